@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs every Debian package Kelvo needs to build, test, run and regenerate its
+# resources. Idempotent: installs only what is missing, runs apt-get update once.
+set -euo pipefail
+
+packages=(
+  # build
+  g++ cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libqt6svg6
+  libicu-dev libxss-dev libx11-dev libgl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # run time: audio decoding, symbols, fonts
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  qt6-qpa-plugins libqt6multimedia6
+  bootstrap-icons fonts-dejavu-core fonts-noto-core fonts-comfortaa
+  tzdata ca-certificates
+  # headless testing and screenshots
+  xvfb xauth xcompmgr pulseaudio dbus imagemagick
+  # resource generators (art, sounds, voice clips)
+  python3 espeak-ng sox lame
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "Installing: ${missing[*]}"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
