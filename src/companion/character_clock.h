@@ -4,7 +4,8 @@ class Clock;
 
 // The moment an animated character view started: every view owns one and makes a new
 // one for each new identity (each visit), so the scene starts again at elapsed 0.
-class CharacterClock {
+class CharacterClock
+{
 public:
     explicit CharacterClock(const Clock &clock);
 
