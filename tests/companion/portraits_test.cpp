@@ -43,7 +43,7 @@ TEST(CoconutMotionTest, BoxKeepsTheArtworkAspect)
 
 TEST(CoconutPortraitTest, RestsWithoutMotionAndKeepsItsLabel)
 {
-    FakeClock clock(100);
+    FakeClock clock(Instant { 100 });
     FakeReduceMotion reduce;
     CoconutPortrait portrait(clock, reduce);
     portrait.resize(200, 240);
