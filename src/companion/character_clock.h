@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/instant.h"
+
 class Clock;
 
 // The moment an animated character view started: every view owns one and makes a new
@@ -9,11 +11,11 @@ class CharacterClock
 public:
     explicit CharacterClock(const Clock &clock);
 
-    double started() const { return m_started; }
+    Instant started() const { return m_started; }
     // Seconds since the start at the clock's current time.
     double elapsed() const;
 
 private:
     const Clock *m_clock;
-    double m_started;
+    Instant m_started;
 };

@@ -3,7 +3,14 @@
 #include <QImage>
 #include <QList>
 #include <QRectF>
+#include <QTimer>
+#include <QTransform>
 #include <QWidget>
+
+#include <memory>
+
+#include "companion/character_clock.h"
+#include "model/character_motion.h"
 
 #include "model/emotion.h"
 
@@ -11,6 +18,10 @@
 // Shown by no screen today.
 namespace PortraitSheets
 {
+// The face box's breathing and nod: scaled about its bottom centre by
+// 1 + 0.003 breathe across and 1 + 0.006 breathe up, moved down by nod + 0.6 breathe.
+QTransform faceTransform(const CharacterPose &pose);
+
 // The eight cells of a sheet: cell width and height are whole fractions of the image,
 // leftover pixels belong to no cell. Fewer than 8 when a crop yields no image.
 QList<QImage> cells(const QImage &sheet);
@@ -47,4 +58,41 @@ protected:
 private:
     Emotion m_emotion;
     double m_size;
+};
+
+class Clock;
+class ReduceMotion;
+
+// The living face at a fixed 140 x 162: it breathes, nods, blinks and glances aside;
+// the closed and sideways eyes are blended in through a soft band over the eyes.
+class NotchPortrait : public QWidget
+{
+    Q_OBJECT
+
+public:
+    NotchPortrait(Emotion emotion, const Clock &clock, const ReduceMotion &reduceMotion,
+        bool enabled = true, QWidget *parent = nullptr);
+
+    static const QList<QImage> &forward();
+    static const QList<QImage> &blink();
+    static const QList<QImage> &glance();
+
+    bool animating() const;
+    bool timerActive() const { return m_timer.isActive(); }
+    CharacterPose currentPose() const;
+    QSize sizeHint() const override { return QSize(140, 162); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void updateTimer();
+
+    Emotion m_emotion;
+    const ReduceMotion *m_reduceMotion;
+    bool m_enabled;
+    CharacterClock m_clock;
+    QTimer m_timer;
 };

@@ -43,7 +43,7 @@ TEST(CoconutMotionTest, BoxKeepsTheArtworkAspect)
 
 TEST(CoconutPortraitTest, RestsWithoutMotionAndKeepsItsLabel)
 {
-    FakeClock clock(100);
+    FakeClock clock(Instant { 100 });
     FakeReduceMotion reduce;
     CoconutPortrait portrait(clock, reduce);
     portrait.resize(200, 240);
@@ -162,4 +162,45 @@ TEST(SceneDrawingTest, ArtworkRectAndSoapBubbles)
     EXPECT_NEAR(moving[4].opacity, 1, 1e-9);
     EXPECT_NEAR(moving[1].diameter, 272 * 0.091, 1e-9);
     EXPECT_NEAR(moving[0].centre.y(), 9.333 + 181.333 * 0.43, 1e-2);
+}
+
+TEST(NotchPortraitTest, BreathesAndNodsAboutTheBottomCentre)
+{
+    CharacterPose pose;
+    pose.breathe = 1;
+    pose.nod = 2;
+    const QTransform transform = PortraitSheets::faceTransform(pose);
+    // The bottom centre stays put horizontally and moves down by nod + 0.6 breathe.
+    EXPECT_EQ(transform.map(QPointF(70, 162)), QPointF(70, 162 + 2.6));
+    EXPECT_NEAR(transform.map(QPointF(0, 0)).x(), 70 - 70 * 1.003, 1e-9);
+    EXPECT_NEAR(transform.map(QPointF(0, 0)).y(), 162 - 162 * 1.006 + 2.6, 1e-9);
+    EXPECT_TRUE(PortraitSheets::faceTransform(CharacterPose {}).isIdentity());
+}
+
+TEST(NotchPortraitTest, StandsStillWithoutMotionAndKeepsItsLabel)
+{
+    FakeClock clock(Instant { 50 });
+    FakeReduceMotion reduce;
+    NotchPortrait portrait(Emotion::scolding, clock, reduce);
+    EXPECT_EQ(portrait.accessibleName(), QStringLiteral("Playful scolding companion, facing you"));
+    EXPECT_EQ(portrait.sizeHint(), QSize(140, 162));
+    portrait.show();
+    EXPECT_TRUE(portrait.timerActive());
+    clock.advance(2.7);
+    EXPECT_DOUBLE_EQ(portrait.currentPose().blink, 1);
+    reduce.setReduceMotion(true);
+    EXPECT_FALSE(portrait.timerActive());
+    EXPECT_EQ(portrait.currentPose(), CharacterPose {});
+
+    // Without the face sheets nothing is drawn, but the box keeps its size.
+    if (NotchPortrait::forward().size() != 8) {
+        portrait.setAttribute(Qt::WA_TranslucentBackground);
+        portrait.resize(140, 162);
+        const QImage image = portrait.grab().toImage();
+        EXPECT_EQ(image.pixelColor(70, 80).alpha(), 0);
+    }
+    NotchPortrait still(Emotion::curious, clock, reduce, false);
+    reduce.setReduceMotion(false);
+    still.show();
+    EXPECT_FALSE(still.timerActive());
 }
