@@ -454,7 +454,8 @@ ArmGeometry solveArm(const Pose &pose, const Arm &arm, bool left)
     const QPointF fore = g.shoulder + toHand - g.elbow;
     g.wrist = g.elbow + fore * ((length(fore) - 8) / std::max(length(fore), 1.0));
     g.hand = g.elbow + fore;
-    g.handAngle = angleOf(fore) + arm.angle;
+    // A thumbs-up reads only when the thumb points up, whatever the forearm does.
+    g.handAngle = arm.shape == Hand::ThumbsUp ? arm.angle : angleOf(fore) + arm.angle;
     return g;
 }
 

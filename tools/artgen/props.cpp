@@ -145,6 +145,7 @@ void drawProp(QPainter &p, const Prop &prop)
             }
         }
     } else if (k == "trophy") {
+        p.scale(1.3, 1.3);
         QPainterPath handles;
         handles.addEllipse(QPointF(-20, -16), 10, 11);
         handles.addEllipse(QPointF(20, -16), 10, 11);
