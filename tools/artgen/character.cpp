@@ -176,7 +176,7 @@ void drawMouth(QPainter &p, QPointF c, const Face &f)
         path.quadTo(c + QPointF(0, 20 * s), c + QPointF(-13 * s, -3));
         filled(p, path, palette::mouth, 3.0);
         p.save();
-        p.setClipPath(path);
+        p.setClipPath(path, Qt::IntersectClip);
         p.setPen(Qt::NoPen);
         p.setBrush(palette::tongue);
         p.drawEllipse(c + QPointF(0, 11 * s), 8 * s, 5.5 * s);
@@ -499,7 +499,7 @@ void drawTorso(QPainter &p, const Pose &pose)
 
     // Soft fold shading and a pocket.
     p.save();
-    p.setClipPath(body);
+    p.setClipPath(body, Qt::IntersectClip);
     p.setPen(Qt::NoPen);
     p.setBrush(palette::shirtShade);
     QPainterPath shade;
