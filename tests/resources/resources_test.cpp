@@ -106,43 +106,59 @@ TEST(BundledArt, EveryRequestedSheetAndPictureIsPresent)
         EXPECT_FALSE(bundled(name).isNull()) << name.toStdString();
 }
 
-TEST(BundledArt, EverySceneSheetCutsIntoItsFramesInReadingOrder)
+// One case per sheet, so the cuts run side by side.
+class SceneSheet : public testing::TestWithParam<QString>
 {
-    for (const auto &[name, grid] : requestedSheets()) {
-        SCOPED_TRACE(name.toStdString());
-        const QList<QImage> frames = CompanionArtwork::frames(name, grid.columns, grid.rows);
-        ASSERT_EQ(frames.size(), grid.columns * grid.rows);
+};
 
-        // The poses are the largest regions, one per grid cell, read row by row.
-        const QImage sheet = bundled(name).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-        const qint64 cells = grid.columns * grid.rows;
-        const auto labelling = CompanionArtwork::label(
-            sheet, CompanionArtwork::minimumRegionSize(sheet.width(), sheet.height(), cells));
-        EXPECT_EQ(labelling.components.size(), cells) << "a prop or speck as big as a pose";
-        const auto ordered = CompanionArtwork::readingOrder(labelling.components, grid.columns, grid.rows);
-        ASSERT_EQ(ordered.size(), cells);
-        const int cellW = sheet.width() / grid.columns, cellH = sheet.height() / grid.rows;
-        std::set<int> baselines;
-        for (int i = 0; i < cells; ++i) {
-            const QRect cell(cellW * (i % grid.columns), cellH * (i / grid.columns), cellW, cellH);
-            EXPECT_TRUE(cell.contains(ordered[i].bounds)) << "pose " << i << " leaves its cell";
-            baselines.insert(ordered[i].bounds.bottom() - cell.top());
-        }
-        EXPECT_EQ(baselines.size(), 1u) << "poses do not share one baseline";
-
-        // Nothing of a pose is detached: the cutter would drop it, leaving a hole.
-        std::map<std::int32_t, int> sizes;
-        for (std::int32_t tag : labelling.labels)
-            if (tag != 0)
-                ++sizes[tag];
-        int detached = 0;
-        for (const auto &[tag, count] : sizes)
-            if (count > 20 && std::none_of(labelling.components.begin(), labelling.components.end(),
-                                           [&](const auto &c) { return c.tag == tag; }))
-                ++detached;
-        EXPECT_EQ(detached, 0);
+TEST_P(SceneSheet, CutsIntoItsFramesInReadingOrder)
+{
+    const QString name = GetParam();
+    const SheetRequest grid = requestedSheets().at(name);
+    const QList<QImage> frames = CompanionArtwork::frames(name, grid.columns, grid.rows);
+    ASSERT_EQ(frames.size(), grid.columns * grid.rows);
+    // The poses are the largest regions, one per grid cell, read row by row.
+    const QImage sheet = bundled(name).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    const qint64 cells = grid.columns * grid.rows;
+    const auto labelling = CompanionArtwork::label(
+        sheet, CompanionArtwork::minimumRegionSize(sheet.width(), sheet.height(), cells));
+    EXPECT_EQ(labelling.components.size(), cells) << "a prop or speck as big as a pose";
+    const auto ordered = CompanionArtwork::readingOrder(labelling.components, grid.columns, grid.rows);
+    ASSERT_EQ(ordered.size(), cells);
+    const int cellW = sheet.width() / grid.columns, cellH = sheet.height() / grid.rows;
+    std::set<int> baselines;
+    for (int i = 0; i < cells; ++i) {
+        const QRect cell(cellW * (i % grid.columns), cellH * (i / grid.columns), cellW, cellH);
+        EXPECT_TRUE(cell.contains(ordered[i].bounds)) << "pose " << i << " leaves its cell";
+        baselines.insert(ordered[i].bounds.bottom() - cell.top());
     }
+    EXPECT_EQ(baselines.size(), 1u) << "poses do not share one baseline";
+
+    // Nothing of a pose is detached: the cutter would drop it, leaving a hole.
+    std::map<std::int32_t, int> sizes;
+    for (std::int32_t tag : labelling.labels)
+        if (tag != 0)
+            ++sizes[tag];
+    int detached = 0;
+    for (const auto &[tag, count] : sizes)
+        if (count > 20 && std::none_of(labelling.components.begin(), labelling.components.end(),
+                                       [&](const auto &c) { return c.tag == tag; }))
+            ++detached;
+    EXPECT_EQ(detached, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(BundledArt, SceneSheet,
+    testing::ValuesIn([] {
+        std::vector<QString> names;
+        for (const auto &[name, grid] : requestedSheets())
+            names.push_back(name);
+        return names;
+    }()),
+    [](const testing::TestParamInfo<QString> &param) {
+        QString name = param.param;
+        name.replace(QLatin1Char('-'), QLatin1Char('_'));
+        return name.toStdString();
+    });
 
 TEST(BundledArt, DancerIsShownAtTheSizeOfTheOtherScenes)
 {

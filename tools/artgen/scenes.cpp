@@ -57,13 +57,6 @@ QPointF rotate(QPointF v, double degrees)
     return {v.x() * std::cos(r) - v.y() * std::sin(r), v.x() * std::sin(r) + v.y() * std::cos(r)};
 }
 
-Pose blinkOn(Pose p, bool blink)
-{
-    if (blink && p.face.eyes == Eyes::Open)
-        p.face.open = 0.1;
-    return p;
-}
-
 // ---- scenes -----------------------------------------------------------------------
 
 Pose water(int i)

@@ -16,14 +16,14 @@ export SOX_OPTS="-R -D"
 # note FILE SECONDS SYNTH-ARGS... : one enveloped tone, decaying over its length.
 note() {
   local file=$1 len=$2; shift 2
-  sox -n -r $rate -c 1 -b 16 "$file" synth "$len" "$@" fade q 0.004 "$len" "$(echo "$len * 0.92" | bc -l)"
+  sox -n -r $rate -c 1 -b 16 "$file" synth "$len" "$@" fade q 0.004 "$len" "$(awk -v l="$len" 'BEGIN { print l * 0.92 }')"
 }
 # stagger FILE GAP FILES... : plays the parts one after another, each GAP seconds after the last start.
 stagger() {
   local file=$1 gap=$2; shift 2
   local args=() i=0
   for part in "$@"; do
-    sox "$part" "$tmp/pad$i.wav" pad "$(echo "$gap * $i" | bc -l)" 0
+    sox "$part" "$tmp/pad$i.wav" pad "$(awk -v g="$gap" -v i="$i" 'BEGIN { print g * i }')" 0
     args+=("$tmp/pad$i.wav"); i=$((i + 1))
   done
   if [ ${#args[@]} -eq 1 ]; then cp "${args[0]}" "$file"; else sox -m "${args[@]}" "$file"; fi
