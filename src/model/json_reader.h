@@ -72,6 +72,42 @@ public:
         return result;
     }
 
+    // The same for a document whose top level is an array of objects.
+    template <class T, class Read>
+    static std::optional<QList<T>> decodeList(
+        const QByteArray &json, Read read, QString *error = nullptr)
+    {
+        const std::optional<JsonTree> tree = JsonTree::parse(json, error);
+        if (!tree)
+            return std::nullopt;
+        if (tree->root().type() != JsonValue::Type::Array) {
+            if (error)
+                *error = QStringLiteral("the document is not a JSON array");
+            return std::nullopt;
+        }
+        JsonDecoding decoding;
+        QList<T> result;
+        result.reserve(tree->root().size());
+        JsonValue element = tree->root().firstChild();
+        for (qsizetype i = 0; i < tree->root().size() && !decoding.failed(); ++i) {
+            decoding.push(i);
+            if (element.type() != JsonValue::Type::Object) {
+                decoding.fail(QStringLiteral("expected an object"));
+            } else {
+                JsonReader reader(decoding, element);
+                result.append(read(reader));
+            }
+            decoding.pop();
+            element = element.nextSibling();
+        }
+        if (decoding.failed()) {
+            if (error)
+                *error = decoding.error();
+            return std::nullopt;
+        }
+        return result;
+    }
+
     JsonDecoding &decoding() const { return m_decoding; }
     bool failed() const { return m_decoding.failed(); }
 

@@ -115,4 +115,13 @@ TEST(JsonReader, ReadsAnyFileStrictly)
     EXPECT_FALSE(JsonReader::decode<Config>(R"({"name":"x","tags":["a",2]})", read, &error));
     EXPECT_EQ(error, u"tags[1]: expected a text"_s);
     EXPECT_FALSE(JsonReader::decode<Config>(R"(["name"])", read, &error));
+
+    const auto list = JsonReader::decodeList<Config>(
+        R"([{"name":"a","tags":[]},{"name":"b","tags":["c"]}])", read);
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(list->size(), 2);
+    EXPECT_EQ(list->at(1).name, u"b"_s);
+    EXPECT_FALSE(
+        JsonReader::decodeList<Config>(R"([{"name":"a","tags":[]},{"tags":[]}])", read, &error));
+    EXPECT_EQ(error, u"[1].name: missing"_s);
 }
