@@ -1,0 +1,18 @@
+#pragma once
+
+class Clock;
+
+// The moment an animated character view started: every view owns one and makes a new
+// one for each new identity (each visit), so the scene starts again at elapsed 0.
+class CharacterClock {
+public:
+    explicit CharacterClock(const Clock &clock);
+
+    double started() const { return m_started; }
+    // Seconds since the start at the clock's current time.
+    double elapsed() const;
+
+private:
+    const Clock *m_clock;
+    double m_started;
+};
