@@ -5,9 +5,11 @@
 
 #include "mainwindow/symbols.h"
 
-CapsuleButton::CapsuleButton(const QString &title, QColor fill, QColor titleColour,
-                             const QFont &font, QWidget *parent)
-    : QAbstractButton(parent), m_fill(fill), m_titleColour(titleColour)
+CapsuleButton::CapsuleButton(
+    const QString &title, QColor fill, QColor titleColour, const QFont &font, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_fill(fill)
+    , m_titleColour(titleColour)
 {
     setText(title);
     setFont(font);
@@ -26,11 +28,14 @@ void CapsuleButton::paintEvent(QPaintEvent *)
     painter.setPen(m_titleColour);
     painter.setFont(font());
     painter.drawText(area.adjusted(8, 0, -8, 0), Qt::AlignCenter | Qt::TextSingleLine,
-                     fontMetrics().elidedText(text(), Qt::ElideRight, width() - 16));
+        fontMetrics().elidedText(text(), Qt::ElideRight, width() - 16));
 }
 
 SymbolButton::SymbolButton(const QString &symbol, int pixels, QColor colour, QWidget *parent)
-    : QAbstractButton(parent), m_symbol(symbol), m_pixels(pixels), m_colour(colour)
+    : QAbstractButton(parent)
+    , m_symbol(symbol)
+    , m_pixels(pixels)
+    , m_colour(colour)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
@@ -42,6 +47,6 @@ void SymbolButton::paintEvent(QPaintEvent *)
     const qreal ratio = devicePixelRatioF();
     const QPixmap symbol = Symbols::pixmap(m_symbol, m_pixels, m_colour, ratio);
     const QSizeF size = QSizeF(symbol.size()) / symbol.devicePixelRatio();
-    painter.drawPixmap(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2),
-                       symbol);
+    painter.drawPixmap(
+        QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), symbol);
 }

@@ -5,12 +5,13 @@
 #include <QString>
 
 // A flat capsule with a centred title, the bubble's acknowledge and later buttons.
-class CapsuleButton : public QAbstractButton {
+class CapsuleButton : public QAbstractButton
+{
     Q_OBJECT
 
 public:
     CapsuleButton(const QString &title, QColor fill, QColor titleColour, const QFont &font,
-                  QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
 
     QColor fill() const { return m_fill; }
 
@@ -23,7 +24,8 @@ private:
 };
 
 // A named symbol centred in the button, without chrome.
-class SymbolButton : public QAbstractButton {
+class SymbolButton : public QAbstractButton
+{
     Q_OBJECT
 
 public:

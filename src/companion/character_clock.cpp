@@ -2,7 +2,11 @@
 
 #include "platform/clock.h"
 
-CharacterClock::CharacterClock(const Clock &clock) : m_clock(&clock), m_started(clock.now()) { }
+CharacterClock::CharacterClock(const Clock &clock)
+    : m_clock(&clock)
+    , m_started(clock.now())
+{
+}
 
 double CharacterClock::elapsed() const
 {

@@ -11,7 +11,8 @@
 
 #include "mainwindow/symbols.h"
 
-namespace SceneDrawing {
+namespace SceneDrawing
+{
 
 QRectF artworkRect(QSizeF view, double aspect)
 {
@@ -34,8 +35,8 @@ void paintFrame(QPainter &painter, QSizeF view, const QImage &frame, double scal
 {
     if (frame.isNull() || frame.height() == 0)
         return;
-    const QRectF target = scaledAboutBottomCentre(
-        artworkRect(view, double(frame.width()) / frame.height()), scale);
+    const QRectF target
+        = scaledAboutBottomCentre(artworkRect(view, double(frame.width()) / frame.height()), scale);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, frame);
@@ -50,7 +51,7 @@ void paintSpark(QPainter &painter, QSizeF view)
     if (side < 1)
         return;
     const QPixmap spark = Symbols::pixmap(QStringLiteral("sparkle"), int(std::ceil(side)),
-                                          QColor(255, 204, 0), painter.device()->devicePixelRatioF());
+        QColor(255, 204, 0), painter.device()->devicePixelRatioF());
     painter.save();
     painter.translate(0.95 * view.width(), 0.5 * view.height());
     painter.rotate(15);
@@ -73,8 +74,8 @@ QList<SoapBubble> soapBubbles(QSizeF view, double elapsed, bool animated, double
         bubble.progress = p;
         bubble.diameter = art.width() * (0.075 + 0.016 * (i % 3));
         bubble.opacity = std::min(10 * p, 1.0) * std::min(5 * (1 - p), 1.0);
-        bubble.centre = QPointF(
-            art.left() + art.width() * (0.64 + drift * p + 0.025 * std::sin(2 * std::numbers::pi * p + i)),
+        bubble.centre = QPointF(art.left()
+                + art.width() * (0.64 + drift * p + 0.025 * std::sin(2 * std::numbers::pi * p + i)),
             art.top() + art.height() * (0.43 - 0.37 * p));
         bubbles.append(bubble);
     }

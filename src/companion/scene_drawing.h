@@ -10,7 +10,8 @@ class QPainter;
 
 // Drawing one moment of the waist-up companion: the frame fitted into the view, the
 // spark of the action scenes and the soap bubbles of the bubbles reaction.
-namespace SceneDrawing {
+namespace SceneDrawing
+{
 
 // The rectangle a frame of the given aspect (width / height) fills in a view of the
 // given size: fitted inside 4 of margin left and right and 6 above and below, centred.

@@ -12,13 +12,15 @@
 #include "companion/companion_shapes.h"
 #include "mainwindow/theme.h"
 
-namespace BubbleText {
+namespace BubbleText
+{
 
-namespace {
+namespace
+{
 constexpr double kLineSpacing = 4;
 
 // Lays the text out line by line; calls `line` with each laid-out line and its top.
-template<typename LineFn>
+template <typename LineFn>
 double layOut(const QString &text, double width, QTextLayout &layout, LineFn line)
 {
     if (text.isEmpty())
@@ -53,20 +55,21 @@ QFont font()
 double height(const QString &text, double width)
 {
     QTextLayout layout;
-    return layOut(text, width, layout, [](const QTextLine &) { });
+    return layOut(text, width, layout, [](const QTextLine &) {});
 }
 
 void draw(QPainter &painter, const QString &text, const QRectF &area)
 {
     QTextLayout layout;
-    layOut(text, area.width(), layout, [](const QTextLine &) { });
+    layOut(text, area.width(), layout, [](const QTextLine &) {});
     painter.setPen(SoftReminderBubble::messageColour());
     layout.draw(&painter, area.topLeft());
 }
 
 } // namespace BubbleText
 
-namespace {
+namespace
+{
 QFont buttonFont(QFont::Weight weight)
 {
     return Theme::font(13, weight);
@@ -74,18 +77,21 @@ QFont buttonFont(QFont::Weight weight)
 } // namespace
 
 SoftReminderBubble::SoftReminderBubble(const QString &message, const QString &laterTitle,
-                                       bool showsLater, Action onOkay, Action onLater,
-                                       Action onClose, QWidget *parent)
-    : QWidget(parent), m_message(message), m_showsLater(showsLater), m_onOkay(std::move(onOkay)),
-      m_onLater(std::move(onLater)), m_onClose(std::move(onClose))
+    bool showsLater, Action onOkay, Action onLater, Action onClose, QWidget *parent)
+    : QWidget(parent)
+    , m_message(message)
+    , m_showsLater(showsLater)
+    , m_onOkay(std::move(onOkay))
+    , m_onLater(std::move(onLater))
+    , m_onClose(std::move(onClose))
 {
     m_close = new SymbolButton(QStringLiteral("xmark"), 12, QColor::fromRgbF(0, 0, 0, 0.48), this);
     m_close->setAccessibleName(tr("Dismiss reminder"));
-    m_okay = new CapsuleButton(tr("Okay, Kelvo"), green(), Qt::white, buttonFont(QFont::DemiBold),
-                               this);
+    m_okay = new CapsuleButton(
+        tr("Okay, Kelvo"), green(), Qt::white, buttonFont(QFont::DemiBold), this);
     m_okay->setAccessibleName(tr("Acknowledge reminder"));
-    m_later = new CapsuleButton(laterTitle, laterColour(), QColor::fromRgbF(0, 0, 0, 0.7),
-                                buttonFont(QFont::Medium), this);
+    m_later = new CapsuleButton(
+        laterTitle, laterColour(), QColor::fromRgbF(0, 0, 0, 0.7), buttonFont(QFont::Medium), this);
     m_later->setAccessibleName(laterTitle);
     m_later->setToolTip(tr("Remind me in 10 minutes"));
     m_later->setVisible(showsLater);

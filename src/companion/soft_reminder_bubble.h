@@ -13,15 +13,16 @@ class QShortcut;
 // or two capsule buttons, on a warm off-white body whose tail points back at the
 // companion. It knows nothing of the store: it shows the texts it is given and runs the
 // actions it is given. Its width comes from the caller; its height from the content.
-class SoftReminderBubble : public QWidget {
+class SoftReminderBubble : public QWidget
+{
     Q_OBJECT
 
 public:
     using Action = std::function<void()>;
 
-    explicit SoftReminderBubble(const QString &message, const QString &laterTitle = QStringLiteral("Later"),
-                                bool showsLater = true, Action onOkay = {}, Action onLater = {},
-                                Action onClose = {}, QWidget *parent = nullptr);
+    explicit SoftReminderBubble(const QString &message,
+        const QString &laterTitle = QStringLiteral("Later"), bool showsLater = true,
+        Action onOkay = {}, Action onLater = {}, Action onClose = {}, QWidget *parent = nullptr);
 
     static QColor green();
     static QColor fillColour();
@@ -61,7 +62,8 @@ private:
 
 // The message text as the bubble sets it: wrapped to the width with 4 of extra line
 // spacing; returns the height it takes (0 for an empty text).
-namespace BubbleText {
+namespace BubbleText
+{
 QFont font();
 double height(const QString &text, double width);
 void draw(QPainter &painter, const QString &text, const QRectF &area);
