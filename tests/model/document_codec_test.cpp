@@ -275,16 +275,20 @@ TEST(DocumentCodec, FirstRunDocumentHasExactlyEightKeys)
 
 TEST(DocumentCodec, RecordsMadeWithDefaultsWriteOnlyTheirRequiredKeys)
 {
-    QByteArray out;
-    JsonWriter writer(out);
-    Reminder reminder;
-    reminder.title = u"Water"_s;
-    reminder.write(writer);
-    EXPECT_EQ(QJsonDocument::fromJson(out).object().keys().size(), 8);
-    out.clear();
-    JsonWriter momentWriter(out);
-    Moment().write(momentWriter);
-    EXPECT_EQ(QJsonDocument::fromJson(out).object().keys().size(), 6);
+    QByteArray reminderJson;
+    {
+        JsonWriter writer(reminderJson);
+        Reminder reminder;
+        reminder.title = u"Water"_s;
+        reminder.write(writer);
+    }
+    EXPECT_EQ(QJsonDocument::fromJson(reminderJson).object().keys().size(), 8);
+    QByteArray momentJson;
+    {
+        JsonWriter writer(momentJson);
+        Moment().write(writer);
+    }
+    EXPECT_EQ(QJsonDocument::fromJson(momentJson).object().keys().size(), 6);
 }
 
 namespace
