@@ -16,6 +16,7 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/clock.h"
 #include "platform/platform_texts.h"
 #include "platform/user_defaults.h"
 

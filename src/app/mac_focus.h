@@ -7,6 +7,8 @@
 #include <deque>
 #include <functional>
 
+#include "app/focus_bridge.h"
+
 // Switches Do Not Disturb on for a focus session and off when it ends, by running two
 // user shortcuts ("Kelvo Focus On" with the end time, "Kelvo Focus Off") through a
 // shortcuts tool: by default our own runner, which serves executable scripts from
@@ -15,7 +17,7 @@
 // Start and stop jobs run strictly one after another in call order. The tool runs as a
 // child process with an argument list (never a shell) and a time limit, so the main
 // thread never waits for it and a hung tool cannot stall the chain.
-class MacFocus : public QObject
+class MacFocus : public QObject, public FocusBridge
 {
     Q_OBJECT
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
@@ -52,8 +54,8 @@ public:
     void command(const QStringList &arguments, Result done);
 
     void check();
-    void start(double until);
-    void stop();
+    void start(double until) override;
+    void stop() override;
 
     // ISO 8601 in UTC with whole seconds and "Z", e.g. "2026-12-14T18:00:00Z".
     static QString isoText(double instant);

@@ -10,7 +10,7 @@
 #include <limits>
 #include <optional>
 
-#include "companion/reaction_sheets.h"
+#include "model/character_reaction.h"
 #include "platform/bundle.h"
 
 namespace CompanionArtwork
@@ -93,15 +93,15 @@ int pixelAlpha(const QImage &image, int x, int y)
 
 std::optional<QList<QImage>> composed(const QString &id, const QString &directory)
 {
-    const std::optional<QString> keyframeSheet = ReactionSheets::keyframeSheet(id);
-    if (!keyframeSheet)
+    const CharacterReaction *reaction = CharacterReaction::find(id);
+    if (!reaction)
         return std::nullopt;
     if (id == QLatin1String("dinner"))
         return frames(QStringLiteral("KelvoDinnerStable"), 4, 2, directory);
     if (id == QLatin1String("stretch"))
         return frames(QStringLiteral("KelvoStretchCrossBody"), 4, 2, directory);
 
-    const QList<QImage> keys = frames(*keyframeSheet, 2, 2, directory);
+    const QList<QImage> keys = frames(reaction->keyframeSheet(), 2, 2, directory);
     const QList<QImage> inbetweens
         = frames(QStringLiteral("KelvoInbetweens-") + id, 2, 2, directory);
     if (keys.size() != 4 || inbetweens.size() != 4)
