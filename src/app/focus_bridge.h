@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/instant.h"
+
 // Switches the desktop's Do Not Disturb on for a focus session and off again. Both
 // calls return at once; the work runs later in the bridge's own order, and nothing is
 // reported back to the caller. A focus session runs on its own timer either way.
@@ -7,8 +9,8 @@ class FocusBridge
 {
 public:
     virtual ~FocusBridge() = default;
-    // On until the given instant (seconds since 2001-01-01 UTC).
-    virtual void start(double until) = 0;
+    // On until the given instant.
+    virtual void start(Instant until) = 0;
     // Off, if this bridge switched it on.
     virtual void stop() = 0;
 };
@@ -17,6 +19,6 @@ public:
 class NullFocusBridge final : public FocusBridge
 {
 public:
-    void start(double) override { }
+    void start(Instant) override { }
     void stop() override { }
 };

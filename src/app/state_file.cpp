@@ -19,8 +19,6 @@ constexpr QFileDevice::Permissions kOwnerOnlyFile
     = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions kOwnerOnlyFolder
     = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-// Seconds between 1970-01-01 and 2001-01-01, both UTC.
-constexpr double kReferenceOffset = 978307200.0;
 } // namespace
 
 QString defaultLocation()
@@ -77,9 +75,9 @@ std::optional<QString> write(const QString &file, const QByteArray &bytes)
     return std::nullopt;
 }
 
-std::optional<QString> moveAside(const QString &file, double now)
+std::optional<QString> moveAside(const QString &file, Instant now)
 {
-    const double unixSeconds = std::isfinite(now) ? now + kReferenceOffset : 0.0;
+    const double unixSeconds = std::isfinite(now.seconds) ? now.unixSeconds() : 0.0;
     const QDateTime utc = QDateTime::fromSecsSinceEpoch(
         static_cast<qint64>(std::clamp(unixSeconds, 0.0, 253402300799.0)), Qt::UTC);
     const QString base = file + QStringLiteral(".unreadable-")

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "model/instant.h"
+
 #include <optional>
 
 // The state document on disk: where it lives, reading it, writing it atomically with
@@ -30,6 +32,6 @@ std::optional<QString> write(const QString &file, const QByteArray &bytes);
 // Renames the file to "<file>.unreadable-<UTC time>", adding "-2", "-3", ... when that
 // name is taken, so an earlier copy is never overwritten. Returns the new path, or
 // nothing when the file could not be moved.
-std::optional<QString> moveAside(const QString &file, double now);
+std::optional<QString> moveAside(const QString &file, Instant now);
 
 } // namespace StateFile

@@ -81,7 +81,7 @@ TEST(StateFile, MoveAsideNeverOverwritesAnEarlierCopy)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("state.json"));
-    const double now = 787363200.0; // 2025-12-14 00:00:00 UTC
+    const Instant now { 787363200.0 }; // 2025-12-14 00:00:00 UTC
     const QString expected = file + QStringLiteral(".unreadable-20251214T000000Z");
 
     ASSERT_EQ(StateFile::write(file, "first"), std::nullopt);
