@@ -188,11 +188,10 @@ void MainView::openPlanning()
     m_editor = new DailyPriorityEditor(
         now, handed,
         [this, handed](Instant day, const QList<DailyPriority> &saved) {
-            m_store.modify([&](SavedState &state) {
+            m_store.change([&](SavedState &state) {
                 state.dailyPriorities = DailyPlanning::replaceDay(state.dailyPriorities.value_or(QList<DailyPriority>{}),
                                                                   day, handed, saved, m_store.calendar());
             });
-            m_store.save();
         },
         m_store.calendar(), this);
     m_editor->setAttribute(Qt::WA_DeleteOnClose);

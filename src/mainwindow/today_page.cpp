@@ -437,8 +437,7 @@ void TodayPage::finishPriority(const QUuid &id)
         return;
     const qsizetype index = found - list->cbegin();
     const Instant now = m_store.now();
-    m_store.modify([&](SavedState &state) { (*state.dailyPriorities)[index].completedAt = now; });
-    m_store.save();
+    m_store.change([&](SavedState &state) { (*state.dailyPriorities)[index].completedAt = now; });
 }
 
 void TodayPage::drankWater()
@@ -446,12 +445,11 @@ void TodayPage::drankWater()
     WellbeingCheckIn checkIn;
     checkIn.date = m_store.now();
     checkIn.kind = WellbeingKind::water;
-    m_store.modify([&](SavedState &state) {
+    m_store.change([&](SavedState &state) {
         auto list = state.wellbeingCheckIns.value_or(QList<WellbeingCheckIn>{});
         list.append(checkIn);
         state.wellbeingCheckIns = list;
     });
-    m_store.save();
 }
 
 void TodayPage::refresh()

@@ -31,9 +31,8 @@ public:
     virtual std::optional<QString> error() const = 0;
     virtual void clearError() = 0;
 
-    // Changes the document in place (publishes the change; does not save).
-    virtual void modify(const std::function<void(SavedState &)> &change) = 0;
-    virtual void save() = 0;
+    // Changes the document in place, publishes the change and saves.
+    virtual void change(const std::function<void(SavedState &)> &edit) = 0;
 
     // Derived values.
     virtual QString status() const = 0;
