@@ -369,9 +369,9 @@ void TodayPage::arrange(bool wide)
         column->setSpacing(kCardSpacing);
         column->addWidget(m_prioritiesCard);
         column->addSpacing(180);
-        column->addWidget(m_progressCard, 0, Qt::AlignHCenter);
+        column->addWidget(m_progressCard);
         column->addWidget(m_focusCard);
-        column->addWidget(m_inspirationCard, 0, Qt::AlignHCenter);
+        column->addWidget(m_inspirationCard);
         m_left = m_right = nullptr;
         m_cardsLayout = column;
     }
@@ -513,6 +513,7 @@ void TodayPage::refreshPriorities()
     }
     for (QWidget *row : std::as_const(m_rowWidgets)) {
         m_rows->removeWidget(row);
+        row->hide();
         row->deleteLater();
     }
     m_rowWidgets.clear();
