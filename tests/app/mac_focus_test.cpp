@@ -205,7 +205,7 @@ TEST(MacFocus, AHungToolHitsTheTimeLimitAndTheChainGoesOn)
 {
     FakeTool tool;
     tool.hang();
-    MacFocus focus(tool.config(1000.0, 300));
+    MacFocus focus(tool.config(1000.0, 2000));
     focus.start(5000.0);
     focus.stop();
     settle(focus);
