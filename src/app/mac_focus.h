@@ -54,7 +54,8 @@ public:
     void command(const QStringList &arguments, Result done);
 
     void check();
-    void start(double until) override;
+    void start(Instant until) override { start(until.seconds); }
+    void start(double until);
     void stop() override;
 
     // ISO 8601 in UTC with whole seconds and "Z", e.g. "2026-12-14T18:00:00Z".

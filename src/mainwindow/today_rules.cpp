@@ -1,6 +1,5 @@
 #include "mainwindow/today_rules.h"
 
-#include <unicode/calendar.h>
 #include <unicode/dtptngen.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
@@ -12,40 +11,6 @@
 #include "mainwindow/theme.h"
 
 namespace TodayRules {
-
-namespace {
-
-UDate toUDate(double instant)
-{
-    return (instant + kEpoch2001) * 1000.0;
-}
-
-double fromUDate(UDate date)
-{
-    return date / 1000.0 - kEpoch2001;
-}
-
-std::unique_ptr<icu::Calendar> calendarAt(double instant, const icu::TimeZone &zone)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Calendar> calendar(
-        icu::Calendar::createInstance(zone.clone(), icu::Locale::getRoot(), status));
-    if (U_FAILURE(status) || !calendar)
-        return nullptr;
-    calendar->setSkippedWallTimeOption(UCAL_WALLTIME_NEXT_VALID);
-    calendar->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
-    calendar->setTime(toUDate(instant), status);
-    if (U_FAILURE(status))
-        return nullptr;
-    return calendar;
-}
-
-QString fromUnicode(const icu::UnicodeString &text)
-{
-    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
-}
-
-} // namespace
 
 QString greeting(int hour)
 {
@@ -61,17 +26,8 @@ QString displayName(const QString &name)
     return name.trimmed().isEmpty() ? QStringLiteral("Friend") : name;
 }
 
-int hour(double instant, const icu::TimeZone &zone)
-{
-    auto calendar = calendarAt(instant, zone);
-    if (!calendar)
-        return 0;
-    UErrorCode status = U_ZERO_ERROR;
-    const int h = calendar->get(UCAL_HOUR_OF_DAY, status);
-    return U_SUCCESS(status) ? h : 0;
-}
-
-QString dateLine(double instant, const icu::TimeZone &zone, const QString &localeName)
+QString formatSkeleton(Instant instant, const Calendar &calendar, const QString &localeName,
+                       const QString &skeleton)
 {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale locale(localeName.toUtf8().constData());
@@ -79,16 +35,27 @@ QString dateLine(double instant, const icu::TimeZone &zone, const QString &local
         icu::DateTimePatternGenerator::createInstance(locale, status));
     if (U_FAILURE(status) || !generator)
         return {};
-    const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(u"EEEEdMMMM"), status);
+    const icu::UnicodeString pattern = generator->getBestPattern(
+        icu::UnicodeString(reinterpret_cast<const char16_t *>(skeleton.utf16()), int32_t(skeleton.size())),
+        status);
     if (U_FAILURE(status))
         return {};
     icu::SimpleDateFormat format(pattern, locale, status);
     if (U_FAILURE(status))
         return {};
-    format.setTimeZone(zone);
+    const QString zoneId = calendar.timeZoneId();
+    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(
+        icu::UnicodeString(reinterpret_cast<const char16_t *>(zoneId.utf16()), int32_t(zoneId.size()))));
+    if (zone)
+        format.setTimeZone(*zone);
     icu::UnicodeString text;
-    format.format(toUDate(instant), text);
-    return fromUnicode(text);
+    format.format(instant.unixSeconds() * 1000.0, text);
+    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
+}
+
+QString dateLine(Instant instant, const Calendar &calendar, const QString &localeName)
+{
+    return formatSkeleton(instant, calendar, localeName, QStringLiteral("EEEEdMMMM"));
 }
 
 bool fitsWide(int contentWidth)
@@ -143,40 +110,13 @@ QList<int> focusPageChips()
     return {15, 25, 45, 60};
 }
 
-double startOfNextDay(double instant, const icu::TimeZone &zone)
+Instant startOfNextDay(Instant instant, const Calendar &calendar)
 {
-    auto calendar = calendarAt(instant, zone);
-    if (!calendar)
+    // The calendars in use can always produce it; a day later is the safe fallback.
+    const auto start = calendar.startOfDay(instant);
+    if (!start)
         return instant + 86400;
-    UErrorCode status = U_ZERO_ERROR;
-    calendar->add(UCAL_DATE, 1, status);
-    const int year = calendar->get(UCAL_EXTENDED_YEAR, status);
-    const int month = calendar->get(UCAL_MONTH, status);
-    const int day = calendar->get(UCAL_DATE, status);
-    calendar->clear();
-    calendar->set(UCAL_EXTENDED_YEAR, year);
-    calendar->set(UCAL_MONTH, month);
-    calendar->set(UCAL_DATE, day);
-    calendar->set(UCAL_HOUR_OF_DAY, 0);
-    calendar->set(UCAL_MINUTE, 0);
-    calendar->set(UCAL_SECOND, 0);
-    calendar->set(UCAL_MILLISECOND, 0);
-    const UDate result = calendar->getTime(status);
-    if (U_FAILURE(status))
-        return instant + 86400;
-    return fromUDate(result);
-}
-
-bool sameDay(double a, double b, const icu::TimeZone &zone)
-{
-    auto ca = calendarAt(a, zone);
-    auto cb = calendarAt(b, zone);
-    if (!ca || !cb)
-        return false;
-    UErrorCode status = U_ZERO_ERROR;
-    return ca->get(UCAL_ERA, status) == cb->get(UCAL_ERA, status)
-           && ca->get(UCAL_EXTENDED_YEAR, status) == cb->get(UCAL_EXTENDED_YEAR, status)
-           && ca->get(UCAL_DAY_OF_YEAR, status) == cb->get(UCAL_DAY_OF_YEAR, status) && U_SUCCESS(status);
+    return calendar.addingDays(*start, 1).value_or(instant + 86400);
 }
 
 } // namespace TodayRules

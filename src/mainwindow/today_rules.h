@@ -5,13 +5,11 @@
 #include <QString>
 #include <QStringList>
 
-#include <unicode/timezone.h>
+#include "model/calendar.h"
+#include "model/instant.h"
 
 // Rules behind the Today and Focus pages, free of widgets so tests need no display.
 namespace TodayRules {
-
-// Seconds between 1970-01-01 and 2001-01-01 (instants are seconds since 2001).
-inline constexpr double kEpoch2001 = 978307200.0;
 
 // "Good morning," below 12, "Good afternoon," below 17, else "Good evening,".
 QString greeting(int hour);
@@ -19,12 +17,13 @@ QString greeting(int hour);
 // The name as stored, or "Friend" when it is blank.
 QString displayName(const QString &name);
 
-// The hour (0…23) of `instant` in `zone`.
-int hour(double instant, const icu::TimeZone &zone);
-
 // Full weekday, day of month and full month name in the locale's own order
-// ("Monday, 14 December"), through an ICU skeleton.
-QString dateLine(double instant, const icu::TimeZone &zone, const QString &localeName);
+// ("Monday, 14 December"), through an ICU skeleton, in the calendar's zone.
+QString dateLine(Instant instant, const Calendar &calendar, const QString &localeName);
+
+// An ICU date pattern from a skeleton ("yMMMMEEEEd": the complete date).
+QString formatSkeleton(Instant instant, const Calendar &calendar, const QString &localeName,
+                       const QString &skeleton);
 
 // Two columns (priorities and focus at least 430 wide, progress and inspiration 360,
 // 18 apart) only when they fit the content width.
@@ -57,11 +56,8 @@ PriorityRowStyle priorityRowStyle(int index);
 QList<int> todayFocusChips();
 QList<int> focusPageChips();
 
-// "Pause for today": the start of the next calendar day after `instant` in `zone` (the
-// first valid time when midnight is skipped).
-double startOfNextDay(double instant, const icu::TimeZone &zone);
-
-// Same calendar day in `zone`.
-bool sameDay(double a, double b, const icu::TimeZone &zone);
+// "Pause for today": the start of the day of `instant`, plus one calendar day (the first
+// valid time when midnight is skipped).
+Instant startOfNextDay(Instant instant, const Calendar &calendar);
 
 } // namespace TodayRules

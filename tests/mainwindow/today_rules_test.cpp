@@ -9,15 +9,15 @@
 
 namespace {
 
-double instant(const char *isoUtc)
+Instant instant(const char *isoUtc)
 {
     QDateTime t = QDateTime::fromString(QString::fromLatin1(isoUtc) + QLatin1Char('Z'), Qt::ISODate);
-    return double(t.toSecsSinceEpoch()) - TodayRules::kEpoch2001;
+    return Instant::fromUnixSeconds(double(t.toSecsSinceEpoch()));
 }
 
-std::unique_ptr<icu::TimeZone> zone(const char *id)
+std::unique_ptr<Calendar> zone(const char *id)
 {
-    return std::unique_ptr<icu::TimeZone>(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(id)));
+    return std::make_unique<Calendar>(*Calendar::forTimeZone(QString::fromLatin1(id)));
 }
 
 TEST(TodayRulesTest, GreetingByHourInTheZone)
@@ -28,10 +28,10 @@ TEST(TodayRulesTest, GreetingByHourInTheZone)
                           {"2026-06-01T00:30:00", "Good morning,"},   {"2026-06-01T23:59:00", "Good evening,"}};
     auto utc = zone("UTC");
     for (const auto &c : cases)
-        EXPECT_EQ(TodayRules::greeting(TodayRules::hour(instant(c.utc), *utc)), QString::fromUtf8(c.expected))
+        EXPECT_EQ(TodayRules::greeting(utc->hour(instant(c.utc))), QString::fromUtf8(c.expected))
             << c.utc;
     // 10:30 UTC is 16:00 in Kolkata.
-    EXPECT_EQ(TodayRules::hour(instant("2026-06-01T10:30:00"), *zone("Asia/Kolkata")), 16);
+    EXPECT_EQ(zone("Asia/Kolkata")->hour(instant("2026-06-01T10:30:00")), 16);
 }
 
 TEST(TodayRulesTest, DisplayNameKeepsSpacesButNotBlanks)
@@ -114,15 +114,6 @@ TEST(TodayRulesTest, StartOfNextDayAcrossDstAndSkippedMidnight)
     for (const auto &c : cases)
         EXPECT_EQ(TodayRules::startOfNextDay(instant(c.now), *zone(c.zone)), instant(c.expected))
             << c.zone << " " << c.now;
-}
-
-TEST(TodayRulesTest, SameDayInTheZone)
-{
-    auto utc = zone("UTC");
-    EXPECT_TRUE(TodayRules::sameDay(instant("2026-06-01T23:59:59"), instant("2026-06-01T00:00:00"), *utc));
-    EXPECT_FALSE(TodayRules::sameDay(instant("2026-06-01T23:59:59"), instant("2026-06-02T00:00:00"), *utc));
-    EXPECT_TRUE(TodayRules::sameDay(instant("2026-06-01T23:59:59"), instant("2026-06-02T00:00:00"),
-                                    *zone("America/New_York")));
 }
 
 } // namespace
