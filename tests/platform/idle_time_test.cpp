@@ -1,0 +1,18 @@
+#include "platform/idle_time.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+// Whatever the desktop (here usually none), the reading is a finite number of seconds
+// and never negative, and reading it does not block.
+TEST(IdleTime, SystemReadingDegradesToAFiniteValue)
+{
+    auto source = createSystemIdleTime();
+    ASSERT_NE(source, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        const double seconds = source->idleSeconds();
+        EXPECT_TRUE(std::isfinite(seconds));
+        EXPECT_GE(seconds, 0.0);
+    }
+}
