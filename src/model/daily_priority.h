@@ -1,0 +1,26 @@
+#pragma once
+
+#include "model/instant.h"
+
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+class JsonReader;
+class JsonWriter;
+
+// One of the user's top priorities of a calendar day.
+struct DailyPriority {
+    QUuid id = QUuid::createUuid();
+    QString title;
+    QString detail;
+    Instant day; // an instant within the day
+    std::optional<Instant> completedAt;
+    std::optional<Instant> plannedTime;
+
+    bool operator==(const DailyPriority &) const = default;
+
+    static DailyPriority read(JsonReader &reader);
+    void write(JsonWriter &writer) const;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "model/instant.h"
+
+#include <QString>
+#include <QUuid>
+
+class JsonReader;
+class JsonWriter;
+
+// The user's journal text for one calendar day.
+struct JournalEntry {
+    QUuid id = QUuid::createUuid();
+    Instant day; // an instant within the day
+    QString text;
+
+    static JournalEntry read(JsonReader &reader);
+    void write(JsonWriter &writer) const;
+};

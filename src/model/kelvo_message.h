@@ -1,0 +1,58 @@
+#pragma once
+
+#include "model/app_language.h"
+
+#include <QLatin1String>
+#include <QMap>
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <optional>
+
+// The built-in message keys. Stored by case name.
+enum class KelvoMessage {
+    lunch,
+    dinner,
+    evening,
+    morning,
+    water,
+    stretch,
+    eyes,
+    bitSleepy,
+    focus,
+    preview,
+    breathe,
+    custom,
+    gotIt,
+    later,
+    greeting,
+};
+
+namespace KelvoMessages
+{
+inline constexpr std::array<KelvoMessage, 15> allCases {
+    KelvoMessage::lunch,
+    KelvoMessage::dinner,
+    KelvoMessage::evening,
+    KelvoMessage::morning,
+    KelvoMessage::water,
+    KelvoMessage::stretch,
+    KelvoMessage::eyes,
+    KelvoMessage::bitSleepy,
+    KelvoMessage::focus,
+    KelvoMessage::preview,
+    KelvoMessage::breathe,
+    KelvoMessage::custom,
+    KelvoMessage::gotIt,
+    KelvoMessage::later,
+    KelvoMessage::greeting,
+};
+std::optional<KelvoMessage> fromRawValue(QStringView raw);
+// The five texts of a key, one per language.
+QMap<AppLanguage, QString> translations(KelvoMessage message);
+// The key of one of the English texts older versions stored as messages, else none.
+std::optional<KelvoMessage> legacy(const QString &text);
+} // namespace KelvoMessages
+
+QLatin1String rawValue(KelvoMessage message);

@@ -1,0 +1,74 @@
+#include "model/preferences.h"
+
+#include "model/json_reader.h"
+#include "model/json_writer.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+Preferences Preferences::read(JsonReader &r)
+{
+    return Preferences {
+        .name = r.text("name"_L1),
+        .language = r.optionalEnumeration<AppLanguage>("language"_L1, AppLanguages::fromRawValue),
+        .emotion = r.enumeration<Emotion>("emotion"_L1, Emotions::fromRawValue),
+        .quietEnabled = r.boolean("quietEnabled"_L1),
+        .quietStart = r.integer("quietStart"_L1),
+        .quietEnd = r.integer("quietEnd"_L1),
+        .sound = r.boolean("sound"_L1),
+        .soundName = r.optionalText("soundName"_L1),
+        .vixSoundName = r.optionalText("vixSoundName"_L1),
+        .audioMode = r.optionalText("audioMode"_L1),
+        .soundVolume = r.optionalNumber("soundVolume"_L1),
+        .companionEnabled = r.boolean("companionEnabled"_L1),
+        .animateCharacter = r.optionalBoolean("animateCharacter"_L1),
+        .reactionID = r.optionalText("reactionID"_L1),
+    };
+}
+
+void Preferences::write(JsonWriter &w) const
+{
+    w.beginObject();
+    w.key("name"_L1);
+    w.text(name);
+    if (language) {
+        w.key("language"_L1);
+        w.text(rawValue(*language));
+    }
+    w.key("emotion"_L1);
+    w.text(rawValue(emotion));
+    w.key("quietEnabled"_L1);
+    w.boolean(quietEnabled);
+    w.key("quietStart"_L1);
+    w.integer(quietStart);
+    w.key("quietEnd"_L1);
+    w.integer(quietEnd);
+    w.key("sound"_L1);
+    w.boolean(sound);
+    if (soundName) {
+        w.key("soundName"_L1);
+        w.text(*soundName);
+    }
+    if (vixSoundName) {
+        w.key("vixSoundName"_L1);
+        w.text(*vixSoundName);
+    }
+    if (audioMode) {
+        w.key("audioMode"_L1);
+        w.text(*audioMode);
+    }
+    if (soundVolume) {
+        w.key("soundVolume"_L1);
+        w.number(*soundVolume);
+    }
+    w.key("companionEnabled"_L1);
+    w.boolean(companionEnabled);
+    if (animateCharacter) {
+        w.key("animateCharacter"_L1);
+        w.boolean(*animateCharacter);
+    }
+    if (reactionID) {
+        w.key("reactionID"_L1);
+        w.text(*reactionID);
+    }
+    w.endObject();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "model/app_language.h"
+#include "model/emotion.h"
+
+#include <QString>
+
+#include <optional>
+
+class JsonReader;
+class JsonWriter;
+
+// The user's settings. Absent optional values are kept absent; readers substitute
+// (language English, volume 0.5, animation on) at the point of use.
+struct Preferences {
+    QString name = QStringLiteral("Friend");
+    std::optional<AppLanguage> language;
+    Emotion emotion = Emotion::affectionate;
+    bool quietEnabled = true;
+    qint64 quietStart = 22;
+    qint64 quietEnd = 8;
+    bool sound = false;
+    std::optional<QString> soundName;
+    std::optional<QString> vixSoundName;
+    std::optional<QString> audioMode; // "malayalam" or "notification"
+    std::optional<double> soundVolume;
+    bool companionEnabled = true;
+    std::optional<bool> animateCharacter;
+    std::optional<QString> reactionID;
+
+    static Preferences read(JsonReader &reader);
+    void write(JsonWriter &writer) const;
+};

@@ -1,0 +1,148 @@
+#include "model/reminder.h"
+
+#include "model/json_reader.h"
+#include "model/json_writer.h"
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+bool Reminder::isMonthly() const
+{
+    return scheduleKind && *scheduleKind == u"monthly"_s;
+}
+
+bool Reminder::isClock() const
+{
+    return scheduleKind
+        && (*scheduleKind == u"clock"_s || *scheduleKind == u"weekly"_s
+            || *scheduleKind == u"monthly"_s);
+}
+
+QList<qint64> Reminder::selectedDays() const
+{
+    if (weekdays)
+        return *weekdays;
+    return { 1, 2, 3, 4, 5, 6, 7 };
+}
+
+QString Reminder::resolvedMessage() const
+{
+    if (!message.trimmed().isEmpty())
+        return message;
+    return u"A little nudge for "_s + title.toLower() + u". Take a moment for yourself."_s;
+}
+
+QString Reminder::scheduleDescription() const
+{
+    if (!isClock())
+        return u"Every "_s + QString::number(minutes) + u" min"_s;
+    const QString time = QString::asprintf("%02lld:%02lld",
+        static_cast<long long>(hour.value_or(13)), static_cast<long long>(minute.value_or(0)));
+    if (scheduleKind == u"monthly"_s)
+        return u"Monthly on day "_s + QString::number(monthDay.value_or(1)) + u" at "_s + time;
+    const QList<qint64> days = selectedDays();
+    if (days.size() == 7)
+        return u"Every day at "_s + time;
+    static const char *const kNames[] = { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
+    QList<qint64> sorted = days;
+    std::sort(sorted.begin(), sorted.end());
+    QStringList names;
+    for (qint64 day : sorted) {
+        if (day >= 1 && day <= 7)
+            names.append(QLatin1String(kNames[day - 1]));
+    }
+    return names.join(u", "_s) + u" at "_s + time;
+}
+
+std::optional<KelvoMessage> Reminder::builtInMessage() const
+{
+    if (message.isEmpty() && builtInID)
+        return KelvoMessages::fromRawValue(*builtInID);
+    return KelvoMessages::legacy(message);
+}
+
+Reminder Reminder::read(JsonReader &r)
+{
+    return Reminder {
+        .id = r.uuid("id"_L1),
+        .title = r.text("title"_L1),
+        .message = r.text("message"_L1),
+        .symbol = r.text("symbol"_L1),
+        .minutes = r.integer("minutes"_L1),
+        .enabled = r.boolean("enabled"_L1),
+        .nextFire = r.instant("nextFire"_L1),
+        .emotion = r.enumeration<Emotion>("emotion"_L1, Emotions::fromRawValue),
+        .scheduleKind = r.optionalText("scheduleKind"_L1),
+        .hour = r.optionalInteger("hour"_L1),
+        .minute = r.optionalInteger("minute"_L1),
+        .weekdays = r.optionalIntegerList("weekdays"_L1),
+        .monthDay = r.optionalInteger("monthDay"_L1),
+        .reactionID = r.optionalText("reactionID"_L1),
+        .soundID = r.optionalText("soundID"_L1),
+        .builtInID = r.optionalText("builtInID"_L1),
+        .category
+        = r.optionalEnumeration<ReminderCategory>("category"_L1, ReminderCategories::fromRawValue),
+    };
+}
+
+void Reminder::write(JsonWriter &w) const
+{
+    w.beginObject();
+    w.key("id"_L1);
+    w.uuid(id);
+    w.key("title"_L1);
+    w.text(title);
+    w.key("message"_L1);
+    w.text(message);
+    w.key("symbol"_L1);
+    w.text(symbol);
+    w.key("minutes"_L1);
+    w.integer(minutes);
+    w.key("enabled"_L1);
+    w.boolean(enabled);
+    w.key("nextFire"_L1);
+    w.instant(nextFire);
+    w.key("emotion"_L1);
+    w.text(rawValue(emotion));
+    if (scheduleKind) {
+        w.key("scheduleKind"_L1);
+        w.text(*scheduleKind);
+    }
+    if (hour) {
+        w.key("hour"_L1);
+        w.integer(*hour);
+    }
+    if (minute) {
+        w.key("minute"_L1);
+        w.integer(*minute);
+    }
+    if (weekdays) {
+        w.key("weekdays"_L1);
+        w.beginArray();
+        for (qint64 day : *weekdays)
+            w.integer(day);
+        w.endArray();
+    }
+    if (monthDay) {
+        w.key("monthDay"_L1);
+        w.integer(*monthDay);
+    }
+    if (reactionID) {
+        w.key("reactionID"_L1);
+        w.text(*reactionID);
+    }
+    if (soundID) {
+        w.key("soundID"_L1);
+        w.text(*soundID);
+    }
+    if (builtInID) {
+        w.key("builtInID"_L1);
+        w.text(*builtInID);
+    }
+    if (category) {
+        w.key("category"_L1);
+        w.text(rawValue(*category));
+    }
+    w.endObject();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "model/emotion.h"
+#include "model/instant.h"
+#include "model/kelvo_message.h"
+#include "model/reminder_category.h"
+
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+class JsonReader;
+class JsonWriter;
+
+// One reminder of the user's list. `nextFire` is the caller's `now` when it makes one.
+struct Reminder {
+    QUuid id = QUuid::createUuid();
+    QString title;
+    QString message;
+    QString symbol = QStringLiteral("bell");
+    qint64 minutes = 60;
+    bool enabled = true;
+    Instant nextFire;
+    Emotion emotion = Emotion::scolding;
+    std::optional<QString> scheduleKind; // "clock", "weekly", "monthly"; else interval
+    std::optional<qint64> hour;
+    std::optional<qint64> minute;
+    std::optional<QList<qint64>> weekdays; // 1 = Sunday ... 7 = Saturday
+    std::optional<qint64> monthDay;
+    std::optional<QString> reactionID;
+    std::optional<QString> soundID;
+    std::optional<QString> builtInID;
+    std::optional<ReminderCategory> category;
+
+    bool isMonthly() const;
+    bool isClock() const;
+    QList<qint64> selectedDays() const;
+    QString resolvedMessage() const;
+    QString scheduleDescription() const;
+    std::optional<KelvoMessage> builtInMessage() const;
+
+    static Reminder read(JsonReader &reader);
+    void write(JsonWriter &writer) const;
+};

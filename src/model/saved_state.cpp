@@ -1,0 +1,264 @@
+#include "model/saved_state.h"
+
+#include "model/json_reader.h"
+#include "model/json_writer.h"
+#include "model/schedule.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QSet>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+struct BuiltIn {
+    const char *builtInID;
+    const char *title;
+    const char *message;
+    const char *symbol;
+    qint64 minutes;
+    Emotion emotion;
+    bool clock;
+    qint64 hour;
+    qint64 minute;
+};
+
+constexpr BuiltIn kBuiltIns[] = {
+    { "water", "Drink water", "A few sips now. Your next idea can wait a moment.", "drop.fill", 30,
+        Emotion::caring, false, 0, 0 },
+    { "stretch", "Stretch and reset", "Unclench your shoulders. Stand up and take a little walk.",
+        "figure.walk", 90, Emotion::scolding, false, 0, 0 },
+    { "eyes", "Rest your eyes", "Look away from your screen and find something in the distance.",
+        "eye", 120, Emotion::affectionate, false, 0, 0 },
+    { "lunch", "Lunch check-in", "", "fork.knife", 60, Emotion::caring, true, 13, 0 },
+    { "dinner", "Dinner check-in", "", "fork.knife", 60, Emotion::caring, true, 20, 0 },
+    { "evening", "Enough for today", "", "moon.stars", 60, Emotion::sleepy, true, 21, 30 },
+};
+
+// Titles earlier versions gave the built-ins, matched only in documents without a version.
+QStringList legacyTitles(const QString &builtInID)
+{
+    if (builtInID == u"water"_s)
+        return { u"A little water"_s, u"Drink water"_s };
+    if (builtInID == u"stretch"_s)
+        return { u"Stretch & reset"_s, u"Stretch and reset"_s };
+    if (builtInID == u"eyes"_s)
+        return { u"Rest your eyes"_s };
+    return {};
+}
+
+bool matchesBuiltIn(const Reminder &reminder, const Reminder &builtIn)
+{
+    return reminder.builtInID == builtIn.builtInID || reminder.title == builtIn.title
+        || legacyTitles(*builtIn.builtInID).contains(reminder.title);
+}
+
+bool everyDay(const Reminder &reminder)
+{
+    const QList<qint64> days = reminder.selectedDays();
+    return QSet<qint64>(days.begin(), days.end()) == QSet<qint64> { 1, 2, 3, 4, 5, 6, 7 };
+}
+
+template <class T> void writeList(JsonWriter &w, QLatin1String key, const QList<T> &list)
+{
+    w.key(key);
+    w.beginArray();
+    for (const T &element : list)
+        element.write(w);
+    w.endArray();
+}
+
+template <class T>
+void writeOptionalList(JsonWriter &w, QLatin1String key, const std::optional<QList<T>> &list)
+{
+    if (list)
+        writeList(w, key, *list);
+}
+
+void writeOptionalInstant(JsonWriter &w, QLatin1String key, const std::optional<Instant> &value)
+{
+    if (value) {
+        w.key(key);
+        w.instant(*value);
+    }
+}
+
+void writeOptionalBoolean(JsonWriter &w, QLatin1String key, const std::optional<bool> &value)
+{
+    if (value) {
+        w.key(key);
+        w.boolean(*value);
+    }
+}
+} // namespace
+
+QList<Reminder> SavedState::defaults(Instant now, const Calendar &calendar)
+{
+    QList<Reminder> result;
+    result.reserve(std::size(kBuiltIns));
+    for (const BuiltIn &b : kBuiltIns) {
+        Reminder reminder;
+        reminder.title = QString::fromUtf8(b.title);
+        reminder.message = QString::fromUtf8(b.message);
+        reminder.symbol = QString::fromUtf8(b.symbol);
+        reminder.minutes = b.minutes;
+        reminder.emotion = b.emotion;
+        reminder.builtInID = QString::fromUtf8(b.builtInID);
+        if (b.clock) {
+            reminder.scheduleKind = u"clock"_s;
+            reminder.hour = b.hour;
+            reminder.minute = b.minute;
+            reminder.weekdays = QList<qint64> { 1, 2, 3, 4, 5, 6, 7 };
+        }
+        reminder.nextFire = Schedule::nextFire(reminder, now, calendar);
+        result.append(reminder);
+    }
+    return result;
+}
+
+SavedState SavedState::fresh(Instant now, const Calendar &calendar)
+{
+    SavedState state;
+    state.reminders = defaults(now, calendar);
+    state.onboardingComplete = false;
+    state.defaultReminderVersion = kCurrentDefaultReminderVersion;
+    return state;
+}
+
+void SavedState::addMissingDefaults(Instant now, const Calendar &calendar)
+{
+    if (!defaultReminderVersion) {
+        for (const Reminder &builtIn : defaults(now, calendar)) {
+            if (builtIn.builtInID == u"bitSleepy"_s)
+                continue;
+            auto match = std::find_if(reminders.begin(), reminders.end(),
+                [&](const Reminder &r) { return matchesBuiltIn(r, builtIn); });
+            if (match != reminders.end())
+                match->builtInID = builtIn.builtInID;
+            else
+                reminders.append(builtIn);
+        }
+        defaultReminderVersion = 1;
+    }
+    if (*defaultReminderVersion <= 1) {
+        // The built-in table has no "bitSleepy" reminder, so there is nothing to add.
+        defaultReminderVersion = 2;
+    }
+    if (*defaultReminderVersion == 2) {
+        for (Reminder &reminder : reminders) {
+            if (reminder.builtInID == u"eyes"_s && !reminder.isClock() && reminder.minutes == 30) {
+                reminder.minutes = 120;
+                reminder.nextFire = Schedule::nextFire(reminder, now, calendar);
+            } else if (reminder.builtInID == u"bitSleepy"_s && reminder.scheduleKind == u"clock"_s
+                && reminder.hour == 15 && reminder.minute == 0 && everyDay(reminder)) {
+                reminder.hour = 21;
+                reminder.nextFire = Schedule::nextFire(reminder, now, calendar);
+            }
+        }
+        defaultReminderVersion = 3;
+    }
+}
+
+SavedState SavedState::read(JsonReader &r)
+{
+    return SavedState {
+        .reminders = r.list<Reminder>("reminders"_L1, Reminder::read),
+        .moments = r.list<Moment>("moments"_L1, Moment::read),
+        .activityHistory = r.optionalList<Moment>("activityHistory"_L1, Moment::read),
+        .preferences = r.object<Preferences>("preferences"_L1, Preferences::read),
+        .focusEnd = r.optionalInstant("focusEnd"_L1),
+        .focusStarted = r.optionalInstant("focusStarted"_L1),
+        .focusMinutes = r.integer("focusMinutes"_L1),
+        .pauseUntil = r.optionalInstant("pauseUntil"_L1),
+        .presenting = r.optionalBoolean("presenting"_L1),
+        .snoozes = r.list<Snooze>("snoozes"_L1, Snooze::read),
+        .completedFocus = r.integer("completedFocus"_L1),
+        .dailyPriorities = r.optionalList<DailyPriority>("dailyPriorities"_L1, DailyPriority::read),
+        .journalEntries = r.optionalList<JournalEntry>("journalEntries"_L1, JournalEntry::read),
+        .wellbeingCheckIns
+        = r.optionalList<WellbeingCheckIn>("wellbeingCheckIns"_L1, WellbeingCheckIn::read),
+        .sleepIntervals = r.optionalList<IdleBreak>("sleepIntervals"_L1, IdleBreak::read),
+        .sleepStarted = r.optionalInstant("sleepStarted"_L1),
+        .idleBreaks = r.optionalList<IdleBreak>("idleBreaks"_L1, IdleBreak::read),
+        .superpowers = r.optionalObject<SuperpowerState>("superpowers"_L1, SuperpowerState::read),
+        .onboardingComplete = r.optionalBoolean("onboardingComplete"_L1),
+        .defaultReminderVersion = r.optionalInteger("defaultReminderVersion"_L1),
+    };
+}
+
+void SavedState::write(JsonWriter &w) const
+{
+    w.beginObject();
+    writeList(w, "reminders"_L1, reminders);
+    writeList(w, "moments"_L1, moments);
+    writeOptionalList(w, "activityHistory"_L1, activityHistory);
+    w.key("preferences"_L1);
+    preferences.write(w);
+    writeOptionalInstant(w, "focusEnd"_L1, focusEnd);
+    writeOptionalInstant(w, "focusStarted"_L1, focusStarted);
+    w.key("focusMinutes"_L1);
+    w.integer(focusMinutes);
+    writeOptionalInstant(w, "pauseUntil"_L1, pauseUntil);
+    writeOptionalBoolean(w, "presenting"_L1, presenting);
+    writeList(w, "snoozes"_L1, snoozes);
+    w.key("completedFocus"_L1);
+    w.integer(completedFocus);
+    writeOptionalList(w, "dailyPriorities"_L1, dailyPriorities);
+    writeOptionalList(w, "journalEntries"_L1, journalEntries);
+    writeOptionalList(w, "wellbeingCheckIns"_L1, wellbeingCheckIns);
+    writeOptionalList(w, "sleepIntervals"_L1, sleepIntervals);
+    writeOptionalInstant(w, "sleepStarted"_L1, sleepStarted);
+    writeOptionalList(w, "idleBreaks"_L1, idleBreaks);
+    if (superpowers) {
+        w.key("superpowers"_L1);
+        superpowers->write(w);
+    }
+    writeOptionalBoolean(w, "onboardingComplete"_L1, onboardingComplete);
+    if (defaultReminderVersion) {
+        w.key("defaultReminderVersion"_L1);
+        w.integer(*defaultReminderVersion);
+    }
+    w.endObject();
+}
+
+std::optional<SavedState> SavedState::decode(const QByteArray &json, QString *error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        if (error)
+            *error = u"not valid JSON at offset %1: %2"_s.arg(parseError.offset)
+                         .arg(parseError.errorString());
+        return std::nullopt;
+    }
+    if (!document.isObject()) {
+        if (error)
+            *error = u"the document is not a JSON object"_s;
+        return std::nullopt;
+    }
+    JsonDecoding decoding;
+    JsonReader reader(decoding, document.object());
+    SavedState state = read(reader);
+    if (decoding.failed()) {
+        if (error)
+            *error = decoding.error();
+        return std::nullopt;
+    }
+    return state;
+}
+
+std::optional<QByteArray> SavedState::encode(QString *error) const
+{
+    QByteArray out;
+    // Roughly the size of a large document's visit records; avoids regrowing.
+    out.reserve(4096 + 256 * (moments.size() + (activityHistory ? activityHistory->size() : 0)));
+    JsonWriter writer(out);
+    write(writer);
+    if (writer.failed()) {
+        if (error)
+            *error = writer.error();
+        return std::nullopt;
+    }
+    return out;
+}

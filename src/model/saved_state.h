@@ -1,0 +1,64 @@
+#pragma once
+
+#include "model/calendar.h"
+#include "model/daily_priority.h"
+#include "model/idle_break.h"
+#include "model/instant.h"
+#include "model/journal_entry.h"
+#include "model/moment.h"
+#include "model/preferences.h"
+#include "model/reminder.h"
+#include "model/snooze.h"
+#include "model/superpower_state.h"
+#include "model/wellbeing_check_in.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The whole persisted document. Six keys are required ("reminders", "moments",
+// "preferences", "focusMinutes", "snoozes", "completedFocus"); the rest are optional so
+// that older documents load, and absent values are never written.
+struct SavedState {
+    static constexpr qint64 kCurrentDefaultReminderVersion = 3;
+
+    QList<Reminder> reminders;
+    QList<Moment> moments; // newest first
+    std::optional<QList<Moment>> activityHistory; // newest first, unbounded
+    Preferences preferences;
+    std::optional<Instant> focusEnd;
+    std::optional<Instant> focusStarted;
+    qint64 focusMinutes = 25;
+    std::optional<Instant> pauseUntil;
+    std::optional<bool> presenting;
+    QList<Snooze> snoozes;
+    qint64 completedFocus = 0;
+    std::optional<QList<DailyPriority>> dailyPriorities;
+    std::optional<QList<JournalEntry>> journalEntries;
+    std::optional<QList<WellbeingCheckIn>> wellbeingCheckIns;
+    std::optional<QList<IdleBreak>> sleepIntervals;
+    std::optional<Instant> sleepStarted;
+    std::optional<QList<IdleBreak>> idleBreaks;
+    std::optional<SuperpowerState> superpowers;
+    std::optional<bool> onboardingComplete = false; // absent in a loaded document: finished
+    std::optional<qint64> defaultReminderVersion;
+
+    // The six built-in reminders, each due at its next firing after `now`.
+    static QList<Reminder> defaults(Instant now, const Calendar &calendar = Calendar::current());
+    // The document of a first run.
+    static SavedState fresh(Instant now, const Calendar &calendar = Calendar::current());
+    // Brings the built-in reminders up to the current version.
+    void addMissingDefaults(Instant now, const Calendar &calendar = Calendar::current());
+
+    // Strict decoding: any missing required key, null in a required place, wrong type,
+    // unknown enumeration text or malformed UUID fails the whole document. Unknown keys
+    // are ignored.
+    static std::optional<SavedState> decode(const QByteArray &json, QString *error = nullptr);
+    // Compact JSON. Fails only for a number that is not finite.
+    std::optional<QByteArray> encode(QString *error = nullptr) const;
+
+    static SavedState read(JsonReader &reader);
+    void write(JsonWriter &writer) const;
+};

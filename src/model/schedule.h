@@ -1,0 +1,29 @@
+#pragma once
+
+#include "model/calendar.h"
+#include "model/instant.h"
+
+#include <optional>
+
+struct Preferences;
+struct Reminder;
+struct SavedState;
+
+// When reminders fire, whether it is quiet hours and whether reminders are paused.
+// Pure functions; the calendar decides local hours, weekdays and month lengths.
+namespace Schedule
+{
+
+// The reminder's next firing strictly after `after`; the far future when it can never
+// fire (no valid weekday, impossible time).
+Instant nextFire(
+    const Reminder &reminder, Instant after, const Calendar &calendar = Calendar::current());
+// `after` plus max(minutes, 1) minutes.
+Instant next(Instant after, qint64 minutes);
+bool isQuiet(
+    Instant date, const Preferences &preferences, const Calendar &calendar = Calendar::current());
+bool paused(const SavedState &state, Instant now);
+// Whole seconds left until `end`, rounded up, never negative, saturating.
+qint64 remaining(std::optional<Instant> end, Instant now);
+
+} // namespace Schedule

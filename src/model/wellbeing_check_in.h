@@ -1,0 +1,22 @@
+#pragma once
+
+#include "model/instant.h"
+#include "model/wellbeing_kind.h"
+
+#include <QUuid>
+
+#include <optional>
+
+class JsonReader;
+class JsonWriter;
+
+// One logged water, move or rest action, optionally tied to the break it reviews.
+struct WellbeingCheckIn {
+    QUuid id = QUuid::createUuid();
+    Instant date;
+    WellbeingKind kind = WellbeingKind::water;
+    std::optional<QUuid> idleBreakID;
+
+    static WellbeingCheckIn read(JsonReader &reader);
+    void write(JsonWriter &writer) const;
+};
