@@ -70,16 +70,16 @@ void JsonReader::failAt(QLatin1String key, const QString &why)
 QJsonValue JsonReader::required(QLatin1String key, QJsonValue::Type type)
 {
     if (failed())
-        return {};
+        return QJsonValue(QJsonValue::Undefined);
     const QJsonValue value = m_object.value(key);
     if (value.isUndefined()) {
         failAt(key, QStringLiteral("missing"));
-        return {};
+        return QJsonValue(QJsonValue::Undefined);
     }
     if (value.type() != type) {
         failAt(key,
             QStringLiteral("expected %1, found %2").arg(typeName(type), typeName(value.type())));
-        return {};
+        return QJsonValue(QJsonValue::Undefined);
     }
     return value;
 }
@@ -87,14 +87,14 @@ QJsonValue JsonReader::required(QLatin1String key, QJsonValue::Type type)
 QJsonValue JsonReader::optional(QLatin1String key, QJsonValue::Type type)
 {
     if (failed())
-        return {};
+        return QJsonValue(QJsonValue::Undefined);
     const QJsonValue value = m_object.value(key);
     if (value.isUndefined() || value.isNull())
-        return {};
+        return QJsonValue(QJsonValue::Undefined);
     if (value.type() != type) {
         failAt(key,
             QStringLiteral("expected %1, found %2").arg(typeName(type), typeName(value.type())));
-        return {};
+        return QJsonValue(QJsonValue::Undefined);
     }
     return value;
 }

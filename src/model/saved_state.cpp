@@ -251,10 +251,11 @@ std::optional<SavedState> SavedState::decode(const QByteArray &json, QString *er
 std::optional<QByteArray> SavedState::encode(QString *error) const
 {
     QByteArray out;
-    // Roughly the size of a large document's visit records; avoids regrowing.
-    out.reserve(4096 + 256 * (moments.size() + (activityHistory ? activityHistory->size() : 0)));
-    JsonWriter writer(out);
+    // Visit records dominate a large document; a good first size avoids regrowing.
+    const qsizetype visits = moments.size() + (activityHistory ? activityHistory->size() : 0);
+    JsonWriter writer(out, 8192 + 400 * visits);
     write(writer);
+    writer.finish();
     if (writer.failed()) {
         if (error)
             *error = writer.error();

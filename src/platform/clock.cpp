@@ -2,15 +2,10 @@
 
 #include <chrono>
 
-namespace
+Instant SystemClock::now() const
 {
-// Seconds between 1970-01-01 and 2001-01-01, both UTC.
-constexpr double kReferenceOffset = 978307200.0;
-} // namespace
-
-double SystemClock::now() const
-{
+    // Microseconds, so two readings within one millisecond still differ.
     using namespace std::chrono;
     const auto sinceEpoch = duration_cast<microseconds>(system_clock::now().time_since_epoch());
-    return static_cast<double>(sinceEpoch.count()) / 1e6 - kReferenceOffset;
+    return Instant::fromUnixSeconds(static_cast<double>(sinceEpoch.count()) / 1e6);
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "model/app_language.h"
+#include "model/instant.h"
+#include "model/moment.h"
+
+#include <optional>
+
+// The calendar engine as the tick sees it: asked once a second, it may hand back one
+// meeting heads-up to deliver. `canDeliver` is true when a visit may be shown now
+// (not paused, not quiet hours, nothing on screen). Never fails towards the caller.
+class CalendarHeadsUp
+{
+public:
+    virtual ~CalendarHeadsUp() = default;
+    virtual std::optional<Moment> tick(Instant now, bool canDeliver, AppLanguage language) = 0;
+};
+
+// Until a calendar is connected: never a heads-up.
+class NullCalendarHeadsUp final : public CalendarHeadsUp
+{
+public:
+    std::optional<Moment> tick(Instant, bool, AppLanguage) override { return std::nullopt; }
+};

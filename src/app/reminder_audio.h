@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+#include "model/app_language.h"
+#include "model/kelvo_message.h"
+#include "model/preferences.h"
+
+class AudioPlayer;
+
+// The one sound that is playing: delivery starts it, a dismissal stops it, and the
+// Settings page's sound test goes through the same steps.
+class ReminderAudio
+{
+public:
+    // Without a player every call is silent.
+    explicit ReminderAudio(std::shared_ptr<AudioPlayer> player);
+
+    // Chooses the voice clip or system sound for a visit and plays it at the user's
+    // volume, ending the sound before.
+    void play(const Preferences &preferences, std::optional<KelvoMessage> kind,
+        AppLanguage language, const QString &soundID);
+    void stop();
+
+    // Volume of the preferences: 0.5 when unset, limited to 0...1.
+    static double volume(const Preferences &preferences);
+    // The notification sounds the Settings page offers.
+    static QStringList names();
+
+private:
+    std::shared_ptr<AudioPlayer> m_player;
+};
+
+// The player of the running application: bundled voice clips and system sounds
+// through Qt Multimedia.
+std::shared_ptr<AudioPlayer> createReminderAudioPlayer();

@@ -1,0 +1,99 @@
+#include "app/state_file.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cmath>
+
+namespace StateFile
+{
+
+namespace
+{
+constexpr QFileDevice::Permissions kOwnerOnlyFile
+    = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOwnerOnlyFolder
+    = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+} // namespace
+
+QString defaultLocation()
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        base = QDir::home().filePath(QStringLiteral(".local/share"));
+    return QDir(base).filePath(QStringLiteral("Quorvel/state.json"));
+}
+
+ReadResult read(const QString &file)
+{
+    ReadResult result;
+    if (!QFileInfo::exists(file))
+        return result;
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        result.status = ReadResult::Status::unreadable;
+        result.failure = in.errorString();
+        return result;
+    }
+    result.bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError) {
+        result.status = ReadResult::Status::unreadable;
+        result.failure = in.errorString();
+        result.bytes.clear();
+        return result;
+    }
+    result.status = ReadResult::Status::read;
+    return result;
+}
+
+std::optional<QString> write(const QString &file, const QByteArray &bytes)
+{
+    const QFileInfo info(file);
+    const QString folder = info.absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        if (!QDir().mkpath(folder))
+            return QStringLiteral("The folder “%1” couldn’t be created.")
+                .arg(QDir::toNativeSeparators(folder));
+        QFile::setPermissions(folder, kOwnerOnlyFolder);
+    }
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return out.errorString();
+    out.setPermissions(kOwnerOnlyFile);
+    if (out.write(bytes) != bytes.size()) {
+        const QString failure = out.errorString();
+        out.cancelWriting();
+        return failure;
+    }
+    if (!out.commit())
+        return out.errorString();
+    return std::nullopt;
+}
+
+std::optional<QString> moveAside(const QString &file, Instant now)
+{
+    const double unixSeconds = std::isfinite(now.seconds) ? now.unixSeconds() : 0.0;
+    const QDateTime utc = QDateTime::fromSecsSinceEpoch(
+        static_cast<qint64>(std::clamp(unixSeconds, 0.0, 253402300799.0)), Qt::UTC);
+    const QString base = file + QStringLiteral(".unreadable-")
+        + utc.toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    for (int attempt = 1; attempt < 1000; ++attempt) {
+        const QString target
+            = attempt == 1 ? base : base + QLatin1Char('-') + QString::number(attempt);
+        if (QFileInfo::exists(target))
+            continue;
+        // QFile::rename never replaces an existing file.
+        if (QFile::rename(file, target))
+            return target;
+        if (!QFileInfo::exists(file) || !QFileInfo::exists(target))
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace StateFile

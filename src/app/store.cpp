@@ -1,0 +1,674 @@
+#include "app/store.h"
+
+#include <QLocale>
+#include <QSet>
+#include <QTime>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/calendar_heads_up.h"
+#include "app/focus_bridge.h"
+#include "app/reminder_audio.h"
+#include "app/state_file.h"
+#include "model/schedule.h"
+#include "model/snooze.h"
+#include "platform/audio_player.h"
+#include "platform/clock.h"
+#include "platform/idle_time.h"
+
+namespace
+{
+
+constexpr double kDeliverySpacing = 60.0;
+constexpr double kSnoozeDelay = 600.0;
+constexpr double kPauseLength = 3600.0;
+constexpr qsizetype kRecentVisits = 100;
+constexpr qsizetype kKeptBreaks = 500;
+
+class NoIdleTime final : public IdleTime
+{
+public:
+    double idleSeconds() override { return 0.0; }
+};
+
+template <class T> void keepNewest(QList<T> &list, qsizetype count)
+{
+    if (list.size() > count)
+        list.remove(0, list.size() - count);
+}
+
+// What the companion shows and says. These stand in for the reaction and spoken-text
+// catalogue until it is wired in.
+namespace Catalogue
+{
+
+struct Reaction {
+    std::optional<QString> id;
+    Emotion emotion;
+    std::optional<QString> voiceID;
+};
+
+Reaction resolve(std::optional<KelvoMessage>, Emotion emotion, const std::optional<QString> &id)
+{
+    return { id, emotion, std::nullopt };
+}
+
+QString response(const Moment &moment, AppLanguage language)
+{
+    const auto key = moment.messageKey ? moment.messageKey : KelvoMessages::legacy(moment.message);
+    if (!key)
+        return moment.message;
+    if (*key == KelvoMessage::custom)
+        return text(language, KelvoMessage::custom).replace(QStringLiteral("%@"), moment.title);
+    return text(language, *key);
+}
+
+QString response(const Reminder &reminder, AppLanguage language)
+{
+    const auto key = reminder.builtInMessage();
+    if (!key)
+        return reminder.message.trimmed().isEmpty()
+            ? text(language, KelvoMessage::custom).replace(QStringLiteral("%@"), reminder.title)
+            : reminder.message;
+    return text(language, *key);
+}
+
+Moment focusCompletion(Instant now)
+{
+    Moment moment;
+    moment.title = QStringLiteral("Focus complete");
+    moment.date = now;
+    moment.emotion = Emotion::approving;
+    moment.messageKey = KelvoMessage::focus;
+    moment.reactionID = QStringLiteral("focus");
+    moment.soundID = QStringLiteral("VoiceFocus");
+    return moment;
+}
+
+bool usesMalayalamVoice(const Preferences &preferences)
+{
+    if (preferences.audioMode)
+        return *preferences.audioMode == QLatin1String("malayalam");
+    return preferences.language == AppLanguage::malayalam;
+}
+
+} // namespace Catalogue
+
+// Only finite volumes within 0...1 are ever stored: a value that is not finite could
+// not be written, and every later save would fail.
+bool sanitizeVolume(Preferences &preferences)
+{
+    if (!preferences.soundVolume)
+        return false;
+    const double value = *preferences.soundVolume;
+    if (std::isnan(value)) {
+        preferences.soundVolume.reset();
+        return true;
+    }
+    const double limited = std::clamp(value, 0.0, 1.0);
+    if (limited == value)
+        return false;
+    preferences.soundVolume = limited;
+    return true;
+}
+
+} // namespace
+
+Store::Services Store::Services::system()
+{
+    Services services;
+    services.clock = std::make_shared<SystemClock>();
+    services.idle = createSystemIdleTime();
+    services.audio = createReminderAudioPlayer();
+    return services;
+}
+
+Store::Store(Services services, const QString &fileLocation, QObject *parent)
+    : QObject(parent)
+    , m_clock(services.clock ? services.clock : std::make_shared<SystemClock>())
+    , m_idle(services.idle ? services.idle : std::make_shared<NoIdleTime>())
+    , m_player(services.audio)
+    , m_noMeetings(std::make_unique<NullCalendarHeadsUp>())
+    , m_noFocus(std::make_unique<NullFocusBridge>())
+    , m_meetings(services.meetings ? services.meetings : m_noMeetings.get())
+    , m_focus(services.focus ? services.focus : m_noFocus.get())
+    , m_calendar(services.calendar ? *services.calendar : Calendar::current())
+    , m_audio(std::make_unique<ReminderAudio>(m_player))
+    , m_now(m_clock->now())
+    , m_file(fileLocation.isEmpty() ? StateFile::defaultLocation() : fileLocation)
+{
+    load();
+    m_timer.setInterval(1000);
+    connect(&m_timer, &QTimer::timeout, this, &Store::tick);
+    if (services.startTimer)
+        m_timer.start();
+}
+
+Store::~Store() = default;
+
+void Store::load()
+{
+    const auto read = StateFile::read(m_file);
+    std::optional<SavedState> decoded;
+    if (read.status == StateFile::ReadResult::Status::read)
+        decoded = SavedState::decode(read.bytes);
+    if (decoded) {
+        m_data = std::move(*decoded);
+        if (!m_data.onboardingComplete)
+            m_data.onboardingComplete = true;
+    } else {
+        m_data = SavedState::fresh(m_now, m_calendar);
+        if (read.status != StateFile::ReadResult::Status::missing) {
+            m_error = loadFailureText();
+            m_keepUnreadableFile = true;
+        }
+    }
+
+    if (m_data.sleepStarted) {
+        QList<IdleBreak> intervals = m_data.sleepIntervals.value_or(QList<IdleBreak> {});
+        intervals.append(IdleBreak { QUuid::createUuid(), *m_data.sleepStarted, m_now, false });
+        keepNewest(intervals, kKeptBreaks);
+        m_data.sleepIntervals = std::move(intervals);
+        m_data.sleepStarted.reset();
+    }
+    if (!m_data.activityHistory)
+        m_data.activityHistory = m_data.moments;
+
+    const auto version = m_data.defaultReminderVersion;
+    m_data.addMissingDefaults(m_now, m_calendar);
+    if (m_data.defaultReminderVersion != version && !m_error)
+        save();
+}
+
+QString Store::loadFailureText()
+{
+    return QStringLiteral("Your saved settings could not be read. A fresh session is open; the "
+                          "original file is preserved until you make a change.");
+}
+
+QString Store::saveFailureText(const QString &description)
+{
+    return QStringLiteral("Changes couldn’t be saved: ") + description;
+}
+
+void Store::save()
+{
+    if (sanitizeVolume(m_data.preferences))
+        publishData();
+    if (m_keepUnreadableFile) {
+        // The document that could not be read is the user's only copy of their data:
+        // keep it beside the new one instead of replacing it.
+        if (!StateFile::moveAside(m_file, m_clock->now())
+            && StateFile::read(m_file).status != StateFile::ReadResult::Status::missing) {
+            setError(saveFailureText(
+                QStringLiteral("The unreadable document couldn’t be moved aside.")));
+            return;
+        }
+        m_keepUnreadableFile = false;
+    }
+    QString failure;
+    const auto bytes = m_data.encode(&failure);
+    if (!bytes) {
+        setError(saveFailureText(failure));
+        return;
+    }
+    if (const auto written = StateFile::write(m_file, *bytes))
+        setError(saveFailureText(*written));
+}
+
+void Store::publishData()
+{
+    emit dataChanged();
+}
+
+void Store::setData(SavedState data)
+{
+    m_data = std::move(data);
+    publishData();
+}
+
+void Store::change(const std::function<void(SavedState &)> &edit)
+{
+    edit(m_data);
+    publishData();
+    save();
+}
+
+void Store::setNow(Instant now)
+{
+    m_now = now;
+    emit nowChanged();
+}
+
+void Store::setPage(Page page)
+{
+    if (m_page == page)
+        return;
+    m_page = page;
+    emit pageChanged();
+}
+
+void Store::setError(std::optional<QString> error)
+{
+    m_error = std::move(error);
+    emit errorChanged();
+}
+
+void Store::setActive(std::optional<Moment> active)
+{
+    m_active = std::move(active);
+    emit activeChanged();
+}
+
+void Store::setPreviewing(bool previewing)
+{
+    if (m_previewing == previewing)
+        return;
+    m_previewing = previewing;
+    emit previewingChanged();
+}
+
+bool Store::freeToDeliver() const
+{
+    if (paused() || quiet() || m_active)
+        return false;
+    // A previous delivery later than now means the wall clock was set back: that
+    // delivery no longer holds the next one up.
+    return m_lastDelivery > m_now || m_now - m_lastDelivery >= kDeliverySpacing;
+}
+
+Moment Store::visitFor(const Reminder &reminder) const
+{
+    Moment visit;
+    visit.id = QUuid::createUuid();
+    visit.date = m_clock->now();
+    visit.title = reminder.title;
+    visit.emotion = reminder.emotion;
+    visit.reactionID = reminder.reactionID;
+    visit.soundID = reminder.soundID;
+    visit.message = Catalogue::response(reminder, language());
+    visit.messageKey = reminder.builtInMessage();
+    if (!visit.messageKey && reminder.message.trimmed().isEmpty())
+        visit.messageKey = KelvoMessage::custom;
+    const auto builtIn
+        = reminder.builtInID ? KelvoMessages::fromRawValue(*reminder.builtInID) : std::nullopt;
+    visit.reminderKind = builtIn ? builtIn : reminder.builtInMessage();
+    return visit;
+}
+
+void Store::tick()
+{
+    setNow(m_clock->now());
+    if (m_data.onboardingComplete != true)
+        return;
+
+    bool changed = false;
+
+    // Breaks away from the keyboard come with the idle-break tracker.
+    if (!m_activitySuspended)
+        m_idle->idleSeconds();
+
+    if (m_data.focusEnd && *m_data.focusEnd <= m_now) {
+        m_focus->stop();
+        m_data.focusEnd.reset();
+        m_data.focusStarted.reset();
+        if (m_data.completedFocus < std::numeric_limits<qint64>::max())
+            ++m_data.completedFocus;
+        const Moment completion = Catalogue::focusCompletion(m_clock->now());
+        if (paused() || quiet())
+            record(completion, Outcome::completedQuietly());
+        else
+            deliver(completion);
+        changed = true;
+    }
+
+    if (m_data.pauseUntil && *m_data.pauseUntil <= m_now) {
+        m_data.pauseUntil.reset();
+        changed = true;
+    }
+
+    const qsizetype count = m_data.reminders.size();
+    for (qsizetype i = 0; i < count && i < m_data.reminders.size(); ++i) {
+        const Reminder reminder = m_data.reminders.at(i);
+        if (!reminder.enabled || reminder.nextFire > m_now)
+            continue;
+        if (freeToDeliver())
+            deliver(visitFor(reminder));
+        // A callback may have changed the list; find the reminder again by id.
+        Reminder *current = i < m_data.reminders.size() && m_data.reminders[i].id == reminder.id
+            ? &m_data.reminders[i]
+            : nullptr;
+        if (current)
+            current->nextFire = Schedule::nextFire(reminder, m_now, m_calendar);
+        changed = true;
+    }
+
+    if (freeToDeliver()) {
+        const auto due = std::find_if(m_data.snoozes.cbegin(), m_data.snoozes.cend(),
+            [&](const Snooze &snooze) { return snooze.due <= m_now; });
+        if (due != m_data.snoozes.cend()) {
+            const Moment snoozed = due->moment;
+            m_data.snoozes.erase(due);
+            changed = true;
+            Moment visit;
+            visit.id = QUuid::createUuid();
+            visit.title = snoozed.title;
+            visit.message = snoozed.message;
+            visit.date = m_clock->now();
+            visit.emotion = snoozed.emotion;
+            visit.superpowerID = snoozed.superpowerID;
+            visit.messageKey = snoozed.messageKey;
+            visit.reminderKind = snoozed.reminderKind;
+            visit.reactionID = snoozed.reactionID;
+            visit.soundID = snoozed.soundID;
+            deliver(visit);
+        }
+    }
+
+    // Meeting heads-ups wait for a free screen but not for the spacing.
+    const bool canDeliver = !paused() && !quiet() && !m_active;
+    if (auto headsUp = m_meetings->tick(m_now, canDeliver, language()))
+        deliver(*headsUp);
+
+    if (changed) {
+        publishData();
+        save();
+    }
+    if (onFocusChanged)
+        onFocusChanged();
+}
+
+void Store::deliver(const Moment &moment, bool preview, bool playPreviewSound)
+{
+    Moment visit = moment;
+    const auto reaction
+        = Catalogue::resolve(visit.reminderKind ? visit.reminderKind : visit.messageKey,
+            visit.emotion, visit.reactionID);
+    visit.reactionID = reaction.id;
+    visit.emotion = reaction.emotion;
+    visit.superpowerID.reset();
+    if (!visit.messageKey)
+        visit.messageKey = KelvoMessages::legacy(visit.message);
+    visit.message = Catalogue::response(visit, language());
+
+    const Preferences &preferences = m_data.preferences;
+    // A visit the companion will not show is recorded and heard, but it does not stay
+    // on screen where nothing shows it and block every later delivery.
+    const bool shown = preferences.companionEnabled || preview;
+    if (shown) {
+        setActive(visit);
+        setPreviewing(preview);
+    }
+    if (!preview) {
+        m_lastDelivery = m_now;
+        record(visit, Outcome::delivered());
+        save();
+    }
+
+    Moment played = visit;
+    if (Catalogue::usesMalayalamVoice(preferences)) {
+        if (reaction.voiceID)
+            played.soundID = reaction.voiceID;
+        else if (reaction.id == QLatin1String("focus"))
+            played.soundID = QStringLiteral("VoiceFocus");
+        else
+            played.soundID.reset();
+    }
+    if ((m_data.preferences.sound && !preview) || playPreviewSound) {
+        m_audio->play(m_data.preferences,
+            played.reminderKind ? played.reminderKind : played.messageKey, language(),
+            played.soundID.value_or(QStringLiteral("automatic")));
+    }
+    if (shown && onDelivery)
+        onDelivery(played);
+}
+
+void Store::record(const Moment &moment, const QString &outcome)
+{
+    Moment entry = moment;
+    entry.outcome = outcome;
+    if (!m_data.activityHistory)
+        m_data.activityHistory = m_data.moments;
+    m_data.activityHistory->prepend(entry);
+    m_data.moments.prepend(entry);
+    if (m_data.moments.size() > kRecentVisits)
+        m_data.moments.resize(kRecentVisits);
+    publishData();
+}
+
+void Store::dismiss(const QString &outcome)
+{
+    if (m_active && !m_previewing) {
+        const QUuid id = m_active->id;
+        auto mark = [&](QList<Moment> &list) {
+            for (Moment &entry : list) {
+                if (entry.id == id) {
+                    entry.outcome = outcome;
+                    entry.outcomeDate = m_now;
+                    return;
+                }
+            }
+        };
+        mark(m_data.moments);
+        if (m_data.activityHistory)
+            mark(*m_data.activityHistory);
+        publishData();
+    }
+    m_audio->stop();
+    setActive(std::nullopt);
+    setPreviewing(false);
+    if (onDismiss)
+        onDismiss();
+    save();
+}
+
+void Store::snooze()
+{
+    if (m_active && !m_previewing)
+        m_data.snoozes.append(Snooze { QUuid::createUuid(), *m_active, m_now + kSnoozeDelay });
+    dismiss(Outcome::snoozed());
+}
+
+void Store::togglePause()
+{
+    if (paused()) {
+        m_data.presenting = false;
+        m_data.pauseUntil.reset();
+        publishData();
+        save();
+        return;
+    }
+    m_data.pauseUntil = m_clock->now() + kPauseLength;
+    m_data.presenting = false;
+    publishData();
+    dismiss(Outcome::dismissed());
+    save();
+}
+
+void Store::pauseReminders(std::optional<Instant> until, bool presenting)
+{
+    m_data.presenting = presenting;
+    m_data.pauseUntil = until;
+    publishData();
+    dismiss(Outcome::dismissed());
+    save();
+}
+
+void Store::resumeReminders()
+{
+    m_data.presenting = false;
+    m_data.pauseUntil.reset();
+    publishData();
+    save();
+}
+
+void Store::startFocus(qint64 minutes)
+{
+    m_data.focusMinutes = minutes;
+    m_data.focusStarted = m_now;
+    m_data.focusEnd = Schedule::next(m_clock->now(), minutes);
+    m_focus->start(*m_data.focusEnd);
+    publishData();
+    save();
+    if (onFocusChanged)
+        onFocusChanged();
+}
+
+void Store::stopFocus()
+{
+    m_focus->stop();
+    m_data.focusEnd.reset();
+    m_data.focusStarted.reset();
+    publishData();
+    save();
+    if (onFocusChanged)
+        onFocusChanged();
+}
+
+void Store::upsert(const Reminder &reminder)
+{
+    Reminder copy = reminder;
+    copy.nextFire = Schedule::nextFire(copy, m_now, m_calendar);
+    const auto existing = std::find_if(m_data.reminders.begin(), m_data.reminders.end(),
+        [&](const Reminder &candidate) { return candidate.id == reminder.id; });
+    if (existing != m_data.reminders.end())
+        *existing = copy;
+    else
+        m_data.reminders.append(copy);
+    publishData();
+    save();
+}
+
+void Store::setLanguage(AppLanguage language)
+{
+    m_data.preferences.language = supported(language);
+    publishData();
+    if (m_active) {
+        Moment visit = *m_active;
+        visit.message = Catalogue::response(visit, language);
+        setActive(visit);
+    }
+    save();
+}
+
+void Store::finishOnboarding()
+{
+    m_data.onboardingComplete = true;
+    for (Reminder &reminder : m_data.reminders)
+        reminder.nextFire = Schedule::nextFire(reminder, m_clock->now(), m_calendar);
+    publishData();
+    save();
+}
+
+void Store::logWellbeing(const QList<WellbeingKind> &kinds, std::optional<QUuid> idleBreakID)
+{
+    if (idleBreakID) {
+        if (!m_data.idleBreaks)
+            return;
+        auto found = std::find_if(m_data.idleBreaks->begin(), m_data.idleBreaks->end(),
+            [&](const IdleBreak &entry) { return entry.id == *idleBreakID; });
+        if (found == m_data.idleBreaks->end() || found->reviewed)
+            return;
+        found->reviewed = true;
+    }
+    QList<WellbeingCheckIn> checkIns
+        = m_data.wellbeingCheckIns.value_or(QList<WellbeingCheckIn> {});
+    QSet<WellbeingKind> seen;
+    for (WellbeingKind kind : kinds) {
+        if (seen.contains(kind))
+            continue;
+        seen.insert(kind);
+        checkIns.append(WellbeingCheckIn { QUuid::createUuid(), m_now, kind, idleBreakID });
+    }
+    m_data.wellbeingCheckIns = std::move(checkIns);
+    publishData();
+    save();
+}
+
+SuperpowerSetting Store::powerSetting(const QString &id) const
+{
+    return m_data.superpowers.value_or(SuperpowerState {}).setting(id);
+}
+
+void Store::setPowerSetting(const QString &id, const SuperpowerSetting &setting)
+{
+    SuperpowerState state = m_data.superpowers.value_or(SuperpowerState {});
+    state.settings.insert(id, setting);
+    m_data.superpowers = std::move(state);
+    if (id == QLatin1String("break"))
+        m_powerEngine.resetWork();
+    publishData();
+    save();
+}
+
+Moment Store::powerMoment(
+    const QString &id, const QString &title, const QString &message, const QString &trigger) const
+{
+    Moment moment;
+    moment.id = QUuid::createUuid();
+    moment.title = title;
+    moment.message = message;
+    moment.date = m_clock->now();
+    moment.emotion = trigger == QLatin1String("battery") ? Emotion::annoyed : Emotion::caring;
+    moment.superpowerID = id;
+    return moment;
+}
+
+void Store::previewPower(
+    const QString &id, const QString &title, const QString &message, const QString &trigger)
+{
+    deliver(powerMoment(id, title, message, trigger), true, false);
+}
+
+AppLanguage Store::language() const
+{
+    return supported(m_data.preferences.language.value_or(AppLanguage::english));
+}
+
+bool Store::quiet() const
+{
+    return Schedule::isQuiet(m_now, m_data.preferences, m_calendar);
+}
+
+bool Store::paused() const
+{
+    return Schedule::paused(m_data, m_now);
+}
+
+std::optional<Reminder> Store::nextReminder() const
+{
+    std::optional<Reminder> next;
+    for (const Reminder &reminder : m_data.reminders) {
+        if (reminder.enabled && (!next || reminder.nextFire < next->nextFire))
+            next = reminder;
+    }
+    return next;
+}
+
+qint64 Store::focusRemaining() const
+{
+    return Schedule::remaining(m_data.focusEnd, m_now);
+}
+
+QString Store::focusText() const
+{
+    const qint64 remaining = focusRemaining();
+    return QString::asprintf("%02lld:%02lld", static_cast<long long>(remaining / 60),
+        static_cast<long long>(remaining % 60));
+}
+
+QString Store::status() const
+{
+    if (m_data.presenting.value_or(false))
+        return QStringLiteral("Presenting · reminders paused");
+    if (m_data.pauseUntil && *m_data.pauseUntil > m_now) {
+        QString time;
+        if (const auto local = m_calendar.components(*m_data.pauseUntil))
+            time = QLocale().toString(QTime(local->hour, local->minute), QLocale::ShortFormat);
+        return QStringLiteral("Paused until ") + time;
+    }
+    if (quiet())
+        return QStringLiteral("Quiet hours · reminders resting");
+    return QStringLiteral("Ready when you need a nudge");
+}

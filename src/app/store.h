@@ -1,0 +1,191 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/page.h"
+#include "model/app_language.h"
+#include "model/calendar.h"
+#include "model/instant.h"
+#include "model/moment.h"
+#include "model/power_reading.h"
+#include "model/reminder.h"
+#include "model/saved_state.h"
+#include "model/superpower_engine.h"
+#include "model/superpower_state.h"
+#include "model/wellbeing_kind.h"
+
+class AudioPlayer;
+class CalendarHeadsUp;
+class Clock;
+class FocusBridge;
+class IdleTime;
+class ReminderAudio;
+
+// The one owner of the user's state and the reminder engine. Loads the document once,
+// writes it back whole after every change, and runs the one-second tick. Every page,
+// the notch panel and the shell read it and call its actions; everything runs on the
+// main thread.
+class Store : public QObject
+{
+    Q_OBJECT
+
+public:
+    // What the store is given. Missing pieces fall back to: the system clock, an idle
+    // reading of 0, no sound, no calendar heads-up, no Focus bridge, the system zone.
+    struct Services {
+        std::shared_ptr<Clock> clock;
+        std::shared_ptr<IdleTime> idle;
+        std::shared_ptr<AudioPlayer> audio;
+        CalendarHeadsUp *meetings = nullptr; // not owned; lives for the run
+        FocusBridge *focus = nullptr; // not owned; lives for the run
+        std::optional<Calendar> calendar;
+        bool startTimer = true; // tests drive tick() by hand
+
+        // The running application's: system clock, desktop idle reading, Qt Multimedia.
+        static Services system();
+    };
+
+    // An empty location means the default document "Quorvel/state.json" in the user's
+    // data folder.
+    explicit Store(Services services, const QString &fileLocation = {}, QObject *parent = nullptr);
+    ~Store() override;
+
+    // Published state.
+    const SavedState &data() const { return m_data; }
+    void setData(SavedState data);
+    Instant now() const { return m_now; }
+    void setNow(Instant now);
+    Page page() const { return m_page; }
+    void setPage(Page page);
+    const std::optional<QString> &error() const { return m_error; }
+    void setError(std::optional<QString> error);
+    const std::optional<Moment> &active() const { return m_active; }
+    void setActive(std::optional<Moment> active);
+    bool previewing() const { return m_previewing; }
+    void setPreviewing(bool previewing);
+
+    // Callbacks of the shell: a visit is to be shown; the visit on screen ended; a focus
+    // session started or stopped (and once every tick after onboarding).
+    std::function<void(const Moment &)> onDelivery;
+    std::function<void()> onDismiss;
+    std::function<void()> onFocusChanged;
+
+    // Bookkeeping of the run (never saved).
+    Instant lastDelivery() const { return m_lastDelivery; }
+    void setLastDelivery(Instant instant) { m_lastDelivery = instant; }
+    SuperpowerEngine &powerEngine() { return m_powerEngine; }
+    bool activitySuspended() const { return m_activitySuspended; }
+    void setActivitySuspended(bool suspended) { m_activitySuspended = suspended; }
+    const std::optional<PowerReading> &powerReading() const { return m_powerReading; }
+    void setPowerReading(std::optional<PowerReading> reading) { m_powerReading = reading; }
+    Instant lastPowerRead() const { return m_lastPowerRead; }
+    void setLastPowerRead(Instant instant) { m_lastPowerRead = instant; }
+    const QString &file() const { return m_file; }
+    const Calendar &calendar() const { return m_calendar; }
+    // The one sound that is playing, shared with the Settings page's sound test.
+    ReminderAudio &audio() { return *m_audio; }
+
+    // Changes the document in place (a page's own edit), publishes it and saves.
+    void change(const std::function<void(SavedState &)> &edit);
+    // Writes the whole document; a failure ends in `error`.
+    void save();
+    // The reminder engine, once a second.
+    void tick();
+
+    // Visits.
+    void deliver(const Moment &moment, bool preview = false, bool playPreviewSound = false);
+    // Writes a visit into the two history lists only (no save).
+    void record(const Moment &moment, const QString &outcome = Outcome::delivered());
+    void dismiss(const QString &outcome = Outcome::dismissed());
+    void snooze();
+
+    // Pause, focus and the other actions; each saves.
+    void togglePause();
+    void pauseReminders(std::optional<Instant> until, bool presenting = false);
+    void resumeReminders();
+    void startFocus(qint64 minutes);
+    void stopFocus();
+    void upsert(const Reminder &reminder);
+    void setLanguage(AppLanguage language);
+    void finishOnboarding();
+    void logWellbeing(
+        const QList<WellbeingKind> &kinds, std::optional<QUuid> idleBreakID = std::nullopt);
+    SuperpowerSetting powerSetting(const QString &id) const;
+    void setPowerSetting(const QString &id, const SuperpowerSetting &setting);
+    Moment powerMoment(const QString &id, const QString &title, const QString &message,
+        const QString &trigger) const;
+    void previewPower(
+        const QString &id, const QString &title, const QString &message, const QString &trigger);
+    // Any superpower definition with `id`, `title`, `message` and `trigger` texts.
+    template <class Definition> Moment powerMoment(const Definition &definition) const
+    {
+        return powerMoment(definition.id, definition.title, definition.message, definition.trigger);
+    }
+    template <class Definition> void previewPower(const Definition &definition)
+    {
+        previewPower(definition.id, definition.title, definition.message, definition.trigger);
+    }
+
+    // Derived values.
+    AppLanguage language() const;
+    bool quiet() const;
+    bool paused() const;
+    std::optional<Reminder> nextReminder() const;
+    qint64 focusRemaining() const;
+    QString focusText() const;
+    QString status() const;
+
+    // The sentences of failures, as shown in the main window's banner.
+    static QString loadFailureText();
+    static QString saveFailureText(const QString &description);
+
+signals:
+    void dataChanged();
+    void nowChanged();
+    void pageChanged();
+    void errorChanged();
+    void activeChanged();
+    void previewingChanged();
+
+private:
+    void load();
+    bool freeToDeliver() const;
+    Moment visitFor(const Reminder &reminder) const;
+    void publishData();
+
+    std::shared_ptr<Clock> m_clock;
+    std::shared_ptr<IdleTime> m_idle;
+    std::shared_ptr<AudioPlayer> m_player;
+    std::unique_ptr<CalendarHeadsUp> m_noMeetings;
+    std::unique_ptr<FocusBridge> m_noFocus;
+    CalendarHeadsUp *m_meetings = nullptr;
+    FocusBridge *m_focus = nullptr;
+    Calendar m_calendar;
+    std::unique_ptr<ReminderAudio> m_audio;
+
+    SavedState m_data;
+    Instant m_now;
+    Page m_page = Page::today;
+    std::optional<QString> m_error;
+    std::optional<Moment> m_active;
+    bool m_previewing = false;
+
+    QString m_file;
+    QTimer m_timer;
+    Instant m_lastDelivery { -Instant::kFarFutureSeconds };
+    SuperpowerEngine m_powerEngine;
+    bool m_activitySuspended = false;
+    std::optional<PowerReading> m_powerReading;
+    Instant m_lastPowerRead { -Instant::kFarFutureSeconds };
+    // Set when the document on disk could not be read: it is moved aside before the
+    // first save replaces it.
+    bool m_keepUnreadableFile = false;
+};

@@ -1,0 +1,137 @@
+#include "model/companion_scene_motion.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "model/character_reaction.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+
+// One step every 0.22 s through this sequence: a 2.42-second loop.
+constexpr std::array<int, 11> kLoopFrames = { 0, 0, 1, 2, 3, 4, 5, 6, 7, 7, 0 };
+constexpr double kLoopStep = 0.22;
+
+// Frame of the "water" scene within its 5-second loop: (upper bound of p, frame).
+struct WaterStep {
+    double below;
+    int frame;
+};
+constexpr std::array<WaterStep, 8> kWaterSteps = { {
+    { 0.8, 0 },
+    { 1.0, 1 },
+    { 2.0, 2 },
+    { 2.1, 3 },
+    { 2.25, 4 },
+    { 2.4, 5 },
+    { 3.5, 6 },
+    { 3.8, 7 },
+} };
+constexpr double kWaterLoop = 5.0;
+
+constexpr double kFocusLead = 0.7;
+constexpr double kFocusCycle = 0.8;
+constexpr double kFocusBurst = 0.4;
+constexpr double kFocusBurstStep = 0.05;
+
+constexpr double kQuietLoop = 5.0;
+constexpr double kQuietStart = 4.4;
+constexpr double kQuietStep = 0.2;
+
+// Integer part of a value known to lie in [0, limit].
+int smallIntegerPart(double value, int limit)
+{
+    if (!(value >= 0))
+        return 0;
+    if (value >= limit)
+        return limit;
+    return static_cast<int>(value);
+}
+
+int quietFrame(double elapsed)
+{
+    const double p = std::fmod(elapsed, kQuietLoop);
+    if (!(p >= kQuietStart))
+        return 0;
+    return std::min(smallIntegerPart((p - kQuietStart) / kQuietStep, 3) + 1, 3);
+}
+
+int loopFrame(double elapsed)
+{
+    // fmod of the whole step count is exact, so no huge value reaches an integer.
+    const double steps = std::floor(elapsed / kLoopStep);
+    const double index = std::fmod(steps, static_cast<double>(kLoopFrames.size()));
+    return kLoopFrames[static_cast<size_t>(smallIntegerPart(index, kLoopFrames.size() - 1))];
+}
+
+int waterFrame(double elapsed)
+{
+    const double p = std::fmod(elapsed, kWaterLoop);
+    for (const WaterStep &step : kWaterSteps) {
+        if (p < step.below)
+            return step.frame;
+    }
+    return 0;
+}
+
+} // namespace
+
+namespace CompanionSceneMotion
+{
+
+QString focusQuietSheet()
+{
+    return u"KelvoUnified-focus-quiet"_s;
+}
+
+QString sceneSheet(const QString &reactionID)
+{
+    return u"KelvoUnified-"_s + reactionID;
+}
+
+CompanionScenePose pose(std::optional<KelvoMessage> kind, Emotion emotion, bool waiting,
+    double elapsed, bool animated, const std::optional<QString> &reactionID)
+{
+    const QString &id = CharacterReaction::resolve(kind, emotion, reactionID).id;
+    CompanionScenePose result { sceneSheet(id), kSceneColumns, kSceneRows, 0, false, false };
+    const bool isFocus = id == u"focus";
+    // Times the clock cannot produce show the first frame.
+    const bool usable = std::isfinite(elapsed);
+
+    if (waiting) {
+        if (isFocus) {
+            result.sheet = focusQuietSheet();
+            result.columns = kQuietColumns;
+            result.rows = kQuietRows;
+            if (animated && usable && elapsed >= 0)
+                result.frame = quietFrame(elapsed);
+        }
+        return result;
+    }
+    if (!animated)
+        return result;
+
+    const double t = usable && elapsed > 0 ? elapsed : 0.0;
+    if (isFocus) {
+        if (t < kFocusLead)
+            return result;
+        const double p = std::fmod(t - kFocusLead, kFocusCycle);
+        if (p < kFocusBurst) {
+            const int k = smallIntegerPart(p / kFocusBurstStep, 7);
+            result.frame = std::min(k + 1, 7);
+            result.flash = k == 1;
+        }
+        return result;
+    }
+    if (id == u"water") {
+        result.frame = waterFrame(t);
+        return result;
+    }
+    result.frame = loopFrame(t);
+    return result;
+}
+
+} // namespace CompanionSceneMotion

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+#include "model/emotion.h"
+#include "model/kelvo_message.h"
+
+// Which sprite sheet, and which frame of it, the waist-up companion shows at a moment.
+struct CompanionScenePose {
+    QString sheet;
+    int columns = 4;
+    int rows = 2;
+    int frame = 0; // from 0, row by row
+    bool flash = false; // the one frame of a focus burst that carries the flash effect
+    bool alternate = false; // set by the view itself; the rules below never do
+
+    bool operator==(const CompanionScenePose &) const = default;
+};
+
+namespace CompanionSceneMotion
+{
+
+inline constexpr int kSceneColumns = 4;
+inline constexpr int kSceneRows = 2;
+inline constexpr int kQuietColumns = 4;
+inline constexpr int kQuietRows = 1;
+
+// Name of the 4 × 1 sheet shown while the companion waits out a focus session.
+QString focusQuietSheet();
+// Name of a reaction's 4 × 2 scene sheet.
+QString sceneSheet(const QString &reactionID);
+
+// The pose `elapsed` seconds after the visit's animation started. The reaction is
+// resolved from kind, emotion and reaction id. `waiting` is set while the companion
+// waits out a running focus session. Elapsed times that are negative, not finite or
+// huge never fail: they show frame 0 or a frame of the loop.
+CompanionScenePose pose(std::optional<KelvoMessage> kind, Emotion emotion, bool waiting,
+    double elapsed, bool animated, const std::optional<QString> &reactionID);
+
+} // namespace CompanionSceneMotion

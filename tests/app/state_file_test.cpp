@@ -1,0 +1,96 @@
+#include "app/state_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace
+{
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+unsigned modeOf(const QString &path)
+{
+    struct stat info {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 0777 : 0;
+}
+
+} // namespace
+
+TEST(StateFile, DefaultLocationFollowsTheDataFolder)
+{
+    QTemporaryDir dir;
+    const QByteArray old = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dir.path().toUtf8());
+    EXPECT_EQ(StateFile::defaultLocation(), dir.path() + QStringLiteral("/Quorvel/state.json"));
+    qputenv("XDG_DATA_HOME", old);
+}
+
+TEST(StateFile, WriteCreatesAnOwnerOnlyFolderAndFile)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("deep/Quorvel/state.json"));
+    EXPECT_EQ(StateFile::write(file, "{\"a\":1}"), std::nullopt);
+    EXPECT_EQ(contents(file), QByteArray("{\"a\":1}"));
+    EXPECT_EQ(modeOf(file), 0600);
+    EXPECT_EQ(modeOf(QFileInfo(file).absolutePath()), 0700);
+
+    EXPECT_EQ(StateFile::write(file, "{}"), std::nullopt);
+    EXPECT_EQ(contents(file), QByteArray("{}"));
+    // Nothing but the document is left in the folder.
+    EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files).size(), 1);
+}
+
+TEST(StateFile, WriteIntoAFolderThatCannotBeCreatedReportsWhy)
+{
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("Quorvel")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+    blocker.close();
+    const auto failure = StateFile::write(dir.filePath(QStringLiteral("Quorvel/state.json")), "{}");
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_FALSE(failure->isEmpty());
+}
+
+TEST(StateFile, ReadTellsMissingFromUnreadable)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("state.json"));
+    EXPECT_EQ(StateFile::read(file).status, StateFile::ReadResult::Status::missing);
+    ASSERT_EQ(StateFile::write(file, "bytes"), std::nullopt);
+    const auto read = StateFile::read(file);
+    EXPECT_EQ(read.status, StateFile::ReadResult::Status::read);
+    EXPECT_EQ(read.bytes, QByteArray("bytes"));
+    // A folder in the document's place cannot be read as a file.
+    const QString folder = dir.filePath(QStringLiteral("folder.json"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_EQ(StateFile::read(folder).status, StateFile::ReadResult::Status::unreadable);
+}
+
+TEST(StateFile, MoveAsideNeverOverwritesAnEarlierCopy)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("state.json"));
+    const Instant now { 787363200.0 }; // 2025-12-14 00:00:00 UTC
+    const QString expected = file + QStringLiteral(".unreadable-20251214T000000Z");
+
+    ASSERT_EQ(StateFile::write(file, "first"), std::nullopt);
+    EXPECT_EQ(StateFile::moveAside(file, now), expected);
+    ASSERT_EQ(StateFile::write(file, "second"), std::nullopt);
+    EXPECT_EQ(StateFile::moveAside(file, now), expected + QStringLiteral("-2"));
+
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(contents(expected), QByteArray("first"));
+    EXPECT_EQ(contents(expected + QStringLiteral("-2")), QByteArray("second"));
+    EXPECT_EQ(StateFile::moveAside(file, now), std::nullopt); // nothing left to move
+}
