@@ -169,6 +169,34 @@ QString monthDayText(qint64 day)
     return QStringLiteral("Day of month: ") + QString::number(day);
 }
 
+const CharacterReaction &currentReaction(const Reminder &reminder)
+{
+    std::optional<KelvoMessage> kind;
+    if (reminder.builtInID)
+        kind = KelvoMessages::fromRawValue(*reminder.builtInID);
+    return CharacterReaction::resolve(kind, reminder.emotion, reminder.reactionID);
+}
+
+QList<ReactionGroup> reactionMenu()
+{
+    QList<ReactionGroup> groups;
+    for (const QString &category : CharacterReaction::categories()) {
+        ReactionGroup group{category, {}};
+        for (const CharacterReaction &reaction : CharacterReaction::displayOrder())
+            if (reaction.browsingCategory() == category)
+                group.reactions.append(reaction);
+        groups.append(group);
+    }
+    return groups;
+}
+
+void pickReaction(Reminder &reminder, const CharacterReaction &reaction)
+{
+    reminder.reactionID = reaction.id;
+    reminder.emotion = reaction.emotion;
+    reminder.soundID.reset();
+}
+
 Reminder prepareForSave(Reminder reminder)
 {
     reminder.title = reminder.title.trimmed();

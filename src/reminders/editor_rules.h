@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "model/character_reaction.h"
 #include "model/reminder.h"
 
 // The reminder editor's rules over its working copy: validity, the time field, the
@@ -76,6 +77,18 @@ qint64 monthDay(const Reminder &reminder);
 inline constexpr qint64 kMonthDayMin = 1;
 inline constexpr qint64 kMonthDayMax = 31;
 QString monthDayText(qint64 day); // "Day of month: 3"
+
+// The reaction the copy shows: by its id, else its built-in key, else its emotion.
+const CharacterReaction &currentReaction(const Reminder &reminder);
+// The reaction menu: one submenu per browsing category, in catalogue order.
+struct ReactionGroup
+{
+    QString category;
+    QList<CharacterReaction> reactions;
+};
+QList<ReactionGroup> reactionMenu();
+// A pick: the reaction's id and emotion, and no sound of the reminder's own.
+void pickReaction(Reminder &reminder, const CharacterReaction &reaction);
 
 // Save: the title trimmed and the sound id cleared; the message stays as typed.
 Reminder prepareForSave(Reminder reminder);

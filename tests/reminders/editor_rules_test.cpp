@@ -185,3 +185,36 @@ TEST(EditorState, UpdatePublishesEachChange)
     EXPECT_EQ(spy.count(), 1);
     EXPECT_EQ(state.reminder().title, QStringLiteral("b"));
 }
+
+TEST(EditorRules, ReactionMenuGroupsTheCatalogueAndAPickClearsTheSound)
+{
+    const auto menu = reactionMenu();
+    ASSERT_EQ(menu.size(), 6);
+    EXPECT_EQ(menu[0].category, QStringLiteral("Caring"));
+    EXPECT_EQ(menu[5].category, QStringLiteral("Special Occasions"));
+    qsizetype listed = 0;
+    for (const auto &group : menu) {
+        listed += group.reactions.size();
+        for (const auto &reaction : group.reactions)
+            EXPECT_EQ(reaction.browsingCategory(), group.category);
+    }
+    EXPECT_EQ(listed, CharacterReaction::displayOrder().size());
+    EXPECT_EQ(menu[0].reactions.first().id, QStringLiteral("water"));
+
+    Reminder r = named(QStringLiteral("a"));
+    r.builtInID = QStringLiteral("stretch");
+    r.reactionID = QStringLiteral("no-such-reaction");
+    EXPECT_EQ(currentReaction(r).id, QStringLiteral("stretch")); // the key stands in
+    r.builtInID.reset();
+    r.emotion = Emotion::sleepy;
+    EXPECT_EQ(currentReaction(r).id, QStringLiteral("sleepy")); // the emotion's own
+    EXPECT_EQ(r.reactionID, QStringLiteral("no-such-reaction")); // kept until a pick
+
+    r.soundID = QStringLiteral("Glass");
+    const CharacterReaction &lunch = *CharacterReaction::find(QStringLiteral("lunch"));
+    pickReaction(r, lunch);
+    EXPECT_EQ(r.reactionID, QStringLiteral("lunch"));
+    EXPECT_EQ(r.emotion, lunch.emotion);
+    EXPECT_FALSE(r.soundID);
+    EXPECT_EQ(currentReaction(r).id, QStringLiteral("lunch"));
+}
