@@ -13,6 +13,7 @@
 #include "app/page.h"
 #include "model/app_language.h"
 #include "model/calendar.h"
+#include "model/idle_break_tracker.h"
 #include "model/instant.h"
 #include "model/moment.h"
 #include "model/power_reading.h"
@@ -82,6 +83,8 @@ public:
     Instant lastDelivery() const { return m_lastDelivery; }
     void setLastDelivery(Instant instant) { m_lastDelivery = instant; }
     SuperpowerEngine &powerEngine() { return m_powerEngine; }
+    IdleBreakTracker &idleBreakTracker() { return m_idleBreakTracker; }
+    void setIdleBreakTracker(IdleBreakTracker tracker) { m_idleBreakTracker = tracker; }
     bool activitySuspended() const { return m_activitySuspended; }
     void setActivitySuspended(bool suspended) { m_activitySuspended = suspended; }
     const std::optional<PowerReading> &powerReading() const { return m_powerReading; }
@@ -182,10 +185,13 @@ private:
     QTimer m_timer;
     Instant m_lastDelivery { -Instant::kFarFutureSeconds };
     SuperpowerEngine m_powerEngine;
+    IdleBreakTracker m_idleBreakTracker;
     bool m_activitySuspended = false;
     std::optional<PowerReading> m_powerReading;
     Instant m_lastPowerRead { -Instant::kFarFutureSeconds };
     // Set when the document on disk could not be read: it is moved aside before the
     // first save replaces it.
     bool m_keepUnreadableFile = false;
+    // The tick changed the document after its last save.
+    bool m_unsavedTickChanges = false;
 };
