@@ -176,7 +176,7 @@ void drawMouth(QPainter &p, QPointF c, const Face &f)
         path.quadTo(c + QPointF(0, 20 * s), c + QPointF(-13 * s, -3));
         filled(p, path, palette::mouth, 3.0);
         p.save();
-        p.setClipPath(path);
+        p.setClipPath(path, Qt::IntersectClip);
         p.setPen(Qt::NoPen);
         p.setBrush(palette::tongue);
         p.drawEllipse(c + QPointF(0, 11 * s), 8 * s, 5.5 * s);
@@ -454,7 +454,8 @@ ArmGeometry solveArm(const Pose &pose, const Arm &arm, bool left)
     const QPointF fore = g.shoulder + toHand - g.elbow;
     g.wrist = g.elbow + fore * ((length(fore) - 8) / std::max(length(fore), 1.0));
     g.hand = g.elbow + fore;
-    g.handAngle = angleOf(fore) + arm.angle;
+    // A thumbs-up reads only when the thumb points up, whatever the forearm does.
+    g.handAngle = arm.shape == Hand::ThumbsUp ? arm.angle : angleOf(fore) + arm.angle;
     return g;
 }
 
@@ -498,7 +499,7 @@ void drawTorso(QPainter &p, const Pose &pose)
 
     // Soft fold shading and a pocket.
     p.save();
-    p.setClipPath(body);
+    p.setClipPath(body, Qt::IntersectClip);
     p.setPen(Qt::NoPen);
     p.setBrush(palette::shirtShade);
     QPainterPath shade;

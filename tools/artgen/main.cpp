@@ -91,7 +91,7 @@ Pose balanced(Pose pose)
     const double side = leftHangs ? -1 : 1;
     Pose best = pose;
     double bestError = std::abs(asymmetry(pose));
-    for (double x = 40; x <= 116 && bestError > 1; x += 3) {
+    for (double x = 40; x <= 106 && bestError > 1; x += 3) {
         arm.hand.setX(side * x);
         const double error = std::abs(asymmetry(pose));
         if (error < bestError) {
@@ -474,7 +474,7 @@ int render(const QString &dir)
     ok &= save(renderCoconut(true), dir, "KelvoCoconutSmile");
     // Sized at three times the points the dashboard frames give them.
     ok &= save(renderArt(thinkingPose(), 585, 420, 1.32, 150), dir, "KelvoDashboardThinking");
-    ok &= save(renderArt(leaningPose(), 612, 516, 1.55, 170), dir, "KelvoDashboardLeaning");
+    ok &= save(renderArt(leaningPose(), 612, 516, 1.55, 200), dir, "KelvoDashboardLeaning");
     ok &= save(renderArt(approvingPose(), 375, 492, 1.5, 160), dir, "KelvoDashboardApproving");
     ok &= save(renderWatcher(), dir, "KelvoProgressWatcher");
     ok &= save(renderIcon(512), dir, "KelvoIcon");

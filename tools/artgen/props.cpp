@@ -145,6 +145,7 @@ void drawProp(QPainter &p, const Prop &prop)
             }
         }
     } else if (k == "trophy") {
+        p.scale(1.3, 1.3);
         QPainterPath handles;
         handles.addEllipse(QPointF(-20, -16), 10, 11);
         handles.addEllipse(QPointF(20, -16), 10, 11);
@@ -261,7 +262,7 @@ void drawProp(QPainter &p, const Prop &prop)
         tub.closeSubpath();
         shape(p, tub, palette::white);
         p.save();
-        p.setClipPath(tub);
+        p.setClipPath(tub, Qt::IntersectClip);
         p.setPen(Qt::NoPen);
         p.setBrush(kCoral);
         for (int i = -2; i <= 2; i += 2)
@@ -291,7 +292,7 @@ void drawProp(QPainter &p, const Prop &prop)
         ring.addEllipse(QPointF(0, 0), 16, 16);
         shape(p, ring, palette::white);
         p.save();
-        p.setClipPath(ring);
+        p.setClipPath(ring, Qt::IntersectClip);
         p.setPen(Qt::NoPen);
         p.setBrush(kCoral);
         for (int i = 0; i < 4; ++i) {

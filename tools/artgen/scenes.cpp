@@ -215,7 +215,7 @@ Pose evening(int i)
     Pose p = base(i);
     p.headTilt = 9;
     p.head = QPointF(4, 4);
-    p.right = Arm{chinPoint(p) + QPointF(6, 4), Hand::Relaxed, -100};
+    p.right = Arm{chinPoint(p) + QPointF(24, -6), Hand::Relaxed, -100};
     p.face.eyes = Eyes::Sleepy;
     p.face.open = 0.45;
     p.face.mouth = Mouth::Flat;
@@ -231,7 +231,6 @@ Pose evening(int i)
     }
     if (i == 6)
         p.face.open = 0.2;
-    p.left = Arm{{-60, -40}, Hand::Relaxed, 0};
     return p;
 }
 
@@ -273,17 +272,19 @@ Pose checklist(int i)
 
 Pose trophy(int i)
 {
+    // Both hands bring the cup up, then one lifts it high beside the head.
     Pose p = base(i);
-    const Keys y{-70, -140, -214, -226, -214, -226, -150, -90};
-    const QPointF cup(0, at(y, i));
-    p.props.push_back(prop("trophy", cup, 0));
-    p.left = Arm{cup + QPointF(-28, -14), Hand::Hold, 0};
-    p.right = Arm{cup + QPointF(28, -14), Hand::Hold, 0};
+    const std::array<QPointF, 8> path{{{0, -70}, {30, -120}, {78, -196}, {80, -206}, {78, -196}, {80, -206}, {46, -140}, {10, -84}}};
+    const QPointF cup = path[std::size_t(i)];
+    p.props.push_back(prop("trophy", cup + QPointF(0, -20), 0));
+    p.right = Arm{cup + QPointF(6, 0), Hand::Hold, 0};
+    if (i == 0 || i == 7)
+        p.left = Arm{cup + QPointF(-26, -4), Hand::Hold, 0};
     p.face = happy(0.9);
-    p.face.look = {0, -1};
-    if (at(y, i) > -120)
+    if (cup.y() > -120)
         p.face.eyes = Eyes::Open;
-    p.breathe = cup.y() < -200 ? 1 : at(kBreath, i);
+    p.headTilt = cup.y() < -180 ? -6 : 0;
+    p.breathe = cup.y() < -180 ? 1 : at(kBreath, i);
     return p;
 }
 
@@ -326,7 +327,7 @@ Pose approving(int i)
     const Keys up{0, 0.6, 1, 1, 1, 1, 1, 0.5};
     const Keys pump{0, 0, -6, 4, -6, 4, 0, 0};
     const double u = at(up, i);
-    p.right = Arm{mix(hanging(false), {62, -136 + at(pump, i)}, u), u > 0.5 ? Hand::ThumbsUp : Hand::Fist, u > 0.5 ? 90.0 : 0.0};
+    p.right = Arm{mix(hanging(false), {84, -150 + at(pump, i)}, u), u > 0.5 ? Hand::ThumbsUp : Hand::Fist, 0};
     p.face = smile(0.6);
     p.face.mouth = Mouth::Grin;
     p.face.browRaise = 2;

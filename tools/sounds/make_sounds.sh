@@ -11,6 +11,8 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 rate=44100
+# Repeatable output: fixed random numbers (noise), no dither.
+export SOX_OPTS="-R -D"
 # note FILE SECONDS SYNTH-ARGS... : one enveloped tone, decaying over its length.
 note() {
   local file=$1 len=$2; shift 2

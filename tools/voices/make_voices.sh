@@ -6,6 +6,8 @@ set -euo pipefail
 out=${1:?voice clip folder}
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$out"
+# Repeatable output: no dither in sox.
+export SOX_OPTS="-R -D"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
