@@ -1,0 +1,21 @@
+#pragma once
+
+#include "model/instant.h"
+
+class Clock;
+
+// The moment an animated character view started: every view owns one and makes a new
+// one for each new identity (each visit), so the scene starts again at elapsed 0.
+class CharacterClock
+{
+public:
+    explicit CharacterClock(const Clock &clock);
+
+    Instant started() const { return m_started; }
+    // Seconds since the start at the clock's current time.
+    double elapsed() const;
+
+private:
+    const Clock *m_clock;
+    Instant m_started;
+};

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QUuid>
+#include <QWidget>
+
+#include <optional>
+
+#include "model/app_language.h"
+#include "model/instant.h"
+#include "model/kelvo_message.h"
+#include "model/moment.h"
+
+class Clock;
+class MidBodyCompanion;
+class NotchLayout;
+class ReduceMotion;
+class SoftReminderBubble;
+class Store;
+class SymbolButton;
+struct SavedState;
+
+// The rules of the panel's root view, as plain functions of the store's values.
+namespace CompanionViewRules
+{
+
+enum class Content {
+    Nothing, // the shell hides the panel
+    Visit, // the stage with the companion and the speech bubble
+    FocusTimer, // the stage with the running session's row and the waiting companion
+};
+
+// A visit shows whether or not reminders are paused; the focus timer only while a
+// session runs and reminders are not paused.
+Content content(const std::optional<Moment> &active, const SavedState &data, Instant now);
+
+// The visit's reminder kind, or its message key.
+std::optional<KelvoMessage> kind(const Moment &visit);
+QString laterTitle(AppLanguage language);
+bool showsLater(bool previewing, std::optional<KelvoMessage> kind);
+
+} // namespace CompanionViewRules
+
+// The root view of the notch panel: the black notch-shaped stage hanging from the top
+// edge with the animated companion, and during a visit the speech bubble to its right.
+// It reads the store and the layout on every change and calls the store's actions.
+class CompanionView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CompanionView(Store &store, NotchLayout &layout, const ReduceMotion &reduceMotion,
+        const Clock &clock, QWidget *parent = nullptr);
+
+    CompanionViewRules::Content content() const { return m_content; }
+    MidBodyCompanion *companion() const { return m_companion; }
+    SoftReminderBubble *bubble() const { return m_bubble; }
+    // The stage and bubble as placed now, in view coordinates (slides included).
+    QRect stageContentGeometry() const;
+    QRect bubbleGeometry() const;
+    // The text of the row above the companion; empty when there is no row.
+    QString timerText() const;
+
+    void refresh();
+
+private:
+    Store *m_store;
+    NotchLayout *m_layout;
+    const ReduceMotion *m_reduceMotion;
+    CompanionViewRules::Content m_content = CompanionViewRules::Content::Nothing;
+    std::optional<QUuid> m_visitID;
+
+    QWidget *m_stage;
+    class StageBody *m_body;
+    class TimerRow *m_row;
+    MidBodyCompanion *m_companion;
+    QWidget *m_bubbleHolder;
+    SoftReminderBubble *m_bubble;
+};

@@ -1,0 +1,129 @@
+#include "companion/mid_body_companion.h"
+
+#include <QPainter>
+
+#include "companion/companion_artwork.h"
+#include "companion/scene_drawing.h"
+#include "model/character_reaction.h"
+#include "platform/reduce_motion.h"
+
+namespace MidBodyScene
+{
+
+CompanionScenePose pose(const Choice &choice, double elapsed, bool animated)
+{
+    const CharacterReaction &reaction
+        = CharacterReaction::resolve(choice.kind, choice.emotion, choice.reactionID);
+    return CompanionSceneMotion::pose(
+        reaction.kind, reaction.emotion, choice.waitingForFocus, elapsed, animated, reaction.id);
+}
+
+QString accessibleName(const Choice &choice)
+{
+    if (choice.waitingForFocus)
+        return QObject::tr("Kelvo waiting with his gun while your focus timer runs");
+    const CharacterReaction &reaction
+        = CharacterReaction::resolve(choice.kind, choice.emotion, choice.reactionID);
+    return QStringLiteral("Kelvo, waist up, ") + reaction.title + QStringLiteral(", ")
+        + reaction.detail;
+}
+
+} // namespace MidBodyScene
+
+MidBodyCompanion::MidBodyCompanion(
+    const Clock &clock, const ReduceMotion &reduceMotion, QWidget *parent)
+    : QWidget(parent)
+    , m_time(&clock)
+    , m_reduceMotion(&reduceMotion)
+    , m_clock(std::make_unique<CharacterClock>(clock))
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_timer.setInterval(1000 / MidBodyScene::kFramesPerSecond);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(&reduceMotion, &ReduceMotion::changed, this, [this] {
+        updateTimer();
+        update();
+    });
+    setAccessibleName(MidBodyScene::accessibleName(m_choice));
+}
+
+void MidBodyCompanion::setChoice(const MidBodyScene::Choice &choice)
+{
+    if (choice == m_choice)
+        return;
+    m_choice = choice;
+    setAccessibleName(MidBodyScene::accessibleName(choice));
+    updateTimer();
+    update();
+}
+
+void MidBodyCompanion::restart()
+{
+    m_clock = std::make_unique<CharacterClock>(*m_time);
+    update();
+}
+
+bool MidBodyCompanion::animated() const
+{
+    return m_choice.enabled && !m_reduceMotion->reduceMotion();
+}
+
+CompanionScenePose MidBodyCompanion::currentPose() const
+{
+    return MidBodyScene::pose(m_choice, m_clock->elapsed(), animated());
+}
+
+void MidBodyCompanion::paintEvent(QPaintEvent *)
+{
+    const double elapsed = m_clock->elapsed();
+    CompanionScenePose pose = MidBodyScene::pose(m_choice, elapsed, animated());
+    const QList<QImage> frames = CompanionArtwork::frames(pose.sheet, pose.columns, pose.rows);
+    const QList<QImage> alternate = pose.sheet == QLatin1String("KelvoWaistScenes")
+        ? CompanionArtwork::frames(QStringLiteral("KelvoWaistBlink"), 4, 3)
+        : QList<QImage>();
+
+    QPainter painter(this);
+    const QSizeF view = size();
+    if (pose.frame >= 0 && pose.frame < frames.size()) {
+        const QImage &frame = pose.alternate && pose.frame < alternate.size()
+            ? alternate[pose.frame]
+            : frames[pose.frame];
+        const double scale = pose.sheet == QLatin1String("KelvoUnified-dancing")
+            ? CompanionArtwork::danceDisplayScale(frames, view)
+            : 1.0;
+        SceneDrawing::paintFrame(painter, view, frame, scale);
+    }
+    if (pose.flash && pose.sheet == QLatin1String("KelvoActionScenes"))
+        SceneDrawing::paintSpark(painter, view);
+
+    const CharacterReaction &reaction
+        = CharacterReaction::resolve(m_choice.kind, m_choice.emotion, m_choice.reactionID);
+    if (reaction.id == QLatin1String("fun-bubbles") && !frames.isEmpty()
+        && frames[0].height() > 0) {
+        const double aspect = double(frames[0].width()) / frames[0].height();
+        SceneDrawing::paintSoapBubbles(painter,
+            SceneDrawing::soapBubbles(view, elapsed, animated(), aspect),
+            SceneDrawing::artworkRect(view, aspect).width());
+    }
+}
+
+void MidBodyCompanion::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    updateTimer();
+}
+
+void MidBodyCompanion::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    updateTimer();
+}
+
+void MidBodyCompanion::updateTimer()
+{
+    if (isVisible() && animated())
+        m_timer.start();
+    else
+        m_timer.stop();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+#include "companion/character_clock.h"
+#include "model/companion_scene_motion.h"
+#include "model/emotion.h"
+#include "model/kelvo_message.h"
+
+class Clock;
+class ReduceMotion;
+
+// What the waist-up companion shows, as values, so that a view only paints them.
+namespace MidBodyScene
+{
+
+struct Choice {
+    std::optional<KelvoMessage> kind;
+    Emotion emotion = Emotion::caring;
+    std::optional<QString> reactionID;
+    bool waitingForFocus = false;
+    bool enabled = true;
+    bool catalogPreview = false; // a sample rather than a visit; drawn the same
+
+    bool operator==(const Choice &) const = default;
+};
+
+inline constexpr int kFramesPerSecond = 24;
+
+// The sheet and frame at `elapsed` seconds; `animated` is enabled and motion allowed.
+CompanionScenePose pose(const Choice &choice, double elapsed, bool animated);
+
+// "Kelvo, waist up, <title>, <detail>", or the waiting sentence.
+QString accessibleName(const Choice &choice);
+
+} // namespace MidBodyScene
+
+// The animated companion seen from the waist up: plays the scene of a reaction frame by
+// frame from sprite sheets cut at run time, 24 frames a second from one timer that runs
+// only while the view is visible and animating. Draws nothing for a missing sheet.
+class MidBodyCompanion : public QWidget
+{
+    Q_OBJECT
+
+public:
+    MidBodyCompanion(
+        const Clock &clock, const ReduceMotion &reduceMotion, QWidget *parent = nullptr);
+
+    // New values keep the running scene; `restart` starts it again at elapsed 0, as a
+    // new visit does.
+    void setChoice(const MidBodyScene::Choice &choice);
+    const MidBodyScene::Choice &choice() const { return m_choice; }
+    void restart();
+
+    bool animated() const;
+    bool timerActive() const { return m_timer.isActive(); }
+    double elapsed() const { return m_clock->elapsed(); }
+    CompanionScenePose currentPose() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void updateTimer();
+
+    const Clock *m_time;
+    const ReduceMotion *m_reduceMotion;
+    MidBodyScene::Choice m_choice;
+    std::unique_ptr<CharacterClock> m_clock;
+    QTimer m_timer;
+};

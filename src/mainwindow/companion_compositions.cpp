@@ -1,0 +1,154 @@
+#include "mainwindow/companion_compositions.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "mainwindow/dashboard_art.h"
+#include "mainwindow/symbols.h"
+#include "mainwindow/text_paint.h"
+#include "mainwindow/theme.h"
+
+namespace {
+
+// Draws a note of `width` whose layout box has `centre` before rotating by `degrees`.
+void drawRotatedNote(QPainter &painter, QPointF centre, qreal width, qreal height, qreal degrees,
+                     const QString &text)
+{
+    painter.save();
+    painter.translate(centre);
+    painter.rotate(degrees);
+    DashboardArt::drawNote(painter, QRectF(-width / 2, -height / 2, width, height), text);
+    painter.restore();
+}
+
+} // namespace
+
+QString SidebarCompanion::defaultNote()
+{
+    return QStringLiteral("Small steps,\nhappier you.\n– Kelvo ☺");
+}
+
+QString SidebarCompanion::artDescription()
+{
+    return QStringLiteral("Kelvo resting his chin on his hand and looking up thoughtfully");
+}
+
+SidebarCompanion::SidebarCompanion(const QString &note, QWidget *parent) : QWidget(parent), m_note(note)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFixedHeight(235);
+    setMinimumWidth(195);
+    setAccessibleName(m_note);
+    if (!DashboardArt::image(QString::fromLatin1(DashboardArt::kThinking)).isNull())
+        setAccessibleDescription(artDescription());
+}
+
+void SidebarCompanion::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // A column centred in the width, bottom-aligned in 235 px: note (174 wide), then the
+    // 195 × 140 picture, overlapping by 3 px.
+    const qreal noteH = DashboardArt::noteHeight(m_note, 174);
+    const qreal columnH = noteH - 3 + 140;
+    const qreal top = height() - columnH;
+    const qreal cx = width() / 2.0;
+    const QRectF art(cx - 97.5, top + noteH - 3, 195, 140);
+    DashboardArt::drawArt(painter, art, QString::fromLatin1(DashboardArt::kThinking));
+    DashboardArt::drawAccentMarks(painter, QPointF(art.right() - 6 - 12, art.top() + 18));
+    drawRotatedNote(painter, QPointF(cx + 16, top + noteH / 2), 174, noteH, -7, m_note);
+}
+
+ProgressCardCompanion::ProgressCardCompanion(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFixedSize(360, 180);
+    setAccessibleName(noteText());
+    if (!DashboardArt::image(QString::fromLatin1(DashboardArt::kLeaning)).isNull())
+        setAccessibleDescription(artDescription());
+}
+
+QString ProgressCardCompanion::noteText()
+{
+    return QStringLiteral("Work aavatte…\nbut you take care\ntoo, okay?");
+}
+
+QString ProgressCardCompanion::artDescription()
+{
+    return QStringLiteral("Kelvo resting both arms on your progress card, looking over with a caring smile");
+}
+
+void ProgressCardCompanion::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // A row (note 162 wide, picture 204 × 172, overlapping by 12) centred in 360 and
+    // bottom-aligned in 180.
+    const QString text = noteText();
+    const qreal noteH = DashboardArt::noteHeight(text, 162);
+    const qreal rowW = 162 + 204 - 12;
+    const qreal rowH = std::max<qreal>(noteH, 172);
+    const qreal left = (width() - rowW) / 2;
+    const qreal top = height() - rowH;
+    const QRectF art(left + 162 - 12, top + (rowH - 172) / 2, 204, 172);
+    DashboardArt::drawArt(painter, art, QString::fromLatin1(DashboardArt::kLeaning));
+    DashboardArt::drawAccentMarks(painter, QPointF(art.right() - 6 - 2, art.center().y() - 22.5 - 16));
+    drawRotatedNote(painter, QPointF(left + 81, top + rowH / 2 - 14), 162, noteH, -5, text);
+}
+
+CompanionInspiration::CompanionInspiration(const QString &quote, QWidget *parent)
+    : QWidget(parent), m_quote(quote)
+{
+    setFixedHeight(230);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(m_quote);
+    if (!DashboardArt::image(QString::fromLatin1(DashboardArt::kApproving)).isNull())
+        setAccessibleDescription(artDescription());
+}
+
+QString CompanionInspiration::artDescription()
+{
+    return QStringLiteral("Kelvo smiling and giving you a warm thumbs-up");
+}
+
+void CompanionInspiration::setQuote(const QString &quote)
+{
+    if (quote == m_quote)
+        return;
+    m_quote = quote;
+    setAccessibleName(quote);
+    update();
+}
+
+void CompanionInspiration::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(rect()), 18, 18);
+    painter.setClipPath(clip);
+
+    QLinearGradient gradient(QPointF(0, 0), QPointF(width(), height()));
+    gradient.setColorAt(0, QColor::fromRgbF(0.94f, 0.97f, 0.87f));
+    gradient.setColorAt(1, QColor::fromRgbF(0.98f, 0.96f, 0.88f));
+    painter.fillRect(rect(), gradient);
+
+    const QRectF art(width() - 125, height() - 164, 125, 164);
+    DashboardArt::drawArt(painter, art, QString::fromLatin1(DashboardArt::kApproving));
+    DashboardArt::drawAccentMarks(painter, art.topLeft() + QPointF(12, 12));
+
+    // Quote column: inset 18, and 90 more on the trailing side.
+    const QRectF column = QRectF(rect()).adjusted(18, 18, -18 - 90, -18);
+    qreal y = column.top();
+    const int quoteMark = 21;
+    painter.drawPixmap(QRect(int(column.left()), int(y), quoteMark, quoteMark),
+                       Symbols::pixmap(QStringLiteral("quote.opening"), quoteMark,
+                                       Theme::withAlpha(Theme::ink(), 0.3), devicePixelRatioF()));
+    y += quoteMark + 12;
+    y += TextPaint::draw(painter, QRectF(column.left(), y, column.width(), height()), m_quote,
+                         Theme::font(16, QFont::Medium), Theme::ink(), 4, Qt::AlignLeft);
+    y += 12;
+    TextPaint::draw(painter, QRectF(column.left(), y, column.width(), height()), QStringLiteral("– Kelvo"),
+                    Theme::font(13), Theme::secondary(), 0, Qt::AlignLeft);
+}

@@ -1,0 +1,222 @@
+#include "mainwindow/progress_widgets.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <numbers>
+
+#include "mainwindow/dashboard_art.h"
+#include "mainwindow/labels.h"
+#include "mainwindow/ring_view.h"
+#include "mainwindow/symbol_view.h"
+#include "mainwindow/theme.h"
+
+namespace ProgressText {
+
+QString wellnessRingLabel(const QString &title, int count, int goal)
+{
+    return title + QStringLiteral(": ") + QString::number(count) + QStringLiteral(" of ") + QString::number(goal)
+           + QLatin1Char(' ')
+           + (title == QStringLiteral("Tasks") ? QStringLiteral("tasks completed")
+                                                : QStringLiteral("acknowledged check-ins"));
+}
+
+QString wellnessRingTooltip(const QString &title)
+{
+    return title == QStringLiteral("Tasks")
+               ? QStringLiteral("Today’s completed priorities")
+               : QStringLiteral("Today’s acknowledged reminders. A gentle daily target, not a measurement of "
+                                "physical activity.");
+}
+
+} // namespace ProgressText
+
+WellnessRing::WellnessRing(const QString &title, const QString &symbol, int count, int goal,
+                           const QColor &color, QWidget *parent)
+    : QWidget(parent), m_title(title), m_count(count), m_goal(goal), m_color(color)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    m_ring = new RingView(62);
+    auto *symbolView = new SymbolView(symbol, 20, color, QSize(26, 26));
+    m_ring->centerLayout()->addWidget(symbolView, 0, Qt::AlignCenter);
+    column->addWidget(m_ring, 0, Qt::AlignHCenter);
+    m_figures = Ui::label(QString(), Theme::font(13, QFont::DemiBold), Theme::ink());
+    column->addWidget(m_figures, 0, Qt::AlignHCenter);
+    column->addWidget(Ui::label(title, Theme::font(12), Theme::secondary()), 0, Qt::AlignHCenter);
+    setToolTip(ProgressText::wellnessRingTooltip(title));
+    refresh();
+}
+
+void WellnessRing::setCount(int count)
+{
+    m_count = count;
+    refresh();
+}
+
+double WellnessRing::fraction() const
+{
+    return Rings::fraction(m_count, m_goal);
+}
+
+void WellnessRing::refresh()
+{
+    m_ring->setRings({{62 - 6, 6, fraction(), m_color, Theme::withAlpha(Theme::ink(), 0.055)}});
+    Ui::setText(m_figures, QString::number(m_count) + QStringLiteral(" / ") + QString::number(m_goal));
+    setAccessibleName(ProgressText::wellnessRingLabel(m_title, m_count, m_goal));
+}
+
+QList<QColor> TodayProgressDiagram::colors()
+{
+    return {Theme::orange(), Theme::teal(), Theme::green(), Theme::purple()};
+}
+
+TodayProgressDiagram::TodayProgressDiagram(int completed, int total, int water, int move, int rest,
+                                           QWidget *parent)
+    : QWidget(parent), m_completed(completed), m_total(total), m_water(water), m_move(move), m_rest(rest)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(20);
+    auto *rings = new RingView(150);
+    QList<Rings::Ring> list;
+    const auto fs = fractions();
+    const auto cs = colors();
+    for (int i = 0; i < 4; ++i)
+        list.append({qreal(146 - 23 * i), 9, fs[i], Theme::withAlpha(cs[i], 0.72),
+                     Theme::withAlpha(Theme::ink(), 0.045)});
+    rings->setRings(list);
+    rings->centerLayout()->setSpacing(3);
+    rings->centerLayout()->addWidget(
+        Ui::label(QString::number(completed) + QLatin1Char('/') + QString::number(total),
+                  Theme::rounded(20, QFont::Bold), Theme::ink()),
+        0, Qt::AlignHCenter);
+    rings->centerLayout()->addWidget(Ui::label(QStringLiteral("done"), Theme::font(11), Theme::ink()), 0,
+                                     Qt::AlignHCenter);
+    rings->setAccessibleName(QString::number(completed) + QStringLiteral(" of ") + QString::number(total)
+                             + QStringLiteral(" priorities completed"));
+    row->addWidget(rings);
+
+    static const char *labels[] = {"Tasks", "Water", "Move", "Rest"};
+    static const char *symbols[] = {"checkmark.circle.fill", "drop.fill", "figure.walk", "moon.fill"};
+    auto *legend = new QVBoxLayout;
+    legend->setSpacing(18);
+    const auto values = legendValues();
+    for (int i = 0; i < 4; ++i) {
+        auto *line = new QWidget;
+        auto *h = new QHBoxLayout(line);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(9);
+        h->addWidget(new SymbolView(QString::fromLatin1(symbols[i]), 17, cs[i], QSize(24, 20)));
+        h->addWidget(Ui::label(QString::fromLatin1(labels[i]), Theme::font(13), Theme::ink()));
+        h->addSpacing(5);
+        h->addStretch();
+        h->addWidget(Ui::label(values[i], Theme::font(12), Theme::ink()));
+        line->setAccessibleName(QString::fromLatin1(labels[i]) + QLatin1Char(' ') + values[i]);
+        legend->addWidget(line);
+    }
+    row->addLayout(legend);
+}
+
+QList<double> TodayProgressDiagram::fractions() const
+{
+    return {Rings::fraction(m_completed, m_total), Rings::fraction(m_water, 6), Rings::fraction(m_move, 3),
+            Rings::fraction(m_rest, 3)};
+}
+
+QList<QString> TodayProgressDiagram::legendValues() const
+{
+    auto pair = [](int v, int g) { return QString::number(v) + QLatin1Char('/') + QString::number(g); };
+    return {pair(m_completed, m_total), pair(m_water, 6), pair(m_move, 3), pair(m_rest, 3)};
+}
+
+namespace ProgressWatcherRules {
+
+double blinkWeight(double seconds, bool enabled, bool reduceMotion)
+{
+    if (!enabled || reduceMotion || !std::isfinite(seconds))
+        return 0;
+    const double p = std::fmod(seconds, 7.7);
+    if (p > 6.9 && p < 7.16)
+        return std::sin((p - 6.9) / 0.26 * std::numbers::pi);
+    return 0;
+}
+
+QList<QImage> frames(const QImage &sheet)
+{
+    QList<QImage> result;
+    if (sheet.isNull())
+        return result;
+    const int half = sheet.width() / 2;
+    if (half <= 0)
+        return result;
+    result.append(sheet.copy(0, 0, half, sheet.height()));
+    result.append(sheet.copy(half, 0, half, sheet.height()));
+    return result;
+}
+
+} // namespace ProgressWatcherRules
+
+ProgressWatcher::ProgressWatcher(bool enabled, QWidget *parent)
+    : QWidget(parent), m_enabled(enabled), m_timer(new QTimer(this))
+{
+    m_clock.start();
+    m_timer->setInterval(1000 / 24);
+    connect(m_timer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAccessibleName(QStringLiteral("Kelvo gently watching your progress, holding the card edge"));
+    updateTimer();
+}
+
+const QList<QImage> &ProgressWatcher::sharedFrames()
+{
+    static const QList<QImage> frames =
+        ProgressWatcherRules::frames(DashboardArt::image(QStringLiteral("KelvoProgressWatcher")));
+    return frames;
+}
+
+void ProgressWatcher::setReduceMotion(bool reduceMotion)
+{
+    m_reduceMotion = reduceMotion;
+    updateTimer();
+    update();
+}
+
+void ProgressWatcher::updateTimer()
+{
+    if (m_enabled && !m_reduceMotion && sharedFrames().size() == 2)
+        m_timer->start();
+    else
+        m_timer->stop();
+}
+
+void ProgressWatcher::paintEvent(QPaintEvent *)
+{
+    const auto &frames = sharedFrames();
+    if (frames.size() != 2)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QSizeF size = frames[0].size();
+    size.scale(QSizeF(this->size()), Qt::KeepAspectRatio);
+    const QRectF target((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(),
+                        size.height());
+    painter.drawImage(target, frames[0]);
+    const double weight = ProgressWatcherRules::blinkWeight(m_clock.elapsed() / 1000.0, m_enabled, m_reduceMotion);
+    if (weight <= 0)
+        return;
+    QPainterPath mask;
+    const qreal w = width(), h = height();
+    mask.addEllipse(QPointF(0.45 * w, 0.395 * h), 0.08 * w, 0.045 * h);
+    mask.addEllipse(QPointF(0.6 * w, 0.425 * h), 0.08 * w, 0.045 * h);
+    painter.setClipPath(mask);
+    painter.setOpacity(weight);
+    painter.drawImage(target, frames[1]);
+}

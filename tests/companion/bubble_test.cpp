@@ -1,0 +1,90 @@
+#include "companion/soft_reminder_bubble.h"
+
+#include <QAbstractButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+QAbstractButton *buttonNamed(QWidget &parent, const QString &name)
+{
+    for (QAbstractButton *button : parent.findChildren<QAbstractButton *>())
+        if (button->accessibleName() == name)
+            return button;
+    return nullptr;
+}
+
+bool near(QColor a, QColor b)
+{
+    return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2
+        && std::abs(a.blue() - b.blue()) <= 2 && std::abs(a.alpha() - b.alpha()) <= 2;
+}
+
+} // namespace
+
+TEST(SoftReminderBubbleTest, ShowsButtonsAndRunsTheirActions)
+{
+    QStringList calls;
+    SoftReminderBubble bubble(
+        QStringLiteral("Don’t work yourself so hard, Vodo. Have a little water."),
+        QStringLiteral("Later"), true, [&] { calls << "okay"; }, [&] { calls << "later"; },
+        [&] { calls << "close"; });
+    bubble.setAttribute(Qt::WA_TranslucentBackground);
+    bubble.resize(300, bubble.heightForWidth(300));
+    bubble.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bubble));
+
+    QAbstractButton *okay = buttonNamed(bubble, QStringLiteral("Acknowledge reminder"));
+    QAbstractButton *later = buttonNamed(bubble, QStringLiteral("Later"));
+    QAbstractButton *close = buttonNamed(bubble, QStringLiteral("Dismiss reminder"));
+    ASSERT_TRUE(okay && later && close);
+    EXPECT_EQ(okay->text(), QStringLiteral("Okay, Kelvo"));
+    EXPECT_EQ(later->toolTip(), QStringLiteral("Remind me in 10 minutes"));
+    EXPECT_TRUE(later->isVisible());
+    // Both buttons split the row.
+    EXPECT_EQ(okay->width(), later->width());
+    EXPECT_EQ(okay->y(), later->y());
+
+    QTest::mouseClick(okay, Qt::LeftButton);
+    QTest::mouseClick(later, Qt::LeftButton);
+    QTest::mouseClick(close, Qt::LeftButton);
+    bubble.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&bubble));
+    QTest::keyClick(&bubble, Qt::Key_Escape);
+    EXPECT_EQ(calls, QStringList({ "okay", "later", "close", "close" }));
+
+    // The pixels: body fill, the green and the sand-coloured button.
+    const QImage image = bubble.grab().toImage();
+    EXPECT_TRUE(near(image.pixelColor(150, 3), SoftReminderBubble::fillColour()));
+    EXPECT_TRUE(
+        near(image.pixelColor(okay->geometry().center() + QPoint(0, okay->height() / 2 - 3)),
+            SoftReminderBubble::green()));
+    EXPECT_TRUE(
+        near(image.pixelColor(later->geometry().center() + QPoint(0, later->height() / 2 - 3)),
+            SoftReminderBubble::laterColour()));
+    EXPECT_EQ(image.pixelColor(2, 2).alpha(), 0); // outside the body, beside the tail
+}
+
+TEST(SoftReminderBubbleTest, OneButtonFillsTheRowAndDefaultsDoNothing)
+{
+    SoftReminderBubble bubble(QString(), QStringLiteral("Later"), false);
+    bubble.resize(300, bubble.heightForWidth(300));
+    bubble.show();
+    QAbstractButton *okay = buttonNamed(bubble, QStringLiteral("Acknowledge reminder"));
+    ASSERT_TRUE(okay);
+    EXPECT_EQ(okay->width(), 300 - 42 - 20);
+    EXPECT_FALSE(buttonNamed(bubble, QStringLiteral("Later"))->isVisible());
+    QTest::mouseClick(okay, Qt::LeftButton); // no action set: nothing happens
+    EXPECT_TRUE(buttonNamed(bubble, QStringLiteral("Dismiss reminder"))->isVisible());
+}
+
+TEST(SoftReminderBubbleTest, LongMessageMakesItTaller)
+{
+    SoftReminderBubble shortOne(QStringLiteral("Hi."));
+    SoftReminderBubble longOne(
+        QString(QStringLiteral("A rather long sentence that wraps. ")).repeated(8));
+    EXPECT_GT(longOne.heightForWidth(300), shortOne.heightForWidth(300) + 60);
+    EXPECT_GT(shortOne.heightForWidth(300), 21 + 24 + 16 + 1 + 16);
+}

@@ -1,0 +1,247 @@
+#include "companion/companion_view.h"
+
+#include <QAbstractButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/store.h"
+#include "companion/mid_body_companion.h"
+#include "companion/notch_layout.h"
+#include "companion/soft_reminder_bubble.h"
+#include "platform/clock.h"
+#include "platform/reduce_motion.h"
+
+namespace
+{
+
+bool near(QColor a, QColor b)
+{
+    return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3
+        && std::abs(a.blue() - b.blue()) <= 3;
+}
+
+class CompanionViewTest : public testing::Test
+{
+protected:
+    CompanionViewTest()
+    {
+        m_clock = std::make_shared<FakeClock>(Instant { 800'000'000 });
+        Store::Services services;
+        services.clock = m_clock;
+        services.startTimer = false;
+        m_store = std::make_unique<Store>(services, m_dir.filePath(QStringLiteral("state.json")));
+        m_store->setNow(m_clock->now());
+        m_view = std::make_unique<CompanionView>(*m_store, m_layout, m_reduce, *m_clock);
+        m_view->resize(220 + 300 + 16, 400);
+        m_view->show();
+    }
+
+    static Moment waterVisit()
+    {
+        Moment visit;
+        visit.title = QStringLiteral("Water");
+        visit.reminderKind = KelvoMessage::water;
+        visit.messageKey = KelvoMessage::water;
+        visit.reactionID = QStringLiteral("water");
+        visit.emotion = Emotion::caring;
+        return visit;
+    }
+
+    QAbstractButton *button(const QString &accessibleName) const
+    {
+        for (QAbstractButton *b : m_view->findChildren<QAbstractButton *>())
+            if (b->accessibleName() == accessibleName && b->isVisibleTo(m_view.get()))
+                return b;
+        return nullptr;
+    }
+
+    void setLanguage(AppLanguage language)
+    {
+        m_store->change([language](SavedState &data) { data.preferences.language = language; });
+    }
+
+    QTemporaryDir m_dir;
+    std::shared_ptr<FakeClock> m_clock;
+    std::unique_ptr<Store> m_store;
+    NotchLayout m_layout;
+    FakeReduceMotion m_reduce;
+    std::unique_ptr<CompanionView> m_view;
+};
+
+} // namespace
+
+TEST_F(CompanionViewTest, EmptyWithoutVisitOrSession)
+{
+    EXPECT_EQ(m_view->content(), CompanionViewRules::Content::Nothing);
+    EXPECT_TRUE(m_view->stageContentGeometry().isNull());
+    EXPECT_TRUE(m_view->bubbleGeometry().isNull());
+}
+
+TEST_F(CompanionViewTest, WaterVisitInEnglish)
+{
+    setLanguage(AppLanguage::english);
+    m_store->deliver(waterVisit());
+    ASSERT_EQ(m_view->content(), CompanionViewRules::Content::Visit);
+    EXPECT_TRUE(m_view->bubble()->message().contains(QStringLiteral("water")));
+    QAbstractButton *okay = button(QStringLiteral("Acknowledge reminder"));
+    QAbstractButton *later = button(QStringLiteral("Later"));
+    ASSERT_TRUE(okay && later);
+    EXPECT_EQ(okay->text(), QStringLiteral("Okay, Kelvo"));
+    EXPECT_EQ(later->toolTip(), QStringLiteral("Remind me in 10 minutes"));
+    EXPECT_TRUE(button(QStringLiteral("Dismiss reminder")));
+    EXPECT_TRUE(m_view->timerText().isEmpty());
+    EXPECT_EQ(m_view->companion()->geometry().size(), QSize(196, 196));
+    EXPECT_EQ(m_view->companion()->accessibleName(),
+        QStringLiteral("Kelvo, waist up, Water reminder, A coconut offered just for you"));
+    EXPECT_EQ(m_view->stageContentGeometry(), QRect(0, 0, 220, 244));
+    EXPECT_EQ(m_view->bubbleGeometry().topLeft(), QPoint(220, 32 + 50));
+    EXPECT_EQ(m_view->bubbleGeometry().width(), 300);
+
+    const QImage image = m_view->grab().toImage();
+    EXPECT_EQ(image.pixelColor(110, 5), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(110, 243 - 1), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(1, 243).alpha(), 0); // the rounded corner
+    const QRect bubble = m_view->bubbleGeometry();
+    EXPECT_TRUE(near(
+        image.pixelColor(bubble.left() + 150, bubble.top() + 4), SoftReminderBubble::fillColour()));
+    const QPoint okayBottom
+        = okay->mapTo(m_view.get(), QPoint(okay->width() / 2, okay->height() - 3));
+    const QPoint laterBottom
+        = later->mapTo(m_view.get(), QPoint(later->width() / 2, later->height() - 3));
+    EXPECT_TRUE(near(image.pixelColor(okayBottom), SoftReminderBubble::green()));
+    EXPECT_TRUE(near(image.pixelColor(laterBottom), SoftReminderBubble::laterColour()));
+
+    QTest::mouseClick(okay, Qt::LeftButton);
+    EXPECT_FALSE(m_store->active());
+    EXPECT_EQ(m_store->data().moments.first().outcome, QStringLiteral("Acknowledged"));
+    EXPECT_EQ(m_view->content(), CompanionViewRules::Content::Nothing);
+}
+
+TEST_F(CompanionViewTest, LaterSnoozesAndEscapeDismisses)
+{
+    m_store->deliver(waterVisit());
+    QTest::mouseClick(button(QStringLiteral("Later")), Qt::LeftButton);
+    EXPECT_FALSE(m_store->active());
+    EXPECT_EQ(m_store->data().moments.first().outcome, QStringLiteral("Snoozed 10 minutes"));
+    EXPECT_EQ(m_store->data().snoozes.size(), 1);
+
+    m_store->deliver(waterVisit());
+    m_view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_view.get()));
+    QTest::keyClick(m_view.get(), Qt::Key_Escape);
+    EXPECT_FALSE(m_store->active());
+    EXPECT_EQ(m_store->data().moments.first().outcome, QStringLiteral("Dismissed"));
+
+    m_store->deliver(waterVisit());
+    QTest::mouseClick(button(QStringLiteral("Dismiss reminder")), Qt::LeftButton);
+    EXPECT_EQ(m_store->data().moments.first().outcome, QStringLiteral("Dismissed"));
+}
+
+TEST_F(CompanionViewTest, LaterTitleFollowsTheLanguage)
+{
+    struct Case {
+        AppLanguage language;
+        QString later;
+        bool malayalamScript;
+    };
+    for (const Case &c : { Case { AppLanguage::malayalam, QStringLiteral("പിന്നീട്"), true },
+             Case { AppLanguage::tamil, QStringLiteral("Later"), false } }) {
+        setLanguage(c.language);
+        m_store->deliver(waterVisit());
+        QAbstractButton *later = button(c.later);
+        ASSERT_TRUE(later) << c.later.toStdString();
+        EXPECT_EQ(later->text(), c.later);
+        const QString message = m_view->bubble()->message();
+        ASSERT_FALSE(message.isEmpty());
+        EXPECT_EQ(message.front().unicode() >= 0x0D00 && message.front().unicode() <= 0x0D7F,
+            c.malayalamScript);
+        m_store->dismiss();
+    }
+}
+
+TEST_F(CompanionViewTest, FocusCompletionAndPreviewHaveNoLaterButton)
+{
+    Moment focus;
+    focus.reminderKind = KelvoMessage::focus;
+    focus.messageKey = KelvoMessage::focus;
+    focus.emotion = Emotion::approving;
+    m_store->deliver(focus);
+    EXPECT_EQ(m_view->timerText(), QStringLiteral("00:00"));
+    EXPECT_FALSE(button(QStringLiteral("Later")));
+    EXPECT_EQ(m_view->companion()->geometry(), QRect(12, 70, 196, 158));
+    m_store->dismiss();
+
+    m_store->deliver(waterVisit(), true);
+    EXPECT_FALSE(button(QStringLiteral("Later")));
+    EXPECT_TRUE(button(QStringLiteral("Acknowledge reminder")));
+    m_store->dismiss();
+
+    // No kind at all: like any other visit.
+    Moment plain;
+    plain.title = QStringLiteral("Plain");
+    plain.message = QStringLiteral("Just saying hello.");
+    m_store->deliver(plain);
+    EXPECT_TRUE(button(QStringLiteral("Later")));
+    EXPECT_TRUE(m_view->timerText().isEmpty());
+}
+
+TEST_F(CompanionViewTest, FocusTimerWhileASessionRuns)
+{
+    m_store->startFocus(25);
+    ASSERT_EQ(m_view->content(), CompanionViewRules::Content::FocusTimer);
+    EXPECT_EQ(m_view->timerText(), QStringLiteral("25:00"));
+    EXPECT_TRUE(m_view->bubbleGeometry().isNull());
+    EXPECT_EQ(m_view->companion()->geometry(), QRect(12, 78, 196, 158));
+    EXPECT_EQ(m_view->companion()->accessibleName(),
+        QStringLiteral("Kelvo waiting with his gun while your focus timer runs"));
+    m_clock->advance(61);
+    m_store->setNow(m_clock->now());
+    EXPECT_EQ(m_view->timerText(), QStringLiteral("23:59"));
+
+    m_store->pauseReminders(m_clock->now() + 3600);
+    EXPECT_EQ(m_view->content(), CompanionViewRules::Content::Nothing);
+    m_store->resumeReminders();
+    ASSERT_EQ(m_view->content(), CompanionViewRules::Content::FocusTimer);
+
+    QAbstractButton *end = button(QStringLiteral("End focus session"));
+    ASSERT_TRUE(end);
+    QTest::mouseClick(end, Qt::LeftButton);
+    EXPECT_FALSE(m_store->data().focusEnd);
+    EXPECT_EQ(m_view->content(), CompanionViewRules::Content::Nothing);
+}
+
+TEST_F(CompanionViewTest, OffsetsFollowReveal)
+{
+    m_store->deliver(waterVisit());
+    const QRect shown = m_view->bubbleGeometry();
+    m_layout.setReveal(0);
+    EXPECT_EQ(m_view->stageContentGeometry().top(), -244);
+    EXPECT_EQ(m_view->bubbleGeometry().top(), shown.top() - 10);
+    m_layout.setReveal(0.5);
+    EXPECT_EQ(m_view->stageContentGeometry().top(), -122);
+    EXPECT_EQ(m_view->bubbleGeometry().top(), shown.top() - 5);
+    m_reduce.setReduceMotion(true);
+    m_layout.setReveal(0);
+    EXPECT_EQ(m_view->stageContentGeometry().top(), 0);
+    EXPECT_EQ(m_view->bubbleGeometry().top(), shown.top());
+
+    m_reduce.setReduceMotion(false);
+    m_layout.setReveal(0);
+    const QImage hidden = m_view->grab().toImage();
+    EXPECT_EQ(hidden.pixelColor(110, 5).alpha(), 0); // the stage is above its frame
+    EXPECT_EQ(hidden.pixelColor(shown.left() + 150, shown.top() + 4).alpha(), 0);
+}
+
+TEST_F(CompanionViewTest, EachVisitRestartsTheCompanion)
+{
+    m_store->deliver(waterVisit());
+    m_clock->advance(3);
+    EXPECT_NEAR(m_view->companion()->elapsed(), 3, 1e-9);
+    m_store->setNow(m_clock->now());
+    EXPECT_NEAR(m_view->companion()->elapsed(), 3, 1e-9); // same visit: the scene plays on
+    m_store->dismiss();
+    m_store->deliver(waterVisit());
+    EXPECT_NEAR(m_view->companion()->elapsed(), 0, 1e-9);
+}

@@ -1,0 +1,133 @@
+#include "companion/mid_body_companion.h"
+#include "platform/bundle.h"
+#include "platform/clock.h"
+#include "platform/reduce_motion.h"
+
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+TEST(MidBodySceneTest, AccessibleNames)
+{
+    MidBodyScene::Choice water;
+    water.reactionID = QStringLiteral("water");
+    EXPECT_EQ(MidBodyScene::accessibleName(water),
+        QStringLiteral("Kelvo, waist up, Water reminder, A coconut offered just for you"));
+    water.waitingForFocus = true;
+    EXPECT_EQ(MidBodyScene::accessibleName(water),
+        QStringLiteral("Kelvo waiting with his gun while your focus timer runs"));
+    // Defaults: no id, no kind, caring resolves to the curated "caring".
+    EXPECT_EQ(MidBodyScene::accessibleName({}),
+        QStringLiteral("Kelvo, waist up, Reassurance, A warm, open greeting"));
+}
+
+TEST(MidBodyCompanionTest, PicksThePoseForTheElapsedTimeAndRestarts)
+{
+    FakeClock clock(Instant { 1000 });
+    FakeReduceMotion reduce;
+    MidBodyCompanion companion(clock, reduce);
+    MidBodyScene::Choice choice;
+    choice.reactionID = QStringLiteral("water");
+    companion.setChoice(choice);
+    companion.resize(196, 196);
+
+    clock.advance(0.9);
+    EXPECT_EQ(companion.currentPose().sheet, QStringLiteral("KelvoUnified-water"));
+    EXPECT_EQ(companion.currentPose().frame, 1);
+    clock.advance(2.2 - 0.9);
+    EXPECT_EQ(companion.currentPose().frame, 4);
+
+    // The same values keep the scene running; a new visit starts it again.
+    companion.setChoice(choice);
+    EXPECT_NEAR(companion.elapsed(), 2.2, 1e-9);
+    companion.restart();
+    EXPECT_DOUBLE_EQ(companion.elapsed(), 0);
+    EXPECT_EQ(companion.currentPose().frame, 0);
+
+    // A focus visit, and the companion waiting out a session.
+    choice = {};
+    choice.kind = KelvoMessage::focus;
+    choice.emotion = Emotion::approving;
+    companion.setChoice(choice);
+    clock.advance(0.76);
+    EXPECT_EQ(companion.currentPose().sheet, QStringLiteral("KelvoUnified-focus"));
+    EXPECT_EQ(companion.currentPose().frame, 2);
+    EXPECT_TRUE(companion.currentPose().flash);
+    choice.waitingForFocus = true;
+    companion.setChoice(choice);
+    EXPECT_EQ(companion.currentPose().sheet, QStringLiteral("KelvoUnified-focus-quiet"));
+}
+
+TEST(MidBodyCompanionTest, TimerRunsOnlyWhileVisibleAndAnimated)
+{
+    FakeClock clock;
+    FakeReduceMotion reduce;
+    MidBodyCompanion companion(clock, reduce);
+    EXPECT_FALSE(companion.timerActive());
+    companion.show();
+    EXPECT_TRUE(companion.timerActive());
+    reduce.setReduceMotion(true);
+    EXPECT_FALSE(companion.timerActive());
+    clock.advance(0.5);
+    EXPECT_EQ(companion.currentPose().frame, 0); // not animated: the first frame
+    reduce.setReduceMotion(false);
+    EXPECT_TRUE(companion.timerActive());
+    MidBodyScene::Choice disabled;
+    disabled.enabled = false;
+    companion.setChoice(disabled);
+    EXPECT_FALSE(companion.timerActive());
+    companion.setChoice({});
+    companion.hide();
+    EXPECT_FALSE(companion.timerActive());
+}
+
+TEST(MidBodyCompanionTest, DrawsNothingWithoutItsSheet)
+{
+    FakeClock clock;
+    FakeReduceMotion reduce;
+    MidBodyCompanion companion(clock, reduce);
+    MidBodyScene::Choice choice;
+    choice.reactionID = QStringLiteral("no-such-reaction-sheet");
+    companion.setChoice(choice);
+    // An unknown id falls back to the emotion's reaction, whose sheet may be bundled.
+    if (!Bundle::path(QStringLiteral("KelvoUnified-caring"), QStringLiteral("png")).isEmpty())
+        GTEST_SKIP() << "the fallback scene sheet is bundled";
+    companion.setAttribute(Qt::WA_TranslucentBackground);
+    companion.resize(120, 120);
+    const QImage image = companion.grab().toImage();
+    for (int y = 0; y < image.height(); y += 7)
+        for (int x = 0; x < image.width(); x += 7)
+            ASSERT_EQ(image.pixelColor(x, y).alpha(), 0) << x << "," << y;
+}
+
+TEST(MidBodyCompanionTest, DrawsTheFrameOfAFolderSheet)
+{
+    // A bundled-override folder holding a 4 x 2 sheet of solid poses.
+    QTemporaryDir dir;
+    QImage sheet(400, 200, QImage::Format_RGBA8888_Premultiplied);
+    sheet.fill(Qt::transparent);
+    {
+        QPainter painter(&sheet);
+        for (int i = 0; i < 8; ++i)
+            painter.fillRect(
+                QRect((i % 4) * 100 + 20, (i / 4) * 100 + 10, 60, 80), QColor(30 * i, 100, 200));
+    }
+    ASSERT_TRUE(sheet.save(dir.filePath(QStringLiteral("KelvoUnified-curious.png"))));
+    qputenv("KELVO_RESOURCE_DIR", dir.path().toUtf8());
+
+    FakeClock clock;
+    FakeReduceMotion reduce;
+    reduce.setReduceMotion(true); // frame 0
+    MidBodyCompanion companion(clock, reduce);
+    MidBodyScene::Choice choice;
+    choice.emotion = Emotion::curious;
+    choice.reactionID = QStringLiteral("curious");
+    companion.setChoice(choice);
+    companion.setAttribute(Qt::WA_TranslucentBackground);
+    companion.resize(196, 196);
+    const QImage image = companion.grab().toImage();
+    qunsetenv("KELVO_RESOURCE_DIR");
+    EXPECT_EQ(image.pixelColor(98, 98), QColor(0, 100, 200));
+    EXPECT_EQ(image.pixelColor(2, 98).alpha(), 0);
+}

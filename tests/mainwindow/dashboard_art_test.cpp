@@ -1,0 +1,100 @@
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "mainwindow/companion_compositions.h"
+#include "mainwindow/dashboard_art.h"
+#include "mainwindow/progress_widgets.h"
+
+namespace {
+
+TEST(DashboardArtTest, TailPathFollowsItsOwnFrame)
+{
+    const QPainterPath tail = DashboardArt::triangleNoteTail(QRectF(0, 0, 22, 17));
+    // move, the curve (stored as a cubic: two controls and the end), line, closing line
+    ASSERT_EQ(tail.elementCount(), 6);
+    EXPECT_EQ(QPointF(tail.elementAt(0)), QPointF(0, 0));
+    EXPECT_EQ(QPointF(tail.elementAt(3)), QPointF(22, 17)); // tip
+    EXPECT_NEAR(tail.elementAt(4).x, 15.4, 1e-9);
+    EXPECT_EQ(tail.elementAt(4).y, 0);
+    EXPECT_EQ(QPointF(tail.elementAt(5)), QPointF(0, 0));
+    EXPECT_EQ(tail.boundingRect(), QRectF(0, 0, 22, 17));
+}
+
+TEST(DashboardArtTest, MissingPictureKeepsFramesAndHasNoLabel)
+{
+    QTemporaryDir empty;
+    qputenv("KELVO_RESOURCE_DIR", empty.path().toUtf8());
+    KelvoDashboardArt art(QStringLiteral("NoSuchPicture"), QStringLiteral("A picture"));
+    EXPECT_FALSE(art.hasImage());
+    EXPECT_TRUE(art.accessibleName().isEmpty());
+
+    SidebarCompanion sidebar;
+    EXPECT_EQ(sidebar.height(), 235);
+    EXPECT_EQ(sidebar.note(), QStringLiteral("Small steps,\nhappier you.\n– Kelvo ☺"));
+    EXPECT_TRUE(sidebar.testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    ProgressCardCompanion progress;
+    EXPECT_EQ(progress.size(), QSize(360, 180));
+    EXPECT_TRUE(progress.testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    const QString longQuote = QStringLiteral("word ").repeated(200);
+    CompanionInspiration inspiration(longQuote);
+    inspiration.resize(360, 230);
+    EXPECT_EQ(inspiration.height(), 230);
+    EXPECT_EQ(inspiration.accessibleName(), longQuote);
+    qunsetenv("KELVO_RESOURCE_DIR");
+}
+
+TEST(DashboardArtTest, LongNoteGrowsTaller)
+{
+    CompanionNote note(QStringLiteral("Short"));
+    const int shortHeight = note.heightForWidth(174);
+    note.setText(QStringLiteral("A much longer note that cannot fit on one line of a narrow note"));
+    EXPECT_GT(note.heightForWidth(174), shortHeight);
+}
+
+TEST(ProgressWidgetsTest, WellnessRingLabelsAndFractions)
+{
+    WellnessRing water(QStringLiteral("Water"), QStringLiteral("drop.fill"), 9, 6, Qt::cyan);
+    EXPECT_DOUBLE_EQ(water.fraction(), 1.0);
+    EXPECT_EQ(water.accessibleName(), QStringLiteral("Water: 9 of 6 acknowledged check-ins"));
+    EXPECT_EQ(water.toolTip(), QStringLiteral("Today’s acknowledged reminders. A gentle daily target, not a "
+                                              "measurement of physical activity."));
+    WellnessRing tasks(QStringLiteral("Tasks"), QStringLiteral("checkmark"), 3, 0, Qt::red);
+    EXPECT_DOUBLE_EQ(tasks.fraction(), 0.0);
+    EXPECT_EQ(tasks.accessibleName(), QStringLiteral("Tasks: 3 of 0 tasks completed"));
+    EXPECT_EQ(tasks.toolTip(), QStringLiteral("Today’s completed priorities"));
+    EXPECT_EQ(ProgressText::wellnessRingLabel(QStringLiteral("tasks"), 1, 2),
+              QStringLiteral("tasks: 1 of 2 acknowledged check-ins"));
+}
+
+TEST(ProgressWidgetsTest, DiagramFractionsAndLegend)
+{
+    TodayProgressDiagram diagram(0, 0, 8, 1, 3);
+    EXPECT_EQ(diagram.fractions(), (QList<double>{0, 1, 1.0 / 3, 1}));
+    EXPECT_EQ(diagram.legendValues(),
+              (QList<QString>{QStringLiteral("0/0"), QStringLiteral("8/6"), QStringLiteral("1/3"),
+                              QStringLiteral("3/3")}));
+}
+
+TEST(ProgressWidgetsTest, BlinkWeightAndFrames)
+{
+    EXPECT_NEAR(ProgressWatcherRules::blinkWeight(7.03, true, false), 1.0, 1e-9);
+    EXPECT_EQ(ProgressWatcherRules::blinkWeight(6.9, true, false), 0.0);
+    EXPECT_EQ(ProgressWatcherRules::blinkWeight(7.16, true, false), 0.0);
+    EXPECT_NEAR(ProgressWatcherRules::blinkWeight(7.7 + 7.03, true, false), 1.0, 1e-9);
+    EXPECT_EQ(ProgressWatcherRules::blinkWeight(7.03, false, false), 0.0);
+    EXPECT_EQ(ProgressWatcherRules::blinkWeight(7.03, true, true), 0.0);
+
+    QImage sheet(9, 4, QImage::Format_ARGB32);
+    sheet.fill(Qt::red);
+    const auto frames = ProgressWatcherRules::frames(sheet);
+    ASSERT_EQ(frames.size(), 2);
+    EXPECT_EQ(frames[0].size(), QSize(4, 4));
+    EXPECT_EQ(frames[1].size(), QSize(4, 4));
+    EXPECT_TRUE(ProgressWatcherRules::frames(QImage()).isEmpty());
+}
+
+} // namespace
