@@ -63,12 +63,13 @@ struct Bench {
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(Instant { 787000000 });
     std::unique_ptr<Store> store;
 
-    Bench()
+    explicit Bench(bool systemZone = false)
     {
         Store::Services services;
         services.clock = clock;
         services.idle = std::make_shared<FakeIdleTime>();
-        services.calendar = Calendar::forTimeZone(QStringLiteral("Europe/Berlin"));
+        if (!systemZone)
+            services.calendar = Calendar::forTimeZone(QStringLiteral("Europe/Berlin"));
         services.startTimer = false;
         store = std::make_unique<Store>(
             std::move(services), QDir(dir.path()).filePath(QStringLiteral("Quorvel/state.json")));
@@ -85,6 +86,17 @@ void BM_TickNothingDue(benchmark::State &state)
     }
 }
 BENCHMARK(BM_TickNothingDue)->Unit(benchmark::kMicrosecond);
+
+// As the running application ticks: the system's zone is looked up each second.
+void BM_TickNothingDueSystemZone(benchmark::State &state)
+{
+    Bench bench(true);
+    for (auto _ : state) {
+        bench.clock->advance(1);
+        bench.store->tick();
+    }
+}
+BENCHMARK(BM_TickNothingDueSystemZone)->Unit(benchmark::kMicrosecond);
 
 // A tick that delivers one reminder: the visit is recorded and the document saved.
 void BM_TickDeliveringOne(benchmark::State &state)

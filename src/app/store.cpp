@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QSet>
 #include <QTime>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <cmath>
@@ -82,6 +83,7 @@ Store::Store(Services services, const QString &fileLocation, QObject *parent)
     , m_meetings(services.meetings ? services.meetings : m_noMeetings.get())
     , m_focus(services.focus ? services.focus : m_noFocus.get())
     , m_calendar(services.calendar ? *services.calendar : Calendar::current())
+    , m_followSystemZone(!services.calendar)
     , m_audio(std::make_unique<ReminderAudio>(m_player))
     , m_now(m_clock->now())
     , m_file(fileLocation.isEmpty() ? StateFile::defaultLocation() : fileLocation)
@@ -246,8 +248,20 @@ Moment Store::visitFor(const Reminder &reminder) const
     return visit;
 }
 
+void Store::followSystemZone()
+{
+    if (!m_followSystemZone)
+        return;
+    const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+    if (zone != m_calendar.timeZoneId()) {
+        if (auto system = Calendar::forTimeZone(zone))
+            m_calendar = std::move(*system);
+    }
+}
+
 void Store::tick()
 {
+    followSystemZone();
     setNow(m_clock->now());
     if (m_data.onboardingComplete != true)
         return;

@@ -92,7 +92,11 @@ public:
     Instant lastPowerRead() const { return m_lastPowerRead; }
     void setLastPowerRead(Instant instant) { m_lastPowerRead = instant; }
     const QString &file() const { return m_file; }
+    // The calendar of the schedule rules: the injected one, else the system's zone,
+    // followed when it changes during the run.
     const Calendar &calendar() const { return m_calendar; }
+    // The store's time source, for pages that need a fresh reading.
+    const Clock &clock() const { return *m_clock; }
     // The one sound that is playing, shared with the Settings page's sound test.
     ReminderAudio &audio() { return *m_audio; }
 
@@ -163,6 +167,7 @@ private:
     bool freeToDeliver() const;
     Moment visitFor(const Reminder &reminder) const;
     void publishData();
+    void followSystemZone();
 
     std::shared_ptr<Clock> m_clock;
     std::shared_ptr<IdleTime> m_idle;
@@ -172,6 +177,7 @@ private:
     CalendarHeadsUp *m_meetings = nullptr;
     FocusBridge *m_focus = nullptr;
     Calendar m_calendar;
+    bool m_followSystemZone = false;
     std::unique_ptr<ReminderAudio> m_audio;
 
     SavedState m_data;

@@ -216,3 +216,22 @@ TEST_F(StoreTest, NextReminderIsTheEarliestEnabledOne)
     ASSERT_TRUE(store.nextReminder());
     EXPECT_EQ(store.nextReminder()->id, state.reminders[2].id);
 }
+
+TEST_F(StoreTest, WithoutAnInjectedZoneTheTickFollowsTheSystemZone)
+{
+    const QByteArray saved = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    writeDocument(readyDocument(0));
+    Store::Services services;
+    services.clock = m_clock;
+    services.startTimer = false;
+    Store store(std::move(services), m_file);
+    EXPECT_EQ(store.calendar().timeZoneId(), QStringLiteral("Europe/Berlin"));
+    qputenv("TZ", "Asia/Kolkata");
+    store.tick();
+    EXPECT_EQ(store.calendar().timeZoneId(), QStringLiteral("Asia/Kolkata"));
+    if (saved.isEmpty())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", saved);
+}
