@@ -134,6 +134,7 @@ void MainView::showPage(Page page)
 {
     if (m_page) {
         m_content->removeWidget(m_page);
+        m_page->hide();
         m_page->deleteLater();
     }
     m_shown = page;
