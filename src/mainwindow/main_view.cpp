@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -134,6 +136,7 @@ void MainView::showPage(Page page)
 {
     if (m_page) {
         m_content->removeWidget(m_page);
+        m_page->hide();
         m_page->deleteLater();
     }
     m_shown = page;
@@ -178,6 +181,42 @@ void MainView::refresh()
         openPlanning();
     if (m_editor)
         m_editor->setNow(m_store.now());
+    if (m_ui->deleting && !m_confirm)
+        openDeleteConfirmation();
+}
+
+void MainView::openDeleteConfirmation()
+{
+    auto *box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Delete this reminder?"),
+                                QStringLiteral("Delete this reminder?"), QMessageBox::NoButton, this);
+    box->setInformativeText(QStringLiteral("You can create a new reminder at any time."));
+    box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton *remove = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    connect(remove, &QPushButton::clicked, this, &MainView::confirmDelete);
+    // However the alert goes away, nothing is left to delete.
+    connect(box, &QDialog::finished, this, [this] {
+        m_confirm = nullptr;
+        if (m_ui->deleting) {
+            m_ui->deleting.reset();
+            m_ui->publish();
+        }
+    });
+    m_confirm = box;
+    box->open();
+}
+
+void MainView::confirmDelete()
+{
+    if (m_ui->deleting) {
+        const QUuid id = m_ui->deleting->id;
+        m_store.change([&](SavedState &state) {
+            state.reminders.removeIf([&](const Reminder &r) { return r.id == id; });
+        });
+    }
+    m_ui->deleting.reset();
+    m_ui->publish();
 }
 
 void MainView::openPlanning()
@@ -202,6 +241,52 @@ void MainView::openPlanning()
         m_ui->publish();
     });
     m_editor->open();
+}
+
+QString MainView::shortcutStatus(const QString &id) const
+{
+    for (const Reminder &reminder : m_store.data().reminders)
+        if (reminder.builtInID == id)
+            return reminder.enabled ? reminder.scheduleDescription() : QStringLiteral("Paused");
+    return QStringLiteral("Set your rhythm");
+}
+
+QWidget *MainView::wellbeingShortcut(const QString &title, const QString &icon, const QColor &color,
+                                     const QString &id)
+{
+    auto *tile = new ShapeButton(QString());
+    tile->setLook({Theme::ink(), Theme::withAlpha(color, 0.09), Theme::withAlpha(color, 0.1), 1, 16});
+    tile->setAccessibleName(QStringLiteral("Edit ") + title + QStringLiteral(" reminder"));
+    tile->setMinimumHeight(128);
+    tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto *column = new QVBoxLayout(tile);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(12);
+    auto *top = new QHBoxLayout;
+    auto *badge = new SymbolView(icon, 23, color, QSize(40, 40));
+    badge->setBackground(Theme::withAlpha(color, 0.12));
+    top->addWidget(badge);
+    top->addStretch();
+    top->addWidget(new SymbolView(QStringLiteral("slider.horizontal.3"), 10, Theme::secondary(), QSize(14, 14)));
+    column->addLayout(top);
+    auto *name = Ui::label(title, Theme::font(14, QFont::DemiBold), Qt::white);
+    name->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addWidget(name);
+    auto *status = Ui::label(shortcutStatus(id), Theme::font(11), Theme::secondary(), true);
+    status->setFixedHeight(28);
+    status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    status->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addWidget(status);
+    connect(tile, &QAbstractButton::clicked, this, [this, id] {
+        for (const Reminder &reminder : m_store.data().reminders)
+            if (reminder.builtInID == id) {
+                m_ui->editing = reminder;
+                m_ui->publish();
+                return;
+            }
+        m_store.setPage(Page::reminders);
+    });
+    return tile;
 }
 
 QStringList MainView::pauseEntries() const

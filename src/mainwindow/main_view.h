@@ -31,6 +31,17 @@ public:
     QWidget *errorBanner() const { return m_banner; }
     DailyPriorityEditor *priorityEditor() const { return m_editor; }
 
+    // The confirmation before a reminder is deleted (open while `ui().deleting` is set).
+    QWidget *deleteConfirmation() const { return m_confirm; }
+    // Its "Delete" button: removes every reminder with that id and saves.
+    void confirmDelete();
+
+    // A tile that opens the built-in reminder `id` in the editor, or the Reminders page
+    // when there is none (no page places it yet).
+    QWidget *wellbeingShortcut(const QString &title, const QString &icon, const QColor &color, const QString &id);
+    // The tile's status line for the built-in reminder `id`.
+    QString shortcutStatus(const QString &id) const;
+
     // The pause menu's entries as currently offered (rebuilt each time it opens).
     QStringList pauseEntries() const;
     void choosePauseEntry(const QString &entry);
@@ -42,6 +53,7 @@ private:
     void refresh();
     void showPage(Page page);
     void openPlanning();
+    void openDeleteConfirmation();
     void rebuildPauseMenu();
     bool paused() const;
 
@@ -59,4 +71,5 @@ private:
     PageView *m_page = nullptr;
     Page m_shown = Page::today;
     DailyPriorityEditor *m_editor = nullptr;
+    QWidget *m_confirm = nullptr;
 };
