@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QSize>
-
 #include <optional>
 
 #include "model/emotion.h"
 #include "model/kelvo_message.h"
 
+class Clock;
 class QWidget;
+class ReduceMotion;
 
 // The animated waist-up companion for the Focus page and onboarding, filling the frame
 // its caller gives it.
@@ -21,6 +21,10 @@ struct Scene
     bool enabled = true;
     bool catalogPreview = false;
 };
+
+// The clock and Reduce Motion setting the companions animate by; both must outlive
+// every companion made. Until set: the system clock and motion allowed.
+void setServices(const Clock *clock, const ReduceMotion *reduceMotion);
 
 QWidget *make(const Scene &scene, QWidget *parent = nullptr);
 

@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -134,6 +136,7 @@ void MainView::showPage(Page page)
 {
     if (m_page) {
         m_content->removeWidget(m_page);
+        m_page->hide();
         m_page->deleteLater();
     }
     m_shown = page;
@@ -178,6 +181,42 @@ void MainView::refresh()
         openPlanning();
     if (m_editor)
         m_editor->setNow(m_store.now());
+    if (m_ui->deleting && !m_confirm)
+        openDeleteConfirmation();
+}
+
+void MainView::openDeleteConfirmation()
+{
+    auto *box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Delete this reminder?"),
+                                QStringLiteral("Delete this reminder?"), QMessageBox::NoButton, this);
+    box->setInformativeText(QStringLiteral("You can create a new reminder at any time."));
+    box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton *remove = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    connect(remove, &QPushButton::clicked, this, &MainView::confirmDelete);
+    // However the alert goes away, nothing is left to delete.
+    connect(box, &QDialog::finished, this, [this] {
+        m_confirm = nullptr;
+        if (m_ui->deleting) {
+            m_ui->deleting.reset();
+            m_ui->publish();
+        }
+    });
+    m_confirm = box;
+    box->open();
+}
+
+void MainView::confirmDelete()
+{
+    if (m_ui->deleting) {
+        const QUuid id = m_ui->deleting->id;
+        m_store.change([&](SavedState &state) {
+            state.reminders.removeIf([&](const Reminder &r) { return r.id == id; });
+        });
+    }
+    m_ui->deleting.reset();
+    m_ui->publish();
 }
 
 void MainView::openPlanning()

@@ -31,6 +31,11 @@ public:
     QWidget *errorBanner() const { return m_banner; }
     DailyPriorityEditor *priorityEditor() const { return m_editor; }
 
+    // The confirmation before a reminder is deleted (open while `ui().deleting` is set).
+    QWidget *deleteConfirmation() const { return m_confirm; }
+    // Its "Delete" button: removes every reminder with that id and saves.
+    void confirmDelete();
+
     // The pause menu's entries as currently offered (rebuilt each time it opens).
     QStringList pauseEntries() const;
     void choosePauseEntry(const QString &entry);
@@ -42,6 +47,7 @@ private:
     void refresh();
     void showPage(Page page);
     void openPlanning();
+    void openDeleteConfirmation();
     void rebuildPauseMenu();
     bool paused() const;
 
@@ -59,4 +65,5 @@ private:
     PageView *m_page = nullptr;
     Page m_shown = Page::today;
     DailyPriorityEditor *m_editor = nullptr;
+    QWidget *m_confirm = nullptr;
 };

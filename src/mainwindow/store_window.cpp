@@ -24,7 +24,7 @@ QString StoreWindow::status() const { return m_store.status(); }
 QString StoreWindow::focusText() const { return m_store.focusText(); }
 AppLanguage StoreWindow::language() const { return m_store.language(); }
 const Calendar &StoreWindow::calendar() const { return m_store.calendar(); }
-Instant StoreWindow::clockNow() const { return Instant{m_clock->now()}; }
+Instant StoreWindow::clockNow() const { return m_clock->now(); }
 void StoreWindow::setLanguage(AppLanguage language) { m_store.setLanguage(language); }
 void StoreWindow::finishOnboarding() { m_store.finishOnboarding(); }
 void StoreWindow::startFocus(qint64 minutes) { m_store.startFocus(minutes); }

@@ -100,6 +100,18 @@ PriorityRowStyle priorityRowStyle(int index)
     }
 }
 
+QColor reminderTint(const std::optional<QString> &builtInID)
+{
+    const QString id = builtInID.value_or(QString());
+    if (id == QLatin1String("water"))
+        return Theme::blue();
+    if (id == QLatin1String("eyes"))
+        return Theme::orange();
+    if (id == QLatin1String("evening") || id == QLatin1String("sleepy"))
+        return Theme::purple();
+    return Theme::accent();
+}
+
 QList<int> todayFocusChips()
 {
     return {15, 25, 50};

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include "model/calendar.h"
 #include "model/instant.h"
 
@@ -51,6 +53,10 @@ struct PriorityRowStyle
     QColor tint;
 };
 PriorityRowStyle priorityRowStyle(int index);
+
+// Tint of a reminder by its built-in id: water blue, eyes orange, evening and sleepy
+// purple, anything else (stretch, custom) the accent.
+QColor reminderTint(const std::optional<QString> &builtInID);
 
 // The chip lengths of the Today focus card and of the Focus page.
 QList<int> todayFocusChips();

@@ -353,8 +353,17 @@ std::optional<JsonTree> JsonTree::parse(const QByteArray &json, QString *error)
 QString JsonTree::decodeText(quint32 offset, quint32 length, bool escaped) const
 {
     const char *raw = m_json.constData() + offset;
-    if (!escaped)
-        return QString::fromUtf8(raw, length);
+    if (!escaped) {
+        if (length > 48)
+            return QString::fromUtf8(raw, length);
+        const std::string_view key(raw, length);
+        if (const auto found = m_shortTexts.find(key); found != m_shortTexts.end())
+            return found->second;
+        QString text = QString::fromUtf8(raw, length);
+        if (m_shortTexts.size() < 4096)
+            m_shortTexts.emplace(key, text);
+        return text;
+    }
     QString out;
     out.reserve(length);
     const char *p = raw;

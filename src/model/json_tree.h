@@ -6,6 +6,8 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class JsonTree;
@@ -87,4 +89,7 @@ private:
 
     QByteArray m_json;
     std::vector<Node> m_nodes;
+    // Short texts repeat across records (outcomes, titles, sound ids); decoded once, the
+    // records share one copy.
+    mutable std::unordered_map<std::string_view, QString> m_shortTexts;
 };

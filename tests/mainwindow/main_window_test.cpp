@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 
 #include <gtest/gtest.h>
@@ -198,6 +199,40 @@ TEST(MainViewTest, PauseMenuEntries)
     EXPECT_EQ(view.pauseMenu()->text(), QStringLiteral("Resume reminders"));
     store.tickTo(store.nowValue + 2);
     EXPECT_EQ(view.pauseMenu()->text(), QStringLiteral("Pause reminders"));
+}
+
+TEST(MainViewTest, DeleteConfirmation)
+{
+    FakeWindowStore store;
+    Reminder keep;
+    keep.title = QStringLiteral("Keep");
+    Reminder drop;
+    drop.title = QStringLiteral("Drop");
+    store.state.reminders = {drop, keep, drop};
+    Window window(store);
+    window.view.ui().deleting = drop;
+    window.view.ui().publish();
+    ASSERT_NE(window.view.deleteConfirmation(), nullptr);
+    auto *box = qobject_cast<QMessageBox *>(window.view.deleteConfirmation());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("Delete this reminder?"));
+    EXPECT_EQ(box->informativeText(), QStringLiteral("You can create a new reminder at any time."));
+    window.view.confirmDelete();
+    ASSERT_EQ(store.state.reminders.size(), 1);
+    EXPECT_EQ(store.state.reminders.first().title, QStringLiteral("Keep"));
+    EXPECT_EQ(store.saves, 1);
+    EXPECT_FALSE(window.view.ui().deleting);
+
+    // Cancelling keeps it, and a second request opens the alert again.
+    box->reject();
+    QApplication::processEvents();
+    window.view.ui().deleting = keep;
+    window.view.ui().publish();
+    ASSERT_NE(window.view.deleteConfirmation(), nullptr);
+    qobject_cast<QMessageBox *>(window.view.deleteConfirmation())->reject();
+    QApplication::processEvents();
+    EXPECT_FALSE(window.view.ui().deleting);
+    EXPECT_EQ(store.state.reminders.size(), 1);
 }
 
 TEST(TodayPageTest, GreetingNameAndEmptyPriorities)

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "mainwindow/theme.h"
 #include "mainwindow/today_rules.h"
 
 namespace {
@@ -96,6 +97,16 @@ TEST(TodayRulesTest, PriorityRowsCycleEveryThree)
     EXPECT_EQ(TodayRules::priorityRowStyle(2).icon, QStringLiteral("bubble.left.fill"));
     EXPECT_EQ(TodayRules::priorityRowStyle(3).icon, QStringLiteral("briefcase.fill"));
     EXPECT_EQ(TodayRules::priorityRowStyle(1).tint, TodayRules::priorityRowStyle(4).tint);
+}
+
+TEST(TodayRulesTest, ReminderTintByBuiltInId)
+{
+    EXPECT_EQ(TodayRules::reminderTint(QStringLiteral("water")), Theme::blue());
+    EXPECT_EQ(TodayRules::reminderTint(QStringLiteral("eyes")), Theme::orange());
+    EXPECT_EQ(TodayRules::reminderTint(QStringLiteral("sleepy")), Theme::purple());
+    EXPECT_EQ(TodayRules::reminderTint(QStringLiteral("evening")), Theme::purple());
+    EXPECT_EQ(TodayRules::reminderTint(QStringLiteral("stretch")), Theme::accent());
+    EXPECT_EQ(TodayRules::reminderTint(std::nullopt), Theme::accent());
 }
 
 TEST(TodayRulesTest, StartOfNextDayAcrossDstAndSkippedMidnight)
