@@ -181,7 +181,7 @@ QList<ReactionGroup> reactionMenu()
 {
     QList<ReactionGroup> groups;
     for (const QString &category : CharacterReaction::categories()) {
-        ReactionGroup group{category, {}};
+        ReactionGroup group { category, {} };
         for (const CharacterReaction &reaction : CharacterReaction::displayOrder())
             if (reaction.browsingCategory() == category)
                 group.reactions.append(reaction);

@@ -81,8 +81,7 @@ QString monthDayText(qint64 day); // "Day of month: 3"
 // The reaction the copy shows: by its id, else its built-in key, else its emotion.
 const CharacterReaction &currentReaction(const Reminder &reminder);
 // The reaction menu: one submenu per browsing category, in catalogue order.
-struct ReactionGroup
-{
+struct ReactionGroup {
     QString category;
     QList<CharacterReaction> reactions;
 };

@@ -3,11 +3,14 @@
 #include <QBoxLayout>
 #include <QChildEvent>
 #include <QConicalGradient>
+#include <QLabel>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "mainwindow/shape_button.h"
 #include "mainwindow/symbols.h"
 #include "mainwindow/theme.h"
 
@@ -77,12 +80,24 @@ QSize AreaButton::minimumSizeHint() const
     return layout() ? layout()->minimumSize() : QSize(0, 0);
 }
 
+void AreaButton::setFill(const QColor &fill, qreal radius)
+{
+    m_fill = fill;
+    m_radius = radius;
+    update();
+}
+
 void AreaButton::paintEvent(QPaintEvent *)
 {
-    if (!hasFocus())
-        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (m_fill.alpha() > 0) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(isDown() ? m_fill.darker(110) : m_fill);
+        painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+    }
+    if (!hasFocus())
+        return;
     painter.setPen(QPen(Theme::withAlpha(Theme::accent(), 0.45), 1.5));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
@@ -239,4 +254,104 @@ void Dot::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_color);
     painter.drawEllipse(QRectF(rect()));
+}
+
+ElidedLabel::ElidedLabel(QWidget *parent)
+    : QWidget(parent)
+    , m_color(Theme::secondary())
+{
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+}
+
+void ElidedLabel::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+void ElidedLabel::setColor(const QColor &color)
+{
+    m_color = color;
+    update();
+}
+
+QSize ElidedLabel::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    return { fm.horizontalAdvance(m_text), fm.height() };
+}
+
+QSize ElidedLabel::minimumSizeHint() const
+{
+    return { 0, QFontMetrics(font()).height() };
+}
+
+void ElidedLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(m_color);
+    const QFontMetrics fm(font());
+    // One line only: line breaks in a message read as spaces here.
+    QString line = m_text;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    painter.drawText(
+        rect(), Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(line, Qt::ElideRight, width()));
+}
+
+Stepper::Stepper(qint64 minimum, qint64 maximum, QWidget *parent)
+    : QWidget(parent)
+    , m_minimum(minimum)
+    , m_maximum(maximum)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    m_label = new QLabel;
+    m_label->setFont(Theme::body());
+    row->addWidget(m_label);
+    row->addStretch(1);
+    auto makeButton = [&](const QString &text, const QString &name) {
+        auto *button = new ShapeButton(text);
+        button->setFont(Theme::font(15, QFont::DemiBold));
+        button->setLook(
+            { Theme::ink(), Theme::withAlpha(Theme::ink(), 0.055), Qt::transparent, 1, 8 });
+        button->setPadding(12, 3);
+        button->setAccessibleName(name);
+        row->addWidget(button);
+        return button;
+    };
+    m_down = makeButton(QStringLiteral("\u2212"), QStringLiteral("Decrement"));
+    m_up = makeButton(QStringLiteral("+"), QStringLiteral("Increment"));
+    connect(m_down, &QAbstractButton::clicked, this, [this] { emit stepRequested(stepped(-1)); });
+    connect(m_up, &QAbstractButton::clicked, this, [this] { emit stepRequested(stepped(1)); });
+}
+
+void Stepper::setValue(qint64 value, const QString &label)
+{
+    m_value = value;
+    if (m_label->text() != label)
+        m_label->setText(label);
+    setAccessibleName(label);
+    m_down->setEnabled(value > m_minimum);
+    m_up->setEnabled(value < m_maximum);
+}
+
+QString Stepper::label() const
+{
+    return m_label->text();
+}
+
+qint64 Stepper::stepped(int direction) const
+{
+    qint64 next = m_value;
+    if (direction > 0 && next < std::numeric_limits<qint64>::max())
+        ++next;
+    else if (direction < 0 && next > std::numeric_limits<qint64>::min())
+        --next;
+    return std::clamp(next, m_minimum, m_maximum);
 }

@@ -42,12 +42,41 @@ public:
     void setContentLayout(QBoxLayout *layout);
     static void adopt(QWidget *child);
 
+    // An optional rounded fill behind the label.
+    void setFill(const QColor &fill, qreal radius);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void childEvent(QChildEvent *event) override;
+
+private:
+    QColor m_fill = Qt::transparent;
+    qreal m_radius = 0;
+};
+
+// A one-line label that cuts its text with "…" to the width it is given.
+class ElidedLabel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ElidedLabel(QWidget *parent = nullptr);
+
+    void setText(const QString &text);
+    QString text() const { return m_text; }
+    void setColor(const QColor &color);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    QColor m_color;
 };
 
 // Today's summary ring: a track and an arc from the top, stroked with a sweep from cyan
@@ -126,4 +155,33 @@ protected:
 
 private:
     QColor m_color;
+};
+
+// A label with "−" and "+" beside it, stepping a whole number within a range. It shows
+// the value it is given as it is (also outside the range) and reports a step only when
+// the user clicks: nothing is clamped or written by showing a value.
+class Stepper : public QWidget
+{
+    Q_OBJECT
+public:
+    Stepper(qint64 minimum, qint64 maximum, QWidget *parent = nullptr);
+
+    void setValue(qint64 value, const QString &label);
+    qint64 value() const { return m_value; }
+    QString label() const;
+    // The value one step up or down, kept within the range.
+    qint64 stepped(int direction) const;
+    QAbstractButton *upButton() const { return m_up; }
+    QAbstractButton *downButton() const { return m_down; }
+
+signals:
+    void stepRequested(qint64 value);
+
+private:
+    qint64 m_minimum;
+    qint64 m_maximum;
+    qint64 m_value = 0;
+    class QLabel *m_label;
+    QAbstractButton *m_down;
+    QAbstractButton *m_up;
 };
