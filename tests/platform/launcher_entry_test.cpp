@@ -1,5 +1,7 @@
 #include "platform/launcher_entry.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
