@@ -17,9 +17,16 @@ CapsuleButton::CapsuleButton(
     setFocusPolicy(Qt::NoFocus);
 }
 
+void CapsuleButton::setOpacity(double opacity)
+{
+    m_opacity = opacity;
+    update();
+}
+
 void CapsuleButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    painter.setOpacity(m_opacity);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area = rect();
     QPainterPath capsule;
@@ -41,9 +48,16 @@ SymbolButton::SymbolButton(const QString &symbol, int pixels, QColor colour, QWi
     setFocusPolicy(Qt::NoFocus);
 }
 
+void SymbolButton::setOpacity(double opacity)
+{
+    m_opacity = opacity;
+    update();
+}
+
 void SymbolButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    painter.setOpacity(m_opacity);
     const qreal ratio = devicePixelRatioF();
     const QPixmap symbol = Symbols::pixmap(m_symbol, m_pixels, m_colour, ratio);
     const QSizeF size = QSizeF(symbol.size()) / symbol.devicePixelRatio();

@@ -14,6 +14,8 @@ public:
         QWidget *parent = nullptr);
 
     QColor fill() const { return m_fill; }
+    // The whole button is drawn at this opacity (the bubble fades in).
+    void setOpacity(double opacity);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -21,6 +23,7 @@ protected:
 private:
     QColor m_fill;
     QColor m_titleColour;
+    double m_opacity = 1;
 };
 
 // A named symbol centred in the button, without chrome.
@@ -30,6 +33,7 @@ class SymbolButton : public QAbstractButton
 
 public:
     SymbolButton(const QString &symbol, int pixels, QColor colour, QWidget *parent = nullptr);
+    void setOpacity(double opacity);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -38,4 +42,5 @@ private:
     QString m_symbol;
     int m_pixels;
     QColor m_colour;
+    double m_opacity = 1;
 };

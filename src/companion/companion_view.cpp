@@ -1,6 +1,5 @@
 #include "companion/companion_view.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QPainter>
 
 #include <cmath>
@@ -137,6 +136,14 @@ class BubbleHolder : public QWidget
 public:
     using QWidget::QWidget;
 
+    void setOpacity(double opacity)
+    {
+        if (opacity == m_opacity)
+            return;
+        m_opacity = opacity;
+        update();
+    }
+
     void setBubbleRect(const QRect &rect)
     {
         if (rect == m_bubble)
@@ -166,12 +173,14 @@ protected:
             m_shadow.setDevicePixelRatio(ratio);
         }
         QPainter painter(this);
+        painter.setOpacity(m_opacity);
         painter.drawImage(QPointF(0, 0), m_shadow);
     }
 
 private:
     QRect m_bubble;
     QImage m_shadow;
+    double m_opacity = 1;
 };
 
 CompanionView::CompanionView(Store &store, NotchLayout &layout, const ReduceMotion &reduceMotion,
@@ -188,8 +197,6 @@ CompanionView::CompanionView(Store &store, NotchLayout &layout, const ReduceMoti
     m_companion = new MidBodyCompanion(clock, reduceMotion, m_body);
 
     m_bubbleHolder = new BubbleHolder(this);
-    m_bubbleOpacity = new QGraphicsOpacityEffect(m_bubbleHolder);
-    m_bubbleHolder->setGraphicsEffect(m_bubbleOpacity);
     m_bubble = new SoftReminderBubble(
         QString(), QStringLiteral("Later"), true, {}, {}, {}, m_bubbleHolder);
     m_bubble->setActions([this] { m_store->dismiss(Outcome::acknowledged()); },
@@ -290,7 +297,9 @@ void CompanionView::refresh()
     m_bubbleHolder->setGeometry(QRectF(width - kShadowMargin, top - kShadowMargin,
         bubbleWidth + 2 * kShadowMargin, bubbleHeight + 2 * kShadowMargin)
                                     .toRect());
-    m_bubbleOpacity->setOpacity(std::clamp(reveal, 0.0, 1.0));
+    const double opacity = std::clamp(reveal, 0.0, 1.0);
+    static_cast<BubbleHolder *>(m_bubbleHolder)->setOpacity(opacity);
+    m_bubble->setOpacity(opacity);
     m_bubbleHolder->show();
     m_bubbleHolder->raise();
 }

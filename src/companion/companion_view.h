@@ -13,7 +13,6 @@
 class Clock;
 class MidBodyCompanion;
 class NotchLayout;
-class QGraphicsOpacityEffect;
 class ReduceMotion;
 class SoftReminderBubble;
 class Store;
@@ -75,6 +74,5 @@ private:
     class TimerRow *m_row;
     MidBodyCompanion *m_companion;
     QWidget *m_bubbleHolder;
-    QGraphicsOpacityEffect *m_bubbleOpacity;
     SoftReminderBubble *m_bubble;
 };

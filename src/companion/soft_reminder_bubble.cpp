@@ -159,6 +159,17 @@ void SoftReminderBubble::setLaterTitle(const QString &title)
     m_later->setAccessibleName(title);
 }
 
+void SoftReminderBubble::setOpacity(double opacity)
+{
+    if (opacity == m_opacity)
+        return;
+    m_opacity = opacity;
+    m_close->setOpacity(opacity);
+    m_okay->setOpacity(opacity);
+    m_later->setOpacity(opacity);
+    update();
+}
+
 void SoftReminderBubble::setShowsLater(bool shows)
 {
     if (shows == m_showsLater)
@@ -207,6 +218,7 @@ void SoftReminderBubble::relayout()
 void SoftReminderBubble::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    painter.setOpacity(m_opacity);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF body = rect();
     painter.fillPath(SpeechBubbleShape::path(body), fillColour());

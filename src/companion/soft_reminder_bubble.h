@@ -34,6 +34,10 @@ public:
     void setShowsLater(bool shows);
     void setActions(Action onOkay, Action onLater, Action onClose);
 
+    // The bubble and its buttons are drawn at this opacity (it fades in with the stage).
+    void setOpacity(double opacity);
+    double opacity() const { return m_opacity; }
+
     QString message() const { return m_message; }
     bool showsLater() const { return m_showsLater; }
 
@@ -51,6 +55,7 @@ private:
 
     QString m_message;
     bool m_showsLater;
+    double m_opacity = 1;
     Action m_onOkay;
     Action m_onLater;
     Action m_onClose;

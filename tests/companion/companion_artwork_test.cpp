@@ -366,3 +366,23 @@ TEST(SpriteCutter, DanceScaleIsOneWithoutFrames)
     QImage frame = blankSheet(20, 20);
     EXPECT_DOUBLE_EQ(danceDisplayScale({ frame }, QSizeF(200, 200), dir.path()), 1.0);
 }
+
+TEST_F(SheetFolder, ComposedSheetsOfUnknownDinnerAndStretchReactions)
+{
+    EXPECT_TRUE(cut(QStringLiteral("KelvoSmooth-no-such-reaction"), 4, 2).isEmpty());
+
+    // "dinner" takes the head-centred dinner sheet, and keeps whatever it gave.
+    EXPECT_TRUE(cut(QStringLiteral("KelvoSmooth-dinner"), 4, 2).isEmpty());
+    QImage sheet = blankSheet(400, 200);
+    for (int i = 0; i < 8; ++i)
+        paint(sheet, QRect((i % 4) * 100 + 10, (i / 4) * 100 + 10, 30, 40 + 5 * i), shade(i));
+    save(sheet, QStringLiteral("KelvoDinnerStable"));
+    EXPECT_TRUE(cut(QStringLiteral("KelvoSmooth-dinner"), 4, 2).isEmpty()); // stored empty
+
+    save(sheet, QStringLiteral("KelvoStretchCrossBody"));
+    const QList<QImage> stretch = cut(QStringLiteral("KelvoSmooth-stretch"), 1, 1);
+    ASSERT_EQ(stretch.size(), 8);
+    // Head-centred: every frame scaled to the tallest crop (75 + 6) on a 12-px margin.
+    for (const QImage &frame : stretch)
+        EXPECT_EQ(frame.height(), 81 + 12);
+}

@@ -60,8 +60,8 @@ protected:
     QString fileIn(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
 
     QTemporaryDir m_dir;
-    MediaAudioPlayer m_player { { QStringLiteral("VoiceWater"), QStringLiteral("Kelvo") },
-        { QStringLiteral("Glass"), QStringLiteral("Ping") } };
+    MediaAudioPlayer m_player { { QStringLiteral("VoiceWater"), QStringLiteral("VoiceNotShipped") },
+        { QStringLiteral("Glass"), QStringLiteral("NotShipped") } };
 };
 
 } // namespace
@@ -79,20 +79,20 @@ TEST_F(AudioPlayerTest, NamesMapToBundledFilesOnlyThroughTheTables)
         EXPECT_TRUE(m_player.systemSoundFile(QString::fromUtf8(name)).isEmpty()) << name;
     }
     // In the table, but no file shipped yet.
-    EXPECT_TRUE(m_player.clipFile(QStringLiteral("Kelvo")).isEmpty());
-    EXPECT_TRUE(m_player.systemSoundFile(QStringLiteral("Ping")).isEmpty());
+    EXPECT_TRUE(m_player.clipFile(QStringLiteral("VoiceNotShipped")).isEmpty());
+    EXPECT_TRUE(m_player.systemSoundFile(QStringLiteral("NotShipped")).isEmpty());
 }
 
 TEST_F(AudioPlayerTest, MissingFilesPlayNothing)
 {
-    m_player.play({ QStringLiteral("Kelvo"), QStringLiteral("Ping"), 0.5 });
+    m_player.play({ QStringLiteral("VoiceNotShipped"), QStringLiteral("NotShipped"), 0.5 });
     EXPECT_FALSE(m_player.isPlaying());
     EXPECT_TRUE(m_player.currentFile().isEmpty());
 }
 
 TEST_F(AudioPlayerTest, MissingClipPlaysTheStandInAtOnce)
 {
-    m_player.play({ QStringLiteral("Kelvo"), QStringLiteral("Glass"), 2.0 });
+    m_player.play({ QStringLiteral("VoiceNotShipped"), QStringLiteral("Glass"), 2.0 });
     EXPECT_TRUE(m_player.isPlaying());
     EXPECT_EQ(m_player.currentFile(), fileIn(QStringLiteral("Glass.wav")));
     m_player.stop();
@@ -110,6 +110,6 @@ TEST_F(AudioPlayerTest, UndecodableClipFallsBackToTheStandInWhenTheErrorArrives)
 
 TEST_F(AudioPlayerTest, UndecodableClipWithoutStandInEndsInSilence)
 {
-    m_player.play({ QStringLiteral("VoiceWater"), QStringLiteral("Ping"), 0.5 });
+    m_player.play({ QStringLiteral("VoiceWater"), QStringLiteral("NotShipped"), 0.5 });
     EXPECT_TRUE(QTest::qWaitFor([&] { return !m_player.isPlaying(); }, 10000));
 }

@@ -1,0 +1,141 @@
+// Writes PNG screenshots of the notch panel's view: a delivered water reminder and a
+// running focus session, each on a plain desktop background at twice the pixel density.
+// Usage: kelvo_companion_screenshots OUTPUT_FOLDER   (run with QT_QPA_PLATFORM=offscreen)
+
+#include <QApplication>
+#include <QDir>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "app/store.h"
+#include "companion/companion_view.h"
+#include "companion/notch_layout.h"
+#include "companion/soft_reminder_bubble.h"
+#include "mainwindow/theme.h"
+#include "model/character_reaction.h"
+#include "platform/clock.h"
+#include "platform/reduce_motion.h"
+
+namespace
+{
+
+constexpr double kScale = 2.0;
+constexpr int kDesktopWidth = 1000;
+constexpr int kDesktopHeight = 440;
+constexpr int kMenuBar = 28;
+
+// What the shell's placement does on a screen without a housing: the stage centred at
+// the top, the bubble to its right.
+void place(CompanionView &view, NotchLayout &layout, const Store &store)
+{
+    const std::optional<Moment> &active = store.active();
+    std::optional<KelvoMessage> kind;
+    if (active)
+        kind = active->reminderKind ? active->reminderKind : active->messageKey;
+    layout.setStageHeight(!active || kind == KelvoMessage::focus ? 280 : 242);
+    double width = 260;
+    if (active)
+        width = CharacterReaction::resolve(kind, active->emotion, active->reactionID).notchWidth();
+    else if (store.data().focusEnd)
+        width = CharacterReaction::find(QStringLiteral("focus"))->notchWidth();
+    layout.setWidth(width);
+    layout.setSafeTop(kMenuBar);
+    layout.setBubbleWidth(300);
+    layout.setReveal(1);
+    int height = int(layout.safeTop() + layout.stageHeight() + 32);
+    int panelWidth = int(width);
+    if (active) {
+        panelWidth += int(layout.bubbleWidth()) + 16;
+        height = std::max(
+            height, int(layout.safeTop() + 50 + view.bubble()->heightForWidth(300) + 40));
+    }
+    view.resize(panelWidth, height);
+}
+
+bool shoot(CompanionView &view, const QString &file)
+{
+    QImage desktop(
+        QSize(kDesktopWidth, kDesktopHeight) * kScale, QImage::Format_ARGB32_Premultiplied);
+    desktop.setDevicePixelRatio(kScale);
+    QPainter painter(&desktop);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, kDesktopWidth, kDesktopHeight);
+    sky.setColorAt(0, QColor(0x8e, 0xa9, 0xc9));
+    sky.setColorAt(0.55, QColor(0xc9, 0xb8, 0xd6));
+    sky.setColorAt(1, QColor(0xf0, 0xd2, 0xb4));
+    painter.fillRect(QRect(0, 0, kDesktopWidth, kDesktopHeight), sky);
+    painter.fillRect(QRect(0, 0, kDesktopWidth, kMenuBar), QColor(255, 255, 255, 150));
+
+    const int left = (kDesktopWidth - int(view.property("stageWidth").toDouble())) / 2;
+    QImage panel(view.size() * kScale, QImage::Format_ARGB32_Premultiplied);
+    panel.setDevicePixelRatio(kScale);
+    panel.fill(Qt::transparent);
+    view.render(&panel, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.drawImage(QPoint(left, 0), panel);
+    painter.end();
+    return desktop.save(file);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    Theme::install(app);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    if (!out.exists() && !QDir().mkpath(out.path())) {
+        std::fprintf(stderr, "cannot create %s\n", argv[1]);
+        return 1;
+    }
+
+    QTemporaryDir scratch;
+    auto clock = std::make_shared<FakeClock>(Instant::fromUnixSeconds(1'765'000'000));
+    Store::Services services;
+    services.clock = clock;
+    services.startTimer = false;
+    Store store(services, scratch.filePath(QStringLiteral("state.json")));
+    store.setNow(clock->now());
+    store.change([](SavedState &data) { data.preferences.language = AppLanguage::english; });
+
+    NotchLayout layout;
+    FakeReduceMotion reduceMotion;
+    CompanionView view(store, layout, reduceMotion, *clock);
+
+    Moment water;
+    water.title = QStringLiteral("Water");
+    water.reminderKind = KelvoMessage::water;
+    water.messageKey = KelvoMessage::water;
+    water.reactionID = QStringLiteral("water");
+    water.emotion = Emotion::caring;
+    store.deliver(water);
+    clock->advance(2.2); // a moment of the scene with the coconut held out
+    place(view, layout, store);
+    view.setProperty("stageWidth", layout.width());
+    const QString waterFile = out.filePath(QStringLiteral("companion-water.png"));
+    bool ok = shoot(view, waterFile);
+    store.dismiss(Outcome::acknowledged());
+
+    store.startFocus(25);
+    clock->advance(7 * 60 + 13);
+    store.setNow(clock->now());
+    place(view, layout, store);
+    view.setProperty("stageWidth", layout.width());
+    const QString focusFile = out.filePath(QStringLiteral("companion-focus.png"));
+    ok = shoot(view, focusFile) && ok;
+
+    if (!ok) {
+        std::fprintf(stderr, "could not write the screenshots\n");
+        return 1;
+    }
+    std::printf("%s\n%s\n", qPrintable(waterFile), qPrintable(focusFile));
+    return 0;
+}
