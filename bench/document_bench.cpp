@@ -8,7 +8,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
+namespace
+{
 Moment visit(int i)
 {
     Moment m;
@@ -73,6 +74,19 @@ void BM_EncodeLargeDocument(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 BENCHMARK(BM_EncodeLargeDocument)->Unit(benchmark::kMillisecond);
+
+// How the store saves: one buffer kept across saves.
+void BM_EncodeLargeDocumentReusingBuffer(benchmark::State &state)
+{
+    const SavedState &doc = document();
+    QByteArray buffer;
+    for (auto _ : state) {
+        doc.encodeInto(buffer);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetBytesProcessed(state.iterations() * buffer.size());
+}
+BENCHMARK(BM_EncodeLargeDocumentReusingBuffer)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeLargeDocument(benchmark::State &state)
 {

@@ -142,6 +142,7 @@ QString Store::saveFailureText(const QString &description)
 
 void Store::save()
 {
+    m_unsavedTickChanges = false;
     if (sanitizeVolume(m_data.preferences))
         publishData();
     if (m_keepUnreadableFile) {
@@ -252,6 +253,10 @@ void Store::tick()
         return;
 
     bool changed = false;
+    auto markChanged = [&] {
+        changed = true;
+        m_unsavedTickChanges = true;
+    };
 
     if (!m_activitySuspended) {
         if (const auto finished = m_idleBreakTracker.sample(m_now, m_idle->idleSeconds())) {
@@ -259,7 +264,7 @@ void Store::tick()
             breaks.append(*finished);
             keepNewest(breaks, kKeptBreaks);
             m_data.idleBreaks = std::move(breaks);
-            changed = true;
+            markChanged();
         }
     }
 
@@ -269,33 +274,31 @@ void Store::tick()
         m_data.focusStarted.reset();
         if (m_data.completedFocus < std::numeric_limits<qint64>::max())
             ++m_data.completedFocus;
+        markChanged();
         const Moment completion = MomentFactory::focusCompletion(m_clock->now());
         if (paused() || quiet())
             record(completion, Outcome::completedQuietly());
         else
             deliver(completion);
-        changed = true;
     }
 
     if (m_data.pauseUntil && *m_data.pauseUntil <= m_now) {
         m_data.pauseUntil.reset();
-        changed = true;
+        markChanged();
     }
 
     const qsizetype count = m_data.reminders.size();
     for (qsizetype i = 0; i < count && i < m_data.reminders.size(); ++i) {
-        const Reminder reminder = m_data.reminders.at(i);
-        if (!reminder.enabled || reminder.nextFire > m_now)
+        const Reminder &candidate = m_data.reminders.at(i);
+        if (!candidate.enabled || candidate.nextFire > m_now)
             continue;
+        const Reminder reminder = candidate;
+        // Rescheduled before the delivery saves, so the document on disk never holds a
+        // delivered reminder that is still due.
+        m_data.reminders[i].nextFire = Schedule::nextFire(reminder, m_now, m_calendar);
+        markChanged();
         if (freeToDeliver())
             deliver(visitFor(reminder));
-        // A callback may have changed the list; find the reminder again by id.
-        Reminder *current = i < m_data.reminders.size() && m_data.reminders[i].id == reminder.id
-            ? &m_data.reminders[i]
-            : nullptr;
-        if (current)
-            current->nextFire = Schedule::nextFire(reminder, m_now, m_calendar);
-        changed = true;
     }
 
     if (freeToDeliver()) {
@@ -304,7 +307,7 @@ void Store::tick()
         if (due != m_data.snoozes.cend()) {
             const Moment snoozed = due->moment;
             m_data.snoozes.erase(due);
-            changed = true;
+            markChanged();
             Moment visit;
             visit.id = QUuid::createUuid();
             visit.title = snoozed.title;
@@ -325,10 +328,11 @@ void Store::tick()
     if (auto headsUp = m_meetings->tick(m_now, canDeliver, language()))
         deliver(*headsUp);
 
-    if (changed) {
+    if (changed)
         publishData();
+    // A delivery has saved everything changed before it; save what came after.
+    if (m_unsavedTickChanges)
         save();
-    }
     if (onFocusChanged)
         onFocusChanged();
 }

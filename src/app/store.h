@@ -192,4 +192,6 @@ private:
     // Set when the document on disk could not be read: it is moved aside before the
     // first save replaces it.
     bool m_keepUnreadableFile = false;
+    // The tick changed the document after its last save.
+    bool m_unsavedTickChanges = false;
 };

@@ -26,7 +26,7 @@ void formatUuid(const QUuid &value, char *out)
 JsonWriter::JsonWriter(QByteArray &out, qsizetype sizeHint)
     : m_out(out)
 {
-    m_out.clear();
+    m_out.resize(0); // keeps the capacity of a reused buffer
     reserve(std::max<qsizetype>(sizeHint, 64));
 }
 

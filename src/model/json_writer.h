@@ -13,6 +13,7 @@
 class JsonWriter
 {
 public:
+    // Replaces the contents of `out`, reusing its capacity.
     explicit JsonWriter(QByteArray &out, qsizetype sizeHint = 4096);
     // Trims the byte array to what was written.
     ~JsonWriter();

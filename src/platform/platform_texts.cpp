@@ -56,6 +56,8 @@ const QList<QPair<QString, QString>> &table()
         // General wording used across pages.
         { QStringLiteral("this Mac"), QStringLiteral("this computer") },
         { QStringLiteral("This Mac"), QStringLiteral("This computer") },
+        { QStringLiteral("Your reminders stay on your Mac."),
+            QStringLiteral("Your reminders stay on this computer.") },
         { QStringLiteral("Keychain"), QStringLiteral("keyring") },
         { QStringLiteral("Login Items"), QStringLiteral("Autostart") },
         { QStringLiteral("Dock"), QStringLiteral("taskbar") },

@@ -111,3 +111,16 @@ TEST(IdleBreakRecord, MinutesAreWholeAndAtLeastOne)
         EXPECT_EQ(b.minutes(), expected) << span;
     }
 }
+
+TEST(Calendar, CurrentFollowsTheSystemZone)
+{
+    const QByteArray saved = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    EXPECT_EQ(Calendar::current().timeZoneId(), u"Europe/Berlin"_s);
+    qputenv("TZ", "Asia/Kolkata");
+    EXPECT_EQ(Calendar::current().hour(Instant { 0 }), 5);
+    if (saved.isEmpty())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", saved);
+}
