@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/reminder_sound_access.h"
 #include "platform/audio_player.h"
 
 ReminderAudio::ReminderAudio(std::shared_ptr<AudioPlayer> player)
@@ -24,10 +25,10 @@ void ReminderAudio::play(const Preferences &preferences, std::optional<KelvoMess
     if (!m_player)
         return;
     m_player->stop();
-    // The choice of clip and stand-in comes with the sound catalogue.
-    Q_UNUSED(kind);
-    Q_UNUSED(language);
-    m_player->play({ {}, soundID, volume(preferences) });
+    const QString choice = ReminderSoundAccess::playbackChoice(preferences, soundID, kind);
+    const auto clip = ReminderSoundAccess::resource(choice, kind, language);
+    const QString standIn = ReminderSoundAccess::notification(choice, preferences);
+    m_player->play({ clip.value_or(QString()), standIn, volume(preferences) });
 }
 
 void ReminderAudio::stop()
@@ -38,10 +39,12 @@ void ReminderAudio::stop()
 
 QStringList ReminderAudio::names()
 {
-    return {};
+    return ReminderSoundAccess::notificationNames();
 }
 
 std::shared_ptr<AudioPlayer> createReminderAudioPlayer()
 {
-    return std::make_shared<MediaAudioPlayer>(QSet<QString> {}, QSet<QString> {});
+    const QStringList systemSounds = ReminderSoundAccess::notificationNames();
+    return std::make_shared<MediaAudioPlayer>(ReminderSoundAccess::bundledVoiceIDs(),
+        QSet<QString>(systemSounds.begin(), systemSounds.end()));
 }

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QSet>
 #include <QTime>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +12,12 @@
 #include "app/focus_bridge.h"
 #include "app/reminder_audio.h"
 #include "app/state_file.h"
+#include "model/character_reaction.h"
+#include "model/idle_break_tracker.h"
+#include "model/moment_factory.h"
+#include "model/reminder_sound_access.h"
 #include "model/schedule.h"
+#include "model/spoken_text.h"
 #include "model/snooze.h"
 #include "platform/audio_player.h"
 #include "platform/clock.h"
@@ -37,63 +43,6 @@ template <class T> void keepNewest(QList<T> &list, qsizetype count)
     if (list.size() > count)
         list.remove(0, list.size() - count);
 }
-
-// What the companion shows and says. These stand in for the reaction and spoken-text
-// catalogue until it is wired in.
-namespace Catalogue
-{
-
-struct Reaction {
-    std::optional<QString> id;
-    Emotion emotion;
-    std::optional<QString> voiceID;
-};
-
-Reaction resolve(std::optional<KelvoMessage>, Emotion emotion, const std::optional<QString> &id)
-{
-    return { id, emotion, std::nullopt };
-}
-
-QString response(const Moment &moment, AppLanguage language)
-{
-    const auto key = moment.messageKey ? moment.messageKey : KelvoMessages::legacy(moment.message);
-    if (!key)
-        return moment.message;
-    if (*key == KelvoMessage::custom)
-        return text(language, KelvoMessage::custom).replace(QStringLiteral("%@"), moment.title);
-    return text(language, *key);
-}
-
-QString response(const Reminder &reminder, AppLanguage language)
-{
-    const auto key = reminder.builtInMessage();
-    if (!key)
-        return reminder.message.trimmed().isEmpty()
-            ? text(language, KelvoMessage::custom).replace(QStringLiteral("%@"), reminder.title)
-            : reminder.message;
-    return text(language, *key);
-}
-
-Moment focusCompletion(Instant now)
-{
-    Moment moment;
-    moment.title = QStringLiteral("Focus complete");
-    moment.date = now;
-    moment.emotion = Emotion::approving;
-    moment.messageKey = KelvoMessage::focus;
-    moment.reactionID = QStringLiteral("focus");
-    moment.soundID = QStringLiteral("VoiceFocus");
-    return moment;
-}
-
-bool usesMalayalamVoice(const Preferences &preferences)
-{
-    if (preferences.audioMode)
-        return *preferences.audioMode == QLatin1String("malayalam");
-    return preferences.language == AppLanguage::malayalam;
-}
-
-} // namespace Catalogue
 
 // Only finite volumes within 0...1 are ever stored: a value that is not finite could
 // not be written, and every later save would fail.
@@ -134,6 +83,7 @@ Store::Store(Services services, const QString &fileLocation, QObject *parent)
     , m_meetings(services.meetings ? services.meetings : m_noMeetings.get())
     , m_focus(services.focus ? services.focus : m_noFocus.get())
     , m_calendar(services.calendar ? *services.calendar : Calendar::current())
+    , m_followSystemZone(!services.calendar)
     , m_audio(std::make_unique<ReminderAudio>(m_player))
     , m_now(m_clock->now())
     , m_file(fileLocation.isEmpty() ? StateFile::defaultLocation() : fileLocation)
@@ -194,6 +144,7 @@ QString Store::saveFailureText(const QString &description)
 
 void Store::save()
 {
+    m_unsavedTickChanges = false;
     if (sanitizeVolume(m_data.preferences))
         publishData();
     if (m_keepUnreadableFile) {
@@ -287,7 +238,7 @@ Moment Store::visitFor(const Reminder &reminder) const
     visit.emotion = reminder.emotion;
     visit.reactionID = reminder.reactionID;
     visit.soundID = reminder.soundID;
-    visit.message = Catalogue::response(reminder, language());
+    visit.message = SpokenText::response(reminder, language());
     visit.messageKey = reminder.builtInMessage();
     if (!visit.messageKey && reminder.message.trimmed().isEmpty())
         visit.messageKey = KelvoMessage::custom;
@@ -297,17 +248,39 @@ Moment Store::visitFor(const Reminder &reminder) const
     return visit;
 }
 
+void Store::followSystemZone()
+{
+    if (!m_followSystemZone)
+        return;
+    const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+    if (zone != m_calendar.timeZoneId()) {
+        if (auto system = Calendar::forTimeZone(zone))
+            m_calendar = std::move(*system);
+    }
+}
+
 void Store::tick()
 {
+    followSystemZone();
     setNow(m_clock->now());
     if (m_data.onboardingComplete != true)
         return;
 
     bool changed = false;
+    auto markChanged = [&] {
+        changed = true;
+        m_unsavedTickChanges = true;
+    };
 
-    // Breaks away from the keyboard come with the idle-break tracker.
-    if (!m_activitySuspended)
-        m_idle->idleSeconds();
+    if (!m_activitySuspended) {
+        if (const auto finished = m_idleBreakTracker.sample(m_now, m_idle->idleSeconds())) {
+            QList<IdleBreak> breaks = m_data.idleBreaks.value_or(QList<IdleBreak> {});
+            breaks.append(*finished);
+            keepNewest(breaks, kKeptBreaks);
+            m_data.idleBreaks = std::move(breaks);
+            markChanged();
+        }
+    }
 
     if (m_data.focusEnd && *m_data.focusEnd <= m_now) {
         m_focus->stop();
@@ -315,33 +288,31 @@ void Store::tick()
         m_data.focusStarted.reset();
         if (m_data.completedFocus < std::numeric_limits<qint64>::max())
             ++m_data.completedFocus;
-        const Moment completion = Catalogue::focusCompletion(m_clock->now());
+        markChanged();
+        const Moment completion = MomentFactory::focusCompletion(m_clock->now());
         if (paused() || quiet())
             record(completion, Outcome::completedQuietly());
         else
             deliver(completion);
-        changed = true;
     }
 
     if (m_data.pauseUntil && *m_data.pauseUntil <= m_now) {
         m_data.pauseUntil.reset();
-        changed = true;
+        markChanged();
     }
 
     const qsizetype count = m_data.reminders.size();
     for (qsizetype i = 0; i < count && i < m_data.reminders.size(); ++i) {
-        const Reminder reminder = m_data.reminders.at(i);
-        if (!reminder.enabled || reminder.nextFire > m_now)
+        const Reminder &candidate = m_data.reminders.at(i);
+        if (!candidate.enabled || candidate.nextFire > m_now)
             continue;
+        const Reminder reminder = candidate;
+        // Rescheduled before the delivery saves, so the document on disk never holds a
+        // delivered reminder that is still due.
+        m_data.reminders[i].nextFire = Schedule::nextFire(reminder, m_now, m_calendar);
+        markChanged();
         if (freeToDeliver())
             deliver(visitFor(reminder));
-        // A callback may have changed the list; find the reminder again by id.
-        Reminder *current = i < m_data.reminders.size() && m_data.reminders[i].id == reminder.id
-            ? &m_data.reminders[i]
-            : nullptr;
-        if (current)
-            current->nextFire = Schedule::nextFire(reminder, m_now, m_calendar);
-        changed = true;
     }
 
     if (freeToDeliver()) {
@@ -350,7 +321,7 @@ void Store::tick()
         if (due != m_data.snoozes.cend()) {
             const Moment snoozed = due->moment;
             m_data.snoozes.erase(due);
-            changed = true;
+            markChanged();
             Moment visit;
             visit.id = QUuid::createUuid();
             visit.title = snoozed.title;
@@ -371,10 +342,11 @@ void Store::tick()
     if (auto headsUp = m_meetings->tick(m_now, canDeliver, language()))
         deliver(*headsUp);
 
-    if (changed) {
+    if (changed)
         publishData();
+    // A delivery has saved everything changed before it; save what came after.
+    if (m_unsavedTickChanges)
         save();
-    }
     if (onFocusChanged)
         onFocusChanged();
 }
@@ -382,15 +354,15 @@ void Store::tick()
 void Store::deliver(const Moment &moment, bool preview, bool playPreviewSound)
 {
     Moment visit = moment;
-    const auto reaction
-        = Catalogue::resolve(visit.reminderKind ? visit.reminderKind : visit.messageKey,
+    const CharacterReaction &reaction
+        = CharacterReaction::resolve(visit.reminderKind ? visit.reminderKind : visit.messageKey,
             visit.emotion, visit.reactionID);
     visit.reactionID = reaction.id;
     visit.emotion = reaction.emotion;
     visit.superpowerID.reset();
     if (!visit.messageKey)
         visit.messageKey = KelvoMessages::legacy(visit.message);
-    visit.message = Catalogue::response(visit, language());
+    visit.message = SpokenText::response(visit, language());
 
     const Preferences &preferences = m_data.preferences;
     // A visit the companion will not show is recorded and heard, but it does not stay
@@ -407,9 +379,9 @@ void Store::deliver(const Moment &moment, bool preview, bool playPreviewSound)
     }
 
     Moment played = visit;
-    if (Catalogue::usesMalayalamVoice(preferences)) {
-        if (reaction.voiceID)
-            played.soundID = reaction.voiceID;
+    if (ReminderSoundAccess::usesMalayalamVoice(preferences)) {
+        if (const auto voice = reaction.voiceID())
+            played.soundID = voice;
         else if (reaction.id == QLatin1String("focus"))
             played.soundID = QStringLiteral("VoiceFocus");
         else
@@ -546,7 +518,7 @@ void Store::setLanguage(AppLanguage language)
     publishData();
     if (m_active) {
         Moment visit = *m_active;
-        visit.message = Catalogue::response(visit, language);
+        visit.message = SpokenText::response(visit, language);
         setActive(visit);
     }
     save();

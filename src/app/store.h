@@ -13,6 +13,7 @@
 #include "app/page.h"
 #include "model/app_language.h"
 #include "model/calendar.h"
+#include "model/idle_break_tracker.h"
 #include "model/instant.h"
 #include "model/moment.h"
 #include "model/power_reading.h"
@@ -82,6 +83,8 @@ public:
     Instant lastDelivery() const { return m_lastDelivery; }
     void setLastDelivery(Instant instant) { m_lastDelivery = instant; }
     SuperpowerEngine &powerEngine() { return m_powerEngine; }
+    IdleBreakTracker &idleBreakTracker() { return m_idleBreakTracker; }
+    void setIdleBreakTracker(IdleBreakTracker tracker) { m_idleBreakTracker = tracker; }
     bool activitySuspended() const { return m_activitySuspended; }
     void setActivitySuspended(bool suspended) { m_activitySuspended = suspended; }
     const std::optional<PowerReading> &powerReading() const { return m_powerReading; }
@@ -89,7 +92,11 @@ public:
     Instant lastPowerRead() const { return m_lastPowerRead; }
     void setLastPowerRead(Instant instant) { m_lastPowerRead = instant; }
     const QString &file() const { return m_file; }
+    // The calendar of the schedule rules: the injected one, else the system's zone,
+    // followed when it changes during the run.
     const Calendar &calendar() const { return m_calendar; }
+    // The store's time source, for pages that need a fresh reading.
+    const Clock &clock() const { return *m_clock; }
     // The one sound that is playing, shared with the Settings page's sound test.
     ReminderAudio &audio() { return *m_audio; }
 
@@ -160,6 +167,7 @@ private:
     bool freeToDeliver() const;
     Moment visitFor(const Reminder &reminder) const;
     void publishData();
+    void followSystemZone();
 
     std::shared_ptr<Clock> m_clock;
     std::shared_ptr<IdleTime> m_idle;
@@ -169,6 +177,7 @@ private:
     CalendarHeadsUp *m_meetings = nullptr;
     FocusBridge *m_focus = nullptr;
     Calendar m_calendar;
+    bool m_followSystemZone = false;
     std::unique_ptr<ReminderAudio> m_audio;
 
     SavedState m_data;
@@ -182,10 +191,13 @@ private:
     QTimer m_timer;
     Instant m_lastDelivery { -Instant::kFarFutureSeconds };
     SuperpowerEngine m_powerEngine;
+    IdleBreakTracker m_idleBreakTracker;
     bool m_activitySuspended = false;
     std::optional<PowerReading> m_powerReading;
     Instant m_lastPowerRead { -Instant::kFarFutureSeconds };
     // Set when the document on disk could not be read: it is moved aside before the
     // first save replaces it.
     bool m_keepUnreadableFile = false;
+    // The tick changed the document after its last save.
+    bool m_unsavedTickChanges = false;
 };

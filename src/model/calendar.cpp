@@ -1,5 +1,7 @@
 #include "model/calendar.h"
 
+#include <QTimeZone>
+
 #include <unicode/calendar.h>
 #include <unicode/gregocal.h>
 #include <unicode/timezone.h>
@@ -83,6 +85,10 @@ Calendar::Calendar(std::unique_ptr<Impl> impl)
 
 Calendar Calendar::current()
 {
+    // Asked each time, so a change of the system's zone during the run is followed.
+    if (std::optional<Calendar> system
+        = forTimeZone(QString::fromUtf8(QTimeZone::systemTimeZoneId())))
+        return std::move(*system);
     auto impl = std::make_unique<Impl>();
     impl->calendar = makeCalendar(icu::TimeZone::createDefault());
     if (!impl->calendar)

@@ -12,7 +12,8 @@
 // 7 = Saturday. A local time skipped by a daylight-saving change resolves to the next
 // valid time (02:30 on a spring-forward night gives 03:00); a local time that occurs
 // twice resolves to its first occurrence. Backed by ICU; the zone is a parameter so
-// tests pin zones with DST.
+// tests pin zones with DST. Queries reuse one ICU calendar, so a Calendar belongs to one
+// thread (copies are independent).
 class Calendar
 {
 public:

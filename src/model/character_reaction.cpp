@@ -21,9 +21,10 @@ struct LegacyEntry {
 };
 
 // The legacy entries after the eight built from the emotions.
-const QList<LegacyEntry> &fixedLegacyEntries()
+// Raw rows, read once while the table is built.
+QList<LegacyEntry> fixedLegacyEntries()
 {
-    static const QList<LegacyEntry> entries = {
+    return {
         { u"water"_s, u"A little water"_s, u"A coconut offered just for you"_s, Emotion::caring,
             KelvoMessage::water },
         { u"stretch"_s, u"Stretch & reset"_s, u"A refreshing shoulder stretch"_s, Emotion::scolding,
@@ -43,7 +44,6 @@ const QList<LegacyEntry> &fixedLegacyEntries()
         { u"dancing"_s, u"Dancing"_s, u"OG dance-inspired arm swings, clap and crossed-arm beats"_s,
             Emotion::amused, std::nullopt },
     };
-    return entries;
 }
 
 struct CuratedEntry {
@@ -55,9 +55,10 @@ struct CuratedEntry {
     QString englishDialogue;
 };
 
-const QList<CuratedEntry> &curatedEntries()
+// Raw rows, read once while the table is built.
+QList<CuratedEntry> curatedEntries()
 {
-    static const QList<CuratedEntry> entries = {
+    return {
         { u"water"_s, u"Water reminder"_s, u"Caring"_s, KelvoMessage::water,
             u"ഇങ്ങനെ പട്ടി പണി എടുക്കല്ലേ അണ്ണാ, കുറച്ച് വെള്ളം കുടി."_s,
             u"Don’t work yourself so hard, Vodo. Have a little water."_s },
@@ -151,12 +152,12 @@ const QList<CuratedEntry> &curatedEntries()
         { u"fun-holi"_s, u"Holi"_s, u"Special Occasions"_s, std::nullopt, u"ഹാപ്പി ഹോളി അണ്ണാ!"_s,
             u"Happy Holi, Vodo!"_s },
     };
-    return entries;
 }
 
-const QList<std::pair<QString, QString>> &voicePairs()
+// Raw rows, read once while the table is built.
+QList<std::pair<QString, QString>> voicePairs()
 {
-    static const QList<std::pair<QString, QString>> pairs = {
+    return {
         { u"water"_s, u"VoiceWater"_s },
         { u"work-break"_s, u"VoiceStandWalk"_s },
         { u"stretch"_s, u"VoiceStretch"_s },
@@ -193,7 +194,6 @@ const QList<std::pair<QString, QString>> &voicePairs()
         { u"fun-maracas"_s, u"VoiceFriday"_s },
         { u"fun-holi"_s, u"VoiceHoli"_s },
     };
-    return pairs;
 }
 
 QStringList idsOf(const QList<CharacterReaction> &reactions)
@@ -249,8 +249,9 @@ const QList<CharacterReaction> &CharacterReaction::curatedReactions()
     // its detail and emotion.
     static const QList<CharacterReaction> reactions = [] {
         QList<CharacterReaction> list;
-        list.reserve(curatedEntries().size());
-        for (const CuratedEntry &entry : curatedEntries()) {
+        const QList<CuratedEntry> entries = curatedEntries();
+        list.reserve(entries.size());
+        for (const CuratedEntry &entry : entries) {
             QString detail;
             Emotion emotion = Emotion::affectionate;
             if (const CharacterReaction *legacy = findIn(legacyReactions(), entry.id)) {

@@ -2,25 +2,23 @@
 
 namespace
 {
-QString typeName(QJsonValue::Type type)
+QString typeName(JsonValue::Type type)
 {
     switch (type) {
-    case QJsonValue::Null:
+    case JsonValue::Type::Null:
         return QStringLiteral("null");
-    case QJsonValue::Bool:
+    case JsonValue::Type::Bool:
         return QStringLiteral("a boolean");
-    case QJsonValue::Double:
+    case JsonValue::Type::Number:
         return QStringLiteral("a number");
-    case QJsonValue::String:
+    case JsonValue::Type::String:
         return QStringLiteral("a text");
-    case QJsonValue::Array:
+    case JsonValue::Type::Array:
         return QStringLiteral("an array");
-    case QJsonValue::Object:
-        return QStringLiteral("an object");
-    case QJsonValue::Undefined:
+    case JsonValue::Type::Object:
         break;
     }
-    return QStringLiteral("nothing");
+    return QStringLiteral("an object");
 }
 
 int hexDigit(QChar c)
@@ -54,7 +52,7 @@ void JsonDecoding::fail(const QString &why)
     m_error = path.isEmpty() ? why : path + QStringLiteral(": ") + why;
 }
 
-JsonReader::JsonReader(JsonDecoding &decoding, const QJsonObject &object)
+JsonReader::JsonReader(JsonDecoding &decoding, JsonValue object)
     : m_decoding(decoding)
     , m_object(object)
 {
@@ -67,69 +65,57 @@ void JsonReader::failAt(QLatin1String key, const QString &why)
     m_decoding.pop();
 }
 
-QJsonValue JsonReader::required(QLatin1String key, QJsonValue::Type type)
+JsonValue JsonReader::required(QLatin1String key, JsonValue::Type type)
 {
     if (failed())
-        return {};
-    const QJsonValue value = m_object.value(key);
-    if (value.isUndefined()) {
+        return JsonValue();
+    const JsonValue value = m_object.member(key);
+    if (!value.isValid()) {
         failAt(key, QStringLiteral("missing"));
-        return {};
+        return JsonValue();
     }
     if (value.type() != type) {
         failAt(key,
             QStringLiteral("expected %1, found %2").arg(typeName(type), typeName(value.type())));
-        return {};
+        return JsonValue();
     }
     return value;
 }
 
-QJsonValue JsonReader::optional(QLatin1String key, QJsonValue::Type type)
+JsonValue JsonReader::optional(QLatin1String key, JsonValue::Type type)
 {
     if (failed())
-        return {};
-    const QJsonValue value = m_object.value(key);
-    if (value.isUndefined() || value.isNull())
-        return {};
+        return JsonValue();
+    const JsonValue value = m_object.member(key);
+    if (!value.isValid() || value.isNull())
+        return JsonValue();
     if (value.type() != type) {
         failAt(key,
             QStringLiteral("expected %1, found %2").arg(typeName(type), typeName(value.type())));
-        return {};
+        return JsonValue();
     }
     return value;
 }
 
 QString JsonReader::text(QLatin1String key)
 {
-    return required(key, QJsonValue::String).toString();
+    return required(key, JsonValue::Type::String).toString();
 }
 
 std::optional<QString> JsonReader::optionalText(QLatin1String key)
 {
-    const QJsonValue value = optional(key, QJsonValue::String);
-    if (value.isUndefined())
+    const JsonValue value = optional(key, JsonValue::Type::String);
+    if (!value.isValid())
         return std::nullopt;
     return value.toString();
 }
 
-std::optional<qint64> JsonReader::wholeNumber(const QJsonValue &value)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    // Whole numbers within 64 bits only (a fraction, or a double beyond the range,
-    // gives the fallback); two fallbacks tell a stored value from the fallback.
-    const qint64 whole = value.toInteger(0);
-    if (whole != 0 || value.toInteger(1) == 0)
-        return whole;
-    return std::nullopt;
-}
-
 qint64 JsonReader::integer(QLatin1String key)
 {
-    const QJsonValue value = required(key, QJsonValue::Double);
-    if (value.isUndefined())
+    const JsonValue value = required(key, JsonValue::Type::Number);
+    if (!value.isValid())
         return 0;
-    if (std::optional<qint64> whole = wholeNumber(value))
+    if (std::optional<qint64> whole = value.toWholeNumber())
         return *whole;
     failAt(key, QStringLiteral("expected a whole number"));
     return 0;
@@ -137,10 +123,10 @@ qint64 JsonReader::integer(QLatin1String key)
 
 std::optional<qint64> JsonReader::optionalInteger(QLatin1String key)
 {
-    const QJsonValue value = optional(key, QJsonValue::Double);
-    if (value.isUndefined())
+    const JsonValue value = optional(key, JsonValue::Type::Number);
+    if (!value.isValid())
         return std::nullopt;
-    if (std::optional<qint64> whole = wholeNumber(value))
+    if (std::optional<qint64> whole = value.toWholeNumber())
         return whole;
     failAt(key, QStringLiteral("expected a whole number"));
     return std::nullopt;
@@ -148,26 +134,26 @@ std::optional<qint64> JsonReader::optionalInteger(QLatin1String key)
 
 double JsonReader::number(QLatin1String key)
 {
-    return required(key, QJsonValue::Double).toDouble();
+    return required(key, JsonValue::Type::Number).toDouble();
 }
 
 std::optional<double> JsonReader::optionalNumber(QLatin1String key)
 {
-    const QJsonValue value = optional(key, QJsonValue::Double);
-    if (value.isUndefined())
+    const JsonValue value = optional(key, JsonValue::Type::Number);
+    if (!value.isValid())
         return std::nullopt;
     return value.toDouble();
 }
 
 bool JsonReader::boolean(QLatin1String key)
 {
-    return required(key, QJsonValue::Bool).toBool();
+    return required(key, JsonValue::Type::Bool).toBool();
 }
 
 std::optional<bool> JsonReader::optionalBoolean(QLatin1String key)
 {
-    const QJsonValue value = optional(key, QJsonValue::Bool);
-    if (value.isUndefined())
+    const JsonValue value = optional(key, JsonValue::Type::Bool);
+    if (!value.isValid())
         return std::nullopt;
     return value.toBool();
 }
@@ -213,8 +199,8 @@ std::optional<QUuid> JsonReader::parseUuid(QStringView text)
 
 QUuid JsonReader::uuid(QLatin1String key)
 {
-    const QJsonValue value = required(key, QJsonValue::String);
-    if (value.isUndefined())
+    const JsonValue value = required(key, JsonValue::Type::String);
+    if (!value.isValid())
         return {};
     if (std::optional<QUuid> parsed = parseUuid(value.toString()))
         return *parsed;
@@ -224,8 +210,8 @@ QUuid JsonReader::uuid(QLatin1String key)
 
 std::optional<QUuid> JsonReader::optionalUuid(QLatin1String key)
 {
-    const QJsonValue value = optional(key, QJsonValue::String);
-    if (value.isUndefined())
+    const JsonValue value = optional(key, JsonValue::Type::String);
+    if (!value.isValid())
         return std::nullopt;
     if (std::optional<QUuid> parsed = parseUuid(value.toString()))
         return parsed;
@@ -235,12 +221,13 @@ std::optional<QUuid> JsonReader::optionalUuid(QLatin1String key)
 
 namespace
 {
-QList<qint64> integersOf(JsonDecoding &decoding, QLatin1String key, const QJsonArray &array)
+QList<qint64> integersOf(JsonDecoding &decoding, QLatin1String key, const JsonValue &array)
 {
     QList<qint64> result;
     result.reserve(array.size());
+    JsonValue element = array.firstChild();
     for (qsizetype i = 0; i < array.size(); ++i) {
-        const std::optional<qint64> whole = JsonReader::wholeNumber(array.at(i));
+        const std::optional<qint64> whole = element.toWholeNumber();
         if (!whole) {
             decoding.push(key);
             decoding.push(i);
@@ -250,6 +237,7 @@ QList<qint64> integersOf(JsonDecoding &decoding, QLatin1String key, const QJsonA
             return {};
         }
         result.append(*whole);
+        element = element.nextSibling();
     }
     return result;
 }
@@ -257,36 +245,60 @@ QList<qint64> integersOf(JsonDecoding &decoding, QLatin1String key, const QJsonA
 
 QList<qint64> JsonReader::integerList(QLatin1String key)
 {
-    const QJsonValue value = required(key, QJsonValue::Array);
-    if (value.isUndefined())
+    const JsonValue value = required(key, JsonValue::Type::Array);
+    if (!value.isValid())
         return {};
-    return integersOf(m_decoding, key, value.toArray());
+    return integersOf(m_decoding, key, value);
 }
 
 std::optional<QList<qint64>> JsonReader::optionalIntegerList(QLatin1String key)
 {
-    const QJsonValue value = optional(key, QJsonValue::Array);
-    if (value.isUndefined())
+    const JsonValue value = optional(key, JsonValue::Type::Array);
+    if (!value.isValid())
         return std::nullopt;
-    QList<qint64> result = integersOf(m_decoding, key, value.toArray());
+    QList<qint64> result = integersOf(m_decoding, key, value);
     if (failed())
         return std::nullopt;
+    return result;
+}
+
+QList<QString> JsonReader::textList(QLatin1String key)
+{
+    QList<QString> result;
+    const JsonValue value = required(key, JsonValue::Type::Array);
+    if (!value.isValid())
+        return result;
+    result.reserve(value.size());
+    JsonValue element = value.firstChild();
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (element.type() != JsonValue::Type::String) {
+            m_decoding.push(key);
+            m_decoding.push(i);
+            m_decoding.fail(QStringLiteral("expected a text"));
+            m_decoding.pop();
+            m_decoding.pop();
+            return {};
+        }
+        result.append(element.toString());
+        element = element.nextSibling();
+    }
     return result;
 }
 
 QMap<QString, QString> JsonReader::textMap(QLatin1String key)
 {
     QMap<QString, QString> result;
-    const QJsonValue value = required(key, QJsonValue::Object);
-    if (value.isUndefined())
+    const JsonValue value = required(key, JsonValue::Type::Object);
+    if (!value.isValid())
         return result;
-    const QJsonObject members = value.toObject();
-    for (auto it = members.begin(); it != members.end(); ++it) {
-        if (!it.value().isString()) {
-            failAt(key, QStringLiteral("expected a text for \"%1\"").arg(it.key()));
+    JsonValue member = value.firstChild();
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (member.type() != JsonValue::Type::String) {
+            failAt(key, QStringLiteral("expected a text for \"%1\"").arg(member.key()));
             return {};
         }
-        result.insert(it.key(), it.value().toString());
+        result.insert(member.key(), member.toString());
+        member = member.nextSibling();
     }
     return result;
 }

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "model/instant.h"
+#include "model/json_tree.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QJsonValue>
+#include <QByteArray>
 #include <QLatin1String>
 #include <QList>
 #include <QMap>
@@ -43,10 +42,71 @@ private:
 // a null or a wrong type; optional reads give none for a missing key or a null and still
 // fail on a wrong type. Integers must be whole numbers within 64 bits; UUIDs must have
 // the 36-character hyphenated form (either case); enumerations must match a raw value.
+// Members the reader does not ask for are ignored.
 class JsonReader
 {
 public:
-    JsonReader(JsonDecoding &decoding, const QJsonObject &object);
+    JsonReader(JsonDecoding &decoding, JsonValue object);
+
+    // Parses `json` and reads its top-level object with `read(JsonReader &)`; any
+    // failure anywhere gives none and a one-line description in `error`.
+    template <class T, class Read>
+    static std::optional<T> decode(const QByteArray &json, Read read, QString *error = nullptr)
+    {
+        const std::optional<JsonTree> tree = JsonTree::parse(json, error);
+        if (!tree)
+            return std::nullopt;
+        if (tree->root().type() != JsonValue::Type::Object) {
+            if (error)
+                *error = QStringLiteral("the document is not a JSON object");
+            return std::nullopt;
+        }
+        JsonDecoding decoding;
+        JsonReader reader(decoding, tree->root());
+        T result = read(reader);
+        if (decoding.failed()) {
+            if (error)
+                *error = decoding.error();
+            return std::nullopt;
+        }
+        return result;
+    }
+
+    // The same for a document whose top level is an array of objects.
+    template <class T, class Read>
+    static std::optional<QList<T>> decodeList(
+        const QByteArray &json, Read read, QString *error = nullptr)
+    {
+        const std::optional<JsonTree> tree = JsonTree::parse(json, error);
+        if (!tree)
+            return std::nullopt;
+        if (tree->root().type() != JsonValue::Type::Array) {
+            if (error)
+                *error = QStringLiteral("the document is not a JSON array");
+            return std::nullopt;
+        }
+        JsonDecoding decoding;
+        QList<T> result;
+        result.reserve(tree->root().size());
+        JsonValue element = tree->root().firstChild();
+        for (qsizetype i = 0; i < tree->root().size() && !decoding.failed(); ++i) {
+            decoding.push(i);
+            if (element.type() != JsonValue::Type::Object) {
+                decoding.fail(QStringLiteral("expected an object"));
+            } else {
+                JsonReader reader(decoding, element);
+                result.append(read(reader));
+            }
+            decoding.pop();
+            element = element.nextSibling();
+        }
+        if (decoding.failed()) {
+            if (error)
+                *error = decoding.error();
+            return std::nullopt;
+        }
+        return result;
+    }
 
     JsonDecoding &decoding() const { return m_decoding; }
     bool failed() const { return m_decoding.failed(); }
@@ -65,18 +125,19 @@ public:
     std::optional<QUuid> optionalUuid(QLatin1String key);
     QList<qint64> integerList(QLatin1String key);
     std::optional<QList<qint64>> optionalIntegerList(QLatin1String key);
+    QList<QString> textList(QLatin1String key);
     QMap<QString, QString> textMap(QLatin1String key);
 
     // `parse` maps a raw value to a case, e.g. Emotions::fromRawValue.
     template <class E, class Parse> E enumeration(QLatin1String key, Parse parse)
     {
-        return enumerationFrom<E>(key, required(key, QJsonValue::String), parse);
+        return enumerationFrom<E>(key, required(key, JsonValue::Type::String), parse);
     }
     template <class E, class Parse>
     std::optional<E> optionalEnumeration(QLatin1String key, Parse parse)
     {
-        const QJsonValue value = optional(key, QJsonValue::String);
-        if (value.isUndefined())
+        const JsonValue value = optional(key, JsonValue::Type::String);
+        if (!value.isValid())
             return std::nullopt;
         return enumerationFrom<E>(key, value, parse);
     }
@@ -84,12 +145,12 @@ public:
     // A nested object read by `read(JsonReader &)`.
     template <class T, class Read> T object(QLatin1String key, Read read)
     {
-        return objectFrom<T>(key, required(key, QJsonValue::Object), read);
+        return objectFrom<T>(key, required(key, JsonValue::Type::Object), read);
     }
     template <class T, class Read> std::optional<T> optionalObject(QLatin1String key, Read read)
     {
-        const QJsonValue value = optional(key, QJsonValue::Object);
-        if (value.isUndefined())
+        const JsonValue value = optional(key, JsonValue::Type::Object);
+        if (!value.isValid())
             return std::nullopt;
         return objectFrom<T>(key, value, read);
     }
@@ -97,13 +158,13 @@ public:
     // An array of objects, each read by `read(JsonReader &)`.
     template <class T, class Read> QList<T> list(QLatin1String key, Read read)
     {
-        return listFrom<T>(key, required(key, QJsonValue::Array), read);
+        return listFrom<T>(key, required(key, JsonValue::Type::Array), read);
     }
     template <class T, class Read>
     std::optional<QList<T>> optionalList(QLatin1String key, Read read)
     {
-        const QJsonValue value = optional(key, QJsonValue::Array);
-        if (value.isUndefined())
+        const JsonValue value = optional(key, JsonValue::Type::Array);
+        if (!value.isValid())
             return std::nullopt;
         return listFrom<T>(key, value, read);
     }
@@ -112,35 +173,38 @@ public:
     template <class T, class Read> QMap<QString, T> map(QLatin1String key, Read read)
     {
         QMap<QString, T> result;
-        const QJsonObject members = required(key, QJsonValue::Object).toObject();
+        const JsonValue members = required(key, JsonValue::Type::Object);
+        if (!members.isValid())
+            return result;
         m_decoding.push(key);
-        for (auto it = members.begin(); it != members.end() && !failed(); ++it) {
-            if (!it.value().isObject()) {
-                m_decoding.fail(QStringLiteral("expected an object for \"%1\"").arg(it.key()));
+        JsonValue member = members.firstChild();
+        for (qsizetype i = 0; i < members.size() && !failed(); ++i) {
+            if (member.type() != JsonValue::Type::Object) {
+                m_decoding.fail(QStringLiteral("expected an object for \"%1\"").arg(member.key()));
                 break;
             }
-            JsonReader inner(m_decoding, it.value().toObject());
-            result.insert(it.key(), read(inner));
+            JsonReader inner(m_decoding, member);
+            result.insert(member.key(), read(inner));
+            member = member.nextSibling();
         }
         m_decoding.pop();
         return result;
     }
 
-    // Shared checks, for readers of other JSON files.
+    // Shared checks, for readers of other formats.
     static std::optional<QUuid> parseUuid(QStringView text);
-    static std::optional<qint64> wholeNumber(const QJsonValue &value);
 
 private:
-    // Undefined after a failure.
-    QJsonValue required(QLatin1String key, QJsonValue::Type type);
-    // Undefined when missing, null or after a failure.
-    QJsonValue optional(QLatin1String key, QJsonValue::Type type);
+    // Invalid after a failure.
+    JsonValue required(QLatin1String key, JsonValue::Type type);
+    // Invalid when missing, null or after a failure.
+    JsonValue optional(QLatin1String key, JsonValue::Type type);
     void failAt(QLatin1String key, const QString &why);
 
     template <class E, class Parse>
-    E enumerationFrom(QLatin1String key, const QJsonValue &value, Parse parse)
+    E enumerationFrom(QLatin1String key, const JsonValue &value, Parse parse)
     {
-        if (value.isUndefined())
+        if (!value.isValid())
             return E {};
         const QString raw = value.toString();
         if (std::optional<E> parsed = parse(QStringView(raw)))
@@ -149,42 +213,41 @@ private:
         return E {};
     }
     template <class T, class Read>
-    T objectFrom(QLatin1String key, const QJsonValue &value, Read read)
+    T objectFrom(QLatin1String key, const JsonValue &value, Read read)
     {
-        if (value.isUndefined())
+        if (!value.isValid())
             return T {};
         m_decoding.push(key);
-        JsonReader inner(m_decoding, value.toObject());
+        JsonReader inner(m_decoding, value);
         T result = read(inner);
         m_decoding.pop();
         return result;
     }
     template <class T, class Read>
-    QList<T> listFrom(QLatin1String key, const QJsonValue &value, Read read)
+    QList<T> listFrom(QLatin1String key, const JsonValue &value, Read read)
     {
         QList<T> result;
-        if (value.isUndefined())
+        if (!value.isValid())
             return result;
-        const QJsonArray array = value.toArray();
-        result.reserve(array.size());
+        result.reserve(value.size());
         m_decoding.push(key);
-        for (qsizetype i = 0; i < array.size() && !failed(); ++i) {
-            const QJsonValue element = array.at(i);
-            if (!element.isObject()) {
-                m_decoding.push(i);
+        JsonValue element = value.firstChild();
+        for (qsizetype i = 0; i < value.size() && !failed(); ++i) {
+            m_decoding.push(i);
+            if (element.type() != JsonValue::Type::Object) {
                 m_decoding.fail(QStringLiteral("expected an object"));
                 m_decoding.pop();
                 break;
             }
-            m_decoding.push(i);
-            JsonReader inner(m_decoding, element.toObject());
+            JsonReader inner(m_decoding, element);
             result.append(read(inner));
             m_decoding.pop();
+            element = element.nextSibling();
         }
         m_decoding.pop();
         return result;
     }
 
     JsonDecoding &m_decoding;
-    QJsonObject m_object;
+    JsonValue m_object;
 };

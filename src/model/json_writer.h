@@ -13,7 +13,12 @@
 class JsonWriter
 {
 public:
-    explicit JsonWriter(QByteArray &out);
+    // Replaces the contents of `out`, reusing its capacity.
+    explicit JsonWriter(QByteArray &out, qsizetype sizeHint = 4096);
+    // Trims the byte array to what was written.
+    ~JsonWriter();
+    JsonWriter(const JsonWriter &) = delete;
+    JsonWriter &operator=(const JsonWriter &) = delete;
 
     bool failed() const { return m_failed; }
     const QString &error() const { return m_error; }
@@ -26,7 +31,7 @@ public:
     void key(const QString &key); // any text, escaped
 
     void text(const QString &value);
-    void text(QLatin1String value);
+    void text(QLatin1String value); // plain ASCII
     void integer(qint64 value);
     void number(double value);
     void boolean(bool value);
@@ -36,13 +41,23 @@ public:
 
     static QByteArray uuidText(const QUuid &value);
 
+    // Ends the output; the byte array holds exactly the JSON written.
+    void finish();
+
 private:
     void separate();
+    void reserve(qsizetype bytes);
+    void put(char c) { *m_pos++ = c; }
+    void put(const char *data, qsizetype size);
     void appendString(const QString &value);
     void fail(const QString &why);
 
+    // The array is kept larger than the output; m_pos is the write position in it.
     QByteArray &m_out;
+    char *m_pos = nullptr;
+    char *m_end = nullptr;
     bool m_needComma = false;
     bool m_failed = false;
+    bool m_finished = false;
     QString m_error;
 };

@@ -4,8 +4,6 @@
 #include "model/json_writer.h"
 #include "model/schedule.h"
 
-#include <QJsonDocument>
-#include <QJsonParseError>
 #include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
@@ -224,41 +222,29 @@ void SavedState::write(JsonWriter &w) const
 
 std::optional<SavedState> SavedState::decode(const QByteArray &json, QString *error)
 {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        if (error)
-            *error = u"not valid JSON at offset %1: %2"_s.arg(parseError.offset)
-                         .arg(parseError.errorString());
-        return std::nullopt;
-    }
-    if (!document.isObject()) {
-        if (error)
-            *error = u"the document is not a JSON object"_s;
-        return std::nullopt;
-    }
-    JsonDecoding decoding;
-    JsonReader reader(decoding, document.object());
-    SavedState state = read(reader);
-    if (decoding.failed()) {
-        if (error)
-            *error = decoding.error();
-        return std::nullopt;
-    }
-    return state;
+    return JsonReader::decode<SavedState>(json, SavedState::read, error);
 }
 
 std::optional<QByteArray> SavedState::encode(QString *error) const
 {
     QByteArray out;
-    // Roughly the size of a large document's visit records; avoids regrowing.
-    out.reserve(4096 + 256 * (moments.size() + (activityHistory ? activityHistory->size() : 0)));
-    JsonWriter writer(out);
+    if (!encodeInto(out, error))
+        return std::nullopt;
+    return out;
+}
+
+bool SavedState::encodeInto(QByteArray &out, QString *error) const
+{
+    // Visit records dominate a large document; a good first size avoids regrowing.
+    const qsizetype visits = moments.size() + (activityHistory ? activityHistory->size() : 0);
+    JsonWriter writer(out, 8192 + 320 * visits);
     write(writer);
+    writer.finish();
     if (writer.failed()) {
+        out.resize(0);
         if (error)
             *error = writer.error();
-        return std::nullopt;
+        return false;
     }
-    return out;
+    return true;
 }

@@ -58,6 +58,9 @@ struct SavedState {
     static std::optional<SavedState> decode(const QByteArray &json, QString *error = nullptr);
     // Compact JSON. Fails only for a number that is not finite.
     std::optional<QByteArray> encode(QString *error = nullptr) const;
+    // The same into `out`, reusing its capacity: a caller that saves often keeps one
+    // buffer and avoids touching fresh memory on every save. On failure `out` is empty.
+    bool encodeInto(QByteArray &out, QString *error = nullptr) const;
 
     static SavedState read(JsonReader &reader);
     void write(JsonWriter &writer) const;

@@ -77,6 +77,40 @@ std::int64_t count(
     return visits.size() + checkIns.size();
 }
 
+void recordIdleBreak(SavedState &data, const IdleBreak &idleBreak)
+{
+    constexpr qsizetype kKeptBreaks = 500;
+    QList<IdleBreak> &breaks = data.idleBreaks ? *data.idleBreaks : data.idleBreaks.emplace();
+    for (const IdleBreak &filed : breaks) {
+        if (filed.id == idleBreak.id)
+            return;
+    }
+    IdleBreak reviewed = idleBreak;
+    reviewed.reviewed = true;
+    breaks.append(reviewed);
+    if (breaks.size() > kKeptBreaks)
+        breaks.remove(0, breaks.size() - kKeptBreaks);
+
+    const auto inside = [&](Instant instant) {
+        return instant >= idleBreak.started && instant <= idleBreak.ended;
+    };
+    const QList<Moment> &history = data.activityHistory ? *data.activityHistory : data.moments;
+    const bool restedVisit = std::any_of(history.cbegin(), history.cend(), [&](const Moment &m) {
+        return m.outcome == Outcome::acknowledged() && kind(m) == WellbeingKind::rest
+            && inside(m.outcomeDate ? *m.outcomeDate : m.date);
+    });
+    const QList<WellbeingCheckIn> checkIns
+        = data.wellbeingCheckIns.value_or(QList<WellbeingCheckIn> {});
+    const bool restedCheckIn = std::any_of(checkIns.cbegin(), checkIns.cend(),
+        [&](const WellbeingCheckIn &c) { return c.kind == WellbeingKind::rest && inside(c.date); });
+    if (restedVisit || restedCheckIn)
+        return;
+    if (!data.wellbeingCheckIns)
+        data.wellbeingCheckIns.emplace();
+    data.wellbeingCheckIns->append(
+        { QUuid::createUuid(), idleBreak.ended, WellbeingKind::rest, idleBreak.id });
+}
+
 } // namespace WellbeingMetrics
 
 namespace ActivityTime

@@ -28,6 +28,10 @@ std::optional<WellbeingKind> kind(const Moment &moment);
 std::int64_t count(
     WellbeingKind kind, const SavedState &data, Instant day, const Calendar &calendar);
 
+// Files a finished idle break (marked reviewed, newest 500 kept) and, unless a rest action
+// already lies inside it, a rest check-in at its end. A break filed before is ignored.
+void recordIdleBreak(SavedState &data, const IdleBreak &idleBreak);
+
 } // namespace WellbeingMetrics
 
 namespace ActivityTime

@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace Bundle {
+namespace Bundle
+{
 
 bool isSafeName(const QString &name)
 {

@@ -6,7 +6,8 @@
 // looked up by name and extension. Names come from fixed tables; a name that could
 // reach outside the resource folder (a separator, "..", anything but [A-Za-z0-9._ -])
 // is refused, so stored text never builds a path.
-namespace Bundle {
+namespace Bundle
+{
 
 // The folder set in KELVO_RESOURCE_DIR is searched before the built-in resources,
 // for tests and packagers.

@@ -386,3 +386,20 @@ TEST_F(SheetFolder, ComposedSheetsOfUnknownDinnerAndStretchReactions)
     for (const QImage &frame : stretch)
         EXPECT_EQ(frame.height(), 81 + 12);
 }
+
+TEST_F(SheetFolder, DanceScaleMatchesHairWidthsOnScreen)
+{
+    // Eight figures with a dark head band 20 wide on a light body.
+    QImage sheet = blankSheet(400, 240);
+    for (int i = 0; i < 8; ++i) {
+        const QRect cell((i % 4) * 100 + 20, (i / 4) * 120 + 10, 50, 100);
+        paint(sheet, cell, QColor(230, 200, 170));
+        paint(sheet, QRect(cell.left() + 15, cell.top(), 20, 20), QColor(40, 30, 30));
+    }
+    save(sheet, QStringLiteral("KelvoUnified-curious"));
+    const QList<QImage> curious = cut(QStringLiteral("KelvoUnified-curious"), 4, 2);
+    ASSERT_EQ(curious.size(), 8);
+    EXPECT_EQ(hairWidth(curious), 20);
+    // The same frames as the dancer: equal hair, equal fit.
+    EXPECT_DOUBLE_EQ(danceDisplayScale(curious, QSizeF(196, 196), m_dir.path()), 1.0);
+}

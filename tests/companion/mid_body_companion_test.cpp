@@ -103,7 +103,8 @@ TEST(MidBodyCompanionTest, DrawsNothingWithoutItsSheet)
 
 TEST(MidBodyCompanionTest, DrawsTheFrameOfAFolderSheet)
 {
-    // A bundled-override folder holding a 4 x 2 sheet of solid poses.
+    // A resource-override folder holding a 4 x 2 sheet of solid poses, for a reaction
+    // that no other test in this program draws (cut sheets are cached for the run).
     QTemporaryDir dir;
     QImage sheet(400, 200, QImage::Format_RGBA8888_Premultiplied);
     sheet.fill(Qt::transparent);
@@ -113,7 +114,7 @@ TEST(MidBodyCompanionTest, DrawsTheFrameOfAFolderSheet)
             painter.fillRect(
                 QRect((i % 4) * 100 + 20, (i / 4) * 100 + 10, 60, 80), QColor(30 * i, 100, 200));
     }
-    ASSERT_TRUE(sheet.save(dir.filePath(QStringLiteral("KelvoUnified-curious.png"))));
+    ASSERT_TRUE(sheet.save(dir.filePath(QStringLiteral("KelvoUnified-fun-holi.png"))));
     qputenv("KELVO_RESOURCE_DIR", dir.path().toUtf8());
 
     FakeClock clock;
@@ -121,8 +122,8 @@ TEST(MidBodyCompanionTest, DrawsTheFrameOfAFolderSheet)
     reduce.setReduceMotion(true); // frame 0
     MidBodyCompanion companion(clock, reduce);
     MidBodyScene::Choice choice;
-    choice.emotion = Emotion::curious;
-    choice.reactionID = QStringLiteral("curious");
+    choice.emotion = Emotion::affectionate;
+    choice.reactionID = QStringLiteral("fun-holi");
     companion.setChoice(choice);
     companion.setAttribute(Qt::WA_TranslucentBackground);
     companion.resize(196, 196);

@@ -122,16 +122,20 @@ TEST(PortraitSheetsTest, CardAndEyeBand)
     EXPECT_EQ(PortraitSheets::eyeBand(Emotion::scolding), QRectF(28, 53, 84, 29));
 }
 
-TEST(PortraitTest, FallsBackToTheSmilingSymbolAndNamesTheMood)
+TEST(PortraitTest, FillsItsRoundedCardOrFallsBackToTheSymbol)
 {
     Portrait portrait(Emotion::annoyed, 100);
     portrait.setAttribute(Qt::WA_TranslucentBackground);
     EXPECT_EQ(portrait.accessibleName(), QStringLiteral("Companion looking mildly annoyed"));
     EXPECT_EQ(portrait.sizeHint(), QSize(100, 112));
-    if (Portrait::frames().size() == 8)
-        GTEST_SKIP() << "the face sheet is bundled";
     portrait.resize(100, 112);
     const QImage image = portrait.grab().toImage();
+    if (Portrait::frames().size() == 8) {
+        // The face fills the card (aspect fill), clipped to the 24-radius corners.
+        EXPECT_EQ(image.pixelColor(1, 1).alpha(), 0);
+        EXPECT_EQ(image.pixelColor(50, 56).alpha(), 255);
+        return;
+    }
     EXPECT_EQ(image.pixelColor(5, 56).alpha(), 0); // inside the 30-point inset: empty
     bool accent = false;
     for (int x = 30; x < 70 && !accent; ++x)

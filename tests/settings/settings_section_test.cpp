@@ -8,7 +8,8 @@
 #include "mainwindow/theme.h"
 #include "settings/settings_section.h"
 
-namespace {
+namespace
+{
 
 TEST(SettingsSectionTest, KeepsFullWidthWithNarrowContentAtLeadingEdge)
 {
@@ -16,8 +17,9 @@ TEST(SettingsSectionTest, KeepsFullWidthWithNarrowContentAtLeadingEdge)
     auto *layout = new QVBoxLayout(&container);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *button = new QPushButton(QStringLiteral("Test"));
-    auto *section = new SettingsSection(QStringLiteral("Sound"), QStringLiteral("How Kelvo sounds."),
-                                        QStringLiteral("speaker.wave.2"), Theme::blue(), button);
+    auto *section
+        = new SettingsSection(QStringLiteral("Sound"), QStringLiteral("How Kelvo sounds."),
+            QStringLiteral("speaker.wave.2"), Theme::blue(), button);
     layout->addWidget(section);
     layout->addStretch();
     container.resize(700, 500);
@@ -38,7 +40,8 @@ TEST(SettingsSectionTest, KeepsFullWidthWithNarrowContentAtLeadingEdge)
 
 TEST(SettingsSectionTest, LongTextsWrapAndBadgeStaysLevelWithTitle)
 {
-    const QString longText = QString(QStringLiteral("A rather long sentence about a setting. ")).repeated(12);
+    const QString longText
+        = QString(QStringLiteral("A rather long sentence about a setting. ")).repeated(12);
     SettingsSection section(longText, longText, QStringLiteral("bell"), Theme::purple());
     section.resize(500, section.heightForWidth(500) > 0 ? section.heightForWidth(500) : 600);
     section.show();
@@ -50,7 +53,8 @@ TEST(SettingsSectionTest, LongTextsWrapAndBadgeStaysLevelWithTitle)
         EXPECT_LE(label->geometry().right(), 500 - 24);
     }
     const QLabel *title = labels.at(0)->text() == longText && labels.at(0)->y() < labels.at(1)->y()
-                              ? labels.at(0) : labels.at(1);
+        ? labels.at(0)
+        : labels.at(1);
     EXPECT_EQ(title->y(), 24);
 }
 

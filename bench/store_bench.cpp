@@ -1,0 +1,143 @@
+// One tick and one save of a heavy document: 1,000 reminders and 50,000 visits in the
+// history. Run by hand: ./build/bench/store_bench
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "app/store.h"
+#include "platform/clock.h"
+#include "platform/idle_time.h"
+
+namespace
+{
+
+constexpr int kReminders = 1000;
+constexpr int kHistory = 50000;
+
+SavedState heavyDocument(Instant now, const Calendar &calendar)
+{
+    SavedState state = SavedState::fresh(now, calendar);
+    state.onboardingComplete = true;
+    state.preferences.quietEnabled = false;
+    state.reminders.clear();
+    for (int i = 0; i < kReminders; ++i) {
+        Reminder reminder;
+        reminder.title = QStringLiteral("Reminder %1").arg(i);
+        reminder.message = QStringLiteral("Stand up and take a little walk.");
+        reminder.minutes = 30 + i;
+        if (i % 3 == 0) {
+            reminder.scheduleKind = QStringLiteral("clock");
+            reminder.hour = i % 24;
+            reminder.weekdays = QList<qint64> { 2, 3, 4, 5, 6 };
+        }
+        reminder.nextFire = now + 1e7 + i; // never due while measured
+        state.reminders.append(reminder);
+    }
+    QList<Moment> history;
+    history.reserve(kHistory);
+    for (int i = 0; i < kHistory; ++i) {
+        Moment moment;
+        moment.title = QStringLiteral("Visit %1").arg(i);
+        moment.message = QStringLiteral("A few sips now. Your next idea can wait a moment.");
+        moment.date = now - i * 60.0;
+        moment.emotion = Emotion::caring;
+        moment.outcome = i % 2 ? QStringLiteral("Acknowledged") : QStringLiteral("Delivered");
+        if (i % 2)
+            moment.outcomeDate = now - i * 60.0 + 5;
+        moment.messageKey = KelvoMessage::water;
+        moment.reactionID = QStringLiteral("water");
+        history.append(moment);
+    }
+    state.moments = history.mid(0, 100);
+    state.activityHistory = std::move(history);
+    return state;
+}
+
+struct Bench {
+    QTemporaryDir dir;
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(Instant { 787000000 });
+    std::unique_ptr<Store> store;
+
+    explicit Bench(bool systemZone = false)
+    {
+        Store::Services services;
+        services.clock = clock;
+        services.idle = std::make_shared<FakeIdleTime>();
+        if (!systemZone)
+            services.calendar = Calendar::forTimeZone(QStringLiteral("Europe/Berlin"));
+        services.startTimer = false;
+        store = std::make_unique<Store>(
+            std::move(services), QDir(dir.path()).filePath(QStringLiteral("Quorvel/state.json")));
+        store->setData(heavyDocument(clock->now(), store->calendar()));
+    }
+};
+
+void BM_TickNothingDue(benchmark::State &state)
+{
+    Bench bench;
+    for (auto _ : state) {
+        bench.clock->advance(1);
+        bench.store->tick();
+    }
+}
+BENCHMARK(BM_TickNothingDue)->Unit(benchmark::kMicrosecond);
+
+// As the running application ticks: the system's zone is looked up each second.
+void BM_TickNothingDueSystemZone(benchmark::State &state)
+{
+    Bench bench(true);
+    for (auto _ : state) {
+        bench.clock->advance(1);
+        bench.store->tick();
+    }
+}
+BENCHMARK(BM_TickNothingDueSystemZone)->Unit(benchmark::kMicrosecond);
+
+// A tick that delivers one reminder: the visit is recorded and the document saved.
+void BM_TickDeliveringOne(benchmark::State &state)
+{
+    Bench bench;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.store->dismiss(); // saves; not measured
+        bench.clock->advance(61);
+        bench.store->change([&](SavedState &s) { s.reminders[500].nextFire = bench.clock->now(); });
+        state.ResumeTiming();
+        bench.store->tick();
+    }
+}
+BENCHMARK(BM_TickDeliveringOne)->Unit(benchmark::kMillisecond);
+
+void BM_Save(benchmark::State &state)
+{
+    Bench bench;
+    for (auto _ : state)
+        bench.store->save();
+    state.counters["bytes"] = static_cast<double>(QFileInfo(bench.store->file()).size());
+}
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
+
+// The share of a save spent turning the document into JSON.
+void BM_EncodeOnly(benchmark::State &state)
+{
+    Bench bench;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench.store->data().encode());
+}
+BENCHMARK(BM_EncodeOnly)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

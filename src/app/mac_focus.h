@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+
+#include "app/focus_bridge.h"
+
+// Switches Do Not Disturb on for a focus session and off when it ends, by running two
+// user shortcuts ("Kelvo Focus On" with the end time, "Kelvo Focus Off") through a
+// shortcuts tool: by default our own runner, which serves executable scripts from
+// ~/.config/Quorvel/shortcuts/. Outcomes only reach `status`; callers are never told.
+//
+// Start and stop jobs run strictly one after another in call order. The tool runs as a
+// child process with an argument list (never a shell) and a time limit, so the main
+// thread never waits for it and a hung tool cannot stall the chain.
+class MacFocus : public QObject, public FocusBridge
+{
+    Q_OBJECT
+    Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
+    Q_PROPERTY(QString status READ status NOTIFY statusChanged)
+public:
+    struct Config {
+        QString tool; // the shortcuts tool executable
+        QString settingsFile; // user defaults holding "kelvoManagedFocus"
+        QString tempDir; // where the input file is written
+        int timeLimitMs = 30000; // a run that takes longer counts as exit status -1
+        std::function<double()> now; // seconds since 2001-01-01 UTC
+    };
+    using Result = std::function<void(int exitStatus, const QString &output)>;
+
+    static inline const QString kOnShortcut = QStringLiteral("Kelvo Focus On");
+    static inline const QString kOffShortcut = QStringLiteral("Kelvo Focus Off");
+    static inline const QString kManagedKey = QStringLiteral("kelvoManagedFocus");
+    static inline const QString kToolKey = QStringLiteral("focusShortcutsTool");
+
+    explicit MacFocus(Config config, QObject *parent = nullptr);
+
+    // The one bridge of the run, over the user defaults, the system clock and the tool
+    // set under "focusShortcutsTool" (default: the runner beside the executable).
+    static MacFocus &shared();
+    static QString defaultTool();
+
+    bool ready() const { return m_ready; }
+    QString status() const { return m_status; }
+    bool managed() const { return m_managed; }
+    bool busy() const { return m_running || !m_jobs.empty(); }
+
+    // Runs the tool; `done` gets (exit status, standard output as UTF-8, or "" when not
+    // valid UTF-8). A tool that cannot start or exceeds the time limit gives (-1, "").
+    void command(const QStringList &arguments, Result done);
+
+    void check();
+    void start(Instant until) override;
+    void stop() override;
+
+    // ISO 8601 in UTC with whole seconds and "Z", e.g. "2026-12-14T18:00:00Z".
+    static QString isoText(double instant);
+
+signals:
+    void readyChanged();
+    void statusChanged();
+    void jobsFinished(); // the chain ran empty (for tests and the quit path)
+
+private:
+    using Job = std::function<void(std::function<void()> done)>;
+    void enqueue(Job job);
+    void runNext();
+    void checkThen(std::function<void()> then);
+    void setReady(bool ready);
+    void setStatus(const QString &macText);
+    void setManaged(bool managed);
+
+    Config m_config;
+    bool m_ready = false;
+    QString m_status;
+    bool m_managed = false;
+    bool m_running = false;
+    std::deque<Job> m_jobs;
+};

@@ -1,0 +1,93 @@
+#include "app/shell/panel_placement.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cmath>
+
+namespace PanelGeometry
+{
+
+namespace
+{
+
+constexpr double kHousingPadding = 12;
+constexpr double kRightMargin = 20;
+constexpr double kMinBubble = 160;
+constexpr double kMaxBubble = 360;
+constexpr double kTextInset = 98;
+constexpr double kMinTextWidth = 80;
+constexpr double kTextHeightLimit = 1000;
+constexpr double kLineFactor = 1.3;
+constexpr double kBelowStage = 32;
+constexpr double kAboveText = 50;
+constexpr double kBelowText = 124;
+constexpr double kBubbleGap = 16;
+
+} // namespace
+
+std::optional<ScreenInfo> chooseScreen(const QList<ScreenInfo> &screens)
+{
+    for (const ScreenInfo &screen : screens)
+        if (screen.safeTop > 0)
+            return screen;
+    for (const ScreenInfo &screen : screens)
+        if (screen.primary)
+            return screen;
+    return std::nullopt;
+}
+
+std::optional<PanelPlacement> place(
+    const QList<ScreenInfo> &screens, const PanelContent &content, const TextHeight &textHeight)
+{
+    const std::optional<ScreenInfo> screen = chooseScreen(screens);
+    if (!screen)
+        return std::nullopt;
+    const double top = std::max(screen->safeTop, 0.0);
+
+    PanelPlacement result;
+    result.safeTop = top;
+    result.stageHeight
+        = !content.hasVisit || content.focusKind ? kFocusStageHeight : kVisitStageHeight;
+    double width = content.hasVisit ? content.reactionWidth
+        : content.focusSession      ? content.focusWidth
+                                    : kIdleWidth;
+    double centre = screen->frame.center().x();
+    if (screen->auxiliaryTopLeft && screen->auxiliaryTopRight && top > 0) {
+        const double left = screen->auxiliaryTopLeft->right();
+        const double right = screen->auxiliaryTopRight->left();
+        const double gap = right - left;
+        if (gap > 0) {
+            centre = (left + right) / 2;
+            width = std::max(width, gap + kHousingPadding);
+        }
+    }
+    result.width = width;
+    const double x = centre - width / 2;
+    result.bubbleWidth
+        = std::clamp(screen->frame.right() - (x + width) - kRightMargin, kMinBubble, kMaxBubble);
+
+    double text = 0;
+    if (content.hasVisit && !content.text.isEmpty()) {
+        const double measureWidth = std::max(result.bubbleWidth - kTextInset, kMinTextWidth);
+        text = std::min(textHeight(content.text, measureWidth), kTextHeightLimit);
+    }
+    const double height = std::max(top + result.stageHeight + kBelowStage,
+        top + kAboveText + std::ceil(text * kLineFactor) + kBelowText);
+    const double panelWidth = content.hasVisit ? width + result.bubbleWidth + kBubbleGap : width;
+    result.frame = QRectF(x, screen->frame.top(), panelWidth, height);
+    return result;
+}
+
+double measureBubbleText(const QString &text, double width)
+{
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(16);
+    font.setWeight(QFont::Medium);
+    const QRectF box = QFontMetricsF(font).boundingRect(
+        QRectF(0, 0, width, kTextHeightLimit), Qt::TextWordWrap, text);
+    return box.height();
+}
+
+} // namespace PanelGeometry

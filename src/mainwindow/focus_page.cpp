@@ -1,0 +1,151 @@
+#include "mainwindow/focus_page.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "mainwindow/card.h"
+#include "mainwindow/companion_factory.h"
+#include "mainwindow/labels.h"
+#include "mainwindow/shape_button.h"
+#include "mainwindow/theme.h"
+#include "mainwindow/today_rules.h"
+#include "mainwindow/view_state.h"
+#include "mainwindow/window_store.h"
+#include "model/schedule.h"
+
+namespace {
+constexpr int kProgressScale = 1000;
+}
+
+FocusPage::FocusPage(WindowStore &store, ViewState &ui, QWidget *parent)
+    : PageView(parent), m_store(store), m_ui(ui)
+{
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(20);
+    auto *card = new Card;
+    page->addWidget(card);
+    page->addStretch();
+    auto *column = new QVBoxLayout;
+    column->setContentsMargins(0, 12, 0, 12);
+    column->setSpacing(20);
+    column->setAlignment(Qt::AlignHCenter);
+    card->contentLayout()->addLayout(column);
+
+    CompanionFactory::Scene scene;
+    scene.kind = KelvoMessage::focus;
+    scene.emotion = Emotion::caring;
+    scene.waitingForFocus = true;
+    scene.enabled = true;
+    scene.catalogPreview = true;
+    QWidget *companion = CompanionFactory::make(scene);
+    companion->setFixedHeight(145);
+    companion->setMinimumWidth(200);
+    companion->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    column->addWidget(companion);
+
+    QFont promptFont = Theme::title2();
+    promptFont.setWeight(QFont::DemiBold);
+    m_prompt = Ui::label(QString(), promptFont, Theme::ink());
+    m_prompt->setAlignment(Qt::AlignHCenter);
+    column->addWidget(m_prompt);
+    m_time = Ui::label(QString(), Theme::rounded(70, QFont::Light), Theme::ink());
+    m_time->setAlignment(Qt::AlignHCenter);
+    column->addWidget(m_time);
+
+    m_idle = new QWidget;
+    auto *idle = new QVBoxLayout(m_idle);
+    idle->setContentsMargins(0, 0, 0, 0);
+    idle->setSpacing(20);
+    auto *chips = new QHBoxLayout;
+    chips->setSpacing(8);
+    chips->addStretch();
+    for (int minutes : TodayRules::focusPageChips()) {
+        auto *chip = new ShapeButton(QString::number(minutes) + QStringLiteral(" min"));
+        chip->setFont(Theme::body());
+        chip->setPadding(12, 5);
+        connect(chip, &QAbstractButton::clicked, this, [this, minutes] {
+            m_ui.focusLength = minutes;
+            m_ui.publish();
+        });
+        m_chips.append(chip);
+        chips->addWidget(chip);
+    }
+    chips->addStretch();
+    idle->addLayout(chips);
+    m_begin = new ShapeButton(QStringLiteral("Begin focus"));
+    m_begin->setFont(Theme::font(15, QFont::DemiBold));
+    m_begin->setPadding(22, 9);
+    m_begin->setLook({Qt::white, Theme::accent(), Qt::transparent, 1, 9});
+    connect(m_begin, &QAbstractButton::clicked, this, [this] { m_store.startFocus(m_ui.focusLength); });
+    idle->addWidget(m_begin, 0, Qt::AlignHCenter);
+    m_preview = new ShapeButton(QStringLiteral("Preview finish"));
+    m_preview->setFont(Theme::caption());
+    m_preview->setPadding(4, 2);
+    m_preview->setLook({Theme::accent(), Qt::transparent, Qt::transparent, 1, 4});
+    connect(m_preview, &QAbstractButton::clicked, this, [this] { m_store.previewFocusCompletion(); });
+    idle->addWidget(m_preview, 0, Qt::AlignHCenter);
+    column->addWidget(m_idle);
+
+    m_running = new QWidget;
+    auto *running = new QVBoxLayout(m_running);
+    running->setContentsMargins(0, 0, 0, 0);
+    running->setSpacing(20);
+    m_progress = new QProgressBar;
+    m_progress->setRange(0, kProgressScale);
+    m_progress->setTextVisible(false);
+    m_progress->setMaximumWidth(300);
+    m_progress->setFixedHeight(6);
+    m_progress->setAccessibleName(QStringLiteral("Focus progress"));
+    running->addWidget(m_progress, 0, Qt::AlignHCenter);
+    m_end = new ShapeButton(QStringLiteral("End session"));
+    m_end->setFont(Theme::body());
+    m_end->setPadding(14, 6);
+    m_end->setLook({Theme::accent(), Theme::surface(), Theme::withAlpha(Theme::outline(), 0.9), 1, 7});
+    connect(m_end, &QAbstractButton::clicked, this, [this] { m_store.stopFocus(); });
+    running->addWidget(m_end, 0, Qt::AlignHCenter);
+    column->addWidget(m_running);
+
+    auto *footnote = Ui::label(QStringLiteral("Close the window and keep going. Your timer is saved.\nCompletion is "
+                                              "recorded quietly during pause or quiet hours."),
+                               Theme::caption(), Theme::secondary());
+    footnote->setAlignment(Qt::AlignHCenter);
+    column->addWidget(footnote);
+    refresh();
+}
+
+double FocusPage::progressValue() const
+{
+    return double(m_progress->value()) / kProgressScale;
+}
+
+void FocusPage::refresh()
+{
+    const SavedState &data = m_store.data();
+    const bool running = data.focusEnd.has_value();
+    Ui::setText(m_prompt, running ? QStringLiteral("You’ve got this. Stay with it.")
+                                  : QStringLiteral("What deserves your attention?"));
+    Ui::setText(m_time, running ? m_store.focusText() : TodayRules::focusLengthText(m_ui.focusLength));
+    m_idle->setVisible(!running);
+    m_running->setVisible(running);
+    if (running) {
+        const qint64 remaining = Schedule::remaining(data.focusEnd, m_store.now());
+        const double value = TodayRules::focusProgress(remaining, data.focusMinutes);
+        const int scaled = int(std::lround(value * kProgressScale));
+        if (m_progress->value() != scaled)
+            m_progress->setValue(scaled);
+        return;
+    }
+    const auto lengths = TodayRules::focusPageChips();
+    for (int i = 0; i < m_chips.size(); ++i) {
+        const bool selected = lengths[i] == m_ui.focusLength;
+        // Bordered, tinted with the accent when chosen, else gray.
+        const QColor tint = selected ? Theme::accent() : Theme::gray();
+        m_chips[i]->setLook({tint, Theme::withAlpha(tint, 0.12), Theme::withAlpha(tint, 0.35), 1, 7});
+        m_chips[i]->setAccessibleDescription(selected ? QStringLiteral("selected") : QString());
+    }
+}

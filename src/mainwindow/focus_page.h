@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+
+#include "mainwindow/page_view.h"
+
+class QLabel;
+class QProgressBar;
+class ShapeButton;
+class ViewState;
+class WindowStore;
+
+// One focus session at a time: pick a length, begin, watch the countdown under the
+// waiting companion, end early; or preview the visit that ends a session.
+class FocusPage : public PageView
+{
+    Q_OBJECT
+public:
+    FocusPage(WindowStore &store, ViewState &ui, QWidget *parent = nullptr);
+    void refresh() override;
+
+    QLabel *prompt() const { return m_prompt; }
+    QLabel *time() const { return m_time; }
+    QProgressBar *progress() const { return m_progress; }
+    const QList<ShapeButton *> &chips() const { return m_chips; }
+    ShapeButton *beginButton() const { return m_begin; }
+    ShapeButton *previewButton() const { return m_preview; }
+    ShapeButton *endButton() const { return m_end; }
+    // The progress bar's value as a fraction (0…1).
+    double progressValue() const;
+
+private:
+    WindowStore &m_store;
+    ViewState &m_ui;
+    QLabel *m_prompt;
+    QLabel *m_time;
+    QWidget *m_idle;
+    QWidget *m_running;
+    QList<ShapeButton *> m_chips;
+    ShapeButton *m_begin;
+    ShapeButton *m_preview;
+    QProgressBar *m_progress;
+    ShapeButton *m_end;
+};

@@ -1,0 +1,325 @@
+#include "mainwindow/main_view.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "journal/daily_planning.h"
+#include "journal/daily_priority_editor.h"
+#include "mainwindow/focus_page.h"
+#include "mainwindow/labels.h"
+#include "mainwindow/menu_button.h"
+#include "mainwindow/page_info.h"
+#include "mainwindow/page_view.h"
+#include "mainwindow/shape_button.h"
+#include "mainwindow/sidebar.h"
+#include "mainwindow/symbol_view.h"
+#include "mainwindow/theme.h"
+#include "mainwindow/today_page.h"
+#include "mainwindow/today_rules.h"
+#include "mainwindow/view_state.h"
+#include "mainwindow/window_store.h"
+#include "model/schedule.h"
+
+namespace {
+
+const QString kResume = QStringLiteral("Resume reminders");
+const QString kPause = QStringLiteral("Pause reminders");
+const QString kHour = QStringLiteral("Pause for an hour");
+const QString kToday = QStringLiteral("Pause for today");
+const QString kPresenting = QStringLiteral("I’m presenting");
+
+// The error banner: orange at 0.13 in a rounded rectangle of radius 12.
+class Banner : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Theme::withAlpha(Theme::orange(), 0.13));
+        painter.drawRoundedRect(QRectF(rect()), 12, 12);
+    }
+};
+
+} // namespace
+
+MainView::MainView(WindowStore &store, QWidget *parent)
+    : QWidget(parent), m_store(store), m_ui(new ViewState(this))
+{
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Theme::canvas());
+    p.setColor(QPalette::WindowText, Theme::ink());
+    setPalette(p);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_sidebar = new Sidebar(store);
+    row->addWidget(m_sidebar);
+
+    auto *area = new QVBoxLayout;
+    area->setContentsMargins(0, 0, 0, 0);
+    area->setSpacing(0);
+    auto *topBar = new QHBoxLayout;
+    topBar->setContentsMargins(32, 12, 32, 0);
+    topBar->addStretch();
+    m_pauseMenu = new MenuButton(kPause);
+    m_pauseMenu->setFont(Theme::font(12));
+    m_pauseMenu->setSymbol(QStringLiteral("moon"), Theme::accent(), 12);
+    Theme::setForeground(m_pauseMenu, Theme::accent());
+    connect(m_pauseMenu->menu(), &QMenu::aboutToShow, this, &MainView::rebuildPauseMenu);
+    topBar->addWidget(m_pauseMenu);
+    area->addLayout(topBar);
+
+    m_scroll = new QScrollArea;
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *scrolled = new QWidget;
+    scrolled->setAutoFillBackground(false);
+    m_content = new QVBoxLayout(scrolled);
+    m_content->setContentsMargins(32, 26, 32, 30);
+    m_content->setSpacing(24);
+
+    m_header = new QWidget;
+    auto *headerColumn = new QVBoxLayout(m_header);
+    headerColumn->setContentsMargins(0, 0, 0, 0);
+    headerColumn->setSpacing(7);
+    m_headerTitle = Ui::label(QString(), Theme::rounded(36, QFont::Bold), Theme::ink());
+    m_headerSubtitle = Ui::label(QString(), Theme::body(), Theme::secondary());
+    headerColumn->addWidget(m_headerTitle);
+    headerColumn->addWidget(m_headerSubtitle);
+    m_content->addWidget(m_header);
+
+    m_banner = new Banner;
+    auto *bannerRow = new QHBoxLayout(m_banner);
+    bannerRow->setContentsMargins(12, 10, 12, 10);
+    bannerRow->setSpacing(8);
+    bannerRow->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle"), 13, Theme::ink(), QSize(16, 16)));
+    m_bannerText = Ui::label(QString(), Theme::callout(), Theme::ink(), true);
+    bannerRow->addWidget(m_bannerText, 1);
+    auto *dismiss = new ShapeButton(QStringLiteral("Dismiss"));
+    dismiss->setFont(Theme::callout());
+    dismiss->setLook({Theme::accent(), Theme::withAlpha(Theme::surface(), 0.8), Theme::withAlpha(Theme::outline(), 0.8), 1, 6});
+    dismiss->setPadding(10, 4);
+    connect(dismiss, &QAbstractButton::clicked, this, [this] { m_store.clearError(); });
+    bannerRow->addWidget(dismiss);
+    m_content->addWidget(m_banner);
+
+    m_scroll->setWidget(scrolled);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    area->addWidget(m_scroll, 1);
+    row->addLayout(area, 1);
+
+    connect(&m_store, &WindowStore::changed, this, &MainView::refresh);
+    connect(m_ui, &ViewState::changed, this, &MainView::refresh);
+    showPage(m_store.page());
+    refresh();
+}
+
+MainView::~MainView() = default;
+
+void MainView::showPage(Page page)
+{
+    if (m_page) {
+        m_content->removeWidget(m_page);
+        m_page->hide();
+        m_page->deleteLater();
+    }
+    m_shown = page;
+    switch (page) {
+    case Page::today:
+        m_page = new TodayPage(m_store, *m_ui);
+        break;
+    case Page::focus:
+        m_page = new FocusPage(m_store, *m_ui);
+        break;
+    default:
+        m_page = new ComingSoonPage(Pages::title(page), ComingSoonPage::detailText(), Pages::icon(page));
+        break;
+    }
+    m_content->addWidget(m_page, 1);
+    m_scroll->verticalScrollBar()->setValue(0);
+}
+
+bool MainView::paused() const
+{
+    return Schedule::paused(m_store.data(), m_store.now());
+}
+
+void MainView::refresh()
+{
+    const Page page = m_store.page();
+    if (page != m_shown)
+        showPage(page);
+    m_sidebar->refresh();
+    m_pauseMenu->setTitle(paused() ? kResume : kPause);
+
+    m_header->setVisible(Pages::hasHeader(page));
+    Ui::setText(m_headerTitle, Pages::title(page));
+    Ui::setText(m_headerSubtitle, Pages::subtitle(page));
+    const auto error = m_store.error();
+    m_banner->setVisible(error.has_value());
+    Ui::setText(m_bannerText, error.value_or(QString()));
+
+    if (m_page)
+        m_page->refresh();
+    if (m_ui->planning && !m_editor)
+        openPlanning();
+    if (m_editor)
+        m_editor->setNow(m_store.now());
+    if (m_ui->deleting && !m_confirm)
+        openDeleteConfirmation();
+}
+
+void MainView::openDeleteConfirmation()
+{
+    auto *box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Delete this reminder?"),
+                                QStringLiteral("Delete this reminder?"), QMessageBox::NoButton, this);
+    box->setInformativeText(QStringLiteral("You can create a new reminder at any time."));
+    box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton *remove = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    connect(remove, &QPushButton::clicked, this, &MainView::confirmDelete);
+    // However the alert goes away, nothing is left to delete.
+    connect(box, &QDialog::finished, this, [this] {
+        m_confirm = nullptr;
+        if (m_ui->deleting) {
+            m_ui->deleting.reset();
+            m_ui->publish();
+        }
+    });
+    m_confirm = box;
+    box->open();
+}
+
+void MainView::confirmDelete()
+{
+    if (m_ui->deleting) {
+        const QUuid id = m_ui->deleting->id;
+        m_store.change([&](SavedState &state) {
+            state.reminders.removeIf([&](const Reminder &r) { return r.id == id; });
+        });
+    }
+    m_ui->deleting.reset();
+    m_ui->publish();
+}
+
+void MainView::openPlanning()
+{
+    const Instant now = m_store.now();
+    const auto handed = DailyPlanning::tasks(m_store.data().dailyPriorities.value_or(QList<DailyPriority>{}), now,
+                                             m_store.calendar());
+    m_editor = new DailyPriorityEditor(
+        now, handed,
+        [this, handed](Instant day, const QList<DailyPriority> &saved) {
+            m_store.change([&](SavedState &state) {
+                state.dailyPriorities = DailyPlanning::replaceDay(state.dailyPriorities.value_or(QList<DailyPriority>{}),
+                                                                  day, handed, saved, m_store.calendar());
+            });
+        },
+        m_store.calendar(), this);
+    m_editor->setAttribute(Qt::WA_DeleteOnClose);
+    m_editor->setWindowModality(Qt::WindowModal);
+    connect(m_editor, &QDialog::finished, this, [this] {
+        m_editor = nullptr;
+        m_ui->planning = false;
+        m_ui->publish();
+    });
+    m_editor->open();
+}
+
+QString MainView::shortcutStatus(const QString &id) const
+{
+    for (const Reminder &reminder : m_store.data().reminders)
+        if (reminder.builtInID == id)
+            return reminder.enabled ? reminder.scheduleDescription() : QStringLiteral("Paused");
+    return QStringLiteral("Set your rhythm");
+}
+
+QWidget *MainView::wellbeingShortcut(const QString &title, const QString &icon, const QColor &color,
+                                     const QString &id)
+{
+    auto *tile = new ShapeButton(QString());
+    tile->setLook({Theme::ink(), Theme::withAlpha(color, 0.09), Theme::withAlpha(color, 0.1), 1, 16});
+    tile->setAccessibleName(QStringLiteral("Edit ") + title + QStringLiteral(" reminder"));
+    tile->setMinimumHeight(128);
+    tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto *column = new QVBoxLayout(tile);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(12);
+    auto *top = new QHBoxLayout;
+    auto *badge = new SymbolView(icon, 23, color, QSize(40, 40));
+    badge->setBackground(Theme::withAlpha(color, 0.12));
+    top->addWidget(badge);
+    top->addStretch();
+    top->addWidget(new SymbolView(QStringLiteral("slider.horizontal.3"), 10, Theme::secondary(), QSize(14, 14)));
+    column->addLayout(top);
+    auto *name = Ui::label(title, Theme::font(14, QFont::DemiBold), Qt::white);
+    name->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addWidget(name);
+    auto *status = Ui::label(shortcutStatus(id), Theme::font(11), Theme::secondary(), true);
+    status->setFixedHeight(28);
+    status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    status->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addWidget(status);
+    connect(tile, &QAbstractButton::clicked, this, [this, id] {
+        for (const Reminder &reminder : m_store.data().reminders)
+            if (reminder.builtInID == id) {
+                m_ui->editing = reminder;
+                m_ui->publish();
+                return;
+            }
+        m_store.setPage(Page::reminders);
+    });
+    return tile;
+}
+
+QStringList MainView::pauseEntries() const
+{
+    QStringList entries;
+    if (paused())
+        entries << kResume;
+    entries << kHour << kToday << kPresenting;
+    return entries;
+}
+
+void MainView::choosePauseEntry(const QString &entry)
+{
+    // The clock's time when the entry is chosen, not the last tick's.
+    const Instant clock = m_store.clockNow();
+    if (entry == kResume)
+        m_store.resumeReminders();
+    else if (entry == kHour)
+        m_store.pauseReminders(clock + 3600, false);
+    else if (entry == kToday)
+        m_store.pauseReminders(TodayRules::startOfNextDay(clock, m_store.calendar()), false);
+    else if (entry == kPresenting)
+        m_store.pauseReminders(std::nullopt, true);
+}
+
+void MainView::rebuildPauseMenu()
+{
+    QMenu *menu = m_pauseMenu->menu();
+    menu->clear();
+    const QStringList entries = pauseEntries();
+    for (const QString &entry : entries) {
+        menu->addAction(entry, this, [this, entry] { choosePauseEntry(entry); });
+        if (entry == kResume)
+            menu->addSeparator();
+    }
+}

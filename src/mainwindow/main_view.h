@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QWidget>
+
+#include "app/page.h"
+
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+class MenuButton;
+class PageView;
+class Sidebar;
+class ViewState;
+class WindowStore;
+class DailyPriorityEditor;
+
+// The main window's content: sidebar, pause menu, page header, error banner and the
+// selected page; owns the window's ViewState and presents its sheets.
+class MainView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit MainView(WindowStore &store, QWidget *parent = nullptr);
+    ~MainView() override;
+
+    ViewState &ui() const { return *m_ui; }
+    Sidebar *sidebar() const { return m_sidebar; }
+    MenuButton *pauseMenu() const { return m_pauseMenu; }
+    PageView *currentPage() const { return m_page; }
+    QWidget *header() const { return m_header; }
+    QWidget *errorBanner() const { return m_banner; }
+    DailyPriorityEditor *priorityEditor() const { return m_editor; }
+
+    // The confirmation before a reminder is deleted (open while `ui().deleting` is set).
+    QWidget *deleteConfirmation() const { return m_confirm; }
+    // Its "Delete" button: removes every reminder with that id and saves.
+    void confirmDelete();
+
+    // A tile that opens the built-in reminder `id` in the editor, or the Reminders page
+    // when there is none (no page places it yet).
+    QWidget *wellbeingShortcut(const QString &title, const QString &icon, const QColor &color, const QString &id);
+    // The tile's status line for the built-in reminder `id`.
+    QString shortcutStatus(const QString &id) const;
+
+    // The pause menu's entries as currently offered (rebuilt each time it opens).
+    QStringList pauseEntries() const;
+    void choosePauseEntry(const QString &entry);
+
+    static constexpr int kMinimumWidth = 1120;
+    static constexpr int kMinimumHeight = 740;
+
+private:
+    void refresh();
+    void showPage(Page page);
+    void openPlanning();
+    void openDeleteConfirmation();
+    void rebuildPauseMenu();
+    bool paused() const;
+
+    WindowStore &m_store;
+    ViewState *m_ui;
+    Sidebar *m_sidebar;
+    MenuButton *m_pauseMenu;
+    QScrollArea *m_scroll;
+    QWidget *m_header;
+    QLabel *m_headerTitle;
+    QLabel *m_headerSubtitle;
+    QWidget *m_banner;
+    QLabel *m_bannerText;
+    QVBoxLayout *m_content;
+    PageView *m_page = nullptr;
+    Page m_shown = Page::today;
+    DailyPriorityEditor *m_editor = nullptr;
+    QWidget *m_confirm = nullptr;
+};

@@ -1,0 +1,67 @@
+#include "mainwindow/page_info.h"
+
+namespace Pages {
+
+namespace {
+
+struct Info
+{
+    Page page;
+    const char *title;
+    const char *icon;
+    const char *subtitle;
+};
+
+constexpr Info kInfo[] = {
+    {Page::today, "Today", "house.fill", "A little care, woven into your day."},
+    {Page::reminders, "Reminders", "bell", "Small habits. A gentler rhythm."},
+    {Page::focus, "Focus", "target", "One thing at a time is enough."},
+    {Page::character, "Character", "face.smiling", "A familiar face for every kind of day."},
+    {Page::calendar, "Calendar", "calendar", "Your day, with a little heads-up."},
+    {Page::journal, "Journal", "book.closed", "A little room for your thoughts."},
+    {Page::insights, "Insights", "chart.bar.fill", "Notice your rhythm, gently."},
+    {Page::settings, "Settings", "gearshape.fill", "Make space for the way you work."},
+};
+
+const Info &info(Page page)
+{
+    for (const Info &entry : kInfo)
+        if (entry.page == page)
+            return entry;
+    return kInfo[0];
+}
+
+} // namespace
+
+QString title(Page page) { return QString::fromUtf8(info(page).title); }
+QString icon(Page page) { return QString::fromUtf8(info(page).icon); }
+QString subtitle(Page page) { return QString::fromUtf8(info(page).subtitle); }
+
+std::optional<Page> fromTitle(const QString &text)
+{
+    for (const Info &entry : kInfo)
+        if (text == QLatin1String(entry.title))
+            return entry.page;
+    return std::nullopt;
+}
+
+QList<Page> allCases()
+{
+    QList<Page> result;
+    for (const Info &entry : kInfo)
+        result.append(entry.page);
+    return result;
+}
+
+QList<Page> navigation()
+{
+    return {Page::today, Page::reminders, Page::character, Page::calendar,
+            Page::journal, Page::insights, Page::settings};
+}
+
+bool hasHeader(Page page)
+{
+    return page == Page::reminders || page == Page::focus || page == Page::character;
+}
+
+} // namespace Pages

@@ -1,0 +1,123 @@
+#include "mainwindow/sidebar.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "mainwindow/companion_compositions.h"
+#include "mainwindow/labels.h"
+#include "mainwindow/page_info.h"
+#include "mainwindow/symbols.h"
+#include "mainwindow/theme.h"
+#include "mainwindow/window_store.h"
+
+SidebarRow::SidebarRow(Page page, QWidget *parent) : QAbstractButton(parent), m_page(page)
+{
+    setCheckable(true);
+    setAutoExclusive(false);
+    setText(Pages::title(page));
+    setAccessibleName(Pages::title(page));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setFixedHeight(49);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void SidebarRow::setSelected(bool selected)
+{
+    if (isChecked() != selected) {
+        setChecked(selected);
+        update();
+    }
+}
+
+void SidebarRow::enterEvent(QEnterEvent *event)
+{
+    m_hover = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void SidebarRow::leaveEvent(QEvent *event)
+{
+    m_hover = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void SidebarRow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool selected = isChecked();
+    const QRectF box = rect();
+    if (selected || m_hover || hasFocus()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(selected ? Theme::softGreen() : Theme::withAlpha(Theme::ink(), 0.04));
+        painter.drawRoundedRect(box, 15, 15);
+    }
+    const QColor fg = selected ? Theme::accent() : Theme::withAlpha(Theme::ink(), 0.7);
+    // Symbol 21 px centred in 27, 15 px from the leading edge; title 16 px after it.
+    const int symbol = 21;
+    painter.drawPixmap(QRect(15 + 3, (height() - symbol) / 2, symbol, symbol),
+                       Symbols::pixmap(Pages::icon(m_page), symbol, fg, devicePixelRatioF()));
+    painter.setPen(fg);
+    painter.setFont(Theme::font(14, selected ? QFont::DemiBold : QFont::Normal));
+    painter.drawText(QRect(15 + 27 + 16, 0, width() - 58 - 30, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                     text());
+    if (selected) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Theme::accent());
+        painter.drawEllipse(QRectF(width() - 15 - 5, height() / 2.0 - 2.5, 5, 5));
+    }
+}
+
+Sidebar::Sidebar(WindowStore &store, QWidget *parent) : QWidget(parent), m_store(store)
+{
+    setFixedWidth(kWidth);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *header = new QVBoxLayout;
+    header->setContentsMargins(22, 32, 22, 28);
+    header->setSpacing(8);
+    auto *brand = Ui::label(QStringLiteral("✦ Kelvo"), Theme::rounded(29, QFont::Bold), Theme::ink());
+    brand->setAccessibleName(QStringLiteral("✦ Kelvo"));
+    header->addWidget(brand);
+    header->addWidget(Ui::label(QStringLiteral("Your everyday companion"), Theme::font(11), Theme::secondary()));
+    column->addLayout(header);
+
+    auto *list = new QVBoxLayout;
+    list->setContentsMargins(12, 0, 12, 0);
+    list->setSpacing(10);
+    for (Page page : Pages::navigation()) {
+        auto *row = new SidebarRow(page);
+        connect(row, &QAbstractButton::clicked, this, [this, row] {
+            if (m_store.page() != row->page())
+                m_store.setPage(row->page());
+            refresh();
+        });
+        m_rows.append(row);
+        list->addWidget(row);
+    }
+    column->addLayout(list);
+    column->addStretch(1);
+    column->addSpacing(20);
+    auto *companion = new SidebarCompanion;
+    column->addWidget(companion, 0, Qt::AlignHCenter);
+    column->addSpacing(12);
+    refresh();
+}
+
+void Sidebar::refresh()
+{
+    for (SidebarRow *row : m_rows)
+        row->setSelected(row->page() == m_store.page());
+}
+
+void Sidebar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::sidebar());
+    painter.fillRect(QRect(width() - 1, 0, 1, height()), Theme::withAlpha(Theme::outline(), 0.3));
+}

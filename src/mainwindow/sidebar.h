@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QList>
+#include <QWidget>
+
+#include "app/page.h"
+
+class WindowStore;
+
+// One page row of the sidebar: symbol, title and, when selected, a dot on soft green.
+class SidebarRow : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    SidebarRow(Page page, QWidget *parent = nullptr);
+    Page page() const { return m_page; }
+    void setSelected(bool selected);
+    bool isSelected() const { return isChecked(); }
+    QSize sizeHint() const override { return {191, 49}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    Page m_page;
+    bool m_hover = false;
+};
+
+// The fixed 215 px leading column: brand, page rows and the companion with its note.
+class Sidebar : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Sidebar(WindowStore &store, QWidget *parent = nullptr);
+    void refresh();
+    const QList<SidebarRow *> &rows() const { return m_rows; }
+
+    static constexpr int kWidth = 215;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    WindowStore &m_store;
+    QList<SidebarRow *> m_rows;
+};

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QList>
+#include <QUuid>
+
+#include "mainwindow/page_view.h"
+#include "model/daily_priority.h"
+
+class QBoxLayout;
+class QHBoxLayout;
+class QLabel;
+class QSlider;
+class QVBoxLayout;
+class Card;
+class CompanionInspiration;
+class MenuButton;
+class ProgressCardCompanion;
+class RingView;
+class ShapeButton;
+class ViewState;
+class WindowStore;
+
+// The Today page: greeting, the day's priorities, focus card, progress card,
+// inspiration card and the engine's status line. Updated in place every tick.
+class TodayPage : public PageView
+{
+    Q_OBJECT
+public:
+    TodayPage(WindowStore &store, ViewState &ui, QWidget *parent = nullptr);
+
+    void refresh() override;
+
+    // Derived lists of the current day (stored order).
+    QList<DailyPriority> todayTasks() const;
+    QList<DailyPriority> pendingTasks() const;
+    // Marks the stored priority with this id completed at `now` and saves; nothing when
+    // it is no longer stored.
+    void finishPriority(const QUuid &id);
+    // Adds one water check-in at `now` and saves.
+    void drankWater();
+
+    bool isWide() const { return m_wide; }
+    Card *prioritiesCard() const { return m_prioritiesCard; }
+    Card *focusCard() const { return m_focusCard; }
+    Card *progressCard() const { return m_progressCard; }
+    Card *inspirationCard() const { return m_inspirationCard; }
+    ProgressCardCompanion *progressCompanion() const { return m_progressCompanion; }
+    QLabel *greetingLabel() const { return m_greeting; }
+    QLabel *dateLabel() const { return m_date; }
+    QLabel *statusLabel() const { return m_status; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildHeader(QVBoxLayout *page);
+    void buildPrioritiesCard();
+    void buildFocusCard();
+    void buildProgressCard();
+    void buildInspirationCard();
+    void arrange(bool wide);
+    void placeCompanion();
+    void refreshPriorities();
+    void refreshFocus();
+    void refreshProgress();
+    void refreshInspiration();
+
+    WindowStore &m_store;
+    ViewState &m_ui;
+    bool m_wide = false;
+    bool m_arranged = false;
+
+    QWidget *m_headerBox = nullptr;
+    QLabel *m_date = nullptr;
+    QLabel *m_greeting = nullptr;
+    QLabel *m_status = nullptr;
+    QWidget *m_cards = nullptr;
+    QBoxLayout *m_cardsLayout = nullptr;
+    QVBoxLayout *m_left = nullptr;
+    QVBoxLayout *m_right = nullptr;
+    QWidget *m_progressHolder = nullptr;
+
+    // Priorities card.
+    Card *m_prioritiesCard = nullptr;
+    ShapeButton *m_prioritiesAction = nullptr;
+    QWidget *m_empty = nullptr;
+    QLabel *m_emptyDetail = nullptr;
+    ShapeButton *m_emptyButton = nullptr;
+    QVBoxLayout *m_rows = nullptr;
+    QList<QUuid> m_rowIds;
+    QList<QWidget *> m_rowWidgets;
+
+    // Focus card.
+    Card *m_focusCard = nullptr;
+    QWidget *m_focusIdle = nullptr;
+    QWidget *m_focusRunning = nullptr;
+    QList<ShapeButton *> m_chips;
+    QWidget *m_customRow = nullptr;
+    QSlider *m_slider = nullptr;
+    QLabel *m_sliderValue = nullptr;
+    QLabel *m_countdown = nullptr;
+
+    // Progress card.
+    Card *m_progressCard = nullptr;
+    RingView *m_rings = nullptr;
+    QLabel *m_goalsMet = nullptr;
+    QList<QLabel *> m_lineValues;
+    ProgressCardCompanion *m_progressCompanion = nullptr;
+
+    // Inspiration card.
+    Card *m_inspirationCard = nullptr;
+    CompanionInspiration *m_quote = nullptr;
+    QList<ShapeButton *> m_dots;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+
+#include <optional>
+
+#include "model/reminder.h"
+
+// The main window's transient interface state; never saved.
+class ViewState : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    bool planning = false;
+    int inspirationIndex = 0;
+    std::optional<Reminder> editing;
+    std::optional<Reminder> deleting;
+    bool customFocus = false;
+    int focusLength = 25;
+    bool loginEnabled = false;
+
+    // Call after changing a field so the views redraw.
+    void publish() { emit changed(); }
+
+signals:
+    void changed();
+};

@@ -1,0 +1,531 @@
+#include "model/json_tree.h"
+
+#include <cctype>
+#include <charconv>
+#include <limits>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+constexpr int kMaxDepth = 256;
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Length of the valid UTF-8 sequence starting at p (a byte >= 0x80), or 0.
+int utf8SequenceLength(const uchar *p, const uchar *end)
+{
+    const uchar b0 = p[0];
+    int length = 0;
+    char32_t min = 0;
+    char32_t c = 0;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        length = 2;
+        c = b0 & 0x1F;
+        min = 0x80;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        length = 3;
+        c = b0 & 0x0F;
+        min = 0x800;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        length = 4;
+        c = b0 & 0x07;
+        min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (end - p < length)
+        return 0;
+    for (int i = 1; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        c = (c << 6) | (p[i] & 0x3F);
+    }
+    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return 0;
+    return length;
+}
+} // namespace
+
+class JsonParser
+{
+public:
+    JsonParser(JsonTree &tree)
+        : m_tree(tree)
+        , m_begin(reinterpret_cast<const uchar *>(tree.m_json.constData()))
+        , m_p(m_begin)
+        , m_end(m_begin + tree.m_json.size())
+    {
+    }
+
+    bool parse()
+    {
+        skipSpace();
+        if (!value(0))
+            return false;
+        skipSpace();
+        if (m_p != m_end)
+            return fail("unexpected content after the document");
+        return true;
+    }
+
+    QString error() const { return m_error; }
+
+private:
+    bool fail(const char *why)
+    {
+        if (m_error.isEmpty())
+            m_error = QStringLiteral("not valid JSON at offset %1: %2")
+                          .arg(m_p - m_begin)
+                          .arg(QLatin1String(why));
+        return false;
+    }
+
+    void skipSpace()
+    {
+        while (m_p < m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
+            ++m_p;
+    }
+
+    bool literal(const char *word, size_t length)
+    {
+        if (size_t(m_end - m_p) < length || std::memcmp(m_p, word, length) != 0)
+            return fail("unknown literal");
+        m_p += length;
+        return true;
+    }
+
+    bool value(int depth)
+    {
+        if (m_p >= m_end)
+            return fail("unexpected end");
+        const quint32 index = quint32(m_tree.m_nodes.size());
+        m_tree.m_nodes.emplace_back();
+        bool ok = false;
+        switch (*m_p) {
+        case '{':
+            ok = object(index, depth + 1);
+            break;
+        case '[':
+            ok = array(index, depth + 1);
+            break;
+        case '"': {
+            quint32 offset = 0;
+            quint32 length = 0;
+            bool escaped = false;
+            ok = string(offset, length, escaped);
+            JsonTree::Node &node = m_tree.m_nodes[index];
+            node.type = JsonValue::Type::String;
+            node.textOffset = offset;
+            node.textLength = length;
+            node.flag = escaped;
+            break;
+        }
+        case 't':
+            ok = literal("true", 4);
+            m_tree.m_nodes[index].type = JsonValue::Type::Bool;
+            m_tree.m_nodes[index].flag = true;
+            break;
+        case 'f':
+            ok = literal("false", 5);
+            m_tree.m_nodes[index].type = JsonValue::Type::Bool;
+            break;
+        case 'n':
+            ok = literal("null", 4);
+            break;
+        default:
+            ok = number(index);
+        }
+        m_tree.m_nodes[index].end = quint32(m_tree.m_nodes.size());
+        return ok;
+    }
+
+    bool object(quint32 index, int depth)
+    {
+        if (depth > kMaxDepth)
+            return fail("nested too deeply");
+        m_tree.m_nodes[index].type = JsonValue::Type::Object;
+        ++m_p; // '{'
+        skipSpace();
+        quint32 count = 0;
+        if (m_p < m_end && *m_p == '}') {
+            ++m_p;
+            return true;
+        }
+        while (true) {
+            skipSpace();
+            if (m_p >= m_end || *m_p != '"')
+                return fail("expected a member name");
+            quint32 keyOffset = 0;
+            quint32 keyLength = 0;
+            bool keyEscaped = false;
+            if (!string(keyOffset, keyLength, keyEscaped))
+                return false;
+            skipSpace();
+            if (m_p >= m_end || *m_p != ':')
+                return fail("expected ':'");
+            ++m_p;
+            skipSpace();
+            const quint32 member = quint32(m_tree.m_nodes.size());
+            if (!value(depth))
+                return false;
+            JsonTree::Node &node = m_tree.m_nodes[member];
+            node.keyOffset = keyOffset;
+            node.keyLength = keyLength;
+            node.keyEscaped = keyEscaped;
+            ++count;
+            skipSpace();
+            if (m_p < m_end && *m_p == ',') {
+                ++m_p;
+                continue;
+            }
+            if (m_p < m_end && *m_p == '}') {
+                ++m_p;
+                m_tree.m_nodes[index].count = count;
+                return true;
+            }
+            return fail("expected ',' or '}'");
+        }
+    }
+
+    bool array(quint32 index, int depth)
+    {
+        if (depth > kMaxDepth)
+            return fail("nested too deeply");
+        m_tree.m_nodes[index].type = JsonValue::Type::Array;
+        ++m_p; // '['
+        skipSpace();
+        quint32 count = 0;
+        if (m_p < m_end && *m_p == ']') {
+            ++m_p;
+            return true;
+        }
+        while (true) {
+            skipSpace();
+            if (!value(depth))
+                return false;
+            ++count;
+            skipSpace();
+            if (m_p < m_end && *m_p == ',') {
+                ++m_p;
+                continue;
+            }
+            if (m_p < m_end && *m_p == ']') {
+                ++m_p;
+                m_tree.m_nodes[index].count = count;
+                return true;
+            }
+            return fail("expected ',' or ']'");
+        }
+    }
+
+    // Checks a text and records where its raw bytes are (between the quotes).
+    bool string(quint32 &offset, quint32 &length, bool &escaped)
+    {
+        ++m_p; // opening quote
+        offset = quint32(m_p - m_begin);
+        escaped = false;
+        while (true) {
+            if (m_p >= m_end)
+                return fail("unterminated text");
+            const uchar c = *m_p;
+            if (c == '"') {
+                length = quint32(m_p - m_begin) - offset;
+                ++m_p;
+                return true;
+            }
+            if (c < 0x20)
+                return fail("control character in a text");
+            if (c == '\\') {
+                escaped = true;
+                if (m_end - m_p < 2)
+                    return fail("unterminated text");
+                const char e = char(m_p[1]);
+                if (e == 'u') {
+                    if (m_end - m_p < 6)
+                        return fail("short \\u escape");
+                    for (int i = 2; i < 6; ++i) {
+                        if (hexValue(char(m_p[i])) < 0)
+                            return fail("bad \\u escape");
+                    }
+                    m_p += 6;
+                } else if (std::strchr("\"\\/bfnrt", e) && e != '\0') {
+                    m_p += 2;
+                } else {
+                    return fail("unknown escape");
+                }
+                continue;
+            }
+            if (c < 0x80) {
+                ++m_p;
+                continue;
+            }
+            const int sequence = utf8SequenceLength(m_p, m_end);
+            if (sequence == 0)
+                return fail("invalid UTF-8");
+            m_p += sequence;
+        }
+    }
+
+    bool number(quint32 index)
+    {
+        const uchar *start = m_p;
+        bool integral = true;
+        if (m_p < m_end && *m_p == '-')
+            ++m_p;
+        if (m_p >= m_end || !std::isdigit(*m_p))
+            return fail("unexpected character");
+        if (*m_p == '0') {
+            ++m_p;
+        } else {
+            while (m_p < m_end && std::isdigit(*m_p))
+                ++m_p;
+        }
+        if (m_p < m_end && *m_p == '.') {
+            integral = false;
+            ++m_p;
+            if (m_p >= m_end || !std::isdigit(*m_p))
+                return fail("expected a digit after '.'");
+            while (m_p < m_end && std::isdigit(*m_p))
+                ++m_p;
+        }
+        if (m_p < m_end && (*m_p == 'e' || *m_p == 'E')) {
+            integral = false;
+            ++m_p;
+            if (m_p < m_end && (*m_p == '+' || *m_p == '-'))
+                ++m_p;
+            if (m_p >= m_end || !std::isdigit(*m_p))
+                return fail("expected a digit in the exponent");
+            while (m_p < m_end && std::isdigit(*m_p))
+                ++m_p;
+        }
+        JsonTree::Node &node = m_tree.m_nodes[index];
+        node.type = JsonValue::Type::Number;
+        node.textOffset = quint32(start - m_begin);
+        node.textLength = quint32(m_p - start);
+        node.flag = integral;
+        // Whole numbers beyond 64 bits are read as doubles; every number must be finite.
+        double d = 0;
+        const char *first = reinterpret_cast<const char *>(start);
+        const char *last = reinterpret_cast<const char *>(m_p);
+        const auto result = std::from_chars(first, last, d);
+        if (result.ec != std::errc() || result.ptr != last || !std::isfinite(d))
+            return fail("number out of range");
+        return true;
+    }
+
+    JsonTree &m_tree;
+    const uchar *m_begin;
+    const uchar *m_p;
+    const uchar *m_end;
+    QString m_error;
+};
+
+std::optional<JsonTree> JsonTree::parse(const QByteArray &json, QString *error)
+{
+    if (json.size() >= qsizetype(std::numeric_limits<quint32>::max())) {
+        if (error)
+            *error = QStringLiteral("the document is too large");
+        return std::nullopt;
+    }
+    JsonTree tree;
+    tree.m_json = json;
+    // Compact documents average a node per 15 to 20 bytes.
+    tree.m_nodes.reserve(size_t(json.size() / 12 + 16));
+    JsonParser parser(tree);
+    if (!parser.parse()) {
+        if (error)
+            *error = parser.error();
+        return std::nullopt;
+    }
+    return tree;
+}
+
+QString JsonTree::decodeText(quint32 offset, quint32 length, bool escaped) const
+{
+    const char *raw = m_json.constData() + offset;
+    if (!escaped) {
+        if (length > 48)
+            return QString::fromUtf8(raw, length);
+        const std::string_view key(raw, length);
+        if (const auto found = m_shortTexts.find(key); found != m_shortTexts.end())
+            return found->second;
+        QString text = QString::fromUtf8(raw, length);
+        if (m_shortTexts.size() < 4096)
+            m_shortTexts.emplace(key, text);
+        return text;
+    }
+    QString out;
+    out.reserve(length);
+    const char *p = raw;
+    const char *end = raw + length;
+    while (p < end) {
+        const char *run = p;
+        while (p < end && *p != '\\')
+            ++p;
+        if (p > run)
+            out += QString::fromUtf8(run, p - run);
+        if (p >= end)
+            break;
+        const char e = p[1];
+        switch (e) {
+        case 'b':
+            out += QChar(u'\b');
+            break;
+        case 'f':
+            out += QChar(u'\f');
+            break;
+        case 'n':
+            out += QChar(u'\n');
+            break;
+        case 'r':
+            out += QChar(u'\r');
+            break;
+        case 't':
+            out += QChar(u'\t');
+            break;
+        case 'u': {
+            const char16_t unit = char16_t(
+                hexValue(p[2]) << 12 | hexValue(p[3]) << 8 | hexValue(p[4]) << 4 | hexValue(p[5]));
+            out += QChar(unit); // surrogate pairs come as two escapes and join in UTF-16
+            p += 6;
+            continue;
+        }
+        default: // '"', '\\', '/'
+            out += QLatin1Char(e);
+        }
+        p += 2;
+    }
+    return out;
+}
+
+JsonValue::Type JsonValue::type() const
+{
+    if (!m_tree)
+        return Type::Null;
+    return m_tree->m_nodes[m_index].type;
+}
+
+bool JsonValue::toBool() const
+{
+    if (!m_tree)
+        return false;
+    const JsonTree::Node &node = m_tree->m_nodes[m_index];
+    return node.type == Type::Bool && node.flag;
+}
+
+double JsonValue::toDouble() const
+{
+    if (!m_tree)
+        return 0;
+    const JsonTree::Node &node = m_tree->m_nodes[m_index];
+    if (node.type != Type::Number)
+        return 0;
+    const char *first = m_tree->m_json.constData() + node.textOffset;
+    double d = 0;
+    std::from_chars(first, first + node.textLength, d); // checked while parsing
+    return d;
+}
+
+std::optional<qint64> JsonValue::toWholeNumber() const
+{
+    if (!m_tree)
+        return std::nullopt;
+    const JsonTree::Node &node = m_tree->m_nodes[m_index];
+    if (node.type != Type::Number)
+        return std::nullopt;
+    if (node.flag) {
+        const char *first = m_tree->m_json.constData() + node.textOffset;
+        const char *last = first + node.textLength;
+        qint64 whole = 0;
+        const auto result = std::from_chars(first, last, whole);
+        if (result.ec == std::errc() && result.ptr == last)
+            return whole;
+    }
+    // Written with a fraction or an exponent, or too long: whole values inside the range
+    // still count (2.5e1 is 25); a cast of anything else would be undefined.
+    const double d = toDouble();
+    if (d != std::trunc(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
+        return std::nullopt;
+    return static_cast<qint64>(d);
+}
+
+QString JsonValue::toString() const
+{
+    if (!m_tree)
+        return {};
+    const JsonTree::Node &node = m_tree->m_nodes[m_index];
+    if (node.type != Type::String)
+        return {};
+    return m_tree->decodeText(node.textOffset, node.textLength, node.flag);
+}
+
+qsizetype JsonValue::size() const
+{
+    if (!m_tree)
+        return 0;
+    return m_tree->m_nodes[m_index].count;
+}
+
+JsonValue JsonValue::firstChild() const
+{
+    if (!m_tree)
+        return {};
+    const JsonTree::Node &node = m_tree->m_nodes[m_index];
+    if (node.count == 0)
+        return {};
+    return JsonValue(m_tree, m_index + 1);
+}
+
+JsonValue JsonValue::nextSibling() const
+{
+    if (!m_tree)
+        return {};
+    // Siblings follow each other's subtrees; the parent's end closes the run. The
+    // parent is not known here, so the caller counts elements (size()).
+    const quint32 next = m_tree->m_nodes[m_index].end;
+    if (next >= m_tree->m_nodes.size())
+        return {};
+    return JsonValue(m_tree, next);
+}
+
+JsonValue JsonValue::member(QLatin1String key) const
+{
+    if (!m_tree)
+        return {};
+    const JsonTree::Node &node = m_tree->m_nodes[m_index];
+    if (node.type != Type::Object)
+        return {};
+    quint32 child = m_index + 1;
+    for (quint32 i = 0; i < node.count; ++i) {
+        const JsonTree::Node &member = m_tree->m_nodes[child];
+        if (!member.keyEscaped) {
+            if (member.keyLength == quint32(key.size())
+                && std::memcmp(m_tree->m_json.constData() + member.keyOffset, key.data(),
+                       size_t(key.size()))
+                    == 0)
+                return JsonValue(m_tree, child);
+        } else if (m_tree->decodeText(member.keyOffset, member.keyLength, true) == key) {
+            return JsonValue(m_tree, child);
+        }
+        child = member.end;
+    }
+    return {};
+}
+
+QString JsonValue::key() const
+{
+    if (!m_tree)
+        return {};
+    const JsonTree::Node &node = m_tree->m_nodes[m_index];
+    return m_tree->decodeText(node.keyOffset, node.keyLength, node.keyEscaped);
+}

@@ -1,0 +1,79 @@
+#include "platform/platform_texts.h"
+
+#include <QHash>
+
+namespace PlatformTexts
+{
+
+const QList<QPair<QString, QString>> &table()
+{
+    static const QList<QPair<QString, QString>> pairs = {
+        // Focus bridge status lines.
+        { QStringLiteral("Connect Apple Shortcuts to turn on macOS Focus during a session."),
+            QStringLiteral(
+                "Connect the shortcuts folder to turn on Do Not Disturb during a session.") },
+        { QStringLiteral("macOS Focus is connected."),
+            QStringLiteral("Do Not Disturb is connected.") },
+        { QStringLiteral(
+              "One-time setup needed: add Kelvo Focus On and Kelvo Focus Off in Apple Shortcuts."),
+            QStringLiteral("One-time setup needed: add Kelvo Focus On and Kelvo Focus Off to the "
+                           "shortcuts folder.") },
+        { QStringLiteral("Couldn’t connect macOS Focus. Your Kelvo timer is still running."),
+            QStringLiteral("Couldn’t connect Do Not Disturb. Your Kelvo timer is still running.") },
+        { QStringLiteral("macOS Focus is on for this session."),
+            QStringLiteral("Do Not Disturb is on for this session.") },
+        { QStringLiteral("Couldn’t turn on macOS Focus. Check the shortcut in Apple Shortcuts."),
+            QStringLiteral(
+                "Couldn’t turn on Do Not Disturb. Check the shortcut in the shortcuts folder.") },
+        { QStringLiteral("macOS Focus is off."), QStringLiteral("Do Not Disturb is off.") },
+        { QStringLiteral("Couldn’t turn off macOS Focus. Turn it off in Control Center."),
+            QStringLiteral("Couldn’t turn off Do Not Disturb. Turn it off in your desktop’s "
+                           "notification settings.") },
+        // Focus setup section.
+        { QStringLiteral("macOS Focus"), QStringLiteral("Do Not Disturb") },
+        { QStringLiteral("Connect macOS Focus"), QStringLiteral("Connect Do Not Disturb") },
+        { QStringLiteral("Create these two shortcuts once in Apple Shortcuts:"),
+            QStringLiteral(
+                "Put these two shortcuts once in the shortcuts folder, as executable scripts "
+                "(samples for GNOME and KDE are in its “samples” folder):") },
+        { QStringLiteral(
+              "1. Kelvo Focus On: Get Dates from Shortcut Input, then Set Focus → Do Not "
+              "Disturb → On until Time. Use the date from the input as the time."),
+            QStringLiteral(
+                "1. Kelvo Focus On: reads the end time from the file it is given, then turns "
+                "Do Not Disturb on until that time.") },
+        { QStringLiteral("2. Kelvo Focus Off: Set Focus → Do Not Disturb → Off."),
+            QStringLiteral("2. Kelvo Focus Off: turns Do Not Disturb off.") },
+        { QStringLiteral(
+              "The end time lets macOS turn Focus off even if Kelvo closes. Ending a session "
+              "early runs the Off shortcut. This controls Do Not Disturb; avoid starting a "
+              "session if you want to keep another Focus active."),
+            QStringLiteral(
+                "The end time lets your desktop turn Do Not Disturb off even if Kelvo closes. "
+                "Ending a session early runs the Off shortcut. This controls Do Not Disturb; "
+                "avoid starting a session if you want to keep Do Not Disturb on yourself.") },
+        { QStringLiteral("Open Apple Shortcuts"), QStringLiteral("Open shortcuts folder") },
+        // General wording used across pages.
+        { QStringLiteral("this Mac"), QStringLiteral("this computer") },
+        { QStringLiteral("This Mac"), QStringLiteral("This computer") },
+        { QStringLiteral("Your reminders stay on your Mac."),
+            QStringLiteral("Your reminders stay on this computer.") },
+        { QStringLiteral("Keychain"), QStringLiteral("keyring") },
+        { QStringLiteral("Login Items"), QStringLiteral("Autostart") },
+        { QStringLiteral("Dock"), QStringLiteral("taskbar") },
+    };
+    return pairs;
+}
+
+QString adapted(const QString &text)
+{
+    static const QHash<QString, QString> byOriginal = [] {
+        QHash<QString, QString> map;
+        for (const auto &pair : table())
+            map.insert(pair.first, pair.second);
+        return map;
+    }();
+    return byOriginal.value(text, text);
+}
+
+} // namespace PlatformTexts

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// The one table of texts that name another desktop platform or its products, each
+// paired with the wording used here. Every other text is shown exactly as written.
+namespace PlatformTexts
+{
+
+// The local wording of `text`, or `text` itself when it names nothing to adapt.
+QString adapted(const QString &text);
+
+// Every pair (original, local wording), for tests and translators.
+const QList<QPair<QString, QString>> &table();
+
+} // namespace PlatformTexts

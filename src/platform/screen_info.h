@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QRectF>
+
+#include <optional>
+
+// One screen as the panel placement sees it, in global coordinates (origin top left,
+// y downwards). Linux screens report no camera housing: `safeTop` 0 and no side areas.
+struct ScreenInfo {
+    QRectF frame;
+    double safeTop = 0; // height of the band beside a camera housing
+    std::optional<QRectF> auxiliaryTopLeft; // menu-bar area left of the housing
+    std::optional<QRectF> auxiliaryTopRight; // menu-bar area right of the housing
+    bool primary = false;
+};
+
+// The screens, in the platform's order, and a signal when they change.
+class ScreenSource : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    virtual QList<ScreenInfo> screens() const = 0;
+
+signals:
+    void changed(); // added, removed, rearranged or resized
+};
+
+// Backed by the application's screens.
+class QtScreenSource : public ScreenSource
+{
+    Q_OBJECT
+public:
+    explicit QtScreenSource(QObject *parent = nullptr);
+    QList<ScreenInfo> screens() const override;
+
+private:
+    void watch(class QScreen *screen);
+};
+
+// For tests: screens set by hand.
+class FakeScreenSource : public ScreenSource
+{
+    Q_OBJECT
+public:
+    using ScreenSource::ScreenSource;
+    QList<ScreenInfo> screens() const override { return m_screens; }
+    void setScreens(QList<ScreenInfo> screens)
+    {
+        m_screens = std::move(screens);
+        emit changed();
+    }
+
+private:
+    QList<ScreenInfo> m_screens;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The shortcuts folder the runner serves, and the sample shortcuts shipped for GNOME
+// and KDE Plasma.
+namespace ShortcutSamples
+{
+
+// "$XDG_CONFIG_HOME/Quorvel/shortcuts".
+QString folder();
+
+// Makes the folder (owner only) and puts the samples, not executable, under
+// "samples/gnome" and "samples/kde" where the runner never looks; files the user
+// already has are left alone. False when the folder cannot be made.
+bool prepare(const QString &folder = ShortcutSamples::folder());
+
+} // namespace ShortcutSamples

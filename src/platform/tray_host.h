@@ -1,0 +1,29 @@
+#pragma once
+
+// Whether a status-bar host (StatusNotifierItem or XEmbed tray) is running. Without one
+// the tray icon is not shown and Kelvo stays reachable by launching it again.
+class TrayHost
+{
+public:
+    virtual ~TrayHost() = default;
+    virtual bool available() const = 0;
+};
+
+class QtTrayHost : public TrayHost
+{
+public:
+    bool available() const override;
+};
+
+class FakeTrayHost : public TrayHost
+{
+public:
+    explicit FakeTrayHost(bool available)
+        : m_available(available)
+    {
+    }
+    bool available() const override { return m_available; }
+
+private:
+    bool m_available;
+};

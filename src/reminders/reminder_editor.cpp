@@ -1,0 +1,512 @@
+#include "reminders/reminder_editor.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+#include "app/store.h"
+#include "mainwindow/labels.h"
+#include "mainwindow/shape_button.h"
+#include "mainwindow/switch_control.h"
+#include "mainwindow/symbol_view.h"
+#include "mainwindow/symbols.h"
+#include "mainwindow/theme.h"
+#include "model/moment_factory.h"
+#include "reminders/editor_rules.h"
+#include "reminders/reminders_rules.h"
+#include "reminders/reminders_widgets.h"
+
+namespace
+{
+
+QString fieldStyle(const char *type)
+{
+    const QColor fill = Theme::withAlpha(Theme::ink(), 0.055);
+    return QStringLiteral("%1 { background: rgba(%2, %3, %4, %5); border: none; border-radius: "
+                          "10px; padding: 13px; color: %6; }")
+        .arg(QLatin1String(type))
+        .arg(fill.red())
+        .arg(fill.green())
+        .arg(fill.blue())
+        .arg(fill.alphaF())
+        .arg(Theme::ink().name());
+}
+
+QLabel *headline(const QString &text)
+{
+    return Ui::label(text, Theme::headline(), Theme::ink());
+}
+
+QVBoxLayout *block(int spacing)
+{
+    auto *layout = new QVBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QWidget *wrap(QLayout *layout)
+{
+    auto *widget = new QWidget;
+    widget->setLayout(layout);
+    return widget;
+}
+
+} // namespace
+
+ReminderEditor::ReminderEditor(
+    const Reminder &reminder, Store &store, SaveCallback onSave, QWidget *parent)
+    : QDialog(parent)
+    , m_store(store)
+    , m_onSave(std::move(onSave))
+    , m_state(new EditorState(reminder, this))
+{
+    setWindowTitle(EditorRules::headerTitle(reminder));
+    setWindowModality(Qt::WindowModal);
+    setFixedSize(kWidth, kHeight);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Theme::canvas());
+    p.setColor(QPalette::WindowText, Theme::ink());
+    p.setColor(QPalette::Highlight, Theme::accent());
+    setPalette(p);
+    build();
+    refresh();
+    connect(m_state, &EditorState::changed, this, &ReminderEditor::refresh);
+}
+
+ReminderEditor::~ReminderEditor() = default;
+
+const Reminder &ReminderEditor::reminder() const
+{
+    return m_state->reminder();
+}
+
+bool ReminderEditor::invalid() const
+{
+    return EditorRules::invalid(reminder());
+}
+
+void ReminderEditor::save()
+{
+    if (invalid())
+        return;
+    const Reminder result = EditorRules::prepareForSave(reminder());
+    if (m_onSave)
+        m_onSave(result);
+    m_onSave = nullptr; // one result per presentation
+    accept();
+}
+
+void ReminderEditor::previewReaction()
+{
+    const CharacterReaction &reaction = EditorRules::currentReaction(reminder());
+    m_store.deliver(MomentFactory::characterPreview(reaction, m_store.now()), true, true);
+}
+
+void ReminderEditor::build()
+{
+    auto *sheet = new QVBoxLayout(this);
+    sheet->setContentsMargins(28, 28, 28, 28);
+    sheet->setSpacing(24);
+
+    // Header.
+    auto *header = new QHBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(
+        new SymbolView(QStringLiteral("bubble.left"), 25, Theme::ink(), QSize(30, 30)));
+    m_header = Ui::label(QString(), Theme::rounded(25, QFont::Bold), Theme::ink());
+    header->addWidget(m_header);
+    header->addStretch(1);
+    auto *close = new ShapeButton(QString());
+    close->setSymbol(QStringLiteral("xmark.circle.fill"));
+    close->setFont(Theme::font(20));
+    close->setLook({ Theme::secondary() });
+    close->setPadding(0, 0);
+    close->setAccessibleName(QStringLiteral("Close reminder editor"));
+    close->setFocusPolicy(Qt::NoFocus);
+    connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
+    header->addWidget(close);
+    sheet->addLayout(header);
+
+    // Form.
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *formWidget = new QWidget;
+    formWidget->setAutoFillBackground(false);
+    auto *form = new QVBoxLayout(formWidget);
+    form->setContentsMargins(0, 4, 12, 4);
+    form->setSpacing(24);
+    scroll->setWidget(formWidget);
+    sheet->addWidget(scroll, 1);
+
+    // Name.
+    auto *name = block(10);
+    name->addWidget(headline(QStringLiteral("Name")));
+    m_name = new QLineEdit;
+    m_name->setPlaceholderText(QStringLiteral("Give it a name"));
+    m_name->setAccessibleName(QStringLiteral("Reminder name"));
+    m_name->setStyleSheet(fieldStyle("QLineEdit"));
+    m_name->setFont(Theme::body());
+    name->addWidget(m_name);
+    form->addWidget(wrap(name));
+    // textEdited comes from typing only, never from showing the stored title.
+    connect(m_name, &QLineEdit::textEdited, this,
+        [this](const QString &text) { m_state->update([&](Reminder &r) { r.title = text; }); });
+
+    // Category.
+    auto *category = block(10);
+    category->addWidget(headline(QStringLiteral("Category")));
+    m_category = new QComboBox;
+    m_category->setAccessibleName(QStringLiteral("Reminder category"));
+    m_category->addItem(QStringLiteral("Choose a category"), QString());
+    for (ReminderCategory c : ReminderCategories::allCases)
+        m_category->addItem(Symbols::icon(symbol(c), Theme::ink()), title(c), QString(rawValue(c)));
+    m_category->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    category->addWidget(m_category, 0, Qt::AlignLeft);
+    form->addWidget(wrap(category));
+    connect(m_category, &QComboBox::activated, this, [this](int index) {
+        const QString tag = m_category->itemData(index).toString();
+        m_state->update([&](Reminder &r) { EditorRules::setCategoryTag(r, tag); });
+    });
+
+    // Enabled.
+    auto *enabled = new QHBoxLayout;
+    enabled->setContentsMargins(0, 0, 0, 0);
+    enabled->setSpacing(12);
+    enabled->addWidget(headline(QStringLiteral("Enabled")));
+    m_enabled = new SwitchControl;
+    m_enabled->setAccessibleName(QStringLiteral("Enabled"));
+    enabled->addWidget(m_enabled);
+    enabled->addStretch(1);
+    form->addWidget(wrap(enabled));
+    connect(m_enabled, &QAbstractButton::clicked, this,
+        [this](bool on) { m_state->update([&](Reminder &r) { r.enabled = on; }); });
+
+    // Repeat.
+    auto *repeat = new QHBoxLayout;
+    repeat->setContentsMargins(0, 0, 0, 0);
+    repeat->setSpacing(12);
+    repeat->addWidget(Ui::label(QStringLiteral("Repeat"), Theme::body(), Theme::ink()));
+    m_repeat = new QComboBox;
+    m_repeat->setAccessibleName(QStringLiteral("Repeat"));
+    for (const auto &choice : EditorRules::repeatChoices())
+        m_repeat->addItem(choice.title, choice.tag);
+    repeat->addWidget(m_repeat);
+    repeat->addStretch(1);
+    form->addWidget(wrap(repeat));
+    connect(m_repeat, &QComboBox::activated, this, [this](int index) {
+        const QString tag = m_repeat->itemData(index).toString();
+        const auto today = m_store.calendar().components(m_store.now());
+        const int weekday = today ? today->weekday : 1; // 1 = Sunday, as the document counts
+        m_state->update([&](Reminder &r) { EditorRules::setRepeat(r, tag, weekday); });
+    });
+
+    // Time (clock kinds).
+    auto *timeRow = new QHBoxLayout;
+    timeRow->setContentsMargins(0, 0, 0, 0);
+    timeRow->setSpacing(18);
+    timeRow->addWidget(headline(QStringLiteral("Time")));
+    m_time = new QTimeEdit;
+    m_time->setDisplayFormat(QStringLiteral("HH:mm"));
+    m_time->setAccessibleName(QStringLiteral("Time"));
+    m_time->setWrapping(true);
+    timeRow->addWidget(m_time);
+    timeRow->addStretch(1);
+    timeRow->addWidget(
+        Ui::label(QStringLiteral("Local time"), Theme::caption(), Theme::secondary()));
+    m_timeRow = wrap(timeRow);
+    form->addWidget(m_timeRow);
+    connect(m_time, &QTimeEdit::timeChanged, this, [this](QTime time) {
+        if (m_syncing)
+            return;
+        m_state->update([&](Reminder &r) { EditorRules::setTime(r, time); });
+    });
+
+    // Day of month (monthly): the stepper and its caption, two rows of the form.
+    auto *monthly = block(24);
+    m_monthStepper = new Stepper(EditorRules::kMonthDayMin, EditorRules::kMonthDayMax);
+    monthly->addWidget(m_monthStepper);
+    monthly->addWidget(
+        Ui::label(QStringLiteral("For shorter months, the reminder runs on the last day."),
+            Theme::caption(), Theme::secondary(), true));
+    m_monthDay = wrap(monthly);
+    form->addWidget(m_monthDay);
+    connect(m_monthStepper, &Stepper::stepRequested, this,
+        [this](qint64 day) { m_state->update([&](Reminder &r) { r.monthDay = day; }); });
+
+    // Days (daily and weekly).
+    m_days = buildDays();
+    form->addWidget(m_days);
+
+    // Interval (every other rule): the picker and the stepper edit the same field.
+    auto *intervalRows = block(24);
+    auto *intervalPicker = new QHBoxLayout;
+    intervalPicker->setSpacing(12);
+    intervalPicker->addWidget(Ui::label(QStringLiteral("Interval"), Theme::body(), Theme::ink()));
+    m_interval = new QComboBox;
+    m_interval->setAccessibleName(QStringLiteral("Interval"));
+    intervalPicker->addWidget(m_interval);
+    intervalPicker->addStretch(1);
+    intervalRows->addLayout(intervalPicker);
+    m_intervalStepper = new Stepper(EditorRules::kIntervalMin, EditorRules::kIntervalMax);
+    intervalRows->addWidget(m_intervalStepper);
+    m_intervalRow = wrap(intervalRows);
+    form->addWidget(m_intervalRow);
+    connect(m_interval, &QComboBox::activated, this, [this](int index) {
+        const qint64 minutes = m_interval->itemData(index).toLongLong();
+        m_state->update([&](Reminder &r) { r.minutes = minutes; });
+    });
+    connect(m_intervalStepper, &Stepper::stepRequested, this,
+        [this](qint64 minutes) { m_state->update([&](Reminder &r) { r.minutes = minutes; }); });
+
+    // Message.
+    auto *message = block(10);
+    message->addWidget(headline(QStringLiteral("Message")));
+    m_message = new QPlainTextEdit;
+    m_message->setPlaceholderText(QStringLiteral("Leave empty for a gentle message from Kelvo"));
+    m_message->setAccessibleName(QStringLiteral("Reminder message, optional"));
+    m_message->setStyleSheet(fieldStyle("QPlainTextEdit"));
+    m_message->setFont(Theme::body());
+    m_message->setTabChangesFocus(true);
+    m_message->document()->setDocumentMargin(0);
+    {
+        const int line = QFontMetrics(Theme::body()).lineSpacing();
+        m_message->setFixedHeight(std::max(85, 3 * line + 26));
+    }
+    message->addWidget(m_message);
+    form->addWidget(wrap(message));
+    connect(m_message, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_syncing)
+            return;
+        const QString text = m_message->toPlainText();
+        if (text == reminder().message)
+            return;
+        m_state->update([&](Reminder &r) { r.message = text; });
+    });
+
+    form->addWidget(buildReaction());
+
+    m_note = Ui::label(QString(), Theme::caption(), Theme::secondary(), true);
+    form->addWidget(m_note);
+    form->addStretch(1);
+
+    // Footer.
+    auto *footer = new QHBoxLayout;
+    footer->addStretch(1);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"));
+    cancel->setAutoDefault(false);
+    cancel->setMinimumHeight(32);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    footer->addWidget(cancel);
+    m_saveButton = new QPushButton(QStringLiteral("Save reminder"));
+    m_saveButton->setObjectName(QStringLiteral("saveReminder"));
+    m_saveButton->setDefault(true);
+    m_saveButton->setMinimumHeight(32);
+    m_saveButton->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: "
+                       "7px; padding: 6px 16px; font-weight: 600; }"
+                       "QPushButton:disabled { background: %2; color: rgba(255,255,255,0.85); }")
+            .arg(Theme::accent().name(),
+                Theme::withAlpha(Theme::accent(), 0.35).name(QColor::HexArgb)));
+    connect(m_saveButton, &QPushButton::clicked, this, &ReminderEditor::save);
+    footer->addWidget(m_saveButton);
+    sheet->addLayout(footer);
+}
+
+QWidget *ReminderEditor::buildDays()
+{
+    auto *days = block(14);
+    auto *header = new QHBoxLayout;
+    header->addWidget(headline(QStringLiteral("Repeat on")));
+    header->addStretch(1);
+    auto textButton = [&](const QString &text) {
+        auto *button = new ShapeButton(text);
+        button->setFont(Theme::caption());
+        button->setLook({ Theme::accent() });
+        button->setPadding(4, 2);
+        header->addWidget(button);
+        return button;
+    };
+    connect(textButton(QStringLiteral("Every day")), &QAbstractButton::clicked, this,
+        [this] { m_state->update(&EditorRules::selectEveryDay); });
+    connect(textButton(QStringLiteral("Weekdays")), &QAbstractButton::clicked, this,
+        [this] { m_state->update(&EditorRules::selectWeekdays); });
+    days->addLayout(header);
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(10);
+    for (int i = 0; i < 7; ++i) {
+        auto *button
+            = new DayButton(EditorRules::dayLetters().at(i), EditorRules::dayNames().at(i));
+        const int weekday = i + 1;
+        connect(button, &QAbstractButton::clicked, this, [this, weekday] {
+            m_state->update([&](Reminder &r) { EditorRules::toggleDay(r, weekday); });
+        });
+        row->addWidget(button);
+        m_dayButtons.append(button);
+    }
+    row->addStretch(1);
+    days->addLayout(row);
+    m_daysWarning
+        = Ui::label(QStringLiteral("Choose at least one day."), Theme::caption(), Theme::orange());
+    days->addWidget(m_daysWarning);
+    return wrap(days);
+}
+
+QWidget *ReminderEditor::buildReaction()
+{
+    auto *reaction = block(12);
+    reaction->addWidget(headline(QStringLiteral("Kelvo\u2019s reaction")));
+
+    m_reactionButton = new AreaButton;
+    m_reactionButton->setAccessibleName(QStringLiteral("Kelvo\u2019s reaction"));
+    m_reactionButton->setFill(Theme::withAlpha(Theme::ink(), 0.055), 10);
+    auto *label = new QHBoxLayout;
+    label->setContentsMargins(12, 12, 12, 12);
+    m_reactionTitle = Ui::label(QString(), Theme::font(14, QFont::Medium), Theme::ink());
+    label->addWidget(m_reactionTitle);
+    label->addStretch(1);
+    label->addWidget(
+        new SymbolView(QStringLiteral("chevron.down"), 11, Theme::ink(), QSize(14, 14)));
+    m_reactionButton->setContentLayout(label);
+    reaction->addWidget(m_reactionButton);
+    connect(m_reactionButton, &QAbstractButton::clicked, this, [this] {
+        rebuildReactionMenu();
+        if (auto *menu = m_reactionButton->findChild<QMenu *>(QStringLiteral("reactionMenu")))
+            menu->popup(m_reactionButton->mapToGlobal(QPoint(0, m_reactionButton->height())));
+    });
+
+    m_reactionCategory = Ui::label(QString(), Theme::caption(), Theme::secondary());
+    reaction->addWidget(m_reactionCategory);
+
+    auto *preview = new QPushButton(Symbols::icon(QStringLiteral("play.fill"), Theme::ink(), 14),
+        QStringLiteral("Preview reaction & voice"));
+    preview->setAutoDefault(false);
+    preview->setObjectName(QStringLiteral("previewReaction"));
+    connect(preview, &QPushButton::clicked, this, &ReminderEditor::previewReaction);
+    reaction->addWidget(preview, 0, Qt::AlignLeft);
+    return wrap(reaction);
+}
+
+void ReminderEditor::rebuildReactionMenu()
+{
+    delete m_reactionButton->findChild<QMenu *>(QStringLiteral("reactionMenu"));
+    auto *menu = new QMenu(m_reactionButton);
+    menu->setObjectName(QStringLiteral("reactionMenu"));
+    const QString current = EditorRules::currentReaction(reminder()).id;
+    for (const auto &group : EditorRules::reactionMenu()) {
+        QMenu *sub = menu->addMenu(group.category);
+        for (const CharacterReaction &reaction : group.reactions) {
+            const bool chosen = reaction.id == current;
+            const QString icon
+                = chosen ? QStringLiteral("checkmark") : QStringLiteral("face.smiling");
+            QAction *action = sub->addAction(Symbols::icon(icon, Theme::ink()), reaction.title);
+            action->setData(reaction.id);
+            action->setProperty("symbol", icon);
+            const QString id = reaction.id;
+            connect(action, &QAction::triggered, this, [this, id] {
+                if (const CharacterReaction *picked = CharacterReaction::find(id))
+                    m_state->update([&](Reminder &r) { EditorRules::pickReaction(r, *picked); });
+            });
+        }
+    }
+}
+
+void ReminderEditor::refresh()
+{
+    const Reminder &r = reminder();
+    m_syncing = true;
+    const QString header = EditorRules::headerTitle(r);
+    Ui::setText(m_header, header);
+    setWindowTitle(header);
+    if (m_name->text() != r.title)
+        m_name->setText(r.title);
+    const int categoryIndex = m_category->findData(EditorRules::categoryTag(r));
+    m_category->setCurrentIndex(categoryIndex);
+    m_enabled->setChecked(r.enabled);
+    const auto tag = EditorRules::repeatTag(r);
+    m_repeat->setCurrentIndex(tag ? m_repeat->findData(*tag) : -1);
+
+    const bool clock = r.isClock();
+    const bool monthly = r.isMonthly();
+    m_timeRow->setVisible(clock);
+    m_monthDay->setVisible(clock && monthly);
+    m_days->setVisible(clock && !monthly);
+    m_intervalRow->setVisible(!clock);
+    if (m_time->time() != EditorRules::time(r))
+        m_time->setTime(EditorRules::time(r));
+    const qint64 day = EditorRules::monthDay(r);
+    m_monthStepper->setValue(day, EditorRules::monthDayText(day));
+    for (int i = 0; i < m_dayButtons.size(); ++i)
+        m_dayButtons[i]->setSelected(EditorRules::daySelected(r, i + 1));
+    m_daysWarning->setVisible(r.selectedDays().isEmpty());
+
+    const auto choices = EditorRules::intervalChoices(r.minutes);
+    bool same = m_interval->count() == choices.size();
+    for (int i = 0; same && i < choices.size(); ++i)
+        same = m_interval->itemText(i) == choices[i].title;
+    if (!same) {
+        m_interval->clear();
+        for (const auto &choice : choices)
+            m_interval->addItem(choice.title, choice.minutes);
+    }
+    for (int i = 0; i < choices.size(); ++i)
+        if (choices[i].minutes == r.minutes)
+            m_interval->setCurrentIndex(i);
+    m_intervalStepper->setValue(r.minutes, EditorRules::intervalText(r.minutes));
+
+    if (m_message->toPlainText() != r.message)
+        m_message->setPlainText(r.message);
+
+    const CharacterReaction &reaction = EditorRules::currentReaction(r);
+    Ui::setText(m_reactionTitle, reaction.title);
+    Ui::setText(m_reactionCategory, reaction.browsingCategory());
+    Ui::setText(m_note, EditorRules::closingNote(r));
+    m_saveButton->setEnabled(!EditorRules::invalid(r));
+    m_syncing = false;
+}
+
+ReminderEditor *openReminderEditor(QWidget *window, Store &store, const Reminder &reminder)
+{
+    auto *editor = new ReminderEditor(
+        reminder, store, [&store](const Reminder &result) { store.upsert(result); }, window);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->open();
+    return editor;
+}
+
+void confirmDeleteReminder(QWidget *window, Store &store, const Reminder &reminder)
+{
+    auto *box = new QMessageBox(window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->setIcon(QMessageBox::Warning);
+    box->setWindowTitle(QStringLiteral("Delete this reminder?"));
+    box->setText(QStringLiteral("Delete this reminder?"));
+    box->setInformativeText(QStringLiteral("You can create a new reminder at any time."));
+    QPushButton *remove = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
+    box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box->setDefaultButton(remove);
+    const QUuid id = reminder.id;
+    QObject::connect(
+        box, &QMessageBox::buttonClicked, box, [&store, remove, id](QAbstractButton *button) {
+            if (button != remove)
+                return;
+            // Removing nothing still saves, as any confirmed delete does.
+            store.change([&](SavedState &data) { RemindersRules::removeReminder(data, id); });
+        });
+    box->open();
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+
+#include <functional>
+
+#include "model/reminder.h"
+
+class AreaButton;
+class DayButton;
+class EditorState;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimeEdit;
+class QVBoxLayout;
+class ShapeButton;
+class Stepper;
+class Store;
+class SwitchControl;
+
+// The reminder editor sheet: a window-modal dialog of fixed size over a private copy of
+// one reminder. "Save reminder" tidies the copy and hands it to `onSave` once; Cancel,
+// the close button and Escape hand nothing back. Widgets show the copy as stored and
+// write a field only when the user changes it.
+class ReminderEditor : public QDialog
+{
+    Q_OBJECT
+public:
+    using SaveCallback = std::function<void(const Reminder &)>;
+
+    // `store` is used for the reaction preview and for today's weekday only.
+    ReminderEditor(
+        const Reminder &reminder, Store &store, SaveCallback onSave, QWidget *parent = nullptr);
+    ~ReminderEditor() override;
+
+    static constexpr int kWidth = 550;
+    static constexpr int kHeight = 650;
+
+    const Reminder &reminder() const;
+    bool invalid() const;
+
+    // The save action of "Save reminder" (and Return while it is enabled).
+    void save();
+    // "Preview reaction & voice".
+    void previewReaction();
+
+private:
+    void build();
+    QWidget *buildDays();
+    QWidget *buildReaction();
+    void refresh();
+    void rebuildReactionMenu();
+
+    Store &m_store;
+    SaveCallback m_onSave;
+    EditorState *m_state;
+    bool m_syncing = false;
+
+    QLabel *m_header = nullptr;
+    QLineEdit *m_name = nullptr;
+    QComboBox *m_category = nullptr;
+    SwitchControl *m_enabled = nullptr;
+    QComboBox *m_repeat = nullptr;
+    QWidget *m_timeRow = nullptr;
+    QTimeEdit *m_time = nullptr;
+    QWidget *m_monthDay = nullptr;
+    Stepper *m_monthStepper = nullptr;
+    QWidget *m_days = nullptr;
+    QList<DayButton *> m_dayButtons;
+    QLabel *m_daysWarning = nullptr;
+    QWidget *m_intervalRow = nullptr;
+    QComboBox *m_interval = nullptr;
+    Stepper *m_intervalStepper = nullptr;
+    QPlainTextEdit *m_message = nullptr;
+    AreaButton *m_reactionButton = nullptr;
+    QLabel *m_reactionTitle = nullptr;
+    QLabel *m_reactionCategory = nullptr;
+    QLabel *m_note = nullptr;
+    QPushButton *m_saveButton = nullptr;
+};
+
+// Opens the editor on `reminder` over `window` (window-modal, not blocking); a save goes
+// to `Store::upsert`. The dialog deletes itself when closed.
+ReminderEditor *openReminderEditor(QWidget *window, Store &store, const Reminder &reminder);
+
+// Asks "Delete this reminder?" over `window`; "Delete" removes every reminder with that id
+// and saves. The box deletes itself when closed.
+void confirmDeleteReminder(QWidget *window, Store &store, const Reminder &reminder);

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QUuid>
+#include <QWidget>
+
+#include <functional>
+
+#include "model/reminder.h"
+
+class QLabel;
+class QVBoxLayout;
+class ShapeButton;
+class Store;
+class SummaryRing;
+class ReminderGroupView;
+class UpcomingEntry;
+
+// The page's own state: never saved, and fresh each time the page is built.
+struct RemindersDashboardState {
+    int filter = 0; // 0 all, 1 built-in only, 2 the user's own only
+    bool defaultExpanded = true;
+    bool customExpanded = true;
+    bool showAllUpcoming = false;
+};
+
+// The Reminders page: filter tabs, the built-in and the user's own reminders in two
+// collapsible groups, and a column with today's summary, quick add, what is still due
+// today and an encouragement. Everything is recomputed from the store whenever it
+// publishes; widgets are updated in place and rebuilt only when the ids they show change.
+class RemindersDashboard : public QWidget
+{
+    Q_OBJECT
+public:
+    using Callback = std::function<void(const Reminder &)>;
+
+    // `onEdit` opens the editor on a reminder (an existing one or a new, unsaved one);
+    // `onDelete` asks to delete one. Neither is called with the store changed.
+    RemindersDashboard(Store &store, Callback onEdit, Callback onDelete, QWidget *parent = nullptr);
+
+    const RemindersDashboardState &ui() const { return m_ui; }
+
+    // Builds a fresh reminder and hands it to `onEdit`.
+    void newReminder(const QString &symbol, std::optional<ReminderCategory> category);
+    // Shows the reminder at the notch as a preview: nothing is recorded or saved.
+    void preview(const Reminder &reminder);
+    // The switch of a row: turns the reminder with that id on or off, moves its next
+    // firing on from now and saves; nothing when the document no longer holds it.
+    void setEnabled(const QUuid &id, bool enabled);
+
+    void setFilter(int filter);
+    // Hands a reminder to the page's callbacks.
+    void edit(const Reminder &reminder);
+    void requestDelete(const Reminder &reminder);
+
+private:
+    void build();
+    QWidget *buildSummary();
+    QWidget *buildQuickAdd();
+    QWidget *buildUpcoming();
+    QWidget *buildEncouragement();
+    void refresh();
+    void refreshUpcoming();
+
+    Store &m_store;
+    Callback m_onEdit;
+    Callback m_onDelete;
+    RemindersDashboardState m_ui;
+
+    QList<ShapeButton *> m_tabs;
+    ReminderGroupView *m_defaultGroup = nullptr;
+    ReminderGroupView *m_customGroup = nullptr;
+
+    SummaryRing *m_ring = nullptr;
+    QLabel *m_ringCount = nullptr;
+    QLabel *m_date = nullptr;
+    QLabel *m_completed = nullptr;
+    QLabel *m_pending = nullptr;
+    QLabel *m_streak = nullptr;
+
+    ShapeButton *m_viewAll = nullptr;
+    QLabel *m_upcomingEmpty = nullptr;
+    QVBoxLayout *m_upcomingList = nullptr;
+    QList<QUuid> m_upcomingIds;
+    QList<UpcomingEntry *> m_upcomingEntries;
+};

@@ -1,0 +1,306 @@
+#include "reminders/reminders_rules.h"
+
+#include <QSet>
+#include <QTime>
+
+#include <algorithm>
+
+#include "mainwindow/theme.h"
+#include "model/saturating.h"
+#include "model/saved_state.h"
+#include "model/schedule.h"
+
+namespace RemindersRules
+{
+
+namespace
+{
+
+constexpr qsizetype kCollapsedUpcoming = 4;
+
+QString middleDot()
+{
+    return QStringLiteral(" \u00B7 ");
+}
+
+} // namespace
+
+QString shortDayName(qint64 weekday)
+{
+    static const QStringList names { QStringLiteral("Sun"), QStringLiteral("Mon"),
+        QStringLiteral("Tue"), QStringLiteral("Wed"), QStringLiteral("Thu"), QStringLiteral("Fri"),
+        QStringLiteral("Sat") };
+    if (weekday < 1 || weekday > 7)
+        return {};
+    return names.at(weekday - 1);
+}
+
+QList<Reminder> defaults(const SavedState &data)
+{
+    QList<Reminder> result;
+    for (const Reminder &reminder : data.reminders)
+        if (reminder.builtInID)
+            result.append(reminder);
+    return result;
+}
+
+QList<Reminder> custom(const SavedState &data)
+{
+    QList<Reminder> result;
+    for (const Reminder &reminder : data.reminders)
+        if (!reminder.builtInID)
+            result.append(reminder);
+    return result;
+}
+
+const QList<Moment> &history(const SavedState &data)
+{
+    return data.activityHistory ? *data.activityHistory : data.moments;
+}
+
+std::optional<KelvoMessage> visitKind(const Moment &moment)
+{
+    return moment.reminderKind ? moment.reminderKind : moment.messageKey;
+}
+
+QList<Moment> visits(const SavedState &data, Instant now, const Calendar &calendar)
+{
+    QList<Moment> result;
+    for (const Moment &moment : history(data)) {
+        // A focus completion carries its kind as the message key only; it is not a
+        // reminder visit, whichever field names it.
+        if (visitKind(moment) == KelvoMessage::focus)
+            continue;
+        if (calendar.isSameDay(moment.date, now))
+            result.append(moment);
+    }
+    return result;
+}
+
+int completed(const QList<Moment> &visits)
+{
+    return int(std::count_if(visits.begin(), visits.end(),
+        [](const Moment &moment) { return moment.outcome == Outcome::acknowledged(); }));
+}
+
+QList<Reminder> upcoming(const SavedState &data, Instant now, const Calendar &calendar)
+{
+    QList<Reminder> result;
+    for (const Reminder &reminder : data.reminders)
+        if (reminder.enabled && reminder.nextFire > now
+            && calendar.isSameDay(reminder.nextFire, now))
+            result.append(reminder);
+    std::stable_sort(result.begin(), result.end(),
+        [](const Reminder &a, const Reminder &b) { return a.nextFire < b.nextFire; });
+    return result;
+}
+
+int streak(const SavedState &data, Instant now, const Calendar &calendar)
+{
+    QSet<double> days;
+    for (const Moment &moment : history(data)) {
+        if (moment.outcome != Outcome::acknowledged())
+            continue;
+        if (const auto start = calendar.startOfDay(moment.date))
+            days.insert(start->seconds);
+    }
+    auto previousDay = [&calendar](Instant day) -> std::optional<Instant> {
+        // Step from noon so a day that starts after midnight (a DST change at 00:00)
+        // still lands on the day before.
+        const auto back = calendar.addingDays(day + 12 * 3600.0, -1);
+        return back ? calendar.startOfDay(*back) : std::nullopt;
+    };
+    auto day = calendar.startOfDay(now);
+    if (!day)
+        return 0;
+    if (!days.contains(day->seconds))
+        day = previousDay(*day);
+    int count = 0;
+    while (day && days.contains(day->seconds) && count <= days.size()) {
+        ++count;
+        day = previousDay(*day);
+    }
+    return count;
+}
+
+Reminder newReminder(
+    const QString &symbol, std::optional<ReminderCategory> category, Instant currentTime)
+{
+    Reminder reminder;
+    reminder.id = QUuid::createUuid();
+    reminder.symbol = symbol;
+    reminder.minutes = 60;
+    reminder.enabled = true;
+    reminder.nextFire = currentTime;
+    reminder.emotion = Emotion::scolding;
+    reminder.scheduleKind = QStringLiteral("clock");
+    reminder.hour = 13;
+    reminder.minute = 0;
+    reminder.weekdays = QList<qint64> { 1, 2, 3, 4, 5, 6, 7 };
+    reminder.category = category;
+    return reminder;
+}
+
+QColor categoryColor(ReminderCategory category)
+{
+    switch (category) {
+    case ReminderCategory::work:
+        return Theme::blue();
+    case ReminderCategory::personal:
+        return Theme::purple();
+    case ReminderCategory::health:
+        return Theme::orange();
+    }
+    return Theme::accent();
+}
+
+Presentation presentation(const Reminder &reminder)
+{
+    struct Row {
+        const char *id;
+        const char *symbol;
+        QColor (*color)();
+        const char *detail;
+    };
+    static const Row kBuiltIn[] = {
+        { "water", "drop.fill", &Theme::blue, "Stay hydrated" },
+        { "stretch", "figure.walk", &Theme::green, "Loosen up and feel fresh" },
+        { "eyes", "eye.fill", &Theme::orange, "Give your eyes a break" },
+        { "lunch", "fork.knife", [] { return QColor::fromRgbF(0.87f, 0.34f, 0.22f); },
+            "Time for a proper meal" },
+        { "dinner", "moon.fill", &Theme::purple, "Wind down with a good meal" },
+        { "evening", "leaf.fill", &Theme::teal, "Pause and be proud" },
+        { "morning", "sun.max.fill", &Theme::orange, "Start with a little optimism" },
+        { "bitSleepy", "zzz", [] { return QColor::fromRgbF(0.345f, 0.337f, 0.839f); },
+            "A little rest goes a long way" },
+    };
+    if (reminder.builtInID) {
+        for (const Row &row : kBuiltIn)
+            if (*reminder.builtInID == QLatin1String(row.id))
+                return { QString::fromLatin1(row.symbol), row.color(),
+                    QString::fromLatin1(row.detail) };
+    }
+    Presentation result;
+    if (reminder.category) {
+        result.symbol = symbol(*reminder.category);
+        result.color = categoryColor(*reminder.category);
+    } else {
+        result.symbol = reminder.symbol;
+        result.color = Theme::accent();
+    }
+    result.detail
+        = reminder.message.isEmpty() ? QStringLiteral("A reminder, your way") : reminder.message;
+    return result;
+}
+
+QString shortTime(Instant instant, const Calendar &calendar, const QLocale &locale)
+{
+    const auto parts = calendar.components(instant);
+    if (!parts)
+        return {};
+    return locale.toString(QTime(parts->hour, parts->minute), QLocale::ShortFormat);
+}
+
+QString dayAndMonth(Instant instant, const Calendar &calendar, const QLocale &locale)
+{
+    const auto parts = calendar.components(instant);
+    if (!parts)
+        return {};
+    const QDate date(parts->year, parts->month, parts->day);
+    // The locale's own short date tells whether the month comes before the day.
+    const QString pattern = locale.dateFormat(QLocale::ShortFormat);
+    const qsizetype month = pattern.indexOf(QLatin1Char('M'));
+    const qsizetype day = pattern.indexOf(QLatin1Char('d'));
+    const bool monthFirst = month >= 0 && day >= 0 && month < day;
+    return locale.toString(date, monthFirst ? QStringLiteral("MMM d") : QStringLiteral("d MMM"));
+}
+
+QString scheduleText(
+    const Reminder &reminder, Instant now, const Calendar &calendar, const QLocale &locale)
+{
+    if (!reminder.isClock())
+        return reminder.scheduleDescription();
+
+    QString time;
+    if (const auto today = calendar.components(now)) {
+        const int hour = Saturating::toInt(reminder.hour.value_or(13));
+        const int minute = Saturating::toInt(reminder.minute.value_or(0));
+        if (const auto at = calendar.date(today->year, today->month, today->day, hour, minute))
+            time = shortTime(*at, calendar, locale);
+    }
+    if (time.isEmpty())
+        time = shortTime(now, calendar, locale);
+
+    if (reminder.isMonthly())
+        return QStringLiteral("Monthly on day ") + QString::number(reminder.monthDay.value_or(1))
+            + middleDot() + time;
+    QList<qint64> days = reminder.selectedDays();
+    if (days.size() == 7)
+        return QStringLiteral("Every day") + middleDot() + time;
+    std::sort(days.begin(), days.end());
+    QStringList names;
+    for (qint64 day : days)
+        if (day >= 1 && day <= 7)
+            names.append(shortDayName(day));
+    return names.join(QStringLiteral(", ")) + middleDot() + time;
+}
+
+Moment previewMoment(const Reminder &reminder, const QString &response, Instant currentTime)
+{
+    Moment moment;
+    moment.id = QUuid::createUuid();
+    moment.title = reminder.title;
+    moment.message = response;
+    moment.date = currentTime;
+    moment.emotion = reminder.emotion;
+    moment.outcome = Outcome::delivered();
+    moment.messageKey = reminder.builtInMessage();
+    std::optional<KelvoMessage> kind;
+    if (reminder.builtInID)
+        kind = KelvoMessages::fromRawValue(*reminder.builtInID);
+    moment.reminderKind = kind ? kind : reminder.builtInMessage();
+    moment.reactionID = reminder.reactionID;
+    moment.soundID = reminder.soundID;
+    return moment;
+}
+
+QString groupCountText(qsizetype count, bool builtIn)
+{
+    return QString::number(count)
+        + (builtIn ? QStringLiteral(" available") : QStringLiteral(" reminders"));
+}
+
+QString groupToggleLabel(const QString &title, bool expanded)
+{
+    return (expanded ? QStringLiteral("Collapse ") : QStringLiteral("Expand ")) + title;
+}
+
+double completionFraction(int completed, qsizetype visits)
+{
+    return visits > 0 ? double(completed) / double(visits) : 0.0;
+}
+
+QList<Reminder> shownUpcoming(const QList<Reminder> &upcoming, bool showAll)
+{
+    return showAll ? upcoming : upcoming.mid(0, kCollapsedUpcoming);
+}
+
+bool removeReminder(SavedState &data, const QUuid &id)
+{
+    return data.reminders.removeIf([&id](const Reminder &r) { return r.id == id; }) > 0;
+}
+
+bool setEnabled(
+    SavedState &data, const QUuid &id, bool enabled, Instant now, const Calendar &calendar)
+{
+    for (Reminder &reminder : data.reminders) {
+        if (reminder.id != id)
+            continue;
+        reminder.enabled = enabled;
+        reminder.nextFire = Schedule::nextFire(reminder, now, calendar);
+        return true;
+    }
+    return false;
+}
+
+} // namespace RemindersRules

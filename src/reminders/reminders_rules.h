@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QLocale>
+#include <QString>
+
+#include <optional>
+
+#include "model/app_language.h"
+#include "model/calendar.h"
+#include "model/instant.h"
+#include "model/moment.h"
+#include "model/reminder.h"
+#include "model/reminder_category.h"
+
+struct SavedState;
+
+// What the Reminders page shows, derived from the document at every draw: which
+// reminders are built in, today's visits and acknowledgements, the streak, what is still
+// due today, each reminder's look and schedule line. Nothing here is cached or stored.
+namespace RemindersRules
+{
+
+// The short weekday names, Sunday first (index = weekday - 1).
+QString shortDayName(qint64 weekday);
+
+// Built-in reminders (any `builtInID`, even an empty one), in document order.
+QList<Reminder> defaults(const SavedState &data);
+// The user's own reminders (no `builtInID`), in document order.
+QList<Reminder> custom(const SavedState &data);
+
+// The visit history: `activityHistory` when present, else `moments` (newest first).
+const QList<Moment> &history(const SavedState &data);
+
+// The kind a visit counts as: its `reminderKind`, else its `messageKey`.
+std::optional<KelvoMessage> visitKind(const Moment &moment);
+
+// Today's visits, newest first, leaving out focus completions.
+QList<Moment> visits(const SavedState &data, Instant now, const Calendar &calendar);
+// How many of `visits` were acknowledged.
+int completed(const QList<Moment> &visits);
+// Enabled reminders due later today (strictly after now), earliest first, ties in
+// document order.
+QList<Reminder> upcoming(const SavedState &data, Instant now, const Calendar &calendar);
+// Days in a row, up to today (or up to yesterday while today has none yet), with at least
+// one acknowledged visit, counted by delivery date; focus visits included.
+int streak(const SavedState &data, Instant now, const Calendar &calendar);
+
+// The fresh, unsaved reminder the page's new-reminder buttons hand to the editor.
+Reminder newReminder(
+    const QString &symbol, std::optional<ReminderCategory> category, Instant currentTime);
+
+// A reminder's row icon, colour and subtitle.
+struct Presentation {
+    QString symbol;
+    QColor color;
+    QString detail;
+};
+Presentation presentation(const Reminder &reminder);
+// The badge colour of a category (also the quick-add and presentation colour).
+QColor categoryColor(ReminderCategory category);
+
+// The local time of `instant` in the locale's short style, without a date.
+QString shortTime(Instant instant, const Calendar &calendar, const QLocale &locale);
+// Day and abbreviated month in the locale's order ("13 Dec", "Dec 13").
+QString dayAndMonth(Instant instant, const Calendar &calendar, const QLocale &locale);
+
+// The one-line schedule of a row ("Every day · 1:00 PM", "Mon, Wed, Fri · 09:00",
+// "Monthly on day 3 · 13:00", "Every 60 min").
+QString scheduleText(
+    const Reminder &reminder, Instant now, const Calendar &calendar, const QLocale &locale);
+
+// What a row's "Preview" hands to the store: the reminder as a visit, in `language`.
+// `response` is what the companion says for the reminder in that language.
+Moment previewMoment(const Reminder &reminder, const QString &response, Instant currentTime);
+
+// The count line of a group: "6 available" for the built-in group, "2 reminders" else.
+QString groupCountText(qsizetype count, bool builtIn);
+// The group header's accessibility label.
+QString groupToggleLabel(const QString &title, bool expanded);
+
+// Ring fraction: completed / visits, 0 without visits.
+double completionFraction(int completed, qsizetype visits);
+
+// The upcoming card's entries: the first 4 unless `showAll`.
+QList<Reminder> shownUpcoming(const QList<Reminder> &upcoming, bool showAll);
+
+// Removes every reminder with `id` (the others keep their order); true when one went.
+bool removeReminder(SavedState &data, const QUuid &id);
+// Switches the reminder with `id` and moves its next firing on from `now`; false (and
+// nothing changed) when the document has no such reminder.
+bool setEnabled(
+    SavedState &data, const QUuid &id, bool enabled, Instant now, const Calendar &calendar);
+
+} // namespace RemindersRules

@@ -1,0 +1,357 @@
+#include "reminders/reminders_widgets.h"
+
+#include <QBoxLayout>
+#include <QChildEvent>
+#include <QConicalGradient>
+#include <QLabel>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "mainwindow/shape_button.h"
+#include "mainwindow/symbols.h"
+#include "mainwindow/theme.h"
+
+RoundedPanel::RoundedPanel(const QColor &fill, qreal radius, QWidget *parent)
+    : QWidget(parent)
+    , m_fill(fill)
+    , m_radius(radius)
+{
+}
+
+void RoundedPanel::setFill(const QColor &fill)
+{
+    if (fill == m_fill)
+        return;
+    m_fill = fill;
+    update();
+}
+
+void RoundedPanel::setBorder(const QColor &color)
+{
+    m_border = color;
+    update();
+}
+
+void RoundedPanel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(m_border.alpha() > 0 ? QPen(m_border, 1) : Qt::NoPen);
+    painter.setBrush(m_fill);
+    painter.drawRoundedRect(box, m_radius, m_radius);
+}
+
+AreaButton::AreaButton(QWidget *parent)
+    : QAbstractButton(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void AreaButton::setContentLayout(QBoxLayout *layout)
+{
+    setLayout(layout);
+}
+
+void AreaButton::adopt(QWidget *child)
+{
+    child->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void AreaButton::childEvent(QChildEvent *event)
+{
+    // Every child is part of the label: clicks must reach the button itself.
+    if (event->added() && event->child()->isWidgetType())
+        adopt(static_cast<QWidget *>(event->child()));
+    QAbstractButton::childEvent(event);
+}
+
+QSize AreaButton::sizeHint() const
+{
+    return layout() ? layout()->sizeHint() : QSize(0, 0);
+}
+
+QSize AreaButton::minimumSizeHint() const
+{
+    return layout() ? layout()->minimumSize() : QSize(0, 0);
+}
+
+void AreaButton::setFill(const QColor &fill, qreal radius)
+{
+    m_fill = fill;
+    m_radius = radius;
+    update();
+}
+
+void AreaButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_fill.alpha() > 0) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(isDown() ? m_fill.darker(110) : m_fill);
+        painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+    }
+    if (!hasFocus())
+        return;
+    painter.setPen(QPen(Theme::withAlpha(Theme::accent(), 0.45), 1.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
+}
+
+SummaryRing::SummaryRing(QWidget *parent)
+    : QWidget(parent)
+{
+    setFixedSize(108, 108);
+}
+
+void SummaryRing::setFraction(double fraction)
+{
+    const double f = std::isfinite(fraction) ? std::clamp(fraction, 0.0, 1.0) : 0.0;
+    if (f == m_fraction)
+        return;
+    m_fraction = f;
+    update();
+}
+
+void SummaryRing::paintEvent(QPaintEvent *)
+{
+    constexpr qreal kLine = 10;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(kLine / 2, kLine / 2, -kLine / 2, -kLine / 2);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Theme::withAlpha(Theme::ink(), 0.06), kLine));
+    painter.drawEllipse(box);
+    if (m_fraction <= 0)
+        return;
+    // The sweep runs clockwise from the top: cyan at the start, the accent at the end.
+    // Qt's conical gradient runs counter-clockwise, so its stops are reversed.
+    QConicalGradient sweep(box.center(), 90);
+    sweep.setColorAt(0, Theme::cyan());
+    sweep.setColorAt(0.0001, Theme::accent());
+    sweep.setColorAt(1, Theme::cyan());
+    painter.setPen(QPen(QBrush(sweep), kLine, Qt::SolidLine, Qt::RoundCap));
+    painter.drawArc(box, 90 * 16, -int(std::lround(m_fraction * 360 * 16)));
+}
+
+DayButton::DayButton(const QString &letter, const QString &name, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_name(name)
+{
+    setText(letter);
+    setFixedSize(44, 44);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setFont(Theme::font(16, QFont::DemiBold));
+    setAccessibleName(name);
+    setAccessibleDescription(QStringLiteral("Not selected"));
+}
+
+void DayButton::setSelected(bool selected)
+{
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    setAccessibleDescription(
+        selected ? QStringLiteral("Selected") : QStringLiteral("Not selected"));
+    update();
+}
+
+void DayButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    // White on white would vanish on the light sheet: a faint ring keeps the circles
+    // visible without changing their fills.
+    painter.setPen(QPen(Theme::withAlpha(Theme::ink(), m_selected ? 0.16 : 0.10), 1));
+    painter.setBrush(m_selected ? QColor(Qt::white) : Theme::withAlpha(Qt::white, 0.07));
+    painter.drawEllipse(box);
+    if (hasFocus()) {
+        painter.setPen(QPen(Theme::withAlpha(Theme::accent(), 0.6), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(box.adjusted(1.5, 1.5, -1.5, -1.5));
+    }
+    painter.setFont(font());
+    painter.setPen(m_selected ? QColor(Qt::black) : Theme::withAlpha(Qt::white, 0.55));
+    painter.drawText(rect(), Qt::AlignCenter, text());
+}
+
+QuickButton::QuickButton(
+    const QString &title, const QString &symbol, const QColor &color, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_symbol(symbol)
+    , m_color(color)
+{
+    setText(title);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setFont(Theme::font(10, QFont::Medium));
+    setFixedHeight(76);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(QStringLiteral("Add ") + title.toLower() + QStringLiteral(" reminder"));
+}
+
+void QuickButton::enterEvent(QEnterEvent *event)
+{
+    m_hover = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void QuickButton::leaveEvent(QEvent *event)
+{
+    m_hover = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void QuickButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(hasFocus() ? QPen(Theme::withAlpha(m_color, 0.5), 1.5) : QPen(Qt::NoPen));
+    painter.setBrush(Theme::withAlpha(m_color, isDown() ? 0.16 : (m_hover ? 0.13 : 0.09)));
+    painter.drawRoundedRect(box, 15, 15);
+    const QFontMetrics fm(font());
+    constexpr int kSymbol = 20;
+    constexpr int kSpacing = 10;
+    const int total = kSymbol + kSpacing + fm.height();
+    const int top = (height() - total) / 2;
+    painter.drawPixmap(QRect((width() - kSymbol) / 2, top, kSymbol, kSymbol),
+        Symbols::pixmap(m_symbol, kSymbol, m_color, devicePixelRatioF()));
+    painter.setFont(font());
+    painter.setPen(m_color);
+    painter.drawText(
+        QRect(0, top + kSymbol + kSpacing, width(), fm.height()), Qt::AlignCenter, text());
+}
+
+Dot::Dot(const QColor &color, int side, QWidget *parent)
+    : QWidget(parent)
+    , m_color(color)
+{
+    setFixedSize(side, side);
+}
+
+void Dot::setColor(const QColor &color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    update();
+}
+
+void Dot::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_color);
+    painter.drawEllipse(QRectF(rect()));
+}
+
+ElidedLabel::ElidedLabel(QWidget *parent)
+    : QWidget(parent)
+    , m_color(Theme::secondary())
+{
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+}
+
+void ElidedLabel::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+void ElidedLabel::setColor(const QColor &color)
+{
+    m_color = color;
+    update();
+}
+
+QSize ElidedLabel::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    return { fm.horizontalAdvance(m_text), fm.height() };
+}
+
+QSize ElidedLabel::minimumSizeHint() const
+{
+    return { 0, QFontMetrics(font()).height() };
+}
+
+void ElidedLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(m_color);
+    const QFontMetrics fm(font());
+    // One line only: line breaks in a message read as spaces here.
+    QString line = m_text;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    painter.drawText(
+        rect(), Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(line, Qt::ElideRight, width()));
+}
+
+Stepper::Stepper(qint64 minimum, qint64 maximum, QWidget *parent)
+    : QWidget(parent)
+    , m_minimum(minimum)
+    , m_maximum(maximum)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    m_label = new QLabel;
+    m_label->setFont(Theme::body());
+    row->addWidget(m_label);
+    row->addStretch(1);
+    auto makeButton = [&](const QString &text, const QString &name) {
+        auto *button = new ShapeButton(text);
+        button->setFont(Theme::font(15, QFont::DemiBold));
+        button->setLook(
+            { Theme::ink(), Theme::withAlpha(Theme::ink(), 0.055), Qt::transparent, 1, 8 });
+        button->setPadding(12, 3);
+        button->setAccessibleName(name);
+        row->addWidget(button);
+        return button;
+    };
+    m_down = makeButton(QStringLiteral("\u2212"), QStringLiteral("Decrement"));
+    m_up = makeButton(QStringLiteral("+"), QStringLiteral("Increment"));
+    connect(m_down, &QAbstractButton::clicked, this, [this] { emit stepRequested(stepped(-1)); });
+    connect(m_up, &QAbstractButton::clicked, this, [this] { emit stepRequested(stepped(1)); });
+}
+
+void Stepper::setValue(qint64 value, const QString &label)
+{
+    m_value = value;
+    if (m_label->text() != label)
+        m_label->setText(label);
+    setAccessibleName(label);
+    m_down->setEnabled(value > m_minimum);
+    m_up->setEnabled(value < m_maximum);
+}
+
+QString Stepper::label() const
+{
+    return m_label->text();
+}
+
+qint64 Stepper::stepped(int direction) const
+{
+    qint64 next = m_value;
+    if (direction > 0 && next < std::numeric_limits<qint64>::max())
+        ++next;
+    else if (direction < 0 && next > std::numeric_limits<qint64>::min())
+        --next;
+    return std::clamp(next, m_minimum, m_maximum);
+}

@@ -1,0 +1,187 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QWidget>
+
+class QBoxLayout;
+
+// Small drawing pieces of the Reminders page and the reminder editor. They hold no
+// reminder data; the page and the editor set their texts and states.
+
+// A rounded rectangle fill with an optional 1 px border drawn inside its edge; hosts a
+// layout like any widget (groups, rows, the filter bar, the encouragement banner).
+class RoundedPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    RoundedPanel(const QColor &fill, qreal radius, QWidget *parent = nullptr);
+
+    void setFill(const QColor &fill);
+    void setBorder(const QColor &color);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_fill;
+    QColor m_border = Qt::transparent;
+    qreal m_radius;
+};
+
+// A plain-style button whose label is a whole layout of child widgets: a click anywhere
+// in its rectangle, empty space included, activates it. Children take no mouse events.
+class AreaButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    explicit AreaButton(QWidget *parent = nullptr);
+
+    // Lays `layout` out as the label; children added later must be made mouse-transparent
+    // with `adopt`.
+    void setContentLayout(QBoxLayout *layout);
+    static void adopt(QWidget *child);
+
+    // An optional rounded fill behind the label.
+    void setFill(const QColor &fill, qreal radius);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void childEvent(QChildEvent *event) override;
+
+private:
+    QColor m_fill = Qt::transparent;
+    qreal m_radius = 0;
+};
+
+// A one-line label that cuts its text with "…" to the width it is given.
+class ElidedLabel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ElidedLabel(QWidget *parent = nullptr);
+
+    void setText(const QString &text);
+    QString text() const { return m_text; }
+    void setColor(const QColor &color);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    QColor m_color;
+};
+
+// Today's summary ring: a track and an arc from the top, stroked with a sweep from cyan
+// to the accent, 108 px square by default.
+class SummaryRing : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SummaryRing(QWidget *parent = nullptr);
+
+    void setFraction(double fraction);
+    double fraction() const { return m_fraction; }
+    QSize sizeHint() const override { return { 108, 108 }; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    double m_fraction = 0;
+};
+
+// One round weekday button of the editor: a letter on a filled circle, white when
+// selected, faint otherwise.
+class DayButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    DayButton(const QString &letter, const QString &name, QWidget *parent = nullptr);
+
+    void setSelected(bool selected);
+    bool selected() const { return m_selected; }
+    QSize sizeHint() const override { return { 44, 44 }; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_name;
+    bool m_selected = false;
+};
+
+// A quick-add tile: a symbol over a title, both in the tile's colour, on that colour at
+// 0.09 in a rounded rectangle of radius 15, 76 px high.
+class QuickButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    QuickButton(const QString &title, const QString &symbol, const QColor &color,
+        QWidget *parent = nullptr);
+
+    QString symbol() const { return m_symbol; }
+    QSize sizeHint() const override { return { 70, 76 }; }
+    QSize minimumSizeHint() const override { return { 50, 76 }; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    QString m_symbol;
+    QColor m_color;
+    bool m_hover = false;
+};
+
+// A small filled circle (summary lines, upcoming entries).
+class Dot : public QWidget
+{
+    Q_OBJECT
+public:
+    Dot(const QColor &color, int side, QWidget *parent = nullptr);
+    void setColor(const QColor &color);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_color;
+};
+
+// A label with "−" and "+" beside it, stepping a whole number within a range. It shows
+// the value it is given as it is (also outside the range) and reports a step only when
+// the user clicks: nothing is clamped or written by showing a value.
+class Stepper : public QWidget
+{
+    Q_OBJECT
+public:
+    Stepper(qint64 minimum, qint64 maximum, QWidget *parent = nullptr);
+
+    void setValue(qint64 value, const QString &label);
+    qint64 value() const { return m_value; }
+    QString label() const;
+    // The value one step up or down, kept within the range.
+    qint64 stepped(int direction) const;
+    QAbstractButton *upButton() const { return m_up; }
+    QAbstractButton *downButton() const { return m_down; }
+
+signals:
+    void stepRequested(qint64 value);
+
+private:
+    qint64 m_minimum;
+    qint64 m_maximum;
+    qint64 m_value = 0;
+    class QLabel *m_label;
+    QAbstractButton *m_down;
+    QAbstractButton *m_up;
+};

@@ -1,0 +1,92 @@
+#include "settings/mac_focus_setup.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/mac_focus.h"
+#include "mainwindow/labels.h"
+#include "mainwindow/theme.h"
+#include "platform/platform_texts.h"
+#include "platform/shortcut_samples.h"
+#include "settings/settings_section.h"
+
+namespace
+{
+
+QString local(const char *text)
+{
+    return PlatformTexts::adapted(QString::fromUtf8(text));
+}
+
+} // namespace
+
+MacFocusSetup::MacFocusSetup()
+    : MacFocusSetup(MacFocus::shared())
+{
+}
+
+MacFocusSetup::MacFocusSetup(MacFocus &connection, QWidget *parent)
+    : QWidget(parent)
+    , m_connection(connection)
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    m_status = Ui::label(m_connection.status(), Theme::callout(), Theme::ink(), true);
+    column->addWidget(m_status);
+
+    m_disclosure = new QToolButton;
+    m_disclosure->setText(local("Connect macOS Focus"));
+    m_disclosure->setCheckable(true);
+    m_disclosure->setChecked(false);
+    m_disclosure->setArrowType(Qt::RightArrow);
+    m_disclosure->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_disclosure->setAutoRaise(true);
+    column->addWidget(m_disclosure);
+
+    m_steps = new QWidget;
+    auto *steps = new QVBoxLayout(m_steps);
+    steps->setContentsMargins(0, 8, 0, 0);
+    steps->setSpacing(10);
+    for (const char *line : { "Create these two shortcuts once in Apple Shortcuts:",
+             "1. Kelvo Focus On: Get Dates from Shortcut Input, then Set Focus → Do Not Disturb → "
+             "On until Time. Use the date from the input as the time.",
+             "2. Kelvo Focus Off: Set Focus → Do Not Disturb → Off.",
+             "The end time lets macOS turn Focus off even if Kelvo closes. Ending a session early "
+             "runs the Off shortcut. This controls Do Not Disturb; avoid starting a session if you "
+             "want to keep another Focus active." })
+        steps->addWidget(Ui::label(local(line), Theme::caption(), Theme::ink(), true));
+    m_open = new QPushButton(local("Open Apple Shortcuts"));
+    steps->addWidget(m_open, 0, Qt::AlignLeft);
+    m_steps->setVisible(false);
+    column->addWidget(m_steps);
+
+    m_check = new QPushButton(QStringLiteral("Check connection"));
+    column->addWidget(m_check, 0, Qt::AlignLeft);
+
+    m_section = new SettingsSection(local("macOS Focus"),
+        QStringLiteral("Connect Focus for a calmer, distraction-free session."),
+        QStringLiteral("moon.fill"), Theme::purple(), content);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_section);
+
+    connect(m_disclosure, &QToolButton::toggled, this, [this](bool open) {
+        m_disclosure->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        m_steps->setVisible(open);
+    });
+    connect(m_open, &QPushButton::clicked, this, [] {
+        const QString folder = ShortcutSamples::folder();
+        if (ShortcutSamples::prepare(folder))
+            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    });
+    connect(m_check, &QPushButton::clicked, &m_connection, [this] { m_connection.check(); });
+    connect(&m_connection, &MacFocus::statusChanged, m_status,
+        [this] { Ui::setText(m_status, m_connection.status()); });
+}

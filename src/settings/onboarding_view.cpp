@@ -1,0 +1,171 @@
+#include "settings/onboarding_view.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "mainwindow/companion_factory.h"
+#include "mainwindow/labels.h"
+#include "mainwindow/shape_button.h"
+#include "mainwindow/theme.h"
+#include "mainwindow/window_store.h"
+#include "model/kelvo_message.h"
+#include "platform/platform_texts.h"
+
+namespace {
+
+ShapeButton *prominent(const QString &text)
+{
+    auto *button = new ShapeButton(text);
+    button->setFont(Theme::font(15, QFont::DemiBold));
+    button->setPadding(22, 9);
+    button->setLook({Qt::white, Theme::accent(), Qt::transparent, 1, 9});
+    return button;
+}
+
+} // namespace
+
+OnboardingView::OnboardingView(WindowStore &store, QWidget *parent)
+    : QWidget(parent), m_store(store), m_ui(new OnboardingState(this))
+{
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Theme::canvas());
+    p.setColor(QPalette::WindowText, Theme::ink());
+    setPalette(p);
+    setMinimumSize(880, 640);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setAutoFillBackground(false);
+    outer->addWidget(scroll);
+
+    auto *content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(40, 40, 40, 40);
+    column->setSpacing(24);
+
+    auto *header = new QHBoxLayout;
+    QFont brandFont = Theme::title2();
+    brandFont.setWeight(QFont::Bold);
+    header->addWidget(Ui::label(QStringLiteral("Kelvo"), brandFont, Theme::ink()));
+    header->addStretch();
+    m_counter = Ui::label(QString(), Theme::body(), Theme::secondary());
+    header->addWidget(m_counter);
+    column->addLayout(header);
+    column->addStretch(1);
+    column->addSpacing(12);
+
+    CompanionFactory::Scene scene;
+    scene.kind = KelvoMessage::water;
+    QWidget *companion = CompanionFactory::make(scene);
+    companion->setFixedSize(200, 170);
+    column->addWidget(companion, 0, Qt::AlignHCenter);
+
+    m_steps = new QStackedWidget;
+    // Welcome.
+    auto *welcome = new QWidget;
+    auto *welcomeColumn = new QVBoxLayout(welcome);
+    welcomeColumn->setContentsMargins(0, 0, 0, 0);
+    welcomeColumn->setSpacing(24);
+    QFont large = Theme::largeTitle();
+    large.setWeight(QFont::Bold);
+    auto *title = Ui::label(QStringLiteral("A little care. Every day."), large, Theme::ink());
+    title->setAlignment(Qt::AlignHCenter);
+    welcomeColumn->addWidget(title);
+    auto *meet = Ui::label(QStringLiteral("Meet Kelvo, your friendly companion for small reminders and better breaks."),
+                           Theme::body(), Theme::secondary(), true);
+    meet->setAlignment(Qt::AlignHCenter);
+    welcomeColumn->addWidget(meet);
+    m_getStarted = prominent(QStringLiteral("Get started"));
+    connect(m_getStarted, &QAbstractButton::clicked, this, [this] { m_ui->setStep(1); });
+    welcomeColumn->addWidget(m_getStarted, 0, Qt::AlignHCenter);
+    welcomeColumn->addStretch();
+    m_steps->addWidget(welcome);
+
+    // Language.
+    auto *language = new QWidget;
+    auto *languageColumn = new QVBoxLayout(language);
+    languageColumn->setContentsMargins(0, 0, 0, 0);
+    languageColumn->setSpacing(24);
+    QFont titleFont = Theme::title();
+    titleFont.setWeight(QFont::Bold);
+    auto *choose = Ui::label(QStringLiteral("Choose Kelvo’s language"), titleFont, Theme::ink());
+    choose->setAlignment(Qt::AlignHCenter);
+    languageColumn->addWidget(choose);
+    auto *pickerRow = new QHBoxLayout;
+    pickerRow->addStretch();
+    auto *pickerLabel = Ui::label(QStringLiteral("Preferred language"), Theme::body(), Theme::ink());
+    pickerRow->addWidget(pickerLabel);
+    m_picker = new QComboBox;
+    m_picker->setAccessibleName(QStringLiteral("Preferred language"));
+    pickerLabel->setBuddy(m_picker);
+    for (AppLanguage option : AppLanguages::available)
+        m_picker->addItem(::title(option), int(option));
+    m_picker->setFixedWidth(340 - pickerLabel->sizeHint().width() - 8);
+    connect(m_picker, &QComboBox::activated, this, [this](int index) {
+        m_store.setLanguage(AppLanguage(m_picker->itemData(index).toInt()));
+    });
+    pickerRow->addWidget(m_picker);
+    pickerRow->addStretch();
+    languageColumn->addLayout(pickerRow);
+    m_preview = Ui::label(QString(), Theme::title3(), Theme::ink(), true);
+    m_preview->setAlignment(Qt::AlignHCenter);
+    m_preview->setMaximumWidth(540);
+    languageColumn->addWidget(m_preview, 0, Qt::AlignHCenter);
+    auto *anytime = Ui::label(QStringLiteral("You can change this anytime in Settings."), Theme::caption(),
+                              Theme::secondary());
+    anytime->setAlignment(Qt::AlignHCenter);
+    languageColumn->addWidget(anytime);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    m_back = new ShapeButton(QStringLiteral("Back"));
+    m_back->setFont(Theme::font(15));
+    m_back->setPadding(22, 9);
+    m_back->setLook({Theme::ink(), Theme::surface(), Theme::withAlpha(Theme::outline(), 0.9), 1, 9});
+    connect(m_back, &QAbstractButton::clicked, this, [this] { m_ui->setStep(0); });
+    buttons->addWidget(m_back);
+    m_next = prominent(QStringLiteral("Next"));
+    connect(m_next, &QAbstractButton::clicked, this, [this] { m_store.finishOnboarding(); });
+    buttons->addWidget(m_next);
+    buttons->addStretch();
+    languageColumn->addLayout(buttons);
+    languageColumn->addStretch();
+    m_steps->addWidget(language);
+    column->addWidget(m_steps);
+
+    column->addSpacing(12);
+    column->addStretch(1);
+    m_footer = Ui::label(PlatformTexts::adapted(QStringLiteral("Your reminders stay on your Mac.")), Theme::caption(),
+                         Theme::secondary());
+    m_footer->setAlignment(Qt::AlignHCenter);
+    column->addWidget(m_footer);
+    scroll->setWidget(content);
+
+    connect(m_ui, &OnboardingState::changed, this, &OnboardingView::refresh);
+    connect(&m_store, &WindowStore::changed, this, &OnboardingView::refresh);
+    refresh();
+}
+
+QString OnboardingView::counterText() const
+{
+    return QString::number(m_ui->step + 1) + QStringLiteral(" of 2");
+}
+
+void OnboardingView::refresh()
+{
+    Ui::setText(m_counter, counterText());
+    m_steps->setCurrentIndex(m_ui->step == 0 ? 0 : 1);
+    const AppLanguage language = m_store.language();
+    const int index = m_picker->findData(int(language));
+    if (index >= 0 && m_picker->currentIndex() != index)
+        m_picker->setCurrentIndex(index);
+    Ui::setText(m_preview, text(language, KelvoMessage::preview));
+}

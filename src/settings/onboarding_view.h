@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QObject>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QStackedWidget;
+class ShapeButton;
+class WindowStore;
+
+// The first-run screen's own state: the step on show (0 welcome, 1 language); never saved.
+class OnboardingState : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    int step = 0;
+    void setStep(int value)
+    {
+        if (value != step) {
+            step = value;
+            emit changed();
+        }
+    }
+signals:
+    void changed();
+};
+
+// Welcome, then the choice of the companion's language; "Next" finishes onboarding
+// through the store.
+class OnboardingView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit OnboardingView(WindowStore &store, QWidget *parent = nullptr);
+
+    OnboardingState &ui() const { return *m_ui; }
+    QString counterText() const;
+    QLabel *counter() const { return m_counter; }
+    QComboBox *languagePicker() const { return m_picker; }
+    QLabel *preview() const { return m_preview; }
+    ShapeButton *getStarted() const { return m_getStarted; }
+    ShapeButton *back() const { return m_back; }
+    ShapeButton *next() const { return m_next; }
+    QLabel *footer() const { return m_footer; }
+
+private:
+    void refresh();
+
+    WindowStore &m_store;
+    OnboardingState *m_ui;
+    QLabel *m_counter;
+    QStackedWidget *m_steps;
+    QComboBox *m_picker;
+    QLabel *m_preview;
+    ShapeButton *m_getStarted;
+    ShapeButton *m_back;
+    ShapeButton *m_next;
+    QLabel *m_footer;
+};

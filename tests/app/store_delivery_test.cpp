@@ -1,0 +1,136 @@
+#include <QSignalSpy>
+
+#include "store_fixture.h"
+
+namespace
+{
+
+Moment visit(const QString &title)
+{
+    Moment moment;
+    moment.title = title;
+    moment.message = QStringLiteral("Say something.");
+    moment.emotion = Emotion::caring;
+    return moment;
+}
+
+} // namespace
+
+TEST_F(StoreTest, TheHundredAndFirstVisitLeavesTheRecentListButNotTheHistory)
+{
+    Store &store = storeWith(readyDocument(0));
+    for (int i = 0; i < 101; ++i)
+        store.deliver(visit(QStringLiteral("Visit %1").arg(i)));
+    EXPECT_EQ(store.data().moments.size(), 100);
+    EXPECT_EQ(store.data().moments.first().title, QStringLiteral("Visit 100"));
+    EXPECT_EQ(store.data().moments.last().title, QStringLiteral("Visit 1"));
+    ASSERT_EQ(store.data().activityHistory->size(), 101);
+    EXPECT_EQ(store.data().activityHistory->last().title, QStringLiteral("Visit 0"));
+    EXPECT_EQ(onDisk()->activityHistory->size(), 101);
+}
+
+TEST_F(StoreTest, PreviewRecordsSavesAndStampsNothing)
+{
+    SavedState state = readyDocument(0);
+    state.preferences.companionEnabled = false;
+    state.preferences.sound = true;
+    Store &store = storeWith(state);
+    const QByteArray before = fileBytes();
+    const Instant lastDelivery = store.lastDelivery();
+
+    store.deliver(visit(QStringLiteral("Preview")), true, false);
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_TRUE(store.data().moments.isEmpty());
+    EXPECT_EQ(store.lastDelivery(), lastDelivery);
+    EXPECT_TRUE(store.previewing());
+    ASSERT_EQ(m_shown.size(), 1); // shown even with visits switched off
+    EXPECT_TRUE(m_audio->played().isEmpty()); // sound on, but a preview is silent...
+
+    store.deliver(visit(QStringLiteral("Preview")), true, true);
+    EXPECT_EQ(m_audio->played().size(), 1); // ...unless asked to play
+
+    store.dismiss(); // ends it without an outcome anywhere, and saves
+    EXPECT_FALSE(store.active());
+    EXPECT_FALSE(store.previewing());
+    EXPECT_TRUE(onDisk()->moments.isEmpty());
+    EXPECT_EQ(m_dismissCalls, 1);
+    store.deliver(visit(QStringLiteral("Preview")), true);
+    store.snooze();
+    EXPECT_TRUE(store.data().snoozes.isEmpty());
+}
+
+TEST_F(StoreTest, VisitOutcomesAreWrittenToBothListsWithTheirTime)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Store &)> answer;
+        QString outcome;
+        bool snoozed;
+    };
+    const QList<Case> cases {
+        { "acknowledge", [](Store &s) { s.dismiss(Outcome::acknowledged()); },
+            Outcome::acknowledged(), false },
+        { "later", [](Store &s) { s.snooze(); }, Outcome::snoozed(), true },
+        { "close", [](Store &s) { s.dismiss(); }, Outcome::dismissed(), false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_dismissCalls = 0;
+        Store &store = storeWith(readyDocument());
+        store.tick();
+        const Moment shown = *store.active();
+        m_clock->advance(42);
+        store.tick();
+        const Instant answered = store.now();
+        c.answer(store);
+
+        EXPECT_FALSE(store.active());
+        EXPECT_EQ(m_dismissCalls, 1);
+        EXPECT_GE(m_audio->stops(), 1);
+        const SavedState saved = *onDisk();
+        for (const QList<Moment> *list : { &saved.moments, &*saved.activityHistory }) {
+            ASSERT_EQ(list->size(), 1);
+            EXPECT_EQ(list->first().id, shown.id);
+            EXPECT_EQ(list->first().outcome, c.outcome);
+            EXPECT_EQ(list->first().outcomeDate, answered);
+        }
+        ASSERT_EQ(saved.snoozes.size(), c.snoozed ? 1 : 0);
+        if (c.snoozed) {
+            EXPECT_EQ(saved.snoozes.first().due, answered + 600);
+            EXPECT_EQ(saved.snoozes.first().moment.id, shown.id);
+            EXPECT_EQ(saved.snoozes.first().moment.outcome, Outcome::delivered());
+        }
+    }
+}
+
+TEST_F(StoreTest, DeliveryRendersTheTextAndPlaysTheChosenSound)
+{
+    SavedState state = readyDocument(0);
+    state.preferences.sound = true;
+    state.preferences.soundVolume = 0.8;
+    state.preferences.vixSoundName = QStringLiteral("Ping");
+    Store &store = storeWith(state);
+    m_audio->play({}); // a sound from earlier is stopped first
+    m_audio->clear();
+
+    Moment moment = visit(QStringLiteral("Water"));
+    moment.message = QStringLiteral("A few sips now. Your next idea can wait a moment.");
+    moment.superpowerID = QStringLiteral("battery");
+    store.deliver(moment);
+
+    const Moment &recorded = store.data().moments.first();
+    EXPECT_EQ(recorded.messageKey, KelvoMessage::water); // found from the old English text
+    EXPECT_FALSE(recorded.superpowerID);
+    EXPECT_TRUE(recorded.reactionID);
+    EXPECT_EQ(m_audio->stops(), 1);
+    ASSERT_EQ(m_audio->played().size(), 1);
+    EXPECT_EQ(m_audio->played().first().fallback, QStringLiteral("Ping"));
+    EXPECT_DOUBLE_EQ(m_audio->played().first().volume, 0.8);
+
+    // Sound switched off: silent, and what plays from before goes on.
+    store.change([](SavedState &s) { s.preferences.sound = false; });
+    const int stops = m_audio->stops();
+    store.deliver(visit(QStringLiteral("Quiet")));
+    EXPECT_EQ(m_audio->played().size(), 1);
+    EXPECT_EQ(m_audio->stops(), stops);
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/calendar_heads_up.h"
+#include "app/focus_bridge.h"
+#include "app/store.h"
+#include "platform/audio_player.h"
+#include "platform/clock.h"
+#include "platform/idle_time.h"
+
+// A calendar engine that hands out what the test queued and remembers what it was asked.
+class FakeHeadsUp final : public CalendarHeadsUp
+{
+public:
+    std::optional<Moment> tick(Instant now, bool canDeliver, AppLanguage) override
+    {
+        asked.append({ now, canDeliver });
+        if (!canDeliver)
+            return std::nullopt;
+        return std::exchange(next, std::nullopt);
+    }
+    std::optional<Moment> next;
+    QList<std::pair<Instant, bool>> asked;
+};
+
+class FakeFocusBridge final : public FocusBridge
+{
+public:
+    void start(Instant until) override { starts.append(until); }
+    void stop() override { ++stops; }
+    QList<Instant> starts;
+    int stops = 0;
+};
+
+// A store over a temporary data folder with a fake clock, idle source, audio, calendar
+// engine and Focus bridge, in a zone with daylight-saving time.
+class StoreTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_file = QDir(m_dir.path()).filePath(QStringLiteral("Quorvel/state.json"));
+        m_clock->set(local(2025, 6, 10, 10, 0)); // a Tuesday morning
+    }
+
+    Instant local(int year, int month, int day, int hour, int minute, int second = 0) const
+    {
+        return *m_calendar.date(year, month, day, hour, minute, second);
+    }
+
+    Store &makeStore()
+    {
+        Store::Services services;
+        services.clock = m_clock;
+        services.idle = m_idle;
+        services.audio = m_audio;
+        services.meetings = &m_meetings;
+        services.focus = &m_focus;
+        services.calendar = m_calendar;
+        services.startTimer = false;
+        m_store = std::make_unique<Store>(std::move(services), m_file);
+        m_store->onDelivery = [this](const Moment &moment) { m_shown.append(moment); };
+        m_store->onDismiss = [this] { ++m_dismissCalls; };
+        m_store->onFocusChanged = [this] { ++m_focusCalls; };
+        return *m_store;
+    }
+
+    // A document past onboarding with one interval reminder due now.
+    SavedState readyDocument(int dueReminders = 1) const
+    {
+        SavedState state = SavedState::fresh(m_clock->now(), m_calendar);
+        state.onboardingComplete = true;
+        state.reminders.clear();
+        for (int i = 0; i < dueReminders; ++i) {
+            Reminder reminder;
+            reminder.title = QStringLiteral("Reminder %1").arg(i + 1);
+            reminder.message = QStringLiteral("Message %1").arg(i + 1);
+            reminder.minutes = 30;
+            reminder.nextFire = m_clock->now() - 1;
+            state.reminders.append(reminder);
+        }
+        return state;
+    }
+
+    void writeBytes(const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(m_file).absolutePath());
+        QFile out(m_file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    void writeDocument(const SavedState &state) { writeBytes(*state.encode()); }
+
+    QByteArray fileBytes() const
+    {
+        QFile in(m_file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+    std::optional<SavedState> onDisk() const { return SavedState::decode(fileBytes()); }
+
+    // Loads `state` from disk into a new store.
+    Store &storeWith(const SavedState &state)
+    {
+        writeDocument(state);
+        return makeStore();
+    }
+
+    QTemporaryDir m_dir;
+    QString m_file;
+    Calendar m_calendar = *Calendar::forTimeZone(QStringLiteral("Europe/Berlin"));
+    std::shared_ptr<FakeClock> m_clock = std::make_shared<FakeClock>();
+    std::shared_ptr<FakeIdleTime> m_idle = std::make_shared<FakeIdleTime>();
+    std::shared_ptr<FakeAudioPlayer> m_audio = std::make_shared<FakeAudioPlayer>();
+    FakeHeadsUp m_meetings;
+    FakeFocusBridge m_focus;
+    std::unique_ptr<Store> m_store;
+    QList<Moment> m_shown;
+    int m_dismissCalls = 0;
+    int m_focusCalls = 0;
+};

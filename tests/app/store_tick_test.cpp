@@ -1,0 +1,277 @@
+#include <QFileInfo>
+#include <QSignalSpy>
+
+#include "store_fixture.h"
+
+namespace
+{
+
+QString title(const Moment &moment)
+{
+    return moment.title;
+}
+
+} // namespace
+
+// Each condition that holds delivery back, with the reminder rescheduled from the
+// tick's time whether it was delivered or not.
+TEST_F(StoreTest, TickDeliversOnlyWhenFreeAndAlwaysReschedules)
+{
+    enum class Condition { free, paused, presenting, quiet, visitOnScreen };
+    struct Case {
+        const char *name;
+        Condition condition;
+        bool delivered;
+    };
+    for (const Case &c :
+        { Case { "free", Condition::free, true }, Case { "paused", Condition::paused, false },
+            Case { "presenting", Condition::presenting, false },
+            Case { "quiet hours", Condition::quiet, false },
+            Case { "visit on screen", Condition::visitOnScreen, false } }) {
+        SCOPED_TRACE(c.name);
+        m_shown.clear();
+        m_clock->set(c.condition == Condition::quiet ? local(2025, 6, 10, 23, 0)
+                                                     : local(2025, 6, 10, 10, 0));
+        SavedState state = readyDocument();
+        if (c.condition == Condition::paused)
+            state.pauseUntil = m_clock->now() + 600;
+        if (c.condition == Condition::presenting)
+            state.presenting = true;
+        Store &store = storeWith(state);
+        if (c.condition == Condition::visitOnScreen) {
+            Moment preview;
+            preview.title = QStringLiteral("Preview");
+            store.deliver(preview, true);
+        }
+        m_clock->advance(0.25);
+        const Instant tickTime = m_clock->now();
+        store.tick();
+
+        const bool delivered = !store.data().moments.isEmpty();
+        EXPECT_EQ(delivered, c.delivered);
+        if (c.delivered) {
+            EXPECT_EQ(store.data().moments.first().title, QStringLiteral("Reminder 1"));
+            EXPECT_EQ(store.active()->title, QStringLiteral("Reminder 1"));
+            EXPECT_EQ(store.lastDelivery(), tickTime);
+        }
+        EXPECT_EQ(store.data().reminders.first().nextFire, tickTime + 1800);
+        ASSERT_TRUE(onDisk());
+        EXPECT_EQ(onDisk()->reminders.first().nextFire, tickTime + 1800);
+    }
+}
+
+TEST_F(StoreTest, SixtySecondsBetweenDeliveriesAndAClockSetBackCountsAsFree)
+{
+    struct Case {
+        const char *name;
+        double gap;
+        bool delivered;
+    };
+    for (const Case &c : { Case { "59 s", 59, false }, Case { "60 s", 60, true },
+             Case { "clock set back an hour", -3600, true } }) {
+        SCOPED_TRACE(c.name);
+        m_clock->set(local(2025, 6, 10, 10, 0));
+        SavedState state = readyDocument(2);
+        state.reminders[1].nextFire = Instant::farFuture();
+        Store &store = storeWith(state);
+        store.tick();
+        ASSERT_EQ(store.data().moments.size(), 1);
+        store.dismiss(Outcome::acknowledged());
+
+        m_clock->advance(c.gap);
+        store.change([&](SavedState &s) { s.reminders[1].nextFire = m_clock->now(); });
+        store.tick();
+        EXPECT_EQ(store.data().moments.size(), c.delivered ? 2 : 1);
+        EXPECT_EQ(store.data().reminders[1].nextFire, m_clock->now() + 1800);
+    }
+}
+
+TEST_F(StoreTest, TwoRemindersDueInOneTickDeliverTheFirstAndRescheduleBoth)
+{
+    SavedState state = readyDocument(2);
+    Reminder disabled = state.reminders.first();
+    disabled.id = QUuid::createUuid();
+    disabled.enabled = false;
+    state.reminders.append(disabled);
+    Store &store = storeWith(state);
+    store.tick();
+
+    ASSERT_EQ(m_shown.size(), 1);
+    EXPECT_EQ(title(m_shown.first()), QStringLiteral("Reminder 1"));
+    EXPECT_EQ(store.data().moments.size(), 1);
+    EXPECT_EQ(store.data().reminders[0].nextFire, m_clock->now() + 1800);
+    EXPECT_EQ(store.data().reminders[1].nextFire, m_clock->now() + 1800);
+    EXPECT_EQ(store.data().reminders[2].nextFire, disabled.nextFire); // untouched
+    EXPECT_EQ(m_focusCalls, 1);
+}
+
+TEST_F(StoreTest, FocusSessionEndingInQuietHoursIsRecordedQuietly)
+{
+    m_clock->set(local(2025, 6, 10, 23, 30));
+    SavedState state = readyDocument(0);
+    state.preferences.sound = true;
+    state.focusStarted = m_clock->now() - 1500;
+    state.focusEnd = m_clock->now();
+    state.completedFocus = 4;
+    Store &store = storeWith(state);
+    store.tick();
+
+    EXPECT_EQ(store.data().completedFocus, 5);
+    EXPECT_FALSE(store.data().focusEnd);
+    EXPECT_FALSE(store.data().focusStarted);
+    EXPECT_EQ(m_focus.stops, 1);
+    ASSERT_EQ(store.data().moments.size(), 1);
+    EXPECT_EQ(store.data().moments.first().outcome, Outcome::completedQuietly());
+    EXPECT_EQ(store.data().activityHistory->first().outcome, Outcome::completedQuietly());
+    EXPECT_TRUE(m_shown.isEmpty());
+    EXPECT_FALSE(store.active());
+    EXPECT_TRUE(m_audio->played().isEmpty());
+    EXPECT_EQ(onDisk()->completedFocus, 5);
+}
+
+TEST_F(StoreTest, FocusCompletionReplacesTheVisitOnScreen)
+{
+    SavedState state = readyDocument();
+    Store &store = storeWith(state);
+    store.tick();
+    ASSERT_EQ(store.active()->title, QStringLiteral("Reminder 1"));
+    store.change([&](SavedState &s) { s.focusEnd = m_clock->now() + 5; });
+    m_clock->advance(5);
+    store.tick();
+    EXPECT_EQ(store.active()->title, QStringLiteral("Focus complete"));
+    EXPECT_EQ(store.data().moments.first().outcome, Outcome::delivered());
+    EXPECT_EQ(store.data().completedFocus, 1);
+}
+
+TEST_F(StoreTest, SnoozesComeBackFirstInFirstOutAndWaitOutAPause)
+{
+    SavedState state = readyDocument(0);
+    for (const char *name : { "First", "Second" }) {
+        Moment moment;
+        moment.title = QString::fromLatin1(name);
+        moment.message = QStringLiteral("Back again");
+        moment.outcome = Outcome::snoozed();
+        state.snoozes.append(Snooze { QUuid::createUuid(), moment, m_clock->now() - 5 });
+    }
+    state.pauseUntil = m_clock->now() + 30;
+    Store &store = storeWith(state);
+
+    store.tick();
+    EXPECT_EQ(store.data().snoozes.size(), 2);
+    EXPECT_TRUE(m_shown.isEmpty());
+
+    m_clock->advance(30); // the pause ends: cleared and free in the same tick
+    store.tick();
+    EXPECT_FALSE(store.data().pauseUntil);
+    ASSERT_EQ(m_shown.size(), 1);
+    EXPECT_EQ(title(m_shown.first()), QStringLiteral("First"));
+    EXPECT_EQ(store.data().moments.first().outcome, Outcome::delivered());
+    EXPECT_NE(store.data().moments.first().id, state.snoozes.first().moment.id);
+    ASSERT_EQ(store.data().snoozes.size(), 1);
+
+    store.dismiss();
+    m_clock->advance(30);
+    store.tick();
+    EXPECT_EQ(m_shown.size(), 1); // within 60 s of the first
+    m_clock->advance(30);
+    store.tick();
+    ASSERT_EQ(m_shown.size(), 2);
+    EXPECT_EQ(title(m_shown.last()), QStringLiteral("Second"));
+    EXPECT_TRUE(store.data().snoozes.isEmpty());
+}
+
+TEST_F(StoreTest, BeforeOnboardingOnlyTheTimeMoves)
+{
+    SavedState state = readyDocument();
+    state.onboardingComplete = false;
+    state.focusEnd = m_clock->now() - 1;
+    Store &store = storeWith(state);
+    const QByteArray before = fileBytes();
+    QSignalSpy now(&store, &Store::nowChanged);
+    QSignalSpy data(&store, &Store::dataChanged);
+    m_idle->set(10000);
+
+    m_clock->advance(1);
+    store.tick();
+    EXPECT_EQ(now.count(), 1);
+    EXPECT_EQ(store.now(), m_clock->now());
+    EXPECT_EQ(data.count(), 0);
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_TRUE(m_shown.isEmpty());
+    EXPECT_EQ(m_focusCalls, 0);
+    EXPECT_EQ(m_focus.stops, 0);
+    EXPECT_TRUE(m_meetings.asked.isEmpty());
+}
+
+TEST_F(StoreTest, MeetingHeadsUpWaitsForAFreeScreenButNotForTheSpacing)
+{
+    Store &store = storeWith(readyDocument());
+    store.tick(); // a reminder visit is on screen
+    Moment meeting;
+    meeting.title = QStringLiteral("Design review");
+    meeting.message = QStringLiteral("Starts in five minutes.");
+    m_meetings.next = meeting;
+
+    m_clock->advance(1);
+    store.tick();
+    EXPECT_FALSE(m_meetings.asked.last().second);
+    EXPECT_EQ(store.active()->title, QStringLiteral("Reminder 1"));
+
+    store.dismiss(Outcome::acknowledged());
+    m_clock->advance(9); // ten seconds after the reminder
+    store.tick();
+    EXPECT_TRUE(m_meetings.asked.last().second);
+    EXPECT_EQ(m_meetings.asked.last().first, m_clock->now());
+    ASSERT_TRUE(store.active());
+    EXPECT_EQ(store.active()->title, QStringLiteral("Design review"));
+    EXPECT_EQ(store.data().moments.first().title, QStringLiteral("Design review"));
+}
+
+TEST_F(StoreTest, FinishedIdleBreakIsStoredAndTheNewest500Kept)
+{
+    SavedState state = readyDocument(0);
+    QList<IdleBreak> breaks;
+    for (int i = 0; i < 500; ++i)
+        breaks.append(IdleBreak {
+            QUuid::createUuid(), m_clock->now() - 90000 + i, m_clock->now() - 89000 + i, false });
+    state.idleBreaks = breaks;
+    Store &store = storeWith(state);
+
+    store.tick();
+    m_clock->advance(400);
+    m_idle->set(400);
+    store.tick();
+    store.setActivitySuspended(true); // asleep: not sampled
+    m_clock->advance(1);
+    m_idle->set(0.5);
+    store.tick();
+    EXPECT_EQ(store.data().idleBreaks->size(), 500);
+    store.setActivitySuspended(false);
+    store.tick();
+
+    ASSERT_EQ(store.data().idleBreaks->size(), 500);
+    EXPECT_EQ(store.data().idleBreaks->first().id, breaks.at(1).id);
+    const IdleBreak &newest = store.data().idleBreaks->last();
+    EXPECT_EQ(newest.ended - newest.started, 400.5);
+    EXPECT_EQ(onDisk()->idleBreaks->size(), 500);
+}
+
+// With companion visits switched off a delivery is recorded but does not stay on
+// screen unseen, so the next due reminder a minute later still comes.
+TEST_F(StoreTest, HiddenVisitsDoNotBlockLaterDeliveries)
+{
+    SavedState state = readyDocument(2);
+    state.preferences.companionEnabled = false;
+    state.preferences.sound = true;
+    state.reminders[1].nextFire = m_clock->now() + 60;
+    Store &store = storeWith(state);
+
+    store.tick();
+    EXPECT_FALSE(store.active());
+    EXPECT_TRUE(m_shown.isEmpty());
+    EXPECT_EQ(m_audio->played().size(), 1);
+    m_clock->advance(60);
+    store.tick();
+    ASSERT_EQ(store.data().moments.size(), 2);
+    EXPECT_EQ(store.data().moments.first().title, QStringLiteral("Reminder 2"));
+}

@@ -1,0 +1,493 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+
+#include <gtest/gtest.h>
+
+#include "fake_window_store.h"
+#include "journal/daily_priority_editor.h"
+#include "mainwindow/card.h"
+#include "mainwindow/companion_compositions.h"
+#include "mainwindow/focus_page.h"
+#include "mainwindow/main_view.h"
+#include "mainwindow/menu_button.h"
+#include "mainwindow/page_view.h"
+#include "mainwindow/root_view.h"
+#include "mainwindow/shape_button.h"
+#include "mainwindow/sidebar.h"
+#include "mainwindow/theme.h"
+#include "mainwindow/today_page.h"
+#include "mainwindow/view_state.h"
+#include "settings/onboarding_view.h"
+
+namespace {
+
+template <class T> T *findByName(QWidget *root, const QString &name)
+{
+    for (T *widget : root->findChildren<T *>())
+        if (widget->accessibleName() == name && widget->isVisibleTo(root))
+            return widget;
+    return nullptr;
+}
+
+QStringList visibleLabelTexts(QWidget *root)
+{
+    QStringList texts;
+    for (QLabel *label : root->findChildren<QLabel *>())
+        if (label->isVisibleTo(root) && !label->text().isEmpty())
+            texts << label->text();
+    return texts;
+}
+
+DailyPriority task(const char *title, Instant day)
+{
+    DailyPriority p;
+    p.title = QString::fromUtf8(title);
+    p.day = day;
+    return p;
+}
+
+struct Window
+{
+    explicit Window(FakeWindowStore &store) : view(store)
+    {
+        view.resize(1280, 860);
+        view.show();
+        QApplication::processEvents();
+    }
+    MainView view;
+};
+
+TEST(RootViewTest, OnboardingUntilCompleteThenTheShell)
+{
+    FakeWindowStore store;
+    store.state.onboardingComplete = false;
+    RootView root(store);
+    root.resize(1280, 860);
+    root.show();
+    ASSERT_NE(root.onboarding(), nullptr);
+    EXPECT_EQ(root.mainView(), nullptr);
+    store.finishOnboarding();
+    QApplication::processEvents();
+    EXPECT_NE(root.mainView(), nullptr);
+    EXPECT_EQ(root.onboarding(), nullptr);
+    // It never goes back.
+    store.state.onboardingComplete = false;
+    store.publish();
+    EXPECT_NE(root.mainView(), nullptr);
+}
+
+TEST(OnboardingTest, StepsLanguageAndFinish)
+{
+    FakeWindowStore store;
+    store.state.onboardingComplete = false;
+    OnboardingView view(store);
+    view.resize(1280, 860);
+    view.show();
+    EXPECT_EQ(view.counter()->text(), QStringLiteral("1 of 2"));
+    EXPECT_TRUE(view.getStarted()->isVisible());
+    EXPECT_EQ(view.footer()->text(), QStringLiteral("Your reminders stay on this computer."));
+    view.getStarted()->click();
+    EXPECT_EQ(view.counter()->text(), QStringLiteral("2 of 2"));
+    EXPECT_EQ(view.languagePicker()->count(), 2);
+    EXPECT_EQ(view.languagePicker()->itemText(0), QStringLiteral("English"));
+    EXPECT_EQ(view.preview()->text(), QStringLiteral("A gentle reminder: you deserve a little care today, too."));
+    view.back()->click();
+    EXPECT_EQ(view.counter()->text(), QStringLiteral("1 of 2"));
+    view.getStarted()->click();
+    emit view.languagePicker()->activated(1);
+    EXPECT_EQ(store.languageValue, AppLanguage::malayalam);
+    EXPECT_NE(view.preview()->text(), QStringLiteral("A gentle reminder: you deserve a little care today, too."));
+    view.next()->click();
+    EXPECT_TRUE(store.calls.contains(QStringLiteral("finishOnboarding")));
+    EXPECT_TRUE(store.state.onboardingComplete.value_or(false));
+}
+
+TEST(MainViewTest, SidebarRoutesAndMarksTheSelectedRow)
+{
+    FakeWindowStore store;
+    Window window(store);
+    MainView &view = window.view;
+    EXPECT_EQ(view.sidebar()->width(), 215);
+    QStringList titles;
+    for (SidebarRow *row : view.sidebar()->rows())
+        titles << row->accessibleName();
+    EXPECT_EQ(titles, (QStringList{"Today", "Reminders", "Character", "Calendar", "Journal", "Insights", "Settings"}));
+    EXPECT_TRUE(view.sidebar()->rows().at(0)->isSelected());
+    EXPECT_NE(qobject_cast<TodayPage *>(view.currentPage()), nullptr);
+
+    for (SidebarRow *row : view.sidebar()->rows()) {
+        row->click();
+        QApplication::processEvents();
+        EXPECT_EQ(store.pageValue, row->page());
+        EXPECT_TRUE(row->isSelected());
+        if (row->page() != Page::today) {
+            auto *placeholder = qobject_cast<ComingSoonPage *>(view.currentPage());
+            ASSERT_NE(placeholder, nullptr) << row->accessibleName().toStdString();
+            EXPECT_TRUE(visibleLabelTexts(placeholder).contains(QStringLiteral("This page is coming soon.")));
+        }
+        const bool header = row->page() == Page::reminders || row->page() == Page::character;
+        EXPECT_EQ(view.header()->isVisible(), header) << row->accessibleName().toStdString();
+    }
+
+    store.setPage(Page::focus);
+    QApplication::processEvents();
+    for (SidebarRow *row : view.sidebar()->rows())
+        EXPECT_FALSE(row->isSelected());
+    EXPECT_NE(qobject_cast<FocusPage *>(view.currentPage()), nullptr);
+    EXPECT_TRUE(view.header()->isVisible());
+    const QStringList header = visibleLabelTexts(view.header());
+    EXPECT_EQ(header, (QStringList{"Focus", "One thing at a time is enough."}));
+}
+
+TEST(MainViewTest, ErrorBannerShowsAndDismisses)
+{
+    FakeWindowStore store;
+    Window window(store);
+    EXPECT_FALSE(window.view.errorBanner()->isVisible());
+    store.errorValue = QStringLiteral("Changes couldn’t be saved: disk full");
+    store.publish();
+    ASSERT_TRUE(window.view.errorBanner()->isVisible());
+    EXPECT_TRUE(visibleLabelTexts(window.view.errorBanner()).contains(*store.errorValue));
+    auto *dismiss = findByName<ShapeButton>(window.view.errorBanner(), QString());
+    for (ShapeButton *button : window.view.errorBanner()->findChildren<ShapeButton *>())
+        if (button->text() == QStringLiteral("Dismiss"))
+            dismiss = button;
+    ASSERT_NE(dismiss, nullptr);
+    dismiss->click();
+    EXPECT_FALSE(store.errorValue);
+    EXPECT_FALSE(window.view.errorBanner()->isVisible());
+    // The banner lies above the page and below the header.
+    EXPECT_LT(window.view.errorBanner()->y(), window.view.currentPage()->y());
+}
+
+TEST(MainViewTest, PauseMenuEntries)
+{
+    FakeWindowStore store("Europe/London");
+    Window window(store);
+    MainView &view = window.view;
+    EXPECT_EQ(view.pauseMenu()->text(), QStringLiteral("Pause reminders"));
+    EXPECT_EQ(view.pauseEntries(), (QStringList{"Pause for an hour", "Pause for today", "I’m presenting"}));
+
+    store.clock = utcInstant("2026-06-01T10:00:00");
+    view.choosePauseEntry(QStringLiteral("Pause for an hour"));
+    EXPECT_EQ(store.pausedUntil, utcInstant("2026-06-01T11:00:00"));
+    EXPECT_FALSE(store.pausedPresenting);
+    EXPECT_EQ(view.pauseMenu()->text(), QStringLiteral("Resume reminders"));
+    EXPECT_EQ(view.pauseEntries().first(), QStringLiteral("Resume reminders"));
+
+    // The day clocks spring forward: tomorrow's midnight is BST (23:00 UTC).
+    store.clock = utcInstant("2026-03-29T10:00:00");
+    view.choosePauseEntry(QStringLiteral("Pause for today"));
+    EXPECT_EQ(store.pausedUntil, utcInstant("2026-03-29T23:00:00"));
+
+    view.choosePauseEntry(QStringLiteral("I’m presenting"));
+    EXPECT_TRUE(store.pausedPresenting);
+    EXPECT_FALSE(store.pausedUntil);
+    EXPECT_EQ(view.pauseMenu()->text(), QStringLiteral("Resume reminders"));
+
+    view.choosePauseEntry(QStringLiteral("Resume reminders"));
+    EXPECT_EQ(store.calls.last(), QStringLiteral("resume"));
+    EXPECT_EQ(view.pauseMenu()->text(), QStringLiteral("Pause reminders"));
+
+    // A pause that runs out turns the label back on the next tick.
+    store.state.pauseUntil = store.nowValue + 1;
+    store.publish();
+    EXPECT_EQ(view.pauseMenu()->text(), QStringLiteral("Resume reminders"));
+    store.tickTo(store.nowValue + 2);
+    EXPECT_EQ(view.pauseMenu()->text(), QStringLiteral("Pause reminders"));
+}
+
+TEST(MainViewTest, DeleteConfirmation)
+{
+    FakeWindowStore store;
+    Reminder keep;
+    keep.title = QStringLiteral("Keep");
+    Reminder drop;
+    drop.title = QStringLiteral("Drop");
+    store.state.reminders = {drop, keep, drop};
+    Window window(store);
+    window.view.ui().deleting = drop;
+    window.view.ui().publish();
+    ASSERT_NE(window.view.deleteConfirmation(), nullptr);
+    auto *box = qobject_cast<QMessageBox *>(window.view.deleteConfirmation());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("Delete this reminder?"));
+    EXPECT_EQ(box->informativeText(), QStringLiteral("You can create a new reminder at any time."));
+    window.view.confirmDelete();
+    ASSERT_EQ(store.state.reminders.size(), 1);
+    EXPECT_EQ(store.state.reminders.first().title, QStringLiteral("Keep"));
+    EXPECT_EQ(store.saves, 1);
+    EXPECT_FALSE(window.view.ui().deleting);
+
+    // Cancelling keeps it, and a second request opens the alert again.
+    box->reject();
+    QApplication::processEvents();
+    window.view.ui().deleting = keep;
+    window.view.ui().publish();
+    ASSERT_NE(window.view.deleteConfirmation(), nullptr);
+    qobject_cast<QMessageBox *>(window.view.deleteConfirmation())->reject();
+    QApplication::processEvents();
+    EXPECT_FALSE(window.view.ui().deleting);
+    EXPECT_EQ(store.state.reminders.size(), 1);
+}
+
+TEST(MainViewTest, WellbeingShortcutTile)
+{
+    FakeWindowStore store;
+    Reminder water;
+    water.builtInID = QStringLiteral("water");
+    water.enabled = false;
+    store.state.reminders = {water};
+    Window window(store);
+    EXPECT_EQ(window.view.shortcutStatus(QStringLiteral("water")), QStringLiteral("Paused"));
+    EXPECT_EQ(window.view.shortcutStatus(QStringLiteral("stretch")), QStringLiteral("Set your rhythm"));
+    store.state.reminders[0].enabled = true;
+    EXPECT_EQ(window.view.shortcutStatus(QStringLiteral("water")), QStringLiteral("Every 60 min"));
+
+    std::unique_ptr<QWidget> tile(window.view.wellbeingShortcut(QStringLiteral("Water"), QStringLiteral("drop.fill"),
+                                                                Theme::blue(), QStringLiteral("water")));
+    EXPECT_EQ(tile->accessibleName(), QStringLiteral("Edit Water reminder"));
+    qobject_cast<QAbstractButton *>(tile.get())->click();
+    ASSERT_TRUE(window.view.ui().editing);
+    EXPECT_EQ(window.view.ui().editing->id, water.id);
+    std::unique_ptr<QWidget> missing(window.view.wellbeingShortcut(QStringLiteral("Stretch"), QStringLiteral("figure.walk"),
+                                                                   Theme::green(), QStringLiteral("stretch")));
+    qobject_cast<QAbstractButton *>(missing.get())->click();
+    EXPECT_EQ(store.pageValue, Page::reminders);
+}
+
+TEST(TodayPageTest, GreetingNameAndEmptyPriorities)
+{
+    FakeWindowStore store;
+    store.state.preferences.name = QStringLiteral("   ");
+    Window window(store);
+    auto *today = qobject_cast<TodayPage *>(window.view.currentPage());
+    ASSERT_NE(today, nullptr);
+    EXPECT_EQ(today->greetingLabel()->accessibleName(), QStringLiteral("Good morning, Friend"));
+    EXPECT_EQ(today->statusLabel()->text(), QStringLiteral("Ready when you need a nudge"));
+    const QStringList texts = visibleLabelTexts(today->prioritiesCard());
+    EXPECT_TRUE(texts.contains(QStringLiteral("You’ve finished all the important tasks for today.")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Start your day by adding up to three priorities.")));
+    QStringList buttons;
+    for (ShapeButton *b : today->prioritiesCard()->findChildren<ShapeButton *>())
+        if (b->isVisibleTo(today->prioritiesCard()))
+            buttons << b->text();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Add tasks")));
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Plan my day")));
+
+    store.state.preferences.name = QStringLiteral(" Asha ");
+    store.tickTo(utcInstant("2026-06-01T17:00:00"));
+    EXPECT_EQ(today->greetingLabel()->accessibleName(), QStringLiteral("Good evening,  Asha "));
+}
+
+TEST(TodayPageTest, PrioritiesCompleteRenumberAndKeepTheirMenus)
+{
+    FakeWindowStore store;
+    const Instant now = store.nowValue;
+    store.state.dailyPriorities = QList<DailyPriority>{task("Write", now), task("Call", now), task("Read", now),
+                                                       task("Walk", now), task("Yesterday", now - 86400)};
+    Window window(store);
+    auto *today = qobject_cast<TodayPage *>(window.view.currentPage());
+    ASSERT_NE(today, nullptr);
+    EXPECT_EQ(today->pendingTasks().size(), 4);
+    for (const char *title : {"Write", "Call", "Read", "Walk"}) {
+        EXPECT_NE(findByName<ShapeButton>(today, QStringLiteral("Mark %1 complete").arg(QString::fromUtf8(title))), nullptr);
+        EXPECT_NE(findByName<MenuButton>(today, QStringLiteral("Actions for %1").arg(QString::fromUtf8(title))), nullptr);
+    }
+    EXPECT_EQ(findByName<ShapeButton>(today, QStringLiteral("Mark Yesterday complete")), nullptr);
+    // The first row's Done is filled.
+    EXPECT_EQ(findByName<ShapeButton>(today, QStringLiteral("Mark Write complete"))->look().fill, Theme::accent());
+
+    // An unchanged list keeps its rows (and any open menu) across ticks.
+    MenuButton *menu = findByName<MenuButton>(today, QStringLiteral("Actions for Call"));
+    store.tickTo(now + 1);
+    EXPECT_EQ(findByName<MenuButton>(today, QStringLiteral("Actions for Call")), menu);
+
+    findByName<ShapeButton>(today, QStringLiteral("Mark Write complete"))->click();
+    QApplication::processEvents();
+    EXPECT_EQ(store.state.dailyPriorities->at(0).completedAt, now + 1);
+    EXPECT_EQ(store.saves, 1);
+    EXPECT_EQ(findByName<ShapeButton>(today, QStringLiteral("Mark Write complete")), nullptr);
+    EXPECT_EQ(findByName<ShapeButton>(today, QStringLiteral("Mark Call complete"))->look().fill, Theme::accent());
+
+    // A priority removed meanwhile is ignored and nothing is saved.
+    today->finishPriority(QUuid::createUuid());
+    EXPECT_EQ(store.saves, 1);
+}
+
+TEST(TodayPageTest, PrioritiesSheetKeepsUnseenPriorities)
+{
+    FakeWindowStore store;
+    const Instant now = store.nowValue;
+    store.state.dailyPriorities = QList<DailyPriority>{task("A", now), task("B", now), task("C", now), task("D", now)};
+    Window window(store);
+    window.view.ui().planning = true;
+    window.view.ui().publish();
+    QApplication::processEvents();
+    DailyPriorityEditor *editor = window.view.priorityEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->titleField(1)->clear();
+    emit editor->titleField(1)->textEdited(QString());
+    editor->save();
+    QApplication::processEvents();
+    QStringList titles;
+    for (const auto &p : *store.state.dailyPriorities)
+        titles << p.title;
+    EXPECT_EQ(titles, (QStringList{"D", "A", "C"}));
+    EXPECT_FALSE(window.view.ui().planning);
+    EXPECT_EQ(window.view.priorityEditor(), nullptr);
+}
+
+TEST(TodayPageTest, WideLayoutOnlyWhenItFits)
+{
+    FakeWindowStore store;
+    Window window(store);
+    auto *today = qobject_cast<TodayPage *>(window.view.currentPage());
+    ASSERT_NE(today, nullptr);
+    // Even at the window's minimum width the content fits two columns.
+    EXPECT_TRUE(today->isWide());
+    EXPECT_EQ(today->progressCard()->width(), 360);
+    EXPECT_EQ(today->progressCard()->x() - (today->prioritiesCard()->x() + today->prioritiesCard()->width()), 18);
+    EXPECT_EQ(today->prioritiesCard()->y(), today->progressCard()->y());
+    // The leaning companion stands over the card's top trailing corner.
+    const QPoint card = today->progressCard()->mapTo(today, QPoint(0, 0));
+    EXPECT_EQ(today->progressCompanion()->geometry().right(), card.x() + 360 - 1 - 2);
+    EXPECT_EQ(today->progressCompanion()->y(), card.y() - 155);
+    EXPECT_GE(today->progressCompanion()->y(), 0);
+
+    window.view.resize(MainView::kMinimumWidth, MainView::kMinimumHeight);
+    QApplication::processEvents();
+    EXPECT_TRUE(today->isWide());
+}
+
+TEST(TodayPageTest, OneColumnWhenNarrow)
+{
+    FakeWindowStore store;
+    ViewState ui;
+    TodayPage today(store, ui);
+    today.resize(807, 1600);
+    today.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(today.isWide());
+    // Priorities, then the progress card 180 px further down (room for the companion).
+    EXPECT_EQ(today.progressCard()->y(), today.prioritiesCard()->y() + today.prioritiesCard()->height() + 18 + 180);
+    EXPECT_LT(today.progressCard()->y(), today.focusCard()->y());
+    EXPECT_EQ(today.progressCard()->width(), 807);
+    today.resize(808, 1600);
+    QApplication::processEvents();
+    EXPECT_TRUE(today.isWide());
+}
+
+TEST(TodayPageTest, FocusCardStartsAndCountsDown)
+{
+    FakeWindowStore store;
+    Window window(store);
+    auto *today = qobject_cast<TodayPage *>(window.view.currentPage());
+    ASSERT_NE(today, nullptr);
+    ShapeButton *start = nullptr;
+    for (ShapeButton *b : today->focusCard()->findChildren<ShapeButton *>())
+        if (b->text() == QStringLiteral("Start focus"))
+            start = b;
+    ASSERT_NE(start, nullptr);
+    start->click();
+    EXPECT_EQ(store.calls.last(), QStringLiteral("startFocus 25"));
+    // 61.2 s left reads 01:02.
+    store.tickTo(*store.state.focusEnd - 61.2);
+    EXPECT_TRUE(visibleLabelTexts(today->focusCard()).contains(QStringLiteral("01:02")));
+    store.tickTo(*store.state.focusEnd + 5);
+    EXPECT_TRUE(visibleLabelTexts(today->focusCard()).contains(QStringLiteral("00:00")));
+    for (ShapeButton *b : today->focusCard()->findChildren<ShapeButton *>())
+        if (b->text() == QStringLiteral("View your session →"))
+            b->click();
+    EXPECT_EQ(store.pageValue, Page::focus);
+    EXPECT_TRUE(store.state.focusEnd.has_value());
+}
+
+TEST(TodayPageTest, ProgressAndInspiration)
+{
+    FakeWindowStore store;
+    const Instant now = store.nowValue;
+    store.state.dailyPriorities = QList<DailyPriority>{task("A", now)};
+    store.state.dailyPriorities->first().completedAt = now;
+    Window window(store);
+    auto *today = qobject_cast<TodayPage *>(window.view.currentPage());
+    ASSERT_NE(today, nullptr);
+    for (int i = 0; i < 7; ++i)
+        today->drankWater();
+    const QStringList texts = visibleLabelTexts(today->progressCard());
+    for (const char *text : {"Today’s progress", "1/1", "7/6", "0m", "2/4", "goals met", "You’re doing great."})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
+    EXPECT_EQ(store.state.wellbeingCheckIns->size(), 7);
+    EXPECT_NE(store.state.wellbeingCheckIns->at(0).id, store.state.wellbeingCheckIns->at(1).id);
+
+    auto *quote = today->inspirationCard()->findChild<CompanionInspiration *>();
+    ASSERT_NE(quote, nullptr);
+    EXPECT_EQ(quote->quote(), QStringLiteral("Progress isn’t about doing more. It’s about showing up for yourself."));
+    findByName<ShapeButton>(today, QStringLiteral("Inspiration 3"))->click();
+    EXPECT_EQ(quote->quote(), QStringLiteral("One small step is enough to begin again."));
+    findByName<ShapeButton>(today, QStringLiteral("Next inspiration"))->click();
+    EXPECT_EQ(window.view.ui().inspirationIndex, 0);
+}
+
+TEST(FocusPageTest, ChipsBeginPreviewAndEnd)
+{
+    FakeWindowStore store;
+    store.pageValue = Page::focus;
+    Window window(store);
+    auto *focus = qobject_cast<FocusPage *>(window.view.currentPage());
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->prompt()->text(), QStringLiteral("What deserves your attention?"));
+    EXPECT_EQ(focus->time()->text(), QStringLiteral("25:00"));
+    QStringList chips;
+    for (ShapeButton *chip : focus->chips())
+        chips << chip->text();
+    EXPECT_EQ(chips, (QStringList{"15 min", "25 min", "45 min", "60 min"}));
+    EXPECT_EQ(focus->chips().at(1)->look().foreground, Theme::accent());
+    EXPECT_EQ(focus->beginButton()->text(), QStringLiteral("Begin focus"));
+
+    // A length from elsewhere tints no chip.
+    window.view.ui().focusLength = 10;
+    window.view.ui().publish();
+    EXPECT_EQ(focus->time()->text(), QStringLiteral("10:00"));
+    for (ShapeButton *chip : focus->chips())
+        EXPECT_NE(chip->look().foreground, Theme::accent());
+
+    focus->previewButton()->click();
+    EXPECT_EQ(store.calls.last(), QStringLiteral("previewFocusCompletion"));
+    EXPECT_FALSE(store.state.focusEnd);
+
+    focus->chips().at(2)->click();
+    focus->beginButton()->click();
+    EXPECT_EQ(store.calls.last(), QStringLiteral("startFocus 45"));
+    EXPECT_EQ(focus->prompt()->text(), QStringLiteral("You’ve got this. Stay with it."));
+    EXPECT_TRUE(focus->endButton()->isVisible());
+
+    // Ten minutes into 25: 15:00 and 0.4.
+    store.state.focusMinutes = 25;
+    store.state.focusEnd = store.nowValue + 15 * 60;
+    store.publish();
+    EXPECT_EQ(focus->time()->text(), QStringLiteral("15:00"));
+    EXPECT_NEAR(focus->progressValue(), 0.4, 1e-3);
+    EXPECT_LE(focus->progress()->maximumWidth(), 300);
+
+    // A damaged length cannot push the bar below zero.
+    store.state.focusMinutes = 0;
+    store.publish();
+    EXPECT_EQ(focus->progressValue(), 0.0);
+
+    focus->endButton()->click();
+    EXPECT_EQ(focus->prompt()->text(), QStringLiteral("What deserves your attention?"));
+    EXPECT_EQ(focus->time()->text(), QStringLiteral("45:00"));
+
+    // The tick that completes a session returns the page to idle.
+    focus->beginButton()->click();
+    store.state.focusEnd.reset();
+    store.tickTo(store.nowValue + 1);
+    EXPECT_EQ(focus->prompt()->text(), QStringLiteral("What deserves your attention?"));
+}
+
+} // namespace

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "model/instant.h"
+
+#include <ostream>
+
+// Readable instants in test failures: the seconds and the UTC time.
+inline void PrintTo(const Instant &instant, std::ostream *out)
+{
+    *out << instant.seconds << " s (" << instant.toDateTime().toString(Qt::ISODate).toStdString()
+         << ")";
+}

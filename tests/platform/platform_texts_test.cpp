@@ -1,0 +1,25 @@
+#include "platform/platform_texts.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+TEST(PlatformTexts, NoAdaptedTextNamesTheOtherPlatform)
+{
+    const QRegularExpression foreign(QStringLiteral(
+        "\\b(Mac|macOS|Apple|Keychain|Control Center|System Settings|Dock|Login Items)\\b"));
+    // The steps of the other platform's shortcuts app name its actions instead.
+    const QRegularExpression steps(QStringLiteral("Set Focus →"));
+    for (const auto &[original, local] : PlatformTexts::table()) {
+        EXPECT_TRUE(original.contains(foreign) || original.contains(steps))
+            << original.toStdString();
+        EXPECT_FALSE(local.contains(foreign)) << local.toStdString();
+        EXPECT_EQ(PlatformTexts::adapted(original), local);
+    }
+}
+
+TEST(PlatformTexts, OtherTextsPassThroughUnchanged)
+{
+    for (const char *text : { "Kelvo — Your everyday companion", "Open Kelvo", "" })
+        EXPECT_EQ(PlatformTexts::adapted(QString::fromUtf8(text)), QString::fromUtf8(text));
+}

@@ -1,0 +1,39 @@
+#include "platform/shortcut_samples.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "platform/shortcut_folder.h"
+
+TEST(ShortcutSamples, PreparesAnOwnerOnlyFolderWhoseSamplesTheRunnerIgnores)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Quorvel/shortcuts");
+    ASSERT_TRUE(ShortcutSamples::prepare(folder));
+    EXPECT_EQ(QFile::permissions(folder) & 0x0077, 0); // nothing for group or others
+    for (const char *sample : { "samples/gnome/Kelvo Focus On", "samples/gnome/Kelvo Focus Off",
+             "samples/kde/Kelvo Focus On", "samples/kde/Kelvo Focus Off" }) {
+        QFile file(QDir(folder).filePath(sample));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << sample;
+        EXPECT_TRUE(file.readLine().startsWith("#!/bin/sh")) << sample;
+        EXPECT_FALSE(file.permissions() & QFile::ExeOwner) << sample;
+    }
+    EXPECT_EQ(
+        ShortcutFolder::checkFolder(folder.toStdString(), ::getuid()), ShortcutFolder::Verdict::Ok);
+    EXPECT_TRUE(ShortcutFolder::list(folder.toStdString(), ::getuid()).empty());
+
+    // A sample the user edited stays as it is.
+    const QString edited = QDir(folder).filePath("samples/kde/Kelvo Focus Off");
+    QFile file(edited);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("mine");
+    file.close();
+    ASSERT_TRUE(ShortcutSamples::prepare(folder));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "mine");
+}

@@ -1,0 +1,42 @@
+#include "platform/single_instance.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+TEST(SingleInstance, ASecondLaunchAsksTheFirstToShowItsWindow)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString lock = QDir(dir.path()).filePath("Quorvel/kelvo.lock");
+    const QString socket = QDir(dir.path()).filePath("kelvo.socket");
+
+    SingleInstance first(lock, socket);
+    ASSERT_EQ(first.claim(), SingleInstance::Role::Primary);
+    QSignalSpy shown(&first, &SingleInstance::activationRequested);
+
+    SingleInstance second(lock, socket);
+    EXPECT_EQ(second.claim(), SingleInstance::Role::Secondary);
+    ASSERT_TRUE(shown.wait(3000));
+    EXPECT_EQ(shown.count(), 1);
+}
+
+TEST(SingleInstance, ALeftoverSocketFromACrashedRunDoesNotBlockTheNextOne)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString lock = QDir(dir.path()).filePath("kelvo.lock");
+    const QString socket = QDir(dir.path()).filePath("kelvo.socket");
+    QFile leftover(socket);
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.close();
+
+    SingleInstance instance(lock, socket);
+    EXPECT_EQ(instance.claim(), SingleInstance::Role::Primary);
+    SingleInstance again(lock, socket);
+    QSignalSpy shown(&instance, &SingleInstance::activationRequested);
+    EXPECT_EQ(again.claim(), SingleInstance::Role::Secondary);
+    EXPECT_TRUE(shown.wait(3000));
+}

@@ -1,0 +1,377 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/store_fixture.h"
+#include "mainwindow/menu_button.h"
+#include "mainwindow/shape_button.h"
+#include "mainwindow/switch_control.h"
+#include "mainwindow/symbol_view.h"
+#include "reminders/editor_rules.h"
+#include "reminders/reminder_editor.h"
+#include "reminders/reminders_dashboard.h"
+#include "reminders/reminders_widgets.h"
+
+namespace
+{
+
+template <typename T> T *byName(QWidget *root, const QString &accessibleName)
+{
+    for (T *child : root->findChildren<T *>())
+        if (child->accessibleName() == accessibleName)
+            return child;
+    return nullptr;
+}
+
+QStringList tabTitles(QWidget *page)
+{
+    QStringList titles;
+    for (ShapeButton *button : page->findChildren<ShapeButton *>())
+        if (button->text().startsWith(QStringLiteral("All"))
+            || button->text().startsWith(QStringLiteral("Default ("))
+            || button->text().startsWith(QStringLiteral("My reminders (")))
+            titles.append(button->text());
+    return titles;
+}
+
+} // namespace
+
+class RemindersPageTest : public StoreTest
+{
+protected:
+    // The fresh document's six built-ins plus one interval reminder of the user's own.
+    Store &pageStore()
+    {
+        SavedState state = SavedState::fresh(m_clock->now(), m_calendar);
+        state.onboardingComplete = true;
+        Reminder own;
+        own.title = QStringLiteral("Stand up");
+        own.minutes = 30;
+        own.nextFire = m_clock->now() + 600;
+        state.reminders.append(own);
+        m_own = own;
+        return storeWith(state);
+    }
+
+    RemindersDashboard *page(Store &store)
+    {
+        m_page = std::make_unique<RemindersDashboard>(
+            store, [this](const Reminder &r) { m_edited.append(r); },
+            [this](const Reminder &r) { m_deleted.append(r); });
+        m_page->resize(1000, 1400);
+        m_page->show();
+        return m_page.get();
+    }
+
+    Reminder m_own;
+    std::unique_ptr<RemindersDashboard> m_page;
+    QList<Reminder> m_edited;
+    QList<Reminder> m_deleted;
+};
+
+TEST_F(RemindersPageTest, TabCountsFollowSaveAndDelete)
+{
+    Store &store = pageStore();
+    RemindersDashboard *dashboard = page(store);
+    EXPECT_EQ(
+        tabTitles(dashboard), (QStringList { "All reminders", "Default (6)", "My reminders (1)" }));
+
+    // "New reminder" hands an unsaved reminder to the editor callback only.
+    QTest::mouseClick(
+        dashboard->findChild<ShapeButton *>(QStringLiteral("newReminder")), Qt::LeftButton);
+    ASSERT_EQ(m_edited.size(), 1);
+    EXPECT_EQ(store.data().reminders.size(), 7);
+
+    ReminderEditor editor(
+        m_edited.first(), store, [&store](const Reminder &r) { store.upsert(r); });
+    editor.show();
+    QTest::keyClicks(
+        byName<QLineEdit>(&editor, QStringLiteral("Reminder name")), QStringLiteral("  Tea  "));
+    QTest::mouseClick(
+        editor.findChild<QPushButton *>(QStringLiteral("saveReminder")), Qt::LeftButton);
+    ASSERT_EQ(store.data().reminders.size(), 8);
+    EXPECT_EQ(store.data().reminders.last().title, QStringLiteral("Tea"));
+    EXPECT_EQ(tabTitles(dashboard).at(2), QStringLiteral("My reminders (2)"));
+    EXPECT_EQ(byName<AreaButton>(dashboard, QStringLiteral("Edit Tea"))->isVisible(), true);
+
+    confirmDeleteReminder(dashboard, store, store.data().reminders.last());
+    auto *box = dashboard->findChild<QMessageBox *>();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->informativeText(), QStringLiteral("You can create a new reminder at any time."));
+    for (QAbstractButton *button : box->buttons())
+        if (button->text() == QStringLiteral("Delete"))
+            button->click();
+    EXPECT_EQ(tabTitles(dashboard).at(2), QStringLiteral("My reminders (1)"));
+    EXPECT_EQ(onDisk()->reminders.size(), 7);
+
+    // The third tab shows only the user's group.
+    dashboard->setFilter(2);
+    EXPECT_FALSE(dashboard->findChild<QWidget *>(QStringLiteral("Default reminders"))->isVisible());
+    EXPECT_TRUE(dashboard->findChild<QWidget *>(QStringLiteral("My reminders"))->isVisible());
+}
+
+TEST_F(RemindersPageTest, GroupHeaderCollapsesAndExpands)
+{
+    Store &store = pageStore();
+    RemindersDashboard *dashboard = page(store);
+    auto *header = byName<AreaButton>(dashboard, QStringLiteral("Collapse My reminders"));
+    ASSERT_TRUE(header);
+    auto *row = byName<AreaButton>(dashboard, QStringLiteral("Edit Stand up"));
+    ASSERT_TRUE(row->isVisible());
+    QTest::mouseClick(
+        header, Qt::LeftButton, {}, QPoint(header->width() / 2, header->height() / 2));
+    EXPECT_EQ(header->accessibleName(), QStringLiteral("Expand My reminders"));
+    EXPECT_FALSE(row->isVisible());
+    auto *group = dashboard->findChild<QWidget *>(QStringLiteral("My reminders"));
+    bool chevronDown = false;
+    for (SymbolView *symbol : group->findChildren<SymbolView *>())
+        chevronDown |= symbol->symbol() == QStringLiteral("chevron.down");
+    EXPECT_TRUE(chevronDown);
+    QTest::mouseClick(header, Qt::LeftButton);
+    EXPECT_EQ(header->accessibleName(), QStringLiteral("Collapse My reminders"));
+    EXPECT_TRUE(row->isVisible());
+}
+
+TEST_F(RemindersPageTest, SwitchOnLaterFiresOneIntervalFromThenAndSavesOncePerFlip)
+{
+    Store &store = pageStore();
+    RemindersDashboard *dashboard = page(store);
+    auto *toggle = byName<SwitchControl>(dashboard, QStringLiteral("Enable Stand up"));
+    ASSERT_TRUE(toggle && toggle->isChecked());
+    QSignalSpy published(&store, &Store::dataChanged);
+    toggle->click();
+    EXPECT_EQ(published.count(), 1);
+    EXPECT_FALSE(onDisk()->reminders.last().enabled);
+
+    m_clock->advance(3600);
+    store.tick();
+    published.clear();
+    toggle = byName<SwitchControl>(dashboard, QStringLiteral("Enable Stand up"));
+    toggle->click();
+    EXPECT_EQ(published.count(), 1);
+    const Reminder &after = store.data().reminders.last();
+    EXPECT_TRUE(after.enabled);
+    EXPECT_EQ(after.nextFire, store.now() + 1800);
+    EXPECT_EQ(onDisk()->reminders.last().nextFire, store.now() + 1800);
+}
+
+TEST_F(RemindersPageTest, RowPreviewShowsTheCompanionAndChangesNothing)
+{
+    Store &store = pageStore();
+    RemindersDashboard *dashboard = page(store);
+    const QByteArray before = fileBytes();
+    const Instant lastDelivery = store.lastDelivery();
+    auto *options = byName<MenuButton>(dashboard, QStringLiteral("Options for Stand up"));
+    ASSERT_TRUE(options);
+    QAction *preview = nullptr;
+    for (QAction *action : options->menu()->actions())
+        if (action->text() == QStringLiteral("Preview"))
+            preview = action;
+    ASSERT_TRUE(preview);
+    preview->trigger();
+    ASSERT_TRUE(store.active());
+    EXPECT_TRUE(store.previewing());
+    EXPECT_EQ(store.active()->title, QStringLiteral("Stand up"));
+    EXPECT_EQ(m_shown.size(), 1);
+    EXPECT_TRUE(store.data().moments.isEmpty());
+    EXPECT_EQ(store.lastDelivery(), lastDelivery);
+    EXPECT_EQ(store.data().reminders.last().nextFire, m_own.nextFire);
+    EXPECT_EQ(fileBytes(), before);
+
+    // Delete asks the shell, and changes nothing by itself.
+    for (QAction *action : options->menu()->actions())
+        if (action->text() == QStringLiteral("Delete reminder"))
+            action->trigger();
+    ASSERT_EQ(m_deleted.size(), 1);
+    EXPECT_EQ(m_deleted.first().id, m_own.id);
+    EXPECT_EQ(store.data().reminders.size(), 7);
+}
+
+class ReminderEditorTest : public StoreTest
+{
+protected:
+    std::unique_ptr<ReminderEditor> open(const Reminder &reminder)
+    {
+        m_saved.clear();
+        auto editor = std::make_unique<ReminderEditor>(reminder, storeWith(readyDocument(0)),
+            [this](const Reminder &r) { m_saved.append(r); });
+        editor->show();
+        return editor;
+    }
+    static void choose(QComboBox *box, const QString &text)
+    {
+        const int index = box->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    QList<Reminder> m_saved;
+};
+
+TEST_F(ReminderEditorTest, OpenAndSaveKeepsStoredValues)
+{
+    Reminder r;
+    r.title = QStringLiteral("Odd");
+    r.minutes = 0;
+    r.monthDay = 40;
+    r.soundID = QStringLiteral("Glass");
+    auto editor = open(r);
+    editor->save();
+    ASSERT_EQ(m_saved.size(), 1);
+    EXPECT_EQ(m_saved.first().minutes, 0);
+    EXPECT_EQ(m_saved.first().monthDay, 40);
+    EXPECT_FALSE(m_saved.first().hour || m_saved.first().minute || m_saved.first().scheduleKind);
+    EXPECT_FALSE(m_saved.first().soundID);
+
+    Reminder big;
+    big.title = QStringLiteral("Late");
+    big.scheduleKind = QStringLiteral("monthly");
+    big.minutes = 900;
+    big.monthDay = 40;
+    auto second = open(big);
+    EXPECT_EQ(byName<Stepper>(second.get(), QStringLiteral("Day of month: 40"))->value(), 40);
+    second->save();
+    EXPECT_EQ(m_saved.first().minutes, 900);
+    EXPECT_EQ(m_saved.first().monthDay, 40);
+    EXPECT_FALSE(m_saved.first().hour);
+}
+
+TEST_F(ReminderEditorTest, PickerRowsFollowTheRepeatRule)
+{
+    Reminder r;
+    r.title = QStringLiteral("Rules");
+    r.minutes = 45;
+    auto editor = open(r);
+    auto *repeat = byName<QComboBox>(editor.get(), QStringLiteral("Repeat"));
+    auto *interval = byName<QComboBox>(editor.get(), QStringLiteral("Interval"));
+    auto *time = byName<QWidget>(editor.get(), QStringLiteral("Time"));
+    auto *monday = byName<DayButton>(editor.get(), QStringLiteral("Monday"));
+    ASSERT_TRUE(repeat && interval && time && monday);
+    auto shown = [&](QWidget *w) { return w->isVisibleTo(editor.get()); };
+
+    EXPECT_EQ(repeat->currentText(), QStringLiteral("Repeat at an interval"));
+    EXPECT_TRUE(shown(interval));
+    EXPECT_EQ(interval->count(), 4);
+    EXPECT_EQ(interval->currentText(), QStringLiteral("Every 45 minutes"));
+    EXPECT_FALSE(shown(time) || shown(monday));
+    EXPECT_FALSE(editor->reminder().scheduleKind); // nothing written by showing
+
+    choose(repeat, QStringLiteral("Weekly"));
+    EXPECT_TRUE(shown(time) && shown(monday));
+    EXPECT_FALSE(shown(interval));
+    ASSERT_TRUE(editor->reminder().weekdays);
+    EXPECT_EQ(editor->reminder().weekdays->size(), 1); // today's weekday only
+    EXPECT_EQ(editor->reminder().weekdays->first(), 3); // the fixture's Tuesday
+
+    choose(repeat, QStringLiteral("Monthly"));
+    EXPECT_TRUE(shown(time));
+    EXPECT_FALSE(shown(monday));
+    EXPECT_TRUE(shown(byName<Stepper>(editor.get(), QStringLiteral("Day of month: 1"))));
+
+    choose(repeat, QStringLiteral("Repeat at an interval"));
+    choose(interval, QStringLiteral("Every 1 hour"));
+    EXPECT_EQ(editor->reminder().minutes, 60);
+    EXPECT_EQ(interval->count(), 3);
+    EXPECT_EQ(editor->reminder().scheduleKind, QStringLiteral("interval"));
+}
+
+TEST_F(ReminderEditorTest, DayButtonsAndWarning)
+{
+    Reminder r;
+    r.title = QStringLiteral("Days");
+    r.scheduleKind = QStringLiteral("clock");
+    auto editor = open(r);
+    auto *save = editor->findChild<QPushButton *>(QStringLiteral("saveReminder"));
+    for (const QString &day : EditorRules::dayNames())
+        byName<DayButton>(editor.get(), day)->click();
+    EXPECT_EQ(editor->reminder().weekdays, QList<qint64> {});
+    EXPECT_FALSE(save->isEnabled());
+    bool warned = false;
+    for (QLabel *label : editor->findChildren<QLabel *>())
+        warned |= label->text() == QStringLiteral("Choose at least one day.") && label->isVisible();
+    EXPECT_TRUE(warned);
+
+    // Return does nothing while saving is disabled; Escape cancels.
+    QTest::keyClick(editor.get(), Qt::Key_Return);
+    EXPECT_TRUE(m_saved.isEmpty());
+    EXPECT_TRUE(editor->isVisible());
+
+    for (ShapeButton *b : editor->findChildren<ShapeButton *>())
+        if (b->text() == QStringLiteral("Weekdays"))
+            b->click();
+    EXPECT_EQ(editor->reminder().weekdays, (QList<qint64> { 2, 3, 4, 5, 6 }));
+    EXPECT_TRUE(save->isEnabled());
+
+    // The message keeps its own Return.
+    auto *message
+        = byName<QPlainTextEdit>(editor.get(), QStringLiteral("Reminder message, optional"));
+    message->setFocus();
+    QTest::keyClicks(message, QStringLiteral("a"));
+    QTest::keyClick(message, Qt::Key_Return);
+    QTest::keyClicks(message, QStringLiteral("b"));
+    EXPECT_EQ(editor->reminder().message, QStringLiteral("a\nb"));
+    EXPECT_TRUE(m_saved.isEmpty());
+
+    QTest::keyClick(
+        byName<QLineEdit>(editor.get(), QStringLiteral("Reminder name")), Qt::Key_Return);
+    ASSERT_EQ(m_saved.size(), 1);
+    EXPECT_FALSE(editor->isVisible());
+
+    auto cancelled = open(r);
+    QTest::keyClick(cancelled.get(), Qt::Key_Escape);
+    EXPECT_FALSE(cancelled->isVisible());
+    EXPECT_TRUE(m_saved.isEmpty());
+}
+
+TEST_F(ReminderEditorTest, ReactionMenuMarksTheCurrentReactionAndAPickClearsTheSound)
+{
+    Reminder r;
+    r.title = QStringLiteral("Lunch");
+    r.reactionID = QStringLiteral("lunch");
+    r.soundID = QStringLiteral("Glass");
+    auto editor = open(r);
+    auto *button = byName<AreaButton>(editor.get(), QStringLiteral("Kelvo\u2019s reaction"));
+    ASSERT_TRUE(button);
+    button->click();
+    auto *menu = button->findChild<QMenu *>(QStringLiteral("reactionMenu"));
+    ASSERT_TRUE(menu);
+    QStringList categories;
+    QStringList checked;
+    QAction *water = nullptr;
+    for (QAction *sub : menu->actions()) {
+        categories.append(sub->text());
+        for (QAction *action : sub->menu()->actions()) {
+            if (action->property("symbol").toString() == QStringLiteral("checkmark"))
+                checked.append(action->data().toString());
+            if (action->data().toString() == QStringLiteral("water"))
+                water = action;
+        }
+    }
+    menu->close();
+    EXPECT_EQ(categories, CharacterReaction::categories());
+    EXPECT_EQ(checked, QStringList { "lunch" });
+    ASSERT_TRUE(water);
+    water->trigger();
+    EXPECT_EQ(editor->reminder().reactionID, QStringLiteral("water"));
+    EXPECT_EQ(
+        editor->reminder().emotion, CharacterReaction::find(QStringLiteral("water"))->emotion);
+    EXPECT_FALSE(editor->reminder().soundID);
+
+    // Previewing shows the reaction and leaves the copy and the history alone.
+    Store &store = *m_store;
+    const Reminder copy = editor->reminder();
+    editor->findChild<QPushButton *>(QStringLiteral("previewReaction"))->click();
+    ASSERT_TRUE(store.active());
+    EXPECT_TRUE(store.previewing());
+    EXPECT_EQ(store.active()->reactionID, QStringLiteral("water"));
+    EXPECT_TRUE(store.data().moments.isEmpty());
+    EXPECT_EQ(editor->reminder().reactionID, copy.reactionID);
+    EXPECT_TRUE(m_saved.isEmpty());
+}

@@ -1,0 +1,143 @@
+#include "app/shell/panel_placement.h"
+
+#include <gtest/gtest.h>
+
+using PanelGeometry::place;
+
+namespace
+{
+
+// A built-in display with a camera housing between two menu-bar areas.
+ScreenInfo builtIn(double x, double gap, bool primary = false)
+{
+    const double width = 1512;
+    const double middle = x + width / 2;
+    ScreenInfo screen;
+    screen.frame = QRectF(x, 0, width, 982);
+    screen.safeTop = 32;
+    screen.auxiliaryTopLeft = QRectF(x, 0, middle - gap / 2 - x, 32);
+    screen.auxiliaryTopRight = QRectF(middle + gap / 2, 0, x + width - (middle + gap / 2), 32);
+    screen.primary = primary;
+    return screen;
+}
+
+ScreenInfo plain(QRectF frame, bool primary = true)
+{
+    ScreenInfo screen;
+    screen.frame = frame;
+    screen.primary = primary;
+    return screen;
+}
+
+PanelContent visit(double width, const QString &text = "Time for water.", bool focusKind = false)
+{
+    PanelContent content;
+    content.hasVisit = true;
+    content.reactionWidth = width;
+    content.focusKind = focusKind;
+    content.text = text;
+    return content;
+}
+
+// Every line of text is 20 high at any width.
+const PanelGeometry::TextHeight kOneLine = [](const QString &, double) { return 20.0; };
+
+} // namespace
+
+TEST(PanelPlacement, GoesOnTheFirstScreenWithAHousingElseTheMainOne)
+{
+    const ScreenInfo external = plain(QRectF(0, 0, 1920, 1080));
+    {
+        const auto p = place({ external }, visit(260), kOneLine);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->frame.topLeft(), QPointF(960 - 130, 0));
+        EXPECT_EQ(p->safeTop, 0);
+        EXPECT_EQ(p->width, 260);
+        EXPECT_EQ(p->frame.height(), 242 + 32);
+    }
+    {
+        // The built-in display is not the main one and still gets the panel.
+        const auto p = place({ external, builtIn(1920, 200) }, visit(260), kOneLine);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->frame.center().x() - p->bubbleWidth / 2 - 8, 1920 + 756);
+        EXPECT_EQ(p->frame.top(), 0);
+        EXPECT_EQ(p->safeTop, 32);
+        EXPECT_EQ(p->frame.height(), 32 + 242 + 32);
+    }
+    EXPECT_FALSE(place({}, visit(260), kOneLine));
+    EXPECT_FALSE(place({ plain(QRectF(0, 0, 800, 600), false) }, visit(260), kOneLine));
+}
+
+TEST(PanelPlacement, AWideHousingGapWidensTheStageAroundItsMiddle)
+{
+    struct Case {
+        double gap, reactionWidth, width;
+    } cases[] = { { 300, 260, 312 }, { 200, 260, 260 }, { 248, 260, 260 }, { 250, 260, 262 } };
+    for (const Case &c : cases) {
+        const auto p = place({ builtIn(0, c.gap) }, visit(c.reactionWidth), kOneLine);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->width, c.width) << c.gap;
+        EXPECT_EQ(p->frame.left(), 756 - c.width / 2) << c.gap;
+    }
+}
+
+TEST(PanelPlacement, TheBubbleWidthClampsToTheRoomLeftOfTheRightEdge)
+{
+    // A 260 stage centred on a screen of width S ends S/2 - 130 from its right edge.
+    struct Case {
+        double screenWidth, bubble;
+    } cases[] = { { 460, 160 }, { 1460, 360 }, { 1000, 350 } };
+    for (const Case &c : cases) {
+        const auto p = place({ plain(QRectF(0, 0, c.screenWidth, 900)) }, visit(260), kOneLine);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->bubbleWidth, c.bubble) << c.screenWidth;
+        EXPECT_EQ(p->frame.width(), 260 + c.bubble + 16);
+    }
+}
+
+TEST(PanelPlacement, StageHeightAndWidthFollowWhatIsShown)
+{
+    ScreenInfo notched = builtIn(0, 0); // housing inset without side areas
+    notched.auxiliaryTopLeft.reset();
+    notched.auxiliaryTopRight.reset();
+
+    PanelContent timer;
+    timer.focusSession = true;
+    auto p = place({ notched }, timer, kOneLine);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->frame.size(), QSizeF(320, 344)); // no bubble
+    EXPECT_EQ(p->stageHeight, 280);
+
+    p = place({ notched }, PanelContent {}, kOneLine);
+    EXPECT_EQ(p->width, 260);
+
+    p = place({ notched }, visit(300, "Focus done.", true), kOneLine);
+    EXPECT_EQ(p->stageHeight, 280);
+    p = place({ notched }, visit(300, "Water."), kOneLine);
+    EXPECT_EQ(p->stageHeight, 242);
+}
+
+TEST(PanelPlacement, ALongMessageRaisesThePanel)
+{
+    const ScreenInfo screen = plain(QRectF(0, 0, 1920, 1080));
+    double measuredAt = 0;
+    auto tall = [&](const QString &, double width) {
+        measuredAt = width;
+        return 100.0;
+    };
+    const auto p = place({ screen }, visit(260, "A long message"), tall);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(measuredAt, 360 - 98);
+    EXPECT_EQ(p->frame.height(), 50 + 130 + 124); // above 242 + 32
+    const auto shortText = place({ screen }, visit(260, "Short"), kOneLine);
+    EXPECT_EQ(shortText->frame.height(), 242 + 32);
+}
+
+TEST(PanelPlacement, LongerTextMeasuresTaller)
+{
+    const double one = PanelGeometry::measureBubbleText("Drink water.", 262);
+    const double many = PanelGeometry::measureBubbleText(
+        QString("Drop your shoulders. Take one slow breath. There’s no rush. ").repeated(6), 262);
+    EXPECT_GT(one, 0);
+    EXPECT_GT(many, 3 * one);
+}

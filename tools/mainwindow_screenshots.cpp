@@ -1,0 +1,88 @@
+// Writes screenshots of the main window at 1280 × 860: onboarding, Today and Focus,
+// from a store over a temporary document and a clock that stands still.
+#include <QApplication>
+#include <QDir>
+#include <QTimeZone>
+
+#include <memory>
+
+#include "app/store.h"
+#include "mainwindow/root_view.h"
+#include "mainwindow/store_window.h"
+#include "mainwindow/theme.h"
+#include "platform/clock.h"
+
+namespace {
+
+bool shoot(QWidget &window, const QString &path)
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    const bool ok = window.grab().save(path);
+    qInfo("%s %s", ok ? "wrote" : "could not write", qPrintable(path));
+    return ok;
+}
+
+DailyPriority priority(const QString &title, const QString &detail, Instant day)
+{
+    DailyPriority p;
+    p.title = title;
+    p.detail = detail;
+    p.day = day;
+    return p;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    Theme::install(app);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screenshots");
+    QDir().mkpath(out);
+
+    // Monday 14 December 2026, 09:41 in the local zone.
+    const QDateTime morning(QDate(2026, 12, 14), QTime(9, 41), QTimeZone::systemTimeZone());
+    auto clock = std::make_shared<FakeClock>(Instant::fromDateTime(morning));
+    Store::Services services;
+    services.clock = clock;
+    services.startTimer = false;
+    Store store(services, QDir(out).filePath(QStringLiteral("screenshot-state.json")));
+    StoreWindow window(store, clock);
+
+    RootView root(window);
+    root.resize(1280, 860);
+    root.show();
+    bool ok = shoot(root, QDir(out).filePath(QStringLiteral("onboarding.png")));
+
+    store.finishOnboarding();
+    const Instant now = clock->now();
+    store.change([&](SavedState &state) {
+        state.preferences.name = QStringLiteral("Asha");
+        state.dailyPriorities = QList<DailyPriority>{
+            priority(QStringLiteral("Finish the quarterly report"), QStringLiteral("Numbers first, then the summary"), now),
+            priority(QStringLiteral("Call the bank about the card"), QString(), now),
+            priority(QStringLiteral("Plan the weekend trip"), QStringLiteral("Check the train times"), now)};
+        QList<WellbeingCheckIn> water;
+        for (int i = 0; i < 4; ++i) {
+            WellbeingCheckIn checkIn;
+            checkIn.date = now - 3600.0 * i;
+            water.append(checkIn);
+        }
+        state.wellbeingCheckIns = water;
+        IdleBreak walk;
+        walk.started = now - 2 * 3600;
+        walk.ended = walk.started + 42 * 60;
+        state.idleBreaks = QList<IdleBreak>{walk};
+    });
+    store.setNow(now);
+    ok = shoot(root, QDir(out).filePath(QStringLiteral("today.png"))) && ok;
+
+    store.startFocus(25);
+    clock->advance(10 * 60);
+    store.setNow(clock->now());
+    store.setPage(Page::focus);
+    ok = shoot(root, QDir(out).filePath(QStringLiteral("focus.png"))) && ok;
+    QFile::remove(QDir(out).filePath(QStringLiteral("screenshot-state.json")));
+    return ok ? 0 : 1;
+}

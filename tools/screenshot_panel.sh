@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Screenshot of the desktop with the companion panel showing a visit: Xvfb with the
+# xcompmgr compositor (for the panel's translucency) over a picture, Kelvo started with
+# a document whose reminder is due, the whole screen captured once the panel is in.
+# Usage: tools/screenshot_panel.sh [output.png] [path to kelvo]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$(realpath -m "${1:-$root/build/panel-visit.png}")
+kelvo=${2:-$root/build/src/kelvo}
+[ -x "$kelvo" ] || { echo "Build first: $kelvo is missing" >&2; exit 1; }
+for tool in Xvfb xcompmgr convert display import; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing: run tools/setup.sh" >&2; exit 1; }
+done
+
+scratch=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+mkdir -m 700 "$scratch/runtime"
+export XDG_RUNTIME_DIR="$scratch/runtime" XDG_DATA_HOME="$scratch/data"
+export XDG_CONFIG_HOME="$scratch/config" XDG_CACHE_HOME="$scratch/cache"
+export QT_QPA_PLATFORM=xcb TZ=UTC LANG=C.UTF-8
+
+# Onboarding done, quiet hours off, and one reminder due a few seconds ago.
+mkdir -p "$XDG_DATA_HOME/Quorvel"
+/usr/bin/python3 - "$XDG_DATA_HOME/Quorvel/state.json" <<'PY'
+import json, sys, time, uuid
+now = time.time() - 978307200
+state = {
+    "reminders": [{
+        "id": str(uuid.uuid4()).upper(), "title": "Drink water",
+        "message": "A few sips now. Your next idea can wait a moment.",
+        "symbol": "drop.fill", "minutes": 30, "emotion": "caring", "enabled": True,
+        "nextFire": now - 5, "category": "health",
+    }],
+    "moments": [],
+    "preferences": {"name": "", "quietEnabled": False, "quietStart": 22, "quietEnd": 7,
+                    "sound": False, "companionEnabled": True, "emotion": "caring",
+                    "language": "en"},
+    "focusMinutes": 25, "snoozes": [], "completedFocus": 0, "onboardingComplete": True,
+}
+json.dump(state, open(sys.argv[1], "w"))
+PY
+
+display=:$(( 90 + RANDOM % 500 ))
+Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+sleep 1
+xcompmgr -n >/dev/null 2>&1 &
+pids+=($!)
+# A picture under the windows, so the panel's transparent parts show what they cover.
+convert -size 1920x1080 gradient:'#7d97b8-#e9cfa6' "$scratch/wallpaper.png"
+display -geometry 1920x1080+0+0 -borderwidth 0 "$scratch/wallpaper.png" >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+
+"$kelvo" >"$scratch/kelvo.log" 2>&1 &
+pids+=($!)
+"$root/tools/x11_window.py" wait-mapped "Kelvo notch companion" 15 >/dev/null \
+  || { echo "The panel never appeared:" >&2; cat "$scratch/kelvo.log" >&2; exit 1; }
+sleep 2 # the slide-in takes 0.48 s; let the companion settle
+import -window root "$out"
+echo "Saved $out"
