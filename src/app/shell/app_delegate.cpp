@@ -18,6 +18,8 @@
 #include "companion/companion_panel.h"
 #include "companion/companion_view.h"
 #include "companion/notch_layout.h"
+#include "mainwindow/root_view.h"
+#include "mainwindow/store_window.h"
 #include "mainwindow/symbols.h"
 #include "model/character_reaction.h"
 #include "model/schedule.h"
@@ -58,6 +60,12 @@ AppDelegate::Environment AppDelegate::Environment::system()
         return box.clickedButton() == quit;
     };
     env.terminate = [] { QCoreApplication::quit(); };
+    env.rootView = [clock = env.store.clock](Store &store) -> QWidget * {
+        auto *windowStore = new StoreWindow(store, clock);
+        auto *view = new RootView(*windowStore);
+        windowStore->setParent(view);
+        return view;
+    };
     return env;
 }
 
