@@ -50,14 +50,14 @@ display=:$(( 90 + RANDOM % 500 ))
 Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 export DISPLAY=$display
-sleep 1
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 xcompmgr -n >/dev/null 2>&1 &
 pids+=($!)
 # A picture under the windows, so the panel's transparent parts show what they cover.
 convert -size 1920x1080 gradient:'#7d97b8-#e9cfa6' "$scratch/wallpaper.png"
 display -geometry 1920x1080+0+0 -borderwidth 0 "$scratch/wallpaper.png" >/dev/null 2>&1 &
 pids+=($!)
-sleep 1
+"$root/tools/x11_window.py" wait-mapped "wallpaper" 15 >/dev/null || true
 
 "$kelvo" >"$scratch/kelvo.log" 2>&1 &
 pids+=($!)

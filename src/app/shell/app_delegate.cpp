@@ -18,6 +18,9 @@
 #include "companion/companion_panel.h"
 #include "companion/companion_view.h"
 #include "companion/notch_layout.h"
+#include "mainwindow/root_view.h"
+#include "mainwindow/store_window.h"
+#include "mainwindow/window_store.h"
 #include "mainwindow/symbols.h"
 #include "model/character_reaction.h"
 #include "model/schedule.h"
@@ -58,6 +61,12 @@ AppDelegate::Environment AppDelegate::Environment::system()
         return box.clickedButton() == quit;
     };
     env.terminate = [] { QCoreApplication::quit(); };
+    env.rootView = [clock = env.store.clock](Store &store) -> QWidget * {
+        auto *windowStore = new StoreWindow(store, clock);
+        auto *view = new RootView(*windowStore);
+        windowStore->setParent(view);
+        return view;
+    };
     return env;
 }
 
@@ -101,6 +110,16 @@ void AppDelegate::applicationDidFinishLaunching()
     m_window->setCentralWidget(
         m_env.rootView ? m_env.rootView(*m_store) : new PlaceholderRootView(*m_store));
     m_window->placeInitially();
+    // The pages follow the store once a second; while the window is hidden nobody sees
+    // them, so their updates wait until it is shown again.
+    if (auto *pages = m_window->centralWidget()->findChild<WindowStore *>(
+            QString(), Qt::FindDirectChildrenOnly)) {
+        connect(m_window, &DashboardWindow::shownChanged, pages, [pages](bool shown) {
+            pages->blockSignals(!shown);
+            if (shown)
+                emit pages->changed();
+        });
+    }
     // 6. Companion panel, hidden until a visit or a focus session.
     m_panel = new CompanionPanel;
     m_panel->setWindowTitle(QStringLiteral("Kelvo notch companion"));

@@ -44,3 +44,15 @@ void DashboardWindow::closeEvent(QCloseEvent *event)
     hide();
     event->ignore();
 }
+
+void DashboardWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    emit shownChanged(true);
+}
+
+void DashboardWindow::hideEvent(QHideEvent *event)
+{
+    QMainWindow::hideEvent(event);
+    emit shownChanged(false);
+}

@@ -19,8 +19,14 @@ public:
     void placeInitially();
     void saveFrame() const;
 
+signals:
+    // The window was shown (true) or hidden, closed or minimised (false).
+    void shownChanged(bool shown);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     QString m_settingsFile;

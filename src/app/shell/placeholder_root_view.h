@@ -4,8 +4,8 @@
 
 class Store;
 
-// Stands in for the main window's pages until they are built: the app's name and its
-// status line on the canvas colour.
+// A light stand-in for the main window's pages where the shell runs without them (its
+// own tests): the app's name and its status line on the canvas colour.
 class PlaceholderRootView : public QWidget
 {
     Q_OBJECT
