@@ -327,7 +327,7 @@ private:
 
 RemindersDashboard::RemindersDashboard(
     Store &store, Callback onEdit, Callback onDelete, QWidget *parent)
-    : QWidget(parent)
+    : PageView(parent)
     , m_store(store)
     , m_onEdit(std::move(onEdit))
     , m_onDelete(std::move(onDelete))
