@@ -114,12 +114,17 @@ public:
         const RemindersRules::Presentation look = RemindersRules::presentation(reminder);
         m_icon->setSymbol(look.symbol);
         m_icon->setColor(look.color);
-        m_icon->setBackground(Theme::withAlpha(look.color, 0.09), 17);
+        if (m_iconFill != look.color) { // a repaint only when the look changes
+            m_iconFill = look.color;
+            m_icon->setBackground(Theme::withAlpha(look.color, 0.09), 17);
+        }
         Ui::setText(m_title, reminder.title);
         if (reminder.category) {
             const QColor color = RemindersRules::categoryColor(*reminder.category);
             Ui::setText(m_badge, title(*reminder.category));
-            m_badge->setStyleSheet(categoryBadgeStyle(color));
+            const QString style = categoryBadgeStyle(color);
+            if (m_badge->styleSheet() != style)
+                m_badge->setStyleSheet(style);
         }
         m_badge->setVisible(reminder.category.has_value());
         m_detail->setText(look.detail);
@@ -137,6 +142,7 @@ private:
     RemindersDashboard &m_page;
     Reminder m_reminder;
     SymbolView *m_icon;
+    QColor m_iconFill;
     AreaButton *m_text;
     QLabel *m_title;
     QLabel *m_badge;
