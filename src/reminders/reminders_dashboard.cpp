@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/store.h"
 #include "mainwindow/card.h"
 #include "mainwindow/labels.h"
@@ -36,6 +38,12 @@ QString categoryBadgeStyle(const QColor &color)
         .arg(fill.green())
         .arg(fill.blue())
         .arg(fill.alphaF());
+}
+
+// Qt 6.4's list comparison hands a null pointer to memcmp for empty lists.
+bool sameIds(const QList<QUuid> &a, const QList<QUuid> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
 }
 
 } // namespace
@@ -248,7 +256,7 @@ public:
         QList<QUuid> ids;
         for (const Reminder &r : items)
             ids.append(r.id);
-        if (ids != m_ids) {
+        if (!sameIds(ids, m_ids)) {
             qDeleteAll(m_rowWidgets);
             m_rowWidgets.clear();
             for (const Reminder &r : items) {
@@ -660,7 +668,7 @@ void RemindersDashboard::refreshUpcoming()
     QList<QUuid> ids;
     for (const Reminder &r : shown)
         ids.append(r.id);
-    if (ids != m_upcomingIds) {
+    if (!sameIds(ids, m_upcomingIds)) {
         qDeleteAll(m_upcomingEntries);
         m_upcomingEntries.clear();
         for (qsizetype i = 0; i < shown.size(); ++i) {

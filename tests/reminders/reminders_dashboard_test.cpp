@@ -288,7 +288,8 @@ TEST_F(ReminderEditorTest, DayButtonsAndWarning)
     auto *save = editor->findChild<QPushButton *>(QStringLiteral("saveReminder"));
     for (const QString &day : EditorRules::dayNames())
         byName<DayButton>(editor.get(), day)->click();
-    EXPECT_EQ(editor->reminder().weekdays, QList<qint64> {});
+    ASSERT_TRUE(editor->reminder().weekdays);
+    EXPECT_TRUE(editor->reminder().weekdays->isEmpty());
     EXPECT_FALSE(save->isEnabled());
     bool warned = false;
     for (QLabel *label : editor->findChildren<QLabel *>())
