@@ -151,8 +151,9 @@ void MacFocus::check()
     checkThen(nullptr);
 }
 
-void MacFocus::start(double until)
+void MacFocus::start(Instant end)
 {
+    const double until = end.seconds;
     enqueue([this, until](std::function<void()> done) {
         checkThen([this, until, done] {
             if (!m_ready || !(until > m_config.now())) {

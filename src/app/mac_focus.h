@@ -54,8 +54,7 @@ public:
     void command(const QStringList &arguments, Result done);
 
     void check();
-    void start(Instant until) override { start(until.seconds); }
-    void start(double until);
+    void start(Instant until) override;
     void stop() override;
 
     // ISO 8601 in UTC with whole seconds and "Z", e.g. "2026-12-14T18:00:00Z".

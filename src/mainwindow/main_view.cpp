@@ -243,6 +243,52 @@ void MainView::openPlanning()
     m_editor->open();
 }
 
+QString MainView::shortcutStatus(const QString &id) const
+{
+    for (const Reminder &reminder : m_store.data().reminders)
+        if (reminder.builtInID == id)
+            return reminder.enabled ? reminder.scheduleDescription() : QStringLiteral("Paused");
+    return QStringLiteral("Set your rhythm");
+}
+
+QWidget *MainView::wellbeingShortcut(const QString &title, const QString &icon, const QColor &color,
+                                     const QString &id)
+{
+    auto *tile = new ShapeButton(QString());
+    tile->setLook({Theme::ink(), Theme::withAlpha(color, 0.09), Theme::withAlpha(color, 0.1), 1, 16});
+    tile->setAccessibleName(QStringLiteral("Edit ") + title + QStringLiteral(" reminder"));
+    tile->setMinimumHeight(128);
+    tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto *column = new QVBoxLayout(tile);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(12);
+    auto *top = new QHBoxLayout;
+    auto *badge = new SymbolView(icon, 23, color, QSize(40, 40));
+    badge->setBackground(Theme::withAlpha(color, 0.12));
+    top->addWidget(badge);
+    top->addStretch();
+    top->addWidget(new SymbolView(QStringLiteral("slider.horizontal.3"), 10, Theme::secondary(), QSize(14, 14)));
+    column->addLayout(top);
+    auto *name = Ui::label(title, Theme::font(14, QFont::DemiBold), Qt::white);
+    name->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addWidget(name);
+    auto *status = Ui::label(shortcutStatus(id), Theme::font(11), Theme::secondary(), true);
+    status->setFixedHeight(28);
+    status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    status->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addWidget(status);
+    connect(tile, &QAbstractButton::clicked, this, [this, id] {
+        for (const Reminder &reminder : m_store.data().reminders)
+            if (reminder.builtInID == id) {
+                m_ui->editing = reminder;
+                m_ui->publish();
+                return;
+            }
+        m_store.setPage(Page::reminders);
+    });
+    return tile;
+}
+
 QStringList MainView::pauseEntries() const
 {
     QStringList entries;

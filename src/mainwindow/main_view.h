@@ -36,6 +36,12 @@ public:
     // Its "Delete" button: removes every reminder with that id and saves.
     void confirmDelete();
 
+    // A tile that opens the built-in reminder `id` in the editor, or the Reminders page
+    // when there is none (no page places it yet).
+    QWidget *wellbeingShortcut(const QString &title, const QString &icon, const QColor &color, const QString &id);
+    // The tile's status line for the built-in reminder `id`.
+    QString shortcutStatus(const QString &id) const;
+
     // The pause menu's entries as currently offered (rebuilt each time it opens).
     QStringList pauseEntries() const;
     void choosePauseEntry(const QString &entry);

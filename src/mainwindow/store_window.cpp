@@ -61,7 +61,5 @@ QString StoreWindow::activityLabel(qint64 minutes) const
 
 std::optional<IdleBreak> StoreWindow::ongoingIdleBreak() const
 {
-    // The store keeps its idle-break tracker to itself for now: a break in progress
-    // counts once it is recorded.
-    return std::nullopt;
+    return m_store.idleBreakTracker().ongoing(m_store.now());
 }

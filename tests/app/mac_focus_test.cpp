@@ -124,7 +124,7 @@ TEST(MacFocus, StartThenStopRunInOrderAndTheInputFileIsRemoved)
 {
     FakeTool tool;
     MacFocus focus(tool.config(1000.0));
-    focus.start(1000.0 + 1500.0);
+    focus.start(Instant { 1000.0 + 1500.0 });
     focus.stop();
     settle(focus);
     const QStringList log = tool.log();
@@ -145,7 +145,7 @@ TEST(MacFocus, AFailedOnShortcutLeavesFocusUnmanagedSoStopRunsNothing)
     FakeTool tool;
     tool.setRunStatus("on", 3);
     MacFocus focus(tool.config());
-    focus.start(5000.0);
+    focus.start(Instant { 5000.0 });
     focus.stop();
     settle(focus);
     EXPECT_EQ(tool.log().size(), 2); // list, on; no off
@@ -160,7 +160,7 @@ TEST(MacFocus, AnEndTimeNotInTheFutureRunsOnlyList)
     for (double end : { 999.0, 1000.0 }) {
         FakeTool tool;
         MacFocus focus(tool.config(1000.0));
-        focus.start(end);
+        focus.start(Instant { end });
         settle(focus);
         EXPECT_EQ(tool.log(), QStringList { "list" });
         EXPECT_FALSE(focus.managed());
@@ -173,7 +173,7 @@ TEST(MacFocus, ManagedSurvivesARelaunchWhichRunsOffOnce)
     FakeTool tool;
     {
         MacFocus focus(tool.config());
-        focus.start(5000.0);
+        focus.start(Instant { 5000.0 });
         settle(focus);
         EXPECT_TRUE(focus.managed());
     }
@@ -206,7 +206,7 @@ TEST(MacFocus, AHungToolHitsTheTimeLimitAndTheChainGoesOn)
     FakeTool tool;
     tool.hang();
     MacFocus focus(tool.config(1000.0, 2000));
-    focus.start(5000.0);
+    focus.start(Instant { 5000.0 });
     focus.stop();
     settle(focus);
     EXPECT_FALSE(focus.managed()); // the timed-out On counts as -1
@@ -233,7 +233,7 @@ TEST(MacFocus, AMissingToolAndAnUnwritableInputFolderAreReportedNotThrown)
     config = tool.config();
     config.tempDir = tool.path("no-such-folder");
     MacFocus unwritable(config);
-    unwritable.start(5000.0);
+    unwritable.start(Instant { 5000.0 });
     settle(unwritable);
     EXPECT_EQ(unwritable.status(),
         text("Couldn’t connect macOS Focus. Your Kelvo timer is still running."));

@@ -235,6 +235,31 @@ TEST(MainViewTest, DeleteConfirmation)
     EXPECT_EQ(store.state.reminders.size(), 1);
 }
 
+TEST(MainViewTest, WellbeingShortcutTile)
+{
+    FakeWindowStore store;
+    Reminder water;
+    water.builtInID = QStringLiteral("water");
+    water.enabled = false;
+    store.state.reminders = {water};
+    Window window(store);
+    EXPECT_EQ(window.view.shortcutStatus(QStringLiteral("water")), QStringLiteral("Paused"));
+    EXPECT_EQ(window.view.shortcutStatus(QStringLiteral("stretch")), QStringLiteral("Set your rhythm"));
+    store.state.reminders[0].enabled = true;
+    EXPECT_EQ(window.view.shortcutStatus(QStringLiteral("water")), QStringLiteral("Every 60 min"));
+
+    std::unique_ptr<QWidget> tile(window.view.wellbeingShortcut(QStringLiteral("Water"), QStringLiteral("drop.fill"),
+                                                                Theme::blue(), QStringLiteral("water")));
+    EXPECT_EQ(tile->accessibleName(), QStringLiteral("Edit Water reminder"));
+    qobject_cast<QAbstractButton *>(tile.get())->click();
+    ASSERT_TRUE(window.view.ui().editing);
+    EXPECT_EQ(window.view.ui().editing->id, water.id);
+    std::unique_ptr<QWidget> missing(window.view.wellbeingShortcut(QStringLiteral("Stretch"), QStringLiteral("figure.walk"),
+                                                                   Theme::green(), QStringLiteral("stretch")));
+    qobject_cast<QAbstractButton *>(missing.get())->click();
+    EXPECT_EQ(store.pageValue, Page::reminders);
+}
+
 TEST(TodayPageTest, GreetingNameAndEmptyPriorities)
 {
     FakeWindowStore store;

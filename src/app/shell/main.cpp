@@ -1,10 +1,54 @@
 #include <QApplication>
-#include <QLabel>
+
+#include <memory>
+
+#include "app/shell/app_delegate.h"
+#include "mainwindow/companion_factory.h"
+#include "mainwindow/root_view.h"
+#include "mainwindow/store_window.h"
+#include "platform/clock.h"
+#include "platform/reduce_motion.h"
+#include "mainwindow/theme.h"
+#include "platform/single_instance.h"
 
 int main(int argc, char *argv[])
 {
+    // Wayland does not let a client place its windows; the panel needs XWayland.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
+        && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+
     QApplication app(argc, argv);
-    QLabel label(QStringLiteral("Kelvo"));
-    label.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("Kelvo"));
+    QApplication::setOrganizationName(QStringLiteral("Quorvel"));
+    QApplication::setApplicationVersion(QStringLiteral(KELVO_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("kelvo"));
+    // Closing the window keeps Kelvo running in the tray.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // One Kelvo per user: a second launch brings the first one's window back and exits.
+    SingleInstance instance(SingleInstance::defaultLockPath(), SingleInstance::defaultSocketPath());
+    if (instance.claim() == SingleInstance::Role::Secondary)
+        return 0;
+
+    Theme::install(app);
+    auto environment = AppDelegate::Environment::system();
+    if (!environment.store.clock)
+        environment.store.clock = std::make_shared<SystemClock>();
+    // The window's companions animate by the store's clock and the desktop's motion setting.
+    CompanionFactory::setServices(environment.store.clock.get(), environment.reduceMotion.get());
+    environment.rootView = [clock = environment.store.clock](Store &store) -> QWidget * {
+        auto *window = new StoreWindow(store, clock);
+        auto *root = new RootView(*window);
+        window->setParent(root);
+        return root;
+    };
+    auto delegate = std::make_unique<AppDelegate>(std::move(environment));
+    QObject::connect(
+        &instance, &SingleInstance::activationRequested, delegate.get(), &AppDelegate::openWindow);
+    delegate->applicationDidFinishLaunching();
+    const int status = QApplication::exec();
+    delegate.reset();
+    return status;
 }

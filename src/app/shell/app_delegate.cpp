@@ -1,0 +1,348 @@
+#include "app/shell/app_delegate.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QIcon>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+
+#include "app/mac_focus.h"
+#include "app/shell/dashboard_window.h"
+#include "app/shell/panel_reveal.h"
+#include "app/shell/placeholder_root_view.h"
+#include "app/shell/sleep_rules.h"
+#include "companion/companion_panel.h"
+#include "companion/companion_view.h"
+#include "companion/notch_layout.h"
+#include "mainwindow/symbols.h"
+#include "model/character_reaction.h"
+#include "model/schedule.h"
+#include "model/spoken_text.h"
+#include "platform/bundle.h"
+#include "platform/clock.h"
+#include "platform/launcher_entry.h"
+#include "platform/power_events.h"
+#include "platform/reduce_motion.h"
+#include "platform/screen_info.h"
+#include "platform/tray_host.h"
+#include "platform/user_defaults.h"
+#include "platform/window_pinning.h"
+#include "settings/app_updates.h"
+
+AppDelegate::Environment AppDelegate::Environment::system()
+{
+    Environment env;
+    env.store = Store::Services::system();
+    env.store.focus = &MacFocus::shared();
+    env.settingsFile = UserDefaults::path();
+    env.screens = std::make_unique<QtScreenSource>();
+    env.power = std::make_unique<LogindPowerEvents>();
+    env.reduceMotion = std::make_unique<PortalReduceMotion>();
+    env.tray = std::make_unique<QtTrayHost>();
+    env.focus = &MacFocus::shared();
+    env.updates = &AppUpdates::shared();
+    env.registerWithLauncher = [] {
+        return LauncherEntry::registerApplication(QCoreApplication::applicationFilePath());
+    };
+    env.confirmQuitUnsaved = [](const QString &sentence) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Kelvo"), sentence);
+        QPushButton *quit
+            = box.addButton(QStringLiteral("Quit Anyway"), QMessageBox::DestructiveRole);
+        box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Cancel);
+        box.exec();
+        return box.clickedButton() == quit;
+    };
+    env.terminate = [] { QCoreApplication::quit(); };
+    return env;
+}
+
+AppDelegate::AppDelegate(Environment environment, QObject *parent)
+    : QObject(parent)
+    , m_env(std::move(environment))
+{
+    if (!m_env.store.clock)
+        m_env.store.clock = std::make_shared<SystemClock>();
+    m_store = std::make_unique<Store>(m_env.store, m_env.documentPath);
+    m_notchLayout = std::make_unique<NotchLayout>();
+}
+
+AppDelegate::~AppDelegate()
+{
+    // Callbacks hold the delegate; a store outliving it must not call back.
+    m_store->onDelivery = nullptr;
+    m_store->onDismiss = nullptr;
+    m_store->onFocusChanged = nullptr;
+    delete m_panel;
+    delete m_window;
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    // 1. Known to the desktop's launcher.
+    if (m_env.registerWithLauncher)
+        m_env.registerWithLauncher();
+    // 2. A Do Not Disturb left on by an earlier run that quit mid-session goes off.
+    if (!m_store->data().focusEnd && m_env.focus)
+        m_env.focus->stop();
+    // 4. Icon; a missing or unreadable one is skipped.
+    const QString iconPath = Bundle::path(QStringLiteral("KelvoIcon"), QStringLiteral("png"));
+    if (!iconPath.isEmpty()) {
+        const QIcon icon(iconPath);
+        if (!icon.isNull())
+            QApplication::setWindowIcon(icon);
+    }
+    // 5. Main window.
+    m_window = new DashboardWindow(m_env.settingsFile);
+    m_window->setCentralWidget(
+        m_env.rootView ? m_env.rootView(*m_store) : new PlaceholderRootView(*m_store));
+    m_window->placeInitially();
+    // 6. Companion panel, hidden until a visit or a focus session.
+    m_panel = new CompanionPanel;
+    m_panel->setWindowTitle(QStringLiteral("Kelvo notch companion"));
+    m_panel->resize(500, 185);
+    m_panel->setContent(
+        new CompanionView(*m_store, *m_notchLayout, *m_env.reduceMotion, *m_env.store.clock));
+    m_reveal = new PanelReveal(*m_notchLayout,
+        { [this]() -> std::optional<QUuid> {
+             if (const auto &active = m_store->active())
+                 return active->id;
+             return std::nullopt;
+         },
+            [this] { return m_panel->isVisible(); } },
+        this);
+    // 7. Store callbacks.
+    QPointer<AppDelegate> self(this);
+    m_store->onDelivery = [self](const Moment &) {
+        if (self)
+            self->showCompanion();
+    };
+    m_store->onDismiss = [self] {
+        if (self)
+            self->syncFocusPanel();
+    };
+    m_store->onFocusChanged = [self] {
+        if (self)
+            self->syncFocusPanel();
+    };
+    // 8, 9. Tray icon and main menu.
+    buildStatusItem();
+    buildMainMenu();
+    // 10. Screens, sleep, power-off and wake.
+    connect(m_env.screens.get(), &ScreenSource::changed, this, &AppDelegate::screenChanged);
+    connect(m_env.power.get(), &PowerEvents::willSleep, this, &AppDelegate::suspendActivity);
+    connect(m_env.power.get(), &PowerEvents::willPowerOff, this, &AppDelegate::suspendActivity);
+    connect(m_env.power.get(), &PowerEvents::didWake, this, &AppDelegate::resumeActivity);
+    // 11. Updates.
+    if (m_env.updates)
+        m_env.updates->start();
+    // 12. The window in front.
+    openWindow();
+    // 13. A session recorded by an earlier run shows its timer at once.
+    syncFocusPanel();
+}
+
+void AppDelegate::buildStatusItem()
+{
+    m_statusMenu = new QMenu;
+    connect(m_statusMenu->addAction(QStringLiteral("Open Kelvo")), &QAction::triggered, this,
+        &AppDelegate::openWindow);
+    connect(m_statusMenu->addAction(QStringLiteral("Preview companion")), &QAction::triggered, this,
+        &AppDelegate::preview);
+    connect(m_statusMenu->addAction(QStringLiteral("Pause / resume reminders")),
+        &QAction::triggered, this, &AppDelegate::pause);
+    m_statusMenu->addSeparator();
+    QAction *quitAction = m_statusMenu->addAction(QStringLiteral("Quit Kelvo"));
+    quitAction->setShortcut(QKeySequence::Quit);
+    connect(quitAction, &QAction::triggered, this, &AppDelegate::quit);
+
+    m_status = new QSystemTrayIcon(this);
+    m_status->setIcon(Symbols::icon(QStringLiteral("sparkles"), QColor(Qt::black), 22));
+    m_status->setToolTip(QStringLiteral("Kelvo"));
+    m_status->setContextMenu(m_statusMenu);
+    connect(m_status, &QSystemTrayIcon::activated, this,
+        [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger)
+                m_statusMenu->popup(QCursor::pos());
+        });
+    // Without a tray host Kelvo stays reachable by launching it again.
+    if (m_env.tray && m_env.tray->available())
+        m_status->show();
+}
+
+void AppDelegate::buildMainMenu()
+{
+    QMenuBar *bar = m_window->menuBar();
+    QMenu *app = bar->addMenu(QStringLiteral("Kelvo"));
+    connect(app->addAction(QStringLiteral("About Kelvo")), &QAction::triggered, this,
+        &AppDelegate::about);
+    app->addSeparator();
+    QAction *quitAction = app->addAction(QStringLiteral("Quit Kelvo"));
+    quitAction->setShortcut(QKeySequence::Quit);
+    connect(quitAction, &QAction::triggered, this, &AppDelegate::quit);
+
+    // Standard editing commands go to whichever widget has the focus.
+    QMenu *edit = bar->addMenu(QStringLiteral("Edit"));
+    const struct {
+        const char *title;
+        const char *slot;
+        QKeySequence::StandardKey key;
+    } commands[] = {
+        { "Undo", "undo", QKeySequence::Undo },
+        { "Cut", "cut", QKeySequence::Cut },
+        { "Copy", "copy", QKeySequence::Copy },
+        { "Paste", "paste", QKeySequence::Paste },
+        { "Select All", "selectAll", QKeySequence::SelectAll },
+    };
+    for (const auto &command : commands) {
+        QAction *action = edit->addAction(QString::fromLatin1(command.title));
+        action->setShortcut(command.key);
+        const QByteArray slot = command.slot;
+        connect(action, &QAction::triggered, this, [slot] {
+            if (QWidget *target = QApplication::focusWidget())
+                QMetaObject::invokeMethod(target, slot.constData());
+        });
+    }
+}
+
+void AppDelegate::openWindow()
+{
+    m_window->show();
+    m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void AppDelegate::preview()
+{
+    Moment visit;
+    visit.title = QStringLiteral("A moment for yourself");
+    visit.message = QStringLiteral("Drop your shoulders. Take one slow breath. There’s no rush.");
+    visit.date = m_store->now();
+    visit.emotion = m_store->data().preferences.emotion;
+    m_store->deliver(visit, true, false);
+}
+
+void AppDelegate::pause()
+{
+    m_store->togglePause();
+}
+
+bool AppDelegate::quit()
+{
+    // A save failure must not lose changes silently: the store's error tells whether
+    // this save failed, so clear it first and put it back when the save went through.
+    const std::optional<QString> earlier = m_store->error();
+    m_store->setError(std::nullopt);
+    m_store->save();
+    const std::optional<QString> failure = m_store->error();
+    if (failure) {
+        if (!m_env.confirmQuitUnsaved || !m_env.confirmQuitUnsaved(*failure))
+            return false;
+    } else {
+        m_store->setError(earlier);
+    }
+    if (m_window)
+        m_window->saveFrame();
+    if (m_env.terminate)
+        m_env.terminate();
+    return true;
+}
+
+void AppDelegate::about()
+{
+    QMessageBox::about(m_window, QStringLiteral("About Kelvo"),
+        QStringLiteral("Kelvo %1\nYour everyday companion.")
+            .arg(QCoreApplication::applicationVersion()));
+}
+
+void AppDelegate::screenChanged()
+{
+    if (m_panel && m_panel->isVisible())
+        positionPanel();
+}
+
+void AppDelegate::suspendActivity()
+{
+    m_store->setActivitySuspended(true);
+    m_store->powerEngine().resetWork();
+    const Instant now { m_env.store.clock->now() };
+    const std::optional<IdleBreak> ongoing = m_store->idleBreakTracker().ongoing(now);
+    m_store->setIdleBreakTracker(IdleBreakTracker());
+    // Saved before this returns: the sleep inhibitor is released only afterwards.
+    m_store->change([&](SavedState &data) { SleepRules::suspend(data, ongoing, now); });
+}
+
+void AppDelegate::resumeActivity()
+{
+    const Instant now { m_env.store.clock->now() };
+    if (m_store->data().sleepStarted)
+        m_store->change([&](SavedState &data) { SleepRules::resume(data, now); });
+    m_store->setActivitySuspended(false);
+    m_store->powerEngine().resetWork();
+    m_store->setLastPowerRead(Instant { -Instant::kFarFutureSeconds });
+}
+
+PanelContent AppDelegate::panelContent() const
+{
+    PanelContent content;
+    const SavedState &data = m_store->data();
+    content.focusSession = data.focusEnd.has_value();
+    if (const CharacterReaction *focus = CharacterReaction::find(QStringLiteral("focus")))
+        content.focusWidth = focus->notchWidth();
+    if (const auto &visit = m_store->active()) {
+        const std::optional<KelvoMessage> kind
+            = visit->reminderKind ? visit->reminderKind : visit->messageKey;
+        content.hasVisit = true;
+        content.focusKind = kind == KelvoMessage::focus;
+        content.reactionWidth
+            = CharacterReaction::resolve(kind, visit->emotion, visit->reactionID).notchWidth();
+        content.text = SpokenText::response(*visit, m_store->language());
+    }
+    return content;
+}
+
+void AppDelegate::positionPanel()
+{
+    const auto placement = PanelGeometry::place(
+        m_env.screens->screens(), panelContent(), PanelGeometry::measureBubbleText);
+    if (!placement)
+        return;
+    m_notchLayout->setWidth(placement->width);
+    m_notchLayout->setSafeTop(placement->safeTop);
+    m_notchLayout->setStageHeight(placement->stageHeight);
+    m_notchLayout->setBubbleWidth(placement->bubbleWidth);
+    m_panel->setGeometry(placement->frame.toAlignedRect());
+}
+
+void AppDelegate::showCompanion()
+{
+    positionPanel();
+    const bool reduce = m_env.reduceMotion && m_env.reduceMotion->reduceMotion();
+    m_panel->setWindowOpacity(1.0);
+    if (!m_panel->isVisible()) {
+        WindowPinning::pinToAllWorkspaces(m_panel);
+        m_panel->show();
+    }
+    m_panel->raise();
+    m_reveal->begin(reduce);
+}
+
+void AppDelegate::syncFocusPanel()
+{
+    if (m_store->active())
+        return;
+    if (!m_store->data().focusEnd || Schedule::paused(m_store->data(), m_store->now())) {
+        if (m_panel->isVisible())
+            m_panel->hide();
+        return;
+    }
+    if (m_panel->isVisible())
+        positionPanel();
+    else
+        showCompanion();
+}

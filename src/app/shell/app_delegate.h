@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/shell/panel_placement.h"
+#include "app/store.h"
+#include "platform/power_events.h"
+#include "platform/reduce_motion.h"
+#include "platform/screen_info.h"
+#include "platform/tray_host.h"
+
+class AppUpdates;
+class CompanionPanel;
+class DashboardWindow;
+class FocusBridge;
+class NotchLayout;
+class PanelReveal;
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+class QWidget;
+
+// The application shell: owns the one Store, the main window, the companion panel with
+// its layout and the tray icon for the whole run; builds the menus, connects the
+// store's callbacks to the panel, follows screen changes, sleep and wake, and carries
+// out the menu commands.
+class AppDelegate : public QObject
+{
+    Q_OBJECT
+public:
+    // What the shell runs on; `system()` gives the running desktop's, tests pass fakes.
+    struct Environment {
+        Store::Services store;
+        QString documentPath; // empty: the default document
+        QString settingsFile; // the user defaults
+        std::unique_ptr<ScreenSource> screens;
+        std::unique_ptr<PowerEvents> power;
+        std::unique_ptr<ReduceMotion> reduceMotion;
+        std::unique_ptr<TrayHost> tray;
+        FocusBridge *focus = nullptr; // not owned; lives for the run
+        AppUpdates *updates = nullptr; // not owned
+        std::function<bool()> registerWithLauncher; // nothing when empty
+        // The main window's whole content; a placeholder when empty.
+        std::function<QWidget *(Store &)> rootView;
+        // Asked before quitting without a saved document; true quits anyway.
+        std::function<bool(const QString &sentence)> confirmQuitUnsaved;
+        std::function<void()> terminate; // ends the event loop
+
+        static Environment system();
+    };
+
+    explicit AppDelegate(Environment environment, QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    void applicationDidFinishLaunching();
+
+    // Menu commands and platform notifications.
+    void openWindow();
+    void preview();
+    void pause();
+    bool quit(); // false when the user kept Kelvo running after a failed save
+    void about();
+    void screenChanged();
+    void suspendActivity();
+    void resumeActivity();
+
+    // Panel placement and reveal.
+    void showCompanion();
+    void positionPanel();
+    void syncFocusPanel();
+    PanelContent panelContent() const;
+
+    Store &store() { return *m_store; }
+    DashboardWindow *window() const { return m_window; }
+    CompanionPanel *panel() const { return m_panel; }
+    NotchLayout &notchLayout() { return *m_notchLayout; }
+    QSystemTrayIcon *status() const { return m_status; }
+    QMenu *statusMenu() const { return m_statusMenu; }
+
+private:
+    void buildStatusItem();
+    void buildMainMenu();
+
+    Environment m_env;
+    std::unique_ptr<Store> m_store;
+    std::unique_ptr<NotchLayout> m_notchLayout;
+    DashboardWindow *m_window = nullptr;
+    CompanionPanel *m_panel = nullptr;
+    QSystemTrayIcon *m_status = nullptr;
+    QMenu *m_statusMenu = nullptr;
+    PanelReveal *m_reveal = nullptr;
+};

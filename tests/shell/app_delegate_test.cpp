@@ -1,0 +1,222 @@
+#include "app/shell/app_delegate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/focus_bridge.h"
+#include "app/shell/dashboard_window.h"
+#include "companion/companion_panel.h"
+#include "platform/clock.h"
+
+namespace
+{
+
+class RecordingFocus : public FocusBridge
+{
+public:
+    void start(Instant) override { ++starts; }
+    void stop() override { ++stops; }
+    int starts = 0, stops = 0;
+};
+
+// A delegate over fake platform layers, a fake clock and a document in a temporary
+// folder; onboarding is complete so the store's rules apply.
+struct Shell {
+    QTemporaryDir dir;
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(Instant { 800000000.0 });
+    FakeScreenSource *screens = nullptr;
+    FakePowerEvents *power = nullptr;
+    RecordingFocus focus;
+    bool terminated = false;
+    int confirmations = 0;
+    bool quitAnyway = false;
+    std::unique_ptr<AppDelegate> delegate;
+
+    QString document() const { return QDir(dir.path()).filePath("Quorvel/state.json"); }
+
+    explicit Shell(const std::function<void(SavedState &)> &prepare = {})
+    {
+        SavedState state = SavedState::fresh(clock->now());
+        state.onboardingComplete = true;
+        if (prepare)
+            prepare(state);
+        QDir().mkpath(QFileInfo(document()).absolutePath());
+        QFile file(document());
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(*state.encode());
+        file.close();
+
+        AppDelegate::Environment env;
+        env.store.clock = clock;
+        env.store.startTimer = false;
+        env.store.focus = &focus;
+        env.documentPath = document();
+        env.settingsFile = QDir(dir.path()).filePath("defaults.ini");
+        auto fakeScreens = std::make_unique<FakeScreenSource>();
+        ScreenInfo screen;
+        screen.frame = QRectF(0, 0, 1440, 900);
+        screen.primary = true;
+        fakeScreens->setScreens({ screen });
+        screens = fakeScreens.get();
+        env.screens = std::move(fakeScreens);
+        auto fakePower = std::make_unique<FakePowerEvents>();
+        power = fakePower.get();
+        env.power = std::move(fakePower);
+        env.reduceMotion = std::make_unique<FakeReduceMotion>();
+        env.tray = std::make_unique<FakeTrayHost>(false);
+        env.focus = &focus;
+        env.confirmQuitUnsaved = [this](const QString &) {
+            ++confirmations;
+            return quitAnyway;
+        };
+        env.terminate = [this] { terminated = true; };
+        delegate = std::make_unique<AppDelegate>(std::move(env));
+        delegate->applicationDidFinishLaunching();
+    }
+    Store &store() { return delegate->store(); }
+};
+
+IdleBreak span(double from, double to)
+{
+    IdleBreak entry;
+    entry.started = Instant { from };
+    entry.ended = Instant { to };
+    return entry;
+}
+
+} // namespace
+
+TEST(AppDelegate, LaunchingWithoutASessionSwitchesFocusOffAndKeepsThePanelHidden)
+{
+    Shell shell;
+    EXPECT_EQ(shell.focus.stops, 1);
+    EXPECT_TRUE(shell.delegate->window()->isVisible());
+    EXPECT_FALSE(shell.delegate->panel()->isVisible());
+}
+
+TEST(AppDelegate, ASessionFromAnEarlierRunShowsItsTimerAtOnce)
+{
+    const double now = 800000000.0;
+    Shell shell([now](SavedState &state) { state.focusEnd = Instant { now + 600 }; });
+    EXPECT_EQ(shell.focus.stops, 0);
+    ASSERT_TRUE(shell.delegate->panel()->isVisible());
+    EXPECT_EQ(shell.delegate->panel()->geometry(), QRect(720 - 160, 0, 320, 280 + 32));
+}
+
+TEST(AppDelegate, ClosingTheWindowHidesItAndOpenBringsTheSameOneBack)
+{
+    Shell shell;
+    DashboardWindow *window = shell.delegate->window();
+    EXPECT_EQ(window->windowTitle(), "Kelvo — Your everyday companion");
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(shell.terminated);
+    shell.delegate->statusMenu()->actions().at(0)->trigger(); // "Open Kelvo"
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(shell.delegate->window(), window);
+}
+
+TEST(AppDelegate, PreviewShowsTheVisitWithoutAddingHistory)
+{
+    Shell shell;
+    const qsizetype history
+        = shell.store().data().activityHistory.value_or(QList<Moment> {}).size();
+    shell.delegate->preview();
+    ASSERT_TRUE(shell.store().active());
+    EXPECT_EQ(shell.store().active()->title, "A moment for yourself");
+    EXPECT_TRUE(shell.store().previewing());
+    EXPECT_TRUE(shell.delegate->panel()->isVisible());
+    EXPECT_EQ(shell.store().data().activityHistory.value_or(QList<Moment> {}).size(), history);
+}
+
+TEST(AppDelegate, QuitSavesFirst)
+{
+    Shell shell;
+    QFile::remove(shell.document());
+    EXPECT_TRUE(shell.delegate->quit());
+    EXPECT_TRUE(QFile::exists(shell.document()));
+    EXPECT_TRUE(shell.terminated);
+    EXPECT_EQ(shell.confirmations, 0);
+}
+
+TEST(AppDelegate, QuitAfterAFailedSaveAsksAndCanBeCancelled)
+{
+    Shell shell;
+    // A folder where the document should be makes every save fail.
+    QFile::remove(shell.document());
+    ASSERT_TRUE(QDir().mkpath(shell.document() + "/blocked"));
+    EXPECT_FALSE(shell.delegate->quit());
+    EXPECT_EQ(shell.confirmations, 1);
+    EXPECT_FALSE(shell.terminated);
+    EXPECT_TRUE(shell.store().error()); // the banner keeps the save sentence
+
+    shell.quitAnyway = true;
+    EXPECT_TRUE(shell.delegate->quit());
+    EXPECT_TRUE(shell.terminated);
+}
+
+TEST(AppDelegate, SleepAppendsTheBreakInProgressAndWakeRecordsOneInterval)
+{
+    Shell shell([](SavedState &state) {
+        QList<IdleBreak> full;
+        for (int i = 0; i < 500; ++i)
+            full.append(span(i * 10.0, i * 10.0 + 5));
+        state.idleBreaks = full;
+    });
+    // Ten minutes without input make a break in progress.
+    for (int second = 0; second <= 600; second += 60)
+        shell.store().idleBreakTracker().sample(shell.clock->now() + second, second);
+    shell.clock->advance(600);
+    shell.power->sleep();
+    EXPECT_TRUE(shell.store().activitySuspended());
+    EXPECT_EQ(shell.store().data().idleBreaks->size(), 500);
+    EXPECT_EQ(shell.store().data().sleepStarted, shell.clock->now());
+
+    shell.clock->advance(30);
+    shell.power->powerOff(); // the later time wins
+    const Instant sleptAt { shell.clock->now() };
+    shell.clock->advance(3600);
+    shell.power->wake();
+    EXPECT_FALSE(shell.store().activitySuspended());
+    ASSERT_TRUE(shell.store().data().sleepIntervals);
+    ASSERT_EQ(shell.store().data().sleepIntervals->size(), 1);
+    EXPECT_EQ(shell.store().data().sleepIntervals->front().started, sleptAt);
+    EXPECT_FALSE(shell.store().data().sleepStarted);
+
+    // Saved: a relaunch reads the same interval.
+    QFile file(shell.document());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("sleepIntervals"));
+}
+
+TEST(AppDelegate, AWakeWithoutASleepStartRecordsNothing)
+{
+    Shell shell;
+    QFile::remove(shell.document());
+    shell.power->wake();
+    EXPECT_FALSE(shell.store().data().sleepIntervals);
+    EXPECT_FALSE(QFile::exists(shell.document())); // nothing saved
+}
+
+TEST(AppDelegate, ScreenChangesMoveOnlyAVisiblePanel)
+{
+    Shell shell;
+    ScreenInfo wide;
+    wide.frame = QRectF(0, 0, 2560, 1440);
+    wide.primary = true;
+    shell.screens->setScreens({ wide });
+    EXPECT_FALSE(shell.delegate->panel()->isVisible());
+    shell.delegate->preview();
+    EXPECT_EQ(shell.delegate->panel()->geometry().center().x() > 1000, true);
+    const QRect before = shell.delegate->panel()->geometry();
+    ScreenInfo small;
+    small.frame = QRectF(0, 0, 1280, 800);
+    small.primary = true;
+    shell.screens->setScreens({ small });
+    EXPECT_NE(shell.delegate->panel()->geometry(), before);
+}

@@ -1,0 +1,65 @@
+#include "app/shell/panel_reveal.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "companion/notch_layout.h"
+
+namespace
+{
+
+struct Screen {
+    std::optional<QUuid> visit = QUuid::createUuid();
+    bool visible = true;
+    PanelReveal::Probe probe()
+    {
+        return { [this] { return visit; }, [this] { return visible; } };
+    }
+};
+
+} // namespace
+
+TEST(PanelReveal, SlidesInOverTheDurationOnTheCurve)
+{
+    NotchLayout layout;
+    Screen screen;
+    PanelReveal reveal(layout, screen.probe());
+    reveal.begin(false);
+    EXPECT_EQ(layout.reveal(), 0.0);
+    QTRY_VERIFY_WITH_TIMEOUT(reveal.running(), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(layout.reveal(), 1.0, 3000);
+    // The curve rises fast and settles: at 30 % of the time it is past half way.
+    const QEasingCurve curve = PanelReveal::curve();
+    EXPECT_GT(curve.valueForProgress(0.3), 0.5);
+    EXPECT_NEAR(curve.valueForProgress(1.0), 1.0, 1e-9);
+}
+
+TEST(PanelReveal, ReduceMotionShowsAtOnceAndQueuesNothing)
+{
+    NotchLayout layout;
+    Screen screen;
+    PanelReveal reveal(layout, screen.probe());
+    reveal.begin(true);
+    EXPECT_EQ(layout.reveal(), 1.0);
+    QTest::qWait(20);
+    EXPECT_FALSE(reveal.running());
+}
+
+TEST(PanelReveal, AStaleRevealNeverRuns)
+{
+    for (int change = 0; change < 2; ++change) {
+        NotchLayout layout;
+        Screen screen;
+        PanelReveal reveal(layout, screen.probe());
+        reveal.begin(false);
+        if (change == 0)
+            screen.visit = QUuid::createUuid(); // a newer visit arrived in between
+        else
+            screen.visible = false; // the panel was hidden in between
+        QTest::qWait(50);
+        EXPECT_FALSE(reveal.running());
+        EXPECT_EQ(layout.reveal(), 0.0);
+    }
+}

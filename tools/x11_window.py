@@ -1,0 +1,125 @@
+#!/usr/bin/python3
+"""Small X11 helpers for the measurement and screenshot scripts (no extra packages).
+
+  x11_window.py wait-mapped TEXT [TIMEOUT]  prints the wall-clock time at which a viewable
+                                            top-level window whose name holds TEXT
+                                            is first seen, and its id
+  x11_window.py close ID                    asks the window to close, as a window
+                                            manager's close button does
+"""
+import ctypes
+import sys
+import time
+
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                         ctypes.POINTER(ctypes.c_ulong),
+                         ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                         ctypes.POINTER(ctypes.c_uint)]
+x.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_char_p)]
+x.XFree.argtypes = [ctypes.c_void_p]
+x.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long,
+                                 ctypes.c_long, ctypes.c_int, ctypes.c_ulong,
+                                 ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int),
+                                 ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong),
+                                 ctypes.POINTER(ctypes.c_void_p)]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                         ctypes.c_void_p]
+x.XFlush.argtypes = [ctypes.c_void_p]
+
+
+class XWindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int),
+                ("height", ctypes.c_int), ("border_width", ctypes.c_int),
+                ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
+                ("root", ctypes.c_ulong), ("class_", ctypes.c_int),
+                ("bit_gravity", ctypes.c_int), ("win_gravity", ctypes.c_int),
+                ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int),
+                ("colormap", ctypes.c_ulong), ("map_installed", ctypes.c_int),
+                ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+
+class XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+x.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                                   ctypes.POINTER(XWindowAttributes)]
+display = x.XOpenDisplay(None)
+if not display:
+    sys.exit("no X display")
+
+
+def window_name(window):
+    """_NET_WM_NAME (UTF-8), else WM_NAME."""
+    for atom_name in (b"_NET_WM_NAME", b"WM_NAME"):
+        atom = x.XInternAtom(display, atom_name, 0)
+        actual, fmt = ctypes.c_ulong(), ctypes.c_int()
+        items, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+        if x.XGetWindowProperty(display, window, atom, 0, 1024, 0, 0, ctypes.byref(actual),
+                                ctypes.byref(fmt), ctypes.byref(items), ctypes.byref(after),
+                                ctypes.byref(data)) == 0 and data.value:
+            value = ctypes.string_at(data.value, items.value)
+            x.XFree(data)
+            if value:
+                return value
+    return b""
+
+
+def viewable_named(text):
+    root = x.XDefaultRootWindow(display)
+    r, p = ctypes.c_ulong(), ctypes.c_ulong()
+    children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+    if not x.XQueryTree(display, root, ctypes.byref(r), ctypes.byref(p),
+                        ctypes.byref(children), ctypes.byref(count)):
+        return None
+    found = None
+    for i in range(count.value):
+        window = children[i]
+        if text.encode() in window_name(window):
+            attributes = XWindowAttributes()
+            if x.XGetWindowAttributes(display, window, ctypes.byref(attributes)) \
+                    and attributes.map_state == 2:
+                found = window
+                break
+    if children:
+        x.XFree(children)
+    return found
+
+
+if sys.argv[1] == "wait-mapped":
+    start = time.monotonic()
+    timeout = float(sys.argv[3]) if len(sys.argv) > 3 else 10
+    while time.monotonic() - start < timeout:
+        window = viewable_named(sys.argv[2])
+        if window:
+            print(f"{time.time():.4f} {window}")
+            sys.exit(0)
+        time.sleep(0.002)
+    sys.exit("no such window")
+elif sys.argv[1] == "close":
+    window = int(sys.argv[2])
+    event = XEvent()
+    event.xclient.type = 33  # ClientMessage
+    event.xclient.window = window
+    event.xclient.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    event.xclient.format = 32
+    event.xclient.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    x.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+    x.XFlush(display)
