@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -486,27 +485,4 @@ ReminderEditor *openReminderEditor(QWidget *window, Store &store, const Reminder
     editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->open();
     return editor;
-}
-
-void confirmDeleteReminder(QWidget *window, Store &store, const Reminder &reminder)
-{
-    auto *box = new QMessageBox(window);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->setIcon(QMessageBox::Warning);
-    box->setWindowTitle(QStringLiteral("Delete this reminder?"));
-    box->setText(QStringLiteral("Delete this reminder?"));
-    box->setInformativeText(QStringLiteral("You can create a new reminder at any time."));
-    QPushButton *remove = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
-    box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    box->setDefaultButton(remove);
-    const QUuid id = reminder.id;
-    QObject::connect(
-        box, &QMessageBox::buttonClicked, box, [&store, remove, id](QAbstractButton *button) {
-            if (button != remove)
-                return;
-            // Removing nothing still saves, as any confirmed delete does.
-            store.change([&](SavedState &data) { RemindersRules::removeReminder(data, id); });
-        });
-    box->open();
 }

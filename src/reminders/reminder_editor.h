@@ -86,7 +86,3 @@ private:
 // Opens the editor on `reminder` over `window` (window-modal, not blocking); a save goes
 // to `Store::upsert`. The dialog deletes itself when closed.
 ReminderEditor *openReminderEditor(QWidget *window, Store &store, const Reminder &reminder);
-
-// Asks "Delete this reminder?" over `window`; "Delete" removes every reminder with that id
-// and saves. The box deletes itself when closed.
-void confirmDeleteReminder(QWidget *window, Store &store, const Reminder &reminder);

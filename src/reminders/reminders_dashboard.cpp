@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/store.h"
 #include "mainwindow/card.h"
 #include "mainwindow/labels.h"
@@ -36,6 +38,12 @@ QString categoryBadgeStyle(const QColor &color)
         .arg(fill.green())
         .arg(fill.blue())
         .arg(fill.alphaF());
+}
+
+// Qt 6.4's list comparison hands a null pointer to memcmp for empty lists.
+bool sameIds(const QList<QUuid> &a, const QList<QUuid> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
 }
 
 } // namespace
@@ -114,12 +122,17 @@ public:
         const RemindersRules::Presentation look = RemindersRules::presentation(reminder);
         m_icon->setSymbol(look.symbol);
         m_icon->setColor(look.color);
-        m_icon->setBackground(Theme::withAlpha(look.color, 0.09), 17);
+        if (m_iconFill != look.color) { // a repaint only when the look changes
+            m_iconFill = look.color;
+            m_icon->setBackground(Theme::withAlpha(look.color, 0.09), 17);
+        }
         Ui::setText(m_title, reminder.title);
         if (reminder.category) {
             const QColor color = RemindersRules::categoryColor(*reminder.category);
             Ui::setText(m_badge, title(*reminder.category));
-            m_badge->setStyleSheet(categoryBadgeStyle(color));
+            const QString style = categoryBadgeStyle(color);
+            if (m_badge->styleSheet() != style)
+                m_badge->setStyleSheet(style);
         }
         m_badge->setVisible(reminder.category.has_value());
         m_detail->setText(look.detail);
@@ -137,6 +150,7 @@ private:
     RemindersDashboard &m_page;
     Reminder m_reminder;
     SymbolView *m_icon;
+    QColor m_iconFill;
     AreaButton *m_text;
     QLabel *m_title;
     QLabel *m_badge;
@@ -242,7 +256,7 @@ public:
         QList<QUuid> ids;
         for (const Reminder &r : items)
             ids.append(r.id);
-        if (ids != m_ids) {
+        if (!sameIds(ids, m_ids)) {
             qDeleteAll(m_rowWidgets);
             m_rowWidgets.clear();
             for (const Reminder &r : items) {
@@ -327,7 +341,7 @@ private:
 
 RemindersDashboard::RemindersDashboard(
     Store &store, Callback onEdit, Callback onDelete, QWidget *parent)
-    : QWidget(parent)
+    : PageView(parent)
     , m_store(store)
     , m_onEdit(std::move(onEdit))
     , m_onDelete(std::move(onDelete))
@@ -654,7 +668,7 @@ void RemindersDashboard::refreshUpcoming()
     QList<QUuid> ids;
     for (const Reminder &r : shown)
         ids.append(r.id);
-    if (ids != m_upcomingIds) {
+    if (!sameIds(ids, m_upcomingIds)) {
         qDeleteAll(m_upcomingEntries);
         m_upcomingEntries.clear();
         for (qsizetype i = 0; i < shown.size(); ++i) {

@@ -3,7 +3,8 @@
 #include <QHash>
 #include <QList>
 #include <QUuid>
-#include <QWidget>
+
+#include "mainwindow/page_view.h"
 
 #include <functional>
 
@@ -29,7 +30,7 @@ struct RemindersDashboardState {
 // collapsible groups, and a column with today's summary, quick add, what is still due
 // today and an encouragement. Everything is recomputed from the store whenever it
 // publishes; widgets are updated in place and rebuilt only when the ids they show change.
-class RemindersDashboard : public QWidget
+class RemindersDashboard : public PageView
 {
     Q_OBJECT
 public:
@@ -50,6 +51,8 @@ public:
     void setEnabled(const QUuid &id, bool enabled);
 
     void setFilter(int filter);
+    // Redraws from the store's document and clock, in place.
+    void refresh() override;
     // Hands a reminder to the page's callbacks.
     void edit(const Reminder &reminder);
     void requestDelete(const Reminder &reminder);
@@ -60,7 +63,6 @@ private:
     QWidget *buildQuickAdd();
     QWidget *buildUpcoming();
     QWidget *buildEncouragement();
-    void refresh();
     void refreshUpcoming();
 
     Store &m_store;

@@ -1,5 +1,6 @@
 #include "reminders/reminders_rules.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QTime>
 
@@ -198,7 +199,12 @@ QString shortTime(Instant instant, const Calendar &calendar, const QLocale &loca
     const auto parts = calendar.components(instant);
     if (!parts)
         return {};
-    return locale.toString(QTime(parts->hour, parts->minute), QLocale::ShortFormat);
+    // Some locales (C among them) put seconds in their short style; a reminder's time has
+    // none to show.
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    static const QRegularExpression seconds(QStringLiteral("[:.]?s+"));
+    format.remove(seconds);
+    return locale.toString(QTime(parts->hour, parts->minute), format);
 }
 
 QString dayAndMonth(Instant instant, const Calendar &calendar, const QLocale &locale)

@@ -106,7 +106,8 @@ TEST(EditorRules, RepeatPickerStoresTheTagAndKeepsOtherRules)
 
     Reminder emptyDays = named(QStringLiteral("a"), QStringLiteral("clock"), QList<qint64> {});
     setRepeat(emptyDays, QStringLiteral("weekly"), 5);
-    EXPECT_EQ(emptyDays.weekdays, QList<qint64> {}); // present, even empty: left alone
+    ASSERT_TRUE(emptyDays.weekdays); // present, even empty: left alone
+    EXPECT_TRUE(emptyDays.weekdays->isEmpty());
 
     EXPECT_FALSE(repeatTag(named(QStringLiteral("a"), QStringLiteral("daily"))));
 }
@@ -158,7 +159,8 @@ TEST(EditorRules, DayButtonsKeepTheListSorted)
     toggleDay(r, 3); // every occurrence goes
     EXPECT_EQ(r.weekdays, QList<qint64> { 1 });
     toggleDay(r, 1);
-    EXPECT_EQ(r.weekdays, QList<qint64> {}); // empty, not unset
+    ASSERT_TRUE(r.weekdays); // empty, not unset
+    EXPECT_TRUE(r.weekdays->isEmpty());
     EXPECT_TRUE(invalid(r));
 
     selectWeekdays(r);

@@ -17,6 +17,7 @@
 #include "reminders/editor_rules.h"
 #include "reminders/reminder_editor.h"
 #include "reminders/reminders_dashboard.h"
+#include "reminders/reminders_rules.h"
 #include "reminders/reminders_widgets.h"
 
 namespace
@@ -101,13 +102,9 @@ TEST_F(RemindersPageTest, TabCountsFollowSaveAndDelete)
     EXPECT_EQ(tabTitles(dashboard).at(2), QStringLiteral("My reminders (2)"));
     EXPECT_EQ(byName<AreaButton>(dashboard, QStringLiteral("Edit Tea"))->isVisible(), true);
 
-    confirmDeleteReminder(dashboard, store, store.data().reminders.last());
-    auto *box = dashboard->findChild<QMessageBox *>();
-    ASSERT_TRUE(box);
-    EXPECT_EQ(box->informativeText(), QStringLiteral("You can create a new reminder at any time."));
-    for (QAbstractButton *button : box->buttons())
-        if (button->text() == QStringLiteral("Delete"))
-            button->click();
+    // The shell's confirmation removes it in place and saves.
+    const QUuid id = store.data().reminders.last().id;
+    store.change([&](SavedState &data) { RemindersRules::removeReminder(data, id); });
     EXPECT_EQ(tabTitles(dashboard).at(2), QStringLiteral("My reminders (1)"));
     EXPECT_EQ(onDisk()->reminders.size(), 7);
 
@@ -291,7 +288,8 @@ TEST_F(ReminderEditorTest, DayButtonsAndWarning)
     auto *save = editor->findChild<QPushButton *>(QStringLiteral("saveReminder"));
     for (const QString &day : EditorRules::dayNames())
         byName<DayButton>(editor.get(), day)->click();
-    EXPECT_EQ(editor->reminder().weekdays, QList<qint64> {});
+    ASSERT_TRUE(editor->reminder().weekdays);
+    EXPECT_TRUE(editor->reminder().weekdays->isEmpty());
     EXPECT_FALSE(save->isEnabled());
     bool warned = false;
     for (QLabel *label : editor->findChildren<QLabel *>())

@@ -1,0 +1,196 @@
+// Writes screenshots of the Reminders page and of the reminder editor over it, at
+// 1280 × 860, from a store over a temporary document and a clock that stands still.
+#include <QApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QTimeZone>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "app/store.h"
+#include "mainwindow/labels.h"
+#include "mainwindow/sidebar.h"
+#include "mainwindow/store_window.h"
+#include "mainwindow/theme.h"
+#include "platform/clock.h"
+#include "reminders/reminder_editor.h"
+#include "reminders/reminders_dashboard.h"
+
+namespace
+{
+
+void settle()
+{
+    for (int i = 0; i < 6; ++i)
+        QApplication::processEvents();
+}
+
+bool save(const QPixmap &pixmap, const QString &path)
+{
+    const bool ok = pixmap.save(path);
+    qInfo("%s %s", ok ? "wrote" : "could not write", qPrintable(path));
+    return ok;
+}
+
+Reminder clockReminder(const QString &title, std::optional<ReminderCategory> category, int hour,
+    int minute, std::optional<QList<qint64>> days, const QString &message = {})
+{
+    Reminder r;
+    r.title = title;
+    r.message = message;
+    r.category = category;
+    r.scheduleKind = QStringLiteral("weekly");
+    r.hour = hour;
+    r.minute = minute;
+    r.weekdays = days;
+    return r;
+}
+
+Moment visit(const QString &title, Instant date, const QString &outcome)
+{
+    Moment m;
+    m.title = title;
+    m.message = title;
+    m.date = date;
+    m.emotion = Emotion::caring;
+    m.outcome = outcome;
+    m.reminderKind = KelvoMessage::water;
+    return m;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    Theme::install(app);
+    const QString out
+        = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screenshots");
+    QDir().mkpath(out);
+
+    // Monday 14 December 2026, 14:10 in the local zone.
+    const QDateTime afternoon(QDate(2026, 12, 14), QTime(14, 10), QTimeZone::systemTimeZone());
+    auto clock = std::make_shared<FakeClock>(Instant::fromDateTime(afternoon));
+    Store::Services services;
+    services.clock = clock;
+    services.startTimer = false;
+    Store store(services, QDir(out).filePath(QStringLiteral("reminders-state.json")));
+    StoreWindow window(store, clock);
+    store.finishOnboarding();
+    store.setPage(Page::reminders);
+
+    const Instant now = clock->now();
+    QList<Reminder> own {
+        clockReminder(QStringLiteral("Team stand-up"), ReminderCategory::work, 9, 30,
+            QList<qint64> { 2, 3, 4, 5, 6 }, QStringLiteral("Grab your notes, it starts soon.")),
+        clockReminder(
+            QStringLiteral("Call Amma"), ReminderCategory::personal, 18, 0, QList<qint64> { 1, 4 }),
+        clockReminder(QStringLiteral("Evening walk"), ReminderCategory::health, 17, 45,
+            std::nullopt, QStringLiteral("Twenty minutes around the block.")),
+    };
+    Reminder plants;
+    plants.title = QStringLiteral("Water the plants");
+    plants.scheduleKind = QStringLiteral("monthly");
+    plants.monthDay = 3;
+    plants.hour = 10;
+    plants.minute = 0;
+    plants.symbol = QStringLiteral("leaf.fill");
+    own.append(plants);
+    for (const Reminder &r : own)
+        store.upsert(r);
+    store.change([&](SavedState &state) {
+        QList<Moment> history;
+        const QString ack = QStringLiteral("Acknowledged");
+        history.append(visit(QStringLiteral("Stretch"), now - 1200, QStringLiteral("Delivered")));
+        history.append(visit(QStringLiteral("Water"), now - 3600, ack));
+        history.append(visit(QStringLiteral("Lunch"), now - 7200, ack));
+        history.append(visit(QStringLiteral("Eyes"), now - 10800, QStringLiteral("Dismissed")));
+        history.append(visit(QStringLiteral("Water"), now - 14400, ack));
+        for (int day = 1; day <= 4; ++day)
+            history.append(visit(QStringLiteral("Water"), now - day * 86400.0, ack));
+        state.moments = history;
+        state.activityHistory = history;
+    });
+    store.tick();
+
+    // The window as the shell lays it out: sidebar, page header, the page.
+    QWidget frame;
+    frame.resize(1280, 860);
+    frame.setAutoFillBackground(true);
+    QPalette palette = frame.palette();
+    palette.setColor(QPalette::Window, Theme::canvas());
+    frame.setPalette(palette);
+    auto *row = new QHBoxLayout(&frame);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(new Sidebar(window));
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(32, 38, 32, 30);
+    column->setSpacing(24);
+    auto *header = new QVBoxLayout;
+    header->setSpacing(7);
+    header->addWidget(
+        Ui::label(QStringLiteral("Reminders"), Theme::rounded(36, QFont::Bold), Theme::ink()));
+    header->addWidget(Ui::label(
+        QStringLiteral("Small habits. A gentler rhythm."), Theme::body(), Theme::secondary()));
+    column->addLayout(header);
+    std::optional<Reminder> editing;
+    auto *page = new RemindersDashboard(
+        store, [&](const Reminder &r) { editing = r; }, [](const Reminder &) {});
+    column->addWidget(page);
+    column->addStretch(1);
+    scroll->setWidget(content);
+    row->addWidget(scroll, 1);
+    frame.show();
+    settle();
+    const QPixmap pageShot = frame.grab();
+    bool ok = save(pageShot, QDir(out).filePath(QStringLiteral("reminders.png")));
+
+    // The editor on a built-in reminder, as a sheet over the dimmed window.
+    Reminder edited = store.data().reminders.constFirst();
+    for (const Reminder &r : store.data().reminders)
+        if (r.title == QStringLiteral("Team stand-up"))
+            edited = r;
+    ReminderEditor editor(edited, store, [](const Reminder &) {});
+    editor.show();
+    settle();
+    QPixmap composed = pageShot;
+    {
+        QPainter painter(&composed);
+        painter.fillRect(composed.rect(), QColor(0, 0, 0, 70));
+        const QPixmap sheet = editor.grab();
+        const QPoint at(
+            (composed.width() / composed.devicePixelRatio() - ReminderEditor::kWidth) / 2, 60);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 40));
+        painter.drawRoundedRect(QRectF(at, QSizeF(ReminderEditor::kWidth, ReminderEditor::kHeight))
+                                    .adjusted(-2, -1, 2, 5),
+            12, 12);
+        QPainterPath clip;
+        clip.addRoundedRect(
+            QRectF(at, QSizeF(ReminderEditor::kWidth, ReminderEditor::kHeight)), 10, 10);
+        painter.setClipPath(clip);
+        painter.drawPixmap(at, sheet);
+    }
+    ok = save(composed, QDir(out).filePath(QStringLiteral("reminder-editor.png"))) && ok;
+
+    Reminder interval = store.data().reminders.constFirst();
+    ReminderEditor second(interval, store, [](const Reminder &) {});
+    second.show();
+    settle();
+    ok = save(second.grab(), QDir(out).filePath(QStringLiteral("reminder-editor-interval.png")))
+        && ok;
+    return ok ? 0 : 1;
+}
