@@ -26,6 +26,8 @@
 #include "mainwindow/view_state.h"
 #include "mainwindow/window_store.h"
 #include "model/schedule.h"
+#include "reminders/reminder_editor.h"
+#include "reminders/reminders_dashboard.h"
 
 namespace {
 
@@ -147,6 +149,21 @@ void MainView::showPage(Page page)
     case Page::focus:
         m_page = new FocusPage(m_store, *m_ui);
         break;
+    case Page::reminders:
+        if (Store *store = m_store.store()) {
+            m_page = new RemindersDashboard(
+                *store,
+                [this](const Reminder &reminder) {
+                    m_ui->editing = reminder;
+                    m_ui->publish();
+                },
+                [this](const Reminder &reminder) {
+                    m_ui->deleting = reminder;
+                    m_ui->publish();
+                });
+            break;
+        }
+        [[fallthrough]];
     default:
         m_page = new ComingSoonPage(Pages::title(page), ComingSoonPage::detailText(), Pages::icon(page));
         break;
@@ -183,6 +200,21 @@ void MainView::refresh()
         m_editor->setNow(m_store.now());
     if (m_ui->deleting && !m_confirm)
         openDeleteConfirmation();
+    if (m_ui->editing && !m_reminderEditor && m_store.store())
+        openReminderEditor();
+}
+
+void MainView::openReminderEditor()
+{
+    QDialog *editor = ::openReminderEditor(window(), *m_store.store(), *m_ui->editing);
+    m_reminderEditor = editor;
+    connect(editor, &QDialog::finished, this, [this] {
+        m_reminderEditor = nullptr;
+        if (m_ui->editing) {
+            m_ui->editing.reset();
+            m_ui->publish();
+        }
+    });
 }
 
 void MainView::openDeleteConfirmation()

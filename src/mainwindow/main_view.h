@@ -30,6 +30,8 @@ public:
     QWidget *header() const { return m_header; }
     QWidget *errorBanner() const { return m_banner; }
     DailyPriorityEditor *priorityEditor() const { return m_editor; }
+    // The reminder editor sheet (open while `ui().editing` is set over a real store).
+    QWidget *reminderEditor() const { return m_reminderEditor; }
 
     // The confirmation before a reminder is deleted (open while `ui().deleting` is set).
     QWidget *deleteConfirmation() const { return m_confirm; }
@@ -54,6 +56,7 @@ private:
     void showPage(Page page);
     void openPlanning();
     void openDeleteConfirmation();
+    void openReminderEditor();
     void rebuildPauseMenu();
     bool paused() const;
 
@@ -72,4 +75,5 @@ private:
     Page m_shown = Page::today;
     DailyPriorityEditor *m_editor = nullptr;
     QWidget *m_confirm = nullptr;
+    QWidget *m_reminderEditor = nullptr;
 };

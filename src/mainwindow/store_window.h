@@ -27,6 +27,7 @@ public:
     AppLanguage language() const override;
     const Calendar &calendar() const override;
     Instant clockNow() const override;
+    Store *store() override { return &m_store; }
     void setLanguage(AppLanguage language) override;
     void finishOnboarding() override;
     void startFocus(qint64 minutes) override;

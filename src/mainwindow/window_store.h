@@ -14,6 +14,8 @@
 #include "model/saved_state.h"
 #include "model/wellbeing_kind.h"
 
+class Store;
+
 // What the main window's views need of the one store: its published values, its
 // actions and the few rules they read through it. The application hands the views an
 // implementation over the real store; tests use a fake.
@@ -41,6 +43,9 @@ public:
     virtual const Calendar &calendar() const = 0;
     // The clock's time at the moment of the call (not the last tick's `now`).
     virtual Instant clockNow() const = 0;
+    // The real store behind this window, for pages that work on it directly (the
+    // Reminders page and the reminder editor); none for a test's fake.
+    virtual Store *store() { return nullptr; }
 
     // Actions.
     virtual void setLanguage(AppLanguage language) = 0;

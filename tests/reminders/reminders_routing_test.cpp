@@ -1,0 +1,56 @@
+#include <QApplication>
+#include <QDialog>
+
+#include "app/store_fixture.h"
+#include "mainwindow/main_view.h"
+#include "mainwindow/store_window.h"
+#include "mainwindow/view_state.h"
+#include "reminders/reminders_dashboard.h"
+
+// The window shell over the real store: the Reminders page and its editor sheet.
+class RemindersRoutingTest : public StoreTest
+{
+protected:
+    Store &completedStore()
+    {
+        SavedState state = SavedState::fresh(m_clock->now(), m_calendar);
+        state.onboardingComplete = true;
+        return storeWith(state);
+    }
+};
+
+TEST_F(RemindersRoutingTest, TheSidebarPageIsTheRemindersDashboardAndEditingOpensTheSheet)
+{
+    Store &store = completedStore();
+    StoreWindow window(store, m_clock);
+    MainView view(window);
+    view.resize(1280, 860);
+    view.show();
+
+    store.setPage(Page::reminders);
+    QApplication::processEvents();
+    auto *page = qobject_cast<RemindersDashboard *>(view.currentPage());
+    ASSERT_NE(page, nullptr);
+
+    const Reminder first = store.data().reminders.first();
+    const auto before = store.data().encode();
+    page->edit(first);
+    QApplication::processEvents();
+    auto *sheet = qobject_cast<QDialog *>(view.reminderEditor());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+
+    // Closing the sheet ends the editing state, and nothing was changed by opening it.
+    sheet->reject();
+    QApplication::processEvents();
+    EXPECT_EQ(view.reminderEditor(), nullptr);
+    EXPECT_FALSE(view.ui().editing.has_value());
+    EXPECT_EQ(store.data().encode(), before);
+
+    page->requestDelete(first);
+    QApplication::processEvents();
+    ASSERT_NE(view.deleteConfirmation(), nullptr);
+    view.confirmDelete();
+    for (const Reminder &reminder : store.data().reminders)
+        EXPECT_NE(reminder.id, first.id);
+}
