@@ -2,8 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+#include "platform/bundle.h"
 
 namespace LauncherEntry
 {
@@ -28,6 +31,30 @@ QString quotedArgument(const QString &argument)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+// Writes `bytes` to `path` unless it already holds them.
+bool writeIfChanged(const QString &path, const QByteArray &bytes)
+{
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes)
+        return true;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+// The entry names its icon "kelvo": launchers find it in the user's icon theme folder.
+bool installIcon(const QString &dataFolder)
+{
+    QFile source(Bundle::path(QStringLiteral("KelvoIcon"), QStringLiteral("png")));
+    if (source.fileName().isEmpty())
+        return true;
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    return writeIfChanged(QDir(dataFolder).filePath(QStringLiteral("icons/hicolor/512x512/apps/kelvo.png")),
+                          source.readAll());
+}
+
 } // namespace
 
 QString text(const QString &executable)
@@ -47,18 +74,10 @@ QString text(const QString &executable)
 
 bool registerApplication(const QString &executable)
 {
-    const QString folder
-        = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-              .filePath(QStringLiteral("applications"));
-    const QString path = QDir(folder).filePath(QString::fromLatin1(kFileName));
-    const QByteArray wanted = text(executable).toUtf8();
-    QFile existing(path);
-    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == wanted)
-        return true;
-    if (!QDir().mkpath(folder))
-        return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(wanted) == wanted.size() && file.commit();
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString entry = QDir(data).filePath(QStringLiteral("applications/") + QString::fromLatin1(kFileName));
+    const bool iconInstalled = installIcon(data);
+    return writeIfChanged(entry, text(executable).toUtf8()) && iconInstalled;
 }
 
 } // namespace LauncherEntry

@@ -2,6 +2,10 @@
 
 #include <QStringList>
 
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,4 +29,23 @@ TEST(LauncherEntry, TheExecLineQuotesWhatTheLauncherWouldExpand)
             [](const QString &line) { return line.startsWith("Name="); });
         EXPECT_EQ(names, 1) << c.executable;
     }
+}
+
+TEST(LauncherEntry, RegisteringWritesTheEntryAndTheIconItNames)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+
+    ASSERT_TRUE(LauncherEntry::registerApplication(QStringLiteral("/opt/kelvo/kelvo")));
+    QFile entry(data.filePath(QStringLiteral("applications/kelvo.desktop")));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(entry.readAll().contains("Icon=kelvo\n"));
+    const QImage icon(data.filePath(QStringLiteral("icons/hicolor/512x512/apps/kelvo.png")));
+    EXPECT_EQ(icon.size(), QSize(512, 512));
+    // A second registration finds both unchanged.
+    EXPECT_TRUE(LauncherEntry::registerApplication(QStringLiteral("/opt/kelvo/kelvo")));
+
+    qputenv("XDG_DATA_HOME", saved);
 }
