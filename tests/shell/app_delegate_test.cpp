@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,6 +34,7 @@ struct Shell {
     FakePowerEvents *power = nullptr;
     RecordingFocus focus;
     bool terminated = false;
+    int registrations = 0;
     int confirmations = 0;
     bool quitAnyway = false;
     std::unique_ptr<AppDelegate> delegate;
@@ -75,6 +77,10 @@ struct Shell {
             return quitAnyway;
         };
         env.terminate = [this] { terminated = true; };
+        env.registerWithLauncher = [this] {
+            ++registrations;
+            return true;
+        };
         delegate = std::make_unique<AppDelegate>(std::move(env));
         delegate->applicationDidFinishLaunching();
     }
@@ -97,6 +103,17 @@ TEST(AppDelegate, LaunchingWithoutASessionSwitchesFocusOffAndKeepsThePanelHidden
     EXPECT_EQ(shell.focus.stops, 1);
     EXPECT_TRUE(shell.delegate->window()->isVisible());
     EXPECT_FALSE(shell.delegate->panel()->isVisible());
+}
+
+TEST(AppDelegate, TheDeferredLaunchStepsRunOnceFromTheEventLoop)
+{
+    Shell shell;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shell.registrations, 1);
+    ASSERT_NE(shell.delegate->status(), nullptr);
+    EXPECT_FALSE(shell.delegate->status()->icon().isNull());
+    shell.delegate->finishLaunching();
+    EXPECT_EQ(shell.registrations, 1);
 }
 
 TEST(AppDelegate, ASessionFromAnEarlierRunShowsItsTimerAtOnce)

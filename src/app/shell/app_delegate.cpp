@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 #include "app/mac_focus.h"
 #include "app/shell/dashboard_window.h"
@@ -92,19 +93,9 @@ AppDelegate::~AppDelegate()
 
 void AppDelegate::applicationDidFinishLaunching()
 {
-    // 1. Known to the desktop's launcher.
-    if (m_env.registerWithLauncher)
-        m_env.registerWithLauncher();
     // 2. A Do Not Disturb left on by an earlier run that quit mid-session goes off.
     if (!m_store->data().focusEnd && m_env.focus)
         m_env.focus->stop();
-    // 4. Icon; a missing or unreadable one is skipped.
-    const QString iconPath = Bundle::path(QStringLiteral("KelvoIcon"), QStringLiteral("png"));
-    if (!iconPath.isEmpty()) {
-        const QIcon icon(iconPath);
-        if (!icon.isNull())
-            QApplication::setWindowIcon(icon);
-    }
     // 5. Main window.
     m_window = new DashboardWindow(m_env.settingsFile);
     m_window->setCentralWidget(
@@ -148,7 +139,7 @@ void AppDelegate::applicationDidFinishLaunching()
         if (self)
             self->syncFocusPanel();
     };
-    // 8, 9. Tray icon and main menu.
+    // 8, 9. Tray menu and main menu; the tray icon itself appears from finishLaunching.
     buildStatusItem();
     buildMainMenu();
     // 10. Screens, sleep, power-off and wake.
@@ -156,13 +147,38 @@ void AppDelegate::applicationDidFinishLaunching()
     connect(m_env.power.get(), &PowerEvents::willSleep, this, &AppDelegate::suspendActivity);
     connect(m_env.power.get(), &PowerEvents::willPowerOff, this, &AppDelegate::suspendActivity);
     connect(m_env.power.get(), &PowerEvents::didWake, this, &AppDelegate::resumeActivity);
-    // 11. Updates.
-    if (m_env.updates)
-        m_env.updates->start();
     // 12. The window in front.
     openWindow();
     // 13. A session recorded by an earlier run shows its timer at once.
     syncFocusPanel();
+    // What the first frame does not need (decoding the large icon, rendering the tray
+    // symbol, asking the desktop for a tray, writing the launcher entry, the update
+    // check) runs from the event loop once the window is on its way, so it appears sooner.
+    QTimer::singleShot(0, this, &AppDelegate::finishLaunching);
+}
+
+void AppDelegate::finishLaunching()
+{
+    if (m_finishedLaunching)
+        return;
+    m_finishedLaunching = true;
+    // 1. Known to the desktop's launcher.
+    if (m_env.registerWithLauncher)
+        m_env.registerWithLauncher();
+    // 4. Icon; a missing or unreadable one is skipped.
+    const QString iconPath = Bundle::path(QStringLiteral("KelvoIcon"), QStringLiteral("png"));
+    if (!iconPath.isEmpty()) {
+        const QIcon icon(iconPath);
+        if (!icon.isNull())
+            QApplication::setWindowIcon(icon);
+    }
+    // 8. Tray icon; without a tray host Kelvo stays reachable by launching it again.
+    m_status->setIcon(Symbols::icon(QStringLiteral("sparkles"), QColor(Qt::black), 22));
+    if (m_env.tray && m_env.tray->available())
+        m_status->show();
+    // 11. Updates.
+    if (m_env.updates)
+        m_env.updates->start();
 }
 
 void AppDelegate::buildStatusItem()
@@ -180,7 +196,6 @@ void AppDelegate::buildStatusItem()
     connect(quitAction, &QAction::triggered, this, &AppDelegate::quit);
 
     m_status = new QSystemTrayIcon(this);
-    m_status->setIcon(Symbols::icon(QStringLiteral("sparkles"), QColor(Qt::black), 22));
     m_status->setToolTip(QStringLiteral("Kelvo"));
     m_status->setContextMenu(m_statusMenu);
     connect(m_status, &QSystemTrayIcon::activated, this,
@@ -188,9 +203,6 @@ void AppDelegate::buildStatusItem()
             if (reason == QSystemTrayIcon::Trigger)
                 m_statusMenu->popup(QCursor::pos());
         });
-    // Without a tray host Kelvo stays reachable by launching it again.
-    if (m_env.tray && m_env.tray->available())
-        m_status->show();
 }
 
 void AppDelegate::buildMainMenu()

@@ -58,6 +58,8 @@ public:
     ~AppDelegate() override;
 
     void applicationDidFinishLaunching();
+    // The launch steps the first frame does not need; queued by the one above, runs once.
+    void finishLaunching();
 
     // Menu commands and platform notifications.
     void openWindow();
@@ -94,4 +96,5 @@ private:
     QSystemTrayIcon *m_status = nullptr;
     QMenu *m_statusMenu = nullptr;
     PanelReveal *m_reveal = nullptr;
+    bool m_finishedLaunching = false;
 };
