@@ -4,9 +4,6 @@
 
 #include "app/shell/app_delegate.h"
 #include "mainwindow/companion_factory.h"
-#include "mainwindow/root_view.h"
-#include "mainwindow/store_window.h"
-#include "platform/clock.h"
 #include "platform/reduce_motion.h"
 #include "mainwindow/theme.h"
 #include "platform/single_instance.h"
@@ -34,16 +31,8 @@ int main(int argc, char *argv[])
 
     Theme::install(app);
     auto environment = AppDelegate::Environment::system();
-    if (!environment.store.clock)
-        environment.store.clock = std::make_shared<SystemClock>();
     // The window's companions animate by the store's clock and the desktop's motion setting.
     CompanionFactory::setServices(environment.store.clock.get(), environment.reduceMotion.get());
-    environment.rootView = [clock = environment.store.clock](Store &store) -> QWidget * {
-        auto *window = new StoreWindow(store, clock);
-        auto *root = new RootView(*window);
-        window->setParent(root);
-        return root;
-    };
     auto delegate = std::make_unique<AppDelegate>(std::move(environment));
     QObject::connect(
         &instance, &SingleInstance::activationRequested, delegate.get(), &AppDelegate::openWindow);
