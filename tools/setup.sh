@@ -7,7 +7,7 @@ packages=(
   # build
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libqt6svg6
-  libicu-dev libxss-dev libx11-dev libgl-dev
+  libicu-dev libxss-dev libx11-dev libgl-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # run time: audio decoding, symbols, fonts
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good

@@ -4,11 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
+
+#include "platform/durable_file.h"
 
 namespace StateFile
 {
@@ -53,26 +54,10 @@ ReadResult read(const QString &file)
 
 std::optional<QString> write(const QString &file, const QByteArray &bytes)
 {
-    const QFileInfo info(file);
-    const QString folder = info.absolutePath();
-    if (!QFileInfo(folder).isDir()) {
-        if (!QDir().mkpath(folder))
-            return QStringLiteral("The folder “%1” couldn’t be created.")
-                .arg(QDir::toNativeSeparators(folder));
-        QFile::setPermissions(folder, kOwnerOnlyFolder);
-    }
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return out.errorString();
-    out.setPermissions(kOwnerOnlyFile);
-    if (out.write(bytes) != bytes.size()) {
-        const QString failure = out.errorString();
-        out.cancelWriting();
-        return failure;
-    }
-    if (!out.commit())
-        return out.errorString();
-    return std::nullopt;
+    DurableFile::Options options;
+    options.permissions = kOwnerOnlyFile;
+    options.newFolderPermissions = kOwnerOnlyFolder;
+    return DurableFile::write(file, bytes, options);
 }
 
 std::optional<QString> moveAside(const QString &file, Instant now)

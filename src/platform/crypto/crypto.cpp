@@ -1,0 +1,54 @@
+#include "platform/crypto/crypto.h"
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <openssl/sha.h>
+
+#include <memory>
+
+namespace Crypto
+{
+
+QByteArray sha256(const QByteArray &bytes)
+{
+    QByteArray digest(SHA256_DIGEST_LENGTH, Qt::Uninitialized);
+    SHA256(reinterpret_cast<const unsigned char *>(bytes.constData()),
+        static_cast<size_t>(bytes.size()), reinterpret_cast<unsigned char *>(digest.data()));
+    return digest;
+}
+
+bool verifyEd25519(
+    const QByteArray &publicKey, const QByteArray &message, const QByteArray &signature)
+{
+    if (publicKey.size() != 32 || signature.size() != 64)
+        return false;
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
+        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
+            reinterpret_cast<const unsigned char *>(publicKey.constData()),
+            static_cast<size_t>(publicKey.size())),
+        &EVP_PKEY_free);
+    if (!key)
+        return false;
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(
+        EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (!context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1)
+        return false;
+    return EVP_DigestVerify(context.get(),
+               reinterpret_cast<const unsigned char *>(signature.constData()),
+               static_cast<size_t>(signature.size()),
+               reinterpret_cast<const unsigned char *>(message.constData()),
+               static_cast<size_t>(message.size()))
+        == 1;
+}
+
+std::optional<QByteArray> randomBytes(int count)
+{
+    if (count < 0)
+        return std::nullopt;
+    QByteArray bytes(count, Qt::Uninitialized);
+    if (count > 0 && RAND_bytes(reinterpret_cast<unsigned char *>(bytes.data()), count) != 1)
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace Crypto

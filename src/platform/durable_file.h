@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFileDevice>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// Every whole-file write of the application goes through here: the bytes go to a
+// temporary file that is synced and renamed over the target (QSaveFile), then the
+// folder itself is synced so the rename survives a power cut.
+namespace DurableFile
+{
+
+struct Options {
+    QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    // Refuse to replace an existing file (QSaveFile alone would rename over it).
+    bool mustNotExist = false;
+    // Permissions of a folder this write has to create; none leaves the umask's.
+    std::optional<QFileDevice::Permissions> newFolderPermissions;
+};
+
+// Writes `bytes` to `path`. Returns the failure as one sentence, or nothing once the
+// file and its folder entry are on disk.
+std::optional<QString> write(
+    const QString &path, const QByteArray &bytes, const Options &options = {});
+
+// Syncs a folder's entries (the rename inside it). Returns the failure, if any.
+std::optional<QString> syncFolder(const QString &folder);
+
+// Tests replace the folder sync to observe its order or make it fail.
+using FolderSync = std::function<std::optional<QString>(const QString &folder)>;
+void setFolderSyncForTesting(FolderSync sync);
+
+} // namespace DurableFile
