@@ -11,7 +11,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-#include "journal/daily_planning.h"
+#include "journal/core/daily_planning.h"
 #include "mainwindow/labels.h"
 #include "mainwindow/menu_button.h"
 #include "mainwindow/shape_button.h"

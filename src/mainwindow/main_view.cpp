@@ -10,7 +10,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "journal/daily_planning.h"
+#include "journal/core/daily_planning.h"
 #include "journal/daily_priority_editor.h"
 #include "mainwindow/focus_page.h"
 #include "mainwindow/labels.h"

@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-#include "journal/daily_planning.h"
+#include "journal/core/daily_planning.h"
 #include "mainwindow/card.h"
 #include "mainwindow/companion_compositions.h"
 #include "mainwindow/labels.h"

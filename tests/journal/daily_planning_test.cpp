@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "journal/daily_planning.h"
+#include "journal/core/daily_planning.h"
 #include "journal/daily_priority_editor.h"
 #include "journal/priority_draft.h"
 #include "mainwindow/shape_button.h"
