@@ -170,6 +170,7 @@ void Store::save()
 
 void Store::publishData()
 {
+    ++m_revision;
     emit dataChanged();
 }
 

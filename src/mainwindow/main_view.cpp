@@ -21,6 +21,7 @@
 #include "mainwindow/sidebar.h"
 #include "mainwindow/symbol_view.h"
 #include "mainwindow/theme.h"
+#include "insights/insights_page.h"
 #include "mainwindow/today_page.h"
 #include "mainwindow/today_rules.h"
 #include "mainwindow/view_state.h"
@@ -29,7 +30,8 @@
 #include "reminders/reminder_editor.h"
 #include "reminders/reminders_dashboard.h"
 
-namespace {
+namespace
+{
 
 const QString kResume = QStringLiteral("Resume reminders");
 const QString kPause = QStringLiteral("Pause reminders");
@@ -57,7 +59,9 @@ protected:
 } // namespace
 
 MainView::MainView(WindowStore &store, QWidget *parent)
-    : QWidget(parent), m_store(store), m_ui(new ViewState(this))
+    : QWidget(parent)
+    , m_store(store)
+    , m_ui(new ViewState(this))
 {
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     setAutoFillBackground(true);
@@ -110,12 +114,14 @@ MainView::MainView(WindowStore &store, QWidget *parent)
     auto *bannerRow = new QHBoxLayout(m_banner);
     bannerRow->setContentsMargins(12, 10, 12, 10);
     bannerRow->setSpacing(8);
-    bannerRow->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle"), 13, Theme::ink(), QSize(16, 16)));
+    bannerRow->addWidget(new SymbolView(
+        QStringLiteral("exclamationmark.triangle"), 13, Theme::ink(), QSize(16, 16)));
     m_bannerText = Ui::label(QString(), Theme::callout(), Theme::ink(), true);
     bannerRow->addWidget(m_bannerText, 1);
     auto *dismiss = new ShapeButton(QStringLiteral("Dismiss"));
     dismiss->setFont(Theme::callout());
-    dismiss->setLook({Theme::accent(), Theme::withAlpha(Theme::surface(), 0.8), Theme::withAlpha(Theme::outline(), 0.8), 1, 6});
+    dismiss->setLook({ Theme::accent(), Theme::withAlpha(Theme::surface(), 0.8),
+        Theme::withAlpha(Theme::outline(), 0.8), 1, 6 });
     dismiss->setPadding(10, 4);
     connect(dismiss, &QAbstractButton::clicked, this, [this] { m_store.clearError(); });
     bannerRow->addWidget(dismiss);
@@ -149,6 +155,9 @@ void MainView::showPage(Page page)
     case Page::focus:
         m_page = new FocusPage(m_store, *m_ui);
         break;
+    case Page::insights:
+        m_page = new InsightsPage(m_store);
+        break;
     case Page::reminders:
         if (Store *store = m_store.store()) {
             m_page = new RemindersDashboard(
@@ -165,7 +174,8 @@ void MainView::showPage(Page page)
         }
         [[fallthrough]];
     default:
-        m_page = new ComingSoonPage(Pages::title(page), ComingSoonPage::detailText(), Pages::icon(page));
+        m_page = new ComingSoonPage(
+            Pages::title(page), ComingSoonPage::detailText(), Pages::icon(page));
         break;
     }
     m_content->addWidget(m_page, 1);
@@ -220,7 +230,7 @@ void MainView::openReminderEditor()
 void MainView::openDeleteConfirmation()
 {
     auto *box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Delete this reminder?"),
-                                QStringLiteral("Delete this reminder?"), QMessageBox::NoButton, this);
+        QStringLiteral("Delete this reminder?"), QMessageBox::NoButton, this);
     box->setInformativeText(QStringLiteral("You can create a new reminder at any time."));
     box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
     QPushButton *remove = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
@@ -254,14 +264,15 @@ void MainView::confirmDelete()
 void MainView::openPlanning()
 {
     const Instant now = m_store.now();
-    const auto handed = DailyPlanning::tasks(m_store.data().dailyPriorities.value_or(QList<DailyPriority>{}), now,
-                                             m_store.calendar());
+    const auto handed = DailyPlanning::tasks(
+        m_store.data().dailyPriorities.value_or(QList<DailyPriority> {}), now, m_store.calendar());
     m_editor = new DailyPriorityEditor(
         now, handed,
         [this, handed](Instant day, const QList<DailyPriority> &saved) {
             m_store.change([&](SavedState &state) {
-                state.dailyPriorities = DailyPlanning::replaceDay(state.dailyPriorities.value_or(QList<DailyPriority>{}),
-                                                                  day, handed, saved, m_store.calendar());
+                state.dailyPriorities = DailyPlanning::replaceDay(
+                    state.dailyPriorities.value_or(QList<DailyPriority> {}), day, handed, saved,
+                    m_store.calendar());
             });
         },
         m_store.calendar(), this);
@@ -283,11 +294,12 @@ QString MainView::shortcutStatus(const QString &id) const
     return QStringLiteral("Set your rhythm");
 }
 
-QWidget *MainView::wellbeingShortcut(const QString &title, const QString &icon, const QColor &color,
-                                     const QString &id)
+QWidget *MainView::wellbeingShortcut(
+    const QString &title, const QString &icon, const QColor &color, const QString &id)
 {
     auto *tile = new ShapeButton(QString());
-    tile->setLook({Theme::ink(), Theme::withAlpha(color, 0.09), Theme::withAlpha(color, 0.1), 1, 16});
+    tile->setLook(
+        { Theme::ink(), Theme::withAlpha(color, 0.09), Theme::withAlpha(color, 0.1), 1, 16 });
     tile->setAccessibleName(QStringLiteral("Edit ") + title + QStringLiteral(" reminder"));
     tile->setMinimumHeight(128);
     tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -299,7 +311,8 @@ QWidget *MainView::wellbeingShortcut(const QString &title, const QString &icon, 
     badge->setBackground(Theme::withAlpha(color, 0.12));
     top->addWidget(badge);
     top->addStretch();
-    top->addWidget(new SymbolView(QStringLiteral("slider.horizontal.3"), 10, Theme::secondary(), QSize(14, 14)));
+    top->addWidget(new SymbolView(
+        QStringLiteral("slider.horizontal.3"), 10, Theme::secondary(), QSize(14, 14)));
     column->addLayout(top);
     auto *name = Ui::label(title, Theme::font(14, QFont::DemiBold), Qt::white);
     name->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -6,29 +6,83 @@
 #include "platform/clock.h"
 
 StoreWindow::StoreWindow(Store &store, std::shared_ptr<Clock> clock, QObject *parent)
-    : WindowStore(parent), m_store(store), m_clock(clock ? std::move(clock) : std::make_shared<SystemClock>())
+    : WindowStore(parent)
+    , m_store(store)
+    , m_clock(clock ? std::move(clock) : std::make_shared<SystemClock>())
 {
-    for (auto signal : {&Store::dataChanged, &Store::nowChanged, &Store::pageChanged, &Store::errorChanged,
-                        &Store::activeChanged, &Store::previewingChanged})
+    for (auto signal : { &Store::dataChanged, &Store::nowChanged, &Store::pageChanged,
+             &Store::errorChanged, &Store::activeChanged, &Store::previewingChanged })
         connect(&m_store, signal, this, &WindowStore::changed);
 }
 
-const SavedState &StoreWindow::data() const { return m_store.data(); }
-Instant StoreWindow::now() const { return m_store.now(); }
-Page StoreWindow::page() const { return m_store.page(); }
-void StoreWindow::setPage(Page page) { m_store.setPage(page); }
-std::optional<QString> StoreWindow::error() const { return m_store.error(); }
-void StoreWindow::clearError() { m_store.setError(std::nullopt); }
-void StoreWindow::change(const std::function<void(SavedState &)> &edit) { m_store.change(edit); }
-QString StoreWindow::status() const { return m_store.status(); }
-QString StoreWindow::focusText() const { return m_store.focusText(); }
-AppLanguage StoreWindow::language() const { return m_store.language(); }
-const Calendar &StoreWindow::calendar() const { return m_store.calendar(); }
-Instant StoreWindow::clockNow() const { return m_clock->now(); }
-void StoreWindow::setLanguage(AppLanguage language) { m_store.setLanguage(language); }
-void StoreWindow::finishOnboarding() { m_store.finishOnboarding(); }
-void StoreWindow::startFocus(qint64 minutes) { m_store.startFocus(minutes); }
-void StoreWindow::stopFocus() { m_store.stopFocus(); }
+const SavedState &StoreWindow::data() const
+{
+    return m_store.data();
+}
+std::uint64_t StoreWindow::dataRevision() const
+{
+    return m_store.revision();
+}
+Instant StoreWindow::now() const
+{
+    return m_store.now();
+}
+Page StoreWindow::page() const
+{
+    return m_store.page();
+}
+void StoreWindow::setPage(Page page)
+{
+    m_store.setPage(page);
+}
+std::optional<QString> StoreWindow::error() const
+{
+    return m_store.error();
+}
+void StoreWindow::clearError()
+{
+    m_store.setError(std::nullopt);
+}
+void StoreWindow::change(const std::function<void(SavedState &)> &edit)
+{
+    m_store.change(edit);
+}
+QString StoreWindow::status() const
+{
+    return m_store.status();
+}
+QString StoreWindow::focusText() const
+{
+    return m_store.focusText();
+}
+AppLanguage StoreWindow::language() const
+{
+    return m_store.language();
+}
+const Calendar &StoreWindow::calendar() const
+{
+    return m_store.calendar();
+}
+Instant StoreWindow::clockNow() const
+{
+    return m_clock->now();
+}
+void StoreWindow::setLanguage(AppLanguage language)
+{
+    m_store.setLanguage(language);
+}
+void StoreWindow::finishOnboarding()
+{
+    m_store.finishOnboarding();
+}
+void StoreWindow::startFocus(qint64 minutes)
+{
+    m_store.startFocus(minutes);
+}
+void StoreWindow::stopFocus()
+{
+    m_store.stopFocus();
+}
 
 void StoreWindow::previewFocusCompletion()
 {
@@ -40,16 +94,20 @@ void StoreWindow::pauseReminders(std::optional<Instant> until, bool presenting)
     m_store.pauseReminders(until, presenting);
 }
 
-void StoreWindow::resumeReminders() { m_store.resumeReminders(); }
+void StoreWindow::resumeReminders()
+{
+    m_store.resumeReminders();
+}
 
 int StoreWindow::wellbeingCount(WellbeingKind kind, Instant day) const
 {
-    return int(std::clamp<std::int64_t>(WellbeingMetrics::count(kind, m_store.data(), day, m_store.calendar()), 0,
-                                        std::numeric_limits<int>::max()));
+    return int(std::clamp<std::int64_t>(
+        WellbeingMetrics::count(kind, m_store.data(), day, m_store.calendar()), 0,
+        std::numeric_limits<int>::max()));
 }
 
-qint64 StoreWindow::activityMinutes(const QList<IdleBreak> &breaks, Instant day,
-                                    const std::optional<IdleBreak> &ongoing) const
+qint64 StoreWindow::activityMinutes(
+    const QList<IdleBreak> &breaks, Instant day, const std::optional<IdleBreak> &ongoing) const
 {
     return ActivityTime::minutes(breaks, day, ongoing, m_store.calendar(), m_store.now());
 }

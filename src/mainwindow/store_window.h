@@ -13,9 +13,11 @@ class StoreWindow final : public WindowStore
     Q_OBJECT
 public:
     // `clock` is the store's own clock (the system clock when none is given).
-    explicit StoreWindow(Store &store, std::shared_ptr<Clock> clock = {}, QObject *parent = nullptr);
+    explicit StoreWindow(
+        Store &store, std::shared_ptr<Clock> clock = {}, QObject *parent = nullptr);
 
     const SavedState &data() const override;
+    std::uint64_t dataRevision() const override;
     Instant now() const override;
     Page page() const override;
     void setPage(Page page) override;
@@ -37,7 +39,7 @@ public:
     void resumeReminders() override;
     int wellbeingCount(WellbeingKind kind, Instant day) const override;
     qint64 activityMinutes(const QList<IdleBreak> &breaks, Instant day,
-                           const std::optional<IdleBreak> &ongoing) const override;
+        const std::optional<IdleBreak> &ongoing) const override;
     QString activityLabel(qint64 minutes) const override;
     std::optional<IdleBreak> ongoingIdleBreak() const override;
 

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -27,6 +28,8 @@ public:
 
     // Published values.
     virtual const SavedState &data() const = 0;
+    // Moves whenever the document changes (see Store::revision).
+    virtual std::uint64_t dataRevision() const = 0;
     virtual Instant now() const = 0;
     virtual Page page() const = 0;
     virtual void setPage(Page page) = 0;
@@ -61,7 +64,7 @@ public:
     virtual int wellbeingCount(WellbeingKind kind, Instant day) const = 0;
     // Whole minutes of `day` covered by the breaks (and the one in progress).
     virtual qint64 activityMinutes(const QList<IdleBreak> &breaks, Instant day,
-                                   const std::optional<IdleBreak> &ongoing) const = 0;
+        const std::optional<IdleBreak> &ongoing) const = 0;
     virtual QString activityLabel(qint64 minutes) const = 0;
     // The idle span in progress once it has passed five minutes.
     virtual std::optional<IdleBreak> ongoingIdleBreak() const = 0;

@@ -9,7 +9,8 @@
 inline Instant utcInstant(const char *iso)
 {
     return Instant::fromUnixSeconds(
-        double(QDateTime::fromString(QString::fromLatin1(iso) + QLatin1Char('Z'), Qt::ISODate).toSecsSinceEpoch()));
+        double(QDateTime::fromString(QString::fromLatin1(iso) + QLatin1Char('Z'), Qt::ISODate)
+                   .toSecsSinceEpoch()));
 }
 
 // A store for view tests: holds the published values and records the actions.
@@ -35,14 +36,22 @@ public:
     bool pausedPresenting = false;
     int saves = 0;
 
-    void publish() { emit changed(); }
+    // After editing `state` directly: the document counts as changed.
+    void publish()
+    {
+        ++revision;
+        emit changed();
+    }
+    // A new time only, as the store's tick with nothing else changed.
     void tickTo(Instant instant)
     {
         nowValue = instant;
-        publish();
+        emit changed();
     }
 
+    std::uint64_t revision = 0;
     const SavedState &data() const override { return state; }
+    std::uint64_t dataRevision() const override { return revision; }
     Instant now() const override { return nowValue; }
     Page page() const override { return pageValue; }
     void setPage(Page page) override
@@ -116,11 +125,12 @@ public:
     int wellbeingCount(WellbeingKind kind, Instant day) const override
     {
         int count = 0;
-        for (const auto &c : state.wellbeingCheckIns.value_or(QList<WellbeingCheckIn>{}))
+        for (const auto &c : state.wellbeingCheckIns.value_or(QList<WellbeingCheckIn> {}))
             count += c.kind == kind && m_calendar.isSameDay(c.date, day) ? 1 : 0;
         return count;
     }
-    qint64 activityMinutes(const QList<IdleBreak> &breaks, Instant, const std::optional<IdleBreak> &) const override
+    qint64 activityMinutes(
+        const QList<IdleBreak> &breaks, Instant, const std::optional<IdleBreak> &) const override
     {
         qint64 total = 0;
         for (const auto &b : breaks)
