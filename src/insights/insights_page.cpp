@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyleOptionToolButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -291,7 +292,10 @@ QWidget *InsightsPage::buildInspiration()
     for (int i = 0; i < int(InsightTexts::quotes().size()); ++i) {
         auto *dot = new DotButton;
         dot->setAccessibleName(QStringLiteral("Inspiration ") + QString::number(i + 1));
-        connect(dot, &QAbstractButton::clicked, this, [this, i] { showQuote(i); });
+        // Toggled, not clicked: a screen reader's toggle action emits only this. Turning
+        // off the shown dot keeps it on.
+        connect(dot, &QAbstractButton::toggled, this,
+            [this, i](bool on) { showQuote(on ? i : m_state.inspiration); });
         m_dots.append(dot);
         controls->addWidget(dot, 0, Qt::AlignVCenter);
     }
@@ -315,8 +319,10 @@ void InsightsPage::showQuote(int index)
 {
     m_state.inspiration = index;
     m_quote->setQuote(InsightTexts::quotes()[size_t(index)]);
-    for (int i = 0; i < m_dots.size(); ++i)
+    for (int i = 0; i < m_dots.size(); ++i) {
+        const QSignalBlocker quiet(m_dots[i]);
         m_dots[i]->setChecked(i == index);
+    }
 }
 
 void InsightsPage::setPeriod(int period)

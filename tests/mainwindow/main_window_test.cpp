@@ -124,7 +124,7 @@ TEST(MainViewTest, SidebarRoutesAndMarksTheSelectedRow)
         QApplication::processEvents();
         EXPECT_EQ(store.pageValue, row->page());
         EXPECT_TRUE(row->isSelected());
-        if (row->page() != Page::today) {
+        if (row->page() != Page::today && row->page() != Page::insights) {
             auto *placeholder = qobject_cast<ComingSoonPage *>(view.currentPage());
             ASSERT_NE(placeholder, nullptr) << row->accessibleName().toStdString();
             EXPECT_TRUE(visibleLabelTexts(placeholder).contains(QStringLiteral("This page is coming soon.")));
