@@ -15,9 +15,11 @@
 #include "app/store.h"
 #include "insights/insights_page.h"
 #include "mainwindow/root_view.h"
-#include "mainwindow/store_window.h"
-#include "mainwindow/theme.h"
+#include "app/store_window.h"
+#include "ui/theme.h"
 #include "platform/clock.h"
+#include "platform/reduce_motion.h"
+#include "ui/page_context.h"
 
 namespace
 {
@@ -129,7 +131,10 @@ int main(int argc, char **argv)
     store.finishOnboarding();
     store.setNow(clock->now());
 
-    RootView root(window);
+    const SystemClock animationClock;
+    const FakeReduceMotion motionAllowed;
+    const PageServices pageServices { animationClock, motionAllowed };
+    RootView root(window, pageServices);
     root.resize(1280, 860);
     root.show();
     store.setPage(Page::insights);

@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 
 #include "insights/core/insight_texts.h"
-#include "mainwindow/labels.h"
-#include "mainwindow/shape_button.h"
-#include "mainwindow/theme.h"
+#include "ui/labels.h"
+#include "ui/shape_button.h"
+#include "ui/theme.h"
 #include "platform/platform_texts.h"
 
 namespace

@@ -5,8 +5,8 @@
 #include <QRadialGradient>
 #include <QTextLayout>
 
-#include "mainwindow/symbols.h"
-#include "mainwindow/theme.h"
+#include "ui/symbols.h"
+#include "ui/theme.h"
 
 namespace
 {

@@ -4,9 +4,9 @@
 #include <QPainterPath>
 
 #include "insights/core/insight_texts.h"
-#include "mainwindow/ring_view.h"
-#include "mainwindow/symbols.h"
-#include "mainwindow/theme.h"
+#include "ui/ring_view.h"
+#include "ui/symbols.h"
+#include "ui/theme.h"
 
 namespace
 {

@@ -17,13 +17,14 @@
 #include "insights/details_sheet.h"
 #include "insights/dusk_landscape.h"
 #include "insights/insight_widgets.h"
-#include "mainwindow/card.h"
-#include "mainwindow/labels.h"
-#include "mainwindow/shape_button.h"
-#include "mainwindow/symbols.h"
-#include "mainwindow/theme.h"
-#include "mainwindow/today_rules.h"
-#include "mainwindow/window_store.h"
+#include "ui/card.h"
+#include "ui/labels.h"
+#include "ui/shape_button.h"
+#include "ui/symbols.h"
+#include "ui/theme.h"
+#include "model/date_text.h"
+#include "app/window_store.h"
+#include "ui/page_context.h"
 
 using namespace InsightsUi;
 
@@ -94,9 +95,15 @@ QFont semibold(int pixels, bool rounded = true)
 
 } // namespace
 
-InsightsPage::InsightsPage(WindowStore &store, QWidget *parent)
+QWidget *createInsightsPage(PageContext &context)
+{
+    return new InsightsPage(context.store, context.sheets);
+}
+
+InsightsPage::InsightsPage(WindowStore &store, SheetPresenter &sheets, QWidget *parent)
     : PageView(parent)
     , m_store(store)
+    , m_sheets(sheets)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -336,17 +343,19 @@ void InsightsPage::setPeriod(int period)
 void InsightsPage::openDetails()
 {
     m_state.details = true;
-    if (!m_sheet) {
-        m_sheet = new DetailsSheet(window());
-        connect(m_sheet, &QDialog::finished, this, [this] {
-            m_state.details = false;
-            if (m_sheet)
-                m_sheet->deleteLater();
-        });
-    }
+    if (m_sheet)
+        return;
+    m_sheet = new DetailsSheet;
+    // Done, Escape or the window's own close: the presenter deletes the sheet.
+    connect(m_sheet, &QDialog::finished, this, [this] { m_state.details = false; });
     m_shownComputation = -1; // fill the sheet now
     refresh();
-    m_sheet->open();
+    m_sheets.present(m_sheet);
+}
+
+void InsightsPage::shown()
+{
+    refresh();
 }
 
 void InsightsPage::showEvent(QShowEvent *event)
@@ -371,13 +380,13 @@ void InsightsPage::refresh()
 
 QString InsightsPage::weekday(Instant date) const
 {
-    return TodayRules::formatSkeleton(
+    return DateText::fromSkeleton(
         date, m_store.calendar(), QLocale().name(), QStringLiteral("EEE"));
 }
 
 QString InsightsPage::abbreviatedDate(Instant date) const
 {
-    return TodayRules::formatSkeleton(
+    return DateText::fromSkeleton(
         date, m_store.calendar(), QLocale().name(), QStringLiteral("yMMMd"));
 }
 
@@ -447,7 +456,7 @@ void InsightsPage::updateSheet(const InsightWindows::Windows &windows)
 {
     QStringList dates;
     for (const InsightDay &day : windows.days)
-        dates.append(TodayRules::formatSkeleton(
+        dates.append(DateText::fromSkeleton(
             day.date, m_store.calendar(), QLocale().name(), QStringLiteral("yMMMMEEEEd")));
     m_sheet->setDays(m_state.period, windows.days, dates);
 }

@@ -7,7 +7,7 @@
 
 #include "insights/core/insight_windows.h"
 #include "insights/details_sheet.h"
-#include "mainwindow/page_view.h"
+#include "ui/page_view.h"
 
 namespace InsightsUi
 {
@@ -23,7 +23,9 @@ class QScrollArea;
 class QToolButton;
 class QuotePicture;
 class ShapeButton;
+class SheetPresenter;
 class WindowStore;
+struct PageContext;
 
 // The page's own state: created with the page, so opening Insights again starts over.
 struct InsightsState {
@@ -41,7 +43,7 @@ class InsightsPage : public PageView
 {
     Q_OBJECT
 public:
-    explicit InsightsPage(WindowStore &store, QWidget *parent = nullptr);
+    InsightsPage(WindowStore &store, SheetPresenter &sheets, QWidget *parent = nullptr);
     ~InsightsPage() override;
 
     void refresh() override;
@@ -52,6 +54,8 @@ public:
     const InsightWindows &windows() const { return m_windows; }
     // How many times the page rewrote its sections from new windows.
     int updates() const { return m_updates; }
+
+    void shown() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -75,6 +79,7 @@ private:
     QString abbreviatedDate(Instant date) const;
 
     WindowStore &m_store;
+    SheetPresenter &m_sheets;
     InsightsState m_state;
     InsightWindows m_windows;
     // The document's revision, and what the sections show, so an unchanged second
@@ -99,3 +104,6 @@ private:
     QList<InsightsUi::DotButton *> m_dots;
     QPointer<DetailsSheet> m_sheet;
 };
+
+// The page table's factory.
+QWidget *createInsightsPage(PageContext &context);

@@ -13,15 +13,26 @@
 #include "insights/dusk_landscape.h"
 #include "insights/insight_widgets.h"
 #include "insights/insights_page.h"
-#include "mainwindow/card.h"
+#include "ui/card.h"
+#include "ui/page_context.h"
 #include "mainwindow/main_view.h"
-#include "mainwindow/fake_window_store.h"
-#include "mainwindow/shape_button.h"
+#include "support/fake_window_store.h"
+#include "ui/shape_button.h"
 
 using namespace InsightsUi;
 
 namespace
 {
+
+// Opens sheets as the window shell does.
+struct Sheets : SheetPresenter {
+    void present(QDialog *sheet) override
+    {
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->setWindowModality(Qt::WindowModal);
+        sheet->open();
+    }
+};
 
 // A Berlin evening; the store's calendar is Berlin's.
 struct Fixture {
@@ -30,7 +41,7 @@ struct Fixture {
     {
         store.nowValue
             = *Calendar::forTimeZone(QStringLiteral("Europe/Berlin"))->date(2026, 3, 11, 18, 0);
-        page = std::make_unique<InsightsPage>(store);
+        page = std::make_unique<InsightsPage>(store, sheets);
         page->resize(1000, 1400);
         page->show();
         QApplication::processEvents();
@@ -58,6 +69,7 @@ struct Fixture {
     template <class T> QList<T *> all() const { return page->findChildren<T *>(); }
 
     FakeWindowStore store;
+    Sheets sheets;
     std::unique_ptr<InsightsPage> page;
 };
 
@@ -317,7 +329,7 @@ TEST(InsightsPageTest, AtRestAndHiddenThePageComputesNothing)
 TEST(InsightsPageTest, ReturningToThePageStartsAtSevenDays)
 {
     FakeWindowStore store("Europe/Berlin");
-    MainView view(store);
+    MainView view(store, store.services);
     view.resize(1280, 860);
     view.show();
     store.setPage(Page::insights);

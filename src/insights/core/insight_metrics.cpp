@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "journal/core/daily_planning.h"
+#include "model/daily_planning.h"
 #include "model/calendar.h"
 #include "model/saved_state.h"
 #include "model/wellbeing_metrics.h"
