@@ -12,6 +12,7 @@
 #include "ui/card.h"
 #include "mainwindow/companion_compositions.h"
 #include "mainwindow/focus_page.h"
+#include "insights/insights_page.h"
 #include "mainwindow/main_view.h"
 #include "reminders/reminders_dashboard.h"
 #include "ui/menu_button.h"
@@ -128,6 +129,8 @@ TEST(MainViewTest, SidebarRoutesAndMarksTheSelectedRow)
         if (row->page() == Page::reminders) {
             // Built from the page table over the store interface, the fake included.
             EXPECT_NE(qobject_cast<RemindersDashboard *>(view.currentPage()), nullptr);
+        } else if (row->page() == Page::insights) {
+            EXPECT_NE(qobject_cast<InsightsPage *>(view.currentPage()), nullptr);
         } else if (row->page() != Page::today) {
             auto *placeholder = qobject_cast<ComingSoonPage *>(view.currentPage());
             ASSERT_NE(placeholder, nullptr) << row->accessibleName().toStdString();
