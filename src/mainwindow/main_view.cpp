@@ -278,6 +278,11 @@ QString MainView::shortcutStatus(const QString &id) const
     return QStringLiteral("Set your rhythm");
 }
 
+QColor MainView::reminderTint(const Reminder &reminder)
+{
+    return TodayRules::reminderTint(reminder.builtInID);
+}
+
 QWidget *MainView::wellbeingShortcut(const QString &title, const QString &icon, const QColor &color,
                                      const QString &id)
 {
