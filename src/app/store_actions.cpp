@@ -177,10 +177,11 @@ bool Store::completePriority(const QUuid &id)
     return true;
 }
 
-void Store::saveDayPriorities(Instant day, const QList<DailyPriority> &handed, const QList<DailyPriority> &saved)
+void Store::saveDayPriorities(
+    Instant day, const QList<DailyPriority> &handed, const QList<DailyPriority> &saved)
 {
-    m_data.dailyPriorities = DailyPlanning::replaceDay(m_data.dailyPriorities.value_or(QList<DailyPriority> {}), day,
-                                                       handed, saved, m_calendar);
+    m_data.dailyPriorities = DailyPlanning::replaceDay(
+        m_data.dailyPriorities.value_or(QList<DailyPriority> {}), day, handed, saved, m_calendar);
     publishData();
     save();
 }

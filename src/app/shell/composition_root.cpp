@@ -48,7 +48,8 @@ AppDelegate::Environment AppDelegate::Environment::system()
         return box.clickedButton() == quit;
     };
     env.terminate = [] { QCoreApplication::quit(); };
-    env.rootView = [clock = env.store.clock](Store &store, const PageServices &services) -> QWidget * {
+    env.rootView
+        = [clock = env.store.clock](Store &store, const PageServices &services) -> QWidget * {
         auto *windowStore = new StoreWindow(store, clock);
         auto *view = new RootView(*windowStore, services);
         windowStore->setParent(view);
