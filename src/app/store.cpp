@@ -136,6 +136,7 @@ void Store::save()
 
 void Store::publishData()
 {
+    ++m_revision;
     emit dataChanged();
 }
 

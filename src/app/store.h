@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -59,6 +60,9 @@ public:
 
     // Published state.
     const SavedState &data() const { return m_data; }
+    // Changes with every published change of the document, so readers can keep what
+    // they derived from it until it moves.
+    std::uint64_t revision() const { return m_revision; }
     void setData(SavedState data);
     Instant now() const { return m_now; }
     void setNow(Instant now);
@@ -196,6 +200,7 @@ private:
     std::unique_ptr<ReminderAudio> m_audio;
 
     SavedState m_data;
+    std::uint64_t m_revision = 0;
     Instant m_now;
     Page m_page = Page::today;
     std::optional<QString> m_error;

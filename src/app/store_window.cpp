@@ -14,6 +14,7 @@ StoreWindow::StoreWindow(Store &store, std::shared_ptr<Clock> clock, QObject *pa
 }
 
 const SavedState &StoreWindow::data() const { return m_store.data(); }
+std::uint64_t StoreWindow::dataRevision() const { return m_store.revision(); }
 Instant StoreWindow::now() const { return m_store.now(); }
 Page StoreWindow::page() const { return m_store.page(); }
 void StoreWindow::setPage(Page page) { m_store.setPage(page); }

@@ -16,6 +16,7 @@ public:
     explicit StoreWindow(Store &store, std::shared_ptr<Clock> clock = {}, QObject *parent = nullptr);
 
     const SavedState &data() const override;
+    std::uint64_t dataRevision() const override;
     Instant now() const override;
     Page page() const override;
     void setPage(Page page) override;

@@ -29,6 +29,8 @@ public:
 
     // Published values.
     virtual const SavedState &data() const = 0;
+    // Moves whenever the document changes (see Store::revision).
+    virtual std::uint64_t dataRevision() const = 0;
     virtual Instant now() const = 0;
     virtual Page page() const = 0;
     virtual void setPage(Page page) = 0;

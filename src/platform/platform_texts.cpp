@@ -61,6 +61,8 @@ const QList<QPair<QString, QString>> &table()
         { QStringLiteral("Keychain"), QStringLiteral("keyring") },
         { QStringLiteral("Login Items"), QStringLiteral("Autostart") },
         { QStringLiteral("Dock"), QStringLiteral("taskbar") },
+        // Insights details.
+        { QStringLiteral("Mac inactive: "), QStringLiteral("Computer inactive: ") },
     };
     return pairs;
 }

@@ -38,14 +38,22 @@ public:
     bool pausedPresenting = false;
     int saves = 0;
 
-    void publish() { emit changed(); }
+    // After editing `state` directly: the document counts as changed.
+    void publish()
+    {
+        ++revision;
+        emit changed();
+    }
+    // A new time only, as the store's tick with nothing else changed.
     void tickTo(Instant instant)
     {
         nowValue = instant;
-        publish();
+        emit changed();
     }
 
+    std::uint64_t revision = 0;
     const SavedState &data() const override { return state; }
+    std::uint64_t dataRevision() const override { return revision; }
     Instant now() const override { return nowValue; }
     Page page() const override { return pageValue; }
     void setPage(Page page) override

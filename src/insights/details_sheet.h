@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+
+#include "insights/core/insight_day.h"
+
+class QLabel;
+class QVBoxLayout;
+class ShapeButton;
+
+// The per-day details: every day of the period, newest first, with all the page knows of
+// it. Window-modal over the main window; "Done" closes it.
+class DetailsSheet : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit DetailsSheet(QWidget *parent = nullptr);
+
+    // `dates` are the rows' date lines, in the order of `days` (oldest first).
+    void setDays(int period, const QList<InsightDay> &days, const QStringList &dates);
+    int rowCount() const { return m_rows.size(); }
+    // The four lines of row `row` (0 is today's).
+    QStringList rowLines(int row) const;
+    ShapeButton *doneButton() const { return m_done; }
+
+private:
+    struct Row {
+        QWidget *frame;
+        std::array<QLabel *, 4> lines;
+    };
+
+    QLabel *m_title;
+    ShapeButton *m_done;
+    QVBoxLayout *m_list;
+    QList<Row> m_rows;
+};

@@ -1,0 +1,462 @@
+#include "insights/insights_page.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyleOptionToolButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "insights/core/insight_metrics.h"
+#include "insights/core/insight_texts.h"
+#include "insights/details_sheet.h"
+#include "insights/dusk_landscape.h"
+#include "insights/insight_widgets.h"
+#include "ui/card.h"
+#include "ui/labels.h"
+#include "ui/shape_button.h"
+#include "ui/symbols.h"
+#include "ui/theme.h"
+#include "model/date_text.h"
+#include "app/window_store.h"
+#include "ui/page_context.h"
+
+using namespace InsightsUi;
+
+namespace
+{
+
+std::array<QColor, 4> goalColors()
+{
+    return { Theme::accent(), Theme::blue(), Theme::orange(), Theme::purple() };
+}
+
+// The period menu's face: calendar symbol and "Last N days" on a faint rounded field.
+class PeriodButton : public QToolButton
+{
+public:
+    explicit PeriodButton(QWidget *parent = nullptr)
+        : QToolButton(parent)
+    {
+        setPopupMode(QToolButton::InstantPopup);
+        setCursor(Qt::PointingHandCursor);
+        setFont(Theme::body());
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        return { 14 + 16 + 6 + metrics.horizontalAdvance(text()) + 14,
+            14 + std::max(16, metrics.height()) + 14 };
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Theme::withAlpha(Theme::ink(), isDown() ? 0.07 : 0.035));
+        painter.drawRoundedRect(box, 15, 15);
+        painter.setPen(QPen(Theme::withAlpha(hasFocus() ? Theme::accent() : QColor(Qt::white),
+                                hasFocus() ? 0.6 : 0.1),
+            1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(box, 15, 15);
+        const QPixmap icon
+            = Symbols::pixmap(QStringLiteral("calendar"), 16, Theme::accent(), devicePixelRatioF());
+        painter.drawPixmap(QPointF(14, (height() - 16) / 2.0), icon);
+        painter.setPen(Theme::accent());
+        painter.setFont(font());
+        painter.drawText(QRectF(14 + 16 + 6, 0, width() - 14 - 16 - 6 - 14, height()),
+            Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+};
+
+QWidget *inCard(QWidget *content)
+{
+    auto *card = new Card(content);
+    card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return card;
+}
+
+QFont semibold(int pixels, bool rounded = true)
+{
+    return Theme::font(pixels, QFont::DemiBold, rounded);
+}
+
+} // namespace
+
+QWidget *createInsightsPage(PageContext &context)
+{
+    return new InsightsPage(context.store, context.sheets);
+}
+
+InsightsPage::InsightsPage(WindowStore &store, SheetPresenter &sheets, QWidget *parent)
+    : PageView(parent)
+    , m_store(store)
+    , m_sheets(sheets)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(20);
+    layout->addWidget(buildHeader());
+    layout->addWidget(inCard(buildGlance()));
+
+    auto *charts = new QHBoxLayout;
+    charts->setSpacing(18);
+    charts->addWidget(inCard(buildTaskChart()), 1, Qt::AlignTop);
+    charts->addWidget(inCard(buildWellbeingChart()), 1, Qt::AlignTop);
+    layout->addLayout(charts);
+
+    auto *lower = new QHBoxLayout;
+    lower->setSpacing(18);
+    lower->addWidget(inCard(buildTopInsights()), 1, Qt::AlignTop);
+    lower->addWidget(inCard(buildInspiration()), 1, Qt::AlignTop);
+    layout->addLayout(lower);
+
+    layout->addWidget(
+        Ui::label(InsightTexts::information(), Theme::font(11), Theme::secondary(), true));
+    layout->addStretch(1);
+    showQuote(0);
+}
+
+InsightsPage::~InsightsPage()
+{
+    delete m_sheet;
+}
+
+QWidget *InsightsPage::buildHeader()
+{
+    auto *header = new QWidget;
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(8);
+    titles->addWidget(
+        Ui::label(QStringLiteral("Insights"), Theme::rounded(38, QFont::Bold), Theme::ink()));
+    titles->addWidget(Ui::label(QStringLiteral("A look at how you’ve been doing."), Theme::font(17),
+        Theme::secondary(), true));
+    row->addLayout(titles, 1);
+
+    m_periodButton = new PeriodButton;
+    auto *menu = new QMenu(m_periodButton);
+    for (int period : InsightMetrics::kPeriods) {
+        QAction *action = menu->addAction(InsightTexts::periodLabel(period));
+        action->setCheckable(true);
+        action->setData(period);
+        connect(action, &QAction::triggered, this, [this, period] { setPeriod(period); });
+    }
+    m_periodButton->setMenu(menu);
+    row->addWidget(m_periodButton, 0, Qt::AlignVCenter);
+    return header;
+}
+
+QWidget *InsightsPage::buildGlance()
+{
+    auto *glance = new QWidget;
+    auto *column = new QVBoxLayout(glance);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(18);
+
+    auto *heading = new QHBoxLayout;
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(6);
+    m_glanceHeading = Ui::label(QString(), semibold(21), Theme::ink());
+    titles->addWidget(m_glanceHeading);
+    titles->addWidget(Ui::label(QStringLiteral("Small steps. A more balanced you."),
+        Theme::font(14), Theme::secondary(), true));
+    heading->addLayout(titles, 1);
+    auto *details = new ShapeButton(QStringLiteral("View details →"));
+    details->setFont(Theme::body());
+    details->setPadding(0, 0);
+    details->setLook({ Theme::accent(), Qt::transparent, Qt::transparent, 1, 4 });
+    details->setCursor(Qt::PointingHandCursor);
+    connect(details, &QAbstractButton::clicked, this, &InsightsPage::openDetails);
+    heading->addWidget(details, 0, Qt::AlignTop);
+    column->addLayout(heading);
+
+    auto *rings = new QHBoxLayout;
+    rings->setSpacing(22);
+    rings->setContentsMargins(0, 8, 0, 8);
+    const auto figures = InsightTexts::glanceRings({}, m_state.period);
+    const std::array<QColor, 4> colors = goalColors();
+    for (size_t i = 0; i < 4; ++i) {
+        m_rings[i] = new SummaryRing(figures[i].title, figures[i].symbol, colors[i]);
+        rings->addWidget(m_rings[i], 1);
+    }
+    column->addLayout(rings);
+    return glance;
+}
+
+QWidget *InsightsPage::chartHeading(const QString &title, QLabel *&subtitle)
+{
+    auto *heading = new QWidget;
+    auto *row = new QHBoxLayout(heading);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(3);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(6);
+    titles->addWidget(Ui::label(title, semibold(18), Theme::ink()));
+    subtitle = Ui::label(QString(), Theme::font(12), Theme::secondary(), true);
+    titles->addWidget(subtitle);
+    row->addLayout(titles, 1);
+    auto *button = new SymbolButton(
+        QStringLiteral("chevron.right"), 8, 10, Theme::withAlpha(Theme::ink(), 0.035));
+    button->setAccessibleName(InsightTexts::headingButtonLabel(title));
+    connect(button, &QAbstractButton::clicked, this, &InsightsPage::openDetails);
+    row->addWidget(button, 0, Qt::AlignTop);
+    return heading;
+}
+
+QScrollArea *InsightsPage::chartScroller(QHBoxLayout *&row)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // The card's own surface behind the columns, not the window's.
+    QPalette palette = scroll->palette();
+    palette.setColor(QPalette::Window, Theme::surface());
+    palette.setColor(QPalette::Base, Theme::surface());
+    scroll->setPalette(palette);
+    auto *strip = new QWidget;
+    strip->setPalette(palette);
+    row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 2, 0, 0);
+    row->setSpacing(18);
+    row->addStretch(1);
+    scroll->setWidget(strip);
+    return scroll;
+}
+
+QWidget *InsightsPage::buildTaskChart()
+{
+    auto *chart = new QWidget;
+    auto *column = new QVBoxLayout(chart);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    column->addWidget(chartHeading(QStringLiteral("Task consistency"), m_taskSubtitle));
+    m_taskScroller = chartScroller(m_taskRow);
+    column->addWidget(m_taskScroller);
+    return chart;
+}
+
+QWidget *InsightsPage::buildWellbeingChart()
+{
+    auto *chart = new QWidget;
+    auto *column = new QVBoxLayout(chart);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    column->addWidget(chartHeading(QStringLiteral("Wellbeing consistency"), m_wellbeingSubtitle));
+    m_wellbeingScroller = chartScroller(m_wellbeingRow);
+    column->addWidget(m_wellbeingScroller);
+    column->addWidget(new GoalLegend(goalColors()));
+    return chart;
+}
+
+QWidget *InsightsPage::buildTopInsights()
+{
+    auto *card = new QWidget;
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(Ui::label(QStringLiteral("Top insights"), semibold(19), Theme::ink()));
+    const QColor colors[] = { Theme::accent(), Theme::blue(), Theme::purple(), Theme::orange() };
+    const auto rows = InsightTexts::topInsights({}, {}, m_state.period, 0);
+    for (size_t i = 0; i < 4; ++i) {
+        m_insightRows[i] = new InsightRowButton(rows[i].symbol, colors[i]);
+        connect(m_insightRows[i], &QAbstractButton::clicked, this, &InsightsPage::openDetails);
+        column->addWidget(m_insightRows[i]);
+    }
+    return card;
+}
+
+QWidget *InsightsPage::buildInspiration()
+{
+    auto *card = new QWidget;
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    column->addWidget(
+        Ui::label(QStringLiteral("A little inspiration"), semibold(19), Theme::ink()));
+    m_quote = new QuotePicture;
+    column->addWidget(m_quote);
+
+    auto *controls = new QHBoxLayout;
+    controls->setSpacing(8);
+    for (int i = 0; i < int(InsightTexts::quotes().size()); ++i) {
+        auto *dot = new DotButton;
+        dot->setAccessibleName(QStringLiteral("Inspiration ") + QString::number(i + 1));
+        // Toggled, not clicked: a screen reader's toggle action emits only this. Turning
+        // off the shown dot keeps it on.
+        connect(dot, &QAbstractButton::toggled, this,
+            [this, i](bool on) { showQuote(on ? i : m_state.inspiration); });
+        m_dots.append(dot);
+        controls->addWidget(dot, 0, Qt::AlignVCenter);
+    }
+    controls->addStretch(1);
+    const QColor none = Qt::transparent;
+    auto *previous = new SymbolButton(QStringLiteral("chevron.left"), 9, 6, none);
+    previous->setAccessibleName(QStringLiteral("Previous inspiration"));
+    connect(previous, &QAbstractButton::clicked, this,
+        [this] { showQuote(InsightTexts::previousQuote(m_state.inspiration)); });
+    auto *next = new SymbolButton(QStringLiteral("chevron.right"), 9, 6, none);
+    next->setAccessibleName(QStringLiteral("Next inspiration"));
+    connect(next, &QAbstractButton::clicked, this,
+        [this] { showQuote(InsightTexts::nextQuote(m_state.inspiration)); });
+    controls->addWidget(previous);
+    controls->addWidget(next);
+    column->addLayout(controls);
+    return card;
+}
+
+void InsightsPage::showQuote(int index)
+{
+    m_state.inspiration = index;
+    m_quote->setQuote(InsightTexts::quotes()[size_t(index)]);
+    for (int i = 0; i < m_dots.size(); ++i) {
+        const QSignalBlocker quiet(m_dots[i]);
+        m_dots[i]->setChecked(i == index);
+    }
+}
+
+void InsightsPage::setPeriod(int period)
+{
+    if (period == m_state.period)
+        return;
+    m_state.period = period;
+    refresh();
+}
+
+void InsightsPage::openDetails()
+{
+    m_state.details = true;
+    if (m_sheet)
+        return;
+    m_sheet = new DetailsSheet;
+    // Done, Escape or the window's own close: the presenter deletes the sheet.
+    connect(m_sheet, &QDialog::finished, this, [this] { m_state.details = false; });
+    m_shownComputation = -1; // fill the sheet now
+    refresh();
+    m_sheets.present(m_sheet);
+}
+
+void InsightsPage::shown()
+{
+    refresh();
+}
+
+void InsightsPage::showEvent(QShowEvent *event)
+{
+    PageView::showEvent(event);
+    refresh();
+}
+
+void InsightsPage::refresh()
+{
+    // Hidden: nothing to draw, so nothing to compute.
+    if (!isVisible())
+        return;
+    const InsightWindows::Windows &windows = m_windows.get(
+        m_store.data(), m_store.dataRevision(), m_store.now(), m_state.period, m_store.calendar());
+    if (m_windows.computations() == m_shownComputation && m_state.period == m_shownPeriod)
+        return;
+    m_shownComputation = m_windows.computations();
+    m_shownPeriod = m_state.period;
+    showWindows(windows);
+}
+
+QString InsightsPage::weekday(Instant date) const
+{
+    return DateText::fromSkeleton(
+        date, m_store.calendar(), QLocale().name(), QStringLiteral("EEE"));
+}
+
+QString InsightsPage::abbreviatedDate(Instant date) const
+{
+    return DateText::fromSkeleton(
+        date, m_store.calendar(), QLocale().name(), QStringLiteral("yMMMd"));
+}
+
+void InsightsPage::showWindows(const InsightWindows::Windows &windows)
+{
+    ++m_updates;
+    const int period = m_state.period;
+    const QList<InsightDay> &days = windows.days;
+
+    m_periodButton->setText(InsightTexts::periodLabel(period));
+    m_periodButton->setAccessibleName(InsightTexts::periodLabel(period));
+    m_periodButton->updateGeometry();
+    for (QAction *action : m_periodButton->menu()->actions())
+        action->setChecked(action->data().toInt() == period);
+
+    Ui::setText(m_glanceHeading, InsightTexts::glanceHeading(period));
+    const auto rings = InsightTexts::glanceRings(days, period);
+    for (size_t i = 0; i < 4; ++i)
+        m_rings[i]->setFigures(rings[i].count, rings[i].goal);
+
+    Ui::setText(m_taskSubtitle, InsightTexts::taskChartSubtitle(period));
+    Ui::setText(m_wellbeingSubtitle, InsightTexts::wellbeingChartSubtitle(period));
+    const Qt::ScrollBarPolicy indicators = InsightTexts::showsScrollIndicators(period)
+        ? Qt::ScrollBarAsNeeded
+        : Qt::ScrollBarAlwaysOff;
+    m_taskScroller->setHorizontalScrollBarPolicy(indicators);
+    m_wellbeingScroller->setHorizontalScrollBarPolicy(indicators);
+
+    // Columns are kept and only added or removed as the period changes.
+    const std::array<QColor, 4> colors = goalColors();
+    while (m_taskColumns.size() < days.size()) {
+        auto *task = new TaskColumn;
+        auto *wellbeing = new WellbeingColumn(colors);
+        m_taskRow->insertWidget(m_taskRow->count() - 1, task, 0, Qt::AlignBottom);
+        m_wellbeingRow->insertWidget(m_wellbeingRow->count() - 1, wellbeing, 0, Qt::AlignBottom);
+        m_taskColumns.append(task);
+        m_wellbeingColumns.append(wellbeing);
+    }
+    while (m_taskColumns.size() > days.size()) {
+        delete m_taskColumns.takeLast();
+        delete m_wellbeingColumns.takeLast();
+    }
+    for (qsizetype i = 0; i < days.size(); ++i) {
+        const QString date = abbreviatedDate(days[i].date);
+        const QString day = weekday(days[i].date);
+        m_taskColumns[i]->setDay(days[i], day, InsightTexts::taskColumnLabel(date, days[i]));
+        m_wellbeingColumns[i]->setDay(
+            days[i], day, InsightTexts::wellbeingColumnLabel(date, days[i]));
+    }
+    const int stripHeight = TaskColumn().sizeHint().height() + 2;
+    for (QScrollArea *scroller : { m_taskScroller, m_wellbeingScroller }) {
+        const bool bar = InsightTexts::showsScrollIndicators(period);
+        scroller->setFixedHeight(
+            stripHeight + (bar ? scroller->horizontalScrollBar()->sizeHint().height() + 4 : 0));
+    }
+
+    const auto rows
+        = InsightTexts::topInsights(days, windows.previous, period, m_store.data().completedFocus);
+    for (size_t i = 0; i < 4; ++i)
+        m_insightRows[i]->setTexts(rows[i].title, rows[i].detail);
+
+    if (m_sheet)
+        updateSheet(windows);
+}
+
+void InsightsPage::updateSheet(const InsightWindows::Windows &windows)
+{
+    QStringList dates;
+    for (const InsightDay &day : windows.days)
+        dates.append(DateText::fromSkeleton(
+            day.date, m_store.calendar(), QLocale().name(), QStringLiteral("yMMMMEEEEd")));
+    m_sheet->setDays(m_state.period, windows.days, dates);
+}

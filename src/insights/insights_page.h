@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+
+#include <array>
+
+#include "insights/core/insight_windows.h"
+#include "insights/details_sheet.h"
+#include "ui/page_view.h"
+
+namespace InsightsUi
+{
+class DotButton;
+class InsightRowButton;
+class SummaryRing;
+class TaskColumn;
+class WellbeingColumn;
+} // namespace InsightsUi
+class QLabel;
+class QHBoxLayout;
+class QScrollArea;
+class QToolButton;
+class QuotePicture;
+class ShapeButton;
+class SheetPresenter;
+class WindowStore;
+struct PageContext;
+
+// The page's own state: created with the page, so opening Insights again starts over.
+struct InsightsState {
+    int period = 7;
+    bool details = false;
+    int inspiration = 0;
+};
+
+// The Insights page: the chosen period of 7, 14 or 30 days compared with the period
+// before, in a glance, two charts, top insights and an inspiration card, with the
+// per-day details in a sheet. Read-only. Its windows come from a cache that the document,
+// the period, the day and the zone invalidate, so a second with nothing changed costs a
+// look-up; while hidden it does nothing.
+class InsightsPage : public PageView
+{
+    Q_OBJECT
+public:
+    InsightsPage(WindowStore &store, SheetPresenter &sheets, QWidget *parent = nullptr);
+    ~InsightsPage() override;
+
+    void refresh() override;
+
+    const InsightsState &state() const { return m_state; }
+    QToolButton *periodButton() const { return m_periodButton; }
+    DetailsSheet *detailsSheet() const { return m_sheet; }
+    const InsightWindows &windows() const { return m_windows; }
+    // How many times the page rewrote its sections from new windows.
+    int updates() const { return m_updates; }
+
+    void shown() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *buildHeader();
+    QWidget *buildGlance();
+    QWidget *buildTaskChart();
+    QWidget *buildWellbeingChart();
+    QWidget *buildTopInsights();
+    QWidget *buildInspiration();
+    QWidget *chartHeading(const QString &title, QLabel *&subtitle);
+    QScrollArea *chartScroller(QHBoxLayout *&row);
+
+    void setPeriod(int period);
+    void openDetails();
+    void showQuote(int index);
+    void showWindows(const InsightWindows::Windows &windows);
+    void updateSheet(const InsightWindows::Windows &windows);
+    QString weekday(Instant date) const;
+    QString abbreviatedDate(Instant date) const;
+
+    WindowStore &m_store;
+    SheetPresenter &m_sheets;
+    InsightsState m_state;
+    InsightWindows m_windows;
+    // The document's revision, and what the sections show, so an unchanged second
+    // rewrites nothing.
+    int m_shownComputation = -1;
+    int m_shownPeriod = 0;
+    int m_updates = 0;
+
+    QToolButton *m_periodButton = nullptr;
+    QLabel *m_glanceHeading = nullptr;
+    std::array<InsightsUi::SummaryRing *, 4> m_rings {};
+    QLabel *m_taskSubtitle = nullptr;
+    QLabel *m_wellbeingSubtitle = nullptr;
+    QScrollArea *m_taskScroller = nullptr;
+    QScrollArea *m_wellbeingScroller = nullptr;
+    QHBoxLayout *m_taskRow = nullptr;
+    QHBoxLayout *m_wellbeingRow = nullptr;
+    QList<InsightsUi::TaskColumn *> m_taskColumns;
+    QList<InsightsUi::WellbeingColumn *> m_wellbeingColumns;
+    std::array<InsightsUi::InsightRowButton *, 4> m_insightRows {};
+    QuotePicture *m_quote = nullptr;
+    QList<InsightsUi::DotButton *> m_dots;
+    QPointer<DetailsSheet> m_sheet;
+};
+
+// The page table's factory.
+QWidget *createInsightsPage(PageContext &context);

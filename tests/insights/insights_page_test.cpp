@@ -1,0 +1,361 @@
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "insights/details_sheet.h"
+#include "insights/dusk_landscape.h"
+#include "insights/insight_widgets.h"
+#include "insights/insights_page.h"
+#include "ui/card.h"
+#include "ui/page_context.h"
+#include "mainwindow/main_view.h"
+#include "support/fake_window_store.h"
+#include "ui/shape_button.h"
+
+using namespace InsightsUi;
+
+namespace
+{
+
+// Opens sheets as the window shell does.
+struct Sheets : SheetPresenter {
+    void present(QDialog *sheet) override
+    {
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->setWindowModality(Qt::WindowModal);
+        sheet->open();
+    }
+};
+
+// A Berlin evening; the store's calendar is Berlin's.
+struct Fixture {
+    Fixture()
+        : store("Europe/Berlin")
+    {
+        store.nowValue
+            = *Calendar::forTimeZone(QStringLiteral("Europe/Berlin"))->date(2026, 3, 11, 18, 0);
+        page = std::make_unique<InsightsPage>(store, sheets);
+        page->resize(1000, 1400);
+        page->show();
+        QApplication::processEvents();
+    }
+
+    Instant at(int month, int day, int hour = 12) const
+    {
+        return *store.calendar().date(2026, month, day, hour, 0);
+    }
+
+    void publish()
+    {
+        store.publish();
+        page->refresh();
+        QApplication::processEvents();
+    }
+
+    void choosePeriod(int index)
+    {
+        // The menu's item, as a user picks it.
+        page->periodButton()->menu()->actions().at(index)->trigger();
+        QApplication::processEvents();
+    }
+
+    template <class T> QList<T *> all() const { return page->findChildren<T *>(); }
+
+    FakeWindowStore store;
+    Sheets sheets;
+    std::unique_ptr<InsightsPage> page;
+};
+
+DailyPriority priority(Instant day, bool done)
+{
+    DailyPriority p;
+    p.title = QStringLiteral("Write");
+    p.day = day;
+    if (done)
+        p.completedAt = day;
+    return p;
+}
+
+void pressAccessibly(QWidget *widget)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+    ASSERT_NE(face, nullptr);
+    ASSERT_NE(face->actionInterface(), nullptr);
+    // A button's own action: press, or toggle for a checkable one.
+    const QStringList actions = face->actionInterface()->actionNames();
+    ASSERT_FALSE(actions.isEmpty());
+    face->actionInterface()->doAction(actions.first());
+    QApplication::processEvents();
+}
+
+QAbstractButton *buttonNamed(QWidget *root, const QString &name)
+{
+    for (QAbstractButton *button : root->findChildren<QAbstractButton *>()) {
+        if (button->accessibleName() == name)
+            return button;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(InsightsPageTest, AnEmptyDocumentShowsEveryCard)
+{
+    Fixture f;
+    EXPECT_EQ(f.all<Card>().size(), 5);
+    EXPECT_EQ(f.page->periodButton()->text(), QStringLiteral("Last 7 days"));
+    EXPECT_EQ(f.all<TaskColumn>().size(), 7);
+    EXPECT_EQ(f.all<WellbeingColumn>().size(), 7);
+    EXPECT_EQ(f.all<InsightRowButton>().size(), 4);
+    EXPECT_EQ(f.all<SummaryRing>().size(), 4);
+    EXPECT_EQ(f.all<QuotePicture>().size(), 1);
+    QStringList labels;
+    for (QLabel *label : f.all<QLabel>())
+        labels << label->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("Your week at a glance")));
+    EXPECT_TRUE(labels.contains(QStringLiteral("Top insights")));
+    EXPECT_TRUE(labels.contains(QStringLiteral("A little inspiration")));
+    EXPECT_EQ(f.all<InsightRowButton>().at(0)->accessibleName(),
+        QStringLiteral("0 priorities completed"));
+    EXPECT_EQ(f.all<InsightRowButton>().at(0)->accessibleDescription(),
+        QStringLiteral("Same total as the previous 7 days"));
+}
+
+TEST(InsightsPageTest, ThirtyDaysChangesTheLabelBothWindowsAndTheIndicators)
+{
+    Fixture f;
+    // 8 completed in the last 7 days against 5 the week before.
+    QList<DailyPriority> priorities;
+    for (int i = 0; i < 8; ++i)
+        priorities.append(priority(f.at(3, 11 - (i % 7)), true));
+    for (int i = 0; i < 5; ++i)
+        priorities.append(priority(f.at(3, 3), true));
+    // And 2 more in the 30 days before the last 30.
+    priorities.append(priority(f.at(1, 20), true));
+    priorities.append(priority(f.at(1, 21), true));
+    f.store.state.dailyPriorities = priorities;
+    f.publish();
+    QList<QScrollArea *> scrollers;
+    for (QScrollArea *scroll : f.all<QScrollArea>())
+        scrollers.append(scroll);
+    ASSERT_EQ(scrollers.size(), 2);
+    for (QScrollArea *scroll : scrollers)
+        EXPECT_EQ(scroll->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    const InsightRowButton *first = f.all<InsightRowButton>().at(0);
+    EXPECT_EQ(first->accessibleName(), QStringLiteral("8 priorities completed"));
+    EXPECT_EQ(first->accessibleDescription(), QStringLiteral("3 more than the previous 7 days"));
+
+    f.choosePeriod(2);
+    EXPECT_EQ(f.page->state().period, 30);
+    EXPECT_EQ(f.page->periodButton()->text(), QStringLiteral("Last 30 days"));
+    EXPECT_EQ(f.all<TaskColumn>().size(), 30);
+    EXPECT_EQ(f.all<WellbeingColumn>().size(), 30);
+    for (QScrollArea *scroll : scrollers)
+        EXPECT_EQ(scroll->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    EXPECT_EQ(first->accessibleName(), QStringLiteral("13 priorities completed"));
+    EXPECT_EQ(first->accessibleDescription(), QStringLiteral("11 more than the previous 30 days"));
+
+    f.choosePeriod(1);
+    EXPECT_EQ(f.all<TaskColumn>().size(), 14);
+    EXPECT_EQ(first->accessibleDescription(), QStringLiteral("13 more than the previous 14 days"));
+}
+
+TEST(InsightsPageTest, ComparisonSaysFewerAndSame)
+{
+    Fixture f;
+    QList<DailyPriority> priorities;
+    for (int i = 0; i < 5; ++i)
+        priorities.append(priority(f.at(3, 10), true));
+    for (int i = 0; i < 8; ++i)
+        priorities.append(priority(f.at(3, 2), true));
+    f.store.state.dailyPriorities = priorities;
+    f.publish();
+    const InsightRowButton *first = f.all<InsightRowButton>().at(0);
+    EXPECT_EQ(first->accessibleDescription(), QStringLiteral("3 fewer than the previous 7 days"));
+    f.store.state.dailyPriorities->remove(5, 3);
+    f.publish();
+    EXPECT_EQ(first->accessibleDescription(), QStringLiteral("Same total as the previous 7 days"));
+}
+
+TEST(InsightsPageTest, BarsAndTilesFollowEachDay)
+{
+    Fixture f;
+    // Yesterday: 1 of 3 priorities, 6 water; today: 2 of 2 and an hour away.
+    const Instant yesterday = f.at(3, 10);
+    f.store.state.dailyPriorities = QList<DailyPriority> { priority(yesterday, true),
+        priority(yesterday, false), priority(yesterday, false), priority(f.at(3, 11), true),
+        priority(f.at(3, 11), true) };
+    QList<WellbeingCheckIn> water;
+    for (int i = 0; i < 6; ++i) {
+        WellbeingCheckIn checkIn;
+        checkIn.date = yesterday + i * 60.0;
+        water.append(checkIn);
+    }
+    f.store.state.wellbeingCheckIns = water;
+    IdleBreak walk;
+    walk.started = f.at(3, 11, 9);
+    walk.ended = walk.started + 3600.0;
+    f.store.state.idleBreaks = QList<IdleBreak> { walk };
+    f.publish();
+
+    const QList<TaskColumn *> bars = f.all<TaskColumn>();
+    const QList<WellbeingColumn *> tiles = f.all<WellbeingColumn>();
+    ASSERT_EQ(bars.size(), 7);
+    EXPECT_DOUBLE_EQ(bars[5]->barHeight(), 82.0 / 3);
+    EXPECT_DOUBLE_EQ(bars[6]->barHeight(), 82);
+    EXPECT_DOUBLE_EQ(bars[0]->barHeight(), 0);
+    EXPECT_EQ(
+        bars[5]->accessibleName(), QStringLiteral("Mar 10, 2026: 1 of 3 priorities completed"));
+    EXPECT_EQ(tiles[5]->goals(), (std::array<bool, 4> { false, true, false, false }));
+    EXPECT_EQ(tiles[6]->goals(), (std::array<bool, 4> { true, false, true, false }));
+    EXPECT_EQ(tiles[0]->goals(), (std::array<bool, 4> { false, false, false, false }));
+    EXPECT_EQ(
+        tiles[6]->accessibleName(), QStringLiteral("Mar 11, 2026: 0 water, 1h 0m move, 0m rest"));
+}
+
+TEST(InsightsPageTest, InspirationArrowsAndDotsWrap)
+{
+    Fixture f;
+    QuotePicture *picture = f.all<QuotePicture>().at(0);
+    const QString first = picture->quote();
+    QAbstractButton *previous = buttonNamed(f.page.get(), QStringLiteral("Previous inspiration"));
+    QAbstractButton *next = buttonNamed(f.page.get(), QStringLiteral("Next inspiration"));
+    ASSERT_TRUE(previous && next);
+    QTest::mouseClick(previous, Qt::LeftButton);
+    EXPECT_EQ(f.page->state().inspiration, 3);
+    EXPECT_EQ(picture->quote(), QStringLiteral("Little moments of care add up."));
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(f.page->state().inspiration, 0);
+    EXPECT_EQ(picture->quote(), first);
+    QAbstractButton *third = buttonNamed(f.page.get(), QStringLiteral("Inspiration 3"));
+    ASSERT_NE(third, nullptr);
+    pressAccessibly(third);
+    EXPECT_EQ(f.page->state().inspiration, 2);
+    int checked = 0;
+    for (DotButton *dot : f.all<DotButton>())
+        checked += dot->isChecked() ? 1 : 0;
+    EXPECT_EQ(checked, 1);
+    EXPECT_TRUE(third->isChecked());
+    // Pressing the dot of the quote shown changes nothing.
+    QTest::mouseClick(third, Qt::LeftButton);
+    EXPECT_EQ(f.page->state().inspiration, 2);
+    EXPECT_TRUE(third->isChecked());
+    QTest::mouseClick(f.all<DotButton>().at(0), Qt::LeftButton);
+    EXPECT_EQ(picture->quote(), first);
+    EXPECT_FALSE(third->isChecked());
+}
+
+TEST(InsightsPageTest, DetailsListNewestFirstFromEveryOpener)
+{
+    Fixture f;
+    const Instant today = f.at(3, 11, 9);
+    f.store.state.dailyPriorities = QList<DailyPriority> { priority(today, true),
+        priority(today, true), priority(today, false) };
+    JournalEntry entry;
+    entry.day = today;
+    entry.text = QStringLiteral("Good day");
+    f.store.state.journalEntries = QList<JournalEntry> { entry };
+    f.publish();
+
+    const QStringList openers { QStringLiteral("View task consistency details"),
+        QStringLiteral("View wellbeing consistency details"), QStringLiteral("View details →") };
+    for (const QString &opener : openers) {
+        QAbstractButton *button = buttonNamed(f.page.get(), opener);
+        if (!button) {
+            for (ShapeButton *shape : f.all<ShapeButton>())
+                if (shape->text() == opener)
+                    button = shape;
+        }
+        ASSERT_NE(button, nullptr) << opener.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+        DetailsSheet *sheet = f.page->detailsSheet();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_TRUE(f.page->state().details);
+        ASSERT_EQ(sheet->rowCount(), 7);
+        EXPECT_EQ(sheet->rowLines(0),
+            (QStringList { QStringLiteral("Wednesday, March 11, 2026"),
+                QStringLiteral("Tasks 2/3 · Water 0/6 · Move 0/60 min · Rest 0/480 min"),
+                QStringLiteral("Computer inactive: 0 min (estimated)"),
+                QStringLiteral(
+                    "0 focus sessions · Journal saved · 0 of 0 reminders acknowledged") }));
+        EXPECT_EQ(sheet->rowLines(6).value(0), QStringLiteral("Thursday, March 5, 2026"));
+        EXPECT_EQ(sheet->rowLines(6).value(1),
+            QStringLiteral("Tasks 0/0 · Water 0/6 · Move 0/60 min · Rest 0/480 min"));
+        QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_FALSE(f.page->state().details);
+        EXPECT_EQ(f.page->state().period, 7);
+    }
+    // Each insight row opens it too.
+    for (InsightRowButton *row : f.all<InsightRowButton>()) {
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, row->height() / 2));
+        QApplication::processEvents();
+        ASSERT_NE(f.page->detailsSheet(), nullptr);
+        EXPECT_TRUE(f.page->state().details);
+        QTest::mouseClick(f.page->detailsSheet()->doneButton(), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+}
+
+TEST(InsightsPageTest, AtRestAndHiddenThePageComputesNothing)
+{
+    Fixture f;
+    const int computed = f.page->windows().computations();
+    const int updates = f.page->updates();
+    for (int i = 1; i <= 5; ++i) {
+        f.store.tickTo(f.store.nowValue + 1);
+        f.page->refresh();
+    }
+    EXPECT_EQ(f.page->windows().computations(), computed);
+    EXPECT_EQ(f.page->updates(), updates);
+
+    f.page->hide();
+    f.store.publish();
+    f.page->refresh();
+    EXPECT_EQ(f.page->windows().computations(), computed);
+    f.page->show();
+    QApplication::processEvents();
+    EXPECT_EQ(f.page->windows().computations(), computed + 1);
+}
+
+TEST(InsightsPageTest, ReturningToThePageStartsAtSevenDays)
+{
+    FakeWindowStore store("Europe/Berlin");
+    MainView view(store, store.services);
+    view.resize(1280, 860);
+    view.show();
+    store.setPage(Page::insights);
+    QApplication::processEvents();
+    auto *page = qobject_cast<InsightsPage *>(view.currentPage());
+    ASSERT_NE(page, nullptr);
+    page->periodButton()->menu()->actions().at(2)->trigger();
+    EXPECT_EQ(page->state().period, 30);
+    store.setPage(Page::today);
+    QApplication::processEvents();
+    store.setPage(Page::insights);
+    QApplication::processEvents();
+    page = qobject_cast<InsightsPage *>(view.currentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->state().period, 7);
+    EXPECT_EQ(page->periodButton()->text(), QStringLiteral("Last 7 days"));
+}
+
+TEST(DuskLandscapeTest, RidgesReachTheBottomCorners)
+{
+    const QPainterPath path
+        = DuskLandscape::mountain(200, 180, { { 0, 0.5 }, { 0.5, 0.25 }, { 1, 0.75 } });
+    ASSERT_EQ(path.elementCount(), 6);
+    EXPECT_EQ(QPointF(path.elementAt(0)), QPointF(0, 180));
+    EXPECT_EQ(QPointF(path.elementAt(1)), QPointF(0, 90));
+    EXPECT_EQ(QPointF(path.elementAt(2)), QPointF(100, 45));
+    EXPECT_EQ(QPointF(path.elementAt(3)), QPointF(200, 135));
+    EXPECT_EQ(QPointF(path.elementAt(4)), QPointF(200, 180));
+}
