@@ -35,6 +35,9 @@ public:
     void previewFocusCompletion() override;
     void pauseReminders(std::optional<Instant> until, bool presenting) override;
     void resumeReminders() override;
+    SuperpowerSetting powerSetting(const QString &id) const override;
+    void setPowerSetting(const QString &id, const SuperpowerSetting &setting) override;
+    void previewPower(const SuperpowerDefinition &definition) override;
     int wellbeingCount(WellbeingKind kind, Instant day) const override;
     qint64 activityMinutes(const QList<IdleBreak> &breaks, Instant day,
                            const std::optional<IdleBreak> &ongoing) const override;

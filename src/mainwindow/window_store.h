@@ -12,7 +12,9 @@
 #include "model/idle_break.h"
 #include "model/instant.h"
 #include "model/saved_state.h"
+#include "model/superpower_state.h"
 #include "model/wellbeing_kind.h"
+#include "superpowers/core/superpower_definition.h"
 
 class Store;
 
@@ -56,6 +58,12 @@ public:
     virtual void previewFocusCompletion() = 0;
     virtual void pauseReminders(std::optional<Instant> until, bool presenting) = 0;
     virtual void resumeReminders() = 0;
+    // The setting in force for a superpower (the default one when none is stored).
+    virtual SuperpowerSetting powerSetting(const QString &id) const = 0;
+    // Stores a whole setting and saves; the id "break" restarts the work count.
+    virtual void setPowerSetting(const QString &id, const SuperpowerSetting &setting) = 0;
+    // Shows the superpower's visit at the notch without sound; records nothing.
+    virtual void previewPower(const SuperpowerDefinition &definition) = 0;
 
     // Rules read through the store.
     virtual int wellbeingCount(WellbeingKind kind, Instant day) const = 0;
