@@ -20,7 +20,7 @@ class OpenGLAvailable : public testing::Test
 protected:
     // One display for the whole program: the platform opens its X connection once, at
     // the first context, so the display must be there before anything tries and must
-    // outlive every test.
+    // outlive the application. "-terminate" ends it when that connection closes at exit.
     static void SetUpTestSuite()
     {
         const QString xvfb = QStandardPaths::findExecutable(u"Xvfb"_s);
@@ -43,11 +43,10 @@ protected:
 
     static void TearDownTestSuite()
     {
-        if (s_xvfb) {
+        // A display nobody could draw on is not needed; a used one ends by itself.
+        if (s_xvfb && !s_available) {
             s_xvfb->terminate();
             s_xvfb->waitForFinished(5000);
-            delete s_xvfb;
-            s_xvfb = nullptr;
         }
     }
 
@@ -58,6 +57,7 @@ protected:
                             "platform, or no Mesa driver): the rig renderer is not tested";
     }
 
+    // Never deleted: destroying a QProcess kills the display under the live connection.
     static inline QProcess *s_xvfb = nullptr;
     static inline bool s_available = false;
 };
