@@ -44,10 +44,10 @@ void drawLegs(QPainter &p)
     for (int side : { -1, 1 }) {
         QPainterPath leg;
         const double inner = 512 + side * 8;
-        const double outer = 512 + side * 190;
+        const double outer = 512 + side * 184;
         leg.moveTo(inner, 900);
         leg.lineTo(outer, 900);
-        leg.cubicTo(512 + side * 196, 1100, 512 + side * 170, 1300, 512 + side * 160, 1430);
+        leg.cubicTo(512 + side * 186, 1100, 512 + side * 170, 1300, 512 + side * 160, 1430);
         leg.lineTo(512 + side * 40, 1430);
         leg.cubicTo(512 + side * 36, 1250, 512 + side * 20, 1080, inner, 1000);
         leg.closeSubpath();
@@ -69,20 +69,21 @@ void drawLegs(QPainter &p)
     }
 }
 
-// The shirt keeps clear of the arm regions: it stays inside x 350...674 down to the
-// chest and widens only toward the hips, where the arm bands move outward too.
+// The shirt keeps clear of every mesh cell the arm bands move: inside x 362...656 down to
+// the chest, widening toward the hips only as far as the bands move outward there
+// (x 324...700), so a raised arm never drags a strip of shirt along.
 QPainterPath torsoPath()
 {
     QPainterPath body;
     body.moveTo(400, 300);
     body.lineTo(624, 300);
-    body.cubicTo(670, 305, 690, 330, 672, 380);
-    body.cubicTo(664, 520, 668, 640, 700, 760);
-    body.cubicTo(716, 840, 716, 900, 712, 950);
-    body.lineTo(312, 950);
-    body.cubicTo(308, 900, 308, 840, 324, 760);
-    body.cubicTo(356, 640, 360, 520, 352, 380);
-    body.cubicTo(334, 330, 354, 305, 400, 300);
+    body.cubicTo(648, 305, 658, 330, 654, 380);
+    body.cubicTo(652, 520, 662, 600, 684, 700);
+    body.cubicTo(698, 780, 700, 880, 699, 950);
+    body.lineTo(325, 950);
+    body.cubicTo(324, 880, 326, 780, 340, 700);
+    body.cubicTo(362, 600, 372, 520, 370, 380);
+    body.cubicTo(366, 330, 376, 305, 400, 300);
     body.closeSubpath();
     return body;
 }
@@ -101,7 +102,7 @@ void drawTorso(QPainter &p)
     p.drawRect(QRectF(300, 905, 430, 45));
     p.restore();
     p.setPen(outline(5));
-    p.drawLine(QPointF(316, 905), QPointF(708, 905));
+    p.drawLine(QPointF(326, 905), QPointF(698, 905));
     // Placket and buttons.
     p.setPen(outline(4));
     p.drawLine(QPointF(512, 330), QPointF(512, 905));
