@@ -1,5 +1,7 @@
 #include "superpowers/core/superpower_engine.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 void SuperpowerEngine::advance(Instant now, double idle, bool enabled)
