@@ -28,7 +28,7 @@ protected:
             s_xvfb = new QProcess;
             s_xvfb->setProgram(xvfb);
             s_xvfb->setArguments({ u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"640x480x24"_s,
-                u"-nolisten"_s, u"tcp"_s });
+                u"-nolisten"_s, u"tcp"_s, u"-terminate"_s });
             s_xvfb->start();
             if (s_xvfb->waitForStarted(5000)) {
                 while (!s_xvfb->canReadLine() && s_xvfb->waitForReadyRead(10000)) { }
