@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "app/store.h"
-#include "mainwindow/store_window.h"
-#include "mainwindow/theme.h"
+#include "app/store_window.h"
+#include "ui/theme.h"
 #include "platform/clock.h"
 #include "platform/reduce_motion.h"
 #include "superpowers/rig_snapshot.h"

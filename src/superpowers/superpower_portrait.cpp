@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "companion/mid_body_companion.h"
-#include "mainwindow/symbol_view.h"
-#include "mainwindow/theme.h"
+#include "ui/symbol_view.h"
+#include "ui/theme.h"
 #include "platform/reduce_motion.h"
 #include "superpowers/core/superpower_section_rules.h"
 

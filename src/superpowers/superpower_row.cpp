@@ -12,10 +12,10 @@
 
 #include <algorithm>
 
-#include "mainwindow/labels.h"
-#include "mainwindow/switch_control.h"
-#include "mainwindow/symbols.h"
-#include "mainwindow/theme.h"
+#include "ui/labels.h"
+#include "ui/switch_control.h"
+#include "ui/symbols.h"
+#include "ui/theme.h"
 #include "superpowers/core/superpower_section_rules.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -6,10 +6,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "mainwindow/labels.h"
-#include "mainwindow/pill.h"
-#include "mainwindow/theme.h"
-#include "mainwindow/window_store.h"
+#include "ui/labels.h"
+#include "ui/pill.h"
+#include "ui/theme.h"
+#include "app/window_store.h"
 #include "superpowers/core/superpower_section_rules.h"
 #include "superpowers/superpower_portrait.h"
 #include "superpowers/superpower_row.h"

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "mainwindow/card.h"
+#include "ui/card.h"
 #include "superpowers/core/superpower_definition.h"
 #include "superpowers/superpower_portrait.h"
 #include "superpowers/superpower_view_state.h"

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "companion/mid_body_companion.h"
-#include "mainwindow/fake_window_store.h"
-#include "mainwindow/switch_control.h"
+#include "support/fake_window_store.h"
+#include "ui/switch_control.h"
 #include "platform/clock.h"
 #include "platform/reduce_motion.h"
 #include "superpowers/superpower_portrait.h"
