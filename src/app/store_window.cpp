@@ -53,6 +53,15 @@ void StoreWindow::saveDayPriorities(Instant day, const QList<DailyPriority> &han
 
 void StoreWindow::logWellbeing(const QList<WellbeingKind> &kinds) { m_store.logWellbeing(kinds); }
 
+SuperpowerSetting StoreWindow::powerSetting(const QString &id) const { return m_store.powerSetting(id); }
+
+void StoreWindow::setPowerSetting(const QString &id, const SuperpowerSetting &setting)
+{
+    m_store.setPowerSetting(id, setting);
+}
+
+void StoreWindow::previewPower(const SuperpowerDefinition &definition) { m_store.previewPower(definition); }
+
 int StoreWindow::wellbeingCount(WellbeingKind kind, Instant day) const
 {
     return int(std::clamp<std::int64_t>(WellbeingMetrics::count(kind, m_store.data(), day, m_store.calendar()), 0,

@@ -34,6 +34,9 @@ public:
     void previewFocusCompletion() override;
     void pauseReminders(std::optional<Instant> until, bool presenting) override;
     void resumeReminders() override;
+    SuperpowerSetting powerSetting(const QString &id) const override;
+    void setPowerSetting(const QString &id, const SuperpowerSetting &setting) override;
+    void previewPower(const SuperpowerDefinition &definition) override;
     void previewVisit(const Moment &visit) override;
     void previewReminder(const Reminder &reminder) override;
     void saveReminder(const Reminder &reminder) override;

@@ -15,7 +15,9 @@
 #include "model/moment.h"
 #include "model/reminder.h"
 #include "model/saved_state.h"
+#include "model/superpower_state.h"
 #include "model/wellbeing_kind.h"
+#include "superpowers/core/superpower_definition.h"
 
 // Everything a page or sheet of the main window reads from the one store and every
 // change it asks of it: published values, named actions and the few rules read through
@@ -54,6 +56,12 @@ public:
     virtual void previewFocusCompletion() = 0;
     virtual void pauseReminders(std::optional<Instant> until, bool presenting) = 0;
     virtual void resumeReminders() = 0;
+    // The setting in force for a superpower (the default one when none is stored).
+    virtual SuperpowerSetting powerSetting(const QString &id) const = 0;
+    // Stores a whole setting and saves; the id "break" restarts the work count.
+    virtual void setPowerSetting(const QString &id, const SuperpowerSetting &setting) = 0;
+    // Shows the superpower's visit at the notch without sound; records nothing.
+    virtual void previewPower(const SuperpowerDefinition &definition) = 0;
 
     // Shows `visit` at the notch as a preview with its sound, even with sounds off;
     // records, reschedules and saves nothing.

@@ -118,6 +118,23 @@ public:
         state.pauseUntil.reset();
         publish();
     }
+    SuperpowerSetting powerSetting(const QString &id) const override
+    {
+        return state.superpowers.value_or(SuperpowerState{}).setting(id);
+    }
+    void setPowerSetting(const QString &id, const SuperpowerSetting &setting) override
+    {
+        calls << QStringLiteral("setPowerSetting ") + id;
+        SuperpowerState powers = state.superpowers.value_or(SuperpowerState{});
+        powers.settings.insert(id, setting);
+        state.superpowers = powers;
+        ++saves;
+        publish();
+    }
+    void previewPower(const SuperpowerDefinition &definition) override
+    {
+        calls << QStringLiteral("previewPower ") + definition.id;
+    }
     int wellbeingCount(WellbeingKind kind, Instant day) const override
     {
         int count = 0;
