@@ -1,0 +1,8 @@
+#include "platform/browser_opener.h"
+
+#include <QDesktopServices>
+
+bool DesktopBrowserOpener::open(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}
