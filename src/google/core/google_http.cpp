@@ -104,15 +104,16 @@ void GoogleHttp::send(
         }
         if (transfer->body.size() <= maximum)
             transfer->body += reply->read(maximum + 1 - transfer->body.size());
-        // A status outside 2xx is an error to Qt but an answer to us; anything else that
-        // went wrong (a cut connection, a broken chunk) leaves a body that must not count.
+        // A status outside 2xx is an error to Qt but an answer to us. A failure of the
+        // network, TLS or a proxy, or a broken transfer, leaves a body that must not count.
         const int error = reply->error();
-        const bool statusError = (error > 200 && error < 300) || (error > 400 && error < 500);
-        if (error != QNetworkReply::NoError && !statusError) {
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const bool transport = (error > 0 && error < 200) || error == QNetworkReply::ProtocolFailure
+            || (error != QNetworkReply::NoError && !status.isValid());
+        if (transport) {
             done(GoogleCalendarError::message(reply->errorString()));
             return;
         }
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         done(check(status.isValid() ? std::optional<int>(status.toInt()) : std::nullopt,
             transfer->body, maximum));
     });
