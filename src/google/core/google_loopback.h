@@ -35,6 +35,7 @@ public:
     struct SignIn {
         QString code;
         QString redirect; // "http://127.0.0.1:<port>/", repeated in the token request
+        bool operator==(const SignIn &) const = default;
     };
     using Done = std::function<void(GoogleResult<SignIn>)>;
 
