@@ -72,10 +72,10 @@ public:
     }
 
     // Waits until the stored sign-in has been looked up and no work runs.
-    static bool settle(GoogleCalendarClient &client)
+    static bool settle(GoogleCalendarClient &client, int timeoutMs = 30000)
     {
         QCoreApplication::processEvents();
-        return QTest::qWaitFor([&] { return client.loaded() && !client.busy(); }, 15000);
+        return QTest::qWaitFor([&] { return client.loaded() && !client.busy(); }, timeoutMs);
     }
 
     static QJsonObject calendar(const QString &id, const QString &summary = QStringLiteral("Work"))

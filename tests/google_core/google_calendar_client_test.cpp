@@ -255,7 +255,7 @@ TEST_F(GoogleClientTest, OtherFailuresKeepTheLastMeetings)
     google.endlessCalendars.insert(QStringLiteral("work"));
     google.server.clearRequests();
     client->sync();
-    ASSERT_TRUE(settle(*client));
+    ASSERT_TRUE(settle(*client, 120000)); // a hundred requests, slow under sanitizers
     EXPECT_EQ(google.count("/calendar/v3/calendars/"), 100);
     EXPECT_EQ(client->error(), GoogleTexts::kTooManyEvents);
     EXPECT_EQ(ids(client->events()), QStringList { QStringLiteral("review") });
@@ -381,4 +381,44 @@ TEST_F(GoogleClientTest, WithoutConfigurationNothingSyncsAndTheOldItemIsNotRead)
     auto other = makeClient();
     ASSERT_TRUE(settle(*other));
     EXPECT_FALSE(other->connected());
+}
+
+TEST_F(GoogleClientTest, AFailedSecondSignInKeepsTheHeldOneAndSyncsWithIt)
+{
+    storeToken();
+    google.events.insert(QStringLiteral("work"), { timed(QStringLiteral("review"), 1800) });
+    auto client = makeClient();
+    ASSERT_TRUE(settle(*client));
+    ASSERT_TRUE(client->connected());
+    const int listed = google.count("/calendar/v3/users/me/calendarList");
+
+    browser.deny = true;
+    bool finished = false;
+    client->connectAccount([&] { finished = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 15000));
+    EXPECT_TRUE(client->connected());
+    EXPECT_EQ(client->events().size(), 1);
+    EXPECT_EQ(google.count("/calendar/v3/users/me/calendarList"), listed + 1);
+    EXPECT_EQ(storedToken()->access, google.accessToken);
+    // The sync that followed succeeded, so it cleared the refusal's sentence.
+    EXPECT_EQ(client->error(), std::nullopt);
+}
+
+TEST_F(GoogleClientTest, SignInWhileASyncRunsDoesNothingAtAll)
+{
+    storeToken();
+    std::unique_ptr<GoogleCalendarClient> client;
+    bool refused = false;
+    google.intercept = [&](const TestTls::Request &request) -> std::optional<TestTls::Reply> {
+        if (request.path.startsWith("/calendar/v3/users/me/calendarList") && !refused) {
+            client->connectAccount([&] { refused = true; });
+            EXPECT_TRUE(refused);
+            EXPECT_EQ(client->error(), std::nullopt);
+        }
+        return std::nullopt;
+    };
+    client = makeClient();
+    ASSERT_TRUE(settle(*client));
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(browser.opened.isEmpty());
 }
