@@ -34,6 +34,10 @@ public:
     void TearDown() override
     {
         EXPECT_TRUE(google.problems.isEmpty()) << google.problems.join(u'\n').toStdString();
+        // Let the connections deleted later go now, so their TLS state is freed.
+        google.server.closeConnections();
+        QTest::qWait(20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     static inline const Instant kNow = Instant::fromUnixSeconds(1781517600); // 2026-06-15 10:00 UTC

@@ -29,6 +29,14 @@ class GoogleHttpTest : public testing::Test
 {
 public:
     void SetUp() override { ASSERT_TRUE(server.start()); }
+    // Stalled and cut connections are deleted later: let that happen before the end, so
+    // their TLS state is freed.
+    void TearDown() override
+    {
+        server.closeConnections();
+        QTest::qWait(20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     GoogleResult<QJsonObject> fetch(GoogleHttp::Options options = {})
     {
@@ -39,6 +47,7 @@ public:
         http.get(server.url(QStringLiteral("/calendar/v3/x")), QStringLiteral("secret-access"),
             &context, [&](GoogleResult<QJsonObject> reply) { result = reply; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 30000));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return result.value_or(GoogleCalendarError::cancelled());
     }
 
