@@ -11,9 +11,3 @@ public:
     virtual bool open(const QUrl &url) = 0;
 };
 
-// The desktop's own handler (QDesktopServices, which asks xdg-open or the portal).
-class DesktopBrowserOpener final : public BrowserOpener
-{
-public:
-    bool open(const QUrl &url) override;
-};

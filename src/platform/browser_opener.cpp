@@ -1,8 +1,0 @@
-#include "platform/browser_opener.h"
-
-#include <QDesktopServices>
-
-bool DesktopBrowserOpener::open(const QUrl &url)
-{
-    return QDesktopServices::openUrl(url);
-}
