@@ -53,6 +53,13 @@ const QList<QPair<QString, QString>> &table()
                 "Ending a session early runs the Off shortcut. This controls Do Not Disturb; "
                 "avoid starting a session if you want to keep Do Not Disturb on yourself.") },
         { QStringLiteral("Open Apple Shortcuts"), QStringLiteral("Open shortcuts folder") },
+        // Google Calendar connection.
+        { QStringLiteral("Google Calendar sign-in is being set up for Kelvo. Mac calendars are "
+                         "available now."),
+            QStringLiteral("Google Calendar sign-in is being set up for Kelvo. Calendars on this "
+                           "computer are available now.") },
+        { QStringLiteral("Couldn’t save Google sign-in in your Mac Keychain. Please try again."),
+            QStringLiteral("Couldn’t save Google sign-in in your keyring. Please try again.") },
         // General wording used across pages.
         { QStringLiteral("this Mac"), QStringLiteral("this computer") },
         { QStringLiteral("This Mac"), QStringLiteral("This computer") },
