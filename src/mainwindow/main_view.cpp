@@ -12,6 +12,8 @@
 
 #include "journal/daily_planning.h"
 #include "journal/daily_priority_editor.h"
+#include "journal/journal_panel.h"
+#include "journal/store_journal_book.h"
 #include "mainwindow/focus_page.h"
 #include "mainwindow/labels.h"
 #include "mainwindow/menu_button.h"
@@ -161,6 +163,13 @@ void MainView::showPage(Page page)
                     m_ui->deleting = reminder;
                     m_ui->publish();
                 });
+            break;
+        }
+        [[fallthrough]];
+    case Page::journal:
+        if (Store *store = m_store.store(); store && page == Page::journal) {
+            m_journalBook = std::make_unique<StoreJournalBook>(*store);
+            m_page = new JournalPanel(*m_journalBook, m_store.clockNow(), m_store.calendar());
             break;
         }
         [[fallthrough]];

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include "app/page.h"
 
 class QLabel;
@@ -13,6 +15,7 @@ class Sidebar;
 class ViewState;
 class WindowStore;
 class DailyPriorityEditor;
+class JournalBook;
 
 // The main window's content: sidebar, pause menu, page header, error banner and the
 // selected page; owns the window's ViewState and presents its sheets.
@@ -76,4 +79,5 @@ private:
     DailyPriorityEditor *m_editor = nullptr;
     QWidget *m_confirm = nullptr;
     QWidget *m_reminderEditor = nullptr;
+    std::unique_ptr<JournalBook> m_journalBook;
 };

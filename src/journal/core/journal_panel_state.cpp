@@ -14,7 +14,8 @@ JournalPanelState::JournalPanelState(
     : QObject(parent)
     , m_book(book)
     , m_draft(today, calendar)
-    , m_entries(JournalEntries::sorted(book.journalEntries()))
+    , m_stored(book.journalEntries())
+    , m_entries(JournalEntries::sorted(m_stored))
 {
 }
 
@@ -47,7 +48,13 @@ void JournalPanelState::shown()
 
 void JournalPanelState::documentChanged()
 {
-    QList<JournalEntry> sorted = JournalEntries::sorted(m_book.journalEntries());
+    QList<JournalEntry> stored = m_book.journalEntries();
+    // The store publishes every change of its document, many a minute; the list holds a
+    // reference to the last one seen, so an unchanged list is the same shared data.
+    if (stored.constData() == m_stored.constData() && stored.size() == m_stored.size())
+        return;
+    m_stored = std::move(stored);
+    QList<JournalEntry> sorted = JournalEntries::sorted(m_stored);
     const auto same = [](const JournalEntry &a, const JournalEntry &b) {
         return a.id == b.id && a.day == b.day && a.text == b.text;
     };

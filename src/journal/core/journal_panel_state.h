@@ -82,6 +82,7 @@ private:
 
     JournalBook &m_book;
     JournalDraft m_draft;
+    QList<JournalEntry> m_stored;
     QList<JournalEntry> m_entries;
     std::optional<JournalPresentation> m_presentation;
     std::optional<QString> m_deletionError;

@@ -1,0 +1,39 @@
+#include "journal/journal_dates.h"
+
+#include <QLocale>
+
+namespace JournalDates
+{
+
+QDate date(Instant instant, const Calendar &calendar)
+{
+    const auto fields = calendar.components(instant);
+    return fields ? QDate(fields->year, fields->month, fields->day) : QDate();
+}
+
+std::optional<Instant> startOf(QDate date, const Calendar &calendar)
+{
+    if (!date.isValid())
+        return std::nullopt;
+    const auto noon = calendar.date(date.year(), date.month(), date.day(), 12);
+    return noon ? calendar.startOfDay(*noon) : std::nullopt;
+}
+
+QString complete(Instant instant, const Calendar &calendar)
+{
+    return QLocale().toString(date(instant, calendar), QLocale::LongFormat);
+}
+
+QString dayOfMonth(Instant instant, const Calendar &calendar)
+{
+    return QLocale().toString(date(instant, calendar).day());
+}
+
+QString monthAbbreviation(Instant instant, const Calendar &calendar)
+{
+    const QDate day = date(instant, calendar);
+    return day.isValid() ? QLocale().monthName(day.month(), QLocale::ShortFormat).toUpper()
+                         : QString();
+}
+
+} // namespace JournalDates
