@@ -7,7 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "journal/core/journal_entries.h"
+#include "model/journal_entries.h"
 #include "journal/core/journal_panel_state.h"
 #include "journal/journal_editor.h"
 #include "journal/journal_panel.h"

@@ -9,6 +9,9 @@
 #include <memory>
 
 #include "app/store.h"
+#include "app/store_window.h"
+#include "platform/reduce_motion.h"
+#include "ui/page_context.h"
 #include "journal/journal_date_popover.h"
 #include "journal/journal_panel.h"
 #include "journal/journal_sheet.h"
@@ -16,9 +19,8 @@
 #include "journal/journal_entry_row.h"
 #include "mainwindow/main_view.h"
 #include "mainwindow/root_view.h"
-#include "mainwindow/shape_button.h"
-#include "mainwindow/store_window.h"
-#include "mainwindow/theme.h"
+#include "ui/shape_button.h"
+#include "ui/theme.h"
 #include "platform/clock.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -83,15 +85,20 @@ int main(int argc, char **argv)
              { 2, u"Walked to the market with Amma 🥭🌿 — she bargained for every mango."_s },
              { 1, u"ഇന്ന് മഴ പെയ്തു. ചായയും പുസ്തകവും 📚☕ ഒരു നല്ല വൈകുന്നേരം."_s },
              { 0,
-                 u"ഇന്ന് നല്ല ദിവസമായിരുന്നു 🌧️☕\nരാവിലെ മഴ, പിന്നെ അമ്മയുമായി ഒരു "
+                 u"ഇന്ന് നല്ല ദിവസമായിരുന്നു 🌧️☕\nരാവിലെ മഴ, പിന്നെ അമ്മയുമായി "
+                 u"ഒരു "
                  u"നീണ്ട "
-                 u"സംസാരം. 👨‍👩‍👧‍👦\n\nGrateful for: a warm cup of tea, a "
+                 u"സംസാരം. 👨‍👩‍👧‍👦\n\nGrateful for: a warm cup of tea, "
+                 u"a "
                  u"finished "
                  u"chapter, and the neighbour’s cat 🐈 who visited again."_s },
          })
         store.saveJournalEntry(day(back), text);
 
-    RootView root(window);
+    const SystemClock animationClock;
+    const FakeReduceMotion motionAllowed;
+    const PageServices pageServices { animationClock, motionAllowed };
+    RootView root(window, pageServices);
     root.resize(1280, 860);
     root.show();
     store.setPage(Page::journal);

@@ -1,6 +1,6 @@
 #include "app/store.h"
 
-#include "journal/core/journal_entries.h"
+#include "model/journal_entries.h"
 
 bool Store::saveJournalEntry(Instant day, const QString &text)
 {

@@ -4,7 +4,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "mainwindow/theme.h"
+#include "ui/theme.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include "model/date_text.h"
+
 namespace JournalDates
 {
 
@@ -21,19 +23,19 @@ std::optional<Instant> startOf(QDate date, const Calendar &calendar)
 
 QString complete(Instant instant, const Calendar &calendar)
 {
-    return QLocale().toString(date(instant, calendar), QLocale::LongFormat);
+    return DateText::fromSkeleton(
+        instant, calendar, QLocale().name(), QStringLiteral("yMMMMEEEEd"));
 }
 
 QString dayOfMonth(Instant instant, const Calendar &calendar)
 {
-    return QLocale().toString(date(instant, calendar).day());
+    return DateText::fromSkeleton(instant, calendar, QLocale().name(), QStringLiteral("d"));
 }
 
 QString monthAbbreviation(Instant instant, const Calendar &calendar)
 {
-    const QDate day = date(instant, calendar);
-    return day.isValid() ? QLocale().monthName(day.month(), QLocale::ShortFormat).toUpper()
-                         : QString();
+    return QLocale().toUpper(
+        DateText::fromSkeleton(instant, calendar, QLocale().name(), QStringLiteral("MMM")));
 }
 
 } // namespace JournalDates

@@ -7,7 +7,7 @@
 
 #include "journal/core/graphemes.h"
 #include "journal/journal_dates.h"
-#include "mainwindow/theme.h"
+#include "ui/theme.h"
 
 using namespace Qt::Literals::StringLiterals;
 

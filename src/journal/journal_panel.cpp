@@ -11,9 +11,12 @@
 #include "journal/journal_sheet.h"
 #include "journal/journal_supporting_cards.h"
 #include "journal/journal_writing_card.h"
-#include "mainwindow/labels.h"
-#include "mainwindow/shape_button.h"
-#include "mainwindow/theme.h"
+#include "journal/window_journal_book.h"
+#include "app/window_store.h"
+#include "ui/page_context.h"
+#include "ui/labels.h"
+#include "ui/shape_button.h"
+#include "ui/theme.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -35,10 +38,31 @@ ShapeButton *dayButton(const QString &symbol, const QString &name)
 
 } // namespace
 
-JournalPanel::JournalPanel(
-    JournalBook &book, Instant today, const Calendar &calendar, QWidget *parent)
+QWidget *createJournalPage(PageContext &context)
+{
+    return new JournalPanel(context);
+}
+
+JournalPanel::JournalPanel(PageContext &context, QWidget *parent)
+    : PageView(parent)
+    , m_ownedBook(std::make_unique<WindowJournalBook>(context.store))
+    , m_state(std::make_unique<JournalPanelState>(
+          *m_ownedBook, context.store.clockNow(), context.store.calendar()))
+    , m_sheets(&context.sheets)
+{
+    build();
+}
+
+JournalPanel::JournalPanel(JournalBook &book, Instant today, const Calendar &calendar,
+    SheetPresenter *sheets, QWidget *parent)
     : PageView(parent)
     , m_state(std::make_unique<JournalPanelState>(book, today, calendar))
+    , m_sheets(sheets)
+{
+    build();
+}
+
+void JournalPanel::build()
 {
     auto *page = new QVBoxLayout(this);
     // The side-by-side minimum must not keep the page from narrowing into the stacked one.
@@ -169,9 +193,13 @@ void JournalPanel::presentationChanged()
 {
     if (m_state->presentation() && !m_sheet) {
         m_sheet = new JournalSheet(*m_state, window());
-        m_sheet->setAttribute(Qt::WA_DeleteOnClose);
-        m_sheet->setWindowModality(Qt::WindowModal);
         connect(m_sheet, &QObject::destroyed, this, [this] { m_sheet = nullptr; });
-        m_sheet->open();
+        if (m_sheets) {
+            m_sheets->present(m_sheet);
+        } else {
+            m_sheet->setAttribute(Qt::WA_DeleteOnClose);
+            m_sheet->setWindowModality(Qt::WindowModal);
+            m_sheet->open();
+        }
     }
 }

@@ -2,12 +2,14 @@
 
 #include <memory>
 
-#include "mainwindow/page_view.h"
+#include "ui/page_view.h"
 #include "model/calendar.h"
 #include "model/instant.h"
 
 class QBoxLayout;
 class JournalBook;
+class SheetPresenter;
+struct PageContext;
 class JournalDatePopover;
 class JournalPanelState;
 class JournalSheet;
@@ -23,8 +25,11 @@ class JournalPanel : public PageView
     Q_OBJECT
 
 public:
-    JournalPanel(
-        JournalBook &book, Instant today, const Calendar &calendar, QWidget *parent = nullptr);
+    // The page of the main window, over the store interface, starting on today.
+    explicit JournalPanel(PageContext &context, QWidget *parent = nullptr);
+    // Over any book; without a presenter the sheet opens window-modal on its own.
+    JournalPanel(JournalBook &book, Instant today, const Calendar &calendar,
+        SheetPresenter *sheets = nullptr, QWidget *parent = nullptr);
     ~JournalPanel() override;
 
     void refresh() override;
@@ -51,11 +56,14 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void build();
     void draftChanged();
     void presentationChanged();
     void arrange(int width);
 
+    std::unique_ptr<JournalBook> m_ownedBook;
     std::unique_ptr<JournalPanelState> m_state;
+    SheetPresenter *m_sheets = nullptr;
     bool m_loaded = false;
     bool m_arranged = false;
     ShapeButton *m_date;
@@ -67,3 +75,6 @@ private:
     JournalDatePopover *m_popover;
     JournalSheet *m_sheet = nullptr;
 };
+
+// The page table's factory.
+QWidget *createJournalPage(PageContext &context);

@@ -14,11 +14,11 @@
 #include "journal/core/journal_panel_state.h"
 #include "journal/journal_dates.h"
 #include "journal/journal_entry_row.h"
-#include "mainwindow/labels.h"
-#include "mainwindow/shape_button.h"
-#include "mainwindow/symbol_view.h"
-#include "mainwindow/theme.h"
-#include "mainwindow/tinted_frame.h"
+#include "ui/labels.h"
+#include "ui/shape_button.h"
+#include "ui/symbol_view.h"
+#include "ui/theme.h"
+#include "ui/tinted_frame.h"
 
 using namespace Qt::Literals::StringLiterals;
 

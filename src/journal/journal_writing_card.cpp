@@ -8,11 +8,11 @@
 
 #include "journal/core/journal_panel_state.h"
 #include "journal/journal_editor.h"
-#include "mainwindow/labels.h"
-#include "mainwindow/menu_button.h"
-#include "mainwindow/shape_button.h"
-#include "mainwindow/theme.h"
-#include "mainwindow/tinted_frame.h"
+#include "ui/labels.h"
+#include "ui/menu_button.h"
+#include "ui/shape_button.h"
+#include "ui/theme.h"
+#include "ui/tinted_frame.h"
 #include "platform/platform_texts.h"
 
 using namespace Qt::Literals::StringLiterals;

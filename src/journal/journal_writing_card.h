@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/card.h"
+#include "ui/card.h"
 
 class QLabel;
 class JournalEditor;

@@ -1,6 +1,6 @@
 #include "journal/priority_draft.h"
 
-#include "journal/daily_planning.h"
+#include "model/daily_planning.h"
 
 PriorityDraft::PriorityDraft(const QList<DailyPriority> &given, Instant day)
 {
@@ -65,8 +65,7 @@ void PriorityDraft::clearTask(int slot, Instant editorDay)
     tasks[slot] = empty;
 }
 
-void PriorityDraft::setTimeEnabled(
-    int slot, bool enabled, Instant editorDay, const Calendar &calendar)
+void PriorityDraft::setTimeEnabled(int slot, bool enabled, Instant editorDay, const Calendar &calendar)
 {
     if (slot < 0 || slot >= tasks.size())
         return;
@@ -75,12 +74,10 @@ void PriorityDraft::setTimeEnabled(
         return;
     }
     const auto day = calendar.components(editorDay);
-    tasks[slot].plannedTime
-        = day ? calendar.date(day->year, day->month, day->day, 9, 0, 0) : std::nullopt;
+    tasks[slot].plannedTime = day ? calendar.date(day->year, day->month, day->day, 9, 0, 0) : std::nullopt;
 }
 
-void PriorityDraft::setTime(
-    int slot, int hour, int minute, Instant editorDay, const Calendar &calendar)
+void PriorityDraft::setTime(int slot, int hour, int minute, Instant editorDay, const Calendar &calendar)
 {
     if (slot < 0 || slot >= tasks.size())
         return;

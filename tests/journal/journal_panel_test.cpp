@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "journal/core/journal_entries.h"
+#include "model/journal_entries.h"
 #include "journal/core/journal_panel_state.h"
 #include "journal/journal_editor.h"
 #include "journal/journal_entry_row.h"
@@ -15,7 +15,7 @@
 #include "journal/journal_sheet.h"
 #include "journal/journal_supporting_cards.h"
 #include "journal/journal_writing_card.h"
-#include "mainwindow/shape_button.h"
+#include "ui/shape_button.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "journal/core/journal_book.h"
-#include "journal/core/journal_entries.h"
+#include "model/journal_entries.h"
 #include "model/calendar.h"
 
 // A zone with daylight-saving time, so "a day" is never assumed to be 24 hours.
