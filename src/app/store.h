@@ -116,6 +116,12 @@ public:
     void dismiss(const QString &outcome = Outcome::dismissed());
     void snooze();
 
+    // The journal: one entry per calendar day of the store's calendar. Both clear `error`
+    // before writing and return whether the write succeeded. A failed save keeps the
+    // change in memory; a failed deletion puts the entry back.
+    bool saveJournalEntry(Instant day, const QString &text);
+    bool deleteJournalEntry(const QUuid &id);
+
     // Pause, focus and the other actions; each saves.
     void togglePause();
     void pauseReminders(std::optional<Instant> until, bool presenting = false);

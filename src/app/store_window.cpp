@@ -44,6 +44,8 @@ void StoreWindow::saveReminder(const Reminder &reminder) { m_store.upsert(remind
 bool StoreWindow::deleteReminder(const QUuid &id) { return m_store.removeReminder(id); }
 bool StoreWindow::setReminderEnabled(const QUuid &id, bool enabled) { return m_store.setReminderEnabled(id, enabled); }
 bool StoreWindow::completePriority(const QUuid &id) { return m_store.completePriority(id); }
+bool StoreWindow::saveJournalEntry(Instant day, const QString &text) { return m_store.saveJournalEntry(day, text); }
+bool StoreWindow::deleteJournalEntry(const QUuid &id) { return m_store.deleteJournalEntry(id); }
 
 void StoreWindow::saveDayPriorities(Instant day, const QList<DailyPriority> &handed,
                                     const QList<DailyPriority> &saved)

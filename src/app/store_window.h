@@ -43,6 +43,8 @@ public:
     bool deleteReminder(const QUuid &id) override;
     bool setReminderEnabled(const QUuid &id, bool enabled) override;
     bool completePriority(const QUuid &id) override;
+    bool saveJournalEntry(Instant day, const QString &text) override;
+    bool deleteJournalEntry(const QUuid &id) override;
     void saveDayPriorities(Instant day, const QList<DailyPriority> &handed,
                            const QList<DailyPriority> &saved) override;
     void logWellbeing(const QList<WellbeingKind> &kinds) override;

@@ -83,6 +83,12 @@ public:
                                    const QList<DailyPriority> &saved) = 0;
     virtual void logWellbeing(const QList<WellbeingKind> &kinds) = 0;
 
+    // The journal, one entry per calendar day. Both clear `error` before writing and
+    // return whether the write succeeded: a failed save keeps the change in memory, a
+    // failed deletion puts the entry back.
+    virtual bool saveJournalEntry(Instant day, const QString &text) = 0;
+    virtual bool deleteJournalEntry(const QUuid &id) = 0;
+
     // Rules read through the store.
     virtual int wellbeingCount(WellbeingKind kind, Instant day) const = 0;
     // Whole minutes of `day` covered by the breaks (and the one in progress).

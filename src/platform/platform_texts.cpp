@@ -65,6 +65,7 @@ const QList<QPair<QString, QString>> &table()
         { QStringLiteral("This Mac"), QStringLiteral("This computer") },
         { QStringLiteral("Your reminders stay on your Mac."),
             QStringLiteral("Your reminders stay on this computer.") },
+        { QStringLiteral("Saved on this Mac."), QStringLiteral("Saved on this computer.") },
         { QStringLiteral("Keychain"), QStringLiteral("keyring") },
         { QStringLiteral("Login Items"), QStringLiteral("Autostart") },
         { QStringLiteral("Dock"), QStringLiteral("taskbar") },

@@ -7,6 +7,7 @@
 #include "model/daily_planning.h"
 #include "model/document_edits.h"
 #include "support/test_page_services.h"
+#include "model/journal_entries.h"
 #include "model/schedule.h"
 
 inline Instant utcInstant(const char *iso)
@@ -213,6 +214,35 @@ public:
         saved();
     }
 
+    bool saveJournalEntry(Instant day, const QString &text) override
+    {
+        calls << QStringLiteral("saveJournalEntry");
+        state.journalEntries = JournalEntries::saving(state.journalEntries.value_or(QList<JournalEntry>{}), day,
+                                                      text, m_calendar);
+        errorValue.reset();
+        saved();
+        if (failJournalWrites)
+            errorValue = QStringLiteral("Changes couldn’t be saved: the disk is full.");
+        return !failJournalWrites;
+    }
+    bool deleteJournalEntry(const QUuid &id) override
+    {
+        calls << QStringLiteral("deleteJournalEntry");
+        const auto kept = state.journalEntries;
+        if (kept)
+            state.journalEntries = JournalEntries::removing(*kept, id);
+        errorValue.reset();
+        saved();
+        if (!failJournalWrites)
+            return true;
+        state.journalEntries = kept;
+        errorValue = QStringLiteral("Changes couldn’t be saved: the disk is full.");
+        publish();
+        return false;
+    }
+
+    // Journal writes fail the way the store's do.
+    bool failJournalWrites = false;
     QList<Moment> previewed;
     TestPageServices testServices;
     const PageServices &services = testServices.services;
