@@ -53,6 +53,13 @@ const QList<QPair<QString, QString>> &table()
                 "Ending a session early runs the Off shortcut. This controls Do Not Disturb; "
                 "avoid starting a session if you want to keep Do Not Disturb on yourself.") },
         { QStringLiteral("Open Apple Shortcuts"), QStringLiteral("Open shortcuts folder") },
+        // Calendar access.
+        { QStringLiteral("Calendar access is off. Allow Kelvo in System Settings → Privacy & "
+                         "Security → Calendars."),
+            QStringLiteral("Calendar access is off. Kelvo reads your calendars from the folder "
+                           "~/.calendars (or the one set under “calendar.root” in Kelvo’s "
+                           "settings file): create it or point the setting at your synced "
+                           "calendars.") },
         // General wording used across pages.
         { QStringLiteral("this Mac"), QStringLiteral("this computer") },
         { QStringLiteral("This Mac"), QStringLiteral("This computer") },

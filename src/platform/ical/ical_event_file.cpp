@@ -340,10 +340,11 @@ QList<StoreOccurrence> IcalEventFile::occurrences(Instant from, Instant to,
             icalrecur_iterator *iterator = icalrecur_iterator_new(rule, event.start.time);
             if (!iterator)
                 continue;
-            // Jump close to the window (libical refuses to on COUNT rules, which are
-            // walked from the start under the step bound instead). One extra day covers
-            // an occurrence that began before the window and still runs into it.
-            const Instant jumpTo = from - event.durationSeconds - 86400.0;
+            // Jump to the first start whose occurrence can still reach into the window
+            // (libical refuses to jump on COUNT rules, which are walked from the start
+            // under the step bound instead). All-day lengths vary by an hour across DST
+            // changes: step back a whole day for those.
+            const Instant jumpTo = from - event.durationSeconds - (event.allDay ? 86400.0 : 0.0);
             if (rule.count == 0 && jumpTo > event.startInstant)
                 icalrecur_iterator_set_start(iterator, inFrameOf(jumpTo, event.start, impl.local));
             while (steps < limits.stepsPerEvent && budget.stepsLeft > 0

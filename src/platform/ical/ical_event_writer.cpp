@@ -25,6 +25,17 @@ icaltimetype localDate(Instant instant, const Calendar &local)
 }
 } // namespace
 
+namespace
+{
+// iCalendar text keeps line feeds only; a carriage return would be lost on reading.
+QByteArray textValue(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text.toUtf8();
+}
+} // namespace
+
 QByteArray composeIcalEvent(
     const NewStoreEvent &event, const QString &uid, Instant stamp, const Calendar &local)
 {
@@ -34,10 +45,11 @@ QByteArray composeIcalEvent(
     icalcomponent *vevent = icalcomponent_new_vevent();
     icalcomponent_add_property(vevent, icalproperty_new_uid(uid.toUtf8().constData()));
     icalcomponent_add_property(vevent, icalproperty_new_dtstamp(utcTime(stamp)));
-    icalcomponent_add_property(vevent, icalproperty_new_summary(event.title.toUtf8().constData()));
+    icalcomponent_add_property(
+        vevent, icalproperty_new_summary(textValue(event.title).constData()));
     if (!event.location.isEmpty())
         icalcomponent_add_property(
-            vevent, icalproperty_new_location(event.location.toUtf8().constData()));
+            vevent, icalproperty_new_location(textValue(event.location).constData()));
     if (event.allDay) {
         icalcomponent_add_property(vevent, icalproperty_new_dtstart(localDate(event.start, local)));
         icalcomponent_add_property(vevent, icalproperty_new_dtend(localDate(event.end, local)));
