@@ -206,6 +206,14 @@ TEST_F(VdirStore, RunawayRulesStayBounded)
         calendarText(eventText("never",
             "SUMMARY:Never\r\nDTSTART:20200101T000000Z\r\n"
             "RRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30\r\n")));
+    write(u"cal/filtered.ics"_s,
+        calendarText(eventText("filtered",
+            "SUMMARY:Never either\r\nDTSTART:20260301T000000Z\r\n"
+            "RRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30\r\n")));
+    write(u"cal/april31.ics"_s,
+        calendarText(eventText("april31",
+            "SUMMARY:April 31\r\nDTSTART:20200101T000000Z\r\n"
+            "RRULE:FREQ=MONTHLY;BYMONTH=4;BYMONTHDAY=31\r\n")));
     write(u"cal/plain.ics"_s,
         calendarText(eventText("plain", "SUMMARY:Plain\r\nDTSTART:20260313T090000Z\r\n")));
     const QList<StoreOccurrence> found = read(local(2026, 3, 1), local(2026, 4, 1));
@@ -215,6 +223,9 @@ TEST_F(VdirStore, RunawayRulesStayBounded)
         flood += o.eventId == u"seconds";
         plain = plain || o.eventId == u"plain";
     }
+    // Rules libical would search for ever keep only their first instance.
+    for (const StoreOccurrence &o : found)
+        EXPECT_TRUE(o.eventId != u"filtered" || o.start == Instant::fromUnixSeconds(1772323200));
     EXPECT_GT(flood, 0);
     EXPECT_LE(flood, ExpansionLimits {}.occurrencesPerEvent);
     EXPECT_TRUE(plain);

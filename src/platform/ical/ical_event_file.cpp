@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace
 {
@@ -76,6 +77,42 @@ icaltimetype inFrameOf(Instant instant, const ZonedTime &frame, const Calendar &
     if (result.is_date)
         result.hour = result.minute = result.second = 0;
     return result;
+}
+
+bool hasFilter(const short *list)
+{
+    return list[0] != ICAL_RECURRENCE_ARRAY_MAX;
+}
+
+// libical searches unit by unit for a match and never gives up on a rule that cannot
+// match (30 February), or on fine units with filters: such rules would hold the main
+// thread for seconds or for ever. Those events keep only their first instance.
+bool expandable(const icalrecurrencetype &rule)
+{
+    const bool filtered = hasFilter(rule.by_second) || hasFilter(rule.by_minute)
+        || hasFilter(rule.by_hour) || hasFilter(rule.by_day) || hasFilter(rule.by_month_day)
+        || hasFilter(rule.by_year_day) || hasFilter(rule.by_week_no) || hasFilter(rule.by_month)
+        || hasFilter(rule.by_set_pos);
+    if (filtered
+        && (rule.freq == ICAL_SECONDLY_RECURRENCE || rule.freq == ICAL_MINUTELY_RECURRENCE))
+        return false;
+    if (hasFilter(rule.by_month) && hasFilter(rule.by_month_day)) {
+        static constexpr int kLongest[] = { 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+        for (int m = 0; m < ICAL_BY_MONTH_SIZE && rule.by_month[m] != ICAL_RECURRENCE_ARRAY_MAX;
+             ++m) {
+            const int month = icalrecurrencetype_month_month(rule.by_month[m]);
+            if (month < 1 || month > 12)
+                continue;
+            for (int d = 0;
+                 d < ICAL_BY_MONTHDAY_SIZE && rule.by_month_day[d] != ICAL_RECURRENCE_ARRAY_MAX;
+                 ++d) {
+                if (std::abs(rule.by_month_day[d]) <= kLongest[month - 1])
+                    return true;
+            }
+        }
+        return false;
+    }
+    return true;
 }
 
 QString text(const char *value)
@@ -334,9 +371,18 @@ QList<StoreOccurrence> IcalEventFile::occurrences(Instant from, Instant to,
         for (icalproperty *p
              = icalcomponent_get_first_property(event.component, ICAL_RRULE_PROPERTY);
              p; p = icalcomponent_get_next_property(event.component, ICAL_RRULE_PROPERTY)) {
-            const icalrecurrencetype rule = icalproperty_get_rrule(p);
-            if (rule.freq == ICAL_NO_RECURRENCE)
+            icalrecurrencetype rule = icalproperty_get_rrule(p);
+            if (rule.freq == ICAL_NO_RECURRENCE || !expandable(rule))
                 continue;
+            if (budget.timeLeft <= std::chrono::steady_clock::duration::zero())
+                break;
+            const auto began = std::chrono::steady_clock::now();
+            auto outOfTime
+                = [&] { return std::chrono::steady_clock::now() - began >= budget.timeLeft; };
+            // Nothing after the window matters: an UNTIL there stops libical's own search.
+            const icaltimetype windowEnd = inFrameOf(to + 86400.0, event.start, impl.local);
+            if (icaltime_is_null_time(rule.until) || icaltime_compare(rule.until, windowEnd) > 0)
+                rule.until = windowEnd;
             icalrecur_iterator *iterator = icalrecur_iterator_new(rule, event.start.time);
             if (!iterator)
                 continue;
@@ -351,6 +397,8 @@ QList<StoreOccurrence> IcalEventFile::occurrences(Instant from, Instant to,
                 && starts.size() < limits.occurrencesPerEvent) {
                 ++steps;
                 --budget.stepsLeft;
+                if (steps % 256 == 0 && outOfTime())
+                    break;
                 const icaltimetype next = icalrecur_iterator_next(iterator);
                 if (icaltime_is_null_time(next))
                     break;
@@ -362,6 +410,7 @@ QList<StoreOccurrence> IcalEventFile::occurrences(Instant from, Instant to,
                 take(*start);
             }
             icalrecur_iterator_free(iterator);
+            budget.timeLeft -= std::chrono::steady_clock::now() - began;
         }
         for (icalproperty *p
              = icalcomponent_get_first_property(event.component, ICAL_RDATE_PROPERTY);

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -16,11 +17,14 @@ struct ExpansionLimits {
     int stepsPerEvent = 5000; // recurrence iterator steps for one event and window
     int occurrencesPerEvent = 1000;
     int stepsPerQuery = 200000; // across every event of one window query
+    int millisecondsPerQuery = 100; // of recurrence expansion, for rules libical walks slowly
 };
 
-// Counts the steps left for one window query.
+// What is left for one window query.
 struct ExpansionBudget {
     qint64 stepsLeft = 0;
+    // Time spent expanding recurrences in this query (parsing does not count).
+    std::chrono::steady_clock::duration timeLeft = std::chrono::steady_clock::duration::max();
 };
 
 // What reading a file needs to know beyond its bytes.

@@ -1,10 +1,15 @@
 #include "platform/ical/vdir_event_store.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QUuid>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/durable_file.h"
 #include "platform/ical/ical_event_writer.h"
@@ -49,7 +54,7 @@ bool isCalendarFolder(const QDir &dir)
 {
     return QFileInfo::exists(dir.filePath(QStringLiteral("displayname")))
         || QFileInfo::exists(dir.filePath(QStringLiteral("color")))
-        || !dir.entryList({ QStringLiteral("*.ics") }, QDir::Files | QDir::Readable).isEmpty();
+        || QDirIterator(dir.path(), { QStringLiteral("*.ics") }, QDir::Files).hasNext();
 }
 
 QFileInfoList subfolders(const QString &path)
@@ -198,34 +203,43 @@ QList<StoreCalendar> VdirEventStore::calendars()
     return result;
 }
 
-const VdirEventStore::CachedFile &VdirEventStore::cachedFile(
-    const QString &path, const QFileInfo &info)
+VdirEventStore::CachedFile *VdirEventStore::cachedFile(QHash<QString, CachedFile> &folder,
+    int folderFd, const QString &folderPath, const QString &name)
 {
-    CachedFile &cached = m_files[path];
-    const qint64 modified = info.lastModified().toMSecsSinceEpoch();
-    const qint64 changed = info.metadataChangeTime().toMSecsSinceEpoch();
-    if (cached.size == info.size() && cached.modified == modified && cached.changed == changed)
-        return cached;
+    // fstatat() itself: QFileInfo's local-time dates and whole-path lookups cost more than
+    // the rest of an unchanged refresh.
+    struct stat status {
+    };
+    if (::fstatat(folderFd, QFile::encodeName(name).constData(), &status, 0) != 0
+        || !S_ISREG(status.st_mode))
+        return nullptr;
+    CachedFile &cached = folder[name];
+    const qint64 modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    const qint64 changed = qint64(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec;
+    const qint64 size = qint64(status.st_size);
+    if (cached.size == size && cached.modified == modified && cached.changed == changed)
+        return &cached;
     cached = CachedFile {};
-    cached.size = info.size();
+    cached.size = size;
     cached.modified = modified;
     cached.changed = changed;
-    if (info.size() > m_config.maxFileBytes) {
+    const QString path = folderPath + u'/' + name;
+    if (size > m_config.maxFileBytes) {
         qWarning("Calendar file skipped, larger than %lld bytes: %s",
             static_cast<long long>(m_config.maxFileBytes), qUtf8Printable(path));
-        return cached;
+        return &cached;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return cached;
+        return &cached;
     const QByteArray bytes = file.read(m_config.maxFileBytes + 1);
     if (bytes.size() > m_config.maxFileBytes)
-        return cached;
+        return &cached;
     ++m_parseCount;
     cached.file = IcalEventFile::parse(bytes, m_context);
     if (!cached.file)
         qWarning("Calendar file skipped, not a readable event: %s", qUtf8Printable(path));
-    return cached;
+    return &cached;
 }
 
 QList<StoreOccurrence> VdirEventStore::occurrences(
@@ -236,46 +250,42 @@ QList<StoreOccurrence> VdirEventStore::occurrences(
         return result;
     if (!m_scanned)
         scanCalendars();
-    ExpansionBudget budget { m_config.limits.stepsPerQuery };
+    ExpansionBudget budget { m_config.limits.stepsPerQuery,
+        std::chrono::milliseconds(m_config.limits.millisecondsPerQuery) };
     const std::pair<double, double> window { from.seconds, to.seconds };
-    QSet<QString> present;
     for (const Folder &folder : std::as_const(m_folders)) {
         if (!calendarIds.contains(folder.calendar.id))
             continue;
-        const QFileInfoList files = QDir(folder.path)
-                                        .entryInfoList({ QStringLiteral("*.ics") },
-                                            QDir::Files | QDir::Readable, QDir::Name);
-        for (const QFileInfo &info : files) {
-            const QString path = info.absoluteFilePath();
-            present.insert(path);
-            CachedFile &cached = const_cast<CachedFile &>(cachedFile(path, info));
-            if (!cached.file)
+        const int folderFd = ::open(
+            QFile::encodeName(folder.path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folderFd < 0)
+            continue;
+        QHash<QString, CachedFile> &files = m_files[folder.path];
+        const QStringList names
+            = QDir(folder.path).entryList({ QStringLiteral("*.ics") }, QDir::Files, QDir::Name);
+        for (const QString &name : names) {
+            CachedFile *cached = cachedFile(files, folderFd, folder.path, name);
+            if (!cached || !cached->file)
                 continue;
-            const auto hit = std::find_if(cached.windows.begin(), cached.windows.end(),
+            const auto hit = std::find_if(cached->windows.begin(), cached->windows.end(),
                 [&](const auto &entry) { return entry.first == window; });
-            if (hit != cached.windows.end()) {
+            if (hit != cached->windows.end()) {
                 result += hit->second;
                 continue;
             }
-            QList<StoreOccurrence> found = cached.file->occurrences(
-                from, to, folder.calendar.id, info.completeBaseName(), m_config.limits, budget);
-            if (cached.windows.size() >= 4)
-                cached.windows.removeFirst();
-            cached.windows.append({ window, found });
+            QList<StoreOccurrence> found = cached->file->occurrences(
+                from, to, folder.calendar.id, name.chopped(4), m_config.limits, budget);
+            if (cached->windows.size() >= 4)
+                cached->windows.removeFirst();
+            cached->windows.append({ window, found });
             result += found;
         }
-    }
-    // Forget files that went away from the folders just read.
-    QSet<QString> readFolders;
-    for (const Folder &folder : std::as_const(m_folders)) {
-        if (calendarIds.contains(folder.calendar.id))
-            readFolders.insert(folder.path);
-    }
-    for (auto it = m_files.begin(); it != m_files.end();) {
-        if (readFolders.contains(it.key().section(u'/', 0, -2)) && !present.contains(it.key()))
-            it = m_files.erase(it);
-        else
-            ++it;
+        ::close(folderFd);
+        // Forget files that went away.
+        if (files.size() > names.size()) {
+            const QSet<QString> present(names.begin(), names.end());
+            files.removeIf([&](const auto &entry) { return !present.contains(entry.key()); });
+        }
     }
     return result;
 }

@@ -72,13 +72,15 @@ private:
 
     void scanCalendars();
     void watch(const QStringList &folders);
-    const CachedFile &cachedFile(const QString &path, const QFileInfo &info);
+    // None when the name is no longer a regular file of the folder open as `folderFd`.
+    CachedFile *cachedFile(QHash<QString, CachedFile> &folder, int folderFd,
+        const QString &folderPath, const QString &name);
 
     Config m_config;
     IcalReadContext m_context;
     QList<Folder> m_folders;
     bool m_scanned = false;
-    QHash<QString, CachedFile> m_files;
+    QHash<QString, QHash<QString, CachedFile>> m_files; // folder path -> file name -> file
     QFileSystemWatcher m_watcher;
     QTimer m_settle;
     std::function<void()> m_changed;
