@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "app/mac_focus.h"
+#include "app/shell/calendar_services.h"
 #include "app/shell/dashboard_window.h"
 #include "app/shell/panel_reveal.h"
 #include "app/shell/placeholder_root_view.h"
@@ -43,6 +44,8 @@ AppDelegate::Environment AppDelegate::Environment::system()
     env.store = Store::Services::system();
     env.store.focus = &MacFocus::shared();
     env.settingsFile = UserDefaults::path();
+    env.calendar = CalendarServices::system(env.store.clock, env.settingsFile);
+    env.store.meetings = &env.calendar->headsUp();
     env.screens = std::make_unique<QtScreenSource>();
     env.power = std::make_unique<LogindPowerEvents>();
     env.reduceMotion = std::make_unique<PortalReduceMotion>();
