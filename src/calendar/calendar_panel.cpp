@@ -455,7 +455,11 @@ void CalendarPanel::openManage()
                     "Mac Internet Accounts.")));
         openFolder->setVisible(noAccess);
         while (QLayoutItem *item = rows->takeAt(0)) {
-            delete item->widget();
+            // Later: the toggled row itself may be the one replaced.
+            if (QWidget *widget = item->widget()) {
+                widget->hide();
+                widget->deleteLater();
+            }
             delete item;
         }
         for (const StoreCalendar &calendar : m_engine.calendars()) {
