@@ -487,8 +487,13 @@ void CalendarPanel::openManage()
         if (on != m_engine.remindersEnabled())
             m_engine.setReminders(on);
     });
-    connect(openFolder, &QPushButton::clicked, this,
-        [] { QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::homePath())); });
+    connect(openFolder, &QPushButton::clicked, this, [this] {
+        // The calendar folder, or the nearest folder above it that exists.
+        QDir folder(
+            m_engine.storeLocation().isEmpty() ? QDir::homePath() : m_engine.storeLocation());
+        while (!folder.exists() && folder.cdUp()) { }
+        QDesktopServices::openUrl(QUrl::fromLocalFile(folder.absolutePath()));
+    });
     connect(button, &QPushButton::clicked, this, [this, dialog, button] {
         switch (CalendarPageRules::ConnectionAction(button->property("action").toInt())) {
         case CalendarPageRules::ConnectionAction::disconnect:

@@ -76,6 +76,9 @@ public:
     // Writes one new event. Returns the failure as one sentence, or nothing once saved.
     virtual std::optional<QString> save(const NewStoreEvent &event) = 0;
 
+    // Where the user looks after the store (a folder to open); empty when there is none.
+    virtual QString location() const { return {}; }
+
     // Called (on the main thread) after the store's content changed outside this call.
     virtual void setChangedHandler(std::function<void()> handler) = 0;
 };

@@ -58,6 +58,8 @@ public:
     Instant displayedMonth() const { return m_displayedMonth; }
     const Calendar &calendar() const { return m_calendar; }
     QList<StoreCalendar> writableCalendars() const;
+    // Where the user fixes calendar access (the calendar folder); may be empty.
+    QString storeLocation() const { return m_store->location(); }
 
     // Re-reads access, calendars and events. Never fails.
     void refresh(Instant now);

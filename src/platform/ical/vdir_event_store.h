@@ -51,6 +51,7 @@ public:
         Instant from, Instant to, const QStringList &calendarIds) override;
     std::optional<QString> save(const NewStoreEvent &event) override;
     void setChangedHandler(std::function<void()> handler) override;
+    QString location() const override { return m_config.root; }
 
     const QString &root() const { return m_config.root; }
     // Files read and parsed since creation (measured by tests and benchmarks).
