@@ -18,8 +18,8 @@
 #include "calendar/calendar_panel.h"
 #include "calendar/core/calendar_companion.h"
 #include "mainwindow/sidebar.h"
-#include "mainwindow/store_window.h"
-#include "mainwindow/theme.h"
+#include "app/store_window.h"
+#include "ui/theme.h"
 #include "platform/clock.h"
 #include "platform/ical/vdir_event_store.h"
 

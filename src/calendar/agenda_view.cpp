@@ -9,8 +9,8 @@
 
 #include "calendar/core/calendar_companion.h"
 #include "calendar/core/calendar_page_rules.h"
-#include "mainwindow/symbols.h"
-#include "mainwindow/theme.h"
+#include "ui/symbols.h"
+#include "ui/theme.h"
 
 namespace
 {

@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 #include "calendar/core/calendar_companion.h"
-#include "mainwindow/symbols.h"
-#include "mainwindow/theme.h"
+#include "ui/symbols.h"
+#include "ui/theme.h"
 #include "platform/platform_texts.h"
 
 namespace

@@ -14,16 +14,17 @@
 #include <QVBoxLayout>
 
 #include "calendar/agenda_view.h"
+#include "calendar/core/calendar_heads_up_adapter.h"
 #include "calendar/calendar_event_editor.h"
 #include "calendar/core/calendar_companion.h"
 #include "calendar/core/calendar_page_rules.h"
 #include "calendar/month_grid.h"
-#include "journal/daily_planning.h"
+#include "model/daily_planning.h"
 #include "journal/daily_priority_editor.h"
-#include "mainwindow/card.h"
-#include "mainwindow/symbols.h"
-#include "mainwindow/theme.h"
-#include "mainwindow/window_store.h"
+#include "ui/card.h"
+#include "ui/symbols.h"
+#include "ui/theme.h"
+#include "app/window_store.h"
 #include "platform/platform_texts.h"
 
 namespace
@@ -84,7 +85,7 @@ QScrollArea *scrolling(QWidget *content)
 } // namespace
 
 CalendarPanel::CalendarPanel(WindowStore &store, CalendarCompanion &engine, QWidget *parent)
-    : QWidget(parent)
+    : PageView(parent)
     , m_store(store)
     , m_engine(engine)
 {
@@ -199,7 +200,7 @@ Instant CalendarPanel::now() const
 
 QSize CalendarPanel::minimumSizeHint() const
 {
-    return { kMonthMinimum, QWidget::minimumSizeHint().height() };
+    return { kMonthMinimum, PageView::minimumSizeHint().height() };
 }
 
 bool CalendarPanel::sideBySide() const
@@ -209,7 +210,7 @@ bool CalendarPanel::sideBySide() const
 
 void CalendarPanel::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    PageView::resizeEvent(event);
     // The first arrangement that fits: side by side, else stacked.
     const bool fits = width() >= kMonthMinimum + kColumnGap + kAgendaWidth;
     m_columns->setDirection(fits ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
@@ -221,14 +222,14 @@ void CalendarPanel::resizeEvent(QResizeEvent *event)
 
 void CalendarPanel::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
+    PageView::showEvent(event);
     m_timer.start();
     refresh();
 }
 
 void CalendarPanel::hideEvent(QHideEvent *event)
 {
-    QWidget::hideEvent(event);
+    PageView::hideEvent(event);
     m_timer.stop();
 }
 
@@ -295,20 +296,8 @@ void CalendarPanel::rebuildTasks()
         check->setAccessibleName(
             (done ? QStringLiteral("Mark incomplete ") : QStringLiteral("Complete ")) + task.title);
         const QUuid id = task.id;
-        connect(check, &QPushButton::clicked, this, [this, id] {
-            const Instant stamp = now();
-            m_store.change([id, stamp](SavedState &state) {
-                if (!state.dailyPriorities)
-                    return;
-                for (DailyPriority &stored : *state.dailyPriorities) {
-                    if (stored.id == id) {
-                        stored.completedAt
-                            = stored.completedAt ? std::nullopt : std::optional<Instant>(stamp);
-                        return;
-                    }
-                }
-            });
-        });
+        connect(check, &QPushButton::clicked, this,
+            [this, id] { m_store.togglePriorityCompletion(id); });
         auto *title
             = textLabel(task.title, Theme::font(15), done ? Theme::secondary() : Theme::ink());
         title->setWordWrap(false);
@@ -518,13 +507,17 @@ void CalendarPanel::openPlanning()
     auto *editor = new DailyPriorityEditor(
         m_selectedDay, handed,
         [this, handed, calendar](Instant day, const QList<DailyPriority> &saved) {
-            m_store.change([&](SavedState &state) {
-                state.dailyPriorities = DailyPlanning::replaceDay(
-                    state.dailyPriorities.value_or(QList<DailyPriority> {}), day, handed, saved,
-                    calendar);
-            });
+            m_store.saveDayPriorities(day, handed, saved);
         },
         calendar, this);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     present(editor);
+}
+
+QWidget *createCalendarPage(PageContext &context)
+{
+    if (!context.services.calendar)
+        return new ComingSoonPage(
+            QStringLiteral("Calendar"), ComingSoonPage::detailText(), QStringLiteral("calendar"));
+    return new CalendarPanel(context.store, context.services.calendar->engine());
 }

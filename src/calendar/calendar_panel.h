@@ -5,6 +5,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "ui/page_context.h"
+#include "ui/page_view.h"
+
 class AgendaView;
 class CalendarCompanion;
 class CalendarEngineHolder;
@@ -20,7 +23,7 @@ class WindowStore;
 // agenda, the selected day's tasks, the status and error lines, and its sheets (new
 // event, full day, manage calendars, the day's priorities). It redraws on a change of
 // the engine or the store, and on a 15-second timer that runs only while it is shown.
-class CalendarPanel : public QWidget
+class CalendarPanel : public PageView
 {
     Q_OBJECT
 public:
@@ -47,13 +50,17 @@ public:
     void openManage();
     void openPlanning();
 
+    // The shell's calls: redraw, and run the 15-second timer only while on screen.
+    void refresh() override;
+    void shown() override { m_timer.start(); }
+    void hidden() override { m_timer.stop(); }
+
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void refresh();
     void rebuildTasks();
     void select(Instant day);
     Instant now() const;
@@ -80,3 +87,6 @@ private:
     QLabel *m_error;
     QDialog *m_sheet = nullptr;
 };
+
+// The page table's factory.
+QWidget *createCalendarPage(PageContext &context);

@@ -10,8 +10,8 @@
 
 #include "calendar/core/calendar_companion.h"
 #include "calendar/core/calendar_month.h"
-#include "mainwindow/symbols.h"
-#include "mainwindow/theme.h"
+#include "ui/symbols.h"
+#include "ui/theme.h"
 
 DayCellButton::DayCellButton(QWidget *parent)
     : QAbstractButton(parent)

@@ -1,4 +1,4 @@
-#include "../mainwindow/fake_window_store.h"
+#include "support/fake_window_store.h"
 #include "calendar/agenda_view.h"
 #include "calendar/calendar_panel.h"
 #include "calendar/core/calendar_companion.h"
