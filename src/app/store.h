@@ -136,6 +136,8 @@ public:
     bool setReminderEnabled(const QUuid &id, bool enabled);
     // Marks the day's priority completed now.
     bool completePriority(const QUuid &id);
+    // Stamps the clock's time on an open priority, clears it on a completed one.
+    bool togglePriorityCompletion(const QUuid &id);
     // The priorities editor's result for `day`, having been handed `handed`.
     void saveDayPriorities(Instant day, const QList<DailyPriority> &handed, const QList<DailyPriority> &saved);
     // Shows the visit a reminder would bring, as a preview with its sound; records nothing.

@@ -177,6 +177,21 @@ bool Store::completePriority(const QUuid &id)
     return true;
 }
 
+bool Store::togglePriorityCompletion(const QUuid &id)
+{
+    if (!m_data.dailyPriorities)
+        return false;
+    for (DailyPriority &priority : *m_data.dailyPriorities) {
+        if (priority.id == id) {
+            priority.completedAt = priority.completedAt ? std::nullopt : std::optional<Instant>(m_clock->now());
+            publishData();
+            save();
+            return true;
+        }
+    }
+    return false;
+}
+
 void Store::saveDayPriorities(
     Instant day, const QList<DailyPriority> &handed, const QList<DailyPriority> &saved)
 {

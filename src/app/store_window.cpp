@@ -47,6 +47,8 @@ bool StoreWindow::completePriority(const QUuid &id) { return m_store.completePri
 bool StoreWindow::saveJournalEntry(Instant day, const QString &text) { return m_store.saveJournalEntry(day, text); }
 bool StoreWindow::deleteJournalEntry(const QUuid &id) { return m_store.deleteJournalEntry(id); }
 
+bool StoreWindow::togglePriorityCompletion(const QUuid &id) { return m_store.togglePriorityCompletion(id); }
+
 void StoreWindow::saveDayPriorities(Instant day, const QList<DailyPriority> &handed,
                                     const QList<DailyPriority> &saved)
 {

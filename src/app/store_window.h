@@ -45,6 +45,7 @@ public:
     bool completePriority(const QUuid &id) override;
     bool saveJournalEntry(Instant day, const QString &text) override;
     bool deleteJournalEntry(const QUuid &id) override;
+    bool togglePriorityCompletion(const QUuid &id) override;
     void saveDayPriorities(Instant day, const QList<DailyPriority> &handed,
                            const QList<DailyPriority> &saved) override;
     void logWellbeing(const QList<WellbeingKind> &kinds) override;

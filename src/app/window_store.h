@@ -78,6 +78,8 @@ public:
 
     // The day's priorities and check-ins.
     virtual bool completePriority(const QUuid &id) = 0;
+    // The Calendar page's check button: stamps an open priority, clears a completed one.
+    virtual bool togglePriorityCompletion(const QUuid &id) = 0;
     // The priorities editor's result for `day`, having been handed `handed`.
     virtual void saveDayPriorities(Instant day, const QList<DailyPriority> &handed,
                                    const QList<DailyPriority> &saved) = 0;

@@ -197,6 +197,19 @@ public:
         calls << QStringLiteral("completePriority");
         return DocumentEdits::completePriority(state, id, nowValue) && saved();
     }
+    bool togglePriorityCompletion(const QUuid &id) override
+    {
+        calls << QStringLiteral("togglePriorityCompletion");
+        if (!state.dailyPriorities)
+            return false;
+        for (DailyPriority &priority : *state.dailyPriorities) {
+            if (priority.id == id) {
+                priority.completedAt = priority.completedAt ? std::nullopt : std::optional<Instant>(clock);
+                return saved();
+            }
+        }
+        return false;
+    }
     void saveDayPriorities(Instant day, const QList<DailyPriority> &handed, const QList<DailyPriority> &kept) override
     {
         calls << QStringLiteral("saveDayPriorities");
