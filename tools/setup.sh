@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # run time: audio decoding, symbols, fonts
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  qt6-qpa-plugins libqt6multimedia6
+  qt6-qpa-plugins libqt6multimedia6 qt6-image-formats-plugins
   bootstrap-icons fonts-dejavu-core fonts-noto-core fonts-comfortaa
   tzdata ca-certificates
   # headless testing and screenshots
