@@ -18,6 +18,8 @@ packages=(
   xvfb xauth xcompmgr pulseaudio dbus imagemagick
   # resource generators (art, sounds, voice clips)
   python3 espeak-ng sox lame
+  # formatting check
+  clang-format
 )
 
 missing=()

@@ -1,7 +1,6 @@
 #include "characters/character_page_rules.h"
 
 #include "characters/core/character_catalog.h"
-#include "reminders/reminders_rules.h"
 
 namespace CharacterPageRules
 {
@@ -78,7 +77,13 @@ QList<QPair<QString, QString>> companionOptions(const QList<LibraryCharacter> &c
 
 Reminder reminderUsing(const CharacterReaction &reaction, Instant now)
 {
-    Reminder reminder = RemindersRules::newReminder(QStringLiteral("bell"), std::nullopt, now);
+    Reminder reminder;
+    reminder.id = QUuid::createUuid();
+    reminder.nextFire = now;
+    reminder.scheduleKind = QStringLiteral("clock");
+    reminder.hour = 13;
+    reminder.minute = 0;
+    reminder.weekdays = QList<qint64> { 1, 2, 3, 4, 5, 6, 7 };
     reminder.emotion = reaction.emotion;
     reminder.reactionID = reaction.id;
     return reminder;

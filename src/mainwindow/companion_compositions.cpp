@@ -5,9 +5,9 @@
 #include <QPainterPath>
 
 #include "mainwindow/dashboard_art.h"
-#include "mainwindow/symbols.h"
-#include "mainwindow/text_paint.h"
-#include "mainwindow/theme.h"
+#include "ui/symbols.h"
+#include "ui/text_paint.h"
+#include "ui/theme.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <QHash>
 #include <QPainter>
 
-#include "mainwindow/text_paint.h"
-#include "mainwindow/theme.h"
+#include "ui/text_paint.h"
+#include "ui/theme.h"
 #include "platform/bundle.h"
 
 namespace DashboardArt {

@@ -10,24 +10,22 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "journal/daily_planning.h"
+#include "model/daily_planning.h"
 #include "journal/daily_priority_editor.h"
-#include "mainwindow/focus_page.h"
-#include "mainwindow/labels.h"
-#include "mainwindow/menu_button.h"
-#include "mainwindow/page_info.h"
-#include "mainwindow/page_view.h"
-#include "mainwindow/shape_button.h"
+#include "ui/labels.h"
+#include "ui/menu_button.h"
+#include "mainwindow/page_table.h"
+#include "ui/page_view.h"
+#include "ui/shape_button.h"
 #include "mainwindow/sidebar.h"
-#include "mainwindow/symbol_view.h"
-#include "mainwindow/theme.h"
-#include "mainwindow/today_page.h"
+#include "ui/symbol_view.h"
+#include "ui/theme.h"
 #include "mainwindow/today_rules.h"
-#include "mainwindow/view_state.h"
-#include "mainwindow/window_store.h"
+#include "ui/view_state.h"
+#include "app/window_store.h"
+#include "model/moment_factory.h"
 #include "model/schedule.h"
 #include "reminders/reminder_editor.h"
-#include "reminders/reminders_dashboard.h"
 
 namespace {
 
@@ -56,8 +54,8 @@ protected:
 
 } // namespace
 
-MainView::MainView(WindowStore &store, QWidget *parent)
-    : QWidget(parent), m_store(store), m_ui(new ViewState(this))
+MainView::MainView(WindowStore &store, const PageServices &services, QWidget *parent)
+    : QWidget(parent), m_store(store), m_ui(new ViewState(this)), m_context{store, *m_ui, *this, services}
 {
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     setAutoFillBackground(true);
@@ -137,39 +135,42 @@ MainView::~MainView() = default;
 void MainView::showPage(Page page)
 {
     if (m_page) {
+        if (auto *view = qobject_cast<PageView *>(m_page))
+            view->hidden();
         m_content->removeWidget(m_page);
         m_page->hide();
         m_page->deleteLater();
     }
     m_shown = page;
-    switch (page) {
-    case Page::today:
-        m_page = new TodayPage(m_store, *m_ui);
-        break;
-    case Page::focus:
-        m_page = new FocusPage(m_store, *m_ui);
-        break;
-    case Page::reminders:
-        if (Store *store = m_store.store()) {
-            m_page = new RemindersDashboard(
-                *store,
-                [this](const Reminder &reminder) {
-                    m_ui->editing = reminder;
-                    m_ui->publish();
-                },
-                [this](const Reminder &reminder) {
-                    m_ui->deleting = reminder;
-                    m_ui->publish();
-                });
-            break;
-        }
-        [[fallthrough]];
-    default:
-        m_page = new ComingSoonPage(Pages::title(page), ComingSoonPage::detailText(), Pages::icon(page));
-        break;
-    }
+    m_page = Pages::create(page, m_context);
     m_content->addWidget(m_page, 1);
     m_scroll->verticalScrollBar()->setValue(0);
+    if (auto *view = qobject_cast<PageView *>(m_page); view && m_onScreen)
+        view->shown();
+}
+
+void MainView::setOnScreen(bool onScreen)
+{
+    if (onScreen == m_onScreen)
+        return;
+    m_onScreen = onScreen;
+    auto *view = qobject_cast<PageView *>(m_page);
+    if (!onScreen) {
+        if (view)
+            view->hidden();
+        return;
+    }
+    if (view)
+        view->shown();
+    refresh();
+}
+
+void MainView::present(QDialog *sheet)
+{
+    sheet->setParent(window(), sheet->windowFlags());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->open();
 }
 
 bool MainView::paused() const
@@ -179,6 +180,8 @@ bool MainView::paused() const
 
 void MainView::refresh()
 {
+    if (!m_onScreen)
+        return;
     const Page page = m_store.page();
     if (page != m_shown)
         showPage(page);
@@ -192,21 +195,21 @@ void MainView::refresh()
     m_banner->setVisible(error.has_value());
     Ui::setText(m_bannerText, error.value_or(QString()));
 
-    if (m_page)
-        m_page->refresh();
+    if (auto *view = qobject_cast<PageView *>(m_page))
+        view->refresh();
     if (m_ui->planning && !m_editor)
         openPlanning();
     if (m_editor)
         m_editor->setNow(m_store.now());
     if (m_ui->deleting && !m_confirm)
         openDeleteConfirmation();
-    if (m_ui->editing && !m_reminderEditor && m_store.store())
+    if (m_ui->editing && !m_reminderEditor)
         openReminderEditor();
 }
 
 void MainView::openReminderEditor()
 {
-    QDialog *editor = ::openReminderEditor(window(), *m_store.store(), *m_ui->editing);
+    QDialog *editor = ::openReminderEditor(window(), m_store, *m_ui->editing);
     m_reminderEditor = editor;
     connect(editor, &QDialog::finished, this, [this] {
         m_reminderEditor = nullptr;
@@ -242,10 +245,7 @@ void MainView::openDeleteConfirmation()
 void MainView::confirmDelete()
 {
     if (m_ui->deleting) {
-        const QUuid id = m_ui->deleting->id;
-        m_store.change([&](SavedState &state) {
-            state.reminders.removeIf([&](const Reminder &r) { return r.id == id; });
-        });
+        m_store.deleteReminder(m_ui->deleting->id);
     }
     m_ui->deleting.reset();
     m_ui->publish();
@@ -258,12 +258,7 @@ void MainView::openPlanning()
                                              m_store.calendar());
     m_editor = new DailyPriorityEditor(
         now, handed,
-        [this, handed](Instant day, const QList<DailyPriority> &saved) {
-            m_store.change([&](SavedState &state) {
-                state.dailyPriorities = DailyPlanning::replaceDay(state.dailyPriorities.value_or(QList<DailyPriority>{}),
-                                                                  day, handed, saved, m_store.calendar());
-            });
-        },
+        [this, handed](Instant day, const QList<DailyPriority> &saved) { m_store.saveDayPriorities(day, handed, saved); },
         m_store.calendar(), this);
     m_editor->setAttribute(Qt::WA_DeleteOnClose);
     m_editor->setWindowModality(Qt::WindowModal);
@@ -319,6 +314,11 @@ QWidget *MainView::wellbeingShortcut(const QString &title, const QString &icon, 
         m_store.setPage(Page::reminders);
     });
     return tile;
+}
+
+void MainView::preview(const CharacterReaction &reaction)
+{
+    m_store.previewVisit(MomentFactory::characterPreview(reaction, m_store.now()));
 }
 
 QStringList MainView::pauseEntries() const

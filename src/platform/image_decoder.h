@@ -6,15 +6,14 @@
 #include <optional>
 
 // Decodes untrusted image bytes in one named format only, never guessing the format from
-// the content (the plugins would also take SVG and others), and under an allocation limit.
-namespace ImageDecoder
+// the content (image plugins would also take SVG and others), under an allocation limit.
+class ImageDecoder
 {
+public:
+    virtual ~ImageDecoder() = default;
 
-// The largest image a decode may allocate, in MiB.
-inline constexpr int kAllocationLimitMiB = 256;
-
-// Formats: "png", "jpeg", "gif", "bmp", "tiff". The decoded pixel size, or nothing when
-// the bytes do not decode as that format.
-std::optional<QSize> decodedSize(const QByteArray &bytes, const QByteArray &format);
-
-} // namespace ImageDecoder
+    // Formats: "png", "jpeg", "gif", "bmp", "tiff". The decoded pixel size, or nothing
+    // when the bytes do not decode as that format.
+    virtual std::optional<QSize> decodedSize(
+        const QByteArray &bytes, const QByteArray &format) const = 0;
+};

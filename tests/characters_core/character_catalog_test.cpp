@@ -148,7 +148,7 @@ TEST(CharacterCatalogTest, VerifiesSizeDigestAndImageOfAFrame)
 {
     const QByteArray frame = sheetImage(512, 256, Qt::blue);
     const CharacterAsset asset = describing(frame);
-    EXPECT_TRUE(validAsset(frame, asset));
+    EXPECT_TRUE(validAsset(frame, asset, testDecoder()));
 
     CharacterAsset oneMore = asset;
     oneMore.bytes += 1;
@@ -156,14 +156,14 @@ TEST(CharacterCatalogTest, VerifiesSizeDigestAndImageOfAFrame)
     oneLess.bytes -= 1;
     CharacterAsset upper = asset;
     upper.sha256 = upper.sha256.toUpper();
-    EXPECT_FALSE(validAsset(frame, oneMore));
-    EXPECT_FALSE(validAsset(frame, oneLess));
-    EXPECT_FALSE(validAsset(frame, upper));
+    EXPECT_FALSE(validAsset(frame, oneMore, testDecoder()));
+    EXPECT_FALSE(validAsset(frame, oneLess, testDecoder()));
+    EXPECT_FALSE(validAsset(frame, upper, testDecoder()));
     QByteArray altered = frame;
     altered[altered.size() - 20] = altered[altered.size() - 20] ^ 0x10;
-    EXPECT_FALSE(validAsset(altered, asset));
+    EXPECT_FALSE(validAsset(altered, asset, testDecoder()));
     const QByteArray text = "this is not an image at all";
-    EXPECT_FALSE(validAsset(text, describing(text)));
+    EXPECT_FALSE(validAsset(text, describing(text), testDecoder()));
 }
 
 TEST(CharacterCatalogTest, AcceptsOnlySheetsOfUsableSizeInTheFiveFormats)
@@ -183,21 +183,21 @@ TEST(CharacterCatalogTest, AcceptsOnlySheetsOfUsableSizeInTheFiveFormats)
         { 512, 257, false },
     };
     for (const auto &s : sizes)
-        EXPECT_EQ(validImage(sheetImage(s.width, s.height, Qt::green)), s.accepted)
+        EXPECT_EQ(validImage(sheetImage(s.width, s.height, Qt::green), testDecoder()), s.accepted)
             << s.width << " x " << s.height;
 
     for (const char *format : { "png", "jpeg", "bmp", "tiff" })
-        EXPECT_TRUE(validImage(sheetImage(512, 256, Qt::green, format))) << format;
+        EXPECT_TRUE(validImage(sheetImage(512, 256, Qt::green, format), testDecoder())) << format;
     // Formats Qt could decode but a character sheet may not be.
     for (const char *format : { "webp", "tga", "ico" }) {
         const QByteArray bytes = sheetImage(512, 256, Qt::green, format);
         if (!bytes.isEmpty()) {
-            EXPECT_FALSE(validImage(bytes)) << format;
+            EXPECT_FALSE(validImage(bytes, testDecoder())) << format;
         }
     }
     const QByteArray svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="512" height="256">
         <rect width="512" height="256" fill="red"/></svg>)";
-    EXPECT_FALSE(validImage(svg));
+    EXPECT_FALSE(validImage(svg, testDecoder()));
 }
 
 TEST(CharacterCatalogTest, RefusesAHeaderOutOfRangeBeforeDecoding)
@@ -208,9 +208,9 @@ TEST(CharacterCatalogTest, RefusesAHeaderOutOfRangeBeforeDecoding)
     const auto header = ImageHeader::read(bomb);
     ASSERT_TRUE(header);
     EXPECT_EQ(header->width, 65536);
-    EXPECT_FALSE(validImage(bomb));
-    EXPECT_FALSE(validImage(pngClaiming(1024, 512)));
-    EXPECT_FALSE(validImage(sheetImage(512, 256, Qt::red).left(200)));
+    EXPECT_FALSE(validImage(bomb, testDecoder()));
+    EXPECT_FALSE(validImage(pngClaiming(1024, 512), testDecoder()));
+    EXPECT_FALSE(validImage(sheetImage(512, 256, Qt::red).left(200), testDecoder()));
 
     const struct {
         const char *format;

@@ -255,8 +255,8 @@ TEST_F(CharacterLibraryTest, AStoredSelectionIsKeptUntilASyncOrACacheLoad)
     service.publish({ first });
     LibraryUnderTest under(service);
     QSettings(under.defaultsFile, QSettings::IniFormat).setValue("selectedCharacter", kSecond);
-    under.library = std::make_unique<CharacterLibrary>(
-        CharacterLibrary::Setup { service.config(), under.dataFolder, under.defaultsFile });
+    under.library = std::make_unique<CharacterLibrary>(CharacterLibrary::Setup {
+        service.config(), under.dataFolder, under.defaultsFile, &testDecoder() });
     under.library->client().setSslConfiguration(service.server.clientConfiguration());
     EXPECT_EQ(under.library->selected(), kSecond);
     EXPECT_EQ(under.library->displayName(), "Kelvo");
@@ -289,7 +289,8 @@ TEST_F(CharacterLibraryTest, LoadsTheCacheOnlyWhenItsSignatureAndFramesHold)
     under.library->select(kSecond);
     writeFile(under.library->framePath(kSecond, "blink"), "changed");
 
-    CharacterLibrary reloaded({ service.config(), under.dataFolder, under.defaultsFile });
+    CharacterLibrary reloaded(
+        { service.config(), under.dataFolder, under.defaultsFile, &testDecoder() });
     EXPECT_TRUE(reloaded.characters().isEmpty());
     reloaded.loadCache();
     ASSERT_EQ(reloaded.characters().size(), 1);
@@ -305,7 +306,8 @@ TEST_F(CharacterLibraryTest, LoadsTheCacheOnlyWhenItsSignatureAndFramesHold)
         QJsonDocument(QJsonObject { { "payload", QString::fromLatin1(content.toBase64()) },
                           { "signature", QString::fromLatin1(stranger.sign(content).toBase64()) } })
             .toJson());
-    CharacterLibrary tampered({ service.config(), under.dataFolder, under.defaultsFile });
+    CharacterLibrary tampered(
+        { service.config(), under.dataFolder, under.defaultsFile, &testDecoder() });
     tampered.select(kFirst);
     tampered.loadCache();
     EXPECT_TRUE(tampered.characters().isEmpty());
@@ -331,7 +333,7 @@ TEST_F(CharacterLibraryTest, EachServiceHasItsOwnFolder)
     other.publish({ second });
     LibraryUnderTest under(service);
     ASSERT_TRUE(under.syncAndWait());
-    CharacterLibrary next({ other.config(), under.dataFolder, under.defaultsFile });
+    CharacterLibrary next({ other.config(), under.dataFolder, under.defaultsFile, &testDecoder() });
     next.client().setSslConfiguration(other.server.clientConfiguration());
     next.sync();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !next.busy(); }, 20000));
@@ -346,7 +348,8 @@ TEST_F(CharacterLibraryTest, EachServiceHasItsOwnFolder)
 TEST_F(CharacterLibraryTest, WithoutAConfigurationASyncSaysSo)
 {
     LibraryUnderTest under(service);
-    CharacterLibrary unconfigured({ std::nullopt, under.dataFolder, under.defaultsFile });
+    CharacterLibrary unconfigured(
+        { std::nullopt, under.dataFolder, under.defaultsFile, &testDecoder() });
     EXPECT_TRUE(unconfigured.directory().endsWith(CharacterLibrary::folderName(std::nullopt)));
     unconfigured.sync();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !unconfigured.busy(); }, 5000));

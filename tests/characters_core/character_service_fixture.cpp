@@ -27,6 +27,12 @@ QByteArray sheetImage(int width, int height, QColor color, const char *format)
     return bytes;
 }
 
+const ImageDecoder &testDecoder()
+{
+    static const QtImageDecoder decoder;
+    return decoder;
+}
+
 QByteArray sha256Hex(const QByteArray &bytes)
 {
     return Crypto::sha256(bytes).toHex();
@@ -122,7 +128,7 @@ LibraryUnderTest::LibraryUnderTest(CharacterService &service, std::optional<Serv
     defaultsFile = folder.filePath("config/Kelvo.ini");
     library = std::make_unique<CharacterLibrary>(
         CharacterLibrary::Setup { config ? config : std::optional<ServiceConfig>(service.config()),
-            dataFolder, defaultsFile });
+            dataFolder, defaultsFile, &testDecoder() });
     library->client().setSslConfiguration(service.server.clientConfiguration());
 }
 

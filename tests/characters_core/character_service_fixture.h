@@ -2,6 +2,7 @@
 
 #include "characters/core/character_library.h"
 #include "characters/core/service_config.h"
+#include "platform/linux/qt_image_decoder.h"
 #include "test_ed25519.h"
 #include "tls_test_server.h"
 
@@ -68,6 +69,9 @@ struct LibraryUnderTest {
 };
 
 QByteArray sha256Hex(const QByteArray &bytes);
+
+// The decoder every test library and rule checks frames with.
+const ImageDecoder &testDecoder();
 
 // Readable failure messages.
 inline void PrintTo(const QString &text, std::ostream *out)

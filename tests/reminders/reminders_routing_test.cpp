@@ -3,9 +3,10 @@
 
 #include "app/store_fixture.h"
 #include "mainwindow/main_view.h"
-#include "mainwindow/store_window.h"
-#include "mainwindow/view_state.h"
+#include "app/store_window.h"
+#include "ui/view_state.h"
 #include "reminders/reminders_dashboard.h"
+#include "support/test_page_services.h"
 
 // The window shell over the real store: the Reminders page and its editor sheet.
 class RemindersRoutingTest : public StoreTest
@@ -23,7 +24,8 @@ TEST_F(RemindersRoutingTest, TheSidebarPageIsTheRemindersDashboardAndEditingOpen
 {
     Store &store = completedStore();
     StoreWindow window(store, m_clock);
-    MainView view(window);
+    TestPageServices services;
+    MainView view(window, services.services);
     view.resize(1280, 860);
     view.show();
 

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/qt_printers.h"
+
 #include <map>
 #include <set>
 
@@ -30,7 +32,7 @@
 #include "model/emotion.h"
 #include "model/kelvo_message.h"
 #include "model/reminder_sound_access.h"
-#include "platform/audio_player.h"
+#include "platform/linux/media_audio_player.h"
 #include "platform/bundle.h"
 
 namespace {

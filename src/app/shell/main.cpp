@@ -3,10 +3,8 @@
 #include <memory>
 
 #include "app/shell/app_delegate.h"
-#include "mainwindow/companion_factory.h"
-#include "platform/reduce_motion.h"
-#include "mainwindow/theme.h"
-#include "platform/single_instance.h"
+#include "ui/theme.h"
+#include "platform/linux/single_instance.h"
 
 int main(int argc, char *argv[])
 {
@@ -30,10 +28,7 @@ int main(int argc, char *argv[])
         return 0;
 
     Theme::install(app);
-    auto environment = AppDelegate::Environment::system();
-    // The window's companions animate by the store's clock and the desktop's motion setting.
-    CompanionFactory::setServices(environment.store.clock.get(), environment.reduceMotion.get());
-    auto delegate = std::make_unique<AppDelegate>(std::move(environment));
+    auto delegate = std::make_unique<AppDelegate>(AppDelegate::Environment::system());
     QObject::connect(
         &instance, &SingleInstance::activationRequested, delegate.get(), &AppDelegate::openWindow);
     delegate->applicationDidFinishLaunching();

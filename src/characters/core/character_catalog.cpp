@@ -128,16 +128,16 @@ std::optional<ServiceFailure> checkDownload(const CharacterAsset &asset)
     return std::nullopt;
 }
 
-bool validAsset(const QByteArray &bytes, const CharacterAsset &asset)
+bool validAsset(const QByteArray &bytes, const CharacterAsset &asset, const ImageDecoder &decoder)
 {
     if (bytes.size() != asset.bytes || bytes.size() > kMaximumAssetBytes)
         return false;
     if (QString::fromLatin1(Crypto::sha256(bytes).toHex()) != asset.sha256)
         return false;
-    return validImage(bytes);
+    return validImage(bytes, decoder);
 }
 
-bool validImage(const QByteArray &bytes)
+bool validImage(const QByteArray &bytes, const ImageDecoder &decoder)
 {
     auto usable = [](qint64 width, qint64 height) {
         return width >= 512 && height >= 256 && width <= 4096 && height <= 4096 && width % 4 == 0
@@ -146,7 +146,7 @@ bool validImage(const QByteArray &bytes)
     const std::optional<ImageHeader> header = ImageHeader::read(bytes);
     if (!header || !usable(header->width, header->height))
         return false;
-    const std::optional<QSize> decoded = ImageDecoder::decodedSize(bytes, header->format);
+    const std::optional<QSize> decoded = decoder.decodedSize(bytes, header->format);
     return decoded && decoded->width() == header->width && decoded->height() == header->height;
 }
 

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+class ImageDecoder;
+
 // The character service's catalogue: what it offers and the exact bytes of every frame.
 struct CharacterAsset {
     QString url;
@@ -54,9 +56,9 @@ std::optional<ServiceFailure> checkEntry(const LibraryCharacter &character);
 std::optional<ServiceFailure> checkDownload(const CharacterAsset &asset);
 
 // Bytes of one frame: the exact size, the digest, and a sheet image of usable size.
-bool validAsset(const QByteArray &bytes, const CharacterAsset &asset);
+bool validAsset(const QByteArray &bytes, const CharacterAsset &asset, const ImageDecoder &decoder);
 // A PNG, JPEG, GIF, BMP or TIFF from 512 x 256 to 4096 x 4096 pixels, width a multiple
 // of 4 and height even; the header's size is tested before anything is decoded.
-bool validImage(const QByteArray &bytes);
+bool validImage(const QByteArray &bytes, const ImageDecoder &decoder);
 
 } // namespace CatalogRules

@@ -4,11 +4,9 @@
 #include "platform/durable_file.h"
 #include "platform/user_defaults.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
-#include <QStandardPaths>
 
 namespace
 {
@@ -44,14 +42,6 @@ std::optional<QString> makeFolder(const QString &path)
     return std::nullopt;
 }
 
-QString defaultDataFolder()
-{
-    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (base.isEmpty())
-        base = QDir::home().filePath(QStringLiteral(".local/share"));
-    return base;
-}
-
 } // namespace
 
 struct CharacterLibrary::SyncRun {
@@ -65,6 +55,7 @@ struct CharacterLibrary::SyncRun {
 CharacterLibrary::CharacterLibrary(Setup setup, QObject *parent)
     : QObject(parent)
     , m_config(std::move(setup.config))
+    , m_decoder(setup.decoder)
     , m_defaultsFile(std::move(setup.userDefaultsFile))
     , m_directory(QDir(setup.dataFolder)
                       .filePath(QStringLiteral("Quorvel/Characters/") + folderName(m_config)))
@@ -76,15 +67,6 @@ CharacterLibrary::CharacterLibrary(Setup setup, QObject *parent)
 }
 
 CharacterLibrary::~CharacterLibrary() = default;
-
-CharacterLibrary &CharacterLibrary::shared()
-{
-    // Parented to the application so its network objects go before Qt shuts down.
-    static CharacterLibrary *library = new CharacterLibrary(
-        Setup { ServiceConfig::current(), defaultDataFolder(), UserDefaults::path() },
-        QCoreApplication::instance());
-    return *library;
-}
 
 QString CharacterLibrary::folderName(const std::optional<ServiceConfig> &config)
 {
@@ -143,7 +125,7 @@ bool CharacterLibrary::verifyLocal(const LibraryCharacter &character) const
     for (auto it = character.frames.cbegin(); it != character.frames.cend(); ++it) {
         const auto bytes
             = readAtMost(framePath(character.id, it.key()), CatalogRules::kMaximumAssetBytes);
-        if (!bytes || !CatalogRules::validAsset(*bytes, it.value()))
+        if (!bytes || !CatalogRules::validAsset(*bytes, it.value(), *m_decoder))
             return false;
     }
     return true;
@@ -251,7 +233,7 @@ void CharacterLibrary::nextFrame()
                 failSync(bytes.failure());
                 return;
             }
-            if (!CatalogRules::validAsset(bytes.value(), asset)) {
+            if (!CatalogRules::validAsset(bytes.value(), asset, *m_decoder)) {
                 failSync(ServiceFailure::service(ServiceSentence::assetFailed));
                 return;
             }

@@ -11,6 +11,8 @@
 
 #include <optional>
 
+class ImageDecoder;
+
 // The client of the character service: the installed downloadable characters, the chosen
 // companion character ("bundled" is the built-in one), a status line, a busy flag, and a
 // cache folder per service holding the last accepted signed catalogue and every
@@ -28,13 +30,11 @@ public:
         std::optional<ServiceConfig> config;
         QString dataFolder; // the user's data folder; the cache lies below it
         QString userDefaultsFile; // the INI file holding "selectedCharacter"
+        const ImageDecoder *decoder = nullptr; // checks every frame; required
     };
 
     explicit CharacterLibrary(Setup setup, QObject *parent = nullptr);
     ~CharacterLibrary() override;
-
-    // The one library of the run, on the deployed configuration and the user's folders.
-    static CharacterLibrary &shared();
 
     const QList<LibraryCharacter> &characters() const { return m_characters; }
     const QString &selected() const { return m_selected; }
@@ -80,6 +80,7 @@ private:
     void fallBackToBundledIfMissing();
 
     std::optional<ServiceConfig> m_config;
+    const ImageDecoder *m_decoder;
     QString m_defaultsFile;
     QString m_directory;
     ServiceClient *m_client;
