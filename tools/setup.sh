@@ -13,7 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   # run time: audio decoding, symbols, fonts
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  qt6-qpa-plugins libqt6multimedia6 libgl1-mesa-dri
+  qt6-qpa-plugins libqt6multimedia6 libgl1-mesa-dri qt6-image-formats-plugins
   bootstrap-icons fonts-dejavu-core fonts-noto-core fonts-comfortaa
   tzdata ca-certificates
   # headless testing and screenshots

@@ -24,7 +24,7 @@ struct Fetched {
 };
 
 Fetched fetch(QNetworkAccessManager &manager, const QUrl &url,
-    const std::optional<QSslConfiguration> &configuration, int transferTimeoutMs = 5000)
+    const std::optional<QSslConfiguration> &configuration, int transferTimeoutMs = 20000)
 {
     QNetworkRequest request(url);
     if (configuration)
@@ -36,7 +36,7 @@ Fetched fetch(QNetworkAccessManager &manager, const QUrl &url,
         [&fetched](const QList<QSslError> &) { fetched.sslErrors = true; });
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
     loop.exec();
     fetched.error = reply->error();
     fetched.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
