@@ -7,7 +7,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 command -v clang-format >/dev/null || { echo "clang-format is missing: run tools/setup.sh" >&2; exit 1; }
 mapfile -t files < <(git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' \
-                                      'bench/*.cpp' 'tools/*.cpp' 'tools/*.h')
+                                      'bench/*.cpp' 'tools/*.cpp' 'tools/*.h' \
+                                      'fuzz/*.cpp' 'fuzz/*.h')
 if [ "${1:-}" = "--check" ]; then
   unformatted=()
   for file in "${files[@]}"; do

@@ -7,15 +7,17 @@ packages=(
   # build
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libqt6svg6
-  libicu-dev libxss-dev libx11-dev libgl-dev libssl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libicu-dev libxss-dev libx11-dev libgl-dev libssl-dev libqt6opengl6-dev libsecret-1-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libical-dev
+  # fuzzing: clang with its libFuzzer and sanitizer runtimes
+  clang libclang-rt-14-dev
   # run time: audio decoding, symbols, fonts
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  qt6-qpa-plugins libqt6multimedia6
+  qt6-qpa-plugins libqt6multimedia6 libgl1-mesa-dri qt6-image-formats-plugins
   bootstrap-icons fonts-dejavu-core fonts-noto-core fonts-comfortaa
   tzdata ca-certificates
   # headless testing and screenshots
-  xvfb xauth xcompmgr pulseaudio dbus imagemagick
+  xvfb xauth xcompmgr pulseaudio dbus gnome-keyring imagemagick
   # resource generators (art, sounds, voice clips)
   python3 espeak-ng sox lame
   # formatting check

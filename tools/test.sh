@@ -46,5 +46,7 @@ echo "== Build and test"
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_WERROR=ON
 echo "== Build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DKELVO_SANITIZE=ON -DKELVO_BENCH=OFF
+echo "== Fuzz every reader of outside bytes"
+tools/fuzz.sh 30
 echo "== Formatting"
 tools/format.sh --check

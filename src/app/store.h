@@ -21,7 +21,7 @@
 #include "model/power_reading.h"
 #include "model/reminder.h"
 #include "model/saved_state.h"
-#include "model/superpower_engine.h"
+#include "superpowers/core/superpower_engine.h"
 #include "model/superpower_state.h"
 #include "model/wellbeing_kind.h"
 
@@ -116,6 +116,12 @@ public:
     void dismiss(const QString &outcome = Outcome::dismissed());
     void snooze();
 
+    // The journal: one entry per calendar day of the store's calendar. Both clear `error`
+    // before writing and return whether the write succeeded. A failed save keeps the
+    // change in memory; a failed deletion puts the entry back.
+    bool saveJournalEntry(Instant day, const QString &text);
+    bool deleteJournalEntry(const QUuid &id);
+
     // Pause, focus and the other actions; each saves.
     void togglePause();
     void pauseReminders(std::optional<Instant> until, bool presenting = false);
@@ -130,6 +136,8 @@ public:
     bool setReminderEnabled(const QUuid &id, bool enabled);
     // Marks the day's priority completed now.
     bool completePriority(const QUuid &id);
+    // Stamps the clock's time on an open priority, clears it on a completed one.
+    bool togglePriorityCompletion(const QUuid &id);
     // The priorities editor's result for `day`, having been handed `handed`.
     void saveDayPriorities(Instant day, const QList<DailyPriority> &handed, const QList<DailyPriority> &saved);
     // Shows the visit a reminder would bring, as a preview with its sound; records nothing.

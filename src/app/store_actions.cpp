@@ -177,10 +177,26 @@ bool Store::completePriority(const QUuid &id)
     return true;
 }
 
-void Store::saveDayPriorities(Instant day, const QList<DailyPriority> &handed, const QList<DailyPriority> &saved)
+bool Store::togglePriorityCompletion(const QUuid &id)
 {
-    m_data.dailyPriorities = DailyPlanning::replaceDay(m_data.dailyPriorities.value_or(QList<DailyPriority> {}), day,
-                                                       handed, saved, m_calendar);
+    if (!m_data.dailyPriorities)
+        return false;
+    for (DailyPriority &priority : *m_data.dailyPriorities) {
+        if (priority.id == id) {
+            priority.completedAt = priority.completedAt ? std::nullopt : std::optional<Instant>(m_clock->now());
+            publishData();
+            save();
+            return true;
+        }
+    }
+    return false;
+}
+
+void Store::saveDayPriorities(
+    Instant day, const QList<DailyPriority> &handed, const QList<DailyPriority> &saved)
+{
+    m_data.dailyPriorities = DailyPlanning::replaceDay(
+        m_data.dailyPriorities.value_or(QList<DailyPriority> {}), day, handed, saved, m_calendar);
     publishData();
     save();
 }

@@ -108,7 +108,6 @@ void Store::tick()
     reportFocusChange();
 }
 
-
 bool Store::freeToDeliver() const
 {
     if (paused() || quiet() || m_active)

@@ -44,6 +44,10 @@ void StoreWindow::saveReminder(const Reminder &reminder) { m_store.upsert(remind
 bool StoreWindow::deleteReminder(const QUuid &id) { return m_store.removeReminder(id); }
 bool StoreWindow::setReminderEnabled(const QUuid &id, bool enabled) { return m_store.setReminderEnabled(id, enabled); }
 bool StoreWindow::completePriority(const QUuid &id) { return m_store.completePriority(id); }
+bool StoreWindow::saveJournalEntry(Instant day, const QString &text) { return m_store.saveJournalEntry(day, text); }
+bool StoreWindow::deleteJournalEntry(const QUuid &id) { return m_store.deleteJournalEntry(id); }
+
+bool StoreWindow::togglePriorityCompletion(const QUuid &id) { return m_store.togglePriorityCompletion(id); }
 
 void StoreWindow::saveDayPriorities(Instant day, const QList<DailyPriority> &handed,
                                     const QList<DailyPriority> &saved)
@@ -52,6 +56,15 @@ void StoreWindow::saveDayPriorities(Instant day, const QList<DailyPriority> &han
 }
 
 void StoreWindow::logWellbeing(const QList<WellbeingKind> &kinds) { m_store.logWellbeing(kinds); }
+
+SuperpowerSetting StoreWindow::powerSetting(const QString &id) const { return m_store.powerSetting(id); }
+
+void StoreWindow::setPowerSetting(const QString &id, const SuperpowerSetting &setting)
+{
+    m_store.setPowerSetting(id, setting);
+}
+
+void StoreWindow::previewPower(const SuperpowerDefinition &definition) { m_store.previewPower(definition); }
 
 int StoreWindow::wellbeingCount(WellbeingKind kind, Instant day) const
 {

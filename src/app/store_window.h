@@ -34,12 +34,18 @@ public:
     void previewFocusCompletion() override;
     void pauseReminders(std::optional<Instant> until, bool presenting) override;
     void resumeReminders() override;
+    SuperpowerSetting powerSetting(const QString &id) const override;
+    void setPowerSetting(const QString &id, const SuperpowerSetting &setting) override;
+    void previewPower(const SuperpowerDefinition &definition) override;
     void previewVisit(const Moment &visit) override;
     void previewReminder(const Reminder &reminder) override;
     void saveReminder(const Reminder &reminder) override;
     bool deleteReminder(const QUuid &id) override;
     bool setReminderEnabled(const QUuid &id, bool enabled) override;
     bool completePriority(const QUuid &id) override;
+    bool saveJournalEntry(Instant day, const QString &text) override;
+    bool deleteJournalEntry(const QUuid &id) override;
+    bool togglePriorityCompletion(const QUuid &id) override;
     void saveDayPriorities(Instant day, const QList<DailyPriority> &handed,
                            const QList<DailyPriority> &saved) override;
     void logWellbeing(const QList<WellbeingKind> &kinds) override;

@@ -15,7 +15,9 @@
 #include "model/moment.h"
 #include "model/reminder.h"
 #include "model/saved_state.h"
+#include "model/superpower_state.h"
 #include "model/wellbeing_kind.h"
+#include "superpowers/core/superpower_definition.h"
 
 // Everything a page or sheet of the main window reads from the one store and every
 // change it asks of it: published values, named actions and the few rules read through
@@ -54,6 +56,12 @@ public:
     virtual void previewFocusCompletion() = 0;
     virtual void pauseReminders(std::optional<Instant> until, bool presenting) = 0;
     virtual void resumeReminders() = 0;
+    // The setting in force for a superpower (the default one when none is stored).
+    virtual SuperpowerSetting powerSetting(const QString &id) const = 0;
+    // Stores a whole setting and saves; the id "break" restarts the work count.
+    virtual void setPowerSetting(const QString &id, const SuperpowerSetting &setting) = 0;
+    // Shows the superpower's visit at the notch without sound; records nothing.
+    virtual void previewPower(const SuperpowerDefinition &definition) = 0;
 
     // Shows `visit` at the notch as a preview with its sound, even with sounds off;
     // records, reschedules and saves nothing.
@@ -70,10 +78,18 @@ public:
 
     // The day's priorities and check-ins.
     virtual bool completePriority(const QUuid &id) = 0;
+    // The Calendar page's check button: stamps an open priority, clears a completed one.
+    virtual bool togglePriorityCompletion(const QUuid &id) = 0;
     // The priorities editor's result for `day`, having been handed `handed`.
     virtual void saveDayPriorities(Instant day, const QList<DailyPriority> &handed,
                                    const QList<DailyPriority> &saved) = 0;
     virtual void logWellbeing(const QList<WellbeingKind> &kinds) = 0;
+
+    // The journal, one entry per calendar day. Both clear `error` before writing and
+    // return whether the write succeeded: a failed save keeps the change in memory, a
+    // failed deletion puts the entry back.
+    virtual bool saveJournalEntry(Instant day, const QString &text) = 0;
+    virtual bool deleteJournalEntry(const QUuid &id) = 0;
 
     // Rules read through the store.
     virtual int wellbeingCount(WellbeingKind kind, Instant day) const = 0;

@@ -2,9 +2,11 @@
 
 #include "companion/mid_body_companion.h"
 
-namespace CompanionFactory {
+namespace CompanionFactory
+{
 
-QWidget *make(const Scene &scene, const Clock &clock, const ReduceMotion &reduceMotion, QWidget *parent)
+QWidget *make(
+    const Scene &scene, const Clock &clock, const ReduceMotion &reduceMotion, QWidget *parent)
 {
     auto *companion = new MidBodyCompanion(clock, reduceMotion, parent);
     MidBodyScene::Choice choice;

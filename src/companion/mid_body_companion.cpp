@@ -120,9 +120,15 @@ void MidBodyCompanion::hideEvent(QHideEvent *event)
     updateTimer();
 }
 
+void MidBodyCompanion::setDrivenByOwner(bool driven)
+{
+    m_drivenByOwner = driven;
+    updateTimer();
+}
+
 void MidBodyCompanion::updateTimer()
 {
-    if (isVisible() && animated())
+    if (isVisible() && animated() && !m_drivenByOwner)
         m_timer.start();
     else
         m_timer.stop();

@@ -55,6 +55,9 @@ public:
     void setChoice(const MidBodyScene::Choice &choice);
     const MidBodyScene::Choice &choice() const { return m_choice; }
     void restart();
+    // The owner repaints the view from its own timer instead (a page of many companions
+    // runs one timer for all of them and repaints only those on screen).
+    void setDrivenByOwner(bool driven);
 
     bool animated() const;
     bool timerActive() const { return m_timer.isActive(); }
@@ -74,4 +77,5 @@ private:
     MidBodyScene::Choice m_choice;
     std::unique_ptr<CharacterClock> m_clock;
     QTimer m_timer;
+    bool m_drivenByOwner = false;
 };

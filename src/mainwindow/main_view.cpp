@@ -229,11 +229,13 @@ void MainView::openDeleteConfirmation()
     QPushButton *remove = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
-    connect(remove, &QPushButton::clicked, this, &MainView::confirmDelete);
-    // However the alert goes away, nothing is left to delete.
-    connect(box, &QDialog::finished, this, [this] {
+    // The box closes before a button's own clicked() reaches us, so the choice is read
+    // from the box when it finishes. However it goes away, nothing is left to delete.
+    connect(box, &QDialog::finished, this, [this, box, remove] {
         m_confirm = nullptr;
-        if (m_ui->deleting) {
+        if (box->clickedButton() == remove) {
+            confirmDelete();
+        } else if (m_ui->deleting) {
             m_ui->deleting.reset();
             m_ui->publish();
         }
@@ -276,6 +278,11 @@ QString MainView::shortcutStatus(const QString &id) const
         if (reminder.builtInID == id)
             return reminder.enabled ? reminder.scheduleDescription() : QStringLiteral("Paused");
     return QStringLiteral("Set your rhythm");
+}
+
+QColor MainView::reminderTint(const Reminder &reminder)
+{
+    return TodayRules::reminderTint(reminder.builtInID);
 }
 
 QWidget *MainView::wellbeingShortcut(const QString &title, const QString &icon, const QColor &color,

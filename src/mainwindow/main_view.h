@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "app/page.h"
+#include "model/reminder.h"
 #include "ui/page_context.h"
 
 class QDialog;
@@ -47,6 +48,8 @@ public:
     QWidget *wellbeingShortcut(const QString &title, const QString &icon, const QColor &color, const QString &id);
     // The tile's status line for the built-in reminder `id`.
     QString shortcutStatus(const QString &id) const;
+    // A reminder's colour by its built-in id (no page calls it yet).
+    static QColor reminderTint(const Reminder &reminder);
 
     // Shows the companion with `reaction` at the notch, as a preview with its sound even
     // with sounds off; records, reschedules and saves nothing.

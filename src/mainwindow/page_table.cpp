@@ -1,6 +1,8 @@
 #include "mainwindow/page_table.h"
 
+#include "calendar/calendar_panel.h"
 #include "insights/insights_page.h"
+#include "journal/journal_panel.h"
 #include "mainwindow/focus_page.h"
 #include "mainwindow/today_page.h"
 #include "reminders/reminders_dashboard.h"
@@ -26,8 +28,8 @@ constexpr Info kInfo[] = {
     {Page::reminders, "Reminders", "bell", "Small habits. A gentler rhythm.", createRemindersPage},
     {Page::focus, "Focus", "target", "One thing at a time is enough.", createFocusPage},
     {Page::character, "Character", "face.smiling", "A familiar face for every kind of day.", nullptr},
-    {Page::calendar, "Calendar", "calendar", "Your day, with a little heads-up.", nullptr},
-    {Page::journal, "Journal", "book.closed", "A little room for your thoughts.", nullptr},
+    {Page::calendar, "Calendar", "calendar", "Your day, with a little heads-up.", createCalendarPage},
+    {Page::journal, "Journal", "book.closed", "A little room for your thoughts.", createJournalPage},
     {Page::insights, "Insights", "chart.bar.fill", "Notice your rhythm, gently.", createInsightsPage},
     {Page::settings, "Settings", "gearshape.fill", "Make space for the way you work.", nullptr},
 };

@@ -36,9 +36,10 @@ void TodayPage::buildPrioritiesCard()
     auto *header = new QHBoxLayout;
     auto *titles = new QVBoxLayout;
     titles->setSpacing(6);
-    titles->addWidget(Ui::label(QStringLiteral("Your top 3 for today"), Theme::rounded(23, QFont::DemiBold), Theme::ink()));
-    titles->addWidget(Ui::label(QStringLiteral("Focus on what will make today meaningful."), Theme::callout(),
-                                Theme::secondary()));
+    titles->addWidget(Ui::label(
+        QStringLiteral("Your top 3 for today"), Theme::rounded(23, QFont::DemiBold), Theme::ink()));
+    titles->addWidget(Ui::label(QStringLiteral("Focus on what will make today meaningful."),
+        Theme::callout(), Theme::secondary()));
     header->addLayout(titles);
     header->addStretch();
     m_prioritiesAction = borderedButton(QStringLiteral("Add tasks"));
@@ -53,10 +54,11 @@ void TodayPage::buildPrioritiesCard()
     auto *empty = new QVBoxLayout(m_empty);
     empty->setContentsMargins(0, 24, 0, 24);
     empty->setSpacing(12);
-    empty->addWidget(new SymbolView(QStringLiteral("checkmark.circle"), 34, Theme::accent(), QSize(40, 40)), 0,
-                     Qt::AlignHCenter);
-    auto *headline = Ui::label(QStringLiteral("You’ve finished all the important tasks for today."), Theme::headline(),
-                               Theme::ink(), true);
+    empty->addWidget(
+        new SymbolView(QStringLiteral("checkmark.circle"), 34, Theme::accent(), QSize(40, 40)), 0,
+        Qt::AlignHCenter);
+    auto *headline = Ui::label(QStringLiteral("You’ve finished all the important tasks for today."),
+        Theme::headline(), Theme::ink(), true);
     headline->setAlignment(Qt::AlignHCenter);
     empty->addWidget(headline);
     m_emptyDetail = Ui::label(QString(), Theme::callout(), Theme::secondary(), true);
@@ -84,8 +86,10 @@ void TodayPage::buildFocusCard()
     header->addWidget(new SymbolView(QStringLiteral("target"), 30, Theme::accent(), QSize(34, 34)));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(5);
-    titles->addWidget(Ui::label(QStringLiteral("Focus mode"), Theme::rounded(20, QFont::DemiBold), Theme::ink()));
-    titles->addWidget(Ui::label(QStringLiteral("One thing at a time."), Theme::caption(), Theme::secondary()));
+    titles->addWidget(
+        Ui::label(QStringLiteral("Focus mode"), Theme::rounded(20, QFont::DemiBold), Theme::ink()));
+    titles->addWidget(
+        Ui::label(QStringLiteral("One thing at a time."), Theme::caption(), Theme::secondary()));
     header->addLayout(titles);
     header->addStretch();
     column->addLayout(header);
@@ -110,7 +114,7 @@ void TodayPage::buildFocusCard()
     }
     auto *custom = new ShapeButton(QStringLiteral("Custom"));
     custom->setFont(Theme::caption());
-    custom->setLook({Theme::secondary(), Qt::transparent, Qt::transparent, 1, 6});
+    custom->setLook({ Theme::secondary(), Qt::transparent, Qt::transparent, 1, 6 });
     custom->setPadding(6, 4);
     connect(custom, &QAbstractButton::clicked, this, [this] {
         m_ui.customFocus = !m_ui.customFocus;
@@ -142,9 +146,10 @@ void TodayPage::buildFocusCard()
     start->setSymbol(QStringLiteral("play.fill"));
     start->setFont(Theme::font(14, QFont::DemiBold));
     start->setPadding(14, 14);
-    start->setLook({Theme::canvas(), Theme::accent(), Qt::transparent, 1, -1});
+    start->setLook({ Theme::canvas(), Theme::accent(), Qt::transparent, 1, -1 });
     start->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(start, &QAbstractButton::clicked, this, [this] { m_store.startFocus(m_ui.focusLength); });
+    connect(
+        start, &QAbstractButton::clicked, this, [this] { m_store.startFocus(m_ui.focusLength); });
     idle->addWidget(start);
     column->addWidget(m_focusIdle);
 
@@ -156,7 +161,7 @@ void TodayPage::buildFocusCard()
     running->addWidget(m_countdown);
     auto *view = new ShapeButton(QStringLiteral("View your session →"));
     view->setFont(Theme::body());
-    view->setLook({Theme::accent(), Qt::transparent, Qt::transparent, 1, 6});
+    view->setLook({ Theme::accent(), Qt::transparent, Qt::transparent, 1, 6 });
     view->setPadding(0, 2);
     connect(view, &QAbstractButton::clicked, this, [this] { m_store.setPage(Page::focus); });
     running->addWidget(view, 0, Qt::AlignLeft);
@@ -168,7 +173,8 @@ void TodayPage::buildProgressCard()
     m_progressCard = new Card;
     m_progressCard->setFixedWidth(TodayRules::kRightColumn);
     auto *column = cardColumn(m_progressCard, 22);
-    column->addWidget(Ui::label(QStringLiteral("Today’s progress"), Theme::rounded(21, QFont::DemiBold), Theme::ink()));
+    column->addWidget(Ui::label(
+        QStringLiteral("Today’s progress"), Theme::rounded(21, QFont::DemiBold), Theme::ink()));
 
     auto *row = new QHBoxLayout;
     row->setSpacing(18);
@@ -176,8 +182,8 @@ void TodayPage::buildProgressCard()
     m_rings->centerLayout()->setSpacing(3);
     m_goalsMet = Ui::label(QString(), Theme::rounded(25, QFont::Bold), Theme::ink());
     m_rings->centerLayout()->addWidget(m_goalsMet, 0, Qt::AlignHCenter);
-    m_rings->centerLayout()->addWidget(Ui::label(QStringLiteral("goals met"), Theme::font(10), Theme::ink()), 0,
-                                       Qt::AlignHCenter);
+    m_rings->centerLayout()->addWidget(
+        Ui::label(QStringLiteral("goals met"), Theme::font(10), Theme::ink()), 0, Qt::AlignHCenter);
     row->addWidget(m_rings);
     auto *lines = new QVBoxLayout;
     lines->setSpacing(17);
@@ -185,8 +191,10 @@ void TodayPage::buildProgressCard()
     for (int i = 0; i < 4; ++i) {
         auto *line = new QHBoxLayout;
         line->setSpacing(8);
-        line->addWidget(new SymbolView(QString::fromLatin1(kGoalSymbols[i]), 11, colors[i], QSize(17, 14)));
-        line->addWidget(Ui::label(QString::fromLatin1(kGoalTitles[i]), Theme::font(11), Theme::ink()));
+        line->addWidget(
+            new SymbolView(QString::fromLatin1(kGoalSymbols[i]), 11, colors[i], QSize(17, 14)));
+        line->addWidget(
+            Ui::label(QString::fromLatin1(kGoalTitles[i]), Theme::font(11), Theme::ink()));
         line->addStretch();
         auto *value = Ui::label(QString(), Theme::font(11), Theme::ink());
         m_lineValues.append(value);
@@ -213,11 +221,14 @@ void TodayPage::buildProgressCard()
     auto *stripRow = new QHBoxLayout(strip);
     stripRow->setContentsMargins(14, 14, 14, 14);
     stripRow->setSpacing(12);
-    stripRow->addWidget(new SymbolView(QStringLiteral("leaf.fill"), 25, Theme::accent(), QSize(30, 30)));
+    stripRow->addWidget(
+        new SymbolView(QStringLiteral("leaf.fill"), 25, Theme::accent(), QSize(30, 30)));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(5);
-    texts->addWidget(Ui::label(QStringLiteral("You’re doing great."), Theme::font(14, QFont::DemiBold), Theme::ink()));
-    texts->addWidget(Ui::label(QStringLiteral("Small steps make a big difference."), Theme::font(11), Theme::secondary()));
+    texts->addWidget(Ui::label(
+        QStringLiteral("You’re doing great."), Theme::font(14, QFont::DemiBold), Theme::ink()));
+    texts->addWidget(Ui::label(
+        QStringLiteral("Small steps make a big difference."), Theme::font(11), Theme::secondary()));
     stripRow->addLayout(texts, 1);
     column->addWidget(strip);
 }
@@ -228,11 +239,12 @@ void TodayPage::buildInspirationCard()
     m_inspirationCard->setFixedWidth(TodayRules::kRightColumn);
     auto *column = cardColumn(m_inspirationCard, 14);
     auto *header = new QHBoxLayout;
-    header->addWidget(Ui::label(QStringLiteral("A little inspiration"), Theme::rounded(20, QFont::DemiBold), Theme::ink()));
+    header->addWidget(Ui::label(
+        QStringLiteral("A little inspiration"), Theme::rounded(20, QFont::DemiBold), Theme::ink()));
     header->addStretch();
     auto *next = new ShapeButton(QString());
     next->setSymbol(QStringLiteral("arrow.triangle.2.circlepath"));
-    next->setLook({Theme::secondary(), Qt::transparent, Qt::transparent, 1, 6});
+    next->setLook({ Theme::secondary(), Qt::transparent, Qt::transparent, 1, 6 });
     next->setPadding(4, 4);
     next->setAccessibleName(QStringLiteral("Next inspiration"));
     connect(next, &QAbstractButton::clicked, this, [this] {
@@ -266,12 +278,15 @@ void TodayPage::refreshPriorities()
 {
     const auto today = todayTasks();
     const auto pending = pendingTasks();
-    m_prioritiesAction->setText(today.isEmpty() ? QStringLiteral("Add tasks") : QStringLiteral("Edit"));
+    m_prioritiesAction->setText(
+        today.isEmpty() ? QStringLiteral("Add tasks") : QStringLiteral("Edit"));
     m_prioritiesAction->updateGeometry();
     m_empty->setVisible(pending.isEmpty());
-    Ui::setText(m_emptyDetail, today.isEmpty() ? QStringLiteral("Start your day by adding up to three priorities.")
-                                               : QStringLiteral("Take a little breathing room. You’ve earned it."));
-    const QString emptyAction = today.isEmpty() ? QStringLiteral("Plan my day") : QStringLiteral("Review today’s tasks");
+    Ui::setText(m_emptyDetail,
+        today.isEmpty() ? QStringLiteral("Start your day by adding up to three priorities.")
+                        : QStringLiteral("Take a little breathing room. You’ve earned it."));
+    const QString emptyAction
+        = today.isEmpty() ? QStringLiteral("Plan my day") : QStringLiteral("Review today’s tasks");
     if (m_emptyButton->text() != emptyAction) {
         m_emptyButton->setText(emptyAction);
         m_emptyButton->updateGeometry();
@@ -286,7 +301,8 @@ void TodayPage::refreshPriorities()
             auto labels = m_rowWidgets[i]->findChildren<QLabel *>(QStringLiteral("priorityTitle"));
             if (!labels.isEmpty())
                 Ui::setText(labels.first(), pending[i].title);
-            auto details = m_rowWidgets[i]->findChildren<QLabel *>(QStringLiteral("priorityDetail"));
+            auto details
+                = m_rowWidgets[i]->findChildren<QLabel *>(QStringLiteral("priorityDetail"));
             if (!details.isEmpty()) {
                 Ui::setText(details.first(), pending[i].detail);
                 details.first()->setVisible(!pending[i].detail.isEmpty());
@@ -313,7 +329,8 @@ void TodayPage::refreshPriorities()
         badge->setFixedSize(42, 48);
         auto *badgeLayout = new QVBoxLayout(badge);
         badgeLayout->setContentsMargins(0, 0, 0, 0);
-        auto *number = Ui::label(QString::number(i + 1), Theme::font(22, QFont::DemiBold), Theme::ink());
+        auto *number
+            = Ui::label(QString::number(i + 1), Theme::font(22, QFont::DemiBold), Theme::ink());
         number->setAlignment(Qt::AlignCenter);
         badgeLayout->addWidget(number);
         line->addWidget(badge);
@@ -338,9 +355,11 @@ void TodayPage::refreshPriorities()
         done->setFont(Theme::font(12, QFont::DemiBold));
         done->setPadding(16, 11);
         if (i == 0)
-            done->setLook({Theme::canvas(), Theme::accent(), Theme::withAlpha(Theme::accent(), 0), 1, -1});
+            done->setLook(
+                { Theme::canvas(), Theme::accent(), Theme::withAlpha(Theme::accent(), 0), 1, -1 });
         else
-            done->setLook({Theme::accent(), Qt::transparent, Theme::withAlpha(Theme::accent(), 0.35), 1, -1});
+            done->setLook({ Theme::accent(), Qt::transparent,
+                Theme::withAlpha(Theme::accent(), 0.35), 1, -1 });
         done->setAccessibleName(QStringLiteral("Mark ") + p.title + QStringLiteral(" complete"));
         const QUuid id = p.id;
         connect(done, &QAbstractButton::clicked, this, [this, id] { finishPriority(id); });
@@ -349,10 +368,12 @@ void TodayPage::refreshPriorities()
         auto *actions = new MenuButton(QString());
         actions->setSymbol(QStringLiteral("ellipsis"), Theme::secondary(), 14);
         actions->setFixedSize(28, 28);
-        actions->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 8px; background: rgba(51,59,51,0.045); }"
-                                              "QToolButton::menu-indicator { image: none; width: 0px; }"));
+        actions->setStyleSheet(QStringLiteral(
+            "QToolButton { border: none; border-radius: 8px; background: rgba(51,59,51,0.045); }"
+            "QToolButton::menu-indicator { image: none; width: 0px; }"));
         actions->setAccessibleName(QStringLiteral("Actions for ") + p.title);
-        actions->menu()->addAction(QStringLiteral("Mark complete"), this, [this, id] { finishPriority(id); });
+        actions->menu()->addAction(
+            QStringLiteral("Mark complete"), this, [this, id] { finishPriority(id); });
         actions->menu()->addAction(QStringLiteral("Edit task"), this, [this] {
             m_ui.planning = true;
             m_ui.publish();
@@ -375,8 +396,9 @@ void TodayPage::refreshFocus()
     const auto chips = TodayRules::todayFocusChips();
     for (int i = 0; i < m_chips.size(); ++i) {
         const bool selected = chips[i] == m_ui.focusLength;
-        m_chips[i]->setLook({selected ? Theme::canvas() : Theme::ink(),
-                             selected ? Theme::accent() : Theme::withAlpha(Theme::ink(), 0.045), Qt::transparent, 1, -1});
+        m_chips[i]->setLook({ selected ? Theme::canvas() : Theme::ink(),
+            selected ? Theme::accent() : Theme::withAlpha(Theme::ink(), 0.045), Qt::transparent, 1,
+            -1 });
         m_chips[i]->setChecked(false);
         m_chips[i]->setAccessibleDescription(selected ? QStringLiteral("selected") : QString());
     }
@@ -398,26 +420,30 @@ void TodayPage::refreshProgress()
         done += t.completedAt ? 1 : 0;
     const int planned = int(today.size());
     const int water = m_store.wellbeingCount(WellbeingKind::water, now);
-    const qint64 move =
-        m_store.activityMinutes(data.idleBreaks.value_or(QList<IdleBreak>{}), now, m_store.ongoingIdleBreak());
-    const qint64 rest = m_store.activityMinutes(data.sleepIntervals.value_or(QList<IdleBreak>{}), now, std::nullopt);
-    const QList<double> fractions{planned > 0 ? double(done) / planned : 0.0, water / 6.0, move / 60.0, rest / 480.0};
+    const qint64 move = m_store.activityMinutes(
+        data.idleBreaks.value_or(QList<IdleBreak> {}), now, m_store.ongoingIdleBreak());
+    const qint64 rest = m_store.activityMinutes(
+        data.sleepIntervals.value_or(QList<IdleBreak> {}), now, std::nullopt);
+    const QList<double> fractions { planned > 0 ? double(done) / planned : 0.0, water / 6.0,
+        move / 60.0, rest / 480.0 };
     int met = 0;
     for (double f : fractions)
         met += f >= 1.0 ? 1 : 0;
     const auto colors = goalColors();
     QList<Rings::Ring> rings;
     for (int i = 0; i < 4; ++i)
-        rings.append({qreal(148 - 20 * i), 8, std::min(fractions[i], 1.0), colors[i], Theme::withAlpha(Theme::ink(), 0.045)});
+        rings.append({ qreal(148 - 20 * i), 8, std::min(fractions[i], 1.0), colors[i],
+            Theme::withAlpha(Theme::ink(), 0.045) });
     m_rings->setRings(rings);
     Ui::setText(m_goalsMet, QString::number(met) + QStringLiteral("/4"));
     m_rings->setAccessibleName(QString::number(met) + QStringLiteral(" of 4 goals met"));
-    const QStringList values{QString::number(done) + QLatin1Char('/') + QString::number(planned),
-                             QString::number(water) + QStringLiteral("/6"), m_store.activityLabel(move),
-                             m_store.activityLabel(rest)};
+    const QStringList values { QString::number(done) + QLatin1Char('/') + QString::number(planned),
+        QString::number(water) + QStringLiteral("/6"), m_store.activityLabel(move),
+        m_store.activityLabel(rest) };
     for (int i = 0; i < 4; ++i) {
         Ui::setText(m_lineValues[i], values[i]);
-        m_lineValues[i]->setAccessibleName(QString::fromLatin1(kGoalTitles[i]) + QLatin1Char(' ') + values[i]);
+        m_lineValues[i]->setAccessibleName(
+            QString::fromLatin1(kGoalTitles[i]) + QLatin1Char(' ') + values[i]);
     }
 }
 
@@ -427,6 +453,7 @@ void TodayPage::refreshInspiration()
     const int index = std::clamp(m_ui.inspirationIndex, 0, int(sentences.size()) - 1);
     m_quote->setQuote(sentences[index]);
     for (int i = 0; i < m_dots.size(); ++i)
-        m_dots[i]->setLook({Theme::ink(), i == index ? Theme::accent() : Theme::withAlpha(Theme::ink(), 0.15),
-                            Qt::transparent, 1, -1});
+        m_dots[i]->setLook(
+            { Theme::ink(), i == index ? Theme::accent() : Theme::withAlpha(Theme::ink(), 0.15),
+                Qt::transparent, 1, -1 });
 }

@@ -1,5 +1,6 @@
 #include "model/calendar.h"
 
+#include <QLocale>
 #include <QTimeZone>
 
 #include <unicode/calendar.h>
@@ -7,6 +8,7 @@
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -76,6 +78,7 @@ std::unique_ptr<icu::Calendar> makeCalendar(icu::TimeZone *zone)
 
 struct Calendar::Impl {
     std::unique_ptr<icu::Calendar> calendar;
+    int firstWeekday = 1;
 };
 
 Calendar::Calendar(std::unique_ptr<Impl> impl)
@@ -87,12 +90,15 @@ Calendar Calendar::current()
 {
     // Asked each time, so a change of the system's zone during the run is followed.
     if (std::optional<Calendar> system
-        = forTimeZone(QString::fromUtf8(QTimeZone::systemTimeZoneId())))
+        = forTimeZone(QString::fromUtf8(QTimeZone::systemTimeZoneId()))) {
+        system->setFirstWeekday(weekdayFromQt(QLocale().firstDayOfWeek()));
         return std::move(*system);
+    }
     auto impl = std::make_unique<Impl>();
     impl->calendar = makeCalendar(icu::TimeZone::createDefault());
     if (!impl->calendar)
         impl->calendar = makeCalendar(icu::TimeZone::getGMT()->clone());
+    impl->firstWeekday = weekdayFromQt(QLocale().firstDayOfWeek());
     return Calendar(std::move(impl));
 }
 
@@ -118,12 +124,15 @@ Calendar::Calendar(const Calendar &other)
     : m_impl(std::make_unique<Impl>())
 {
     m_impl->calendar.reset(other.m_impl->calendar->clone());
+    m_impl->firstWeekday = other.m_impl->firstWeekday;
 }
 
 Calendar &Calendar::operator=(const Calendar &other)
 {
-    if (this != &other)
+    if (this != &other) {
         m_impl->calendar.reset(other.m_impl->calendar->clone());
+        m_impl->firstWeekday = other.m_impl->firstWeekday;
+    }
     return *this;
 }
 
@@ -255,4 +264,52 @@ std::optional<Instant> Calendar::nextMatch(
             return candidate;
     }
     return std::nullopt;
+}
+
+int Calendar::firstWeekday() const
+{
+    return m_impl->firstWeekday;
+}
+
+void Calendar::setFirstWeekday(int weekday)
+{
+    if (weekday >= 1 && weekday <= 7)
+        m_impl->firstWeekday = weekday;
+}
+
+int Calendar::weekdayFromQt(int qtDayOfWeek)
+{
+    return qtDayOfWeek % 7 + 1;
+}
+
+int Calendar::weekdayToQt(int weekday)
+{
+    return (weekday + 5) % 7 + 1;
+}
+
+std::optional<Instant> Calendar::startOfMonth(Instant instant) const
+{
+    const std::optional<Components> local = components(instant);
+    if (!local)
+        return std::nullopt;
+    return date(local->year, local->month, 1);
+}
+
+std::optional<Instant> Calendar::addingMonths(Instant instant, int months) const
+{
+    const std::optional<Components> local = components(instant);
+    if (!local)
+        return std::nullopt;
+    const qint64 index = qint64(local->year) * 12 + (local->month - 1) + months;
+    const qint64 year = index >= 0 ? index / 12 : (index - 11) / 12;
+    const int month = int(index - year * 12) + 1;
+    if (year < -kMaxAbsoluteYear || year > kMaxAbsoluteYear)
+        return std::nullopt;
+    const int day = std::min(local->day, daysInMonth(int(year), month));
+    const double fraction = instant.seconds - std::floor(instant.seconds);
+    const std::optional<Instant> result
+        = date(int(year), month, day, local->hour, local->minute, local->second);
+    if (!result)
+        return std::nullopt;
+    return *result + fraction;
 }

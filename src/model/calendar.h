@@ -61,6 +61,20 @@ public:
     std::optional<Instant> nextMatch(Instant after, int hour, int minute, int second,
         std::optional<int> weekday = std::nullopt) const;
 
+    // Month grids: the weekday a week starts on (1 = Sunday ... 7 = Saturday). current()
+    // takes it from the user's locale; forTimeZone() starts on Sunday.
+    int firstWeekday() const;
+    void setFirstWeekday(int weekday); // ignored outside 1...7
+    // Qt numbers weekdays 1 = Monday ... 7 = Sunday; this is the one conversion.
+    static int weekdayFromQt(int qtDayOfWeek);
+    static int weekdayToQt(int weekday);
+
+    // Midnight starting the 1st of the month holding the instant.
+    std::optional<Instant> startOfMonth(Instant instant) const;
+    // The same day and time `months` months later (or earlier); a day past the end of the
+    // target month becomes its last day.
+    std::optional<Instant> addingMonths(Instant instant, int months) const;
+
 private:
     struct Impl;
     explicit Calendar(std::unique_ptr<Impl> impl);

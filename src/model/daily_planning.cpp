@@ -2,7 +2,8 @@
 
 #include <QSet>
 
-namespace DailyPlanning {
+namespace DailyPlanning
+{
 
 QList<DailyPriority> tasks(const QList<DailyPriority> &all, Instant on, const Calendar &calendar)
 {
@@ -14,8 +15,7 @@ QList<DailyPriority> tasks(const QList<DailyPriority> &all, Instant on, const Ca
 }
 
 QList<DailyPriority> replaceDay(const QList<DailyPriority> &stored, Instant day,
-                                const QList<DailyPriority> &handed, const QList<DailyPriority> &saved,
-                                const Calendar &calendar)
+    const QList<DailyPriority> &handed, const QList<DailyPriority> &saved, const Calendar &calendar)
 {
     QSet<QUuid> shown;
     for (qsizetype i = 0; i < handed.size() && i < kSlots; ++i)

@@ -10,7 +10,8 @@
 
 #include <memory>
 
-namespace DateText {
+namespace DateText
+{
 
 QString shortTime(Instant instant, const Calendar &calendar, const QLocale &locale)
 {
@@ -39,8 +40,8 @@ QString dayAndMonth(Instant instant, const Calendar &calendar, const QLocale &lo
     return locale.toString(date, monthFirst ? QStringLiteral("MMM d") : QStringLiteral("d MMM"));
 }
 
-QString fromSkeleton(Instant instant, const Calendar &calendar, const QString &localeName,
-                       const QString &skeleton)
+QString fromSkeleton(
+    Instant instant, const Calendar &calendar, const QString &localeName, const QString &skeleton)
 {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale locale(localeName.toUtf8().constData());
@@ -49,7 +50,8 @@ QString fromSkeleton(Instant instant, const Calendar &calendar, const QString &l
     if (U_FAILURE(status) || !generator)
         return {};
     const icu::UnicodeString pattern = generator->getBestPattern(
-        icu::UnicodeString(reinterpret_cast<const char16_t *>(skeleton.utf16()), int32_t(skeleton.size())),
+        icu::UnicodeString(
+            reinterpret_cast<const char16_t *>(skeleton.utf16()), int32_t(skeleton.size())),
         status);
     if (U_FAILURE(status))
         return {};
@@ -57,8 +59,8 @@ QString fromSkeleton(Instant instant, const Calendar &calendar, const QString &l
     if (U_FAILURE(status))
         return {};
     const QString zoneId = calendar.timeZoneId();
-    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(
-        icu::UnicodeString(reinterpret_cast<const char16_t *>(zoneId.utf16()), int32_t(zoneId.size()))));
+    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icu::UnicodeString(
+        reinterpret_cast<const char16_t *>(zoneId.utf16()), int32_t(zoneId.size()))));
     if (zone)
         format.setTimeZone(*zone);
     icu::UnicodeString text;

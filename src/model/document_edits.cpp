@@ -3,7 +3,8 @@
 #include "model/saved_state.h"
 #include "model/schedule.h"
 
-namespace DocumentEdits {
+namespace DocumentEdits
+{
 
 void appendBreak(std::optional<QList<IdleBreak>> &list, const IdleBreak &entry)
 {
@@ -31,7 +32,8 @@ bool removeReminder(SavedState &state, const QUuid &id)
     return state.reminders.removeIf([&id](const Reminder &r) { return r.id == id; }) > 0;
 }
 
-bool setReminderEnabled(SavedState &state, const QUuid &id, bool enabled, Instant now, const Calendar &calendar)
+bool setReminderEnabled(
+    SavedState &state, const QUuid &id, bool enabled, Instant now, const Calendar &calendar)
 {
     for (Reminder &reminder : state.reminders) {
         if (reminder.id != id)

@@ -13,7 +13,8 @@ struct SavedState;
 
 // Edits of the document the store's actions are made of, free of the store so each is
 // tested on its own.
-namespace DocumentEdits {
+namespace DocumentEdits
+{
 
 // Idle breaks and sleep intervals kept in the document: the newest 500.
 inline constexpr qsizetype kKeptBreaks = 500;
@@ -30,8 +31,8 @@ bool removeReminder(SavedState &state, const QUuid &id);
 
 // Switches the reminder with `id` and moves its next firing on from `now`; false (and
 // nothing changed) when the document has no such reminder.
-bool setReminderEnabled(SavedState &state, const QUuid &id, bool enabled, Instant now,
-                        const Calendar &calendar);
+bool setReminderEnabled(
+    SavedState &state, const QUuid &id, bool enabled, Instant now, const Calendar &calendar);
 
 // Marks the stored priority with `id` completed at `now`; false when it is not stored.
 bool completePriority(SavedState &state, const QUuid &id, Instant now);

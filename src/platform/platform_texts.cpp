@@ -53,11 +53,41 @@ const QList<QPair<QString, QString>> &table()
                 "Ending a session early runs the Off shortcut. This controls Do Not Disturb; "
                 "avoid starting a session if you want to keep Do Not Disturb on yourself.") },
         { QStringLiteral("Open Apple Shortcuts"), QStringLiteral("Open shortcuts folder") },
+        // Google Calendar connection.
+        { QStringLiteral("Google Calendar sign-in is being set up for Kelvo. Mac calendars are "
+                         "available now."),
+            QStringLiteral("Google Calendar sign-in is being set up for Kelvo. Calendars on this "
+                           "computer are available now.") },
+        { QStringLiteral("Couldn’t save Google sign-in in your Mac Keychain. Please try again."),
+            QStringLiteral("Couldn’t save Google sign-in in your keyring. Please try again.") },
+        // Calendar access.
+        { QStringLiteral("Calendar access is off. Allow Kelvo in System Settings → Privacy & "
+                         "Security → Calendars."),
+            QStringLiteral("Calendar access is off. Kelvo reads your calendars from the folder "
+                           "~/.calendars (or the one set under “calendar.root” in Kelvo’s "
+                           "settings file): create it or point the setting at your synced "
+                           "calendars.") },
+        { QStringLiteral("Connect Mac calendars"), QStringLiteral("Connect calendars") },
+        { QStringLiteral("Open Calendar permissions"), QStringLiteral("Open calendar folder") },
+        { QStringLiteral("No calendars found. Check that Calendars is enabled for your accounts "
+                         "in Mac Internet Accounts."),
+            QStringLiteral("No calendars found. Check that your sync tool (vdirsyncer, for "
+                           "example) writes your calendars into Kelvo’s calendar folder.") },
+        { QStringLiteral("Your connected calendars are read-only. Add or enable an editable "
+                         "calendar in Mac Calendar to create events."),
+            QStringLiteral("Your connected calendars are read-only. Make a calendar folder "
+                           "writable to create events.") },
+        { QStringLiteral("Saved to your chosen calendar and synced by your Mac. Kelvo reminds "
+                         "you five minutes before timed events when calendar reminders are on."),
+            QStringLiteral("Saved to your chosen calendar folder and synced by your sync tool. "
+                           "Kelvo reminds you five minutes before timed events when calendar "
+                           "reminders are on.") },
         // General wording used across pages.
         { QStringLiteral("this Mac"), QStringLiteral("this computer") },
         { QStringLiteral("This Mac"), QStringLiteral("This computer") },
         { QStringLiteral("Your reminders stay on your Mac."),
             QStringLiteral("Your reminders stay on this computer.") },
+        { QStringLiteral("Saved on this Mac."), QStringLiteral("Saved on this computer.") },
         { QStringLiteral("Keychain"), QStringLiteral("keyring") },
         { QStringLiteral("Login Items"), QStringLiteral("Autostart") },
         { QStringLiteral("Dock"), QStringLiteral("taskbar") },

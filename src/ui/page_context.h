@@ -1,6 +1,7 @@
 #pragma once
 
 class AppUpdates;
+class CalendarEngineHolder;
 class Clock;
 class MacFocus;
 class QDialog;
@@ -15,6 +16,7 @@ struct PageServices {
     const ReduceMotion &reduceMotion;
     MacFocus *focus = nullptr; // the Do Not Disturb bridge; none in view tests
     AppUpdates *updates = nullptr; // the update component; none in view tests
+    CalendarEngineHolder *calendar = nullptr; // the calendar engine, built on first use
 };
 
 // Presents a page's sheets over the main window.

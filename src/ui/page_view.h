@@ -13,11 +13,11 @@ public:
     using QWidget::QWidget;
 
     // Redraw in place from the store.
-    virtual void refresh() {}
+    virtual void refresh() { }
     // On screen again: the shell refreshes the page right after.
-    virtual void shown() {}
+    virtual void shown() { }
     // Off screen: stop timers and animations until `shown`.
-    virtual void hidden() {}
+    virtual void hidden() { }
 };
 
 // A page not built yet: its symbol, its title and a line saying it is coming.
@@ -25,6 +25,7 @@ class ComingSoonPage : public PageView
 {
     Q_OBJECT
 public:
-    ComingSoonPage(const QString &title, const QString &detail, const QString &icon, QWidget *parent = nullptr);
+    ComingSoonPage(const QString &title, const QString &detail, const QString &icon,
+        QWidget *parent = nullptr);
     static QString detailText();
 };

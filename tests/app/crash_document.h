@@ -4,7 +4,8 @@
 
 // The document the crash-safety test saves over and over: a long visit history, so a
 // save takes long enough to be killed in the middle.
-namespace CrashDocument {
+namespace CrashDocument
+{
 
 inline constexpr int kHistory = 5000;
 

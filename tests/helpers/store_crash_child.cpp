@@ -18,7 +18,8 @@ int main(int argc, char *argv[])
     Store::Services services;
     services.startTimer = false;
     Store store(std::move(services), QString::fromLocal8Bit(argv[1]));
-    if (!store.data().activityHistory || store.data().activityHistory->size() != CrashDocument::kHistory)
+    if (!store.data().activityHistory
+        || store.data().activityHistory->size() != CrashDocument::kHistory)
         store.setData(CrashDocument::largeDocument());
     for (qint64 round = 1;; ++round) {
         std::printf("begin %lld\n", static_cast<long long>(round));

@@ -16,20 +16,12 @@ Instant at(int y, int mo, int d, int h, int mi = 0)
     return *berlin().date(y, mo, d, h, mi);
 }
 
-Reminder reminder(const QString &title, Instant nextFire)
+Reminder named(const char *title, Instant nextFire)
 {
-    Reminder r;
-    r.title = title;
-    r.nextFire = nextFire;
-    return r;
-}
-
-QStringList titles(const QList<Reminder> &list)
-{
-    QStringList result;
-    for (const Reminder &r : list)
-        result.append(r.title);
-    return result;
+    Reminder made;
+    made.title = QString::fromLatin1(title);
+    made.nextFire = nextFire;
+    return made;
 }
 
 } // namespace
@@ -38,7 +30,7 @@ TEST(DocumentEdits, SwitchingAReminderMovesNextFireOnFromNow)
 {
     const Calendar cal = berlin();
     SavedState data;
-    Reminder r = reminder(QStringLiteral("water"), at(2026, 3, 10, 9));
+    Reminder r = named("water", at(2026, 3, 10, 9));
     r.minutes = 30;
     data.reminders = { r };
     ASSERT_TRUE(DocumentEdits::setReminderEnabled(data, r.id, false, at(2026, 3, 10, 9), cal));
@@ -49,10 +41,11 @@ TEST(DocumentEdits, SwitchingAReminderMovesNextFireOnFromNow)
     EXPECT_EQ(data.reminders[0].nextFire, later + 1800);
     EXPECT_FALSE(DocumentEdits::setReminderEnabled(data, QUuid::createUuid(), true, later, cal));
 
-    data.reminders.append(reminder(QStringLiteral("other"), later));
+    data.reminders.append(named("other", later));
     data.reminders.append(data.reminders[0]); // a duplicate id goes too
     EXPECT_TRUE(DocumentEdits::removeReminder(data, r.id));
-    EXPECT_EQ(titles(data.reminders), QStringList { "other" });
+    ASSERT_EQ(data.reminders.size(), 1);
+    EXPECT_EQ(data.reminders.first().title, QStringLiteral("other"));
     EXPECT_FALSE(DocumentEdits::removeReminder(data, r.id));
 }
 
@@ -60,11 +53,13 @@ TEST(DocumentEdits, BreakListsKeepTheNewest500)
 {
     std::optional<QList<IdleBreak>> list;
     for (int i = 0; i < 502; ++i)
-        DocumentEdits::appendBreak(list, IdleBreak{QUuid::createUuid(), Instant{double(i)}, Instant{double(i) + 1}, false});
+        DocumentEdits::appendBreak(list,
+            IdleBreak {
+                QUuid::createUuid(), Instant { double(i) }, Instant { double(i) + 1 }, false });
     ASSERT_TRUE(list);
     ASSERT_EQ(list->size(), DocumentEdits::kKeptBreaks);
-    EXPECT_EQ(list->first().started, Instant{2.0});
-    EXPECT_EQ(list->last().started, Instant{501.0});
+    EXPECT_EQ(list->first().started, Instant { 2.0 });
+    EXPECT_EQ(list->last().started, Instant { 501.0 });
 }
 
 TEST(DocumentEdits, CompletingAPriorityNeedsItStored)
@@ -73,7 +68,7 @@ TEST(DocumentEdits, CompletingAPriorityNeedsItStored)
     const QUuid missing = QUuid::createUuid();
     EXPECT_FALSE(DocumentEdits::completePriority(data, missing, at(2026, 3, 10, 9)));
     DailyPriority priority;
-    data.dailyPriorities = QList<DailyPriority>{priority};
+    data.dailyPriorities = QList<DailyPriority> { priority };
     EXPECT_FALSE(DocumentEdits::completePriority(data, missing, at(2026, 3, 10, 9)));
     EXPECT_TRUE(DocumentEdits::completePriority(data, priority.id, at(2026, 3, 10, 9)));
     EXPECT_EQ(data.dailyPriorities->first().completedAt, at(2026, 3, 10, 9));

@@ -1,5 +1,8 @@
 #include <QApplication>
+#include <QAbstractButton>
 #include <QDialog>
+#include <QMessageBox>
+#include <QTest>
 
 #include "app/store_fixture.h"
 #include "mainwindow/main_view.h"
@@ -51,8 +54,23 @@ TEST_F(RemindersRoutingTest, TheSidebarPageIsTheRemindersDashboardAndEditingOpen
 
     page->requestDelete(first);
     QApplication::processEvents();
-    ASSERT_NE(view.deleteConfirmation(), nullptr);
-    view.confirmDelete();
+    auto *box = qobject_cast<QMessageBox *>(view.deleteConfirmation());
+    ASSERT_NE(box, nullptr);
+    QAbstractButton *remove = nullptr;
+    for (QAbstractButton *button : box->buttons())
+        if (button->text() == QStringLiteral("Delete"))
+            remove = button;
+    ASSERT_NE(remove, nullptr);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(view.deleteConfirmation(), nullptr);
+    EXPECT_FALSE(view.ui().deleting.has_value());
+    // Gone from the store and from the saved document.
     for (const Reminder &reminder : store.data().reminders)
+        EXPECT_NE(reminder.id, first.id);
+    const std::optional<SavedState> saved = onDisk();
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->reminders.size(), store.data().reminders.size());
+    for (const Reminder &reminder : saved->reminders)
         EXPECT_NE(reminder.id, first.id);
 }

@@ -7,6 +7,7 @@
 #include "model/daily_planning.h"
 #include "model/document_edits.h"
 #include "support/test_page_services.h"
+#include "model/journal_entries.h"
 #include "model/schedule.h"
 
 inline Instant utcInstant(const char *iso)
@@ -118,6 +119,23 @@ public:
         state.pauseUntil.reset();
         publish();
     }
+    SuperpowerSetting powerSetting(const QString &id) const override
+    {
+        return state.superpowers.value_or(SuperpowerState{}).setting(id);
+    }
+    void setPowerSetting(const QString &id, const SuperpowerSetting &setting) override
+    {
+        calls << QStringLiteral("setPowerSetting ") + id;
+        SuperpowerState powers = state.superpowers.value_or(SuperpowerState{});
+        powers.settings.insert(id, setting);
+        state.superpowers = powers;
+        ++saves;
+        publish();
+    }
+    void previewPower(const SuperpowerDefinition &definition) override
+    {
+        calls << QStringLiteral("previewPower ") + definition.id;
+    }
     int wellbeingCount(WellbeingKind kind, Instant day) const override
     {
         int count = 0;
@@ -179,6 +197,19 @@ public:
         calls << QStringLiteral("completePriority");
         return DocumentEdits::completePriority(state, id, nowValue) && saved();
     }
+    bool togglePriorityCompletion(const QUuid &id) override
+    {
+        calls << QStringLiteral("togglePriorityCompletion");
+        if (!state.dailyPriorities)
+            return false;
+        for (DailyPriority &priority : *state.dailyPriorities) {
+            if (priority.id == id) {
+                priority.completedAt = priority.completedAt ? std::nullopt : std::optional<Instant>(clock);
+                return saved();
+            }
+        }
+        return false;
+    }
     void saveDayPriorities(Instant day, const QList<DailyPriority> &handed, const QList<DailyPriority> &kept) override
     {
         calls << QStringLiteral("saveDayPriorities");
@@ -196,6 +227,35 @@ public:
         saved();
     }
 
+    bool saveJournalEntry(Instant day, const QString &text) override
+    {
+        calls << QStringLiteral("saveJournalEntry");
+        state.journalEntries = JournalEntries::saving(state.journalEntries.value_or(QList<JournalEntry>{}), day,
+                                                      text, m_calendar);
+        errorValue.reset();
+        saved();
+        if (failJournalWrites)
+            errorValue = QStringLiteral("Changes couldn’t be saved: the disk is full.");
+        return !failJournalWrites;
+    }
+    bool deleteJournalEntry(const QUuid &id) override
+    {
+        calls << QStringLiteral("deleteJournalEntry");
+        const auto kept = state.journalEntries;
+        if (kept)
+            state.journalEntries = JournalEntries::removing(*kept, id);
+        errorValue.reset();
+        saved();
+        if (!failJournalWrites)
+            return true;
+        state.journalEntries = kept;
+        errorValue = QStringLiteral("Changes couldn’t be saved: the disk is full.");
+        publish();
+        return false;
+    }
+
+    // Journal writes fail the way the store's do.
+    bool failJournalWrites = false;
     QList<Moment> previewed;
     TestPageServices testServices;
     const PageServices &services = testServices.services;

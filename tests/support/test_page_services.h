@@ -9,5 +9,5 @@
 struct TestPageServices {
     FakeClock clock;
     FakeReduceMotion reduceMotion;
-    PageServices services{clock, reduceMotion};
+    PageServices services { clock, reduceMotion };
 };

@@ -8,6 +8,7 @@
 //   kelvo_artgen contact ART_DIR OUT.png
 
 #include "character.h"
+#include "rig.h"
 #include "scenes.h"
 
 #include <QDir>
@@ -478,6 +479,7 @@ int render(const QString &dir)
     ok &= save(renderArt(approvingPose(), 375, 492, 1.5, 160), dir, "KelvoDashboardApproving");
     ok &= save(renderWatcher(), dir, "KelvoProgressWatcher");
     ok &= save(renderIcon(512), dir, "KelvoIcon");
+    ok &= save(renderRig(), dir, "KelvoSuperpowerStylized");
     return ok ? 0 : 1;
 }
 

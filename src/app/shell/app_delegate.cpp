@@ -13,6 +13,7 @@
 
 #include "app/app_updates.h"
 #include "app/focus_bridge.h"
+#include "app/shell/calendar_services.h"
 #include "app/shell/dashboard_window.h"
 #include "app/shell/panel_reveal.h"
 #include "app/shell/placeholder_root_view.h"
@@ -62,7 +63,8 @@ void AppDelegate::applicationDidFinishLaunching()
     QWidget *content = nullptr;
     if (m_env.rootView) {
         m_pageServices = std::make_unique<PageServices>(PageServices {
-            *m_env.store.clock, *m_env.reduceMotion, m_env.systemFocus.get(), m_env.updates });
+            *m_env.store.clock, *m_env.reduceMotion, m_env.systemFocus.get(), m_env.updates,
+            m_env.calendar ? &m_env.calendar->engine() : nullptr });
         content = m_env.rootView(*m_store, *m_pageServices);
     } else {
         content = new PlaceholderRootView(*m_store);

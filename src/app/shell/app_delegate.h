@@ -15,6 +15,7 @@
 #include "platform/tray_host.h"
 
 class AppUpdates;
+class CalendarServices;
 class CompanionPanel;
 class DashboardWindow;
 class FocusBridge;
@@ -57,6 +58,8 @@ public:
         // Asked before quitting without a saved document; true quits anyway.
         std::function<bool(const QString &sentence)> confirmQuitUnsaved;
         std::function<void()> terminate; // ends the event loop
+        // The calendar folder, its engine and the store's heads-up hook.
+        std::shared_ptr<CalendarServices> calendar;
 
         // The composition root: the one place that builds the Linux implementations.
         static Environment system();

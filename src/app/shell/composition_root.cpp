@@ -6,6 +6,7 @@
 
 #include "app/app_updates.h"
 #include "app/mac_focus.h"
+#include "app/shell/calendar_services.h"
 #include "app/store_window.h"
 #include "mainwindow/root_view.h"
 #include "platform/clock.h"
@@ -29,6 +30,8 @@ AppDelegate::Environment AppDelegate::Environment::system()
     env.systemUpdates = std::make_shared<AppUpdates>(std::make_unique<NullUpdater>());
     env.store.focus = env.systemFocus.get();
     env.settingsFile = UserDefaults::path();
+    env.calendar = CalendarServices::system(env.store.clock, env.settingsFile);
+    env.store.meetings = &env.calendar->headsUp();
     env.screens = std::make_unique<QtScreenSource>();
     env.power = std::make_unique<LogindPowerEvents>();
     env.reduceMotion = std::make_unique<PortalReduceMotion>();
@@ -48,7 +51,8 @@ AppDelegate::Environment AppDelegate::Environment::system()
         return box.clickedButton() == quit;
     };
     env.terminate = [] { QCoreApplication::quit(); };
-    env.rootView = [clock = env.store.clock](Store &store, const PageServices &services) -> QWidget * {
+    env.rootView
+        = [clock = env.store.clock](Store &store, const PageServices &services) -> QWidget * {
         auto *windowStore = new StoreWindow(store, clock);
         auto *view = new RootView(*windowStore, services);
         windowStore->setParent(view);

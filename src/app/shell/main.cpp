@@ -1,8 +1,10 @@
 #include <QApplication>
 
+#include <cstdio>
 #include <memory>
 
 #include "app/shell/app_delegate.h"
+#include "app/store.h"
 #include "ui/theme.h"
 #include "platform/linux/single_instance.h"
 
@@ -24,14 +26,23 @@ int main(int argc, char *argv[])
 
     // One Kelvo per user: a second launch brings the first one's window back and exits.
     SingleInstance instance(SingleInstance::defaultLockPath(), SingleInstance::defaultSocketPath());
-    if (instance.claim() == SingleInstance::Role::Secondary)
+    const SingleInstance::Role role = instance.claim();
+    if (role == SingleInstance::Role::Secondary) {
+        std::fprintf(stderr, "Kelvo is already running: its window was asked to open.\n");
         return 0;
+    }
+    if (role == SingleInstance::Role::Unlocked)
+        std::fprintf(stderr, "Kelvo: %s Starting anyway.\n", qPrintable(instance.lockFailure()));
 
     Theme::install(app);
     auto delegate = std::make_unique<AppDelegate>(AppDelegate::Environment::system());
     QObject::connect(
         &instance, &SingleInstance::activationRequested, delegate.get(), &AppDelegate::openWindow);
     delegate->applicationDidFinishLaunching();
+    // A folder that cannot hold the lock cannot hold the document either: say so now,
+    // as a failed save would, rather than when the first change is lost.
+    if (role == SingleInstance::Role::Unlocked)
+        delegate->store().setError(Store::saveFailureText(instance.lockFailure()));
     const int status = QApplication::exec();
     delegate.reset();
     return status;

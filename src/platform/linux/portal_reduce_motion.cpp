@@ -69,4 +69,3 @@ void PortalReduceMotion::apply(const QVariant &value)
     m_reduce = *reduce;
     emit changed(m_reduce);
 }
-

@@ -43,23 +43,45 @@ QString SingleInstance::defaultSocketPath()
 SingleInstance::Role SingleInstance::claim()
 {
     QDir().mkpath(QFileInfo(m_lock.fileName()).absolutePath());
-    if (!m_lock.tryLock(0)) {
-        QLocalSocket socket;
-        socket.connectToServer(m_socketPath, QIODevice::WriteOnly);
-        if (socket.waitForConnected(1000)) {
-            socket.write(kShowRequest);
-            socket.waitForBytesWritten(1000);
-            socket.disconnectFromServer();
-        }
+    if (m_lock.tryLock(0)) {
+        // The lock is ours, so a socket file left behind is from a run that crashed.
+        QLocalServer::removeServer(m_socketPath);
+        listen();
+        return Role::Primary;
+    }
+    if (m_lock.error() == QLockFile::LockFailedError) {
+        askRunningInstanceToShow();
         return Role::Secondary;
     }
-    // The lock is ours, so a socket file left behind is from a run that crashed.
+    // No lock can be made here at all. Another instance that got this far listens on
+    // the socket; if none answers, this one is alone and runs without the lock.
+    m_lockFailure = QStringLiteral("The lock file “%1” couldn’t be created.")
+                        .arg(QDir::toNativeSeparators(m_lock.fileName()));
+    if (askRunningInstanceToShow())
+        return Role::Secondary;
     QLocalServer::removeServer(m_socketPath);
+    listen();
+    return Role::Unlocked;
+}
+
+bool SingleInstance::askRunningInstanceToShow()
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_socketPath, QIODevice::WriteOnly);
+    if (!socket.waitForConnected(1000))
+        return false;
+    socket.write(kShowRequest);
+    socket.waitForBytesWritten(1000);
+    socket.disconnectFromServer();
+    return true;
+}
+
+void SingleInstance::listen()
+{
     m_server = std::make_unique<QLocalServer>();
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server.get(), &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
     m_server->listen(m_socketPath); // without a socket a relaunch still exits; nothing else breaks
-    return Role::Primary;
 }
 
 void SingleInstance::acceptConnections()

@@ -16,7 +16,9 @@ class SingleInstance : public QObject
 {
     Q_OBJECT
 public:
-    enum class Role { Primary, Secondary };
+    // Unlocked: the lock file cannot be created (e.g. a data folder the user cannot
+    // write to) and no other instance answers; this one runs without the lock.
+    enum class Role { Primary, Secondary, Unlocked };
 
     // `lockPath`: the lock file; `socketPath`: the full path of the local socket.
     SingleInstance(QString lockPath, QString socketPath, QObject *parent = nullptr);
@@ -26,6 +28,9 @@ public:
     // sends it the request to show its window (Secondary). Never blocks for long: the
     // request gives up after a second.
     Role claim();
+
+    // Why the lock could not be taken, for the Unlocked role.
+    QString lockFailure() const { return m_lockFailure; }
 
     // Default places: the lock beside the document, the socket in the runtime folder.
     static QString defaultLockPath();
@@ -37,8 +42,11 @@ signals:
 
 private:
     void acceptConnections();
+    bool askRunningInstanceToShow();
+    void listen();
 
     QString m_socketPath;
     QLockFile m_lock;
     std::unique_ptr<QLocalServer> m_server;
+    QString m_lockFailure;
 };

@@ -1,0 +1,180 @@
+// The calendar engine's refresh over a folder of 2,000 event files (a tenth of them
+// recurring), cold and with nothing changed, and the once-a-second heads-up tick with 200
+// meetings in memory. Run by hand: ./build/bench/calendar_bench
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "calendar/core/calendar_companion.h"
+#include "platform/clock.h"
+#include "platform/fake_event_store.h"
+#include "platform/ical/vdir_event_store.h"
+
+namespace
+{
+constexpr int kFiles = 2000;
+constexpr int kCalendars = 4;
+
+const Calendar &berlin()
+{
+    static const Calendar calendar = *Calendar::forTimeZone(QStringLiteral("Europe/Berlin"));
+    return calendar;
+}
+
+QString stamp(const QDateTime &time)
+{
+    return time.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+}
+
+// A folder of calendars filled once for every benchmark.
+struct Folder {
+    QTemporaryDir dir;
+    QString root;
+    Instant now;
+
+    explicit Folder(const QString &runaway = {})
+    {
+        root = dir.filePath(QStringLiteral("calendars"));
+        now = *berlin().date(2026, 3, 10, 9, 0);
+        const QDateTime base = now.toDateTime();
+        for (int c = 0; c < kCalendars; ++c)
+            QDir().mkpath(QStringLiteral("%1/cal%2").arg(root).arg(c));
+        for (int i = 0; i < kFiles; ++i) {
+            const QDateTime start = base.addSecs(qint64(i - kFiles / 2) * 3 * 3600);
+            QByteArray event = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\n"
+                               "BEGIN:VEVENT\r\nUID:event-"
+                + QByteArray::number(i) + "\r\nDTSTAMP:20250101T000000Z\r\nSUMMARY:Meeting "
+                + QByteArray::number(i) + "\r\nLOCATION:Room " + QByteArray::number(i % 12)
+                + "\r\nDTSTART:" + stamp(start).toLatin1()
+                + "\r\nDTEND:" + stamp(start.addSecs(1800)).toLatin1() + "\r\n";
+            if (i % 10 == 0)
+                event += i % 20 == 0 ? "RRULE:FREQ=WEEKLY;BYDAY=MO,WE\r\n"
+                                     : "RRULE:FREQ=DAILY;COUNT=400\r\n";
+            event += "ATTENDEE;PARTSTAT=ACCEPTED:mailto:me@example.org\r\n"
+                     "END:VEVENT\r\nEND:VCALENDAR\r\n";
+            QFile file(
+                QStringLiteral("%1/cal%2/event-%3.ics").arg(root).arg(i % kCalendars).arg(i));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(event);
+        }
+        if (!runaway.isEmpty()) {
+            QFile file(root + QStringLiteral("/cal0/runaway.ics"));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(runaway.toUtf8());
+        }
+    }
+
+    std::unique_ptr<VdirEventStore> store() const
+    {
+        VdirEventStore::Config config;
+        config.root = root;
+        config.local = berlin();
+        config.ownAddresses = { QStringLiteral("me@example.org") };
+        return std::make_unique<VdirEventStore>(config);
+    }
+};
+
+struct Engine {
+    QTemporaryDir settings;
+    std::shared_ptr<FakeClock> clock;
+    std::unique_ptr<CalendarCompanion> engine;
+
+    Engine(EventStore &store, Instant now)
+        : clock(std::make_shared<FakeClock>(now))
+    {
+        const QString file = settings.filePath(QStringLiteral("Kelvo.ini"));
+        QSettings(file, QSettings::IniFormat).setValue(QStringLiteral("calendar.connected"), true);
+        CalendarCompanion::Services services;
+        services.store = &store;
+        services.clock = clock;
+        services.calendar = berlin();
+        services.settingsFile = file;
+        engine = std::make_unique<CalendarCompanion>(std::move(services));
+    }
+};
+
+void BM_RefreshCold(benchmark::State &state)
+{
+    const Folder folder;
+    auto store = folder.store();
+    Engine engine(*store, folder.now);
+    for (auto _ : state) {
+        store->reopen(); // forget every parsed file
+        engine.engine->refresh(folder.now);
+    }
+    state.counters["events"] = double(engine.engine->events().size());
+}
+BENCHMARK(BM_RefreshCold)->Unit(benchmark::kMillisecond);
+
+void BM_RefreshUnchanged(benchmark::State &state)
+{
+    const Folder folder;
+    auto store = folder.store();
+    Engine engine(*store, folder.now);
+    for (auto _ : state)
+        engine.engine->refresh(folder.now);
+    state.counters["events"] = double(engine.engine->events().size());
+}
+BENCHMARK(BM_RefreshUnchanged)->Unit(benchmark::kMillisecond);
+
+// One runaway rule among the 2,000 files: what it adds to a cold refresh.
+void BM_RefreshColdWithRunaway(benchmark::State &state)
+{
+    const char *rules[] = { "FREQ=SECONDLY", "FREQ=MINUTELY;COUNT=2000000000",
+        "FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30" };
+    const QString runaway = QStringLiteral(
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\nBEGIN:VEVENT\r\nUID:runaway\r\n"
+        "DTSTAMP:20250101T000000Z\r\nSUMMARY:Flood\r\nDTSTART:20200101T000000Z\r\n"
+        "RRULE:%1\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+                                .arg(QLatin1String(rules[state.range(0)]));
+    const Folder folder(runaway);
+    auto store = folder.store();
+    Engine engine(*store, folder.now);
+    for (auto _ : state) {
+        store->reopen();
+        engine.engine->refresh(folder.now);
+    }
+    state.SetLabel(rules[state.range(0)]);
+}
+BENCHMARK(BM_RefreshColdWithRunaway)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The tick of 59 seconds in 60: no refresh, 200 meetings in memory, none due.
+void BM_TickWithoutRefresh(benchmark::State &state)
+{
+    FakeEventStore store;
+    store.calendarList = { { QStringLiteral("cal"), QStringLiteral("Cal"), {}, true, 0 } };
+    const Instant now = *berlin().date(2026, 3, 10, 9, 0);
+    for (int i = 0; i < 200; ++i) {
+        StoreOccurrence o;
+        o.calendarId = QStringLiteral("cal");
+        o.eventId = QStringLiteral("event-%1").arg(i);
+        o.title = QStringLiteral("Meeting %1").arg(i);
+        o.start = now + 3600 + i * 1800;
+        o.end = o.start + 1800;
+        store.occurrenceList.append(o);
+    }
+    Engine engine(store, now);
+    const int queries = store.queryCount;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine.engine->tick(now + 30, true, AppLanguage::english));
+    if (store.queryCount != queries)
+        state.SkipWithError("the tick queried the store");
+    state.counters["meetings"] = double(engine.engine->events().size());
+}
+BENCHMARK(BM_TickWithoutRefresh)->Unit(benchmark::kMicrosecond);
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

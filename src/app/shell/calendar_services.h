@@ -1,0 +1,33 @@
+#pragma once
+
+#include "calendar/core/calendar_heads_up_adapter.h"
+#include "platform/ical/vdir_event_store.h"
+
+#include <QObject>
+
+#include <memory>
+
+class Clock;
+
+// The calendar side of the composition root: the user's calendar folder, the one engine
+// over it (built on first use) and the store's heads-up hook. Lives for the run.
+class CalendarServices : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The folder named in the user defaults ("calendar.root", default ~/.calendars).
+    static std::shared_ptr<CalendarServices> system(
+        std::shared_ptr<Clock> clock, const QString &settingsFile);
+
+    CalendarServices(std::unique_ptr<EventStore> store, std::shared_ptr<Clock> clock,
+        const QString &settingsFile, GoogleCalendarFactory google = {});
+
+    CalendarEngineHolder &engine() { return m_engine; }
+    CalendarHeadsUp &headsUp() { return m_headsUp; }
+
+private:
+    std::unique_ptr<EventStore> m_store;
+    CalendarEngineHolder m_engine;
+    CalendarHeadsUpAdapter m_headsUp;
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "calendar/core/google_calendar_companion.h"
+
+// The Google Calendar client as the running application builds it: the desktop keyring,
+// the default browser, the system clock and the user defaults. Google stays signed out
+// until a deployment supplies a "GoogleOAuth" file and a sign-in is stored.
+GoogleCalendarFactory desktopGoogleCalendarFactory();

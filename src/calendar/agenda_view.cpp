@@ -1,0 +1,234 @@
+#include "calendar/agenda_view.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "calendar/core/calendar_companion.h"
+#include "calendar/core/calendar_page_rules.h"
+#include "ui/symbols.h"
+#include "ui/theme.h"
+
+namespace
+{
+QLabel *plainLabel(const QFont &font, const QColor &color)
+{
+    auto *label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    Theme::setForeground(label, color);
+    // Text from a calendar file never widens the page.
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setMinimumWidth(0);
+    return label;
+}
+
+// At most two lines; an unbroken word is cut rather than allowed to widen the row.
+QString twoLines(const QString &text, const QFont &font, int width)
+{
+    const QFontMetrics metrics(font);
+    if (width <= 0)
+        return text;
+    QString rest = text.simplified();
+    QStringList lines;
+    while (!rest.isEmpty() && lines.size() < 2) {
+        int fit = rest.size();
+        while (fit > 1 && metrics.horizontalAdvance(rest.left(fit)) > width)
+            --fit;
+        if (fit < rest.size()) {
+            const int space = rest.left(fit + 1).lastIndexOf(u' ');
+            if (space > 0)
+                fit = space;
+        }
+        if (lines.size() == 1 && fit < rest.size()) {
+            lines.append(metrics.elidedText(rest, Qt::ElideRight, width));
+            rest.clear();
+            break;
+        }
+        lines.append(rest.left(fit).trimmed());
+        rest = rest.mid(fit).trimmed();
+    }
+    return lines.join(u'\n');
+}
+// The soft rounded fill behind the empty state.
+class SoftPanel final : public QFrame
+{
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), 16, 16);
+        painter.fillPath(shape, Theme::withAlpha(Theme::ink(), 0.025));
+    }
+};
+} // namespace
+
+AgendaRow::AgendaRow(QWidget *parent)
+    : QFrame(parent)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16 + 12 + 13, 16, 16, 16);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(6);
+    m_title = plainLabel(Theme::font(15, QFont::DemiBold), Theme::ink());
+    m_title->setWordWrap(false);
+    m_time = plainLabel(Theme::font(12), Theme::secondary());
+    m_phase = plainLabel(Theme::font(9, QFont::DemiBold), Theme::secondary());
+    QFont phase = m_phase->font();
+    phase.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
+    m_phase->setFont(phase);
+    texts->addWidget(m_title);
+    texts->addWidget(m_time);
+    texts->addWidget(m_phase);
+    layout->addLayout(texts, 1);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
+}
+
+void AgendaRow::display(
+    const CalendarMeeting &meeting, Instant now, const CalendarCompanion &engine)
+{
+    const CalendarEventPhase phase
+        = CalendarEventPhases::phase(meeting.start, meeting.end, meeting.allDay, now);
+    m_finished = phase == CalendarEventPhase::finished;
+    m_live = phase == CalendarEventPhase::live;
+    m_tone = m_finished ? Theme::secondary()
+        : m_live        ? Theme::accent()
+                        : QColor::fromRgba(meeting.color);
+    m_fullTitle = meeting.title;
+    wrapTitle();
+    m_time->setText(CalendarPageRules::timeText(meeting, engine.calendar(), QLocale()));
+    m_phase->setText(CalendarPageRules::phaseLabel(phase, meeting.allDay));
+    Theme::setForeground(m_phase, m_tone);
+    setToolTip(CalendarPageRules::rowHelp(meeting));
+    setAccessibleName(meeting.title + QStringLiteral(", ") + m_time->text() + QStringLiteral(", ")
+        + m_phase->text());
+    setAccessibleDescription(toolTip());
+    update();
+}
+
+void AgendaRow::wrapTitle()
+{
+    const int width = std::max(120, this->width() - 16 - 12 - 13 - 16);
+    m_title->setText(twoLines(m_fullTitle, m_title->font(), width));
+}
+
+void AgendaRow::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    wrapTitle();
+}
+
+QString AgendaRow::phaseText() const
+{
+    return m_phase->text();
+}
+
+void AgendaRow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(m_finished ? 0.45 : 1.0);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+    painter.fillPath(shape,
+        m_live ? Theme::withAlpha(Theme::accent(), 0.07) : Theme::withAlpha(Theme::ink(), 0.025));
+    painter.strokePath(shape,
+        QPen(m_live ? Theme::withAlpha(Theme::accent(), 0.2) : Theme::withAlpha(Theme::ink(), 0.06),
+            1));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_tone);
+    painter.drawEllipse(QRectF(16, 16 + 5, 12, 12));
+}
+
+AgendaView::AgendaView(
+    CalendarCompanion &engine, Inputs inputs, std::optional<int> limit, QWidget *parent)
+    : QWidget(parent)
+    , m_engine(engine)
+    , m_inputs(std::move(inputs))
+    , m_limit(limit)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(14);
+    m_heading = plainLabel(Theme::rounded(21, QFont::DemiBold), Theme::ink());
+    m_counts = plainLabel(Theme::callout(), Theme::secondary());
+    layout->addWidget(m_heading);
+    layout->addWidget(m_counts);
+    m_rowsLayout = new QVBoxLayout;
+    m_rowsLayout->setSpacing(14);
+    layout->addLayout(m_rowsLayout);
+
+    m_empty = new SoftPanel;
+    m_empty->setMinimumHeight(175);
+    auto *empty = new QVBoxLayout(m_empty);
+    empty->setContentsMargins(18, 18, 18, 18);
+    empty->setSpacing(10);
+    empty->addStretch();
+    m_emptyIcon = new QLabel;
+    m_emptyTitle = plainLabel(Theme::headline(), Theme::ink());
+    m_emptySubtitle = plainLabel(Theme::caption(), Theme::secondary());
+    m_manage = new QPushButton(QStringLiteral("Manage calendars"));
+    m_manage->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    empty->addWidget(m_emptyIcon);
+    empty->addWidget(m_emptyTitle);
+    empty->addWidget(m_emptySubtitle);
+    empty->addWidget(m_manage);
+    empty->addStretch();
+    layout->addWidget(m_empty);
+    connect(m_manage, &QPushButton::clicked, this, [this] {
+        if (m_inputs.onManage)
+            m_inputs.onManage();
+    });
+
+    if (m_limit) {
+        m_fullDay = new QPushButton(QStringLiteral("View full day  →"));
+        m_fullDay->setFlat(true);
+        m_fullDay->setFont(Theme::callout());
+        m_fullDay->setMinimumHeight(40);
+        layout->addWidget(m_fullDay);
+        connect(m_fullDay, &QPushButton::clicked, this, [this] {
+            if (m_inputs.onViewFullDay)
+                m_inputs.onViewFullDay();
+        });
+    }
+    layout->addStretch();
+    refresh();
+}
+
+void AgendaView::refresh()
+{
+    const Instant now = m_inputs.now();
+    const Instant day = m_inputs.selectedDay();
+    const Calendar &calendar = m_engine.calendar();
+    const QList<CalendarMeeting> events
+        = CalendarPageRules::dayEvents(m_engine.events(), day, now, calendar);
+    const qsizetype shown = m_limit ? std::min<qsizetype>(*m_limit, events.size()) : events.size();
+    m_heading->setText(CalendarPageRules::dayHeading(day, calendar, QLocale()));
+    m_counts->setText(CalendarPageRules::countsLine(events.size(), m_inputs.openTasks()));
+
+    while (m_rows.size() < shown) {
+        auto *row = new AgendaRow;
+        m_rowsLayout->addWidget(row);
+        m_rows.append(row);
+    }
+    while (m_rows.size() > shown)
+        delete m_rows.takeLast();
+    for (qsizetype i = 0; i < shown; ++i)
+        m_rows[i]->display(events[i], now, m_engine);
+
+    const bool ready = m_engine.authorized() && m_engine.connected();
+    m_empty->setVisible(shown == 0);
+    m_emptyIcon->setPixmap(Symbols::pixmap(
+        ready ? QStringLiteral("calendar") : QStringLiteral("calendar.badge.exclamationmark"), 22,
+        Theme::accent()));
+    m_emptyTitle->setText(ready ? QStringLiteral("Your day is clear.")
+                                : QStringLiteral("Your events will appear here."));
+    m_emptySubtitle->setText(ready ? QStringLiteral("No events scheduled for this day.")
+                                   : QStringLiteral("Connect your calendars in Manage calendars."));
+    m_manage->setVisible(!ready);
+}

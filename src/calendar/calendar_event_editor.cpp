@@ -1,0 +1,215 @@
+#include "calendar/calendar_event_editor.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "calendar/core/calendar_companion.h"
+#include "ui/symbols.h"
+#include "ui/theme.h"
+#include "platform/platform_texts.h"
+
+namespace
+{
+constexpr int kWidth = 520;
+
+// The engine's calendar decides the fields' local times, not the process's zone.
+QDateTime localDateTime(Instant instant, const Calendar &calendar)
+{
+    const std::optional<Calendar::Components> c = calendar.components(instant);
+    if (!c)
+        return {};
+    return QDateTime(QDate(c->year, c->month, c->day), QTime(c->hour, c->minute, c->second));
+}
+
+Instant instantOf(const QDateTime &local, const Calendar &calendar, Instant fallback)
+{
+    const QDate d = local.date();
+    const QTime t = local.time();
+    return calendar.date(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second())
+        .value_or(fallback);
+}
+
+QLabel *orangeText(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(Theme::callout());
+    Theme::setForeground(label, Theme::orange());
+    return label;
+}
+} // namespace
+
+CalendarEventEditor::CalendarEventEditor(CalendarCompanion &engine, Instant day, Instant now,
+    std::function<void()> onCancel, std::function<void(Instant)> onSaved, QWidget *parent)
+    : QDialog(parent)
+    , m_engine(engine)
+    , m_draft(day, now, engine.writableCalendars(), engine.selected(), engine.calendar())
+    , m_onCancel(std::move(onCancel))
+    , m_onSaved(std::move(onSaved))
+{
+    setWindowTitle(QStringLiteral("New event"));
+    setFixedWidth(kWidth);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Theme::canvas());
+    setPalette(palette);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(28, 28, 28, 28);
+    layout->setSpacing(22);
+
+    auto *header = new QHBoxLayout;
+    auto *icon = new QLabel;
+    icon->setPixmap(Symbols::pixmap(QStringLiteral("calendar.badge.plus"), 22, Theme::ink()));
+    auto *heading = new QLabel(QStringLiteral("New event"));
+    heading->setFont(Theme::title2());
+    QFont bold = heading->font();
+    bold.setWeight(QFont::Bold);
+    heading->setFont(bold);
+    header->addWidget(icon);
+    header->addWidget(heading);
+    header->addStretch();
+    layout->addLayout(header);
+
+    auto *fields = new QVBoxLayout;
+    fields->setSpacing(16);
+    m_title = new QLineEdit;
+    m_title->setPlaceholderText(QStringLiteral("Event name"));
+    m_title->setAccessibleName(QStringLiteral("Event name"));
+    fields->addWidget(m_title);
+
+    auto *calendarRow = new QHBoxLayout;
+    calendarRow->addWidget(new QLabel(QStringLiteral("Calendar")));
+    m_calendars = new QComboBox;
+    m_calendars->setAccessibleName(QStringLiteral("Calendar"));
+    m_calendars->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_calendars->setMinimumContentsLength(20);
+    for (const StoreCalendar &calendar : engine.writableCalendars())
+        m_calendars->addItem(CalendarEventEditorState::pickerText(calendar), calendar.id);
+    m_calendars->setCurrentIndex(m_calendars->findData(m_draft.calendarId));
+    calendarRow->addWidget(m_calendars, 1);
+    fields->addLayout(calendarRow);
+
+    m_readOnly = orangeText(PlatformTexts::adapted(
+        QStringLiteral("Your connected calendars are read-only. Add or enable an editable "
+                       "calendar in Mac Calendar to create events.")));
+    m_readOnly->setVisible(engine.writableCalendars().isEmpty());
+    fields->addWidget(m_readOnly);
+
+    m_allDay = new QCheckBox(QStringLiteral("All-day event"));
+    fields->addWidget(m_allDay);
+
+    auto *dates = new QFormLayout;
+    m_start = new QDateTimeEdit;
+    m_start->setAccessibleName(QStringLiteral("Starts"));
+    m_start->setCalendarPopup(true);
+    m_end = new QDateTimeEdit;
+    m_end->setAccessibleName(QStringLiteral("Ends"));
+    m_end->setCalendarPopup(true);
+    dates->addRow(QStringLiteral("Starts"), m_start);
+    dates->addRow(QStringLiteral("Ends"), m_end);
+    fields->addLayout(dates);
+
+    m_location = new QLineEdit;
+    m_location->setPlaceholderText(QStringLiteral("Location (optional)"));
+    m_location->setAccessibleName(QStringLiteral("Location (optional)"));
+    fields->addWidget(m_location);
+    layout->addLayout(fields);
+
+    m_error = orangeText({});
+    m_error->hide();
+    layout->addWidget(m_error);
+
+    auto *note = new QLabel(PlatformTexts::adapted(QStringLiteral(
+        "Saved to your chosen calendar and synced by your Mac. Kelvo reminds you five minutes "
+        "before timed events when calendar reminders are on.")));
+    note->setWordWrap(true);
+    note->setFont(Theme::caption());
+    Theme::setForeground(note, Theme::secondary());
+    layout->addWidget(note);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    m_cancel = new QPushButton(QStringLiteral("Cancel"));
+    m_cancel->setAutoDefault(false);
+    m_save = new QPushButton(QStringLiteral("Save event"));
+    m_save->setDefault(true);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_save);
+    layout->addLayout(buttons);
+
+    showDates();
+    refresh();
+
+    connect(m_title, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_draft.title = text;
+        refresh();
+    });
+    connect(m_location, &QLineEdit::textChanged, this,
+        [this](const QString &text) { m_draft.location = text; });
+    connect(m_calendars, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_draft.calendarId = m_calendars->itemData(index).toString();
+        refresh();
+    });
+    connect(m_allDay, &QCheckBox::toggled, this, [this](bool on) {
+        m_draft.setAllDay(on);
+        showDates();
+    });
+    connect(m_start, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime &value) {
+        if (m_updating)
+            return;
+        m_draft.setStart(instantOf(value, m_engine.calendar(), m_draft.start()));
+        showDates();
+    });
+    connect(m_end, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime &value) {
+        if (m_updating)
+            return;
+        m_draft.setEnd(instantOf(value, m_engine.calendar(), m_draft.end()));
+    });
+    connect(m_cancel, &QPushButton::clicked, this, &CalendarEventEditor::reject);
+    connect(m_save, &QPushButton::clicked, this, &CalendarEventEditor::save);
+}
+
+void CalendarEventEditor::showDates()
+{
+    m_updating = true;
+    const QString format = m_draft.allDay() ? QLocale().dateFormat(QLocale::ShortFormat)
+                                            : QLocale().dateTimeFormat(QLocale::ShortFormat);
+    m_start->setDisplayFormat(format);
+    m_end->setDisplayFormat(format);
+    m_start->setDateTime(localDateTime(m_draft.start(), m_engine.calendar()));
+    m_end->setDateTime(localDateTime(m_draft.end(), m_engine.calendar()));
+    m_updating = false;
+}
+
+void CalendarEventEditor::refresh()
+{
+    m_save->setText(m_draft.saving() ? QStringLiteral("Saving…") : QStringLiteral("Save event"));
+    m_save->setEnabled(m_draft.canSave());
+    m_error->setVisible(m_draft.error().has_value());
+    m_error->setText(m_draft.error().value_or(QString()));
+}
+
+void CalendarEventEditor::save()
+{
+    if (!m_draft.canSave())
+        return; // Return with the button disabled does nothing
+    const bool saved = m_draft.save(m_engine);
+    refresh();
+    if (saved && m_onSaved)
+        m_onSaved(m_draft.start());
+}
+
+void CalendarEventEditor::reject()
+{
+    if (m_onCancel)
+        m_onCancel();
+}

@@ -1,0 +1,523 @@
+#include "calendar/calendar_panel.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QPainter>
+#include <QPointer>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "calendar/agenda_view.h"
+#include "calendar/core/calendar_heads_up_adapter.h"
+#include "calendar/calendar_event_editor.h"
+#include "calendar/core/calendar_companion.h"
+#include "calendar/core/calendar_page_rules.h"
+#include "calendar/month_grid.h"
+#include "model/daily_planning.h"
+#include "journal/daily_priority_editor.h"
+#include "ui/card.h"
+#include "ui/symbols.h"
+#include "ui/theme.h"
+#include "app/window_store.h"
+#include "platform/platform_texts.h"
+
+namespace
+{
+constexpr int kMonthMinimum = 410;
+constexpr int kAgendaWidth = 360;
+constexpr int kColumnGap = 18;
+
+QLabel *textLabel(const QString &text, const QFont &font, const QColor &color)
+{
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(font);
+    Theme::setForeground(label, color);
+    return label;
+}
+
+QFont bold(QFont font)
+{
+    font.setWeight(QFont::Bold);
+    return font;
+}
+
+QDialog *sheet(QWidget *parent, const QString &title, QSize size, QPushButton **done)
+{
+    auto *dialog = new QDialog(parent);
+    dialog->setWindowTitle(title);
+    dialog->setFixedSize(size);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPalette palette = dialog->palette();
+    palette.setColor(QPalette::Window, Theme::canvas());
+    dialog->setPalette(palette);
+    dialog->setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(18);
+    auto *header = new QHBoxLayout;
+    header->addWidget(textLabel(title, bold(Theme::title2()), Theme::ink()), 1);
+    *done = new QPushButton(QStringLiteral("Done"));
+    header->addWidget(*done);
+    layout->addLayout(header);
+    QObject::connect(*done, &QPushButton::clicked, dialog, &QDialog::accept);
+    return dialog;
+}
+
+QScrollArea *scrolling(QWidget *content)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    return scroll;
+}
+} // namespace
+
+CalendarPanel::CalendarPanel(WindowStore &store, CalendarCompanion &engine, QWidget *parent)
+    : PageView(parent)
+    , m_store(store)
+    , m_engine(engine)
+{
+    m_selectedDay = m_engine.calendar().startOfDay(now()).value_or(now());
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(20);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+
+    auto *header = new QHBoxLayout;
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(8);
+    titles->addWidget(
+        textLabel(QStringLiteral("Calendar"), Theme::rounded(38, QFont::Bold), Theme::ink()));
+    titles->addWidget(textLabel(
+        QStringLiteral("Your day, with a little heads-up."), Theme::font(17), Theme::secondary()));
+    header->addLayout(titles, 1);
+    m_newEvent = new QPushButton(QStringLiteral("New event"));
+    m_newEvent->setIcon(Symbols::icon(QStringLiteral("plus"), Theme::accent()));
+    m_newEvent->setFont(Theme::font(14, QFont::DemiBold));
+    m_newEvent->setMinimumHeight(40);
+    header->addWidget(m_newEvent);
+    layout->addLayout(header);
+
+    m_month = new MonthGrid(
+        m_engine, [this] { return now(); }, [this] { return m_selectedDay; },
+        [this](Instant day) { select(day); });
+    m_monthCard = new Card(m_month);
+    m_monthCard->setMinimumWidth(kMonthMinimum);
+    AgendaView::Inputs inputs;
+    inputs.now = [this] { return now(); };
+    inputs.selectedDay = [this] { return m_selectedDay; };
+    inputs.openTasks = [this] { return openTaskCount(); };
+    inputs.onViewFullDay = [this] { openFullDay(); };
+    inputs.onManage = [this] { openManage(); };
+    m_agenda = new AgendaView(m_engine, inputs, 3);
+    m_agendaCard = new Card(m_agenda);
+    m_agendaCard->setFixedWidth(kAgendaWidth);
+    m_columns = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_columns->setSpacing(kColumnGap);
+    m_columns->addWidget(m_monthCard, 1, Qt::AlignTop);
+    m_columns->addWidget(m_agendaCard, 0, Qt::AlignTop);
+    layout->addLayout(m_columns);
+
+    auto *tasks = new QWidget;
+    auto *tasksLayout = new QVBoxLayout(tasks);
+    tasksLayout->setContentsMargins(0, 0, 0, 0);
+    tasksLayout->setSpacing(16);
+    auto *tasksHeader = new QHBoxLayout;
+    m_tasksTitle = textLabel({}, Theme::rounded(22, QFont::DemiBold), Theme::ink());
+    m_tasksTitle->setWordWrap(false);
+    m_tasksCount = textLabel({}, Theme::font(13, QFont::DemiBold), Theme::ink());
+    m_tasksCount->setWordWrap(false);
+    m_plan = new QPushButton;
+    m_plan->setFlat(true);
+    m_plan->setIcon(Symbols::icon(QStringLiteral("plus"), Theme::accent()));
+    tasksHeader->addWidget(m_tasksTitle);
+    tasksHeader->addWidget(m_tasksCount);
+    tasksHeader->addStretch();
+    tasksHeader->addWidget(m_plan);
+    tasksLayout->addLayout(tasksHeader);
+    m_tasksRows = new QVBoxLayout;
+    m_tasksRows->setSpacing(10);
+    tasksLayout->addLayout(m_tasksRows);
+    layout->addWidget(new Card(tasks));
+
+    auto *statusRow = new QHBoxLayout;
+    m_status = textLabel({}, Theme::caption(), Theme::secondary());
+    m_refresh = new QPushButton(QStringLiteral("Refresh"));
+    m_manage = new QPushButton(QStringLiteral("Manage calendars"));
+    for (QPushButton *button : { m_refresh, m_manage }) {
+        button->setFlat(true);
+        button->setFont(Theme::caption());
+        Theme::setForeground(button, Theme::accent());
+    }
+    statusRow->addWidget(m_status, 1);
+    statusRow->addWidget(m_refresh);
+    statusRow->addWidget(m_manage);
+    layout->addLayout(statusRow);
+    m_error = textLabel({}, Theme::caption(), Theme::orange());
+    layout->addWidget(m_error);
+    layout->addStretch();
+
+    connect(m_newEvent, &QPushButton::clicked, this, &CalendarPanel::openEditor);
+    connect(m_plan, &QPushButton::clicked, this, &CalendarPanel::openPlanning);
+    connect(m_refresh, &QPushButton::clicked, this, [this] { m_engine.refresh(now()); });
+    connect(m_manage, &QPushButton::clicked, this, &CalendarPanel::openManage);
+    connect(&m_engine, &CalendarCompanion::changed, this, &CalendarPanel::refresh);
+    connect(&m_store, &WindowStore::changed, this, [this] {
+        if (isVisible())
+            rebuildTasks();
+    });
+    m_timer.setInterval(15000);
+    connect(&m_timer, &QTimer::timeout, this, [this] { m_agenda->refresh(); });
+    refresh();
+}
+
+qsizetype CalendarPanel::openTaskCount() const
+{
+    qsizetype open = 0;
+    for (const DailyPriority &task :
+        DailyPlanning::tasks(m_store.data().dailyPriorities.value_or(QList<DailyPriority> {}),
+            m_selectedDay, m_engine.calendar()))
+        open += !task.completedAt.has_value();
+    return open;
+}
+
+Instant CalendarPanel::now() const
+{
+    return m_store.clockNow();
+}
+
+QSize CalendarPanel::minimumSizeHint() const
+{
+    return { kMonthMinimum, PageView::minimumSizeHint().height() };
+}
+
+bool CalendarPanel::sideBySide() const
+{
+    return m_columns->direction() == QBoxLayout::LeftToRight;
+}
+
+void CalendarPanel::resizeEvent(QResizeEvent *event)
+{
+    PageView::resizeEvent(event);
+    // The first arrangement that fits: side by side, else stacked.
+    const bool fits = width() >= kMonthMinimum + kColumnGap + kAgendaWidth;
+    m_columns->setDirection(fits ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_agendaCard->setMinimumWidth(fits ? kAgendaWidth : 0);
+    m_agendaCard->setMaximumWidth(fits ? kAgendaWidth : QWIDGETSIZE_MAX);
+    m_columns->setAlignment(m_monthCard, fits ? Qt::AlignTop : Qt::Alignment());
+    m_columns->setAlignment(m_agendaCard, fits ? Qt::AlignTop : Qt::Alignment());
+}
+
+void CalendarPanel::showEvent(QShowEvent *event)
+{
+    PageView::showEvent(event);
+    m_timer.start();
+    refresh();
+}
+
+void CalendarPanel::hideEvent(QHideEvent *event)
+{
+    PageView::hideEvent(event);
+    m_timer.stop();
+}
+
+void CalendarPanel::select(Instant day)
+{
+    m_selectedDay = m_engine.calendar().startOfDay(day).value_or(day);
+    refresh();
+}
+
+void CalendarPanel::refresh()
+{
+    m_newEvent->setEnabled(
+        CalendarPageRules::canAddEvent(m_engine.connected(), m_engine.authorized()));
+    m_status->setText(CalendarPageRules::statusLine(
+        m_engine.connected(), m_engine.authorized(), m_engine.remindersEnabled()));
+    m_error->setVisible(m_engine.error().has_value());
+    m_error->setText(m_engine.error().value_or(QString()));
+    m_month->refresh();
+    m_agenda->refresh();
+    rebuildTasks();
+}
+
+void CalendarPanel::rebuildTasks()
+{
+    const QList<DailyPriority> tasks
+        = DailyPlanning::tasks(m_store.data().dailyPriorities.value_or(QList<DailyPriority> {}),
+            m_selectedDay, m_engine.calendar());
+    m_tasksTitle->setText(CalendarPageRules::tasksTitle(m_selectedDay, now(), m_engine.calendar()));
+    m_tasksCount->setText(QString::number(tasks.size()));
+    m_plan->setText(CalendarPageRules::planButtonText(tasks.size()));
+    while (QLayoutItem *item = m_tasksRows->takeAt(0)) {
+        // Later: the button being clicked may be in this row.
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    if (tasks.isEmpty()) {
+        auto *row = new QWidget;
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 12, 0, 12);
+        layout->addWidget(textLabel(QStringLiteral("No priorities planned for this day."),
+                              Theme::callout(), Theme::secondary()),
+            1);
+        auto *planDay = new QPushButton(QStringLiteral("Plan this day"));
+        connect(planDay, &QPushButton::clicked, this, &CalendarPanel::openPlanning);
+        layout->addWidget(planDay);
+        m_tasksRows->addWidget(row);
+    }
+    for (const DailyPriority &task : tasks) {
+        auto *row = new QWidget;
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(16, 10, 16, 10);
+        layout->setSpacing(16);
+        const bool done = task.completedAt.has_value();
+        auto *check = new QPushButton;
+        check->setFlat(true);
+        check->setFixedSize(30, 32);
+        check->setIcon(
+            Symbols::icon(done ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
+                done ? Theme::accent() : Theme::secondary(), 23));
+        check->setIconSize(QSize(23, 23));
+        check->setAccessibleName(
+            (done ? QStringLiteral("Mark incomplete ") : QStringLiteral("Complete ")) + task.title);
+        const QUuid id = task.id;
+        connect(check, &QPushButton::clicked, this,
+            [this, id] { m_store.togglePriorityCompletion(id); });
+        auto *title
+            = textLabel(task.title, Theme::font(15), done ? Theme::secondary() : Theme::ink());
+        title->setWordWrap(false);
+        title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        QFont font = title->font();
+        font.setStrikeOut(done);
+        title->setFont(font);
+        title->setToolTip(task.title);
+        QString time = QStringLiteral("Any time");
+        if (task.plannedTime) {
+            if (const auto c = m_engine.calendar().components(*task.plannedTime))
+                time = QLocale().toString(QTime(c->hour, c->minute), QLocale::ShortFormat);
+        }
+        layout->addWidget(check);
+        layout->addWidget(title, 1);
+        layout->addWidget(textLabel(time, Theme::caption(), Theme::secondary()));
+        m_tasksRows->addWidget(row);
+    }
+}
+
+void CalendarPanel::present(QDialog *dialog)
+{
+    m_sheet = dialog;
+    connect(dialog, &QObject::destroyed, this, [this, dialog] {
+        if (m_sheet == dialog)
+            m_sheet = nullptr;
+    });
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->show();
+}
+
+void CalendarPanel::openEditor()
+{
+    // The editor never closes itself: its two hand-backs close it here.
+    auto holder = std::make_shared<QPointer<QDialog>>();
+    auto *editor = new CalendarEventEditor(
+        m_engine, m_selectedDay, now(),
+        [holder] {
+            if (*holder) {
+                (*holder)->hide();
+                (*holder)->deleteLater();
+            }
+        },
+        [this, holder](Instant start) {
+            select(start);
+            if (*holder) {
+                (*holder)->hide();
+                (*holder)->deleteLater();
+            }
+        },
+        this);
+    *holder = editor;
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    present(editor);
+}
+
+void CalendarPanel::openFullDay()
+{
+    QPushButton *done = nullptr;
+    QDialog *dialog = sheet(this, QStringLiteral("Your full day"), QSize(540, 570), &done);
+    AgendaView::Inputs inputs;
+    inputs.now = [this] { return now(); };
+    inputs.selectedDay = [this] { return m_selectedDay; };
+    inputs.openTasks = [this] { return openTaskCount(); };
+    auto *agenda = new AgendaView(m_engine, inputs, std::nullopt);
+    static_cast<QVBoxLayout *>(dialog->layout())->addWidget(scrolling(agenda), 1);
+    auto *timer = new QTimer(dialog);
+    timer->setInterval(15000);
+    connect(timer, &QTimer::timeout, agenda, &AgendaView::refresh);
+    timer->start();
+    present(dialog);
+}
+
+void CalendarPanel::openManage()
+{
+    QPushButton *done = nullptr;
+    QDialog *dialog = sheet(this, QStringLiteral("Manage calendars"), QSize(620, 620), &done);
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(18);
+
+    auto *connection = new QWidget;
+    auto *connectionLayout = new QVBoxLayout(connection);
+    connectionLayout->setContentsMargins(0, 0, 0, 0);
+    connectionLayout->setSpacing(14);
+    connectionLayout->addWidget(
+        textLabel(QStringLiteral("Your calendars, together"), Theme::headline(), Theme::accent()));
+    connectionLayout->addWidget(textLabel(
+        QStringLiteral(
+            "Connect your calendars to see your month and get a heads-up before meetings."),
+        Theme::body(), Theme::secondary()));
+    auto *button = new QPushButton;
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(button);
+    buttonRow->addStretch();
+    connectionLayout->addLayout(buttonRow);
+    auto *error = textLabel({}, Theme::callout(), Theme::orange());
+    connectionLayout->addWidget(error);
+    layout->addWidget(new Card(connection));
+
+    auto *choice = new QWidget;
+    auto *choiceLayout = new QVBoxLayout(choice);
+    choiceLayout->setContentsMargins(0, 0, 0, 0);
+    choiceLayout->setSpacing(12);
+    auto *reminders = new QCheckBox(QStringLiteral("Remind me 5 minutes before events"));
+    choiceLayout->addWidget(reminders);
+    choiceLayout->addWidget(textLabel(
+        QStringLiteral("All-day events have no reminders. Pause reminders and quiet hours "
+                       "apply. Keep Kelvo running for check-ins."),
+        Theme::caption(), Theme::secondary()));
+    choiceLayout->addWidget(
+        textLabel(QStringLiteral("Connected calendars"), Theme::headline(), Theme::ink()));
+    auto *notice = textLabel({}, Theme::callout(), Theme::secondary());
+    auto *openFolder
+        = new QPushButton(PlatformTexts::adapted(QStringLiteral("Open Calendar permissions")));
+    choiceLayout->addWidget(notice);
+    auto *folderRow = new QHBoxLayout;
+    folderRow->addWidget(openFolder);
+    folderRow->addStretch();
+    choiceLayout->addLayout(folderRow);
+    auto *rows = new QVBoxLayout;
+    choiceLayout->addLayout(rows);
+    layout->addWidget(new Card(choice));
+    layout->addStretch();
+    static_cast<QVBoxLayout *>(dialog->layout())->addWidget(scrolling(content), 1);
+
+    auto update = [this, button, error, reminders, notice, openFolder, rows] {
+        const CalendarPageRules::ConnectionButton main = CalendarPageRules::connectionButton(
+            m_engine.connected(), m_engine.authorized(), m_engine.requesting());
+        button->setText(main.title);
+        button->setEnabled(main.enabled);
+        button->setProperty("action", int(main.action));
+        error->setVisible(m_engine.error().has_value());
+        error->setText(m_engine.error().value_or(QString()));
+        reminders->setChecked(m_engine.remindersEnabled());
+        const bool noAccess = !m_engine.authorized();
+        notice->setVisible(noAccess || m_engine.calendars().isEmpty());
+        notice->setText(noAccess
+                ? QStringLiteral("Reconnect calendar access to load your calendar choices. Your "
+                                 "previous selections are saved.")
+                : PlatformTexts::adapted(QStringLiteral(
+                    "No calendars found. Check that Calendars is enabled for your accounts in "
+                    "Mac Internet Accounts.")));
+        openFolder->setVisible(noAccess);
+        while (QLayoutItem *item = rows->takeAt(0)) {
+            // Later: the toggled row itself may be the one replaced.
+            if (QWidget *widget = item->widget()) {
+                widget->hide();
+                widget->deleteLater();
+            }
+            delete item;
+        }
+        for (const StoreCalendar &calendar : m_engine.calendars()) {
+            auto *row = new QCheckBox(calendar.title + QStringLiteral("  ·  ") + calendar.source);
+            QPixmap dot(9, 9);
+            dot.fill(Qt::transparent);
+            QPainter painter(&dot);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor::fromRgba(calendar.color ? calendar.color : 0xff28cd41));
+            painter.drawEllipse(0, 0, 9, 9);
+            painter.end();
+            row->setIcon(QIcon(dot));
+            row->setChecked(m_engine.selected().contains(calendar.id));
+            row->setToolTip(calendar.title);
+            const QString id = calendar.id;
+            connect(row, &QCheckBox::toggled, this,
+                [this, id](bool on) { m_engine.toggleCalendar(id, on); });
+            rows->addWidget(row);
+        }
+    };
+    update();
+    connect(&m_engine, &CalendarCompanion::changed, dialog, update);
+    connect(reminders, &QCheckBox::toggled, this, [this](bool on) {
+        if (on != m_engine.remindersEnabled())
+            m_engine.setReminders(on);
+    });
+    connect(openFolder, &QPushButton::clicked, this, [this] {
+        // The calendar folder, or the nearest folder above it that exists.
+        QDir folder(
+            m_engine.storeLocation().isEmpty() ? QDir::homePath() : m_engine.storeLocation());
+        while (!folder.exists() && folder.cdUp()) { }
+        QDesktopServices::openUrl(QUrl::fromLocalFile(folder.absolutePath()));
+    });
+    connect(button, &QPushButton::clicked, this, [this, dialog, button] {
+        switch (CalendarPageRules::ConnectionAction(button->property("action").toInt())) {
+        case CalendarPageRules::ConnectionAction::disconnect:
+            m_engine.disconnect();
+            dialog->close();
+            break;
+        case CalendarPageRules::ConnectionAction::connect:
+        case CalendarPageRules::ConnectionAction::reconnect:
+            m_engine.connect();
+            break;
+        }
+    });
+    present(dialog);
+}
+
+void CalendarPanel::openPlanning()
+{
+    const QList<DailyPriority> handed
+        = DailyPlanning::tasks(m_store.data().dailyPriorities.value_or(QList<DailyPriority> {}),
+            m_selectedDay, m_engine.calendar());
+    const Calendar calendar = m_engine.calendar();
+    auto *editor = new DailyPriorityEditor(
+        m_selectedDay, handed,
+        [this, handed, calendar](Instant day, const QList<DailyPriority> &saved) {
+            m_store.saveDayPriorities(day, handed, saved);
+        },
+        calendar, this);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    present(editor);
+}
+
+QWidget *createCalendarPage(PageContext &context)
+{
+    if (!context.services.calendar)
+        return new ComingSoonPage(
+            QStringLiteral("Calendar"), ComingSoonPage::detailText(), QStringLiteral("calendar"));
+    return new CalendarPanel(context.store, context.services.calendar->engine());
+}

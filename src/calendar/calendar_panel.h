@@ -1,0 +1,92 @@
+#pragma once
+
+#include "model/instant.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include "ui/page_context.h"
+#include "ui/page_view.h"
+
+class AgendaView;
+class CalendarCompanion;
+class CalendarEngineHolder;
+class MonthGrid;
+class QBoxLayout;
+class QDialog;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class WindowStore;
+
+// The Calendar page: header with "New event", the month grid beside (or above) the
+// agenda, the selected day's tasks, the status and error lines, and its sheets (new
+// event, full day, manage calendars, the day's priorities). It redraws on a change of
+// the engine or the store, and on a 15-second timer that runs only while it is shown.
+class CalendarPanel : public PageView
+{
+    Q_OBJECT
+public:
+    CalendarPanel(WindowStore &store, CalendarCompanion &engine, QWidget *parent = nullptr);
+
+    Instant selectedDay() const { return m_selectedDay; }
+    MonthGrid *monthGrid() const { return m_month; }
+    AgendaView *agenda() const { return m_agenda; }
+    QPushButton *newEventButton() const { return m_newEvent; }
+    QPushButton *manageButton() const { return m_manage; }
+    QPushButton *refreshButton() const { return m_refresh; }
+    QLabel *statusLabel() const { return m_status; }
+    QLabel *errorLabel() const { return m_error; }
+    QLabel *tasksTitle() const { return m_tasksTitle; }
+    QPushButton *planButton() const { return m_plan; }
+    QDialog *openSheet() const { return m_sheet; }
+    bool sideBySide() const;
+    // Narrow enough for the stacked arrangement; the side-by-side one is chosen on resize.
+    QSize minimumSizeHint() const override;
+
+    // Sheets, as their buttons open them.
+    void openEditor();
+    void openFullDay();
+    void openManage();
+    void openPlanning();
+
+    // The shell's calls: redraw, and run the 15-second timer only while on screen.
+    void refresh() override;
+    void shown() override { m_timer.start(); }
+    void hidden() override { m_timer.stop(); }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void rebuildTasks();
+    void select(Instant day);
+    Instant now() const;
+    qsizetype openTaskCount() const;
+    void present(QDialog *sheet);
+
+    WindowStore &m_store;
+    CalendarCompanion &m_engine;
+    Instant m_selectedDay;
+    QTimer m_timer;
+    QPushButton *m_newEvent;
+    QBoxLayout *m_columns;
+    QWidget *m_monthCard;
+    QWidget *m_agendaCard;
+    MonthGrid *m_month;
+    AgendaView *m_agenda;
+    QLabel *m_tasksTitle;
+    QLabel *m_tasksCount;
+    QPushButton *m_plan;
+    QVBoxLayout *m_tasksRows;
+    QLabel *m_status;
+    QPushButton *m_refresh;
+    QPushButton *m_manage;
+    QLabel *m_error;
+    QDialog *m_sheet = nullptr;
+};
+
+// The page table's factory.
+QWidget *createCalendarPage(PageContext &context);

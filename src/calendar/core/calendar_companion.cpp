@@ -1,0 +1,400 @@
+#include "calendar/core/calendar_companion.h"
+
+#include <QCollator>
+#include <QPointer>
+#include <QSettings>
+#include <QTimer>
+
+#include <algorithm>
+
+#include "calendar/core/calendar_alert_rule.h"
+#include "calendar/core/calendar_month.h"
+#include "model/character_reaction.h"
+#include "platform/clock.h"
+#include "platform/platform_texts.h"
+
+namespace
+{
+const QString kConnectedKey = QStringLiteral("calendar.connected");
+const QString kSelectedKey = QStringLiteral("calendar.selected");
+const QString kRemindersKey = QStringLiteral("calendar.reminders");
+const QString kDeliveredKey = QStringLiteral("calendar.delivered");
+
+constexpr quint32 kSystemGreen = 0xff28cd41;
+
+// The INI file gives back booleans as the texts "true" and "false".
+std::optional<bool> storedBool(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString().toLower();
+        if (text == u"true")
+            return true;
+        if (text == u"false")
+            return false;
+    }
+    return std::nullopt;
+}
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+Moment meetingVisit(const CalendarMeeting &meeting, Instant now, AppLanguage language)
+{
+    Moment visit;
+    visit.title = meeting.title;
+    visit.date = now;
+    const QString reactionId = QStringLiteral("work-meeting");
+    if (const CharacterReaction *reaction = CharacterReaction::find(reactionId)) {
+        visit.message = reaction->dialogue(language).value_or(QString());
+        visit.emotion = reaction->emotion;
+        visit.reactionID = reaction->id;
+    } else {
+        visit.reactionID = reactionId;
+    }
+    visit.soundID = QStringLiteral("Glass");
+    return visit;
+}
+} // namespace
+
+CalendarCompanion::CalendarCompanion(Services services, QObject *parent)
+    : QObject(parent)
+    , m_store(services.store)
+    , m_clock(services.clock ? services.clock : std::make_shared<SystemClock>())
+    , m_calendar(std::move(services.calendar))
+    , m_settingsFile(std::move(services.settingsFile))
+    , m_googleFactory(std::move(services.google))
+{
+    Q_ASSERT(m_store);
+    m_displayedMonth = CalendarMonth::start(m_clock->now(), m_calendar);
+    readSettings();
+    QPointer<CalendarCompanion> self(this);
+    m_store->setChangedHandler([self] {
+        if (self)
+            self->refreshSoon();
+    });
+    refresh(m_clock->now());
+}
+
+CalendarCompanion::~CalendarCompanion()
+{
+    m_store->setChangedHandler({});
+}
+
+void CalendarCompanion::readSettings()
+{
+    const QSettings settings(m_settingsFile, QSettings::IniFormat);
+    m_connected = storedBool(settings.value(kConnectedKey)).value_or(false);
+    const QVariant selected = settings.value(kSelectedKey);
+    if (selected.typeId() == QMetaType::QStringList || selected.typeId() == QMetaType::QString) {
+        for (const QString &id : selected.toStringList())
+            m_selected.insert(id);
+    } else if (selected.typeId() == QMetaType::QVariantList) {
+        const QVariantList list = selected.toList();
+        if (std::all_of(list.begin(), list.end(),
+                [](const QVariant &v) { return v.typeId() == QMetaType::QString; })) {
+            for (const QVariant &id : list)
+                m_selected.insert(id.toString());
+        }
+    }
+    m_remindersEnabled = storedBool(settings.value(kRemindersKey)).value_or(true);
+    const QVariant delivered = settings.value(kDeliveredKey);
+    if (delivered.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap map = delivered.toMap();
+        if (std::all_of(map.begin(), map.end(), isNumber)) {
+            for (auto it = map.begin(); it != map.end(); ++it)
+                m_delivered.insert(it.key(), it.value().toDouble());
+        }
+    }
+}
+
+void CalendarCompanion::writeSelected()
+{
+    QStringList ids(m_selected.begin(), m_selected.end());
+    QSettings(m_settingsFile, QSettings::IniFormat).setValue(kSelectedKey, ids);
+}
+
+void CalendarCompanion::writeDelivered()
+{
+    QVariantMap map;
+    for (auto it = m_delivered.begin(); it != m_delivered.end(); ++it)
+        map.insert(it.key(), it.value());
+    QSettings(m_settingsFile, QSettings::IniFormat).setValue(kDeliveredKey, map);
+}
+
+QList<StoreCalendar> CalendarCompanion::writableCalendars() const
+{
+    QList<StoreCalendar> result;
+    for (const StoreCalendar &calendar : m_calendars) {
+        if (calendar.writable)
+            result.append(calendar);
+    }
+    return result;
+}
+
+void CalendarCompanion::refresh(Instant now)
+{
+    m_lastRead = now;
+    const bool granted = m_store->accessGranted();
+    if (granted != m_authorized)
+        m_store->reopen();
+    m_authorized = granted;
+    if (!m_connected || !m_authorized) {
+        m_events.clear();
+        m_calendars.clear();
+        emit changed();
+        return;
+    }
+
+    QList<StoreCalendar> calendars = m_store->calendars();
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(
+        calendars.begin(), calendars.end(), [&](const StoreCalendar &a, const StoreCalendar &b) {
+            return collator.compare(a.title, b.title) < 0;
+        });
+    m_calendars = calendars;
+
+    if (!QSettings(m_settingsFile, QSettings::IniFormat).contains(kSelectedKey)) {
+        m_selected.clear();
+        for (const StoreCalendar &calendar : std::as_const(m_calendars))
+            m_selected.insert(calendar.id);
+        writeSelected();
+    }
+    readEvents(now);
+    emit changed();
+}
+
+void CalendarCompanion::readEvents(Instant now)
+{
+    QStringList chosen;
+    QHash<QString, const StoreCalendar *> byId;
+    for (const StoreCalendar &calendar : std::as_const(m_calendars)) {
+        if (m_selected.contains(calendar.id)) {
+            chosen.append(calendar.id);
+            byId.insert(calendar.id, &calendar);
+        }
+    }
+    if (chosen.isEmpty()) {
+        m_events.clear();
+        m_refreshed = now;
+        m_lastRead = now;
+        return;
+    }
+
+    const QList<Instant> gridDays = CalendarMonth::days(m_displayedMonth, m_calendar);
+    const Instant monthFrom = gridDays.first();
+    const Instant monthTo = m_calendar.addingDays(gridDays.last(), 1).value_or(gridDays.last());
+    const Instant weekFrom = m_calendar.startOfDay(now).value_or(now);
+    const Instant weekTo = m_calendar.addingDays(now, 7).value_or(now + 7 * 86400.0);
+
+    QList<StoreOccurrence> found = m_store->occurrences(monthFrom, monthTo, chosen);
+    found += m_store->occurrences(weekFrom, weekTo, chosen);
+
+    QSet<QString> seen;
+    QList<CalendarMeeting> meetings;
+    for (const StoreOccurrence &occurrence : std::as_const(found)) {
+        const StoreCalendar *calendar = byId.value(occurrence.calendarId);
+        if (!calendar)
+            continue;
+        const QString id = CalendarAlertRule::occurrenceId(
+            occurrence.calendarId, occurrence.eventId, occurrence.start);
+        if (seen.contains(id))
+            continue;
+        seen.insert(id);
+        if (occurrence.cancelled || occurrence.declinedByUser)
+            continue;
+        CalendarMeeting meeting;
+        meeting.id = id;
+        meeting.title = occurrence.title && !occurrence.title->isEmpty()
+            ? *occurrence.title
+            : QStringLiteral("Meeting");
+        meeting.start = occurrence.start;
+        meeting.end = occurrence.end;
+        meeting.allDay = occurrence.allDay;
+        meeting.calendarId = occurrence.calendarId;
+        meeting.calendarName = calendar->title;
+        meeting.location = occurrence.location;
+        meeting.color = calendar->color ? calendar->color : kSystemGreen;
+        meetings.append(std::move(meeting));
+    }
+    std::stable_sort(meetings.begin(), meetings.end(),
+        [](const CalendarMeeting &a, const CalendarMeeting &b) { return a.start < b.start; });
+    m_events = std::move(meetings);
+    m_refreshed = now;
+    m_lastRead = now;
+
+    const double oldest = now.unixSeconds() - kDeliveredMemory;
+    const qsizetype before = m_delivered.size();
+    m_delivered.removeIf([oldest](const auto &entry) { return !(entry.value() > oldest); });
+    // The stored map equals the memory unless an entry was dropped.
+    if (m_delivered.size() != before
+        || !QSettings(m_settingsFile, QSettings::IniFormat).contains(kDeliveredKey))
+        writeDelivered();
+}
+
+void CalendarCompanion::connect()
+{
+    m_requesting = true;
+    m_error.reset();
+    emit changed();
+    QPointer<CalendarCompanion> self(this);
+    m_store->requestAccess([self](EventStore::AccessAnswer answer) {
+        if (!self)
+            return;
+        CalendarCompanion &engine = *self;
+        if (answer.failure) {
+            engine.m_error = QStringLiteral("Couldn’t connect your calendars: ") + *answer.failure;
+        } else if (answer.granted) {
+            engine.m_connected = true;
+            QSettings(engine.m_settingsFile, QSettings::IniFormat).setValue(kConnectedKey, true);
+            engine.m_store->reopen();
+            engine.refresh(engine.m_clock->now());
+        } else {
+            engine.m_error = PlatformTexts::adapted(QStringLiteral(
+                "Calendar access is off. Allow Kelvo in System Settings → Privacy & Security → "
+                "Calendars."));
+            engine.refresh(engine.m_clock->now());
+        }
+        engine.m_requesting = false;
+        emit engine.changed();
+    });
+}
+
+void CalendarCompanion::disconnect()
+{
+    m_connected = false;
+    QSettings(m_settingsFile, QSettings::IniFormat).setValue(kConnectedKey, false);
+    m_events.clear();
+    m_calendars.clear();
+    m_refreshed.reset();
+    emit changed();
+}
+
+void CalendarCompanion::toggleCalendar(const QString &calendarId, bool enabled)
+{
+    if (enabled)
+        m_selected.insert(calendarId);
+    else
+        m_selected.remove(calendarId);
+    writeSelected();
+    refresh(m_clock->now());
+}
+
+void CalendarCompanion::setReminders(bool enabled)
+{
+    m_remindersEnabled = enabled;
+    QSettings(m_settingsFile, QSettings::IniFormat).setValue(kRemindersKey, enabled);
+    emit changed();
+}
+
+void CalendarCompanion::showMonth(Instant date)
+{
+    m_displayedMonth = CalendarMonth::start(date, m_calendar);
+    refresh(m_clock->now());
+}
+
+void CalendarCompanion::refreshSoon()
+{
+    // After the current main-thread work, like a posted task.
+    QTimer::singleShot(0, this, [this] { refresh(m_clock->now()); });
+}
+
+void CalendarCompanion::applicationBecameActive()
+{
+    refreshSoon();
+}
+
+GoogleCalendarCompanion &CalendarCompanion::google()
+{
+    if (!m_google) {
+        if (m_googleFactory)
+            m_google = m_googleFactory();
+        if (!m_google)
+            m_google = std::make_unique<NullGoogleCalendarCompanion>();
+    }
+    return *m_google;
+}
+
+std::optional<Moment> CalendarCompanion::tick(Instant now, bool canDeliver, AppLanguage language)
+{
+    if (!m_lastRead || now - *m_lastRead >= kRefreshInterval)
+        refresh(now);
+    GoogleCalendarCompanion &client = google();
+    client.tick(now);
+    const bool active = (m_connected && m_authorized) || client.connected();
+    if (!active || !m_remindersEnabled || !canDeliver)
+        return std::nullopt;
+
+    const QList<CalendarMeeting> googleEvents
+        = client.connected() ? client.events() : QList<CalendarMeeting> {};
+    const CalendarMeeting *due = nullptr;
+    auto consider = [&](const CalendarMeeting &meeting) {
+        // Earliest start wins; on equal starts the first in the merged order.
+        if (due && !(meeting.start < due->start))
+            return;
+        if (CalendarAlertRule::isDue(
+                meeting.start, meeting.allDay, now, m_delivered.contains(meeting.id)))
+            due = &meeting;
+    };
+    for (const CalendarMeeting &meeting : std::as_const(m_events))
+        consider(meeting);
+    for (const CalendarMeeting &meeting : googleEvents)
+        consider(meeting);
+    if (!due)
+        return std::nullopt;
+
+    m_delivered.insert(due->id, now.unixSeconds());
+    writeDelivered();
+    return meetingVisit(*due, m_clock->now(), language);
+}
+
+std::optional<ServiceFailure> CalendarCompanion::createEvent(const QString &title,
+    const QString &calendarId, Instant start, Instant end, bool allDay, const QString &location)
+{
+    const ServiceFailure noCalendar { QStringLiteral("Connect an editable calendar first.") };
+    if (!m_connected || !m_authorized)
+        return noCalendar;
+    const QList<StoreCalendar> writable = writableCalendars();
+    const auto calendar = std::find_if(writable.begin(), writable.end(),
+        [&](const StoreCalendar &c) { return c.id == calendarId; });
+    if (calendar == writable.end())
+        return noCalendar;
+    const QString trimmed = title.trimmed();
+    if (trimmed.isEmpty())
+        return ServiceFailure { QStringLiteral("Enter an event name.") };
+
+    NewStoreEvent event;
+    event.calendarId = calendar->id;
+    event.title = trimmed;
+    event.location = location;
+    event.allDay = allDay;
+    if (!allDay) {
+        if (!(end > start))
+            return ServiceFailure { QStringLiteral("The event must end after it starts.") };
+        event.start = start;
+        event.end = end;
+    } else {
+        const Instant firstDay = m_calendar.startOfDay(start).value_or(start);
+        const Instant lastDay = std::max(m_calendar.startOfDay(end).value_or(end), firstDay);
+        event.start = firstDay;
+        event.end = m_calendar.addingDays(lastDay, 1).value_or(lastDay + 86400.0);
+    }
+    if (std::optional<QString> failure = m_store->save(event))
+        return ServiceFailure { *failure };
+    refresh(m_clock->now());
+    return std::nullopt;
+}

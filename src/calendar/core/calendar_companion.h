@@ -1,0 +1,115 @@
+#pragma once
+
+#include "calendar/core/calendar_meeting.h"
+#include "calendar/core/google_calendar_companion.h"
+#include "model/app_language.h"
+#include "model/calendar.h"
+#include "model/instant.h"
+#include "model/moment.h"
+#include "model/service_failure.h"
+#include "platform/event_store.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class Clock;
+
+// The one calendar engine: access to the user's calendar store, the choice of calendars,
+// the events of the shown month's grid and of the next seven days, the five-minute
+// meeting heads-up and event creation. What must survive a restart lives in the user
+// defaults under four "calendar." keys. Main thread only; `changed` follows every change
+// of published state.
+class CalendarCompanion : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Services {
+        EventStore *store = nullptr; // not owned; outlives the engine
+        std::shared_ptr<Clock> clock;
+        Calendar calendar = Calendar::current(); // zone and first weekday of the user
+        QString settingsFile; // the user defaults (INI)
+        GoogleCalendarFactory google; // empty: no Google client
+    };
+
+    static constexpr double kRefreshInterval = 60;
+    static constexpr double kDeliveredMemory = 604800; // seven days
+
+    // Reads the stored settings and refreshes at once.
+    explicit CalendarCompanion(Services services, QObject *parent = nullptr);
+    ~CalendarCompanion() override;
+
+    // Published state.
+    bool connected() const { return m_connected; }
+    bool authorized() const { return m_authorized; }
+    bool requesting() const { return m_requesting; }
+    const QList<StoreCalendar> &calendars() const { return m_calendars; } // by title
+    const QList<CalendarMeeting> &events() const { return m_events; } // by start
+    const QSet<QString> &selected() const { return m_selected; }
+    bool remindersEnabled() const { return m_remindersEnabled; }
+    const std::optional<QString> &error() const { return m_error; }
+    const std::optional<Instant> &refreshed() const { return m_refreshed; }
+    Instant displayedMonth() const { return m_displayedMonth; }
+    const Calendar &calendar() const { return m_calendar; }
+    QList<StoreCalendar> writableCalendars() const;
+    // Where the user fixes calendar access (the calendar folder); may be empty.
+    QString storeLocation() const { return m_store->location(); }
+
+    // Re-reads access, calendars and events. Never fails.
+    void refresh(Instant now);
+    // Asks for access; the answer arrives on a later turn of the event loop.
+    void connect();
+    void disconnect();
+    void toggleCalendar(const QString &calendarId, bool enabled);
+    void setReminders(bool enabled);
+    void showMonth(Instant date);
+
+    // The store's one-second step: keeps the events fresh once a minute, drives the Google
+    // client, and returns at most one meeting heads-up to deliver.
+    std::optional<Moment> tick(Instant now, bool canDeliver, AppLanguage language);
+
+    // Writes one new event into a writable calendar, then refreshes.
+    std::optional<ServiceFailure> createEvent(const QString &title, const QString &calendarId,
+        Instant start, Instant end, bool allDay, const QString &location);
+
+    // The desktop brought the application to the front.
+    void applicationBecameActive();
+
+signals:
+    void changed();
+
+private:
+    void readSettings();
+    void writeSelected();
+    void writeDelivered();
+    void refreshSoon();
+    void readEvents(Instant now);
+    GoogleCalendarCompanion &google();
+
+    EventStore *m_store;
+    std::shared_ptr<Clock> m_clock;
+    Calendar m_calendar;
+    QString m_settingsFile;
+    GoogleCalendarFactory m_googleFactory;
+    std::unique_ptr<GoogleCalendarCompanion> m_google;
+
+    bool m_connected = false;
+    bool m_authorized = false;
+    bool m_requesting = false;
+    QList<StoreCalendar> m_calendars;
+    QList<CalendarMeeting> m_events;
+    QSet<QString> m_selected;
+    bool m_remindersEnabled = true;
+    std::optional<QString> m_error;
+    std::optional<Instant> m_refreshed;
+    Instant m_displayedMonth;
+
+    QHash<QString, double> m_delivered; // occurrence id -> Unix seconds of its heads-up
+    std::optional<Instant> m_lastRead; // none: never read
+};

@@ -1,0 +1,85 @@
+#include "calendar/core/calendar_event_editor_state.h"
+
+#include <cmath>
+
+#include "calendar/core/calendar_companion.h"
+
+CalendarEventEditorState::CalendarEventEditorState(Instant day, Instant now,
+    const QList<StoreCalendar> &writable, const QSet<QString> &selected, const Calendar &calendar)
+    : calendarId(proposedCalendar(writable, selected))
+    , m_calendar(calendar)
+    , m_start(proposedStart(day, now, calendar))
+    , m_end(m_start + 3600)
+{
+}
+
+Instant CalendarEventEditorState::proposedStart(Instant day, Instant now, const Calendar &calendar)
+{
+    if (calendar.isSameDay(day, now)) {
+        const double quarters = std::ceil(now.unixSeconds() / 900.0) + 1;
+        return Instant::fromUnixSeconds(quarters * 900.0);
+    }
+    if (const std::optional<Calendar::Components> c = calendar.components(day)) {
+        if (const std::optional<Instant> nine = calendar.date(c->year, c->month, c->day, 9))
+            return *nine;
+    }
+    return day;
+}
+
+QString CalendarEventEditorState::proposedCalendar(
+    const QList<StoreCalendar> &writable, const QSet<QString> &selected)
+{
+    for (const StoreCalendar &calendar : writable) {
+        if (selected.contains(calendar.id))
+            return calendar.id;
+    }
+    return writable.isEmpty() ? QString() : writable.first().id;
+}
+
+QString CalendarEventEditorState::pickerText(const StoreCalendar &calendar)
+{
+    return calendar.title + QStringLiteral(" · ") + calendar.source;
+}
+
+void CalendarEventEditorState::setStart(Instant start)
+{
+    if (start == m_start)
+        return;
+    m_start = start;
+    if (m_allDay) {
+        const Instant endDay = m_calendar.startOfDay(m_end).value_or(m_end);
+        const Instant startDay = m_calendar.startOfDay(start).value_or(start);
+        if (endDay < startDay)
+            m_end = start;
+    } else if (m_end <= start) {
+        m_end = start + 3600;
+    }
+}
+
+void CalendarEventEditorState::setAllDay(bool allDay)
+{
+    if (allDay == m_allDay)
+        return;
+    m_allDay = allDay;
+    if (allDay)
+        m_end = m_start;
+    else if (m_end <= m_start)
+        m_end = m_start + 3600;
+}
+
+bool CalendarEventEditorState::canSave() const
+{
+    return !m_saving && !calendarId.isEmpty() && !title.trimmed().isEmpty();
+}
+
+bool CalendarEventEditorState::save(CalendarCompanion &engine)
+{
+    m_saving = true;
+    m_error.reset();
+    const std::optional<ServiceFailure> failure
+        = engine.createEvent(title, calendarId, m_start, m_end, m_allDay, location);
+    if (failure)
+        m_error = QStringLiteral("Couldn’t save your event: ") + failure->message;
+    m_saving = false;
+    return !failure;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "model/calendar.h"
+#include "model/instant.h"
+#include "platform/event_store.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+class CalendarCompanion;
+
+// The new-event editor's working copy: the proposal it opens with, the rules that keep
+// the end after the start, and the save through the engine. The editor view only binds
+// its fields to this.
+class CalendarEventEditorState
+{
+public:
+    // A proposal for `day`, given the moment it opens and the engine's calendars.
+    CalendarEventEditorState(Instant day, Instant now, const QList<StoreCalendar> &writable,
+        const QSet<QString> &selected, const Calendar &calendar);
+
+    // Today: the next quarter hour at or after now, plus 15 minutes; another day: 09:00.
+    static Instant proposedStart(Instant day, Instant now, const Calendar &calendar);
+    // The first chosen writable calendar, else the first writable one, else none.
+    static QString proposedCalendar(
+        const QList<StoreCalendar> &writable, const QSet<QString> &selected);
+    // "<title> · <source>".
+    static QString pickerText(const StoreCalendar &calendar);
+
+    QString title;
+    QString calendarId;
+    QString location;
+    Instant start() const { return m_start; }
+    Instant end() const { return m_end; }
+    bool allDay() const { return m_allDay; }
+    const std::optional<QString> &error() const { return m_error; }
+    bool saving() const { return m_saving; }
+
+    void setStart(Instant start);
+    void setEnd(Instant end) { m_end = end; }
+    void setAllDay(bool allDay);
+
+    bool canSave() const;
+    // Creates the event; on failure keeps every field and sets `error`.
+    bool save(CalendarCompanion &engine);
+
+private:
+    Calendar m_calendar;
+    Instant m_start;
+    Instant m_end;
+    bool m_allDay = false;
+    std::optional<QString> m_error;
+    bool m_saving = false;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "model/calendar.h"
+#include "model/instant.h"
+
+#include <QList>
+
+// Month arithmetic of the month grid, over the calendar passed in (zone and first weekday).
+namespace CalendarMonth
+{
+// Midnight starting the 1st of the month holding `date`; `date` itself if out of range.
+Instant start(Instant date, const Calendar &calendar);
+
+// The start of every day the grid shows for the month holding `date`, in reading order:
+// whole weeks from the week holding the 1st to the week holding the last day (28, 35 or
+// 42 days). Never empty for a real date.
+QList<Instant> days(Instant date, const Calendar &calendar);
+
+// The span [start, end) touches the calendar day holding `day`.
+bool overlaps(Instant start, Instant end, Instant day, const Calendar &calendar);
+} // namespace CalendarMonth

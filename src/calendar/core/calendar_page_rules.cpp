@@ -1,0 +1,194 @@
+#include "calendar/core/calendar_page_rules.h"
+
+#include <QDate>
+#include <QTime>
+
+#include <algorithm>
+
+#include "calendar/core/calendar_month.h"
+#include "platform/platform_texts.h"
+
+namespace CalendarPageRules
+{
+namespace
+{
+std::optional<QDate> dateOf(Instant instant, const Calendar &calendar)
+{
+    const std::optional<Calendar::Components> c = calendar.components(instant);
+    if (!c)
+        return std::nullopt;
+    return QDate(c->year, c->month, c->day);
+}
+
+QString shortTime(Instant instant, const Calendar &calendar, const QLocale &locale)
+{
+    const std::optional<Calendar::Components> c = calendar.components(instant);
+    if (!c)
+        return {};
+    return locale.toString(QTime(c->hour, c->minute, c->second), QLocale::ShortFormat);
+}
+} // namespace
+
+bool canAddEvent(bool connected, bool authorized)
+{
+    return connected && authorized;
+}
+
+QString statusLine(bool connected, bool authorized, bool remindersEnabled)
+{
+    if (!connected || !authorized)
+        return QStringLiteral("Connect calendar access to show your synced events.");
+    if (remindersEnabled)
+        return QStringLiteral("Kelvo will remind you 5 minutes before timed events.");
+    // Access is there; only the heads-ups are switched off.
+    return QStringLiteral("Meeting heads-ups are off. Turn them on in Manage calendars.");
+}
+
+QList<CalendarMeeting> dayEvents(
+    const QList<CalendarMeeting> &events, Instant day, Instant now, const Calendar &calendar)
+{
+    QList<CalendarMeeting> result;
+    for (const CalendarMeeting &event : events) {
+        if (CalendarMonth::overlaps(event.start, event.end, day, calendar))
+            result.append(event);
+    }
+    auto finished = [now](const CalendarMeeting &m) {
+        return CalendarEventPhases::phase(m.start, m.end, m.allDay, now)
+            == CalendarEventPhase::finished;
+    };
+    std::stable_sort(
+        result.begin(), result.end(), [&](const CalendarMeeting &a, const CalendarMeeting &b) {
+            const bool aDone = finished(a);
+            const bool bDone = finished(b);
+            if (aDone != bDone)
+                return !aDone;
+            if (a.allDay != b.allDay)
+                return !a.allDay;
+            return a.start < b.start;
+        });
+    return result;
+}
+
+QString countsLine(qsizetype events, qsizetype openTasks)
+{
+    return QStringLiteral("%1 events · %2 tasks").arg(events).arg(openTasks);
+}
+
+QString dayHeading(Instant day, const Calendar &calendar, const QLocale &locale)
+{
+    const std::optional<QDate> date = dateOf(day, calendar);
+    if (!date)
+        return {};
+    // Weekday, day and month, no year: "Monday, March 2".
+    QString format = locale.dateFormat(QLocale::LongFormat);
+    for (const QString &year : { QStringLiteral(", yyyy"), QStringLiteral(" yyyy"),
+             QStringLiteral("yyyy"), QStringLiteral(" y"), QStringLiteral("y") }) {
+        if (format.contains(year)) {
+            format.remove(year);
+            break;
+        }
+    }
+    return locale.toString(*date, format.trimmed());
+}
+
+QString timeText(const CalendarMeeting &meeting, const Calendar &calendar, const QLocale &locale)
+{
+    if (meeting.allDay)
+        return QStringLiteral("All day");
+    return shortTime(meeting.start, calendar, locale) + QStringLiteral(" – ")
+        + shortTime(meeting.end, calendar, locale);
+}
+
+QString phaseLabel(CalendarEventPhase phase, bool allDay)
+{
+    if (phase == CalendarEventPhase::finished)
+        return QStringLiteral("FINISHED");
+    if (phase == CalendarEventPhase::live)
+        return QStringLiteral("LIVE NOW");
+    if (allDay)
+        return QStringLiteral("ALL DAY");
+    return QStringLiteral("UPCOMING");
+}
+
+QString rowHelp(const CalendarMeeting &meeting)
+{
+    if (meeting.location.isEmpty())
+        return meeting.calendarName;
+    return meeting.calendarName + QStringLiteral(" · ") + meeting.location;
+}
+
+QString monthTitle(Instant month, const Calendar &calendar, const QLocale &locale)
+{
+    const std::optional<QDate> date = dateOf(month, calendar);
+    return date ? locale.toString(*date, QStringLiteral("MMMM yyyy")) : QString();
+}
+
+QStringList weekdayHeadings(const Calendar &calendar, const QLocale &locale)
+{
+    QStringList names;
+    for (int i = 0; i < 7; ++i) {
+        const int weekday = (calendar.firstWeekday() + i - 1) % 7 + 1;
+        names.append(
+            locale.standaloneDayName(Calendar::weekdayToQt(weekday), QLocale::ShortFormat));
+    }
+    return names;
+}
+
+QList<DayCell> monthCells(Instant displayedMonth, Instant selectedDay, Instant now,
+    const QList<CalendarMeeting> &events, const Calendar &calendar, const QLocale &locale)
+{
+    QList<DayCell> cells;
+    const std::optional<Calendar::Components> month = calendar.components(displayedMonth);
+    for (const Instant day : CalendarMonth::days(displayedMonth, calendar)) {
+        DayCell cell;
+        cell.day = day;
+        const std::optional<Calendar::Components> c = calendar.components(day);
+        cell.number = c ? c->day : 0;
+        cell.inMonth = c && month && c->year == month->year && c->month == month->month;
+        cell.today = calendar.isSameDay(day, now);
+        cell.selected = calendar.isSameDay(day, selectedDay);
+        for (const CalendarMeeting &event : events) {
+            if (!CalendarMonth::overlaps(event.start, event.end, day, calendar))
+                continue;
+            if (cell.dots.size() < 3)
+                cell.dots.append(event.color);
+            ++cell.eventCount;
+        }
+        const std::optional<QDate> date = dateOf(day, calendar);
+        cell.accessibleName = (date ? locale.toString(*date, QLocale::LongFormat) : QString())
+            + QStringLiteral(", %1 events").arg(cell.eventCount);
+        cells.append(cell);
+    }
+    return cells;
+}
+
+Instant movedMonth(Instant displayedMonth, int months, const Calendar &calendar)
+{
+    const Instant moved = calendar.addingMonths(displayedMonth, months).value_or(displayedMonth);
+    return CalendarMonth::start(moved, calendar);
+}
+
+QString tasksTitle(Instant selectedDay, Instant now, const Calendar &calendar)
+{
+    return calendar.isSameDay(selectedDay, now) ? QStringLiteral("Today’s tasks")
+                                                : QStringLiteral("Tasks for this day");
+}
+
+QString planButtonText(qsizetype taskCount)
+{
+    return taskCount > 2 ? QStringLiteral("Edit tasks") : QStringLiteral("Add task");
+}
+
+ConnectionButton connectionButton(bool connected, bool authorized, bool requesting)
+{
+    if (connected && authorized)
+        return { QStringLiteral("Disconnect"), true, ConnectionAction::disconnect };
+    if (connected)
+        return { requesting ? QStringLiteral("Connecting…")
+                            : QStringLiteral("Reconnect calendar access"),
+            !requesting, ConnectionAction::reconnect };
+    return { requesting ? QStringLiteral("Connecting…")
+                        : PlatformTexts::adapted(QStringLiteral("Connect Mac calendars")),
+        !requesting, ConnectionAction::connect };
+}
+} // namespace CalendarPageRules

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "calendar/core/calendar_event_phase.h"
+#include "calendar/core/calendar_meeting.h"
+#include "model/calendar.h"
+#include "model/instant.h"
+
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+// What the Calendar page shows, as plain values: the views only place these.
+namespace CalendarPageRules
+{
+// "New event" needs calendar access connected and granted (heads-ups may be off).
+bool canAddEvent(bool connected, bool authorized);
+
+// The line under the tasks card.
+QString statusLine(bool connected, bool authorized, bool remindersEnabled);
+
+// The selected day's events: unfinished before finished, timed before all-day, then by
+// start; ties keep the engine's order.
+QList<CalendarMeeting> dayEvents(
+    const QList<CalendarMeeting> &events, Instant day, Instant now, const Calendar &calendar);
+
+QString countsLine(qsizetype events, qsizetype openTasks);
+QString dayHeading(Instant day, const Calendar &calendar, const QLocale &locale);
+// "All day", or start and end times joined by " – ".
+QString timeText(const CalendarMeeting &meeting, const Calendar &calendar, const QLocale &locale);
+QString phaseLabel(CalendarEventPhase phase, bool allDay);
+// The calendar's name, and " · " with the location when there is one.
+QString rowHelp(const CalendarMeeting &meeting);
+
+// Month grid.
+QString monthTitle(Instant month, const Calendar &calendar, const QLocale &locale);
+// Short stand-alone weekday names, starting with the calendar's first weekday.
+QStringList weekdayHeadings(const Calendar &calendar, const QLocale &locale);
+struct DayCell {
+    Instant day;
+    int number = 0;
+    bool inMonth = false;
+    bool today = false;
+    bool selected = false;
+    qsizetype eventCount = 0;
+    QList<quint32> dots; // the colours of the first three events, in the engine's order
+    QString accessibleName; // "<date>, N events"
+};
+QList<DayCell> monthCells(Instant displayedMonth, Instant selectedDay, Instant now,
+    const QList<CalendarMeeting> &events, const Calendar &calendar, const QLocale &locale);
+// The 1st of the month `months` away from a month start.
+Instant movedMonth(Instant displayedMonth, int months, const Calendar &calendar);
+
+// Day tasks card.
+QString tasksTitle(Instant selectedDay, Instant now, const Calendar &calendar);
+QString planButtonText(qsizetype taskCount);
+
+// Connection card: the one main button.
+enum class ConnectionAction { connect, reconnect, disconnect };
+struct ConnectionButton {
+    QString title;
+    bool enabled = true;
+    ConnectionAction action = ConnectionAction::connect;
+};
+ConnectionButton connectionButton(bool connected, bool authorized, bool requesting);
+} // namespace CalendarPageRules

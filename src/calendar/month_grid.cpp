@@ -1,0 +1,172 @@
+#include "calendar/month_grid.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "calendar/core/calendar_companion.h"
+#include "calendar/core/calendar_month.h"
+#include "ui/symbols.h"
+#include "ui/theme.h"
+
+DayCellButton::DayCellButton(QWidget *parent)
+    : QAbstractButton(parent)
+{
+    setCheckable(true);
+    setAutoExclusive(false);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(56);
+}
+
+void DayCellButton::setCell(const CalendarPageRules::DayCell &cell)
+{
+    m_cell = cell;
+    setChecked(cell.selected);
+    setText(QString::number(cell.number));
+    setAccessibleName(cell.accessibleName);
+    update();
+}
+
+void DayCellButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(box, 14, 14);
+    if (m_cell.selected)
+        painter.fillPath(shape, Theme::accent());
+    else if (m_cell.today)
+        painter.strokePath(shape, QPen(Theme::withAlpha(Theme::accent(), 0.5), 1));
+
+    QColor number = m_cell.selected ? Theme::canvas()
+        : m_cell.today              ? Theme::accent()
+        : m_cell.inMonth            ? Theme::ink()
+                                    : Theme::secondary();
+    QFont font = Theme::font(17, m_cell.selected || m_cell.today ? QFont::Bold : QFont::Normal);
+    painter.setFont(font);
+    painter.setPen(number);
+    const QFontMetrics metrics(font);
+    const int contentHeight = metrics.height() + 5 + 4;
+    const int top = (height() - contentHeight) / 2;
+    painter.drawText(QRect(0, top, width(), metrics.height()), Qt::AlignCenter, text());
+
+    const int dots = int(m_cell.dots.size());
+    const qreal dotsWidth = dots * 4 + std::max(0, dots - 1) * 3;
+    qreal x = (width() - dotsWidth) / 2;
+    const qreal y = top + metrics.height() + 5;
+    painter.setPen(Qt::NoPen);
+    for (const quint32 color : m_cell.dots) {
+        painter.setBrush(
+            m_cell.selected ? Theme::withAlpha(Theme::canvas(), 0.7) : QColor::fromRgba(color));
+        painter.drawEllipse(QRectF(x, y, 4, 4));
+        x += 7;
+    }
+}
+
+MonthGrid::MonthGrid(CalendarCompanion &engine, std::function<Instant()> now,
+    std::function<Instant()> selectedDay, std::function<void(Instant)> onSelect, QWidget *parent)
+    : QWidget(parent)
+    , m_engine(engine)
+    , m_now(std::move(now))
+    , m_selectedDay(std::move(selectedDay))
+    , m_onSelect(std::move(onSelect))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(18);
+
+    auto *header = new QHBoxLayout;
+    m_title = new QLabel;
+    QFont title = Theme::title2();
+    title.setWeight(QFont::Bold);
+    m_title->setFont(title);
+    m_previous = new QPushButton;
+    m_previous->setIcon(Symbols::icon(QStringLiteral("chevron.left"), Theme::ink()));
+    m_previous->setAccessibleName(QStringLiteral("Previous month"));
+    m_previous->setToolTip(QStringLiteral("Previous month"));
+    m_today = new QPushButton(QStringLiteral("Today"));
+    m_next = new QPushButton;
+    m_next->setIcon(Symbols::icon(QStringLiteral("chevron.right"), Theme::ink()));
+    m_next->setAccessibleName(QStringLiteral("Next month"));
+    m_next->setToolTip(QStringLiteral("Next month"));
+    header->addWidget(m_title);
+    header->addStretch();
+    header->addWidget(m_previous);
+    header->addWidget(m_today);
+    header->addWidget(m_next);
+    layout->addLayout(header);
+
+    m_grid = new QGridLayout;
+    m_grid->setHorizontalSpacing(7);
+    m_grid->setVerticalSpacing(7);
+    for (int column = 0; column < 7; ++column) {
+        auto *heading = new QLabel;
+        heading->setAlignment(Qt::AlignCenter);
+        heading->setFont(Theme::font(15, QFont::Medium));
+        Theme::setForeground(heading, Theme::withAlpha(Theme::ink(), 0.75));
+        heading->setContentsMargins(0, 4, 0, 4);
+        heading->setMinimumWidth(10);
+        m_grid->addWidget(heading, 0, column);
+        m_grid->setColumnStretch(column, 1);
+        m_headings.append(heading);
+    }
+    for (int i = 0; i < 42; ++i) {
+        auto *cell = new DayCellButton;
+        m_grid->addWidget(cell, 1 + i / 7, i % 7);
+        connect(cell, &QAbstractButton::clicked, this, [this, cell] {
+            const CalendarPageRules::DayCell day = cell->cell();
+            m_onSelect(day.day);
+            if (!day.inMonth)
+                m_engine.showMonth(day.day);
+            refresh();
+        });
+        m_cells.append(cell);
+    }
+    layout->addLayout(m_grid);
+
+    connect(m_previous, &QPushButton::clicked, this, [this] { move(-1); });
+    connect(m_next, &QPushButton::clicked, this, [this] { move(1); });
+    connect(m_today, &QPushButton::clicked, this, [this] {
+        const Instant today = m_engine.calendar().startOfDay(m_now()).value_or(m_now());
+        m_onSelect(today);
+        m_engine.showMonth(today);
+        refresh();
+    });
+    refresh();
+}
+
+void MonthGrid::move(int months)
+{
+    const Instant next
+        = CalendarPageRules::movedMonth(m_engine.displayedMonth(), months, m_engine.calendar());
+    m_onSelect(next);
+    m_engine.showMonth(next);
+    refresh();
+}
+
+void MonthGrid::refresh()
+{
+    const Calendar &calendar = m_engine.calendar();
+    const QLocale locale;
+    m_title->setText(CalendarPageRules::monthTitle(m_engine.displayedMonth(), calendar, locale));
+    const QStringList names = CalendarPageRules::weekdayHeadings(calendar, locale);
+    for (int i = 0; i < 7; ++i)
+        m_headings[i]->setText(names.value(i));
+    const QList<CalendarPageRules::DayCell> days = CalendarPageRules::monthCells(
+        m_engine.displayedMonth(), m_selectedDay(), m_now(), m_engine.events(), calendar, locale);
+    for (int i = 0; i < m_cells.size(); ++i) {
+        DayCellButton *cell = m_cells[i];
+        if (i < days.size()) {
+            cell->setCell(days[i]);
+            cell->show();
+        } else {
+            cell->hide();
+        }
+    }
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "calendar/core/calendar_page_rules.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <functional>
+
+class CalendarCompanion;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+
+// One day of the month grid: its number and up to three event dots; checked = selected.
+class DayCellButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    explicit DayCellButton(QWidget *parent = nullptr);
+    void setCell(const CalendarPageRules::DayCell &cell);
+    const CalendarPageRules::DayCell &cell() const { return m_cell; }
+    QSize sizeHint() const override { return { 40, 56 }; }
+    QSize minimumSizeHint() const override { return { 10, 56 }; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    CalendarPageRules::DayCell m_cell;
+};
+
+// The month card's content: month title, previous / today / next, weekday headings and
+// the day cells. Reads the engine's shown month and events; selecting goes through
+// `onSelect`, month changes through the engine's showMonth.
+class MonthGrid : public QWidget
+{
+    Q_OBJECT
+public:
+    MonthGrid(CalendarCompanion &engine, std::function<Instant()> now,
+        std::function<Instant()> selectedDay, std::function<void(Instant)> onSelect,
+        QWidget *parent = nullptr);
+
+    void refresh();
+    QPushButton *previousButton() const { return m_previous; }
+    QPushButton *todayButton() const { return m_today; }
+    QPushButton *nextButton() const { return m_next; }
+    QLabel *titleLabel() const { return m_title; }
+    const QList<DayCellButton *> &cells() const { return m_cells; }
+
+private:
+    void move(int months);
+
+    CalendarCompanion &m_engine;
+    std::function<Instant()> m_now;
+    std::function<Instant()> m_selectedDay;
+    std::function<void(Instant)> m_onSelect;
+    QLabel *m_title;
+    QPushButton *m_previous;
+    QPushButton *m_today;
+    QPushButton *m_next;
+    QList<QLabel *> m_headings;
+    QList<DayCellButton *> m_cells;
+    QGridLayout *m_grid;
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QString>
+
+#include <utility>
+#include <variant>
+
+// One error of the character service with its sentence for the user. The kind keeps
+// apart what callers may treat differently: an HTTP status, a transport error and a
+// catalogue that is not the expected JSON are not security failures.
+struct ServiceFailure {
+    enum class Kind {
+        Service, // one of the library's own sentences
+        Http, // a reply outside 2xx; `status` holds its code
+        Transport, // timeout, lost connection, TLS failure
+        Decoding, // JSON that is not the expected shape
+        FileSystem, // the cache folder or a file in it
+    };
+
+    Kind kind = Kind::Service;
+    QString message;
+    int status = 0;
+
+    static ServiceFailure service(QString message) { return { Kind::Service, std::move(message) }; }
+    static ServiceFailure http(int status, QString message)
+    {
+        return { Kind::Http, std::move(message), status };
+    }
+    static ServiceFailure transport(QString message)
+    {
+        return { Kind::Transport, std::move(message) };
+    }
+    static ServiceFailure decoding(QString message)
+    {
+        return { Kind::Decoding, std::move(message) };
+    }
+    static ServiceFailure fileSystem(QString message)
+    {
+        return { Kind::FileSystem, std::move(message) };
+    }
+
+    bool operator==(const ServiceFailure &) const = default;
+};
+
+namespace ServiceSentence
+{
+inline const QString notConfigured = QStringLiteral("Character service is not configured.");
+inline const QString untrustedLocation = QStringLiteral("Untrusted download location.");
+inline const QString tooLarge = QStringLiteral("Download exceeds the allowed size.");
+inline const QString emptyResponse = QStringLiteral("Empty server response.");
+inline const QString invalidResponse = QStringLiteral("Invalid server response.");
+inline const QString timedOut = QStringLiteral("The request timed out.");
+inline const QString securityCheck
+    = QStringLiteral("The server response failed its security check.");
+inline const QString newerVersion
+    = QStringLiteral("This character library needs a newer version of Kelvo.");
+inline const QString unsupportedPack = QStringLiteral("Unsupported character pack.");
+inline const QString invalidDownload = QStringLiteral("Invalid character download.");
+inline const QString assetFailed = QStringLiteral("Character asset failed verification.");
+} // namespace ServiceSentence
+
+// A value or the failure that prevented it.
+template <typename T> class ServiceResult
+{
+public:
+    ServiceResult(T value)
+        : m_content(std::move(value))
+    {
+    }
+    ServiceResult(ServiceFailure failure)
+        : m_content(std::move(failure))
+    {
+    }
+
+    bool ok() const { return m_content.index() == 0; }
+    const T &value() const { return std::get<0>(m_content); }
+    T &value() { return std::get<0>(m_content); }
+    const ServiceFailure &failure() const { return std::get<1>(m_content); }
+
+private:
+    std::variant<T, ServiceFailure> m_content;
+};

@@ -1,0 +1,259 @@
+#include "google/core/google_calendar_client.h"
+
+#include "google/core/google_oauth_rules.h"
+#include "google/core/google_token_exchange.h"
+#include "platform/clock.h"
+
+#include <QSettings>
+
+GoogleCalendarClient::GoogleCalendarClient(GoogleCalendarServices services, QObject *parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+    , m_http(new GoogleHttp(m_services.http, this))
+{
+    if (m_services.defaults) {
+        const QVariant stored = m_services.defaults->value(kSelectedKey);
+        m_selectedConfigured = m_services.defaults->contains(kSelectedKey);
+        // The INI form keeps a one-element list as a plain string.
+        if (stored.typeId() == QMetaType::QStringList || stored.typeId() == QMetaType::QString) {
+            const QStringList ids = stored.toStringList();
+            m_selected = QSet<QString>(ids.begin(), ids.end());
+        }
+    }
+    const quint64 generation = m_generation;
+    m_services.secrets->load(
+        tokenKey(), this, [this, generation](std::optional<QByteArray> stored) {
+            m_loaded = true;
+            // A sign-in or sign-out that happened meanwhile decides instead.
+            if (generation != m_generation || m_token || !stored) {
+                emit changed();
+                return;
+            }
+            m_token = GoogleToken::fromJson(*stored);
+            emit changed();
+            if (m_token)
+                sync();
+        });
+}
+
+GoogleCalendarClient::~GoogleCalendarClient() = default;
+
+SecretStore::Key GoogleCalendarClient::tokenKey() const
+{
+    const std::optional<GoogleOAuthConfig> config = m_services.config();
+    return { QStringLiteral("Kelvo.GoogleCalendar.")
+            + (config ? config->clientID : QStringLiteral("unconfigured")),
+        QStringLiteral("tokens") };
+}
+
+Instant GoogleCalendarClient::now() const
+{
+    return m_services.clock ? m_services.clock->now() : Instant::systemNow();
+}
+
+Calendar GoogleCalendarClient::calendar() const
+{
+    return m_services.calendar ? *m_services.calendar : Calendar::current();
+}
+
+void GoogleCalendarClient::setBusy(bool busy)
+{
+    m_busy = busy;
+    emit changed();
+}
+
+void GoogleCalendarClient::tick(Instant at)
+{
+    if (!connected() || m_busy)
+        return;
+    if (m_lastAttempt && at - *m_lastAttempt < kSyncInterval)
+        return;
+    QMetaObject::invokeMethod(
+        this, [this] { sync(); }, Qt::QueuedConnection);
+}
+
+void GoogleCalendarClient::saveToken(const GoogleToken &token, std::function<void(bool)> done)
+{
+    m_services.secrets->save(
+        tokenKey(), token.toJson(), QStringLiteral("Kelvo Google Calendar"), this, std::move(done));
+}
+
+void GoogleCalendarClient::storeSelected()
+{
+    m_selectedConfigured = true;
+    if (!m_services.defaults)
+        return;
+    QStringList ids(m_selected.begin(), m_selected.end());
+    ids.sort();
+    m_services.defaults->setValue(kSelectedKey, ids);
+}
+
+void GoogleCalendarClient::exchange(const GoogleOAuthConfig &config,
+    const QList<QPair<QString, QString>> &pairs, const std::optional<GoogleToken> &previous,
+    std::function<void(GoogleResult<GoogleToken>)> done)
+{
+    const QUrl url(
+        QStringLiteral("https://") + config.endpoints.tokenHost + QStringLiteral("/token"));
+    m_http->postForm(url, GoogleOAuthRules::form(pairs), this,
+        [this, previous, done = std::move(done)](GoogleResult<QJsonObject> reply) {
+            if (const auto *error = std::get_if<GoogleCalendarError>(&reply)) {
+                done(*error);
+                return;
+            }
+            done(GoogleTokenExchange::read(std::get<QJsonObject>(reply), previous, now()));
+        });
+}
+
+void GoogleCalendarClient::connectAccount(std::function<void()> finished)
+{
+    const auto end = [finished] {
+        if (finished)
+            finished();
+    };
+    if (m_busy) {
+        end();
+        return;
+    }
+    const std::optional<GoogleOAuthConfig> config = m_services.config();
+    if (!config) {
+        m_error = GoogleTexts::notSetUp();
+        emit changed();
+        end();
+        return;
+    }
+    m_error.reset();
+    setBusy(true);
+    const quint64 generation = m_generation;
+    if (m_flow)
+        m_flow->deleteLater();
+    m_flow = new GoogleLoopback(
+        *m_services.browser, config->endpoints.authorizationHost, m_services.loopback, this);
+
+    const GoogleResult<QString> verifier = GoogleOAuthRules::random();
+    const GoogleResult<QString> state = GoogleOAuthRules::random();
+    if (std::holds_alternative<GoogleCalendarError>(verifier)
+        || std::holds_alternative<GoogleCalendarError>(state)) {
+        afterSignIn(
+            generation, GoogleCalendarError::message(GoogleTexts::kRandomFailed), *config, {}, end);
+        return;
+    }
+    const QString verifierText = std::get<QString>(verifier);
+    m_flow->signIn(config->clientID, verifierText, std::get<QString>(state),
+        [this, generation, config = *config, verifierText, end](
+            GoogleResult<GoogleLoopback::SignIn> signIn) {
+            // Leave the listener's own call before it is replaced or deleted.
+            QMetaObject::invokeMethod(
+                this, [=, this] { afterSignIn(generation, signIn, config, verifierText, end); },
+                Qt::QueuedConnection);
+        });
+}
+
+void GoogleCalendarClient::afterSignIn(quint64 generation,
+    GoogleResult<GoogleLoopback::SignIn> signIn, const GoogleOAuthConfig &config,
+    const QString &verifier, std::function<void()> finished)
+{
+    const auto failed = [this, generation, finished](const GoogleCalendarError &error) {
+        if (error.kind != GoogleCalendarError::Kind::Cancelled && generation == m_generation)
+            m_error = error.description();
+        endSignIn(finished);
+    };
+    if (const auto *error = std::get_if<GoogleCalendarError>(&signIn)) {
+        failed(*error);
+        return;
+    }
+    const GoogleLoopback::SignIn received = std::get<GoogleLoopback::SignIn>(signIn);
+    exchange(config,
+        {
+            { QStringLiteral("client_id"), config.clientID },
+            { QStringLiteral("code"), received.code },
+            { QStringLiteral("code_verifier"), verifier },
+            { QStringLiteral("redirect_uri"), received.redirect },
+            { QStringLiteral("grant_type"), QStringLiteral("authorization_code") },
+        },
+        std::nullopt, [this, generation, failed, finished](GoogleResult<GoogleToken> exchanged) {
+            if (generation != m_generation) {
+                endSignIn(finished);
+                return;
+            }
+            if (const auto *error = std::get_if<GoogleCalendarError>(&exchanged)) {
+                failed(*error);
+                return;
+            }
+            const GoogleToken token = std::get<GoogleToken>(exchanged);
+            saveToken(token, [this, generation, token, failed, finished](bool saved) {
+                if (generation != m_generation) {
+                    endSignIn(finished);
+                    return;
+                }
+                if (!saved) {
+                    failed(GoogleCalendarError::message(GoogleTexts::keyringSaveFailed()));
+                    return;
+                }
+                m_token = token;
+                m_tokenUnsaved = false;
+                if (m_services.activate)
+                    m_services.activate();
+                endSignIn(finished);
+            });
+        });
+}
+
+void GoogleCalendarClient::endSignIn(std::function<void()> finished)
+{
+    const auto clearFlow = [this] {
+        if (m_flow)
+            m_flow->deleteLater();
+        m_flow = nullptr;
+    };
+    setBusy(false);
+    if (!connected()) {
+        clearFlow();
+        emit changed();
+        if (finished)
+            finished();
+        return;
+    }
+    // A new sign-in, or an earlier one still held after a failed attempt.
+    sync([this, clearFlow, finished] {
+        setBusy(false);
+        clearFlow();
+        if (finished)
+            finished();
+    });
+}
+
+void GoogleCalendarClient::cancelSignIn()
+{
+    if (m_flow)
+        m_flow->cancel();
+}
+
+void GoogleCalendarClient::disconnectAccount()
+{
+    ++m_generation;
+    if (m_flow)
+        m_flow->cancel();
+    m_token.reset();
+    m_tokenUnsaved = false;
+    m_events.clear();
+    m_calendars.clear();
+    m_refreshed.reset();
+    m_error.reset();
+    m_services.secrets->remove(tokenKey());
+    emit changed();
+}
+
+void GoogleCalendarClient::toggle(const QString &calendarId, bool on)
+{
+    if (on)
+        m_selected.insert(calendarId);
+    else
+        m_selected.remove(calendarId);
+    storeSelected();
+    m_events.removeIf([this](const CalendarMeeting &meeting) {
+        return !m_selected.contains(meeting.calendarId);
+    });
+    emit changed();
+    QMetaObject::invokeMethod(
+        this, [this] { sync(); }, Qt::QueuedConnection);
+}

@@ -1,0 +1,201 @@
+#include "google/core/google_loopback.h"
+
+#include "google/core/google_oauth_rules.h"
+#include "platform/browser_opener.h"
+
+#include <QHostAddress>
+#include <QUtf8StringView>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <memory>
+
+namespace
+{
+
+const QByteArray kPage
+    = "<!doctype html><meta name=viewport content='width=device-width'><title>Kelvo "
+      "Calendar</title><h1>Return to Kelvo</h1><p>You can close this tab. Kelvo will finish "
+      "connecting your calendar.</p>";
+const QByteArray kInvalidPage = "Invalid sign-in request. Return to Kelvo and try again.";
+
+QByteArray reply(const QByteArray &status, const QByteArray &body)
+{
+    return "HTTP/1.1 " + status + "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: "
+        + QByteArray::number(body.size())
+        + "\r\nCache-Control: no-store\r\nContent-Security-Policy: default-src "
+          "'none'\r\nConnection: close\r\n\r\n"
+        + body;
+}
+
+bool isCompleteHead(const QByteArray &buffer)
+{
+    if (!buffer.contains("\r\n\r\n"))
+        return false;
+    return QUtf8StringView(buffer).isValidUtf8();
+}
+
+} // namespace
+
+GoogleLoopback::GoogleLoopback(
+    BrowserOpener &browser, QString authorizationHost, Limits limits, QObject *parent)
+    : QObject(parent)
+    , m_browser(browser)
+    , m_authorizationHost(std::move(authorizationHost))
+    , m_limits(limits)
+{
+    m_timeout.setSingleShot(true);
+    connect(&m_timeout, &QTimer::timeout, this, [this] {
+        finish(
+            GoogleCalendarError::message(QStringLiteral("Sign-in timed out. Please try again.")));
+    });
+}
+
+GoogleLoopback::~GoogleLoopback() = default;
+
+void GoogleLoopback::signIn(
+    const QString &clientID, const QString &verifier, const QString &state, Done done)
+{
+    if (m_pending || m_listener)
+        return;
+    m_pending = std::move(done);
+    m_expectedState = state;
+    m_listener = new QTcpServer(this);
+    if (!m_listener->listen(QHostAddress::LocalHost, 0)) {
+        finish(GoogleCalendarError::message(m_listener->errorString()));
+        return;
+    }
+    connect(m_listener, &QTcpServer::newConnection, this, &GoogleLoopback::receive);
+    connect(m_listener, &QTcpServer::acceptError, this, [this] {
+        finish(GoogleCalendarError::message(
+            QStringLiteral("Couldn’t start browser sign-in. Try again.")));
+    });
+    m_timeout.start(m_limits.signInMs);
+    // The browser is asked once the caller is fully set up, from the event loop.
+    QMetaObject::invokeMethod(
+        this, [this, clientID, verifier] { ready(clientID, verifier); }, Qt::QueuedConnection);
+}
+
+void GoogleLoopback::ready(const QString &clientID, const QString &verifier)
+{
+    if (!m_pending)
+        return;
+    const quint16 listening = port();
+    if (listening == 0) {
+        finish(GoogleCalendarError::message(QStringLiteral("Couldn’t start browser sign-in.")));
+        return;
+    }
+    m_redirect = QStringLiteral("http://127.0.0.1:%1/").arg(listening);
+    const QUrl address = GoogleOAuthRules::authorization(
+        m_authorizationHost, clientID, m_redirect, m_expectedState, verifier);
+    if (!m_browser.open(address))
+        finish(GoogleCalendarError::message(QStringLiteral("Couldn’t open your default browser.")));
+}
+
+void GoogleLoopback::cancel()
+{
+    finish(GoogleCalendarError::cancelled());
+}
+
+quint16 GoogleLoopback::port() const
+{
+    return m_listener && m_listener->isListening() ? m_listener->serverPort() : 0;
+}
+
+void GoogleLoopback::receive()
+{
+    while (m_listener && m_listener->hasPendingConnections()) {
+        QTcpSocket *socket = m_listener->nextPendingConnection();
+        // Accepted connections outlive the listener: each ends by its own reply or expiry.
+        socket->setParent(this);
+        ++m_count;
+        if (m_count > m_limits.connections || !m_pending) {
+            drop(socket);
+            continue;
+        }
+        auto *expiry = new QTimer(socket);
+        expiry->setSingleShot(true);
+        connect(expiry, &QTimer::timeout, socket, [socket] { drop(socket); });
+        expiry->start(m_limits.connectionMs);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::errorOccurred, socket, [socket] { drop(socket); });
+        if (socket->bytesAvailable() > 0)
+            read(socket);
+    }
+}
+
+void GoogleLoopback::read(QTcpSocket *socket)
+{
+    if (socket->property("kelvoAnswered").toBool())
+        return;
+    if (!m_pending) {
+        drop(socket);
+        return;
+    }
+    QByteArray buffer = socket->property("kelvoHead").toByteArray();
+    // One byte more than allowed is enough to know the head is too big.
+    buffer += socket->read(m_limits.requestBytes + 1 - buffer.size());
+    if (buffer.size() > m_limits.requestBytes) {
+        drop(socket);
+        return;
+    }
+    socket->setProperty("kelvoHead", buffer);
+    if (!isCompleteHead(buffer))
+        return;
+    socket->setProperty("kelvoAnswered", true);
+    if (auto *expiry = socket->findChild<QTimer *>())
+        expiry->stop();
+    answer(socket, buffer);
+}
+
+void GoogleLoopback::answer(QTcpSocket *socket, const QByteArray &request)
+{
+    const GoogleResult<QString> checked
+        = GoogleOAuthRules::callback(request, m_expectedState, port());
+    std::optional<GoogleResult<SignIn>> outcome;
+    if (const auto *code = std::get_if<QString>(&checked))
+        outcome = SignIn { *code, m_redirect };
+    else if (std::get<GoogleCalendarError>(checked).kind == GoogleCalendarError::Kind::Denied)
+        outcome = GoogleCalendarError::denied();
+    socket->write(outcome ? reply("200 OK", kPage) : reply("400 Bad Request", kInvalidPage));
+
+    // The sign-in ends only once the browser has its page (or has gone away).
+    auto sent = std::make_shared<bool>(false);
+    QPointer<GoogleLoopback> self(this);
+    auto afterReply = [self, socket, sent, outcome] {
+        if (*sent)
+            return;
+        *sent = true;
+        socket->disconnectFromHost();
+        if (self && outcome)
+            self->finish(*outcome);
+    };
+    connect(socket, &QTcpSocket::bytesWritten, this, [socket, afterReply] {
+        if (socket->bytesToWrite() == 0)
+            afterReply();
+    });
+    connect(socket, &QTcpSocket::disconnected, this, afterReply);
+    connect(socket, &QTcpSocket::errorOccurred, this, afterReply);
+}
+
+void GoogleLoopback::finish(GoogleResult<SignIn> result)
+{
+    if (!m_pending)
+        return;
+    Done done = std::move(m_pending);
+    m_pending = nullptr;
+    m_timeout.stop();
+    if (m_listener) {
+        m_listener->close();
+        m_listener->deleteLater();
+        m_listener = nullptr;
+    }
+    done(std::move(result));
+}
+
+void GoogleLoopback::drop(QTcpSocket *socket)
+{
+    socket->abort();
+    socket->deleteLater();
+}

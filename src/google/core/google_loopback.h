@@ -1,0 +1,72 @@
+#pragma once
+
+#include "google/core/google_calendar_error.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+class BrowserOpener;
+class QTcpServer;
+class QTcpSocket;
+
+struct GoogleLoopbackLimits {
+    int signInMs = 300'000;
+    int connectionMs = 10'000; // from acceptance until the request head is complete
+    int connections = 20; // per sign-in, refused ones included
+    qsizetype requestBytes = 8192;
+};
+
+// One browser sign-in: a one-shot HTTP listener on 127.0.0.1 at a port the system
+// chooses (the loopback redirect of RFC 8252), the authorization page opened in the
+// browser, and the redirect checked and answered. The caller hears exactly once,
+// whichever of a valid redirect, a refusal, a failure, the timeout or `cancel()` comes
+// first. Requests that are too big, too slow, too many or of the wrong shape are closed
+// or refused without ending the sign-in.
+class GoogleLoopback : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Limits = GoogleLoopbackLimits;
+    struct SignIn {
+        QString code;
+        QString redirect; // "http://127.0.0.1:<port>/", repeated in the token request
+        bool operator==(const SignIn &) const = default;
+    };
+    using Done = std::function<void(GoogleResult<SignIn>)>;
+
+    GoogleLoopback(BrowserOpener &browser, QString authorizationHost, Limits limits = {},
+        QObject *parent = nullptr);
+    ~GoogleLoopback() override;
+
+    // Once per instance. `done` may run before this returns when the listener cannot open.
+    void signIn(const QString &clientID, const QString &verifier, const QString &state, Done done);
+    // Ends a waiting sign-in with a cancellation; nothing when none waits.
+    void cancel();
+
+    // The listener's port; 0 before it listens and after the end.
+    quint16 port() const;
+    bool waiting() const { return static_cast<bool>(m_pending); }
+
+private:
+    void ready(const QString &clientID, const QString &verifier);
+    void receive();
+    void read(QTcpSocket *socket);
+    void answer(QTcpSocket *socket, const QByteArray &request);
+    void finish(GoogleResult<SignIn> result);
+    static void drop(QTcpSocket *socket);
+
+    BrowserOpener &m_browser;
+    QString m_authorizationHost;
+    Limits m_limits;
+    QTcpServer *m_listener = nullptr;
+    Done m_pending;
+    QTimer m_timeout;
+    QString m_redirect;
+    QString m_expectedState;
+    int m_count = 0;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "model/instant.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// The stored sign-in: the access token, the refresh token and the access token's expiry.
+// Never printed: it has no text form besides the JSON that goes into the keyring.
+struct GoogleToken {
+    QString access;
+    QString refresh;
+    Instant expires;
+
+    // {"access": ..., "refresh": ..., "expires": seconds since 2001-01-01 UTC}.
+    QByteArray toJson() const;
+    // None unless a JSON object with the two strings and a number.
+    static std::optional<GoogleToken> fromJson(const QByteArray &json);
+
+    bool operator==(const GoogleToken &) const = default;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "model/instant.h"
+#include "model/journal_entry.h"
+
+// What the Journal page needs of the store: the saved entries and two actions that write
+// the document and say whether the write succeeded.
+class JournalBook
+{
+public:
+    virtual ~JournalBook() = default;
+
+    // In stored order; an absent list is empty.
+    virtual QList<JournalEntry> journalEntries() const = 0;
+    // Makes `text` the one entry of the calendar day of `day` (a blank text removes the
+    // day's entry), clears the store's error and writes. On a failed write the change
+    // stays in memory and the error stays set for the banner; returns false.
+    virtual bool saveJournalEntry(Instant day, const QString &text) = 0;
+    // Removes every entry with the id of `entry`, clears the store's error and writes. On
+    // a failed write the list is put back as it was, the error stays set; returns false.
+    virtual bool deleteJournalEntry(const JournalEntry &entry) = 0;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QAbstractButton>
+
+#include "model/calendar.h"
+#include "model/journal_entry.h"
+
+// One saved entry as a plain button: a date tile and two lines of the text, line breaks
+// turned into spaces. Clicking anywhere on it opens the entry.
+class JournalEntryRow : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    JournalEntryRow(const JournalEntry &entry, const Calendar &calendar, QWidget *parent = nullptr);
+
+    const JournalEntry &entry() const { return m_entry; }
+    // The text shown beside the tile.
+    static QString preview(const QString &text);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    int previewHeight(int width) const;
+
+    JournalEntry m_entry;
+    QString m_preview;
+    QString m_day;
+    QString m_month;
+};

@@ -1,0 +1,205 @@
+#include "journal/journal_panel.h"
+
+#include <QBoxLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "journal/core/journal_panel_state.h"
+#include "journal/journal_date_popover.h"
+#include "journal/journal_dates.h"
+#include "journal/journal_sheet.h"
+#include "journal/journal_supporting_cards.h"
+#include "journal/journal_writing_card.h"
+#include "journal/window_journal_book.h"
+#include "app/window_store.h"
+#include "ui/page_context.h"
+#include "ui/labels.h"
+#include "ui/shape_button.h"
+#include "ui/theme.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+
+ShapeButton *dayButton(const QString &symbol, const QString &name)
+{
+    auto *button = new ShapeButton(QString());
+    button->setSymbol(symbol);
+    button->setFont(Theme::font(15));
+    button->setLook(
+        { Theme::secondary(), Theme::withAlpha(Theme::ink(), 0.035), Qt::transparent, 1, 15 });
+    button->setPadding(0, 0);
+    button->setFixedSize(42, 44);
+    button->setAccessibleName(name);
+    return button;
+}
+
+} // namespace
+
+QWidget *createJournalPage(PageContext &context)
+{
+    return new JournalPanel(context);
+}
+
+JournalPanel::JournalPanel(PageContext &context, QWidget *parent)
+    : PageView(parent)
+    , m_ownedBook(std::make_unique<WindowJournalBook>(context.store))
+    , m_state(std::make_unique<JournalPanelState>(
+          *m_ownedBook, context.store.clockNow(), context.store.calendar()))
+    , m_sheets(&context.sheets)
+{
+    build();
+}
+
+JournalPanel::JournalPanel(JournalBook &book, Instant today, const Calendar &calendar,
+    SheetPresenter *sheets, QWidget *parent)
+    : PageView(parent)
+    , m_state(std::make_unique<JournalPanelState>(book, today, calendar))
+    , m_sheets(sheets)
+{
+    build();
+}
+
+void JournalPanel::build()
+{
+    auto *page = new QVBoxLayout(this);
+    // The side-by-side minimum must not keep the page from narrowing into the stacked one.
+    page->setSizeConstraint(QLayout::SetNoConstraint);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(26);
+
+    auto *header = new QHBoxLayout;
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(8);
+    titles->addWidget(Ui::label(u"Journal"_s, Theme::rounded(38, QFont::Bold), Theme::ink()));
+    titles->addWidget(
+        Ui::label(u"A little room for your thoughts."_s, Theme::font(17), Theme::secondary()));
+    header->addLayout(titles);
+    header->addStretch(1);
+    m_date = new ShapeButton(QString());
+    m_date->setSymbol(u"calendar"_s);
+    m_date->setFont(Theme::font(14));
+    m_date->setLook(
+        { Theme::ink(), Theme::withAlpha(Theme::ink(), 0.035), Qt::transparent, 1, 16 });
+    m_date->setPadding(14, 14);
+    header->addWidget(m_date);
+    m_previous = dayButton(u"chevron.left"_s, u"Previous journal day"_s);
+    m_next = dayButton(u"chevron.right"_s, u"Next journal day"_s);
+    header->addWidget(m_previous);
+    header->addWidget(m_next);
+    page->addLayout(header);
+
+    m_writing = new JournalWritingCard(*m_state);
+    m_writing->setMinimumWidth(kWritingMinimum);
+    m_supporting = new JournalSupportingCards(*m_state);
+    m_content = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_content->setSpacing(kGap);
+    m_content->addWidget(m_writing, 1, Qt::AlignTop);
+    m_content->addWidget(m_supporting, 0, Qt::AlignTop);
+    page->addLayout(m_content);
+    page->addStretch(1);
+
+    m_popover = new JournalDatePopover(this);
+    JournalDraft &draft = m_state->draft();
+    connect(m_date, &QAbstractButton::clicked, m_state.get(), &JournalPanelState::toggleDatePicker);
+    connect(m_previous, &QAbstractButton::clicked, m_state.get(), [this] { m_state->stepDay(-1); });
+    connect(m_next, &QAbstractButton::clicked, m_state.get(), [this] { m_state->stepDay(1); });
+    connect(m_popover, &JournalDatePopover::chosen, m_state.get(), [this](QDate date) {
+        if (const auto start = JournalDates::startOf(date, m_state->draft().calendar()))
+            m_state->chooseDate(*start);
+    });
+    connect(
+        m_popover, &JournalDatePopover::closed, m_state.get(), &JournalPanelState::closeDatePicker);
+    connect(&draft, &JournalDraft::changed, this, &JournalPanel::draftChanged);
+    connect(m_state.get(), &JournalPanelState::presentationChanged, this,
+        &JournalPanel::presentationChanged);
+    arrange(width());
+    draftChanged();
+}
+
+JournalPanel::~JournalPanel()
+{
+    // Every view follows the state: they go before it does.
+    delete m_sheet;
+    qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+}
+
+void JournalPanel::refresh()
+{
+    m_state->documentChanged();
+}
+
+QSize JournalPanel::minimumSizeHint() const
+{
+    return { kWritingMinimum, PageView::minimumSizeHint().height() };
+}
+
+bool JournalPanel::sideBySide() const
+{
+    return m_content->direction() == QBoxLayout::LeftToRight;
+}
+
+void JournalPanel::showEvent(QShowEvent *event)
+{
+    PageView::showEvent(event);
+    if (!m_loaded) {
+        m_loaded = true;
+        m_state->shown();
+    }
+}
+
+void JournalPanel::resizeEvent(QResizeEvent *event)
+{
+    PageView::resizeEvent(event);
+    arrange(width());
+}
+
+void JournalPanel::arrange(int width)
+{
+    // Only the width takes part: side by side when both fit, else stacked.
+    const bool fits = width >= kWritingMinimum + kGap + kColumnWidth;
+    const auto direction = fits ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_arranged && m_content->direction() == direction)
+        return;
+    m_arranged = true;
+    m_content->setDirection(direction);
+    if (fits) {
+        m_supporting->setFixedWidth(kColumnWidth);
+    } else {
+        m_supporting->setMinimumWidth(0);
+        m_supporting->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    m_content->setAlignment(m_writing, fits ? Qt::AlignTop : Qt::Alignment {});
+    m_content->setAlignment(m_supporting, fits ? Qt::AlignTop : Qt::Alignment {});
+}
+
+void JournalPanel::draftChanged()
+{
+    const JournalDraft &draft = m_state->draft();
+    const QString day = JournalDates::complete(draft.day(), draft.calendar());
+    if (m_date->text() != day) {
+        m_date->setText(day);
+        m_date->setAccessibleName(day);
+    }
+    if (draft.pickingDate() && !m_popover->isVisible())
+        m_popover->open(JournalDates::date(draft.day(), draft.calendar()), m_date);
+    else if (!draft.pickingDate() && m_popover->isVisible())
+        m_popover->hide();
+}
+
+void JournalPanel::presentationChanged()
+{
+    if (m_state->presentation() && !m_sheet) {
+        m_sheet = new JournalSheet(*m_state, window());
+        connect(m_sheet, &QObject::destroyed, this, [this] { m_sheet = nullptr; });
+        if (m_sheets) {
+            m_sheets->present(m_sheet);
+        } else {
+            m_sheet->setAttribute(Qt::WA_DeleteOnClose);
+            m_sheet->setWindowModality(Qt::WindowModal);
+            m_sheet->open();
+        }
+    }
+}

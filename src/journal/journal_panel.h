@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+
+#include "ui/page_view.h"
+#include "model/calendar.h"
+#include "model/instant.h"
+
+class QBoxLayout;
+class JournalBook;
+class SheetPresenter;
+struct PageContext;
+class JournalDatePopover;
+class JournalPanelState;
+class JournalSheet;
+class JournalSupportingCards;
+class JournalWritingCard;
+class ShapeButton;
+
+// The Journal page: its header with the day and the day buttons, the writing card beside
+// (or above) the prompt and recent-entries cards, and the journal sheet. Everything it
+// holds, unsaved text included, goes when the page does.
+class JournalPanel : public PageView
+{
+    Q_OBJECT
+
+public:
+    // The page of the main window, over the store interface, starting on today.
+    explicit JournalPanel(PageContext &context, QWidget *parent = nullptr);
+    // Over any book; without a presenter the sheet opens window-modal on its own.
+    JournalPanel(JournalBook &book, Instant today, const Calendar &calendar,
+        SheetPresenter *sheets = nullptr, QWidget *parent = nullptr);
+    ~JournalPanel() override;
+
+    void refresh() override;
+    // As narrow as the stacked arrangement allows, whichever one is shown.
+    QSize minimumSizeHint() const override;
+
+    JournalPanelState &state() const { return *m_state; }
+    JournalWritingCard *writingCard() const { return m_writing; }
+    JournalSupportingCards *supportingCards() const { return m_supporting; }
+    ShapeButton *dateButton() const { return m_date; }
+    ShapeButton *previousDayButton() const { return m_previous; }
+    ShapeButton *nextDayButton() const { return m_next; }
+    JournalDatePopover *datePopover() const { return m_popover; }
+    JournalSheet *sheet() const { return m_sheet; }
+    bool sideBySide() const;
+
+    // The writing card's least width, the column's width and the gap between them.
+    static constexpr int kWritingMinimum = 450;
+    static constexpr int kColumnWidth = 280;
+    static constexpr int kGap = 20;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void build();
+    void draftChanged();
+    void presentationChanged();
+    void arrange(int width);
+
+    std::unique_ptr<JournalBook> m_ownedBook;
+    std::unique_ptr<JournalPanelState> m_state;
+    SheetPresenter *m_sheets = nullptr;
+    bool m_loaded = false;
+    bool m_arranged = false;
+    ShapeButton *m_date;
+    ShapeButton *m_previous;
+    ShapeButton *m_next;
+    QBoxLayout *m_content;
+    JournalWritingCard *m_writing;
+    JournalSupportingCards *m_supporting;
+    JournalDatePopover *m_popover;
+    JournalSheet *m_sheet = nullptr;
+};
+
+// The page table's factory.
+QWidget *createJournalPage(PageContext &context);

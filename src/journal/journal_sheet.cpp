@@ -1,0 +1,243 @@
+#include "journal/journal_sheet.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+#include "journal/core/journal_panel_state.h"
+#include "journal/journal_dates.h"
+#include "journal/journal_entry_row.h"
+#include "ui/labels.h"
+#include "ui/shape_button.h"
+#include "ui/symbol_view.h"
+#include "ui/theme.h"
+#include "ui/tinted_frame.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+
+constexpr int kPadding = 28;
+
+ShapeButton *plainButton(const QString &text, const QColor &foreground)
+{
+    auto *button = new ShapeButton(text);
+    button->setFont(Theme::body());
+    button->setLook({ foreground, Theme::withAlpha(Theme::surface(), 0.9),
+        Theme::withAlpha(Theme::outline(), 0.9), 1, 6 });
+    button->setPadding(12, 5);
+    return button;
+}
+
+} // namespace
+
+JournalSheet::JournalSheet(JournalPanelState &state, QWidget *parent)
+    : QDialog(parent)
+    , m_state(state)
+{
+    setFixedSize(kWidth, kHeight);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Theme::canvas());
+    palette.setColor(QPalette::WindowText, Theme::ink());
+    setPalette(palette);
+    auto *frame = new QVBoxLayout(this);
+    frame->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    m_stack = new QStackedLayout;
+    frame->addLayout(m_stack);
+    m_listPage = buildList();
+    m_entryPage = buildEntry();
+    m_stack->addWidget(m_listPage);
+    m_stack->addWidget(m_entryPage);
+    connect(&m_state, &JournalPanelState::presentationChanged, this, &JournalSheet::follow);
+    connect(&m_state, &JournalPanelState::entriesChanged, this, [this] {
+        if (m_state.presentation() && m_state.presentation()->allEntries)
+            showList();
+    });
+    // However the sheet goes (Done, Escape), nothing is presented any more.
+    connect(this, &QDialog::finished, &m_state, [this] {
+        if (m_state.presentation())
+            m_state.closeSheet();
+    });
+    follow();
+}
+
+ShapeButton *JournalSheet::doneButton() const
+{
+    return m_stack->currentWidget() == m_listPage ? m_listDone : m_entryDone;
+}
+
+QWidget *JournalSheet::buildList()
+{
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(20);
+    auto *header = new QHBoxLayout;
+    header->addWidget(
+        Ui::label(u"Your journal entries"_s, Theme::font(22, QFont::Bold), Theme::ink()));
+    header->addStretch(1);
+    m_listDone = plainButton(u"Done"_s, Theme::ink());
+    connect(m_listDone, &QAbstractButton::clicked, &m_state, &JournalPanelState::closeSheet);
+    header->addWidget(m_listDone);
+    column->addLayout(header);
+
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->viewport()->setAutoFillBackground(false);
+    m_listRows = new QWidget;
+    m_listRows->setAutoFillBackground(false);
+    auto *rows = new QVBoxLayout(m_listRows);
+    rows->setContentsMargins(0, 0, 8, 0);
+    rows->setSpacing(12);
+    m_empty = Ui::label(
+        u"Your saved thoughts will appear here."_s, Theme::body(), Theme::secondary(), true);
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setContentsMargins(30, 30, 30, 30);
+    rows->addWidget(m_empty);
+    rows->addStretch(1);
+    scroll->setWidget(m_listRows);
+    column->addWidget(scroll, 1);
+    return page;
+}
+
+QWidget *JournalSheet::buildEntry()
+{
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(20);
+    auto *header = new QHBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(new SymbolView(u"book.closed"_s, 20, Theme::ink(), QSize(24, 24)));
+    header->addWidget(Ui::label(u"Journal entry"_s, Theme::font(22, QFont::Bold), Theme::ink()));
+    header->addStretch(1);
+    m_entryDone = plainButton(u"Done"_s, Theme::ink());
+    connect(m_entryDone, &QAbstractButton::clicked, &m_state, &JournalPanelState::closeSheet);
+    header->addWidget(m_entryDone);
+    column->addLayout(header);
+
+    m_date = Ui::label(QString(), Theme::font(15), Theme::secondary());
+    column->addWidget(m_date);
+
+    auto *box = new TintedFrame(Theme::withAlpha(Theme::ink(), 0.025), 16);
+    auto *boxLayout = new QVBoxLayout(box);
+    boxLayout->setContentsMargins(0, 0, 0, 0);
+    // Plain text only: whatever the user typed is shown as typed, never as markup.
+    m_text = new QPlainTextEdit;
+    m_text->setReadOnly(true);
+    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_text->setFrameShape(QFrame::NoFrame);
+    m_text->setFont(Theme::font(16));
+    m_text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_text->setBackgroundVisible(false);
+    m_text->viewport()->setAutoFillBackground(false);
+    QPalette palette = m_text->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::Text, Theme::ink());
+    m_text->setPalette(palette);
+    m_text->document()->setDocumentMargin(18);
+    m_text->setAccessibleName(u"Journal entry"_s);
+    boxLayout->addWidget(m_text);
+    column->addWidget(box, 1);
+
+    m_error = Ui::label(QString(), Theme::caption(), Theme::red(), true);
+    column->addWidget(m_error);
+
+    auto *footer = new QHBoxLayout;
+    m_allEntries = plainButton(u"All entries"_s, Theme::ink());
+    connect(m_allEntries, &QAbstractButton::clicked, &m_state, &JournalPanelState::showAllEntries);
+    footer->addWidget(m_allEntries);
+    footer->addStretch(1);
+    m_delete = plainButton(u"Delete entry"_s, Theme::red());
+    m_delete->setSymbol(u"trash"_s);
+    connect(m_delete, &QAbstractButton::clicked, this, &JournalSheet::confirmDeletion);
+    footer->addWidget(m_delete);
+    column->addLayout(footer);
+    return page;
+}
+
+void JournalSheet::follow()
+{
+    const auto &presentation = m_state.presentation();
+    if (!presentation) {
+        if (isVisible())
+            accept();
+        return;
+    }
+    const QString identity = presentation->identity();
+    if (presentation->allEntries) {
+        if (identity != m_identity || m_rows.isEmpty())
+            showList();
+    } else {
+        if (identity != m_identity)
+            showEntry();
+        const auto &error = m_state.deletionError();
+        m_error->setVisible(error.has_value());
+        Ui::setText(m_error, error.value_or(QString()));
+    }
+    m_identity = identity;
+}
+
+void JournalSheet::showList()
+{
+    auto *rows = static_cast<QVBoxLayout *>(m_listRows->layout());
+    qDeleteAll(m_rows);
+    m_rows.clear();
+    const QList<JournalEntry> &entries = m_state.entries();
+    m_empty->setVisible(entries.isEmpty());
+    for (const JournalEntry &entry : entries) {
+        auto *row = new JournalEntryRow(entry, m_state.draft().calendar());
+        connect(
+            row, &QAbstractButton::clicked, &m_state, [this, entry] { m_state.openEntry(entry); });
+        rows->insertWidget(rows->count() - 1, row);
+        m_rows.append(row);
+    }
+    m_stack->setCurrentWidget(m_listPage);
+}
+
+void JournalSheet::showEntry()
+{
+    const JournalEntry &entry = m_state.presentation()->entry;
+    Ui::setText(m_date, JournalDates::complete(entry.day, m_state.draft().calendar()));
+    m_text->setPlainText(entry.text);
+    QTextCursor all(m_text->document());
+    all.select(QTextCursor::Document);
+    QTextBlockFormat spacing;
+    spacing.setLineHeight(7, QTextBlockFormat::LineDistanceHeight);
+    all.mergeBlockFormat(spacing);
+    m_stack->setCurrentWidget(m_entryPage);
+}
+
+void JournalSheet::confirmDeletion()
+{
+    if (!m_state.presentation() || m_state.presentation()->allEntries || m_confirm)
+        return;
+    const JournalEntry entry = m_state.presentation()->entry;
+    m_confirm = new QMessageBox(QMessageBox::NoIcon, u"Delete this journal entry?"_s,
+        u"Delete this journal entry?"_s, QMessageBox::NoButton, this);
+    m_confirm->setTextFormat(Qt::PlainText);
+    m_confirm->setInformativeText(u"This removes your saved entry for "_s
+        + JournalDates::complete(entry.day, m_state.draft().calendar())
+        + u". This can’t be undone."_s);
+    m_confirm->addButton(u"Cancel"_s, QMessageBox::RejectRole);
+    QPushButton *remove = m_confirm->addButton(u"Delete entry"_s, QMessageBox::DestructiveRole);
+    m_confirm->setAttribute(Qt::WA_DeleteOnClose);
+    m_confirm->setWindowModality(Qt::WindowModal);
+    connect(remove, &QPushButton::clicked, &m_state, [this, entry] { m_state.deleteEntry(entry); });
+    connect(m_confirm, &QDialog::finished, this, [this] { m_confirm = nullptr; });
+    m_confirm->open();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ui/card.h"
+
+class QLabel;
+class JournalEditor;
+class JournalPanelState;
+class MenuButton;
+class ShapeButton;
+
+// The writing card: heading and prompt menu, the editor with its placeholder and
+// counter, undo and redo, the saved status and "Save entry".
+class JournalWritingCard : public Card
+{
+    Q_OBJECT
+
+public:
+    explicit JournalWritingCard(JournalPanelState &state, QWidget *parent = nullptr);
+
+    JournalEditor *editor() const { return m_editor; }
+    QLabel *counter() const { return m_counter; }
+    QLabel *status() const { return m_status; }
+    ShapeButton *undoButton() const { return m_undo; }
+    ShapeButton *redoButton() const { return m_redo; }
+    ShapeButton *saveButton() const { return m_save; }
+    MenuButton *promptMenu() const { return m_prompts; }
+
+    static QString savedText();
+
+private:
+    void userEdited();
+    void draftChanged();
+
+    JournalPanelState &m_state;
+    JournalEditor *m_editor;
+    QLabel *m_counter;
+    QLabel *m_status;
+    ShapeButton *m_undo;
+    ShapeButton *m_redo;
+    ShapeButton *m_save;
+    MenuButton *m_prompts;
+    // The draft's text that the editor shows; compared instead of reading the editor back.
+    QString m_shown;
+};

@@ -1,7 +1,0 @@
-#include "model/superpower_engine.h"
-
-void SuperpowerEngine::resetWork()
-{
-    workSeconds = 0;
-    previous.reset();
-}

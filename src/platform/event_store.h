@@ -1,0 +1,84 @@
+#pragma once
+
+#include "model/instant.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <functional>
+#include <optional>
+
+// One calendar of the user's calendar store.
+struct StoreCalendar {
+    QString id; // stable, never contains "|"
+    QString title;
+    QString source; // the account or folder it belongs to
+    bool writable = false;
+    quint32 color = 0; // 0xAARRGGBB, the QRgb layout
+
+    bool operator==(const StoreCalendar &) const = default;
+};
+
+// One occurrence of one event that overlaps a window asked for.
+struct StoreOccurrence {
+    QString calendarId;
+    QString eventId;
+    std::optional<QString> title; // none when the event has no title
+    Instant start;
+    Instant end;
+    bool allDay = false;
+    QString location;
+    bool cancelled = false;
+    bool declinedByUser = false;
+};
+
+// What a new event carries; nothing else is set.
+struct NewStoreEvent {
+    QString calendarId;
+    QString title;
+    QString location;
+    Instant start;
+    Instant end; // an all-day event's end is the midnight after its last day
+    bool allDay = false;
+};
+
+// The user's calendar store as the calendar engine reads and writes it. Main thread
+// only; no call blocks for long and none throws.
+class EventStore
+{
+public:
+    struct AccessAnswer {
+        bool granted = false;
+        // The request itself failed: one sentence saying why.
+        std::optional<QString> failure;
+    };
+
+    virtual ~EventStore() = default;
+
+    // Whether the store can be read right now.
+    virtual bool accessGranted() const = 0;
+    // Asks for access; `done` is called on a later turn of the event loop, never inside
+    // this call.
+    virtual void requestAccess(std::function<void(AccessAnswer)> done) = 0;
+    // Access changed: forget everything read so far.
+    virtual void reopen() = 0;
+
+    // Every calendar, in the store's own fixed order.
+    virtual QList<StoreCalendar> calendars() = 0;
+    // Every occurrence in the given calendars that overlaps [from, to), including
+    // cancelled and declined ones (the caller judges those). Bounded: a runaway
+    // recurrence or a broken entry yields fewer occurrences, never a failure.
+    virtual QList<StoreOccurrence> occurrences(
+        Instant from, Instant to, const QStringList &calendarIds)
+        = 0;
+    // Writes one new event. Returns the failure as one sentence, or nothing once saved.
+    virtual std::optional<QString> save(const NewStoreEvent &event) = 0;
+
+    // Where the user looks after the store (a folder to open); empty when there is none.
+    virtual QString location() const { return {}; }
+
+    // Called (on the main thread) after the store's content changed outside this call.
+    virtual void setChangedHandler(std::function<void()> handler) = 0;
+};

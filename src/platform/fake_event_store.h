@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/event_store.h"
+
+// An in-memory store for tests: calendars and occurrences are set by hand, access and
+// save failures are switches.
+class FakeEventStore final : public EventStore
+{
+public:
+    bool granted = true;
+    bool grantOnRequest = true;
+    std::optional<QString> requestFailure;
+    std::optional<QString> saveFailure;
+    QList<StoreCalendar> calendarList;
+    QList<StoreOccurrence> occurrenceList;
+    QList<NewStoreEvent> saved;
+    int reopenCount = 0;
+    int queryCount = 0;
+
+    bool accessGranted() const override { return granted; }
+    void requestAccess(std::function<void(AccessAnswer)> done) override;
+    void reopen() override { ++reopenCount; }
+    QList<StoreCalendar> calendars() override
+    {
+        return granted ? calendarList : QList<StoreCalendar> {};
+    }
+    QList<StoreOccurrence> occurrences(
+        Instant from, Instant to, const QStringList &calendarIds) override;
+    std::optional<QString> save(const NewStoreEvent &event) override;
+    void setChangedHandler(std::function<void()> handler) override
+    {
+        m_changed = std::move(handler);
+    }
+
+    // As if another program changed the store.
+    void announceChange()
+    {
+        if (m_changed)
+            m_changed();
+    }
+
+private:
+    std::function<void()> m_changed;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "model/calendar.h"
+#include "model/instant.h"
+#include "platform/event_store.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The bytes of a new one-event iCalendar file. Every text goes through libical's own
+// setters, so line breaks and property-looking text stay inside their one property.
+// Timed events are written in UTC; all-day events as local dates.
+QByteArray composeIcalEvent(
+    const NewStoreEvent &event, const QString &uid, Instant stamp, const Calendar &local);

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The desktop's secret storage (the keyring), one secret per (service, account). Calls
+// return at once; each answer comes later on the caller's thread through the event
+// loop, never inside the call, and not at all once `context` is gone. Operations run
+// in the order they were asked for, so a delete after a save removes what was saved.
+class SecretStore
+{
+public:
+    struct Key {
+        QString service;
+        QString account;
+        bool operator==(const Key &) const = default;
+    };
+
+    virtual ~SecretStore() = default;
+
+    // The secret, or none when there is none or the keyring cannot be reached.
+    virtual void load(
+        const Key &key, QObject *context, std::function<void(std::optional<QByteArray>)> done)
+        = 0;
+    // Creates or replaces the secret; false when it could not be stored. `label` is the
+    // item's name in the desktop's keyring manager.
+    virtual void save(const Key &key, const QByteArray &secret, const QString &label,
+        QObject *context, std::function<void(bool)> done)
+        = 0;
+    // Deletes the secret; a missing one is no failure, and nothing is reported.
+    virtual void remove(const Key &key) = 0;
+};
+
+inline size_t qHash(const SecretStore::Key &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.service, key.account);
+}
+
+// Secrets kept in memory, for tests; `available` false behaves like a missing keyring.
+class InMemorySecretStore final : public SecretStore
+{
+public:
+    void load(const Key &key, QObject *context,
+        std::function<void(std::optional<QByteArray>)> done) override;
+    void save(const Key &key, const QByteArray &secret, const QString &label, QObject *context,
+        std::function<void(bool)> done) override;
+    void remove(const Key &key) override;
+
+    bool available = true;
+    QHash<Key, QByteArray> secrets;
+    int saves = 0;
+};

@@ -1,0 +1,26 @@
+#include "superpowers/core/superpowers_catalogue.h"
+
+namespace Superpowers
+{
+
+QList<SuperpowerDefinition> catalogue(const std::optional<QByteArray> &json)
+{
+    if (!json)
+        return {};
+    // A refused file leaves the user without superpowers, never half of them.
+    return SuperpowerDefinition::load(*json).definitions;
+}
+
+std::optional<SuperpowerDefinition> definition(
+    const QList<SuperpowerDefinition> &definitions, const std::optional<QString> &id)
+{
+    if (!id)
+        return std::nullopt;
+    for (const SuperpowerDefinition &d : definitions) {
+        if (d.id == *id)
+            return d;
+    }
+    return std::nullopt;
+}
+
+} // namespace Superpowers

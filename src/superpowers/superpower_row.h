@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QFrame>
+
+#include "model/superpower_state.h"
+#include "superpowers/core/superpower_definition.h"
+
+class QLabel;
+class QPushButton;
+class QTimeEdit;
+class QToolButton;
+class SwitchControl;
+
+// One superpower in the section's list: title button and switch, subtitle, the
+// trigger's own control and "Preview at notch". It shows a setting and reports changes;
+// the section stores them.
+class SuperpowerRow : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit SuperpowerRow(const SuperpowerDefinition &definition, QWidget *parent = nullptr);
+
+    const SuperpowerDefinition &definition() const { return m_definition; }
+    void show(const SuperpowerSetting &setting, int mealHour, int mealMinute);
+    void setSelected(bool selected);
+    bool isSelected() const { return m_selected; }
+
+    QPushButton *titleButton() const { return m_title; }
+    SwitchControl *enabledSwitch() const { return m_switch; }
+    QTimeEdit *mealTimeEdit() const { return m_mealTime; }
+    QToolButton *fewerMinutesButton() const { return m_fewer; }
+    QToolButton *moreMinutesButton() const { return m_more; }
+    QLabel *workLabel() const { return m_workLabel; }
+    QPushButton *previewButton() const { return m_preview; }
+
+signals:
+    void chosen();
+    void enabledChanged(bool enabled);
+    void mealTimeChanged(int hour, int minute);
+    void workMinutesChanged(qint64 minutes);
+    void previewRequested();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    SuperpowerDefinition m_definition;
+    bool m_selected = false;
+    qint64 m_workMinutes = 50;
+    QPushButton *m_title = nullptr;
+    SwitchControl *m_switch = nullptr;
+    QTimeEdit *m_mealTime = nullptr;
+    QToolButton *m_fewer = nullptr;
+    QToolButton *m_more = nullptr;
+    QLabel *m_workLabel = nullptr;
+    QPushButton *m_preview = nullptr;
+};

@@ -1,0 +1,124 @@
+#include "calendar/calendar_event_editor.h"
+#include "calendar/core/calendar_companion.h"
+#include "platform/clock.h"
+#include "platform/ical/vdir_event_store.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+// The editor over the real engine and a calendar folder in a temporary directory.
+class EventEditor : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_root = m_dir.filePath(u"calendars"_s);
+        QDir().mkpath(m_root + u"/work"_s);
+        QFile name(m_root + u"/work/displayname"_s);
+        ASSERT_TRUE(name.open(QIODevice::WriteOnly));
+        name.write("Work");
+        name.close();
+        const QString settings = m_dir.filePath(u"Kelvo.ini"_s);
+        QSettings(settings, QSettings::IniFormat).setValue(u"calendar.connected"_s, true);
+        m_clock->set(*m_local.date(2026, 3, 10, 10, 7));
+        VdirEventStore::Config config;
+        config.root = m_root;
+        config.local = m_local;
+        m_store = std::make_unique<VdirEventStore>(config);
+        CalendarCompanion::Services services;
+        services.store = m_store.get();
+        services.clock = m_clock;
+        services.calendar = m_local;
+        services.settingsFile = settings;
+        m_engine = std::make_unique<CalendarCompanion>(std::move(services));
+    }
+
+    CalendarEventEditor &open(Instant day)
+    {
+        m_editor = std::make_unique<CalendarEventEditor>(
+            *m_engine, day, m_clock->now(), [this] { ++m_cancels; },
+            [this](Instant start) { m_saved.append(start); });
+        m_editor->show();
+        return *m_editor;
+    }
+
+    Calendar m_local = *Calendar::forTimeZone(u"Europe/Berlin"_s);
+    QTemporaryDir m_dir;
+    QString m_root;
+    std::shared_ptr<FakeClock> m_clock = std::make_shared<FakeClock>();
+    std::unique_ptr<VdirEventStore> m_store;
+    std::unique_ptr<CalendarCompanion> m_engine;
+    std::unique_ptr<CalendarEventEditor> m_editor;
+    int m_cancels = 0;
+    QList<Instant> m_saved;
+};
+
+TEST_F(EventEditor, ProposesAndSavesIntoTheFolderAfterAFailedTry)
+{
+    CalendarEventEditor &editor = open(*m_local.date(2026, 3, 10));
+    EXPECT_EQ(editor.draft().start(), *m_local.date(2026, 3, 10, 10, 30));
+    EXPECT_EQ(editor.startField()->dateTime().time(), QTime(10, 30));
+    EXPECT_EQ(editor.endField()->dateTime().time(), QTime(11, 30));
+    EXPECT_EQ(editor.calendarPicker()->currentText(), u"Work · calendars"_s);
+    EXPECT_FALSE(editor.saveButton()->isEnabled());
+
+    QTest::keyClicks(editor.titleField(), u"   "_s);
+    EXPECT_FALSE(editor.saveButton()->isEnabled());
+    QTest::keyClick(editor.titleField(), Qt::Key_Return); // disabled: nothing happens
+    EXPECT_TRUE(m_saved.isEmpty());
+    QTest::keyClicks(editor.titleField(), u"Review"_s);
+    ASSERT_TRUE(editor.saveButton()->isEnabled());
+
+    editor.endField()->setDateTime(editor.startField()->dateTime());
+    QTest::mouseClick(editor.saveButton(), Qt::LeftButton);
+    EXPECT_TRUE(m_saved.isEmpty());
+    EXPECT_TRUE(editor.errorLabel()->isVisibleTo(&editor));
+    EXPECT_EQ(editor.errorLabel()->text(),
+        u"Couldn’t save your event: The event must end after it starts."_s);
+
+    editor.endField()->setDateTime(editor.startField()->dateTime().addSecs(1800));
+    QTest::keyClick(editor.titleField(), Qt::Key_Return);
+    ASSERT_EQ(m_saved.size(), 1);
+    EXPECT_EQ(m_saved[0], *m_local.date(2026, 3, 10, 10, 30));
+    EXPECT_FALSE(editor.errorLabel()->isVisibleTo(&editor));
+    const QStringList files = QDir(m_root + u"/work"_s).entryList({ u"*.ics"_s });
+    ASSERT_EQ(files.size(), 1);
+    QFile file(m_root + u"/work/"_s + files[0]);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains("SUMMARY:Review")); // the engine trims
+    EXPECT_TRUE(bytes.contains("DTSTART:20260310T093000Z"));
+    ASSERT_EQ(m_engine->events().size(), 1);
+}
+
+TEST_F(EventEditor, AllDaySwitchAndEscape)
+{
+    CalendarEventEditor &editor = open(*m_local.date(2026, 3, 12));
+    EXPECT_EQ(editor.startField()->dateTime(), QDateTime(QDate(2026, 3, 12), QTime(9, 0)));
+    QTest::mouseClick(
+        editor.allDaySwitch(), Qt::LeftButton, {}, QPoint(8, editor.allDaySwitch()->height() / 2));
+    EXPECT_TRUE(editor.draft().allDay());
+    EXPECT_EQ(editor.draft().end(), editor.draft().start());
+    QTest::mouseClick(
+        editor.allDaySwitch(), Qt::LeftButton, {}, QPoint(8, editor.allDaySwitch()->height() / 2));
+    EXPECT_EQ(editor.draft().end(), editor.draft().start() + 3600);
+    editor.startField()->setDateTime(QDateTime(QDate(2026, 3, 12), QTime(12, 0)));
+    EXPECT_EQ(editor.endField()->dateTime(), QDateTime(QDate(2026, 3, 12), QTime(13, 0)));
+    QTest::keyClick(&editor, Qt::Key_Escape);
+    EXPECT_EQ(m_cancels, 1);
+    EXPECT_TRUE(editor.isVisible()); // never closes itself
+}

@@ -1,0 +1,224 @@
+#include "calendar/core/calendar_event_editor_state.h"
+#include "calendar/core/calendar_page_rules.h"
+#include "engine_fixture.h"
+
+using namespace Qt::Literals::StringLiterals;
+using namespace CalendarPageRules;
+
+namespace
+{
+const Calendar &berlin()
+{
+    static const Calendar calendar = *Calendar::forTimeZone(u"Europe/Berlin"_s);
+    return calendar;
+}
+
+Instant at(int d, int h, int m = 0, int s = 0, int month = 3)
+{
+    return *berlin().date(2026, month, d, h, m, s);
+}
+
+CalendarMeeting event(const QString &title, Instant start, Instant end, bool allDay = false,
+    quint32 color = 0xff0000ff)
+{
+    CalendarMeeting m;
+    m.id = title;
+    m.title = title;
+    m.start = start;
+    m.end = end;
+    m.allDay = allDay;
+    m.calendarName = u"Work"_s;
+    m.color = color;
+    return m;
+}
+
+QStringList titles(const QList<CalendarMeeting> &events)
+{
+    QStringList result;
+    for (const CalendarMeeting &m : events)
+        result.append(m.title);
+    return result;
+}
+} // namespace
+
+TEST(CalendarPageRules, StatusLineSaysWhatIsOff)
+{
+    EXPECT_EQ(
+        statusLine(true, true, true), u"Kelvo will remind you 5 minutes before timed events."_s);
+    EXPECT_EQ(
+        statusLine(false, true, true), u"Connect calendar access to show your synced events."_s);
+    EXPECT_EQ(
+        statusLine(true, false, true), u"Connect calendar access to show your synced events."_s);
+    // Connected with heads-ups off no longer asks to connect.
+    EXPECT_EQ(statusLine(true, true, false),
+        u"Meeting heads-ups are off. Turn them on in Manage calendars."_s);
+    EXPECT_TRUE(canAddEvent(true, true));
+    EXPECT_FALSE(canAddEvent(true, false));
+    EXPECT_FALSE(canAddEvent(false, true));
+}
+
+TEST(CalendarPageRules, AgendaOrdersUnfinishedTimedFirstAndFlipsAsTimePasses)
+{
+    const QList<CalendarMeeting> events = {
+        event(u"Nine"_s, at(10, 9), at(10, 10)),
+        event(u"Holiday"_s, at(10, 0), at(11, 0), true),
+        event(u"Eleven"_s, at(10, 11), at(10, 12)),
+        event(u"Yesterday late"_s, at(9, 22), at(10, 0)), // ends at midnight: not listed
+        event(u"Tomorrow"_s, at(11, 9), at(11, 10)),
+    };
+    EXPECT_EQ(titles(dayEvents(events, at(10, 0), at(10, 10, 30), berlin())),
+        (QStringList { u"Eleven"_s, u"Holiday"_s, u"Nine"_s }));
+    EXPECT_EQ(titles(dayEvents(events, at(10, 0), at(10, 8), berlin())),
+        (QStringList { u"Nine"_s, u"Eleven"_s, u"Holiday"_s }));
+    EXPECT_EQ(titles(dayEvents(events, at(10, 0), at(11, 1), berlin())),
+        (QStringList { u"Nine"_s, u"Eleven"_s, u"Holiday"_s }));
+    EXPECT_EQ(phaseLabel(CalendarEventPhase::live, false), u"LIVE NOW"_s);
+    EXPECT_EQ(phaseLabel(CalendarEventPhase::allDay, true), u"ALL DAY"_s);
+    EXPECT_EQ(phaseLabel(CalendarEventPhase::upcoming, false), u"UPCOMING"_s);
+    EXPECT_EQ(phaseLabel(CalendarEventPhase::finished, true), u"FINISHED"_s);
+    EXPECT_EQ(countsLine(1, 0), u"1 events · 0 tasks"_s);
+
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const auto shortTime = [&](int h) { return us.toString(QTime(h, 0), QLocale::ShortFormat); };
+    EXPECT_EQ(timeText(events[0], berlin(), us), shortTime(9) + u" – "_s + shortTime(10));
+    EXPECT_TRUE(shortTime(9).startsWith(u"9:00"_s));
+    EXPECT_EQ(timeText(events[1], berlin(), us), u"All day"_s);
+    CalendarMeeting located = events[0];
+    EXPECT_EQ(rowHelp(located), u"Work"_s);
+    located.location = u"Room 4"_s;
+    EXPECT_EQ(rowHelp(located), u"Work · Room 4"_s);
+    EXPECT_EQ(dayHeading(at(2, 9), berlin(), us), u"Monday, March 2"_s);
+}
+
+TEST(CalendarPageRules, MonthCellsCarryAtMostThreeDotsAndTheirCount)
+{
+    QList<CalendarMeeting> events;
+    const quint32 colors[] = { 1, 2, 3, 4, 5 };
+    for (int i = 0; i < 5; ++i)
+        events.append(event(u"E%1"_s.arg(i), at(2, 9 + i), at(2, 10 + i), false, colors[i]));
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    Calendar monday = berlin();
+    monday.setFirstWeekday(2);
+    const QList<DayCell> cells = monthCells(at(1, 0), at(2, 0), at(10, 12), events, monday, us);
+    ASSERT_EQ(cells.size(), 42);
+    EXPECT_EQ(cells[0].number, 23);
+    EXPECT_FALSE(cells[0].inMonth);
+    const DayCell &second = cells[7]; // Monday 2 March
+    EXPECT_EQ(second.number, 2);
+    EXPECT_TRUE(second.selected);
+    EXPECT_EQ(second.dots, (QList<quint32> { 1, 2, 3 }));
+    EXPECT_EQ(second.accessibleName, u"Monday, March 2, 2026, 5 events"_s);
+    EXPECT_TRUE(cells[15].today); // Tuesday 10 March
+    EXPECT_EQ(weekdayHeadings(monday, us).first(), u"Mon"_s);
+    EXPECT_EQ(weekdayHeadings(berlin(), us).first(), u"Sun"_s);
+    EXPECT_EQ(monthTitle(at(1, 0), berlin(), us), u"March 2026"_s);
+    // Previous from January is December of the year before.
+    EXPECT_EQ(movedMonth(*berlin().date(2026, 1, 1), -1, berlin()), *berlin().date(2025, 12, 1));
+    EXPECT_EQ(movedMonth(at(1, 0), 1, berlin()), *berlin().date(2026, 4, 1));
+}
+
+TEST(CalendarPageRules, TasksCardAndConnectionButton)
+{
+    EXPECT_EQ(tasksTitle(at(10, 0), at(10, 15), berlin()), u"Today’s tasks"_s);
+    EXPECT_EQ(tasksTitle(at(11, 0), at(10, 15), berlin()), u"Tasks for this day"_s);
+    EXPECT_EQ(planButtonText(2), u"Add task"_s);
+    EXPECT_EQ(planButtonText(3), u"Edit tasks"_s);
+    struct Case {
+        bool connected, authorized, requesting;
+        const char16_t *title;
+        bool enabled;
+        ConnectionAction action;
+    };
+    const Case cases[] = {
+        { true, true, true, u"Disconnect", true, ConnectionAction::disconnect },
+        { true, false, true, u"Connecting…", false, ConnectionAction::reconnect },
+        { true, false, false, u"Reconnect calendar access", true, ConnectionAction::reconnect },
+        { false, false, true, u"Connecting…", false, ConnectionAction::connect },
+        { false, true, false, u"Connect calendars", true, ConnectionAction::connect },
+    };
+    for (const Case &c : cases) {
+        const ConnectionButton button = connectionButton(c.connected, c.authorized, c.requesting);
+        EXPECT_EQ(button.title, QString::fromUtf16(c.title));
+        EXPECT_EQ(button.enabled, c.enabled);
+        EXPECT_EQ(button.action, c.action);
+    }
+}
+
+TEST(CalendarEventEditorState, ProposesStartEndAndCalendar)
+{
+    struct Case {
+        Instant now;
+        Instant day;
+        Instant start;
+    };
+    const Case cases[] = {
+        { at(10, 10, 7), at(10, 0), at(10, 10, 30) },
+        { at(10, 10, 0, 0), at(10, 0), at(10, 10, 15) },
+        { at(10, 23, 50), at(10, 0), at(11, 0, 15) },
+        { at(10, 10, 7), at(12, 0), at(12, 9, 0) },
+    };
+    for (const Case &c : cases) {
+        const CalendarEventEditorState state(c.day, c.now, {}, {}, berlin());
+        EXPECT_EQ(state.start(), c.start);
+        EXPECT_EQ(state.end(), c.start + 3600);
+        EXPECT_FALSE(state.allDay());
+    }
+    const StoreCalendar c { u"C"_s, u"C"_s, u"acct"_s, true, 0 };
+    const StoreCalendar b { u"B"_s, u"B"_s, u"acct"_s, true, 0 };
+    EXPECT_EQ(CalendarEventEditorState::proposedCalendar({ c, b }, { u"A"_s, u"B"_s }), u"B"_s);
+    EXPECT_EQ(CalendarEventEditorState::proposedCalendar({ c, b }, { u"A"_s }), u"C"_s);
+    EXPECT_EQ(CalendarEventEditorState::proposedCalendar({}, { u"A"_s }), QString());
+    EXPECT_EQ(CalendarEventEditorState::pickerText(c), u"C · acct"_s);
+}
+
+TEST(CalendarEventEditorState, KeepsTheEndAfterTheStart)
+{
+    const StoreCalendar cal { u"cal"_s, u"Cal"_s, u"acct"_s, true, 0 };
+    CalendarEventEditorState state(at(10, 0), at(10, 10, 7), { cal }, {}, berlin());
+    EXPECT_FALSE(state.canSave());
+    state.title = u"  \n "_s;
+    EXPECT_FALSE(state.canSave());
+    state.title = u" Lunch "_s;
+    EXPECT_TRUE(state.canSave());
+
+    state.setStart(at(10, 12));
+    EXPECT_EQ(state.end(), at(10, 13));
+    state.setStart(at(10, 9));
+    EXPECT_EQ(state.end(), at(10, 13));
+    state.setAllDay(true);
+    EXPECT_EQ(state.end(), state.start());
+    state.setAllDay(false);
+    EXPECT_EQ(state.end(), state.start() + 3600);
+
+    state.setAllDay(true);
+    state.setStart(at(12, 9));
+    EXPECT_EQ(state.end(), at(12, 9));
+    state.setStart(at(12, 15));
+    EXPECT_EQ(state.end(), at(12, 9)); // same day: unchanged
+    state.setStart(at(11, 9));
+    EXPECT_EQ(state.end(), at(12, 9));
+}
+
+class EditorSave : public EngineTest
+{
+};
+INSTANTIATE_TEST_SUITE_P(Stores, EditorSave, testing::Values(StoreKind::vdir), storeKindName);
+
+TEST_P(EditorSave, AFailedSaveShowsWhyAndTheRetryClearsIt)
+{
+    const QString cal = fixture().addCalendar(u"cal"_s, u"Cal"_s);
+    CalendarCompanion &engine = connectedEngine();
+    CalendarEventEditorState state(
+        local(2026, 3, 12), m_clock->now(), engine.writableCalendars(), engine.selected(), m_local);
+    EXPECT_EQ(state.calendarId, cal);
+    state.title = u"Review"_s;
+    state.setEnd(state.start());
+    EXPECT_FALSE(state.save(engine));
+    EXPECT_EQ(state.error(), u"Couldn’t save your event: The event must end after it starts."_s);
+    state.setEnd(state.start() + 1800);
+    EXPECT_TRUE(state.save(engine));
+    EXPECT_FALSE(state.error());
+    ASSERT_EQ(engine.events().size(), 1); // inside the shown month, on its day
+    EXPECT_EQ(engine.events()[0].start, local(2026, 3, 12, 9, 0));
+    EXPECT_EQ(fixture().savedEvents(cal).size(), 1);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "model/calendar.h"
+#include "model/instant.h"
+#include "platform/event_store.h"
+
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+
+// One moved, renamed or cancelled instance of a recurring event.
+struct OverrideSpec {
+    Instant originalStart;
+    Instant start;
+    Instant end;
+    std::optional<QString> title;
+    bool cancelled = false;
+};
+
+// An event as a test describes it; each store fixture turns it into its own form.
+struct EventSpec {
+    QString uid;
+    std::optional<QString> title;
+    Instant start;
+    Instant end;
+    bool allDay = false;
+    QString location;
+    QString rrule; // e.g. "FREQ=DAILY;COUNT=5"; empty: a single event
+    QList<Instant> exdates;
+    QList<OverrideSpec> overrides;
+    bool cancelled = false;
+    QList<std::pair<QString, QString>> attendees; // address, PARTSTAT
+};
+
+// Builds calendars and events in one kind of EventStore, so the engine's scenarios run
+// unchanged against every store.
+class StoreFixture
+{
+public:
+    static constexpr const char *kOwnAddress = "me@example.org";
+
+    virtual ~StoreFixture() = default;
+    virtual const char *name() const = 0;
+    virtual EventStore &store() = 0;
+    // Returns the calendar's identifier.
+    virtual QString addCalendar(const QString &folder, const QString &title, bool writable = true,
+        const QString &color = {})
+        = 0;
+    virtual void addEvent(const QString &calendarId, const EventSpec &event) = 0;
+    virtual void setAccess(bool granted) = 0;
+    virtual bool supportsRecurrence() const = 0;
+    virtual bool supportsReadOnly() const = 0;
+    // The events saved into a calendar, read back: (title, start, end, allDay).
+    virtual QList<EventSpec> savedEvents(const QString &calendarId) = 0;
+};
+
+enum class StoreKind { fake, vdir };
+
+std::unique_ptr<StoreFixture> makeStoreFixture(StoreKind kind, const Calendar &local);

@@ -1,0 +1,223 @@
+#include "google/core/google_loopback.h"
+
+#include "fake_google.h"
+
+#include <QCoreApplication>
+#include <QTcpSocket>
+#include <QTest>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+
+// What one raw connection got back: the whole reply, and whether the listener closed it.
+struct Answer {
+    QByteArray reply;
+    bool closed = false;
+};
+
+class GoogleLoopbackTest : public testing::Test
+{
+public:
+    void SetUp() override
+    {
+        browser.follow = false;
+        limits.connectionMs = 300;
+        start();
+    }
+
+    void start()
+    {
+        results.clear();
+        loopback = std::make_unique<GoogleLoopback>(
+            browser, QStringLiteral("accounts.example.test"), limits);
+        loopback->signIn(QStringLiteral("id.apps.googleusercontent.com"),
+            QStringLiteral("verifier"), QStringLiteral("S"),
+            [this](GoogleResult<GoogleLoopback::SignIn> result) { results << result; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !browser.opened.isEmpty(); }, 5000));
+        port = loopback->port();
+        ASSERT_NE(port, 0);
+    }
+
+    QByteArray host() const { return "Host: 127.0.0.1:" + QByteArray::number(port); }
+    QByteArray get(const QByteArray &target) const
+    {
+        return "GET " + target + " HTTP/1.1\r\n" + host() + "\r\nAccept: text/html\r\n\r\n";
+    }
+
+    // Sends `pieces` (with a pause between them) and collects what comes back until the
+    // listener closes the connection or `waitMs` pass.
+    Answer send(const QList<QByteArray> &pieces, int waitMs = 3000, int pauseMs = 50)
+    {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        Answer answer;
+        if (!socket.waitForConnected(3000)) {
+            answer.closed = true;
+            return answer;
+        }
+        QObject::connect(
+            &socket, &QTcpSocket::readyRead, [&] { answer.reply += socket.readAll(); });
+        QObject::connect(&socket, &QTcpSocket::disconnected, [&] { answer.closed = true; });
+        for (const QByteArray &piece : pieces) {
+            socket.write(piece);
+            socket.flush();
+            QTest::qWait(pauseMs);
+        }
+        (void)QTest::qWaitFor([&] { return answer.closed; }, waitMs);
+        return answer;
+    }
+
+    static int status(const Answer &answer)
+    {
+        if (answer.reply.startsWith("HTTP/1.1 200 OK\r\n"))
+            return 200;
+        if (answer.reply.startsWith("HTTP/1.1 400 Bad Request\r\n"))
+            return 400;
+        return answer.reply.isEmpty() ? 0 : -1;
+    }
+
+    FakeBrowser browser;
+    GoogleLoopbackLimits limits;
+    std::unique_ptr<GoogleLoopback> loopback;
+    QList<GoogleResult<GoogleLoopback::SignIn>> results;
+    quint16 port = 0;
+};
+
+} // namespace
+
+TEST_F(GoogleLoopbackTest, OpensTheAuthorizationPageWithThisListenersRedirect)
+{
+    const QUrlQuery query(browser.opened.first());
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded),
+        QStringLiteral("http://127.0.0.1:%1/").arg(port));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("state")), QStringLiteral("S"));
+    EXPECT_EQ(browser.opened.first().host(), QStringLiteral("accounts.example.test"));
+}
+
+TEST_F(GoogleLoopbackTest, AValidRedirectGetsThePageAndEndsTheSignIn)
+{
+    const Answer answer = send({ get("/?state=S&code=4%2Fabc") });
+    EXPECT_EQ(status(answer), 200);
+    EXPECT_TRUE(answer.reply.contains("\r\nContent-Length: 191\r\n"));
+    EXPECT_TRUE(answer.reply.contains("\r\nCache-Control: no-store\r\n"));
+    EXPECT_TRUE(answer.reply.contains("\r\nContent-Security-Policy: default-src 'none'\r\n"));
+    EXPECT_TRUE(answer.reply.endsWith("Kelvo will finish connecting your calendar.</p>"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, 3000));
+    ASSERT_TRUE(std::holds_alternative<GoogleLoopback::SignIn>(results.first()));
+    const auto signIn = std::get<GoogleLoopback::SignIn>(results.first());
+    EXPECT_EQ(signIn.code, QStringLiteral("4/abc"));
+    EXPECT_EQ(signIn.redirect, QStringLiteral("http://127.0.0.1:%1/").arg(port));
+
+    // The listener is gone: later connections are refused.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(loopback->port(), 0);
+    QTcpSocket late;
+    late.connectToHost(QHostAddress::LocalHost, port);
+    EXPECT_FALSE(late.waitForConnected(1000) && late.waitForReadyRead(500));
+    EXPECT_EQ(results.size(), 1);
+}
+
+TEST_F(GoogleLoopbackTest, RefusalWithTheRightStateEndsAsDenied)
+{
+    EXPECT_EQ(status(send({ get("/?error=access_denied&state=T") })), 400);
+    EXPECT_TRUE(results.isEmpty());
+    EXPECT_EQ(status(send({ get("/?error=access_denied&state=S") })), 200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, 3000));
+    EXPECT_TRUE(
+        results.first() == GoogleResult<GoogleLoopback::SignIn>(GoogleCalendarError::denied()));
+}
+
+TEST_F(GoogleLoopbackTest, WrongRequestsGetA400AndTheWaitGoesOn)
+{
+    const QByteArray longCode(4096, 'c');
+    const QList<QByteArray> requests = {
+        get("/?state=T&code=C"),
+        get("/favicon.ico"),
+        "POST /?state=S&code=C HTTP/1.1\r\n" + host() + "\r\n\r\n",
+        "GET /?state=S&code=C HTTP/1.0\r\n" + host() + "\r\n\r\n",
+        "GET /?state=S&code=C HTTP/1.1\r\n" + host() + "\r\n" + host() + "\r\n\r\n",
+        "GET /?state=S&code=C HTTP/1.1\r\nHost: localhost:" + QByteArray::number(port) + "\r\n\r\n",
+        get("/?state=S&code=" + longCode),
+        get("/?state=S"),
+    };
+    for (const QByteArray &request : requests) {
+        const Answer answer = send({ request });
+        EXPECT_EQ(status(answer), 400) << request.left(60).constData();
+        EXPECT_TRUE(answer.reply.contains("\r\nContent-Length: 55\r\n"));
+        EXPECT_TRUE(
+            answer.reply.endsWith("Invalid sign-in request. Return to Kelvo and try again."));
+    }
+    EXPECT_TRUE(results.isEmpty());
+    EXPECT_TRUE(loopback->waiting());
+    EXPECT_EQ(status(send({ get("/?state=S&code=C") })), 200);
+}
+
+TEST_F(GoogleLoopbackTest, AHeadInPiecesIsPutTogether)
+{
+    const QByteArray request = get("/?state=S&code=C");
+    EXPECT_EQ(status(send({ request.left(7), request.mid(7, 20), request.mid(27) })), 200);
+}
+
+TEST_F(GoogleLoopbackTest, OversizedOrStalledHeadsAreClosedUnanswered)
+{
+    const Answer oversized = send({ "GET /?state=S&code=C HTTP/1.1\r\n" + host()
+        + "\r\nX: " + QByteArray(8192, 'x') + "\r\n\r\n" });
+    EXPECT_TRUE(oversized.closed);
+    EXPECT_TRUE(oversized.reply.isEmpty());
+
+    const Answer stalled = send({ "GET /?state=S&code=C HTTP/1.1\r\n" + host() + "\r\n" }, 3000);
+    EXPECT_TRUE(stalled.closed);
+    EXPECT_TRUE(stalled.reply.isEmpty());
+    EXPECT_TRUE(loopback->waiting());
+}
+
+TEST_F(GoogleLoopbackTest, TheTwentyFirstConnectionIsClosedEvenWithAValidRedirect)
+{
+    for (int i = 0; i < 20; ++i)
+        ASSERT_EQ(status(send({ get("/favicon.ico") })), 400) << i;
+    const Answer twentyFirst = send({ get("/?state=S&code=C") });
+    EXPECT_TRUE(twentyFirst.closed);
+    EXPECT_TRUE(twentyFirst.reply.isEmpty());
+    EXPECT_TRUE(loopback->waiting());
+}
+
+TEST_F(GoogleLoopbackTest, TheCallerHearsOnceWhateverComesFirst)
+{
+    // Cancel, then the timeout and a valid redirect race in behind it.
+    loopback->cancel();
+    loopback->cancel();
+    send({ get("/?state=S&code=C") }, 500);
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_TRUE(
+        results.first() == GoogleResult<GoogleLoopback::SignIn>(GoogleCalendarError::cancelled()));
+
+    // The timeout first; a cancel after it changes nothing.
+    limits.signInMs = 100;
+    start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, 3000));
+    loopback->cancel();
+    QTest::qWait(50);
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_TRUE(results.first()
+        == GoogleResult<GoogleLoopback::SignIn>(
+            GoogleCalendarError::message(QStringLiteral("Sign-in timed out. Please try again."))));
+}
+
+TEST(GoogleLoopbackBrowser, ABrowserThatCannotOpenEndsTheSignIn)
+{
+    FakeBrowser browser;
+    browser.works = false;
+    GoogleLoopback loopback(browser, QStringLiteral("accounts.example.test"));
+    std::optional<GoogleResult<GoogleLoopback::SignIn>> result;
+    loopback.signIn(QStringLiteral("id"), QStringLiteral("v"), QStringLiteral("s"),
+        [&](GoogleResult<GoogleLoopback::SignIn> r) { result = r; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 3000));
+    EXPECT_TRUE(*result
+        == GoogleResult<GoogleLoopback::SignIn>(
+            GoogleCalendarError::message(QStringLiteral("Couldn’t open your default browser."))));
+}

@@ -1,0 +1,205 @@
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "model/journal_entries.h"
+#include "journal/core/journal_panel_state.h"
+#include "journal/journal_editor.h"
+#include "journal/journal_entry_row.h"
+#include "journal/journal_panel.h"
+#include "journal/journal_sheet.h"
+#include "journal/journal_supporting_cards.h"
+#include "journal/journal_writing_card.h"
+#include "ui/shape_button.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+
+Calendar berlin()
+{
+    return *Calendar::forTimeZone(u"Europe/Berlin"_s);
+}
+
+Instant local(int year, int month, int day, int hour = 0)
+{
+    return *berlin().date(year, month, day, hour);
+}
+
+class FakeBook final : public JournalBook
+{
+public:
+    QList<JournalEntry> journalEntries() const override { return entries; }
+    bool saveJournalEntry(Instant day, const QString &text) override
+    {
+        entries = JournalEntries::saving(entries, day, text, berlin());
+        return !failWrites;
+    }
+    bool deleteJournalEntry(const JournalEntry &gone) override
+    {
+        if (!failWrites)
+            entries = JournalEntries::removing(entries, gone.id);
+        return !failWrites;
+    }
+    QList<JournalEntry> entries;
+    bool failWrites = false;
+};
+
+class JournalPanelTest : public testing::Test
+{
+protected:
+    JournalPanel &panel()
+    {
+        if (!m_panel) {
+            m_panel = std::make_unique<JournalPanel>(book, local(2026, 5, 4, 10), berlin());
+            m_panel->resize(1000, 800);
+            m_panel->show();
+            QApplication::processEvents();
+        }
+        return *m_panel;
+    }
+    JournalWritingCard &card() { return *panel().writingCard(); }
+    JournalEditor &editor() { return *card().editor(); }
+    const JournalDraft &draft() { return panel().state().draft(); }
+    void click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+
+    FakeBook book;
+    std::unique_ptr<JournalPanel> m_panel;
+};
+
+TEST_F(JournalPanelTest, TypingGoesThroughTheHistoryAndTheUsualKeysUndoIt)
+{
+    editor().setFocus();
+    QTest::keyClicks(&editor(), u"Hi"_s);
+    EXPECT_EQ(draft().text(), u"Hi"_s);
+    EXPECT_EQ(card().counter()->text(), u"2/2000"_s);
+    EXPECT_TRUE(card().undoButton()->isEnabled());
+    EXPECT_FALSE(card().redoButton()->isEnabled());
+
+    QTest::keyClick(&editor(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(draft().text(), u"H"_s);
+    EXPECT_EQ(editor().currentText(), u"H"_s);
+    QTest::keyClick(&editor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(editor().currentText(), u"Hi"_s);
+
+    click(card().undoButton());
+    click(card().undoButton());
+    EXPECT_EQ(editor().currentText(), u""_s);
+    EXPECT_FALSE(card().undoButton()->isEnabled());
+    click(card().redoButton());
+    EXPECT_EQ(editor().currentText(), u"H"_s);
+}
+
+TEST_F(JournalPanelTest, ACutToTheLimitKeepsTheCursorWhereItWas)
+{
+    editor().setFocus();
+    book.entries = { JournalEntry { QUuid::createUuid(), local(2026, 5, 4), QString(1998, u'a') } };
+    m_panel.reset();
+    editor().setFocus();
+    QTextCursor cursor = editor().textCursor();
+    cursor.setPosition(10);
+    editor().setTextCursor(cursor);
+    QTest::keyClicks(&editor(), u"xyz"_s);
+    EXPECT_EQ(draft().length(), 2000);
+    EXPECT_EQ(editor().currentText(), draft().text());
+    // The first 2,000 characters stay: the typing, and all but the last "a".
+    EXPECT_EQ(draft().text().mid(10, 3), u"xyz"_s);
+    EXPECT_EQ(editor().textCursor().position(), 13);
+    EXPECT_EQ(card().counter()->text(), u"2000/2000"_s);
+}
+
+TEST_F(JournalPanelTest, SaveShowsTheStatusOnlyAfterAWrite)
+{
+    editor().setFocus();
+    QTest::keyClicks(&editor(), u"Dear diary"_s);
+    click(card().saveButton());
+    EXPECT_EQ(card().status()->text(), JournalWritingCard::savedText());
+    EXPECT_EQ(JournalWritingCard::savedText(), u"Saved on this computer."_s);
+    ASSERT_EQ(panel().supportingCards()->rows().size(), 1);
+
+    book.failWrites = true;
+    QTest::keyClicks(&editor(), u"!"_s);
+    click(card().saveButton());
+    EXPECT_EQ(card().status()->text(), u""_s);
+    EXPECT_EQ(book.entries.first().text, u"Dear diary!"_s);
+}
+
+TEST_F(JournalPanelTest, UsingAPromptAppendsItAndFocusesTheEditor)
+{
+    click(panel().supportingCards()->usePromptButton());
+    EXPECT_EQ(editor().currentText(), JournalPanelState::prompts().first() + u"\n"_s);
+    EXPECT_TRUE(editor().hasFocus());
+    click(panel().supportingCards()->nextPromptButton());
+    EXPECT_EQ(panel().supportingCards()->prompt()->text(), JournalPanelState::prompts().at(1));
+}
+
+TEST_F(JournalPanelTest, DayButtonsKeepEachDaysText)
+{
+    editor().setFocus();
+    QTest::keyClicks(&editor(), u"today"_s);
+    const QString today = panel().dateButton()->text();
+    click(panel().nextDayButton());
+    EXPECT_NE(panel().dateButton()->text(), today);
+    EXPECT_EQ(editor().currentText(), u""_s);
+    EXPECT_FALSE(card().undoButton()->isEnabled());
+    click(panel().previousDayButton());
+    EXPECT_EQ(editor().currentText(), u"today"_s);
+}
+
+TEST_F(JournalPanelTest, TheDetailShowsPlainTextAndDeletesWithConfirmation)
+{
+    const QString markup = u"<b>bold</b> <a href=\"https://example.com\">link</a>\nline two"_s;
+    const JournalEntry shown { QUuid::createUuid(), local(2026, 5, 4, 9), markup };
+    book.entries = { shown };
+    ASSERT_EQ(panel().supportingCards()->rows().size(), 1);
+    click(panel().supportingCards()->rows().first());
+    JournalSheet *sheet = panel().sheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->entryText()->toPlainText(), markup);
+    EXPECT_TRUE(sheet->entryText()->isReadOnly());
+
+    book.failWrites = true;
+    click(sheet->deleteButton());
+    ASSERT_TRUE(sheet->confirmation());
+    QPushButton *confirm = nullptr;
+    for (QAbstractButton *button : sheet->confirmation()->buttons())
+        if (button->text() == u"Delete entry"_s)
+            confirm = qobject_cast<QPushButton *>(button);
+    ASSERT_TRUE(confirm);
+    click(confirm);
+    EXPECT_EQ(book.entries.size(), 1);
+    EXPECT_FALSE(sheet->deletionError()->isHidden());
+    EXPECT_EQ(sheet->deletionError()->text(), JournalPanelState::deletionFailureText());
+
+    book.failWrites = false;
+    click(sheet->deleteButton());
+    for (QAbstractButton *button : sheet->confirmation()->buttons())
+        if (button->text() == u"Delete entry"_s)
+            click(button);
+    EXPECT_TRUE(book.entries.isEmpty());
+    EXPECT_FALSE(sheet->emptyText()->isHidden()); // back on the (now empty) list
+    EXPECT_EQ(editor().currentText(), u""_s); // the editor showed it unchanged
+    click(sheet->doneButton());
+    QApplication::processEvents();
+    EXPECT_FALSE(panel().state().presentation());
+}
+
+TEST_F(JournalPanelTest, TheLayoutStacksWhenTheColumnDoesNotFit)
+{
+    panel().resize(
+        JournalPanel::kWritingMinimum + JournalPanel::kGap + JournalPanel::kColumnWidth, 800);
+    QApplication::processEvents();
+    EXPECT_TRUE(panel().sideBySide());
+    panel().resize(
+        JournalPanel::kWritingMinimum + JournalPanel::kGap + JournalPanel::kColumnWidth - 1, 800);
+    QApplication::processEvents();
+    EXPECT_FALSE(panel().sideBySide());
+}
+
+} // namespace

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include "journal/core/journal_book.h"
+#include "model/journal_entries.h"
+#include "model/calendar.h"
+
+// A zone with daylight-saving time, so "a day" is never assumed to be 24 hours.
+inline Calendar berlin()
+{
+    return *Calendar::forTimeZone(QStringLiteral("Europe/Berlin"));
+}
+
+inline Instant local(int year, int month, int day, int hour = 0, int minute = 0)
+{
+    return *berlin().date(year, month, day, hour, minute);
+}
+
+inline JournalEntry entry(Instant day, const QString &text)
+{
+    return JournalEntry { .id = QUuid::createUuid(), .day = day, .text = text };
+}
+
+// `n` copies of `piece`.
+inline QString repeated(const QString &piece, qsizetype n)
+{
+    return piece.repeated(n);
+}
+
+// The store's journal actions over a list in memory, with writes that can be made to fail
+// the way the store's do: a failed save keeps the change, a failed deletion puts it back.
+class FakeJournalBook final : public JournalBook
+{
+public:
+    QList<JournalEntry> journalEntries() const override { return entries; }
+    bool saveJournalEntry(Instant day, const QString &text) override
+    {
+        entries = JournalEntries::saving(entries, day, text, berlin());
+        ++writes;
+        return !failWrites;
+    }
+    bool deleteJournalEntry(const JournalEntry &gone) override
+    {
+        const QList<JournalEntry> kept = entries;
+        entries = JournalEntries::removing(entries, gone.id);
+        ++writes;
+        if (failWrites)
+            entries = kept;
+        return !failWrites;
+    }
+
+    QList<JournalEntry> entries;
+    bool failWrites = false;
+    int writes = 0;
+};

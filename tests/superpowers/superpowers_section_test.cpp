@@ -1,0 +1,192 @@
+#include <QAccessible>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimeEdit>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "companion/mid_body_companion.h"
+#include "support/fake_window_store.h"
+#include "ui/switch_control.h"
+#include "platform/clock.h"
+#include "platform/reduce_motion.h"
+#include "superpowers/superpower_portrait.h"
+#include "superpowers/superpower_row.h"
+#include "superpowers/superpowers_section.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+
+SuperpowerDefinition power(const QString &id, const QString &trigger, const QString &cue)
+{
+    SuperpowerDefinition d;
+    d.id = id;
+    d.title = id + u" title"_s;
+    d.subtitle = u"subtitle"_s;
+    d.symbol = u"bolt.fill"_s;
+    d.message = u"message"_s;
+    d.trigger = trigger;
+    d.cue = cue;
+    d.duration = 1;
+    d.frames = { RigKeyframe { 0, {} }, RigKeyframe { 1, {} } };
+    return d;
+}
+
+const QList<SuperpowerDefinition> kDefinitions { power(u"battery"_s, u"battery"_s, u"battery"_s),
+    power(u"meal"_s, u"meal"_s, u"food"_s), power(u"break"_s, u"work"_s, u"battery"_s) };
+
+class SectionTest : public testing::Test
+{
+protected:
+    FakeWindowStore store;
+    FakeClock clock { utcInstant("2026-06-01T09:30:00") };
+    FakeReduceMotion reduceMotion;
+
+    std::unique_ptr<SuperpowersSection> make(const QList<SuperpowerDefinition> &list = kDefinitions)
+    {
+        auto section = std::make_unique<SuperpowersSection>(
+            store, clock, reduceMotion, list, [] { return u"Mango"_s; });
+        section->resize(1000, 900);
+        section->show();
+        return section;
+    }
+
+    static void click(QAbstractButton *button)
+    {
+        ASSERT_TRUE(button && button->isVisible() && button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+};
+
+} // namespace
+
+TEST_F(SectionTest, WorkStepperStoresWholeSettingsWithinBounds)
+{
+    auto section = make();
+    SuperpowerRow *row = section->row(u"break"_s);
+    EXPECT_EQ(row->workLabel()->text(), u"After 50 minutes"_s);
+    click(row->moreMinutesButton());
+    EXPECT_EQ(store.powerSetting(u"break"_s), (SuperpowerSetting { true, 13, 0, 55 }));
+    EXPECT_EQ(row->workLabel()->text(), u"After 55 minutes"_s);
+    click(row->fewerMinutesButton());
+    click(row->fewerMinutesButton());
+    EXPECT_EQ(store.powerSetting(u"break"_s).workMinutes, 45);
+
+    store.setPowerSetting(u"break"_s, SuperpowerSetting { true, 13, 0, 20 });
+    click(row->fewerMinutesButton());
+    EXPECT_EQ(store.powerSetting(u"break"_s).workMinutes, 15);
+    EXPECT_FALSE(row->fewerMinutesButton()->isEnabled());
+    store.setPowerSetting(u"break"_s, SuperpowerSetting { true, 13, 0, 175 });
+    click(row->moreMinutesButton());
+    EXPECT_EQ(store.powerSetting(u"break"_s).workMinutes, 180);
+    EXPECT_FALSE(row->moreMinutesButton()->isEnabled());
+}
+
+TEST_F(SectionTest, SwitchingOffStoresTheCompleteSetting)
+{
+    auto section = make();
+    SwitchControl *toggle = section->row(u"meal"_s)->enabledSwitch();
+    EXPECT_TRUE(toggle->isChecked());
+    EXPECT_EQ(toggle->accessibleName(), u"Enable meal title"_s);
+    const int saves = store.saves;
+    // A screen reader's press, as the user's switch would get it.
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(toggle);
+    ASSERT_TRUE(accessible && accessible->actionInterface());
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    for (int i = 0; i < 50 && toggle->isChecked(); ++i)
+        QTest::qWait(20); // the press is an animated click
+    EXPECT_EQ(store.powerSetting(u"meal"_s), (SuperpowerSetting { false, 13, 0, 50 }));
+    ASSERT_TRUE(store.state.superpowers);
+    EXPECT_EQ(store.state.superpowers->settings.value(u"meal"_s),
+        (SuperpowerSetting { false, 13, 0, 50 }));
+    EXPECT_EQ(store.saves, saves + 1);
+    EXPECT_FALSE(toggle->isChecked());
+}
+
+TEST_F(SectionTest, MealTimeKeepsSwitchAndWorkMinutes)
+{
+    store.setPowerSetting(u"meal"_s, SuperpowerSetting { false, 13, 0, 90 });
+    auto section = make();
+    QTimeEdit *edit = section->row(u"meal"_s)->mealTimeEdit();
+    EXPECT_EQ(edit->time(), QTime(13, 0));
+    edit->setFocus();
+    edit->setTime(QTime(19, 30));
+    EXPECT_EQ(store.powerSetting(u"meal"_s), (SuperpowerSetting { false, 19, 30, 90 }));
+}
+
+TEST_F(SectionTest, PortraitFollowsSelectionAndPlayback)
+{
+    auto section = make();
+    SuperpowerPortrait *portrait = section->portrait();
+    ASSERT_TRUE(portrait);
+    EXPECT_EQ(portrait->definition().id, u"battery"_s);
+    EXPECT_EQ(portrait->captionText(), u"10% · Connect your charger"_s);
+    EXPECT_EQ(portrait->companion()->choice().emotion, Emotion::annoyed);
+    EXPECT_TRUE(portrait->timelineRunning());
+    EXPECT_EQ(portrait->accessibleName(), u"Mango, battery title, using your selected character"_s);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(portrait);
+    ASSERT_TRUE(accessible);
+    EXPECT_EQ(accessible->childCount(), 0);
+    EXPECT_TRUE(section->row(u"battery"_s)->isSelected());
+
+    click(section->playButton());
+    EXPECT_EQ(section->playButton()->text(), u"Play preview"_s);
+    EXPECT_FALSE(portrait->timelineRunning());
+    EXPECT_FALSE(portrait->companion()->choice().enabled);
+
+    // Choosing a row makes a new portrait and plays again, even after a pause.
+    click(section->row(u"meal"_s)->titleButton());
+    EXPECT_TRUE(section->viewState().playing());
+    EXPECT_EQ(section->playButton()->text(), u"Pause preview"_s);
+    ASSERT_TRUE(section->portrait());
+    EXPECT_EQ(section->portrait()->definition().id, u"meal"_s);
+    EXPECT_EQ(section->portrait()->captionText(), u"Time for a meal"_s);
+    EXPECT_EQ(section->portrait()->companion()->choice().emotion, Emotion::caring);
+    EXPECT_TRUE(section->row(u"meal"_s)->isSelected());
+    EXPECT_FALSE(section->row(u"battery"_s)->isSelected());
+
+    // Caption by cue, emotion by trigger.
+    click(section->row(u"break"_s)->titleButton());
+    EXPECT_EQ(section->portrait()->captionText(), u"10% · Connect your charger"_s);
+    EXPECT_EQ(section->portrait()->companion()->choice().emotion, Emotion::sleepy);
+
+    reduceMotion.setReduceMotion(true);
+    EXPECT_FALSE(section->portrait()->timelineRunning());
+    reduceMotion.setReduceMotion(false);
+    EXPECT_TRUE(section->portrait()->timelineRunning());
+}
+
+TEST_F(SectionTest, AnimationPreferenceOffKeepsThePortraitStill)
+{
+    store.state.preferences.animateCharacter = false;
+    auto section = make();
+    EXPECT_FALSE(section->portrait()->animated());
+    EXPECT_FALSE(section->portrait()->timelineRunning());
+    click(section->playButton());
+    EXPECT_EQ(section->playButton()->text(), u"Play preview"_s);
+    click(section->playButton());
+    EXPECT_EQ(section->playButton()->text(), u"Pause preview"_s);
+    EXPECT_FALSE(section->portrait()->animated());
+}
+
+TEST_F(SectionTest, PreviewAsksTheStoreAndSelects)
+{
+    auto section = make();
+    click(section->row(u"break"_s)->previewButton());
+    EXPECT_EQ(store.calls.last(), u"previewPower break"_s);
+    EXPECT_EQ(section->viewState().selection(), u"break"_s);
+    EXPECT_FALSE(store.state.superpowers); // nothing stored
+}
+
+TEST_F(SectionTest, EmptyCatalogueShowsNoPreview)
+{
+    auto section = make({});
+    EXPECT_EQ(section->portrait(), nullptr);
+    EXPECT_EQ(section->playButton()->isVisible(), false);
+    EXPECT_EQ(section->viewState().selection(), QString());
+}

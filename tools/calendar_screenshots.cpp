@@ -1,0 +1,201 @@
+// Writes screenshots of the Calendar page with a month of events, its full-day and
+// manage sheets and the new-event editor, at 1280 × 860, over a calendar folder in a
+// temporary directory and a clock that stands still.
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <memory>
+
+#include "app/store.h"
+#include "calendar/calendar_panel.h"
+#include "calendar/core/calendar_companion.h"
+#include "mainwindow/sidebar.h"
+#include "app/store_window.h"
+#include "ui/theme.h"
+#include "platform/clock.h"
+#include "platform/ical/vdir_event_store.h"
+
+namespace
+{
+void settle()
+{
+    for (int i = 0; i < 8; ++i)
+        QApplication::processEvents();
+}
+
+bool save(const QPixmap &pixmap, const QString &path)
+{
+    const bool ok = pixmap.save(path);
+    qInfo("%s %s", ok ? "wrote" : "could not write", qPrintable(path));
+    return ok;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+QByteArray utc(const QDateTime &local)
+{
+    return local.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1();
+}
+
+void event(const QString &folder, const QByteArray &uid, const QString &title,
+    const QDateTime &start, int minutes, const QByteArray &extra = {})
+{
+    writeFile(folder + u'/' + QString::fromLatin1(uid) + QStringLiteral(".ics"),
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//shots//EN\r\nBEGIN:VEVENT\r\nUID:" + uid
+            + "\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:" + title.toUtf8()
+            + "\r\nDTSTART:" + utc(start) + "\r\nDTEND:" + utc(start.addSecs(minutes * 60)) + "\r\n"
+            + extra + "END:VEVENT\r\nEND:VCALENDAR\r\n");
+}
+
+QPixmap overlay(const QPixmap &page, QWidget &sheet)
+{
+    sheet.show();
+    settle();
+    QPixmap composed = page;
+    QPainter painter(&composed);
+    painter.fillRect(composed.rect(), QColor(0, 0, 0, 70));
+    const QPixmap grabbed = sheet.grab();
+    const QPoint at((composed.width() / composed.devicePixelRatio() - sheet.width()) / 2, 50);
+    painter.drawPixmap(at, grabbed);
+    return composed;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    Theme::install(app);
+    const QString out
+        = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screenshots");
+    QDir().mkpath(out);
+    QTemporaryDir scratch;
+
+    // Tuesday 10 March 2026, 10:40 in the local zone.
+    const QDate today(2026, 3, 10);
+    const QDateTime morning(today, QTime(10, 40), QTimeZone::systemTimeZone());
+    auto clock = std::make_shared<FakeClock>(Instant::fromDateTime(morning));
+
+    const QString root = scratch.filePath(QStringLiteral("calendars"));
+    const QString work = root + QStringLiteral("/work");
+    const QString home = root + QStringLiteral("/account/home");
+    writeFile(work + QStringLiteral("/displayname"), "Work");
+    writeFile(work + QStringLiteral("/color"), "#3A7BD5");
+    writeFile(home + QStringLiteral("/displayname"), "Home");
+    writeFile(home + QStringLiteral("/color"), "#E8793A");
+    auto at = [&](int day, int hour, int minute = 0) {
+        return QDateTime(QDate(2026, 3, day), QTime(hour, minute), QTimeZone::systemTimeZone());
+    };
+    event(work, "standup", QStringLiteral("Team stand-up"), at(10, 9, 30), 15,
+        "RRULE:FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR\r\n");
+    event(work, "review", QStringLiteral("Design review with the whole product group"),
+        at(10, 10, 30), 60, "LOCATION:Room 4\r\n");
+    event(work, "long", QString(QStringLiteral("Quarterly planning ")).repeated(16).left(300),
+        at(10, 14), 90);
+    event(home, "word", QStringLiteral("Supercalifragilisticexpialidocious").repeated(6),
+        at(10, 17), 30);
+    writeFile(home + QStringLiteral("/trip.ics"),
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//shots//EN\r\nBEGIN:VEVENT\r\nUID:trip\r\n"
+        "DTSTAMP:20260101T000000Z\r\nSUMMARY:Trip to the coast\r\nDTSTART;VALUE=DATE:20260313\r\n"
+        "DTEND;VALUE=DATE:20260316\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    for (int day : { 3, 5, 12, 17, 19, 24, 26 })
+        event(home, "e" + QByteArray::number(day), QStringLiteral("Dinner with friends"),
+            at(day, 19), 120);
+    event(work, "d1", QStringLiteral("1:1"), at(18, 11), 30);
+    event(work, "d2", QStringLiteral("Budget"), at(18, 13), 30);
+    event(home, "d3", QStringLiteral("Dentist"), at(18, 15), 30);
+    event(home, "d4", QStringLiteral("Groceries"), at(18, 17), 30);
+
+    const QString settings = scratch.filePath(QStringLiteral("Kelvo.ini"));
+    QSettings(settings, QSettings::IniFormat).setValue(QStringLiteral("calendar.connected"), true);
+    VdirEventStore::Config config;
+    config.root = root;
+    VdirEventStore folder(config);
+    CalendarCompanion::Services services;
+    services.store = &folder;
+    services.clock = clock;
+    services.settingsFile = settings;
+    CalendarCompanion engine(std::move(services));
+
+    Store::Services storeServices;
+    storeServices.clock = clock;
+    storeServices.startTimer = false;
+    Store store(storeServices, scratch.filePath(QStringLiteral("state.json")));
+    StoreWindow window(store, clock);
+    store.finishOnboarding();
+    store.change([&](SavedState &state) {
+        QList<DailyPriority> tasks;
+        const Instant now = clock->now();
+        tasks.append({ QUuid::createUuid(), QStringLiteral("Send the review notes"), {}, now,
+            std::optional<Instant>(now - 600), std::nullopt });
+        tasks.append({ QUuid::createUuid(), QStringLiteral("Book the train"), {}, now, std::nullopt,
+            std::optional<Instant>(now + 3600 * 5) });
+        state.dailyPriorities = tasks;
+    });
+
+    QWidget frame;
+    frame.resize(1280, 860);
+    frame.setAutoFillBackground(true);
+    QPalette palette = frame.palette();
+    palette.setColor(QPalette::Window, Theme::canvas());
+    frame.setPalette(palette);
+    auto *row = new QHBoxLayout(&frame);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(new Sidebar(window));
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(32, 38, 32, 30);
+    auto *page = new CalendarPanel(window, engine);
+    column->addWidget(page);
+    scroll->setWidget(content);
+    row->addWidget(scroll, 1);
+    frame.show();
+    settle();
+    const QPixmap pageShot = frame.grab();
+    bool ok = save(pageShot, QDir(out).filePath(QStringLiteral("calendar.png")));
+
+    page->openFullDay();
+    settle();
+    ok = save(overlay(pageShot, *page->openSheet()),
+             QDir(out).filePath(QStringLiteral("calendar-full-day.png")))
+        && ok;
+    page->openSheet()->close();
+    settle();
+    page->openEditor();
+    settle();
+    ok = save(overlay(pageShot, *page->openSheet()),
+             QDir(out).filePath(QStringLiteral("calendar-new-event.png")))
+        && ok;
+    page->openSheet()->hide();
+    page->openManage();
+    settle();
+    ok = save(overlay(pageShot, *page->openSheet()),
+             QDir(out).filePath(QStringLiteral("calendar-manage.png")))
+        && ok;
+    page->openSheet()->close();
+
+    frame.resize(760, 860); // narrow: the agenda goes under the month
+    settle();
+    ok = save(frame.grab(), QDir(out).filePath(QStringLiteral("calendar-narrow.png"))) && ok;
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,137 @@
+// Writes screenshots of the Journal page at 1280 × 860: the page with an entry in
+// Malayalam with emoji, the date popover, the entry sheet and the list of entries, from a
+// store over a temporary document and a clock that stands still.
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QTimeZone>
+
+#include <memory>
+
+#include "app/store.h"
+#include "app/store_window.h"
+#include "platform/reduce_motion.h"
+#include "ui/page_context.h"
+#include "journal/journal_date_popover.h"
+#include "journal/journal_panel.h"
+#include "journal/journal_sheet.h"
+#include "journal/journal_supporting_cards.h"
+#include "journal/journal_entry_row.h"
+#include "mainwindow/main_view.h"
+#include "mainwindow/root_view.h"
+#include "ui/shape_button.h"
+#include "ui/theme.h"
+#include "platform/clock.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+
+void settle()
+{
+    for (int i = 0; i < 6; ++i)
+        QApplication::processEvents();
+}
+
+// The window with `over` (a popup or a sheet, windows of their own) drawn where it shows.
+bool shoot(QWidget &window, const QString &path, QWidget *over = nullptr)
+{
+    settle();
+    QPixmap shot = window.grab();
+    if (over) {
+        QPainter painter(&shot);
+        const QPoint at = over->isWindow() && over->windowModality() == Qt::WindowModal
+            ? QPoint((window.width() - over->width()) / 2, 0)
+            : window.mapFromGlobal(over->mapToGlobal(QPoint()));
+        if (over->windowModality() == Qt::WindowModal)
+            painter.fillRect(shot.rect(), QColor(0, 0, 0, 40));
+        painter.drawPixmap(at, over->grab());
+    }
+    const bool ok = shot.save(path);
+    qInfo("%s %s", ok ? "wrote" : "could not write", qPrintable(path));
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    Theme::install(app);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"build/screenshots"_s;
+    QDir().mkpath(out);
+
+    // Monday 14 December 2026, 21:15 in the local zone.
+    const QDateTime evening(QDate(2026, 12, 14), QTime(21, 15), QTimeZone::systemTimeZone());
+    auto clock = std::make_shared<FakeClock>(Instant::fromDateTime(evening));
+    Store::Services services;
+    services.clock = clock;
+    services.startTimer = false;
+    const QString file = QDir(out).filePath(u"journal-state.json"_s);
+    QFile::remove(file);
+    Store store(services, file);
+    StoreWindow window(store, clock);
+    store.finishOnboarding();
+
+    const Instant now = clock->now();
+    const auto day = [&](int back) { return *store.calendar().startOfDay(now - back * 86400.0); };
+    for (const auto &[back, text] : std::initializer_list<std::pair<int, QString>> {
+             { 9, u"Quiet Sunday. Read on the balcony and let the tea go cold."_s },
+             { 6,
+                 u"Long day at work.\nThe review went better than I feared, and the team "
+                 u"stayed late to help me finish the slides."_s },
+             { 4, u"Supercalifragilistic"_s.repeated(15) },
+             { 2, u"Walked to the market with Amma 🥭🌿 — she bargained for every mango."_s },
+             { 1, u"ഇന്ന് മഴ പെയ്തു. ചായയും പുസ്തകവും 📚☕ ഒരു നല്ല വൈകുന്നേരം."_s },
+             { 0,
+                 u"ഇന്ന് നല്ല ദിവസമായിരുന്നു 🌧️☕\nരാവിലെ മഴ, പിന്നെ അമ്മയുമായി "
+                 u"ഒരു "
+                 u"നീണ്ട "
+                 u"സംസാരം. 👨‍👩‍👧‍👦\n\nGrateful for: a warm cup of tea, "
+                 u"a "
+                 u"finished "
+                 u"chapter, and the neighbour’s cat 🐈 who visited again."_s },
+         })
+        store.saveJournalEntry(day(back), text);
+
+    const SystemClock animationClock;
+    const FakeReduceMotion motionAllowed;
+    const PageServices pageServices { animationClock, motionAllowed };
+    RootView root(window, pageServices);
+    root.resize(1280, 860);
+    root.show();
+    store.setPage(Page::journal);
+    settle();
+    auto *panel = qobject_cast<JournalPanel *>(root.mainView()->currentPage());
+    if (!panel) {
+        qWarning("the Journal page is not shown");
+        return 1;
+    }
+    bool ok = shoot(root, QDir(out).filePath(u"journal.png"_s));
+
+    panel->dateButton()->click();
+    ok = shoot(root, QDir(out).filePath(u"journal-date-popover.png"_s), panel->datePopover()) && ok;
+    panel->datePopover()->hide();
+
+    panel->supportingCards()->rows().first()->click();
+    settle();
+    if (JournalSheet *sheet = panel->sheet()) {
+        ok = shoot(root, QDir(out).filePath(u"journal-entry-sheet.png"_s), sheet) && ok;
+        sheet->allEntriesButton()->click();
+        ok = shoot(root, QDir(out).filePath(u"journal-all-entries.png"_s), sheet) && ok;
+        sheet->doneButton()->click();
+    } else {
+        qWarning("the entry sheet did not open");
+        ok = false;
+    }
+
+    // A day with the 300-character unbroken word in the editor.
+    panel->previousDayButton()->click();
+    panel->previousDayButton()->click();
+    panel->previousDayButton()->click();
+    panel->previousDayButton()->click();
+    ok = shoot(root, QDir(out).filePath(u"journal-long-word.png"_s)) && ok;
+    QFile::remove(file);
+    return ok ? 0 : 1;
+}
