@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "journal/journal_panel.h"
+
 #include "support/fake_window_store.h"
 #include "journal/daily_priority_editor.h"
 #include "ui/card.h"
@@ -128,6 +130,8 @@ TEST(MainViewTest, SidebarRoutesAndMarksTheSelectedRow)
         if (row->page() == Page::reminders) {
             // Built from the page table over the store interface, the fake included.
             EXPECT_NE(qobject_cast<RemindersDashboard *>(view.currentPage()), nullptr);
+        } else if (row->page() == Page::journal) {
+            EXPECT_NE(qobject_cast<JournalPanel *>(view.currentPage()), nullptr);
         } else if (row->page() != Page::today) {
             auto *placeholder = qobject_cast<ComingSoonPage *>(view.currentPage());
             ASSERT_NE(placeholder, nullptr) << row->accessibleName().toStdString();
