@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "calendar/calendar_panel.h"
+#include "journal/journal_panel.h"
+
 #include "support/fake_window_store.h"
 #include "journal/daily_priority_editor.h"
 #include "ui/card.h"
@@ -131,6 +134,10 @@ TEST(MainViewTest, SidebarRoutesAndMarksTheSelectedRow)
             EXPECT_NE(qobject_cast<RemindersDashboard *>(view.currentPage()), nullptr);
         } else if (row->page() == Page::insights) {
             EXPECT_NE(qobject_cast<InsightsPage *>(view.currentPage()), nullptr);
+        } else if (row->page() == Page::journal) {
+            EXPECT_NE(qobject_cast<JournalPanel *>(view.currentPage()), nullptr);
+        } else if (row->page() == Page::calendar) {
+            EXPECT_NE(qobject_cast<CalendarPanel *>(view.currentPage()), nullptr);
         } else if (row->page() != Page::today) {
             auto *placeholder = qobject_cast<ComingSoonPage *>(view.currentPage());
             ASSERT_NE(placeholder, nullptr) << row->accessibleName().toStdString();
