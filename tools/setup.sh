@@ -14,7 +14,7 @@ packages=(
   # run time: audio decoding, symbols, fonts
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   qt6-qpa-plugins libqt6multimedia6 libgl1-mesa-dri qt6-image-formats-plugins
-  bootstrap-icons fonts-dejavu-core fonts-noto-core fonts-comfortaa
+  bootstrap-icons fonts-dejavu-core fonts-noto-core fonts-comfortaa fonts-noto-color-emoji
   tzdata ca-certificates
   # headless testing and screenshots
   xvfb xauth xcompmgr pulseaudio dbus gnome-keyring imagemagick
