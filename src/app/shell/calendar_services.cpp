@@ -1,5 +1,7 @@
 #include "app/shell/calendar_services.h"
 
+#include "app/shell/desktop_google_calendar.h"
+
 #include <QGuiApplication>
 #include <QSettings>
 
@@ -12,7 +14,8 @@ std::shared_ptr<CalendarServices> CalendarServices::system(
         = VdirEventStore::configFrom(QSettings(settingsFile, QSettings::IniFormat));
     config.clock = clock;
     return std::make_shared<CalendarServices>(
-        std::make_unique<VdirEventStore>(std::move(config)), std::move(clock), settingsFile);
+        std::make_unique<VdirEventStore>(std::move(config)), std::move(clock), settingsFile,
+        desktopGoogleCalendarFactory());
 }
 
 CalendarServices::CalendarServices(std::unique_ptr<EventStore> store, std::shared_ptr<Clock> clock,
