@@ -1,5 +1,7 @@
 #include "mainwindow/main_view.h"
 
+#include <utility>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -246,10 +248,11 @@ void MainView::openDeleteConfirmation()
 
 void MainView::confirmDelete()
 {
-    if (m_ui->deleting) {
-        m_store.deleteReminder(m_ui->deleting->id);
-    }
-    m_ui->deleting.reset();
+    // Cleared first: the store publishes the deletion at once, and a window that still
+    // saw a reminder to delete would ask again.
+    const auto deleting = std::exchange(m_ui->deleting, std::nullopt);
+    if (deleting)
+        m_store.deleteReminder(deleting->id);
     m_ui->publish();
 }
 

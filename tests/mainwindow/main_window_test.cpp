@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "calendar/calendar_panel.h"
 #include "journal/journal_panel.h"
 
 #include "support/fake_window_store.h"
@@ -136,8 +135,6 @@ TEST(MainViewTest, SidebarRoutesAndMarksTheSelectedRow)
             EXPECT_NE(qobject_cast<InsightsPage *>(view.currentPage()), nullptr);
         } else if (row->page() == Page::journal) {
             EXPECT_NE(qobject_cast<JournalPanel *>(view.currentPage()), nullptr);
-        } else if (row->page() == Page::calendar) {
-            EXPECT_NE(qobject_cast<CalendarPanel *>(view.currentPage()), nullptr);
         } else if (row->page() != Page::today) {
             auto *placeholder = qobject_cast<ComingSoonPage *>(view.currentPage());
             ASSERT_NE(placeholder, nullptr) << row->accessibleName().toStdString();

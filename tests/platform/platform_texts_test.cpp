@@ -10,8 +10,11 @@ TEST(PlatformTexts, NoAdaptedTextNamesTheOtherPlatform)
         "\\b(Mac|macOS|Apple|Keychain|Control Center|System Settings|Dock|Login Items)\\b"));
     // The steps of the other platform's shortcuts app name its actions instead.
     const QRegularExpression steps(QStringLiteral("Set Focus →"));
+    // Links to the other platform's settings panes open the matching folder here.
+    const QRegularExpression panes(QStringLiteral("^Open \\w+ permissions$"));
     for (const auto &[original, local] : PlatformTexts::table()) {
-        EXPECT_TRUE(original.contains(foreign) || original.contains(steps))
+        EXPECT_TRUE(original.contains(foreign) || original.contains(steps)
+                    || original.contains(panes))
             << original.toStdString();
         EXPECT_FALSE(local.contains(foreign)) << local.toStdString();
         EXPECT_EQ(PlatformTexts::adapted(original), local);
