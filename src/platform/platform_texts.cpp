@@ -53,6 +53,11 @@ const QList<QPair<QString, QString>> &table()
                 "Ending a session early runs the Off shortcut. This controls Do Not Disturb; "
                 "avoid starting a session if you want to keep Do Not Disturb on yourself.") },
         { QStringLiteral("Open Apple Shortcuts"), QStringLiteral("Open shortcuts folder") },
+        // Settings page.
+        { QStringLiteral("Finish enabling Kelvo in System Settings → General → Login Items."),
+            QStringLiteral("Finish enabling Kelvo in your desktop’s autostart settings.") },
+        { QStringLiteral("Your reminders and journal stay on this Mac."),
+            QStringLiteral("Your reminders and journal stay on this computer.") },
         // General wording used across pages.
         { QStringLiteral("this Mac"), QStringLiteral("this computer") },
         { QStringLiteral("This Mac"), QStringLiteral("This computer") },
