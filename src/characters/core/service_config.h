@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// Where the character service lives and the key that signs its replies. A package or an
+// administrator ships it as the deployment file "ServiceConfig"; without a valid one the
+// character library and the updates stay off.
+struct ServiceConfig {
+    QString serverURL; // an https address without a trailing "/"; paths are appended as text
+    QString licensePublicKey; // Base64 of the Ed25519 key that signs the catalogue
+    QString updatePublicKey; // required in the file, read by nothing
+
+    // The configuration in `json`, or nothing when any rule fails.
+    static std::optional<ServiceConfig> decode(const QByteArray &json);
+
+    // Reads the deployment file now (tests; everything else uses current()).
+    static std::optional<ServiceConfig> load();
+
+    // Loaded once on first use and kept for the whole run.
+    static const std::optional<ServiceConfig> &current();
+
+    bool operator==(const ServiceConfig &) const = default;
+};
