@@ -137,6 +137,26 @@ void BM_SaveWithoutFolderSync(benchmark::State &state)
 }
 BENCHMARK(BM_SaveWithoutFolderSync)->Unit(benchmark::kMillisecond);
 
+// The folder sync alone, right after a save has renamed the new document into place.
+void BM_FolderSyncAfterSave(benchmark::State &state)
+{
+    Bench bench;
+    const QString folder = QFileInfo(bench.store->file()).absolutePath();
+    for (auto _ : state) {
+        state.PauseTiming();
+        DurableFile::setFolderSyncForTesting(
+            [](const QString &) { return std::optional<QString>(); });
+        bench.store->save();
+        DurableFile::setFolderSyncForTesting({});
+        state.ResumeTiming();
+        if (DurableFile::syncFolder(folder)) {
+            state.SkipWithError("folder sync failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_FolderSyncAfterSave)->Unit(benchmark::kMillisecond);
+
 // The floor for the same bytes: encoded once, then write, fsync and rename by hand.
 void BM_PlainWriteFsyncRename(benchmark::State &state)
 {
