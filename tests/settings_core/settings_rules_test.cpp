@@ -83,28 +83,6 @@ TEST(SettingsRules, TheAudioModeFollowsTheStoredModeElseTheLanguage)
     }
 }
 
-TEST(SettingsRules, PickingAnAudioModeSwitchesAudioOnAndMendsTheSound)
-{
-    struct Case {
-        const char *mode;
-        std::optional<QString> before, after;
-    } cases[] = {
-        { "notification", QStringLiteral("VoiceWater"), QStringLiteral("Glass") },
-        { "notification", std::nullopt, QStringLiteral("Glass") },
-        { "notification", QStringLiteral("Ping"), QStringLiteral("Ping") },
-        { "malayalam", QStringLiteral("VoiceWater"), QStringLiteral("VoiceWater") },
-        { "malayalam", std::nullopt, std::nullopt },
-    };
-    for (const Case &c : cases) {
-        Preferences preferences;
-        preferences.vixSoundName = c.before;
-        pickAudioMode(preferences, QString::fromLatin1(c.mode));
-        EXPECT_EQ(preferences.audioMode, QString::fromLatin1(c.mode));
-        EXPECT_TRUE(preferences.sound);
-        EXPECT_EQ(preferences.vixSoundName, c.after) << c.mode;
-    }
-}
-
 TEST(SettingsRules, AStoredSoundThatIsNoSystemSoundShowsAsGlass)
 {
     Preferences preferences;

@@ -28,16 +28,6 @@ QString audioCaption(const Preferences &preferences)
         : QStringLiteral("Use a notification tone for your reminders.");
 }
 
-void pickAudioMode(Preferences &preferences, const QString &mode)
-{
-    preferences.audioMode = mode;
-    preferences.sound = true;
-    if (mode == QLatin1String(kNotificationSounds)
-        && !(preferences.vixSoundName
-            && ReminderSoundAccess::notificationNames().contains(*preferences.vixSoundName)))
-        preferences.vixSoundName = QStringLiteral("Glass");
-}
-
 QString notificationSound(const Preferences &preferences)
 {
     const auto &names = ReminderSoundAccess::notificationNames();

@@ -6,8 +6,7 @@
 #include "model/app_language.h"
 #include "model/preferences.h"
 
-// What the Settings page shows for the stored preferences, and the writes of its two
-// controls that change more than one field. Free of any widget.
+// What the Settings page shows for the stored preferences. Free of any widget.
 namespace SettingsRules
 {
 
@@ -22,9 +21,6 @@ AppLanguage shownLanguage(const Preferences &preferences);
 QString audioMode(const Preferences &preferences);
 // The caption under the "Reminder audio" picker.
 QString audioCaption(const Preferences &preferences);
-// The "Reminder audio" picker's write: the mode, reminder audio on, and a notification
-// sound that is one of the system sounds when the notification mode is picked.
-void pickAudioMode(Preferences &preferences, const QString &mode);
 
 // The notification sound the picker shows: the stored one when it is a system sound,
 // else "Glass" (the stored value is left alone).
