@@ -2,20 +2,27 @@
 
 #include <QCoreApplication>
 
-AppUpdates::AppUpdates(std::unique_ptr<Updater> updater, QObject *parent)
+#include "characters/core/service_config.h"
+
+AppUpdates::AppUpdates(
+    std::unique_ptr<Updater> updater, std::function<bool()> serviceConfigured, QObject *parent)
     : QObject(parent)
     , m_updater(std::move(updater))
+    , m_serviceConfigured(std::move(serviceConfigured))
 {
 }
 
 AppUpdates &AppUpdates::shared()
 {
-    static AppUpdates *instance = new AppUpdates(std::make_unique<NullUpdater>(), qApp);
+    static AppUpdates *instance = new AppUpdates(
+        std::make_unique<NullUpdater>(), [] { return ServiceConfig::current().has_value(); }, qApp);
     return *instance;
 }
 
 void AppUpdates::start()
 {
+    if (!m_serviceConfigured || !m_serviceConfigured())
+        return;
     if (!m_updater || !m_updater->configured())
         return;
     m_updater->start();
