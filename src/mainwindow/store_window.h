@@ -35,6 +35,19 @@ public:
     void previewFocusCompletion() override;
     void pauseReminders(std::optional<Instant> until, bool presenting) override;
     void resumeReminders() override;
+    void setName(const QString &name) override;
+    void setCompanionEnabled(bool on) override;
+    void setAnimateCharacter(bool on) override;
+    void setAudioMode(const QString &mode) override;
+    void setSound(bool on) override;
+    void setNotificationSound(const QString &name) override;
+    void setSoundVolume(double volume) override;
+    void setQuietEnabled(bool on) override;
+    void setQuietStart(int hour) override;
+    void setQuietEnd(int hour) override;
+    void previewAudio() override;
+    void showError(const QString &sentence) override;
+
     int wellbeingCount(WellbeingKind kind, Instant day) const override;
     qint64 activityMinutes(const QList<IdleBreak> &breaks, Instant day,
                            const std::optional<IdleBreak> &ongoing) const override;
