@@ -1,5 +1,6 @@
 #include "mainwindow/main_view.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -25,6 +26,10 @@
 #include "mainwindow/today_rules.h"
 #include "mainwindow/view_state.h"
 #include "mainwindow/window_store.h"
+#include "app/mac_focus.h"
+#include "platform/autostart_entry.h"
+#include "settings/app_updates.h"
+#include "settings/settings_page.h"
 #include "model/schedule.h"
 #include "reminders/reminder_editor.h"
 #include "reminders/reminders_dashboard.h"
@@ -57,8 +62,10 @@ protected:
 } // namespace
 
 MainView::MainView(WindowStore &store, QWidget *parent)
-    : QWidget(parent), m_store(store), m_ui(new ViewState(this))
+    : QWidget(parent), m_store(store), m_ui(new ViewState(this)),
+      m_login(std::make_unique<AutostartEntry>(QCoreApplication::applicationFilePath()))
 {
+    m_ui->loginEnabled = m_login->enabled();
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -161,6 +168,17 @@ void MainView::showPage(Page page)
                     m_ui->deleting = reminder;
                     m_ui->publish();
                 });
+            break;
+        }
+        [[fallthrough]];
+    case Page::settings:
+        if (m_store.store()) {
+            SettingsPage::Services services;
+            services.login = m_login.get();
+            services.updates = &AppUpdates::shared();
+            services.focus = &MacFocus::shared();
+            services.downloads = DownloadPage::current();
+            m_page = new SettingsPage(m_store, *m_ui, services);
             break;
         }
         [[fallthrough]];

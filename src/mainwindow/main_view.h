@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include "app/page.h"
 
 class QLabel;
@@ -12,6 +14,7 @@ class PageView;
 class Sidebar;
 class ViewState;
 class WindowStore;
+class LoginItem;
 class DailyPriorityEditor;
 
 // The main window's content: sidebar, pause menu, page header, error banner and the
@@ -62,6 +65,7 @@ private:
 
     WindowStore &m_store;
     ViewState *m_ui;
+    std::unique_ptr<LoginItem> m_login; // opening at login, for the Settings page
     Sidebar *m_sidebar;
     MenuButton *m_pauseMenu;
     QScrollArea *m_scroll;

@@ -1,7 +1,6 @@
 #include "settings/settings_page.h"
 
 #include <QComboBox>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +16,7 @@
 #include "mainwindow/switch_control.h"
 #include "mainwindow/symbol_view.h"
 #include "mainwindow/theme.h"
+#include "mainwindow/tinted_frame.h"
 #include "mainwindow/view_state.h"
 #include "mainwindow/window_store.h"
 #include "platform/platform_texts.h"
@@ -156,15 +156,8 @@ QWidget *SettingsPage::everydaySection()
     connect(m_name, &QLineEdit::textEdited, this,
         [this](const QString &text) { m_store.setName(text); });
 
-    auto *divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
+    auto *divider = new TintedFrame(Theme::withAlpha(Theme::outline(), 0.4), 0);
     divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
-    QPalette line = divider->palette();
-    line.setColor(QPalette::Window, Theme::withAlpha(Theme::outline(), 0.4));
-    divider->setPalette(line);
-    divider->setFrameShadow(QFrame::Plain);
-    divider->setLineWidth(0);
     layout->addWidget(divider);
 
     m_visits
