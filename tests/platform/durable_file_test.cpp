@@ -103,6 +103,11 @@ TEST(DurableFile, UnderStraceTheDataIsSyncedBeforeTheRenameAndTheFolderAfterIt)
     ASSERT_EQ(DurableFile::write(target, "old"), std::nullopt);
 
     QProcess run;
+    // The leak checker of a sanitizer build cannot run under ptrace.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+        environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+    run.setProcessEnvironment(environment);
     run.start(strace,
         { QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-y"), QStringLiteral("-e"),
             QStringLiteral("trace=fdatasync,fsync,rename,renameat,renameat2,linkat"),
