@@ -37,3 +37,17 @@ function(kelvo_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   kelvo_warnings(${name})
 endfunction()
+
+# kelvo_subsystem(NAME [CORE_LIBS lib...] [LIBS lib...])
+# A subsystem's two layers: src/<NAME>/core/ becomes kelvo_<NAME>_core (QtCore only: its
+# files cannot reach a Gui or Widgets header, so including one fails the build), and
+# src/<NAME>/ becomes kelvo_<NAME>, its views, over the UI kit and its own core.
+# CORE_LIBS add QtCore-level libraries to the core (Qt6::Network, kelvo_crypto, a
+# platform facility's interface); LIBS add libraries to the views.
+function(kelvo_subsystem name)
+  cmake_parse_arguments(ARG "" "" "CORE_LIBS;LIBS" ${ARGN})
+  kelvo_library(kelvo_${name}_core DIRS ${name}/core
+    LIBS kelvo_app kelvo_platform kelvo_model Qt6::Core ${ARG_CORE_LIBS})
+  kelvo_library(kelvo_${name} DIRS ${name}
+    LIBS kelvo_${name}_core kelvo_companion kelvo_ui ${ARG_LIBS})
+endfunction()

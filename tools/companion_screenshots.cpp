@@ -16,7 +16,7 @@
 #include "companion/companion_view.h"
 #include "companion/notch_layout.h"
 #include "companion/soft_reminder_bubble.h"
-#include "mainwindow/theme.h"
+#include "ui/theme.h"
 #include "model/character_reaction.h"
 #include "platform/clock.h"
 #include "platform/reduce_motion.h"

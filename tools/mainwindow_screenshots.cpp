@@ -8,9 +8,11 @@
 
 #include "app/store.h"
 #include "mainwindow/root_view.h"
-#include "mainwindow/store_window.h"
-#include "mainwindow/theme.h"
+#include "app/store_window.h"
+#include "ui/theme.h"
 #include "platform/clock.h"
+#include "platform/reduce_motion.h"
+#include "ui/page_context.h"
 
 namespace {
 
@@ -50,7 +52,11 @@ int main(int argc, char **argv)
     Store store(services, QDir(out).filePath(QStringLiteral("screenshot-state.json")));
     StoreWindow window(store, clock);
 
-    RootView root(window);
+    // The companions animate by the wall clock, as they would in the running app.
+    const SystemClock animationClock;
+    const FakeReduceMotion motionAllowed;
+    const PageServices pageServices{animationClock, motionAllowed};
+    RootView root(window, pageServices);
     root.resize(1280, 860);
     root.show();
     bool ok = shoot(root, QDir(out).filePath(QStringLiteral("onboarding.png")));

@@ -12,10 +12,10 @@
 #include <memory>
 
 #include "app/store.h"
-#include "mainwindow/labels.h"
+#include "ui/labels.h"
 #include "mainwindow/sidebar.h"
-#include "mainwindow/store_window.h"
-#include "mainwindow/theme.h"
+#include "app/store_window.h"
+#include "ui/theme.h"
 #include "platform/clock.h"
 #include "reminders/reminder_editor.h"
 #include "reminders/reminders_dashboard.h"
@@ -147,7 +147,7 @@ int main(int argc, char **argv)
     column->addLayout(header);
     std::optional<Reminder> editing;
     auto *page = new RemindersDashboard(
-        store, [&](const Reminder &r) { editing = r; }, [](const Reminder &) {});
+        window, [&](const Reminder &r) { editing = r; }, [](const Reminder &) {});
     column->addWidget(page);
     column->addStretch(1);
     scroll->setWidget(content);
@@ -162,7 +162,7 @@ int main(int argc, char **argv)
     for (const Reminder &r : store.data().reminders)
         if (r.title == QStringLiteral("Team stand-up"))
             edited = r;
-    ReminderEditor editor(edited, store, [](const Reminder &) {});
+    ReminderEditor editor(edited, window, [](const Reminder &) {});
     editor.show();
     settle();
     QPixmap composed = pageShot;
@@ -187,7 +187,7 @@ int main(int argc, char **argv)
     ok = save(composed, QDir(out).filePath(QStringLiteral("reminder-editor.png"))) && ok;
 
     Reminder interval = store.data().reminders.constFirst();
-    ReminderEditor second(interval, store, [](const Reminder &) {});
+    ReminderEditor second(interval, window, [](const Reminder &) {});
     second.show();
     settle();
     ok = save(second.grab(), QDir(out).filePath(QStringLiteral("reminder-editor-interval.png")))

@@ -15,12 +15,12 @@
 #include "app/mac_focus.h"
 #include "app/store.h"
 #include "mainwindow/sidebar.h"
-#include "mainwindow/store_window.h"
-#include "mainwindow/theme.h"
-#include "mainwindow/view_state.h"
+#include "app/store_window.h"
+#include "ui/theme.h"
+#include "ui/view_state.h"
 #include "platform/clock.h"
 #include "platform/login_item.h"
-#include "settings/app_updates.h"
+#include "app/app_updates.h"
 #include "settings/settings_page.h"
 
 namespace
@@ -116,7 +116,8 @@ int main(int argc, char **argv)
     SettingsPage::Services pageServices;
     pageServices.login = &login;
     pageServices.updates = &updates;
-    pageServices.focus = &MacFocus::shared();
+    MacFocus focus(MacFocus::systemConfig());
+    pageServices.focus = &focus;
     int failures = 0;
     {
         auto *page = new SettingsPage(window, ui, pageServices);

@@ -15,9 +15,9 @@
 #include <memory>
 
 #include "app/store.h"
-#include "mainwindow/store_window.h"
-#include "mainwindow/theme.h"
-#include "mainwindow/view_state.h"
+#include "app/store_window.h"
+#include "ui/theme.h"
+#include "ui/view_state.h"
 #include "platform/clock.h"
 #include "platform/login_item.h"
 #include "settings/settings_page.h"

@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libqt6svg6
   libicu-dev libxss-dev libx11-dev libgl-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # fuzzing: clang with its libFuzzer and sanitizer runtimes
+  clang libclang-rt-14-dev
   # run time: audio decoding, symbols, fonts
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   qt6-qpa-plugins libqt6multimedia6
@@ -20,6 +22,8 @@ packages=(
   python3 espeak-ng sox lame
   # checks: the order of a durable save's system calls; desktop entries (validator, gio launch)
   strace desktop-file-utils libglib2.0-bin
+  # formatting check
+  clang-format
 )
 
 missing=()

@@ -51,23 +51,17 @@ QString MacFocus::defaultTool()
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("kelvo-shortcuts"));
 }
 
-MacFocus &MacFocus::shared()
+MacFocus::Config MacFocus::systemConfig()
 {
-    static MacFocus *instance = [] {
-        Config config;
-        config.settingsFile = UserDefaults::path();
-        const QString tool
-            = QSettings(config.settingsFile, QSettings::IniFormat).value(kToolKey).toString();
-        // Only an absolute path to an executable file replaces the bundled runner.
-        const QFileInfo info(tool);
-        config.tool
-            = info.isAbsolute() && info.isFile() && info.isExecutable() ? tool : defaultTool();
-        config.tempDir = QDir::tempPath();
-        config.now
-            = [] { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - kUnixOf2001; };
-        return new MacFocus(std::move(config), qApp);
-    }();
-    return *instance;
+    Config config;
+    config.settingsFile = UserDefaults::path();
+    const QString tool = QSettings(config.settingsFile, QSettings::IniFormat).value(kToolKey).toString();
+    // Only an absolute path to an executable file replaces the bundled runner.
+    const QFileInfo info(tool);
+    config.tool = info.isAbsolute() && info.isFile() && info.isExecutable() ? tool : defaultTool();
+    config.tempDir = QDir::tempPath();
+    config.now = [] { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - kUnixOf2001; };
+    return config;
 }
 
 QString MacFocus::isoText(double instant)

@@ -39,9 +39,10 @@ public:
 
     explicit MacFocus(Config config, QObject *parent = nullptr);
 
-    // The one bridge of the run, over the user defaults, the system clock and the tool
-    // set under "focusShortcutsTool" (default: the runner beside the executable).
-    static MacFocus &shared();
+    // The running application's: the user defaults, the system clock and the tool set
+    // under "focusShortcutsTool" (default: the runner beside the executable). The shell
+    // makes the one bridge of the run from it.
+    static Config systemConfig();
     static QString defaultTool();
 
     bool ready() const { return m_ready; }

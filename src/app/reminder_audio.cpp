@@ -41,10 +41,3 @@ QStringList ReminderAudio::names()
 {
     return ReminderSoundAccess::notificationNames();
 }
-
-std::shared_ptr<AudioPlayer> createReminderAudioPlayer()
-{
-    const QStringList systemSounds = ReminderSoundAccess::notificationNames();
-    return std::make_shared<MediaAudioPlayer>(ReminderSoundAccess::bundledVoiceIDs(),
-        QSet<QString>(systemSounds.begin(), systemSounds.end()));
-}

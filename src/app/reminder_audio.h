@@ -36,6 +36,3 @@ private:
     std::shared_ptr<AudioPlayer> m_player;
 };
 
-// The player of the running application: bundled voice clips and system sounds
-// through Qt Multimedia.
-std::shared_ptr<AudioPlayer> createReminderAudioPlayer();

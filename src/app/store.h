@@ -13,6 +13,7 @@
 #include "app/page.h"
 #include "model/app_language.h"
 #include "model/calendar.h"
+#include "model/daily_priority.h"
 #include "model/idle_break_tracker.h"
 #include "model/instant.h"
 #include "model/moment.h"
@@ -49,9 +50,6 @@ public:
         FocusBridge *focus = nullptr; // not owned; lives for the run
         std::optional<Calendar> calendar;
         bool startTimer = true; // tests drive tick() by hand
-
-        // The running application's: system clock, desktop idle reading, Qt Multimedia.
-        static Services system();
     };
 
     // An empty location means the default document "Quorvel/state.json" in the user's
@@ -74,7 +72,7 @@ public:
     void setPreviewing(bool previewing);
 
     // Callbacks of the shell: a visit is to be shown; the visit on screen ended; a focus
-    // session started or stopped (and once every tick after onboarding).
+    // session started or stopped, or reminders were paused or resumed.
     std::function<void(const Moment &)> onDelivery;
     std::function<void()> onDismiss;
     std::function<void()> onFocusChanged;
@@ -121,6 +119,22 @@ public:
     void startFocus(qint64 minutes);
     void stopFocus();
     void upsert(const Reminder &reminder);
+    // Each of these changes nothing and returns false when the document no longer holds
+    // the entry with `id`.
+    bool removeReminder(const QUuid &id);
+    // Switches the reminder and moves its next firing on from now.
+    bool setReminderEnabled(const QUuid &id, bool enabled);
+    // Marks the day's priority completed now.
+    bool completePriority(const QUuid &id);
+    // The priorities editor's result for `day`, having been handed `handed`.
+    void saveDayPriorities(Instant day, const QList<DailyPriority> &handed, const QList<DailyPriority> &saved);
+    // Shows the visit a reminder would bring, as a preview with its sound; records nothing.
+    void previewReminder(const Reminder &reminder);
+    // The computer will sleep or power off: the break in progress is filed, the sleep
+    // start recorded and saved before this returns; activity tracking stops.
+    void suspendActivity();
+    // The computer woke: the sleep becomes one sleep interval, tracking starts again.
+    void resumeActivity();
     void setLanguage(AppLanguage language);
     void finishOnboarding();
     void logWellbeing(
@@ -183,6 +197,7 @@ private:
     bool freeToDeliver() const;
     Moment visitFor(const Reminder &reminder) const;
     void publishData();
+    void reportFocusChange();
     void followSystemZone();
     void editPreferences(const std::function<void(Preferences &)> &edit);
 
@@ -217,4 +232,11 @@ private:
     bool m_keepUnreadableFile = false;
     // The tick changed the document after its last save.
     bool m_unsavedTickChanges = false;
+    // What `onFocusChanged` last reported: a session runs, reminders are paused.
+    struct FocusShown {
+        bool session = false;
+        bool paused = false;
+        bool operator==(const FocusShown &) const = default;
+    };
+    std::optional<FocusShown> m_focusShown;
 };

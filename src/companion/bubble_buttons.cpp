@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "mainwindow/symbols.h"
+#include "ui/symbols.h"
 
 CapsuleButton::CapsuleButton(
     const QString &title, QColor fill, QColor titleColour, const QFont &font, QWidget *parent)

@@ -12,8 +12,8 @@
 #include "companion/mid_body_companion.h"
 #include "companion/notch_layout.h"
 #include "companion/soft_reminder_bubble.h"
-#include "mainwindow/symbols.h"
-#include "mainwindow/theme.h"
+#include "ui/symbols.h"
+#include "ui/theme.h"
 #include "model/saved_state.h"
 #include "model/schedule.h"
 #include "model/spoken_text.h"
@@ -286,7 +286,7 @@ void CompanionView::refresh()
     }
     const AppLanguage language = m_store->language();
     const std::optional<KelvoMessage> kind = CompanionViewRules::kind(*active);
-    m_bubble->setMessage(SpokenText::response(*active, language));
+    m_bubble->setMessage(active->message);
     m_bubble->setLaterTitle(CompanionViewRules::laterTitle(language));
     m_bubble->setShowsLater(CompanionViewRules::showsLater(m_store->previewing(), kind));
     const int bubbleWidth = int(std::round(m_layout->bubbleWidth()));

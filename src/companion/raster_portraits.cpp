@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "companion/image_effects.h"
-#include "mainwindow/symbols.h"
-#include "mainwindow/theme.h"
+#include "ui/symbols.h"
+#include "ui/theme.h"
 #include "platform/reduce_motion.h"
 
 namespace PortraitSheets

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "mainwindow/symbols.h"
+#include "ui/symbols.h"
 
 namespace SceneDrawing
 {

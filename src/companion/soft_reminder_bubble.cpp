@@ -10,7 +10,7 @@
 #include "companion/bubble_buttons.h"
 #include "companion/companion_geometry.h"
 #include "companion/companion_shapes.h"
-#include "mainwindow/theme.h"
+#include "ui/theme.h"
 
 namespace BubbleText
 {

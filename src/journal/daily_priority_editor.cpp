@@ -11,13 +11,13 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-#include "journal/daily_planning.h"
-#include "mainwindow/labels.h"
-#include "mainwindow/menu_button.h"
-#include "mainwindow/shape_button.h"
-#include "mainwindow/symbols.h"
-#include "mainwindow/theme.h"
-#include "mainwindow/today_rules.h"
+#include "model/daily_planning.h"
+#include "ui/labels.h"
+#include "ui/menu_button.h"
+#include "ui/shape_button.h"
+#include "ui/symbols.h"
+#include "ui/theme.h"
+#include "model/date_text.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ DailyPriorityEditor::DailyPriorityEditor(Instant day, const QList<DailyPriority>
     titles->setSpacing(7);
     m_heading = Ui::label(QString(), Theme::rounded(26, QFont::Bold), Theme::ink());
     titles->addWidget(m_heading);
-    titles->addWidget(Ui::label(TodayRules::formatSkeleton(m_day, m_calendar, QLocale().name(),
+    titles->addWidget(Ui::label(DateText::fromSkeleton(m_day, m_calendar, QLocale().name(),
                                                            QStringLiteral("yMMMMEEEEd")),
                                 Theme::font(13), Theme::secondary()));
     header->addLayout(titles);

@@ -1,6 +1,6 @@
 #include "journal/priority_draft.h"
 
-#include "journal/daily_planning.h"
+#include "model/daily_planning.h"
 
 PriorityDraft::PriorityDraft(const QList<DailyPriority> &given, Instant day)
 {

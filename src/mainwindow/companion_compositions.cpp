@@ -4,10 +4,10 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "mainwindow/dashboard_art.h"
-#include "mainwindow/symbols.h"
-#include "mainwindow/text_paint.h"
-#include "mainwindow/theme.h"
+#include "ui/dashboard_art.h"
+#include "ui/symbols.h"
+#include "ui/text_paint.h"
+#include "ui/theme.h"
 
 namespace {
 

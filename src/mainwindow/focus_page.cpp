@@ -7,22 +7,23 @@
 
 #include <cmath>
 
-#include "mainwindow/card.h"
-#include "mainwindow/companion_factory.h"
-#include "mainwindow/labels.h"
-#include "mainwindow/shape_button.h"
-#include "mainwindow/theme.h"
+#include "ui/card.h"
+#include "companion/companion_factory.h"
+#include "ui/labels.h"
+#include "ui/shape_button.h"
+#include "ui/theme.h"
 #include "mainwindow/today_rules.h"
-#include "mainwindow/view_state.h"
-#include "mainwindow/window_store.h"
+#include "ui/view_state.h"
+#include "app/window_store.h"
+#include "ui/page_context.h"
 #include "model/schedule.h"
 
 namespace {
 constexpr int kProgressScale = 1000;
 }
 
-FocusPage::FocusPage(WindowStore &store, ViewState &ui, QWidget *parent)
-    : PageView(parent), m_store(store), m_ui(ui)
+FocusPage::FocusPage(PageContext &context, QWidget *parent)
+    : PageView(parent), m_store(context.store), m_ui(context.ui)
 {
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
@@ -42,7 +43,7 @@ FocusPage::FocusPage(WindowStore &store, ViewState &ui, QWidget *parent)
     scene.waitingForFocus = true;
     scene.enabled = true;
     scene.catalogPreview = true;
-    QWidget *companion = CompanionFactory::make(scene);
+    QWidget *companion = CompanionFactory::make(scene, context.services.clock, context.services.reduceMotion);
     companion->setFixedHeight(145);
     companion->setMinimumWidth(200);
     companion->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -148,4 +149,9 @@ void FocusPage::refresh()
         m_chips[i]->setLook({tint, Theme::withAlpha(tint, 0.12), Theme::withAlpha(tint, 0.35), 1, 7});
         m_chips[i]->setAccessibleDescription(selected ? QStringLiteral("selected") : QString());
     }
+}
+
+QWidget *createFocusPage(PageContext &context)
+{
+    return new FocusPage(context);
 }

@@ -2,12 +2,13 @@
 
 #include <QList>
 
-#include "mainwindow/page_view.h"
+#include "ui/page_view.h"
 
 class QLabel;
 class QProgressBar;
 class ShapeButton;
 class ViewState;
+struct PageContext;
 class WindowStore;
 
 // One focus session at a time: pick a length, begin, watch the countdown under the
@@ -16,7 +17,7 @@ class FocusPage : public PageView
 {
     Q_OBJECT
 public:
-    FocusPage(WindowStore &store, ViewState &ui, QWidget *parent = nullptr);
+    explicit FocusPage(PageContext &context, QWidget *parent = nullptr);
     void refresh() override;
 
     QLabel *prompt() const { return m_prompt; }
@@ -42,3 +43,5 @@ private:
     QProgressBar *m_progress;
     ShapeButton *m_end;
 };
+
+QWidget *createFocusPage(PageContext &context);

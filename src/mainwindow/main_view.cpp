@@ -1,6 +1,5 @@
 #include "mainwindow/main_view.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -11,30 +10,26 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "journal/daily_planning.h"
+#include "model/daily_planning.h"
 #include "journal/daily_priority_editor.h"
-#include "mainwindow/focus_page.h"
-#include "mainwindow/labels.h"
-#include "mainwindow/menu_button.h"
-#include "mainwindow/page_info.h"
-#include "mainwindow/page_view.h"
-#include "mainwindow/shape_button.h"
+#include "ui/labels.h"
+#include "ui/menu_button.h"
+#include "mainwindow/page_table.h"
+#include "ui/page_view.h"
+#include "ui/shape_button.h"
 #include "mainwindow/sidebar.h"
-#include "mainwindow/symbol_view.h"
-#include "mainwindow/theme.h"
-#include "mainwindow/today_page.h"
+#include "ui/symbol_view.h"
+#include "ui/theme.h"
 #include "mainwindow/today_rules.h"
-#include "mainwindow/view_state.h"
-#include "mainwindow/window_store.h"
-#include "app/mac_focus.h"
-#include "platform/autostart_entry.h"
-#include "settings/app_updates.h"
-#include "settings/settings_page.h"
+#include "ui/view_state.h"
+#include "app/window_store.h"
+#include "model/moment_factory.h"
+#include "platform/login_item.h"
 #include "model/schedule.h"
 #include "reminders/reminder_editor.h"
-#include "reminders/reminders_dashboard.h"
 
-namespace {
+namespace
+{
 
 const QString kResume = QStringLiteral("Resume reminders");
 const QString kPause = QStringLiteral("Pause reminders");
@@ -61,11 +56,13 @@ protected:
 
 } // namespace
 
-MainView::MainView(WindowStore &store, QWidget *parent)
-    : QWidget(parent), m_store(store), m_ui(new ViewState(this)),
-      m_login(std::make_unique<AutostartEntry>(QCoreApplication::applicationFilePath()))
+MainView::MainView(WindowStore &store, const PageServices &services, QWidget *parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_ui(new ViewState(this))
+    , m_context { store, *m_ui, *this, services }
 {
-    m_ui->loginEnabled = m_login->enabled();
+    m_ui->loginEnabled = services.login && services.login->enabled();
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -117,12 +114,14 @@ MainView::MainView(WindowStore &store, QWidget *parent)
     auto *bannerRow = new QHBoxLayout(m_banner);
     bannerRow->setContentsMargins(12, 10, 12, 10);
     bannerRow->setSpacing(8);
-    bannerRow->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle"), 13, Theme::ink(), QSize(16, 16)));
+    bannerRow->addWidget(new SymbolView(
+        QStringLiteral("exclamationmark.triangle"), 13, Theme::ink(), QSize(16, 16)));
     m_bannerText = Ui::label(QString(), Theme::callout(), Theme::ink(), true);
     bannerRow->addWidget(m_bannerText, 1);
     auto *dismiss = new ShapeButton(QStringLiteral("Dismiss"));
     dismiss->setFont(Theme::callout());
-    dismiss->setLook({Theme::accent(), Theme::withAlpha(Theme::surface(), 0.8), Theme::withAlpha(Theme::outline(), 0.8), 1, 6});
+    dismiss->setLook({ Theme::accent(), Theme::withAlpha(Theme::surface(), 0.8),
+        Theme::withAlpha(Theme::outline(), 0.8), 1, 6 });
     dismiss->setPadding(10, 4);
     connect(dismiss, &QAbstractButton::clicked, this, [this] { m_store.clearError(); });
     bannerRow->addWidget(dismiss);
@@ -144,50 +143,42 @@ MainView::~MainView() = default;
 void MainView::showPage(Page page)
 {
     if (m_page) {
+        if (auto *view = qobject_cast<PageView *>(m_page))
+            view->hidden();
         m_content->removeWidget(m_page);
         m_page->hide();
         m_page->deleteLater();
     }
     m_shown = page;
-    switch (page) {
-    case Page::today:
-        m_page = new TodayPage(m_store, *m_ui);
-        break;
-    case Page::focus:
-        m_page = new FocusPage(m_store, *m_ui);
-        break;
-    case Page::reminders:
-        if (Store *store = m_store.store()) {
-            m_page = new RemindersDashboard(
-                *store,
-                [this](const Reminder &reminder) {
-                    m_ui->editing = reminder;
-                    m_ui->publish();
-                },
-                [this](const Reminder &reminder) {
-                    m_ui->deleting = reminder;
-                    m_ui->publish();
-                });
-            break;
-        }
-        [[fallthrough]];
-    case Page::settings:
-        if (m_store.store()) {
-            SettingsPage::Services services;
-            services.login = m_login.get();
-            services.updates = &AppUpdates::shared();
-            services.focus = &MacFocus::shared();
-            services.downloads = DownloadPage::current();
-            m_page = new SettingsPage(m_store, *m_ui, services);
-            break;
-        }
-        [[fallthrough]];
-    default:
-        m_page = new ComingSoonPage(Pages::title(page), ComingSoonPage::detailText(), Pages::icon(page));
-        break;
-    }
+    m_page = Pages::create(page, m_context);
     m_content->addWidget(m_page, 1);
     m_scroll->verticalScrollBar()->setValue(0);
+    if (auto *view = qobject_cast<PageView *>(m_page); view && m_onScreen)
+        view->shown();
+}
+
+void MainView::setOnScreen(bool onScreen)
+{
+    if (onScreen == m_onScreen)
+        return;
+    m_onScreen = onScreen;
+    auto *view = qobject_cast<PageView *>(m_page);
+    if (!onScreen) {
+        if (view)
+            view->hidden();
+        return;
+    }
+    if (view)
+        view->shown();
+    refresh();
+}
+
+void MainView::present(QDialog *sheet)
+{
+    sheet->setParent(window(), sheet->windowFlags());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->open();
 }
 
 bool MainView::paused() const
@@ -197,6 +188,8 @@ bool MainView::paused() const
 
 void MainView::refresh()
 {
+    if (!m_onScreen)
+        return;
     const Page page = m_store.page();
     if (page != m_shown)
         showPage(page);
@@ -210,21 +203,21 @@ void MainView::refresh()
     m_banner->setVisible(error.has_value());
     Ui::setText(m_bannerText, error.value_or(QString()));
 
-    if (m_page)
-        m_page->refresh();
+    if (auto *view = qobject_cast<PageView *>(m_page))
+        view->refresh();
     if (m_ui->planning && !m_editor)
         openPlanning();
     if (m_editor)
         m_editor->setNow(m_store.now());
     if (m_ui->deleting && !m_confirm)
         openDeleteConfirmation();
-    if (m_ui->editing && !m_reminderEditor && m_store.store())
+    if (m_ui->editing && !m_reminderEditor)
         openReminderEditor();
 }
 
 void MainView::openReminderEditor()
 {
-    QDialog *editor = ::openReminderEditor(window(), *m_store.store(), *m_ui->editing);
+    QDialog *editor = ::openReminderEditor(window(), m_store, *m_ui->editing);
     m_reminderEditor = editor;
     connect(editor, &QDialog::finished, this, [this] {
         m_reminderEditor = nullptr;
@@ -238,17 +231,19 @@ void MainView::openReminderEditor()
 void MainView::openDeleteConfirmation()
 {
     auto *box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Delete this reminder?"),
-                                QStringLiteral("Delete this reminder?"), QMessageBox::NoButton, this);
+        QStringLiteral("Delete this reminder?"), QMessageBox::NoButton, this);
     box->setInformativeText(QStringLiteral("You can create a new reminder at any time."));
     box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
     QPushButton *remove = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
-    connect(remove, &QPushButton::clicked, this, &MainView::confirmDelete);
-    // However the alert goes away, nothing is left to delete.
-    connect(box, &QDialog::finished, this, [this] {
+    // The box closes before a button's own clicked() reaches us, so the choice is read
+    // from the box when it finishes. However it goes away, nothing is left to delete.
+    connect(box, &QDialog::finished, this, [this, box, remove] {
         m_confirm = nullptr;
-        if (m_ui->deleting) {
+        if (box->clickedButton() == remove) {
+            confirmDelete();
+        } else if (m_ui->deleting) {
             m_ui->deleting.reset();
             m_ui->publish();
         }
@@ -260,10 +255,7 @@ void MainView::openDeleteConfirmation()
 void MainView::confirmDelete()
 {
     if (m_ui->deleting) {
-        const QUuid id = m_ui->deleting->id;
-        m_store.change([&](SavedState &state) {
-            state.reminders.removeIf([&](const Reminder &r) { return r.id == id; });
-        });
+        m_store.deleteReminder(m_ui->deleting->id);
     }
     m_ui->deleting.reset();
     m_ui->publish();
@@ -272,15 +264,12 @@ void MainView::confirmDelete()
 void MainView::openPlanning()
 {
     const Instant now = m_store.now();
-    const auto handed = DailyPlanning::tasks(m_store.data().dailyPriorities.value_or(QList<DailyPriority>{}), now,
-                                             m_store.calendar());
+    const auto handed = DailyPlanning::tasks(
+        m_store.data().dailyPriorities.value_or(QList<DailyPriority> {}), now, m_store.calendar());
     m_editor = new DailyPriorityEditor(
         now, handed,
         [this, handed](Instant day, const QList<DailyPriority> &saved) {
-            m_store.change([&](SavedState &state) {
-                state.dailyPriorities = DailyPlanning::replaceDay(state.dailyPriorities.value_or(QList<DailyPriority>{}),
-                                                                  day, handed, saved, m_store.calendar());
-            });
+            m_store.saveDayPriorities(day, handed, saved);
         },
         m_store.calendar(), this);
     m_editor->setAttribute(Qt::WA_DeleteOnClose);
@@ -301,11 +290,12 @@ QString MainView::shortcutStatus(const QString &id) const
     return QStringLiteral("Set your rhythm");
 }
 
-QWidget *MainView::wellbeingShortcut(const QString &title, const QString &icon, const QColor &color,
-                                     const QString &id)
+QWidget *MainView::wellbeingShortcut(
+    const QString &title, const QString &icon, const QColor &color, const QString &id)
 {
     auto *tile = new ShapeButton(QString());
-    tile->setLook({Theme::ink(), Theme::withAlpha(color, 0.09), Theme::withAlpha(color, 0.1), 1, 16});
+    tile->setLook(
+        { Theme::ink(), Theme::withAlpha(color, 0.09), Theme::withAlpha(color, 0.1), 1, 16 });
     tile->setAccessibleName(QStringLiteral("Edit ") + title + QStringLiteral(" reminder"));
     tile->setMinimumHeight(128);
     tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -317,7 +307,8 @@ QWidget *MainView::wellbeingShortcut(const QString &title, const QString &icon, 
     badge->setBackground(Theme::withAlpha(color, 0.12));
     top->addWidget(badge);
     top->addStretch();
-    top->addWidget(new SymbolView(QStringLiteral("slider.horizontal.3"), 10, Theme::secondary(), QSize(14, 14)));
+    top->addWidget(new SymbolView(
+        QStringLiteral("slider.horizontal.3"), 10, Theme::secondary(), QSize(14, 14)));
     column->addLayout(top);
     auto *name = Ui::label(title, Theme::font(14, QFont::DemiBold), Qt::white);
     name->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -337,6 +328,11 @@ QWidget *MainView::wellbeingShortcut(const QString &title, const QString &icon, 
         m_store.setPage(Page::reminders);
     });
     return tile;
+}
+
+void MainView::preview(const CharacterReaction &reaction)
+{
+    m_store.previewVisit(MomentFactory::characterPreview(reaction, m_store.now()));
 }
 
 QStringList MainView::pauseEntries() const

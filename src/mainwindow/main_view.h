@@ -2,10 +2,10 @@
 
 #include <QWidget>
 
-#include <memory>
-
 #include "app/page.h"
+#include "ui/page_context.h"
 
+class QDialog;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
@@ -14,26 +14,27 @@ class PageView;
 class Sidebar;
 class ViewState;
 class WindowStore;
-class LoginItem;
 class DailyPriorityEditor;
+struct CharacterReaction;
 
 // The main window's content: sidebar, pause menu, page header, error banner and the
-// selected page; owns the window's ViewState and presents its sheets.
-class MainView : public QWidget
+// selected page, built from the page table; owns the window's ViewState and presents
+// its sheets.
+class MainView : public QWidget, public SheetPresenter
 {
     Q_OBJECT
 public:
-    explicit MainView(WindowStore &store, QWidget *parent = nullptr);
+    MainView(WindowStore &store, const PageServices &services, QWidget *parent = nullptr);
     ~MainView() override;
 
     ViewState &ui() const { return *m_ui; }
     Sidebar *sidebar() const { return m_sidebar; }
     MenuButton *pauseMenu() const { return m_pauseMenu; }
-    PageView *currentPage() const { return m_page; }
+    QWidget *currentPage() const { return m_page; }
     QWidget *header() const { return m_header; }
     QWidget *errorBanner() const { return m_banner; }
     DailyPriorityEditor *priorityEditor() const { return m_editor; }
-    // The reminder editor sheet (open while `ui().editing` is set over a real store).
+    // The reminder editor sheet (open while `ui().editing` is set).
     QWidget *reminderEditor() const { return m_reminderEditor; }
 
     // The confirmation before a reminder is deleted (open while `ui().deleting` is set).
@@ -47,9 +48,19 @@ public:
     // The tile's status line for the built-in reminder `id`.
     QString shortcutStatus(const QString &id) const;
 
+    // Shows the companion with `reaction` at the notch, as a preview with its sound even
+    // with sounds off; records, reschedules and saves nothing.
+    void preview(const CharacterReaction &reaction);
+
     // The pause menu's entries as currently offered (rebuilt each time it opens).
     QStringList pauseEntries() const;
     void choosePauseEntry(const QString &entry);
+
+    // Whether the window is on screen. While it is not, nothing is redrawn and the page
+    // is told it is hidden; on return everything is brought up to date at once.
+    void setOnScreen(bool onScreen);
+
+    void present(QDialog *sheet) override;
 
     static constexpr int kMinimumWidth = 1120;
     static constexpr int kMinimumHeight = 740;
@@ -65,7 +76,8 @@ private:
 
     WindowStore &m_store;
     ViewState *m_ui;
-    std::unique_ptr<LoginItem> m_login; // opening at login, for the Settings page
+    PageContext m_context;
+    bool m_onScreen = true;
     Sidebar *m_sidebar;
     MenuButton *m_pauseMenu;
     QScrollArea *m_scroll;
@@ -75,7 +87,7 @@ private:
     QWidget *m_banner;
     QLabel *m_bannerText;
     QVBoxLayout *m_content;
-    PageView *m_page = nullptr;
+    QWidget *m_page = nullptr;
     Page m_shown = Page::today;
     DailyPriorityEditor *m_editor = nullptr;
     QWidget *m_confirm = nullptr;

@@ -11,11 +11,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "mainwindow/dashboard_art.h"
-#include "mainwindow/labels.h"
-#include "mainwindow/ring_view.h"
-#include "mainwindow/symbol_view.h"
-#include "mainwindow/theme.h"
+#include "ui/dashboard_art.h"
+#include "ui/labels.h"
+#include "ui/ring_view.h"
+#include "ui/symbol_view.h"
+#include "ui/theme.h"
 
 namespace ProgressText {
 

@@ -2,26 +2,34 @@
 
 #include <QWidget>
 
+#include "ui/page_context.h"
+
 class QStackedLayout;
 class MainView;
 class OnboardingView;
 class WindowStore;
 
 // The main window's content: onboarding until it is complete, then the window shell.
+// It follows the store only while the window is on screen.
 class RootView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit RootView(WindowStore &store, QWidget *parent = nullptr);
+    RootView(WindowStore &store, const PageServices &services, QWidget *parent = nullptr);
 
     MainView *mainView() const { return m_main; }
     OnboardingView *onboarding() const { return m_onboarding; }
+
+    // The window was shown (true) or hidden, closed or minimised (false).
+    void setOnScreen(bool onScreen);
 
 private:
     void refresh();
 
     WindowStore &m_store;
+    const PageServices &m_services;
     QStackedLayout *m_stack;
     OnboardingView *m_onboarding = nullptr;
     MainView *m_main = nullptr;
+    bool m_onScreen = true;
 };

@@ -4,11 +4,11 @@
 #include <QVBoxLayout>
 
 #include "mainwindow/companion_compositions.h"
-#include "mainwindow/labels.h"
-#include "mainwindow/page_info.h"
-#include "mainwindow/symbols.h"
-#include "mainwindow/theme.h"
-#include "mainwindow/window_store.h"
+#include "ui/labels.h"
+#include "mainwindow/page_table.h"
+#include "ui/symbols.h"
+#include "ui/theme.h"
+#include "app/window_store.h"
 
 SidebarRow::SidebarRow(Page page, QWidget *parent) : QAbstractButton(parent), m_page(page)
 {

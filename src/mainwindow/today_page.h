@@ -3,7 +3,7 @@
 #include <QList>
 #include <QUuid>
 
-#include "mainwindow/page_view.h"
+#include "ui/page_view.h"
 #include "model/daily_priority.h"
 
 class QBoxLayout;
@@ -18,6 +18,7 @@ class ProgressCardCompanion;
 class RingView;
 class ShapeButton;
 class ViewState;
+struct PageContext;
 class WindowStore;
 
 // The Today page: greeting, the day's priorities, focus card, progress card,
@@ -26,15 +27,15 @@ class TodayPage : public PageView
 {
     Q_OBJECT
 public:
-    TodayPage(WindowStore &store, ViewState &ui, QWidget *parent = nullptr);
+    explicit TodayPage(PageContext &context, QWidget *parent = nullptr);
 
     void refresh() override;
 
     // Derived lists of the current day (stored order).
     QList<DailyPriority> todayTasks() const;
     QList<DailyPriority> pendingTasks() const;
-    // Marks the stored priority with this id completed at `now` and saves; nothing when
-    // it is no longer stored.
+    // Marks the stored priority with this id completed now; nothing when it is no
+    // longer stored.
     void finishPriority(const QUuid &id);
     // Adds one water check-in at `now` and saves.
     void drankWater();
@@ -113,3 +114,5 @@ private:
     CompanionInspiration *m_quote = nullptr;
     QList<ShapeButton *> m_dots;
 };
+
+QWidget *createTodayPage(PageContext &context);

@@ -1,14 +1,12 @@
 #include "mainwindow/today_rules.h"
 
-#include <unicode/dtptngen.h>
-#include <unicode/smpdtfmt.h>
-#include <unicode/timezone.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
-#include "mainwindow/theme.h"
+#include "model/date_text.h"
+#include "ui/theme.h"
 
 namespace TodayRules {
 
@@ -26,36 +24,9 @@ QString displayName(const QString &name)
     return name.trimmed().isEmpty() ? QStringLiteral("Friend") : name;
 }
 
-QString formatSkeleton(Instant instant, const Calendar &calendar, const QString &localeName,
-                       const QString &skeleton)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale locale(localeName.toUtf8().constData());
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(locale, status));
-    if (U_FAILURE(status) || !generator)
-        return {};
-    const icu::UnicodeString pattern = generator->getBestPattern(
-        icu::UnicodeString(reinterpret_cast<const char16_t *>(skeleton.utf16()), int32_t(skeleton.size())),
-        status);
-    if (U_FAILURE(status))
-        return {};
-    icu::SimpleDateFormat format(pattern, locale, status);
-    if (U_FAILURE(status))
-        return {};
-    const QString zoneId = calendar.timeZoneId();
-    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(
-        icu::UnicodeString(reinterpret_cast<const char16_t *>(zoneId.utf16()), int32_t(zoneId.size()))));
-    if (zone)
-        format.setTimeZone(*zone);
-    icu::UnicodeString text;
-    format.format(instant.unixSeconds() * 1000.0, text);
-    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
-}
-
 QString dateLine(Instant instant, const Calendar &calendar, const QString &localeName)
 {
-    return formatSkeleton(instant, calendar, localeName, QStringLiteral("EEEEdMMMM"));
+    return DateText::fromSkeleton(instant, calendar, localeName, QStringLiteral("EEEEdMMMM"));
 }
 
 bool fitsWide(int contentWidth)

@@ -23,9 +23,6 @@ QString displayName(const QString &name);
 // ("Monday, 14 December"), through an ICU skeleton, in the calendar's zone.
 QString dateLine(Instant instant, const Calendar &calendar, const QString &localeName);
 
-// An ICU date pattern from a skeleton ("yMMMMEEEEd": the complete date).
-QString formatSkeleton(Instant instant, const Calendar &calendar, const QString &localeName,
-                       const QString &skeleton);
 
 // Two columns (priorities and focus at least 430 wide, progress and inspiration 360,
 // 18 apart) only when they fit the content width.

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "model/calendar.h"
+#include "model/document_edits.h"
 #include "model/moment.h"
 #include "model/saturating.h"
 #include "model/saved_state.h"
@@ -79,7 +80,6 @@ std::int64_t count(
 
 void recordIdleBreak(SavedState &data, const IdleBreak &idleBreak)
 {
-    constexpr qsizetype kKeptBreaks = 500;
     QList<IdleBreak> &breaks = data.idleBreaks ? *data.idleBreaks : data.idleBreaks.emplace();
     for (const IdleBreak &filed : breaks) {
         if (filed.id == idleBreak.id)
@@ -87,9 +87,7 @@ void recordIdleBreak(SavedState &data, const IdleBreak &idleBreak)
     }
     IdleBreak reviewed = idleBreak;
     reviewed.reviewed = true;
-    breaks.append(reviewed);
-    if (breaks.size() > kKeptBreaks)
-        breaks.remove(0, breaks.size() - kKeptBreaks);
+    DocumentEdits::appendBreak(data.idleBreaks, reviewed);
 
     const auto inside = [&](Instant instant) {
         return instant >= idleBreak.started && instant <= idleBreak.ended;

@@ -21,6 +21,3 @@ private:
     double m_seconds = 0.0;
 };
 
-// The reading of this desktop: the Mutter idle monitor on GNOME Wayland, the
-// ScreenSaver service on KDE, the XScreenSaver extension on X11, else always 0.
-std::unique_ptr<IdleTime> createSystemIdleTime();

@@ -28,17 +28,6 @@ signals:
     void changed(); // added, removed, rearranged or resized
 };
 
-// Backed by the application's screens.
-class QtScreenSource : public ScreenSource
-{
-    Q_OBJECT
-public:
-    explicit QtScreenSource(QObject *parent = nullptr);
-    QList<ScreenInfo> screens() const override;
-
-private:
-    void watch(class QScreen *screen);
-};
 
 // For tests: screens set by hand.
 class FakeScreenSource : public ScreenSource

@@ -9,11 +9,6 @@ public:
     virtual bool available() const = 0;
 };
 
-class QtTrayHost : public TrayHost
-{
-public:
-    bool available() const override;
-};
 
 class FakeTrayHost : public TrayHost
 {

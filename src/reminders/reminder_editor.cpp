@@ -11,13 +11,13 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-#include "app/store.h"
-#include "mainwindow/labels.h"
-#include "mainwindow/shape_button.h"
-#include "mainwindow/switch_control.h"
-#include "mainwindow/symbol_view.h"
-#include "mainwindow/symbols.h"
-#include "mainwindow/theme.h"
+#include "app/window_store.h"
+#include "ui/labels.h"
+#include "ui/shape_button.h"
+#include "ui/switch_control.h"
+#include "ui/symbol_view.h"
+#include "ui/symbols.h"
+#include "ui/theme.h"
 #include "model/moment_factory.h"
 #include "reminders/editor_rules.h"
 #include "reminders/reminders_rules.h"
@@ -62,7 +62,7 @@ QWidget *wrap(QLayout *layout)
 } // namespace
 
 ReminderEditor::ReminderEditor(
-    const Reminder &reminder, Store &store, SaveCallback onSave, QWidget *parent)
+    const Reminder &reminder, WindowStore &store, SaveCallback onSave, QWidget *parent)
     : QDialog(parent)
     , m_store(store)
     , m_onSave(std::move(onSave))
@@ -108,7 +108,7 @@ void ReminderEditor::save()
 void ReminderEditor::previewReaction()
 {
     const CharacterReaction &reaction = EditorRules::currentReaction(reminder());
-    m_store.deliver(MomentFactory::characterPreview(reaction, m_store.now()), true, true);
+    m_store.previewVisit(MomentFactory::characterPreview(reaction, m_store.now()));
 }
 
 void ReminderEditor::build()
@@ -478,10 +478,10 @@ void ReminderEditor::refresh()
     m_syncing = false;
 }
 
-ReminderEditor *openReminderEditor(QWidget *window, Store &store, const Reminder &reminder)
+ReminderEditor *openReminderEditor(QWidget *window, WindowStore &store, const Reminder &reminder)
 {
     auto *editor = new ReminderEditor(
-        reminder, store, [&store](const Reminder &result) { store.upsert(result); }, window);
+        reminder, store, [&store](const Reminder &result) { store.saveReminder(result); }, window);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->open();
     return editor;

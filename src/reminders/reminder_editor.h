@@ -19,7 +19,7 @@ class QTimeEdit;
 class QVBoxLayout;
 class ShapeButton;
 class Stepper;
-class Store;
+class WindowStore;
 class SwitchControl;
 
 // The reminder editor sheet: a window-modal dialog of fixed size over a private copy of
@@ -34,7 +34,7 @@ public:
 
     // `store` is used for the reaction preview and for today's weekday only.
     ReminderEditor(
-        const Reminder &reminder, Store &store, SaveCallback onSave, QWidget *parent = nullptr);
+        const Reminder &reminder, WindowStore &store, SaveCallback onSave, QWidget *parent = nullptr);
     ~ReminderEditor() override;
 
     static constexpr int kWidth = 550;
@@ -55,7 +55,7 @@ private:
     void refresh();
     void rebuildReactionMenu();
 
-    Store &m_store;
+    WindowStore &m_store;
     SaveCallback m_onSave;
     EditorState *m_state;
     bool m_syncing = false;
@@ -84,5 +84,5 @@ private:
 };
 
 // Opens the editor on `reminder` over `window` (window-modal, not blocking); a save goes
-// to `Store::upsert`. The dialog deletes itself when closed.
-ReminderEditor *openReminderEditor(QWidget *window, Store &store, const Reminder &reminder);
+// to the store. The dialog deletes itself when closed.
+ReminderEditor *openReminderEditor(QWidget *window, WindowStore &store, const Reminder &reminder);

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QUuid>
 
-#include "mainwindow/page_view.h"
+#include "ui/page_view.h"
 
 #include <functional>
 
@@ -13,7 +13,8 @@
 class QLabel;
 class QVBoxLayout;
 class ShapeButton;
-class Store;
+class WindowStore;
+struct PageContext;
 class SummaryRing;
 class ReminderGroupView;
 class UpcomingEntry;
@@ -38,7 +39,7 @@ public:
 
     // `onEdit` opens the editor on a reminder (an existing one or a new, unsaved one);
     // `onDelete` asks to delete one. Neither is called with the store changed.
-    RemindersDashboard(Store &store, Callback onEdit, Callback onDelete, QWidget *parent = nullptr);
+    RemindersDashboard(WindowStore &store, Callback onEdit, Callback onDelete, QWidget *parent = nullptr);
 
     const RemindersDashboardState &ui() const { return m_ui; }
 
@@ -65,7 +66,7 @@ private:
     QWidget *buildEncouragement();
     void refreshUpcoming();
 
-    Store &m_store;
+    WindowStore &m_store;
     Callback m_onEdit;
     Callback m_onDelete;
     RemindersDashboardState m_ui;
@@ -87,3 +88,6 @@ private:
     QList<QUuid> m_upcomingIds;
     QList<UpcomingEntry *> m_upcomingEntries;
 };
+
+// The page table's factory: edits and deletions go to the window's sheets.
+QWidget *createRemindersPage(PageContext &context);

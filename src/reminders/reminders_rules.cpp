@@ -6,7 +6,8 @@
 
 #include <algorithm>
 
-#include "mainwindow/theme.h"
+#include "model/date_text.h"
+#include "ui/theme.h"
 #include "model/saturating.h"
 #include "model/saved_state.h"
 #include "model/schedule.h"
@@ -194,33 +195,6 @@ Presentation presentation(const Reminder &reminder)
     return result;
 }
 
-QString shortTime(Instant instant, const Calendar &calendar, const QLocale &locale)
-{
-    const auto parts = calendar.components(instant);
-    if (!parts)
-        return {};
-    // Some locales (C among them) put seconds in their short style; a reminder's time has
-    // none to show.
-    QString format = locale.timeFormat(QLocale::ShortFormat);
-    static const QRegularExpression seconds(QStringLiteral("[:.]?s+"));
-    format.remove(seconds);
-    return locale.toString(QTime(parts->hour, parts->minute), format);
-}
-
-QString dayAndMonth(Instant instant, const Calendar &calendar, const QLocale &locale)
-{
-    const auto parts = calendar.components(instant);
-    if (!parts)
-        return {};
-    const QDate date(parts->year, parts->month, parts->day);
-    // The locale's own short date tells whether the month comes before the day.
-    const QString pattern = locale.dateFormat(QLocale::ShortFormat);
-    const qsizetype month = pattern.indexOf(QLatin1Char('M'));
-    const qsizetype day = pattern.indexOf(QLatin1Char('d'));
-    const bool monthFirst = month >= 0 && day >= 0 && month < day;
-    return locale.toString(date, monthFirst ? QStringLiteral("MMM d") : QStringLiteral("d MMM"));
-}
-
 QString scheduleText(
     const Reminder &reminder, Instant now, const Calendar &calendar, const QLocale &locale)
 {
@@ -232,10 +206,10 @@ QString scheduleText(
         const int hour = Saturating::toInt(reminder.hour.value_or(13));
         const int minute = Saturating::toInt(reminder.minute.value_or(0));
         if (const auto at = calendar.date(today->year, today->month, today->day, hour, minute))
-            time = shortTime(*at, calendar, locale);
+            time = DateText::shortTime(*at, calendar, locale);
     }
     if (time.isEmpty())
-        time = shortTime(now, calendar, locale);
+        time = DateText::shortTime(now, calendar, locale);
 
     if (reminder.isMonthly())
         return QStringLiteral("Monthly on day ") + QString::number(reminder.monthDay.value_or(1))
@@ -289,24 +263,6 @@ double completionFraction(int completed, qsizetype visits)
 QList<Reminder> shownUpcoming(const QList<Reminder> &upcoming, bool showAll)
 {
     return showAll ? upcoming : upcoming.mid(0, kCollapsedUpcoming);
-}
-
-bool removeReminder(SavedState &data, const QUuid &id)
-{
-    return data.reminders.removeIf([&id](const Reminder &r) { return r.id == id; }) > 0;
-}
-
-bool setEnabled(
-    SavedState &data, const QUuid &id, bool enabled, Instant now, const Calendar &calendar)
-{
-    for (Reminder &reminder : data.reminders) {
-        if (reminder.id != id)
-            continue;
-        reminder.enabled = enabled;
-        reminder.nextFire = Schedule::nextFire(reminder, now, calendar);
-        return true;
-    }
-    return false;
 }
 
 } // namespace RemindersRules

@@ -61,10 +61,6 @@ Presentation presentation(const Reminder &reminder);
 // The badge colour of a category (also the quick-add and presentation colour).
 QColor categoryColor(ReminderCategory category);
 
-// The local time of `instant` in the locale's short style, without a date.
-QString shortTime(Instant instant, const Calendar &calendar, const QLocale &locale);
-// Day and abbreviated month in the locale's order ("13 Dec", "Dec 13").
-QString dayAndMonth(Instant instant, const Calendar &calendar, const QLocale &locale);
 
 // The one-line schedule of a row ("Every day · 1:00 PM", "Mon, Wed, Fri · 09:00",
 // "Monthly on day 3 · 13:00", "Every 60 min").
@@ -85,12 +81,5 @@ double completionFraction(int completed, qsizetype visits);
 
 // The upcoming card's entries: the first 4 unless `showAll`.
 QList<Reminder> shownUpcoming(const QList<Reminder> &upcoming, bool showAll);
-
-// Removes every reminder with `id` (the others keep their order); true when one went.
-bool removeReminder(SavedState &data, const QUuid &id);
-// Switches the reminder with `id` and moves its next firing on from `now`; false (and
-// nothing changed) when the document has no such reminder.
-bool setEnabled(
-    SavedState &data, const QUuid &id, bool enabled, Instant now, const Calendar &calendar);
 
 } // namespace RemindersRules

@@ -10,9 +10,9 @@
 #include <cmath>
 #include <limits>
 
-#include "mainwindow/shape_button.h"
-#include "mainwindow/symbols.h"
-#include "mainwindow/theme.h"
+#include "ui/shape_button.h"
+#include "ui/symbols.h"
+#include "ui/theme.h"
 
 RoundedPanel::RoundedPanel(const QColor &fill, qreal radius, QWidget *parent)
     : QWidget(parent)

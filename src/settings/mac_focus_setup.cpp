@@ -8,11 +8,11 @@
 #include <QVBoxLayout>
 
 #include "app/mac_focus.h"
-#include "mainwindow/labels.h"
-#include "mainwindow/theme.h"
+#include "ui/labels.h"
+#include "ui/theme.h"
 #include "platform/platform_texts.h"
 #include "platform/shortcut_samples.h"
-#include "settings/settings_section.h"
+#include "ui/settings_section.h"
 
 namespace
 {
@@ -23,11 +23,6 @@ QString local(const char *text)
 }
 
 } // namespace
-
-MacFocusSetup::MacFocusSetup()
-    : MacFocusSetup(MacFocus::shared())
-{
-}
 
 MacFocusSetup::MacFocusSetup(MacFocus &connection, QWidget *parent)
     : QWidget(parent)

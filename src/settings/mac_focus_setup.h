@@ -17,7 +17,6 @@ class MacFocusSetup : public QWidget
     Q_OBJECT
 public:
     explicit MacFocusSetup(MacFocus &connection, QWidget *parent = nullptr);
-    MacFocusSetup(); // over MacFocus::shared()
 
     QLabel *statusLabel() const { return m_status; }
     QToolButton *disclosure() const { return m_disclosure; }

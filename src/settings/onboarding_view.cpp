@@ -7,11 +7,12 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "mainwindow/companion_factory.h"
-#include "mainwindow/labels.h"
-#include "mainwindow/shape_button.h"
-#include "mainwindow/theme.h"
-#include "mainwindow/window_store.h"
+#include "companion/companion_factory.h"
+#include "ui/labels.h"
+#include "ui/shape_button.h"
+#include "ui/theme.h"
+#include "app/window_store.h"
+#include "ui/page_context.h"
 #include "model/kelvo_message.h"
 #include "platform/platform_texts.h"
 
@@ -28,7 +29,7 @@ ShapeButton *prominent(const QString &text)
 
 } // namespace
 
-OnboardingView::OnboardingView(WindowStore &store, QWidget *parent)
+OnboardingView::OnboardingView(WindowStore &store, const PageServices &services, QWidget *parent)
     : QWidget(parent), m_store(store), m_ui(new OnboardingState(this))
 {
     setAutoFillBackground(true);
@@ -65,7 +66,7 @@ OnboardingView::OnboardingView(WindowStore &store, QWidget *parent)
 
     CompanionFactory::Scene scene;
     scene.kind = KelvoMessage::water;
-    QWidget *companion = CompanionFactory::make(scene);
+    QWidget *companion = CompanionFactory::make(scene, services.clock, services.reduceMotion);
     companion->setFixedSize(200, 170);
     column->addWidget(companion, 0, Qt::AlignHCenter);
 
@@ -150,7 +151,17 @@ OnboardingView::OnboardingView(WindowStore &store, QWidget *parent)
     scroll->setWidget(content);
 
     connect(m_ui, &OnboardingState::changed, this, &OnboardingView::refresh);
-    connect(&m_store, &WindowStore::changed, this, &OnboardingView::refresh);
+    // Off screen it waits: showing it again brings it up to date.
+    connect(&m_store, &WindowStore::changed, this, [this] {
+        if (isVisible())
+            refresh();
+    });
+    refresh();
+}
+
+void OnboardingView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
     refresh();
 }
 

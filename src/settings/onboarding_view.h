@@ -8,6 +8,7 @@ class QLabel;
 class QStackedWidget;
 class ShapeButton;
 class WindowStore;
+struct PageServices;
 
 // The first-run screen's own state: the step on show (0 welcome, 1 language); never saved.
 class OnboardingState : public QObject
@@ -33,7 +34,7 @@ class OnboardingView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit OnboardingView(WindowStore &store, QWidget *parent = nullptr);
+    OnboardingView(WindowStore &store, const PageServices &services, QWidget *parent = nullptr);
 
     OnboardingState &ui() const { return *m_ui; }
     QString counterText() const;
@@ -45,9 +46,11 @@ public:
     ShapeButton *next() const { return m_next; }
     QLabel *footer() const { return m_footer; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void refresh();
-
     WindowStore &m_store;
     OnboardingState *m_ui;
     QLabel *m_counter;

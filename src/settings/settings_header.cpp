@@ -4,9 +4,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "mainwindow/dashboard_art.h"
-#include "mainwindow/labels.h"
-#include "mainwindow/theme.h"
+#include "ui/dashboard_art.h"
+#include "ui/labels.h"
+#include "ui/theme.h"
 
 namespace
 {

@@ -12,19 +12,19 @@
 #include <cmath>
 
 #include "app/reminder_audio.h"
-#include "mainwindow/labels.h"
-#include "mainwindow/switch_control.h"
-#include "mainwindow/symbol_view.h"
-#include "mainwindow/theme.h"
-#include "mainwindow/tinted_frame.h"
-#include "mainwindow/view_state.h"
-#include "mainwindow/window_store.h"
+#include "ui/labels.h"
+#include "ui/switch_control.h"
+#include "ui/symbol_view.h"
+#include "ui/theme.h"
+#include "ui/tinted_frame.h"
+#include "ui/view_state.h"
+#include "app/window_store.h"
 #include "platform/platform_texts.h"
 #include "settings/core/login_startup.h"
 #include "settings/core/settings_rules.h"
 #include "settings/mac_focus_setup.h"
 #include "settings/settings_header.h"
-#include "settings/settings_section.h"
+#include "ui/settings_section.h"
 #include "settings/updates_settings.h"
 
 namespace
@@ -335,4 +335,15 @@ void SettingsPage::refresh()
     showChecked(m_quiet, preferences.quietEnabled);
     showTag(m_quietStart, int(preferences.quietStart));
     showTag(m_quietEnd, int(preferences.quietEnd));
+}
+
+QWidget *createSettingsPage(PageContext &context)
+{
+    SettingsPage::Services services;
+    services.login = context.services.login;
+    services.updates = context.services.updates;
+    services.focus = context.services.focus;
+    if (context.services.downloads)
+        services.downloads = *context.services.downloads;
+    return new SettingsPage(context.store, context.ui, std::move(services));
 }

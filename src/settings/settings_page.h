@@ -5,8 +5,9 @@
 #include <functional>
 #include <optional>
 
-#include "mainwindow/page_view.h"
+#include "ui/page_view.h"
 #include "settings/core/download_page.h"
+#include "ui/page_context.h"
 
 class AppUpdates;
 class LoginItem;
@@ -89,3 +90,6 @@ private:
     QComboBox *m_quietStart = nullptr;
     QComboBox *m_quietEnd = nullptr;
 };
+
+// The page table's factory: the page over the window's store and the run's services.
+QWidget *createSettingsPage(PageContext &context);

@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "mainwindow/labels.h"
-#include "mainwindow/switch_control.h"
-#include "mainwindow/theme.h"
-#include "settings/app_updates.h"
-#include "settings/settings_section.h"
+#include "ui/labels.h"
+#include "ui/switch_control.h"
+#include "ui/theme.h"
+#include "app/app_updates.h"
+#include "ui/settings_section.h"
 
 UpdatesSettings::UpdatesSettings(
     AppUpdates &updates, std::optional<DownloadPage> downloads, OpenUrl open, QWidget *parent)

@@ -1,4 +1,3 @@
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,56 +10,14 @@
 
 #include <cstdio>
 
-#include "app/store.h"
+#include "app/crash_document.h"
 
 namespace
 {
 
-constexpr const char *kChildVariable = "KELVO_CRASH_CHILD_FILE";
-constexpr int kHistory = 5000;
 constexpr int kRuns = 30;
 
-SavedState largeDocument()
-{
-    SavedState state = SavedState::fresh(Instant { 787000000 });
-    state.onboardingComplete = true;
-    QList<Moment> history;
-    history.reserve(kHistory);
-    for (int i = 0; i < kHistory; ++i) {
-        Moment moment;
-        moment.title = QStringLiteral("Visit %1").arg(i);
-        moment.message = QStringLiteral("A few sips now. Your next idea can wait a moment.");
-        moment.date = Instant { 787000000.0 + i };
-        moment.messageKey = KelvoMessage::water;
-        history.append(moment);
-    }
-    state.moments = history.mid(0, 100);
-    state.activityHistory = history;
-    return state;
-}
-
 } // namespace
-
-// Run only as the child of the test below: saves a large document again and again
-// until it is killed.
-TEST(StoreCrashChild, SavesUntilKilled)
-{
-    const QString file = qEnvironmentVariable(kChildVariable);
-    if (file.isEmpty())
-        GTEST_SKIP() << "runs only as the child of the crash-safety test";
-    Store::Services services;
-    services.startTimer = false;
-    Store store(std::move(services), file);
-    if (!store.data().activityHistory || store.data().activityHistory->size() != kHistory)
-        store.setData(largeDocument());
-    for (qint64 round = 1;; ++round) {
-        std::printf("begin %lld\n", static_cast<long long>(round));
-        std::fflush(stdout);
-        store.change([&](SavedState &state) { state.focusMinutes = round; });
-        std::printf("saved %lld\n", static_cast<long long>(round));
-        std::fflush(stdout);
-    }
-}
 
 // A process killed at any moment during a save leaves a document that loads: the old
 // one or the new one, never a partial one.
@@ -70,7 +27,6 @@ TEST(StoreCrashSafety, KillingTheProcessMidSaveAlwaysLeavesALoadableDocument)
     ASSERT_TRUE(dir.isValid());
     const QString file = QDir(dir.path()).filePath(QStringLiteral("Quorvel/state.json"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kChildVariable), file);
     environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.path());
 
     qint64 lastRound = 0;
@@ -80,8 +36,7 @@ TEST(StoreCrashSafety, KillingTheProcessMidSaveAlwaysLeavesALoadableDocument)
         QProcess child;
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::SeparateChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-            { QStringLiteral("--gtest_filter=StoreCrashChild.SavesUntilKilled") });
+        child.start(QStringLiteral(KELVO_STORE_CRASH_CHILD), { file });
         ASSERT_TRUE(child.waitForStarted(10000));
         // Wait for the first completed save, then kill at a random moment of a later one.
         QByteArray output;
@@ -103,7 +58,7 @@ TEST(StoreCrashSafety, KillingTheProcessMidSaveAlwaysLeavesALoadableDocument)
         const auto loaded = SavedState::decode(in.readAll(), &failure);
         ASSERT_TRUE(loaded) << "run " << run << ": " << failure.toStdString();
         ASSERT_TRUE(loaded->activityHistory);
-        EXPECT_EQ(loaded->activityHistory->size(), kHistory);
+        EXPECT_EQ(loaded->activityHistory->size(), CrashDocument::kHistory);
         // The document on disk is the last completed save or the one after it.
         const qsizetype at = output.lastIndexOf("saved ");
         const qint64 reported = output.mid(at + 6, output.indexOf('\n', at) - at - 6).toLongLong();

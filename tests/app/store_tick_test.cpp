@@ -275,3 +275,29 @@ TEST_F(StoreTest, HiddenVisitsDoNotBlockLaterDeliveries)
     ASSERT_EQ(store.data().moments.size(), 2);
     EXPECT_EQ(store.data().moments.first().title, QStringLiteral("Reminder 2"));
 }
+
+// The shell's panel follows a focus session and the pause: it is told when either
+// changes, not on every tick.
+TEST_F(StoreTest, FocusCallbackFiresOnAChangeOnly)
+{
+    Store &store = storeWith(readyDocument(0));
+    store.tick();
+    EXPECT_EQ(m_focusCalls, 1); // the first report
+    m_clock->advance(1);
+    store.tick();
+    EXPECT_EQ(m_focusCalls, 1);
+
+    store.startFocus(25);
+    EXPECT_EQ(m_focusCalls, 2);
+    m_clock->advance(1);
+    store.tick();
+    EXPECT_EQ(m_focusCalls, 2);
+
+    store.pauseReminders(m_clock->now() + 2, false);
+    m_clock->advance(1);
+    store.tick(); // paused now
+    EXPECT_EQ(m_focusCalls, 3);
+    m_clock->advance(5);
+    store.tick(); // the pause ran out
+    EXPECT_EQ(m_focusCalls, 4);
+}

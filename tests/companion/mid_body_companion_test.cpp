@@ -4,6 +4,7 @@
 #include "platform/reduce_motion.h"
 
 #include <QPainter>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -84,21 +85,27 @@ TEST(MidBodyCompanionTest, TimerRunsOnlyWhileVisibleAndAnimated)
 
 TEST(MidBodyCompanionTest, DrawsNothingWithoutItsSheet)
 {
+    // An unknown id falls back to the emotion's reaction, whose sheet is bundled: a
+    // resource-override folder puts an unreadable file in its place.
+    QTemporaryDir dir;
+    QFile broken(dir.filePath(QStringLiteral("KelvoUnified-caring.png")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+    qputenv(Bundle::kOverrideVariable, dir.path().toUtf8());
     FakeClock clock;
     FakeReduceMotion reduce;
     MidBodyCompanion companion(clock, reduce);
     MidBodyScene::Choice choice;
     choice.reactionID = QStringLiteral("no-such-reaction-sheet");
     companion.setChoice(choice);
-    // An unknown id falls back to the emotion's reaction, whose sheet may be bundled.
-    if (!Bundle::path(QStringLiteral("KelvoUnified-caring"), QStringLiteral("png")).isEmpty())
-        GTEST_SKIP() << "the fallback scene sheet is bundled";
     companion.setAttribute(Qt::WA_TranslucentBackground);
     companion.resize(120, 120);
     const QImage image = companion.grab().toImage();
     for (int y = 0; y < image.height(); y += 7)
         for (int x = 0; x < image.width(); x += 7)
             ASSERT_EQ(image.pixelColor(x, y).alpha(), 0) << x << "," << y;
+    qunsetenv(Bundle::kOverrideVariable);
 }
 
 TEST(MidBodyCompanionTest, DrawsTheFrameOfAFolderSheet)

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "journal/daily_planning.h"
+#include "model/daily_planning.h"
 #include "journal/daily_priority_editor.h"
 #include "journal/priority_draft.h"
-#include "mainwindow/shape_button.h"
+#include "ui/shape_button.h"
 
 namespace {
 

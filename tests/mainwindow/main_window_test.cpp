@@ -7,21 +7,23 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_window_store.h"
+#include "support/fake_window_store.h"
 #include "journal/daily_priority_editor.h"
-#include "mainwindow/card.h"
+#include "ui/card.h"
 #include "mainwindow/companion_compositions.h"
 #include "mainwindow/focus_page.h"
 #include "mainwindow/main_view.h"
-#include "mainwindow/menu_button.h"
-#include "mainwindow/page_view.h"
+#include "reminders/reminders_dashboard.h"
+#include "ui/menu_button.h"
+#include "ui/page_view.h"
 #include "mainwindow/root_view.h"
-#include "mainwindow/shape_button.h"
+#include "ui/shape_button.h"
 #include "mainwindow/sidebar.h"
-#include "mainwindow/theme.h"
+#include "ui/theme.h"
 #include "mainwindow/today_page.h"
-#include "mainwindow/view_state.h"
+#include "ui/view_state.h"
 #include "settings/onboarding_view.h"
+#include "settings/settings_page.h"
 
 namespace {
 
@@ -52,7 +54,7 @@ DailyPriority task(const char *title, Instant day)
 
 struct Window
 {
-    explicit Window(FakeWindowStore &store) : view(store)
+    explicit Window(FakeWindowStore &store) : view(store, store.services)
     {
         view.resize(1280, 860);
         view.show();
@@ -65,7 +67,7 @@ TEST(RootViewTest, OnboardingUntilCompleteThenTheShell)
 {
     FakeWindowStore store;
     store.state.onboardingComplete = false;
-    RootView root(store);
+    RootView root(store, store.services);
     root.resize(1280, 860);
     root.show();
     ASSERT_NE(root.onboarding(), nullptr);
@@ -84,7 +86,7 @@ TEST(OnboardingTest, StepsLanguageAndFinish)
 {
     FakeWindowStore store;
     store.state.onboardingComplete = false;
-    OnboardingView view(store);
+    OnboardingView view(store, store.services);
     view.resize(1280, 860);
     view.show();
     EXPECT_EQ(view.counter()->text(), QStringLiteral("1 of 2"));
@@ -124,7 +126,12 @@ TEST(MainViewTest, SidebarRoutesAndMarksTheSelectedRow)
         QApplication::processEvents();
         EXPECT_EQ(store.pageValue, row->page());
         EXPECT_TRUE(row->isSelected());
-        if (row->page() != Page::today) {
+        if (row->page() == Page::reminders) {
+            // Built from the page table over the store interface, the fake included.
+            EXPECT_NE(qobject_cast<RemindersDashboard *>(view.currentPage()), nullptr);
+        } else if (row->page() == Page::settings) {
+            EXPECT_NE(qobject_cast<SettingsPage *>(view.currentPage()), nullptr);
+        } else if (row->page() != Page::today) {
             auto *placeholder = qobject_cast<ComingSoonPage *>(view.currentPage());
             ASSERT_NE(placeholder, nullptr) << row->accessibleName().toStdString();
             EXPECT_TRUE(visibleLabelTexts(placeholder).contains(QStringLiteral("This page is coming soon.")));
@@ -368,7 +375,9 @@ TEST(TodayPageTest, OneColumnWhenNarrow)
 {
     FakeWindowStore store;
     ViewState ui;
-    TodayPage today(store, ui);
+    MainView sheets(store, store.services);
+    PageContext context{store, ui, sheets, store.services};
+    TodayPage today(context);
     today.resize(807, 1600);
     today.show();
     QApplication::processEvents();

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "mainwindow/theme.h"
+#include "ui/theme.h"
 #include "mainwindow/today_rules.h"
 
 namespace {

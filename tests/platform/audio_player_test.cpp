@@ -1,4 +1,4 @@
-#include "platform/audio_player.h"
+#include "platform/linux/media_audio_player.h"
 
 #include <QDataStream>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/autostart_entry.h"
+#include "platform/linux/autostart_entry.h"
 
 #include <QDir>
 #include <QElapsedTimer>

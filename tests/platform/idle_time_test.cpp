@@ -1,4 +1,4 @@
-#include "platform/idle_time.h"
+#include "platform/linux/system_idle_time.h"
 
 #include <gtest/gtest.h>
 

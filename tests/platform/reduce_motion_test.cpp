@@ -1,3 +1,4 @@
+#include "platform/linux/portal_reduce_motion.h"
 #include "platform/reduce_motion.h"
 
 #include <QSignalSpy>

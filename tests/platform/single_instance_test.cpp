@@ -1,6 +1,7 @@
-#include "platform/single_instance.h"
+#include "platform/linux/single_instance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -38,5 +39,29 @@ TEST(SingleInstance, ALeftoverSocketFromACrashedRunDoesNotBlockTheNextOne)
     SingleInstance again(lock, socket);
     QSignalSpy shown(&instance, &SingleInstance::activationRequested);
     EXPECT_EQ(again.claim(), SingleInstance::Role::Secondary);
+    EXPECT_TRUE(shown.wait(3000));
+}
+
+// A data folder that cannot hold the lock: the launch goes on alone instead of taking the
+// failure for a running instance, and says why. (A file in the folder's place fails even
+// for root, who may write anywhere.)
+TEST(SingleInstance, ALockThatCannotBeCreatedIsNotARunningInstance)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile blocker(QDir(dir.path()).filePath("Quorvel"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString lock = QDir(dir.path()).filePath("Quorvel/kelvo.lock");
+    const QString socket = QDir(dir.path()).filePath("kelvo.socket");
+
+    SingleInstance first(lock, socket);
+    ASSERT_EQ(first.claim(), SingleInstance::Role::Unlocked);
+    EXPECT_TRUE(first.lockFailure().contains(QStringLiteral("kelvo.lock")));
+
+    // The one that runs still answers a later launch.
+    QSignalSpy shown(&first, &SingleInstance::activationRequested);
+    SingleInstance second(lock, socket);
+    EXPECT_EQ(second.claim(), SingleInstance::Role::Secondary);
     EXPECT_TRUE(shown.wait(3000));
 }

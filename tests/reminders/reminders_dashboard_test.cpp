@@ -10,10 +10,11 @@
 #include <QTest>
 
 #include "app/store_fixture.h"
-#include "mainwindow/menu_button.h"
-#include "mainwindow/shape_button.h"
-#include "mainwindow/switch_control.h"
-#include "mainwindow/symbol_view.h"
+#include "app/store_window.h"
+#include "ui/menu_button.h"
+#include "ui/shape_button.h"
+#include "ui/switch_control.h"
+#include "ui/symbol_view.h"
 #include "reminders/editor_rules.h"
 #include "reminders/reminder_editor.h"
 #include "reminders/reminders_dashboard.h"
@@ -61,17 +62,22 @@ protected:
         return storeWith(state);
     }
 
+    // The page over the store's window interface, redrawn on every change the way the
+    // window shell redraws it.
     RemindersDashboard *page(Store &store)
     {
+        m_window = std::make_unique<StoreWindow>(store, m_clock);
         m_page = std::make_unique<RemindersDashboard>(
-            store, [this](const Reminder &r) { m_edited.append(r); },
+            *m_window, [this](const Reminder &r) { m_edited.append(r); },
             [this](const Reminder &r) { m_deleted.append(r); });
+        QObject::connect(m_window.get(), &WindowStore::changed, m_page.get(), &RemindersDashboard::refresh);
         m_page->resize(1000, 1400);
         m_page->show();
         return m_page.get();
     }
 
     Reminder m_own;
+    std::unique_ptr<StoreWindow> m_window;
     std::unique_ptr<RemindersDashboard> m_page;
     QList<Reminder> m_edited;
     QList<Reminder> m_deleted;
@@ -91,7 +97,7 @@ TEST_F(RemindersPageTest, TabCountsFollowSaveAndDelete)
     EXPECT_EQ(store.data().reminders.size(), 7);
 
     ReminderEditor editor(
-        m_edited.first(), store, [&store](const Reminder &r) { store.upsert(r); });
+        m_edited.first(), *m_window, [&store](const Reminder &r) { store.upsert(r); });
     editor.show();
     QTest::keyClicks(
         byName<QLineEdit>(&editor, QStringLiteral("Reminder name")), QStringLiteral("  Tea  "));
@@ -104,7 +110,7 @@ TEST_F(RemindersPageTest, TabCountsFollowSaveAndDelete)
 
     // The shell's confirmation removes it in place and saves.
     const QUuid id = store.data().reminders.last().id;
-    store.change([&](SavedState &data) { RemindersRules::removeReminder(data, id); });
+    store.removeReminder(id);
     EXPECT_EQ(tabTitles(dashboard).at(2), QStringLiteral("My reminders (1)"));
     EXPECT_EQ(onDisk()->reminders.size(), 7);
 
@@ -197,7 +203,8 @@ protected:
     std::unique_ptr<ReminderEditor> open(const Reminder &reminder)
     {
         m_saved.clear();
-        auto editor = std::make_unique<ReminderEditor>(reminder, storeWith(readyDocument(0)),
+        m_window = std::make_unique<StoreWindow>(storeWith(readyDocument(0)), m_clock);
+        auto editor = std::make_unique<ReminderEditor>(reminder, *m_window,
             [this](const Reminder &r) { m_saved.append(r); });
         editor->show();
         return editor;
@@ -209,6 +216,7 @@ protected:
         box->setCurrentIndex(index);
         emit box->activated(index);
     }
+    std::unique_ptr<StoreWindow> m_window;
     QList<Reminder> m_saved;
 };
 

@@ -1,11 +1,15 @@
 #include <QApplication>
+#include <QAbstractButton>
 #include <QDialog>
+#include <QMessageBox>
+#include <QTest>
 
 #include "app/store_fixture.h"
 #include "mainwindow/main_view.h"
-#include "mainwindow/store_window.h"
-#include "mainwindow/view_state.h"
+#include "app/store_window.h"
+#include "ui/view_state.h"
 #include "reminders/reminders_dashboard.h"
+#include "support/test_page_services.h"
 
 // The window shell over the real store: the Reminders page and its editor sheet.
 class RemindersRoutingTest : public StoreTest
@@ -23,7 +27,8 @@ TEST_F(RemindersRoutingTest, TheSidebarPageIsTheRemindersDashboardAndEditingOpen
 {
     Store &store = completedStore();
     StoreWindow window(store, m_clock);
-    MainView view(window);
+    TestPageServices services;
+    MainView view(window, services.services);
     view.resize(1280, 860);
     view.show();
 
@@ -49,8 +54,23 @@ TEST_F(RemindersRoutingTest, TheSidebarPageIsTheRemindersDashboardAndEditingOpen
 
     page->requestDelete(first);
     QApplication::processEvents();
-    ASSERT_NE(view.deleteConfirmation(), nullptr);
-    view.confirmDelete();
+    auto *box = qobject_cast<QMessageBox *>(view.deleteConfirmation());
+    ASSERT_NE(box, nullptr);
+    QAbstractButton *remove = nullptr;
+    for (QAbstractButton *button : box->buttons())
+        if (button->text() == QStringLiteral("Delete"))
+            remove = button;
+    ASSERT_NE(remove, nullptr);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(view.deleteConfirmation(), nullptr);
+    EXPECT_FALSE(view.ui().deleting.has_value());
+    // Gone from the store and from the saved document.
     for (const Reminder &reminder : store.data().reminders)
+        EXPECT_NE(reminder.id, first.id);
+    const std::optional<SavedState> saved = onDisk();
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->reminders.size(), store.data().reminders.size());
+    for (const Reminder &reminder : saved->reminders)
         EXPECT_NE(reminder.id, first.id);
 }

@@ -326,27 +326,6 @@ TEST(RemindersRules, PreviewMomentOfABuiltInReminder)
     EXPECT_FALSE(plain.reminderKind || plain.messageKey);
 }
 
-TEST(RemindersRules, SwitchingMovesNextFireOnFromNow)
-{
-    const Calendar cal = berlin();
-    SavedState data;
-    Reminder r = reminder(QStringLiteral("water"), at(2026, 3, 10, 9));
-    r.minutes = 30;
-    data.reminders = { r };
-    ASSERT_TRUE(setEnabled(data, r.id, false, at(2026, 3, 10, 9), cal));
-    EXPECT_FALSE(data.reminders[0].enabled);
-    const Instant later = at(2026, 3, 10, 10);
-    ASSERT_TRUE(setEnabled(data, r.id, true, later, cal));
-    EXPECT_TRUE(data.reminders[0].enabled);
-    EXPECT_EQ(data.reminders[0].nextFire, later + 1800);
-    EXPECT_FALSE(setEnabled(data, QUuid::createUuid(), true, later, cal));
-
-    data.reminders.append(reminder(QStringLiteral("other"), later));
-    data.reminders.append(data.reminders[0]); // a duplicate id goes too
-    EXPECT_TRUE(removeReminder(data, r.id));
-    EXPECT_EQ(titles(data.reminders), QStringList { "other" });
-    EXPECT_FALSE(removeReminder(data, r.id));
-}
 
 TEST(RemindersRules, GroupTexts)
 {

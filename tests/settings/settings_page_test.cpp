@@ -17,11 +17,11 @@
 #include <memory>
 
 #include "app/store.h"
-#include "mainwindow/store_window.h"
-#include "mainwindow/switch_control.h"
-#include "mainwindow/view_state.h"
+#include "app/store_window.h"
+#include "ui/switch_control.h"
+#include "ui/view_state.h"
 #include "platform/audio_player.h"
-#include "platform/autostart_entry.h"
+#include "platform/linux/autostart_entry.h"
 #include "platform/clock.h"
 #include "platform/idle_time.h"
 #include "platform/login_item.h"

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "mainwindow/switch_control.h"
-#include "settings/app_updates.h"
+#include "ui/switch_control.h"
+#include "app/app_updates.h"
 
 namespace
 {

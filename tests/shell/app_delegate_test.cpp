@@ -11,7 +11,7 @@
 
 #include "app/focus_bridge.h"
 #include "app/shell/dashboard_window.h"
-#include "companion/companion_panel.h"
+#include "app/shell/companion_panel.h"
 #include "platform/clock.h"
 
 namespace

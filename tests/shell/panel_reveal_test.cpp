@@ -1,7 +1,8 @@
 #include "app/shell/panel_reveal.h"
 
-#include <QSignalSpy>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,15 @@
 
 namespace
 {
+
+// Runs the event loop until everything queued before this call has run: the reveal is
+// queued for the next turn, so afterwards it has either started or been dropped.
+void runQueuedWork()
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 struct Screen {
     std::optional<QUuid> visit = QUuid::createUuid();
@@ -28,7 +38,8 @@ TEST(PanelReveal, SlidesInOverTheDurationOnTheCurve)
     PanelReveal reveal(layout, screen.probe());
     reveal.begin(false);
     EXPECT_EQ(layout.reveal(), 0.0);
-    QTRY_VERIFY_WITH_TIMEOUT(reveal.running(), 1000);
+    runQueuedWork();
+    EXPECT_TRUE(reveal.running());
     QTRY_COMPARE_WITH_TIMEOUT(layout.reveal(), 1.0, 3000);
     // The curve rises fast and settles: at 30 % of the time it is past half way.
     const QEasingCurve curve = PanelReveal::curve();
@@ -43,7 +54,7 @@ TEST(PanelReveal, ReduceMotionShowsAtOnceAndQueuesNothing)
     PanelReveal reveal(layout, screen.probe());
     reveal.begin(true);
     EXPECT_EQ(layout.reveal(), 1.0);
-    QTest::qWait(20);
+    runQueuedWork();
     EXPECT_FALSE(reveal.running());
 }
 
@@ -58,7 +69,7 @@ TEST(PanelReveal, AStaleRevealNeverRuns)
             screen.visit = QUuid::createUuid(); // a newer visit arrived in between
         else
             screen.visible = false; // the panel was hidden in between
-        QTest::qWait(50);
+        runQueuedWork();
         EXPECT_FALSE(reveal.running());
         EXPECT_EQ(layout.reveal(), 0.0);
     }

@@ -11,65 +11,26 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
-#include "app/mac_focus.h"
+#include "app/app_updates.h"
+#include "app/focus_bridge.h"
 #include "app/shell/dashboard_window.h"
 #include "app/shell/panel_reveal.h"
 #include "app/shell/placeholder_root_view.h"
-#include "app/shell/sleep_rules.h"
-#include "companion/companion_panel.h"
+#include "app/shell/companion_panel.h"
 #include "companion/companion_view.h"
 #include "companion/notch_layout.h"
 #include "mainwindow/root_view.h"
-#include "mainwindow/store_window.h"
-#include "mainwindow/window_store.h"
-#include "mainwindow/symbols.h"
+#include "ui/page_context.h"
+#include "ui/symbols.h"
 #include "model/character_reaction.h"
 #include "model/schedule.h"
-#include "model/spoken_text.h"
 #include "platform/bundle.h"
 #include "platform/clock.h"
-#include "platform/launcher_entry.h"
 #include "platform/power_events.h"
 #include "platform/reduce_motion.h"
 #include "platform/screen_info.h"
 #include "platform/tray_host.h"
-#include "platform/user_defaults.h"
-#include "platform/window_pinning.h"
-#include "settings/app_updates.h"
-
-AppDelegate::Environment AppDelegate::Environment::system()
-{
-    Environment env;
-    env.store = Store::Services::system();
-    env.store.focus = &MacFocus::shared();
-    env.settingsFile = UserDefaults::path();
-    env.screens = std::make_unique<QtScreenSource>();
-    env.power = std::make_unique<LogindPowerEvents>();
-    env.reduceMotion = std::make_unique<PortalReduceMotion>();
-    env.tray = std::make_unique<QtTrayHost>();
-    env.focus = &MacFocus::shared();
-    env.updates = &AppUpdates::shared();
-    env.registerWithLauncher = [] {
-        return LauncherEntry::registerApplication(QCoreApplication::applicationFilePath());
-    };
-    env.confirmQuitUnsaved = [](const QString &sentence) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Kelvo"), sentence);
-        QPushButton *quit
-            = box.addButton(QStringLiteral("Quit Anyway"), QMessageBox::DestructiveRole);
-        box.addButton(QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Cancel);
-        box.exec();
-        return box.clickedButton() == quit;
-    };
-    env.terminate = [] { QCoreApplication::quit(); };
-    env.rootView = [clock = env.store.clock](Store &store) -> QWidget * {
-        auto *windowStore = new StoreWindow(store, clock);
-        auto *view = new RootView(*windowStore);
-        windowStore->setParent(view);
-        return view;
-    };
-    return env;
-}
+#include "platform/linux/window_pinning.h"
 
 AppDelegate::AppDelegate(Environment environment, QObject *parent)
     : QObject(parent)
@@ -98,18 +59,22 @@ void AppDelegate::applicationDidFinishLaunching()
         m_env.focus->stop();
     // 5. Main window.
     m_window = new DashboardWindow(m_env.settingsFile);
-    m_window->setCentralWidget(
-        m_env.rootView ? m_env.rootView(*m_store) : new PlaceholderRootView(*m_store));
+    QWidget *content = nullptr;
+    if (m_env.rootView) {
+        m_pageServices
+            = std::make_unique<PageServices>(PageServices { *m_env.store.clock, *m_env.reduceMotion,
+                m_env.systemFocus.get(), m_env.updates, m_env.login.get(), m_env.downloads });
+        content = m_env.rootView(*m_store, *m_pageServices);
+    } else {
+        content = new PlaceholderRootView(*m_store);
+    }
+    m_window->setCentralWidget(content);
     m_window->placeInitially();
     // The pages follow the store once a second; while the window is hidden nobody sees
-    // them, so their updates wait until it is shown again.
-    if (auto *pages = m_window->centralWidget()->findChild<WindowStore *>(
-            QString(), Qt::FindDirectChildrenOnly)) {
-        connect(m_window, &DashboardWindow::shownChanged, pages, [pages](bool shown) {
-            pages->blockSignals(!shown);
-            if (shown)
-                emit pages->changed();
-        });
+    // them, so they are told and wait until it is shown again.
+    if (auto *root = qobject_cast<RootView *>(content)) {
+        root->setOnScreen(false);
+        connect(m_window, &DashboardWindow::shownChanged, root, &RootView::setOnScreen);
     }
     // 6. Companion panel, hidden until a visit or a focus session.
     m_panel = new CompanionPanel;
@@ -299,23 +264,13 @@ void AppDelegate::screenChanged()
 
 void AppDelegate::suspendActivity()
 {
-    m_store->setActivitySuspended(true);
-    m_store->powerEngine().resetWork();
-    const Instant now { m_env.store.clock->now() };
-    const std::optional<IdleBreak> ongoing = m_store->idleBreakTracker().ongoing(now);
-    m_store->setIdleBreakTracker(IdleBreakTracker());
     // Saved before this returns: the sleep inhibitor is released only afterwards.
-    m_store->change([&](SavedState &data) { SleepRules::suspend(data, ongoing, now); });
+    m_store->suspendActivity();
 }
 
 void AppDelegate::resumeActivity()
 {
-    const Instant now { m_env.store.clock->now() };
-    if (m_store->data().sleepStarted)
-        m_store->change([&](SavedState &data) { SleepRules::resume(data, now); });
-    m_store->setActivitySuspended(false);
-    m_store->powerEngine().resetWork();
-    m_store->setLastPowerRead(Instant { -Instant::kFarFutureSeconds });
+    m_store->resumeActivity();
 }
 
 PanelContent AppDelegate::panelContent() const
@@ -332,7 +287,7 @@ PanelContent AppDelegate::panelContent() const
         content.focusKind = kind == KelvoMessage::focus;
         content.reactionWidth
             = CharacterReaction::resolve(kind, visit->emotion, visit->reactionID).notchWidth();
-        content.text = SpokenText::response(*visit, m_store->language());
+        content.text = visit->message;
     }
     return content;
 }

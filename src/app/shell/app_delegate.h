@@ -16,8 +16,12 @@
 
 class AppUpdates;
 class CompanionPanel;
+struct DownloadPage;
+class LoginItem;
 class DashboardWindow;
 class FocusBridge;
+class MacFocus;
+struct PageServices;
 class NotchLayout;
 class PanelReveal;
 class QAction;
@@ -44,13 +48,21 @@ public:
         std::unique_ptr<TrayHost> tray;
         FocusBridge *focus = nullptr; // not owned; lives for the run
         AppUpdates *updates = nullptr; // not owned
+        // The run's one Do Not Disturb bridge and update component, when `system()` made
+        // them; `focus`, `store.focus` and `updates` point at these.
+        std::shared_ptr<MacFocus> systemFocus;
+        std::shared_ptr<AppUpdates> systemUpdates;
+        std::shared_ptr<LoginItem> login; // opening at login; none: the switch stays off
+        const DownloadPage *downloads = nullptr; // the deployment's, if it names one
         std::function<bool()> registerWithLauncher; // nothing when empty
-        // The main window's whole content; a placeholder when empty.
-        std::function<QWidget *(Store &)> rootView;
+        // The main window's whole content over the store and the services pages use; a
+        // placeholder when empty.
+        std::function<QWidget *(Store &, const PageServices &)> rootView;
         // Asked before quitting without a saved document; true quits anyway.
         std::function<bool(const QString &sentence)> confirmQuitUnsaved;
         std::function<void()> terminate; // ends the event loop
 
+        // The composition root: the one place that builds the Linux implementations.
         static Environment system();
     };
 
@@ -90,6 +102,7 @@ private:
 
     Environment m_env;
     std::unique_ptr<Store> m_store;
+    std::unique_ptr<PageServices> m_pageServices;
     std::unique_ptr<NotchLayout> m_notchLayout;
     DashboardWindow *m_window = nullptr;
     CompanionPanel *m_panel = nullptr;

@@ -5,7 +5,7 @@
 #include <QScreen>
 #include <QSettings>
 
-#include "mainwindow/theme.h"
+#include "ui/theme.h"
 
 DashboardWindow::DashboardWindow(QString settingsFile, QWidget *parent)
     : QMainWindow(parent)

@@ -1,12 +1,12 @@
 #include <QApplication>
 
+#include <cstdio>
 #include <memory>
 
 #include "app/shell/app_delegate.h"
-#include "mainwindow/companion_factory.h"
-#include "platform/reduce_motion.h"
-#include "mainwindow/theme.h"
-#include "platform/single_instance.h"
+#include "app/store.h"
+#include "ui/theme.h"
+#include "platform/linux/single_instance.h"
 
 int main(int argc, char *argv[])
 {
@@ -26,17 +26,23 @@ int main(int argc, char *argv[])
 
     // One Kelvo per user: a second launch brings the first one's window back and exits.
     SingleInstance instance(SingleInstance::defaultLockPath(), SingleInstance::defaultSocketPath());
-    if (instance.claim() == SingleInstance::Role::Secondary)
+    const SingleInstance::Role role = instance.claim();
+    if (role == SingleInstance::Role::Secondary) {
+        std::fprintf(stderr, "Kelvo is already running: its window was asked to open.\n");
         return 0;
+    }
+    if (role == SingleInstance::Role::Unlocked)
+        std::fprintf(stderr, "Kelvo: %s Starting anyway.\n", qPrintable(instance.lockFailure()));
 
     Theme::install(app);
-    auto environment = AppDelegate::Environment::system();
-    // The window's companions animate by the store's clock and the desktop's motion setting.
-    CompanionFactory::setServices(environment.store.clock.get(), environment.reduceMotion.get());
-    auto delegate = std::make_unique<AppDelegate>(std::move(environment));
+    auto delegate = std::make_unique<AppDelegate>(AppDelegate::Environment::system());
     QObject::connect(
         &instance, &SingleInstance::activationRequested, delegate.get(), &AppDelegate::openWindow);
     delegate->applicationDidFinishLaunching();
+    // A folder that cannot hold the lock cannot hold the document either: say so now,
+    // as a failed save would, rather than when the first change is lost.
+    if (role == SingleInstance::Role::Unlocked)
+        delegate->store().setError(Store::saveFailureText(instance.lockFailure()));
     const int status = QApplication::exec();
     delegate.reset();
     return status;

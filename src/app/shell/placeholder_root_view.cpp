@@ -4,8 +4,8 @@
 #include <QVBoxLayout>
 
 #include "app/store.h"
-#include "mainwindow/labels.h"
-#include "mainwindow/theme.h"
+#include "ui/labels.h"
+#include "ui/theme.h"
 
 PlaceholderRootView::PlaceholderRootView(Store &store, QWidget *parent)
     : QWidget(parent)

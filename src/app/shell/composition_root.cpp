@@ -1,0 +1,65 @@
+#include "app/shell/app_delegate.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "app/app_updates.h"
+#include "app/mac_focus.h"
+#include "app/store_window.h"
+#include "characters/core/service_config.h"
+#include "mainwindow/root_view.h"
+#include "platform/clock.h"
+#include "platform/launcher_entry.h"
+#include "platform/linux/autostart_entry.h"
+#include "platform/linux/logind_power_events.h"
+#include "platform/linux/media_audio_player.h"
+#include "platform/linux/portal_reduce_motion.h"
+#include "platform/linux/qt_screen_source.h"
+#include "platform/linux/qt_tray_host.h"
+#include "platform/linux/system_idle_time.h"
+#include "platform/updater.h"
+#include "platform/user_defaults.h"
+#include "settings/core/download_page.h"
+
+AppDelegate::Environment AppDelegate::Environment::system()
+{
+    Environment env;
+    env.store.clock = std::make_shared<SystemClock>();
+    env.store.idle = createSystemIdleTime();
+    env.store.audio = createReminderAudioPlayer();
+    env.systemFocus = std::make_shared<MacFocus>(MacFocus::systemConfig());
+    env.systemUpdates = std::make_shared<AppUpdates>(
+        std::make_unique<NullUpdater>(), [] { return ServiceConfig::current().has_value(); });
+    env.login = std::make_shared<AutostartEntry>(QCoreApplication::applicationFilePath());
+    if (const auto &downloads = DownloadPage::current())
+        env.downloads = &*downloads;
+    env.store.focus = env.systemFocus.get();
+    env.settingsFile = UserDefaults::path();
+    env.screens = std::make_unique<QtScreenSource>();
+    env.power = std::make_unique<LogindPowerEvents>();
+    env.reduceMotion = std::make_unique<PortalReduceMotion>();
+    env.tray = std::make_unique<QtTrayHost>();
+    env.focus = env.systemFocus.get();
+    env.updates = env.systemUpdates.get();
+    env.registerWithLauncher = [] {
+        return LauncherEntry::registerApplication(QCoreApplication::applicationFilePath());
+    };
+    env.confirmQuitUnsaved = [](const QString &sentence) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Kelvo"), sentence);
+        QPushButton *quit
+            = box.addButton(QStringLiteral("Quit Anyway"), QMessageBox::DestructiveRole);
+        box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Cancel);
+        box.exec();
+        return box.clickedButton() == quit;
+    };
+    env.terminate = [] { QCoreApplication::quit(); };
+    env.rootView = [clock = env.store.clock](Store &store, const PageServices &services) -> QWidget * {
+        auto *windowStore = new StoreWindow(store, clock);
+        auto *view = new RootView(*windowStore, services);
+        windowStore->setParent(view);
+        return view;
+    };
+    return env;
+}

@@ -1,0 +1,21 @@
+#include "app/sleep_rules.h"
+
+#include "model/document_edits.h"
+#include "model/saved_state.h"
+
+namespace SleepRules
+{
+
+void suspend(SavedState &state, const std::optional<IdleBreak> &ongoing, Instant now)
+{
+    if (ongoing)
+        DocumentEdits::appendBreak(state.idleBreaks, *ongoing);
+    state.sleepStarted = now;
+}
+
+bool resume(SavedState &state, Instant now)
+{
+    return DocumentEdits::closeSleep(state, now);
+}
+
+} // namespace SleepRules

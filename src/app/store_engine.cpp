@@ -1,0 +1,149 @@
+#include "app/store.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "app/calendar_heads_up.h"
+#include "app/focus_bridge.h"
+#include "model/document_edits.h"
+#include "model/moment_factory.h"
+#include "model/schedule.h"
+#include "model/snooze.h"
+#include "model/spoken_text.h"
+#include "platform/clock.h"
+#include "platform/idle_time.h"
+
+namespace
+{
+
+constexpr double kDeliverySpacing = 60.0;
+
+} // namespace
+
+void Store::tick()
+{
+    followSystemZone();
+    setNow(m_clock->now());
+    if (m_data.onboardingComplete != true)
+        return;
+
+    bool changed = false;
+    auto markChanged = [&] {
+        changed = true;
+        m_unsavedTickChanges = true;
+    };
+
+    if (!m_activitySuspended) {
+        if (const auto finished = m_idleBreakTracker.sample(m_now, m_idle->idleSeconds())) {
+            DocumentEdits::appendBreak(m_data.idleBreaks, *finished);
+            markChanged();
+        }
+    }
+
+    if (m_data.focusEnd && *m_data.focusEnd <= m_now) {
+        m_focus->stop();
+        m_data.focusEnd.reset();
+        m_data.focusStarted.reset();
+        if (m_data.completedFocus < std::numeric_limits<qint64>::max())
+            ++m_data.completedFocus;
+        markChanged();
+        const Moment completion = MomentFactory::focusCompletion(m_clock->now());
+        if (paused() || quiet())
+            record(completion, Outcome::completedQuietly());
+        else
+            deliver(completion);
+    }
+
+    if (m_data.pauseUntil && *m_data.pauseUntil <= m_now) {
+        m_data.pauseUntil.reset();
+        markChanged();
+    }
+
+    const qsizetype count = m_data.reminders.size();
+    for (qsizetype i = 0; i < count && i < m_data.reminders.size(); ++i) {
+        const Reminder &candidate = m_data.reminders.at(i);
+        if (!candidate.enabled || candidate.nextFire > m_now)
+            continue;
+        const Reminder reminder = candidate;
+        // Rescheduled before the delivery saves, so the document on disk never holds a
+        // delivered reminder that is still due.
+        m_data.reminders[i].nextFire = Schedule::nextFire(reminder, m_now, m_calendar);
+        markChanged();
+        if (freeToDeliver())
+            deliver(visitFor(reminder));
+    }
+
+    if (freeToDeliver()) {
+        const auto due = std::find_if(m_data.snoozes.cbegin(), m_data.snoozes.cend(),
+            [&](const Snooze &snooze) { return snooze.due <= m_now; });
+        if (due != m_data.snoozes.cend()) {
+            const Moment snoozed = due->moment;
+            m_data.snoozes.erase(due);
+            markChanged();
+            Moment visit;
+            visit.id = QUuid::createUuid();
+            visit.title = snoozed.title;
+            visit.message = snoozed.message;
+            visit.date = m_clock->now();
+            visit.emotion = snoozed.emotion;
+            visit.superpowerID = snoozed.superpowerID;
+            visit.messageKey = snoozed.messageKey;
+            visit.reminderKind = snoozed.reminderKind;
+            visit.reactionID = snoozed.reactionID;
+            visit.soundID = snoozed.soundID;
+            deliver(visit);
+        }
+    }
+
+    // Meeting heads-ups wait for a free screen but not for the spacing.
+    const bool canDeliver = !paused() && !quiet() && !m_active;
+    if (auto headsUp = m_meetings->tick(m_now, canDeliver, language()))
+        deliver(*headsUp);
+
+    if (changed)
+        publishData();
+    // A delivery has saved everything changed before it; save what came after.
+    if (m_unsavedTickChanges)
+        save();
+    reportFocusChange();
+}
+
+
+bool Store::freeToDeliver() const
+{
+    if (paused() || quiet() || m_active)
+        return false;
+    // A previous delivery later than now means the wall clock was set back: that
+    // delivery no longer holds the next one up.
+    return m_lastDelivery > m_now || m_now - m_lastDelivery >= kDeliverySpacing;
+}
+
+Moment Store::visitFor(const Reminder &reminder) const
+{
+    Moment visit;
+    visit.id = QUuid::createUuid();
+    visit.date = m_clock->now();
+    visit.title = reminder.title;
+    visit.emotion = reminder.emotion;
+    visit.reactionID = reminder.reactionID;
+    visit.soundID = reminder.soundID;
+    visit.message = SpokenText::response(reminder, language());
+    visit.messageKey = reminder.builtInMessage();
+    if (!visit.messageKey && reminder.message.trimmed().isEmpty())
+        visit.messageKey = KelvoMessage::custom;
+    const auto builtIn
+        = reminder.builtInID ? KelvoMessages::fromRawValue(*reminder.builtInID) : std::nullopt;
+    visit.reminderKind = builtIn ? builtIn : reminder.builtInMessage();
+    return visit;
+}
+
+void Store::reportFocusChange()
+{
+    // The panel follows a session and the pause; it is told when either changes.
+    const FocusShown shown { m_data.focusEnd.has_value(), paused() };
+    if (m_focusShown == shown)
+        return;
+    m_focusShown = shown;
+    if (onFocusChanged)
+        onFocusChanged();
+}

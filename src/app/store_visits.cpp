@@ -1,0 +1,133 @@
+#include "app/store.h"
+
+#include <QUuid>
+
+#include "app/reminder_audio.h"
+#include "model/character_reaction.h"
+#include "model/reminder_sound_access.h"
+#include "model/snooze.h"
+#include "model/spoken_text.h"
+#include "platform/clock.h"
+
+namespace
+{
+
+constexpr double kSnoozeDelay = 600.0;
+constexpr qsizetype kRecentVisits = 100;
+
+} // namespace
+
+void Store::deliver(const Moment &moment, bool preview, bool playPreviewSound)
+{
+    Moment visit = moment;
+    const CharacterReaction &reaction
+        = CharacterReaction::resolve(visit.reminderKind ? visit.reminderKind : visit.messageKey,
+            visit.emotion, visit.reactionID);
+    visit.reactionID = reaction.id;
+    visit.emotion = reaction.emotion;
+    visit.superpowerID.reset();
+    if (!visit.messageKey)
+        visit.messageKey = KelvoMessages::legacy(visit.message);
+    visit.message = SpokenText::response(visit, language());
+
+    const Preferences &preferences = m_data.preferences;
+    // A visit the companion will not show is recorded and heard, but it does not stay
+    // on screen where nothing shows it and block every later delivery.
+    const bool shown = preferences.companionEnabled || preview;
+    if (shown) {
+        setActive(visit);
+        setPreviewing(preview);
+    }
+    if (!preview) {
+        m_lastDelivery = m_now;
+        record(visit, Outcome::delivered());
+        save();
+    }
+
+    Moment played = visit;
+    if (ReminderSoundAccess::usesMalayalamVoice(preferences)) {
+        if (const auto voice = reaction.voiceID())
+            played.soundID = voice;
+        else if (reaction.id == QLatin1String("focus"))
+            played.soundID = QStringLiteral("VoiceFocus");
+        else
+            played.soundID.reset();
+    }
+    if ((m_data.preferences.sound && !preview) || playPreviewSound) {
+        m_audio->play(m_data.preferences,
+            played.reminderKind ? played.reminderKind : played.messageKey, language(),
+            played.soundID.value_or(QStringLiteral("automatic")));
+    }
+    if (shown && onDelivery)
+        onDelivery(played);
+}
+
+void Store::record(const Moment &moment, const QString &outcome)
+{
+    Moment entry = moment;
+    entry.outcome = outcome;
+    if (!m_data.activityHistory)
+        m_data.activityHistory = m_data.moments;
+    m_data.activityHistory->prepend(entry);
+    m_data.moments.prepend(entry);
+    if (m_data.moments.size() > kRecentVisits)
+        m_data.moments.resize(kRecentVisits);
+    publishData();
+}
+
+void Store::dismiss(const QString &outcome)
+{
+    if (m_active && !m_previewing) {
+        const QUuid id = m_active->id;
+        auto mark = [&](QList<Moment> &list) {
+            for (Moment &entry : list) {
+                if (entry.id == id) {
+                    entry.outcome = outcome;
+                    entry.outcomeDate = m_now;
+                    return;
+                }
+            }
+        };
+        mark(m_data.moments);
+        if (m_data.activityHistory)
+            mark(*m_data.activityHistory);
+        publishData();
+    }
+    m_audio->stop();
+    setActive(std::nullopt);
+    setPreviewing(false);
+    if (onDismiss)
+        onDismiss();
+    save();
+}
+
+void Store::snooze()
+{
+    if (m_active && !m_previewing)
+        m_data.snoozes.append(Snooze { QUuid::createUuid(), *m_active, m_now + kSnoozeDelay });
+    dismiss(Outcome::snoozed());
+}
+
+Moment Store::powerMoment(
+    const QString &id, const QString &title, const QString &message, const QString &trigger) const
+{
+    Moment moment;
+    moment.id = QUuid::createUuid();
+    moment.title = title;
+    moment.message = message;
+    moment.date = m_clock->now();
+    moment.emotion = trigger == QLatin1String("battery") ? Emotion::annoyed : Emotion::caring;
+    moment.superpowerID = id;
+    return moment;
+}
+
+void Store::previewPower(
+    const QString &id, const QString &title, const QString &message, const QString &trigger)
+{
+    deliver(powerMoment(id, title, message, trigger), true, false);
+}
+
+void Store::previewReminder(const Reminder &reminder)
+{
+    deliver(visitFor(reminder), true, true);
+}

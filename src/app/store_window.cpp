@@ -1,0 +1,88 @@
+#include "app/store_window.h"
+
+#include "app/store.h"
+#include "model/moment_factory.h"
+#include "model/wellbeing_metrics.h"
+#include "platform/clock.h"
+
+StoreWindow::StoreWindow(Store &store, std::shared_ptr<Clock> clock, QObject *parent)
+    : WindowStore(parent), m_store(store), m_clock(clock ? std::move(clock) : std::make_shared<SystemClock>())
+{
+    for (auto signal : {&Store::dataChanged, &Store::nowChanged, &Store::pageChanged, &Store::errorChanged,
+                        &Store::activeChanged, &Store::previewingChanged})
+        connect(&m_store, signal, this, &WindowStore::changed);
+}
+
+const SavedState &StoreWindow::data() const { return m_store.data(); }
+Instant StoreWindow::now() const { return m_store.now(); }
+Page StoreWindow::page() const { return m_store.page(); }
+void StoreWindow::setPage(Page page) { m_store.setPage(page); }
+std::optional<QString> StoreWindow::error() const { return m_store.error(); }
+void StoreWindow::clearError() { m_store.setError(std::nullopt); }
+QString StoreWindow::status() const { return m_store.status(); }
+QString StoreWindow::focusText() const { return m_store.focusText(); }
+AppLanguage StoreWindow::language() const { return m_store.language(); }
+const Calendar &StoreWindow::calendar() const { return m_store.calendar(); }
+Instant StoreWindow::clockNow() const { return m_clock->now(); }
+void StoreWindow::setLanguage(AppLanguage language) { m_store.setLanguage(language); }
+void StoreWindow::finishOnboarding() { m_store.finishOnboarding(); }
+void StoreWindow::startFocus(qint64 minutes) { m_store.startFocus(minutes); }
+void StoreWindow::stopFocus() { m_store.stopFocus(); }
+
+void StoreWindow::previewFocusCompletion() { previewVisit(MomentFactory::focusCompletion(clockNow())); }
+
+void StoreWindow::pauseReminders(std::optional<Instant> until, bool presenting)
+{
+    m_store.pauseReminders(until, presenting);
+}
+
+void StoreWindow::resumeReminders() { m_store.resumeReminders(); }
+void StoreWindow::previewVisit(const Moment &visit) { m_store.deliver(visit, true, true); }
+void StoreWindow::previewReminder(const Reminder &reminder) { m_store.previewReminder(reminder); }
+void StoreWindow::saveReminder(const Reminder &reminder) { m_store.upsert(reminder); }
+bool StoreWindow::deleteReminder(const QUuid &id) { return m_store.removeReminder(id); }
+bool StoreWindow::setReminderEnabled(const QUuid &id, bool enabled) { return m_store.setReminderEnabled(id, enabled); }
+bool StoreWindow::completePriority(const QUuid &id) { return m_store.completePriority(id); }
+
+void StoreWindow::saveDayPriorities(Instant day, const QList<DailyPriority> &handed,
+                                    const QList<DailyPriority> &saved)
+{
+    m_store.saveDayPriorities(day, handed, saved);
+}
+
+void StoreWindow::logWellbeing(const QList<WellbeingKind> &kinds) { m_store.logWellbeing(kinds); }
+
+int StoreWindow::wellbeingCount(WellbeingKind kind, Instant day) const
+{
+    return int(std::clamp<std::int64_t>(WellbeingMetrics::count(kind, m_store.data(), day, m_store.calendar()), 0,
+                                        std::numeric_limits<int>::max()));
+}
+
+qint64 StoreWindow::activityMinutes(const QList<IdleBreak> &breaks, Instant day,
+                                    const std::optional<IdleBreak> &ongoing) const
+{
+    return ActivityTime::minutes(breaks, day, ongoing, m_store.calendar(), m_store.now());
+}
+
+QString StoreWindow::activityLabel(qint64 minutes) const
+{
+    return ActivityTime::label(minutes);
+}
+
+std::optional<IdleBreak> StoreWindow::ongoingIdleBreak() const
+{
+    return m_store.idleBreakTracker().ongoing(m_store.now());
+}
+
+void StoreWindow::setName(const QString &name) { m_store.setName(name); }
+void StoreWindow::setCompanionEnabled(bool on) { m_store.setCompanionEnabled(on); }
+void StoreWindow::setAnimateCharacter(bool on) { m_store.setAnimateCharacter(on); }
+void StoreWindow::setAudioMode(const QString &mode) { m_store.setAudioMode(mode); }
+void StoreWindow::setSound(bool on) { m_store.setSound(on); }
+void StoreWindow::setNotificationSound(const QString &name) { m_store.setNotificationSound(name); }
+void StoreWindow::setSoundVolume(double volume) { m_store.setSoundVolume(volume); }
+void StoreWindow::setQuietEnabled(bool on) { m_store.setQuietEnabled(on); }
+void StoreWindow::setQuietStart(int hour) { m_store.setQuietStart(hour); }
+void StoreWindow::setQuietEnd(int hour) { m_store.setQuietEnd(hour); }
+void StoreWindow::previewAudio() { m_store.previewAudio(); }
+void StoreWindow::showError(const QString &sentence) { m_store.setError(sentence); }

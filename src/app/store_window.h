@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+
+#include "app/window_store.h"
+
+class Clock;
+class Store;
+
+// The main window's view of the one real store.
+class StoreWindow final : public WindowStore
+{
+    Q_OBJECT
+public:
+    // `clock` is the store's own clock (the system clock when none is given).
+    explicit StoreWindow(Store &store, std::shared_ptr<Clock> clock = {}, QObject *parent = nullptr);
+
+    const SavedState &data() const override;
+    Instant now() const override;
+    Page page() const override;
+    void setPage(Page page) override;
+    std::optional<QString> error() const override;
+    void clearError() override;
+    QString status() const override;
+    QString focusText() const override;
+    AppLanguage language() const override;
+    const Calendar &calendar() const override;
+    Instant clockNow() const override;
+    void setLanguage(AppLanguage language) override;
+    void finishOnboarding() override;
+    void startFocus(qint64 minutes) override;
+    void stopFocus() override;
+    void previewFocusCompletion() override;
+    void pauseReminders(std::optional<Instant> until, bool presenting) override;
+    void resumeReminders() override;
+    void setName(const QString &name) override;
+    void setCompanionEnabled(bool on) override;
+    void setAnimateCharacter(bool on) override;
+    void setAudioMode(const QString &mode) override;
+    void setSound(bool on) override;
+    void setNotificationSound(const QString &name) override;
+    void setSoundVolume(double volume) override;
+    void setQuietEnabled(bool on) override;
+    void setQuietStart(int hour) override;
+    void setQuietEnd(int hour) override;
+    void previewAudio() override;
+    void showError(const QString &sentence) override;
+
+    void previewVisit(const Moment &visit) override;
+    void previewReminder(const Reminder &reminder) override;
+    void saveReminder(const Reminder &reminder) override;
+    bool deleteReminder(const QUuid &id) override;
+    bool setReminderEnabled(const QUuid &id, bool enabled) override;
+    bool completePriority(const QUuid &id) override;
+    void saveDayPriorities(Instant day, const QList<DailyPriority> &handed,
+                           const QList<DailyPriority> &saved) override;
+    void logWellbeing(const QList<WellbeingKind> &kinds) override;
+    int wellbeingCount(WellbeingKind kind, Instant day) const override;
+    qint64 activityMinutes(const QList<IdleBreak> &breaks, Instant day,
+                           const std::optional<IdleBreak> &ongoing) const override;
+    QString activityLabel(qint64 minutes) const override;
+    std::optional<IdleBreak> ongoingIdleBreak() const override;
+
+private:
+    Store &m_store;
+    std::shared_ptr<Clock> m_clock;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+
+#include "model/emotion.h"
+#include "model/kelvo_message.h"
+
+class Clock;
+class QWidget;
+class ReduceMotion;
+
+// The animated waist-up companion for the Focus page and onboarding, filling the frame
+// its caller gives it.
+namespace CompanionFactory {
+
+struct Scene
+{
+    std::optional<KelvoMessage> kind;
+    Emotion emotion = Emotion::caring;
+    bool waitingForFocus = false;
+    bool enabled = true;
+    bool catalogPreview = false;
+};
+
+// It animates by `clock` and follows `reduceMotion`; both must outlive it.
+QWidget *make(const Scene &scene, const Clock &clock, const ReduceMotion &reduceMotion, QWidget *parent = nullptr);
+
+} // namespace CompanionFactory

@@ -1,0 +1,432 @@
+#include "mainwindow/today_page.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QSlider>
+#include <QVBoxLayout>
+#include <cmath>
+#include "model/daily_planning.h"
+#include "ui/card.h"
+#include "mainwindow/companion_compositions.h"
+#include "ui/labels.h"
+#include "ui/menu_button.h"
+#include "ui/ring_view.h"
+#include "ui/shape_button.h"
+#include "ui/symbol_view.h"
+#include "ui/theme.h"
+#include "ui/tinted_frame.h"
+#include "mainwindow/today_rules.h"
+#include "ui/view_state.h"
+#include "app/window_store.h"
+#include "ui/page_context.h"
+#include "model/wellbeing_check_in.h"
+#include "mainwindow/today_parts.h"
+
+// The four cards of the Today page: built once, then refreshed in place.
+
+using namespace TodayParts;
+
+void TodayPage::buildPrioritiesCard()
+{
+    m_prioritiesCard = new Card;
+    auto *column = cardColumn(m_prioritiesCard, 16);
+    auto *header = new QHBoxLayout;
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(6);
+    titles->addWidget(Ui::label(QStringLiteral("Your top 3 for today"), Theme::rounded(23, QFont::DemiBold), Theme::ink()));
+    titles->addWidget(Ui::label(QStringLiteral("Focus on what will make today meaningful."), Theme::callout(),
+                                Theme::secondary()));
+    header->addLayout(titles);
+    header->addStretch();
+    m_prioritiesAction = borderedButton(QStringLiteral("Add tasks"));
+    connect(m_prioritiesAction, &QAbstractButton::clicked, this, [this] {
+        m_ui.planning = true;
+        m_ui.publish();
+    });
+    header->addWidget(m_prioritiesAction);
+    column->addLayout(header);
+
+    m_empty = new QWidget;
+    auto *empty = new QVBoxLayout(m_empty);
+    empty->setContentsMargins(0, 24, 0, 24);
+    empty->setSpacing(12);
+    empty->addWidget(new SymbolView(QStringLiteral("checkmark.circle"), 34, Theme::accent(), QSize(40, 40)), 0,
+                     Qt::AlignHCenter);
+    auto *headline = Ui::label(QStringLiteral("You’ve finished all the important tasks for today."), Theme::headline(),
+                               Theme::ink(), true);
+    headline->setAlignment(Qt::AlignHCenter);
+    empty->addWidget(headline);
+    m_emptyDetail = Ui::label(QString(), Theme::callout(), Theme::secondary(), true);
+    m_emptyDetail->setAlignment(Qt::AlignHCenter);
+    empty->addWidget(m_emptyDetail);
+    m_emptyButton = borderedButton(QStringLiteral("Plan my day"));
+    connect(m_emptyButton, &QAbstractButton::clicked, this, [this] {
+        m_ui.planning = true;
+        m_ui.publish();
+    });
+    empty->addWidget(m_emptyButton, 0, Qt::AlignHCenter);
+    column->addWidget(m_empty);
+
+    m_rows = new QVBoxLayout;
+    m_rows->setSpacing(16);
+    column->addLayout(m_rows);
+}
+
+void TodayPage::buildFocusCard()
+{
+    m_focusCard = new Card;
+    auto *column = cardColumn(m_focusCard, 18);
+    auto *header = new QHBoxLayout;
+    header->setSpacing(12);
+    header->addWidget(new SymbolView(QStringLiteral("target"), 30, Theme::accent(), QSize(34, 34)));
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(5);
+    titles->addWidget(Ui::label(QStringLiteral("Focus mode"), Theme::rounded(20, QFont::DemiBold), Theme::ink()));
+    titles->addWidget(Ui::label(QStringLiteral("One thing at a time."), Theme::caption(), Theme::secondary()));
+    header->addLayout(titles);
+    header->addStretch();
+    column->addLayout(header);
+
+    m_focusIdle = new QWidget;
+    auto *idle = new QVBoxLayout(m_focusIdle);
+    idle->setContentsMargins(0, 0, 0, 0);
+    idle->setSpacing(18);
+    auto *chips = new QHBoxLayout;
+    chips->setSpacing(8);
+    for (int minutes : TodayRules::todayFocusChips()) {
+        auto *chip = new ShapeButton(QString::number(minutes) + QStringLiteral(" min"));
+        chip->setFont(Theme::font(12, QFont::Medium));
+        chip->setPadding(10, 10);
+        chip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        connect(chip, &QAbstractButton::clicked, this, [this, minutes] {
+            m_ui.focusLength = minutes;
+            m_ui.publish();
+        });
+        m_chips.append(chip);
+        chips->addWidget(chip, 1);
+    }
+    auto *custom = new ShapeButton(QStringLiteral("Custom"));
+    custom->setFont(Theme::caption());
+    custom->setLook({Theme::secondary(), Qt::transparent, Qt::transparent, 1, 6});
+    custom->setPadding(6, 4);
+    connect(custom, &QAbstractButton::clicked, this, [this] {
+        m_ui.customFocus = !m_ui.customFocus;
+        m_ui.publish();
+    });
+    chips->addWidget(custom);
+    idle->addLayout(chips);
+
+    m_customRow = new QWidget;
+    auto *customRow = new QHBoxLayout(m_customRow);
+    customRow->setContentsMargins(0, 0, 0, 0);
+    m_slider = new QSlider(Qt::Horizontal);
+    m_slider->setRange(1, 60);
+    m_slider->setSingleStep(1);
+    m_slider->setAccessibleName(QStringLiteral("Custom focus length"));
+    connect(m_slider, &QSlider::valueChanged, this, [this](int value) {
+        if (m_ui.focusLength != value) {
+            m_ui.focusLength = value;
+            m_ui.publish();
+        }
+    });
+    customRow->addWidget(m_slider, 1);
+    m_sliderValue = Ui::label(QString(), Theme::callout(), Theme::ink());
+    m_sliderValue->setFixedWidth(58);
+    customRow->addWidget(m_sliderValue);
+    idle->addWidget(m_customRow);
+
+    auto *start = new ShapeButton(QStringLiteral("Start focus"));
+    start->setSymbol(QStringLiteral("play.fill"));
+    start->setFont(Theme::font(14, QFont::DemiBold));
+    start->setPadding(14, 14);
+    start->setLook({Theme::canvas(), Theme::accent(), Qt::transparent, 1, -1});
+    start->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(start, &QAbstractButton::clicked, this, [this] { m_store.startFocus(m_ui.focusLength); });
+    idle->addWidget(start);
+    column->addWidget(m_focusIdle);
+
+    m_focusRunning = new QWidget;
+    auto *running = new QVBoxLayout(m_focusRunning);
+    running->setContentsMargins(0, 0, 0, 0);
+    running->setSpacing(18);
+    m_countdown = Ui::label(QString(), Theme::rounded(37, QFont::Medium), Theme::accent());
+    running->addWidget(m_countdown);
+    auto *view = new ShapeButton(QStringLiteral("View your session →"));
+    view->setFont(Theme::body());
+    view->setLook({Theme::accent(), Qt::transparent, Qt::transparent, 1, 6});
+    view->setPadding(0, 2);
+    connect(view, &QAbstractButton::clicked, this, [this] { m_store.setPage(Page::focus); });
+    running->addWidget(view, 0, Qt::AlignLeft);
+    column->addWidget(m_focusRunning);
+}
+
+void TodayPage::buildProgressCard()
+{
+    m_progressCard = new Card;
+    m_progressCard->setFixedWidth(TodayRules::kRightColumn);
+    auto *column = cardColumn(m_progressCard, 22);
+    column->addWidget(Ui::label(QStringLiteral("Today’s progress"), Theme::rounded(21, QFont::DemiBold), Theme::ink()));
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(18);
+    m_rings = new RingView(158);
+    m_rings->centerLayout()->setSpacing(3);
+    m_goalsMet = Ui::label(QString(), Theme::rounded(25, QFont::Bold), Theme::ink());
+    m_rings->centerLayout()->addWidget(m_goalsMet, 0, Qt::AlignHCenter);
+    m_rings->centerLayout()->addWidget(Ui::label(QStringLiteral("goals met"), Theme::font(10), Theme::ink()), 0,
+                                       Qt::AlignHCenter);
+    row->addWidget(m_rings);
+    auto *lines = new QVBoxLayout;
+    lines->setSpacing(17);
+    const auto colors = goalColors();
+    for (int i = 0; i < 4; ++i) {
+        auto *line = new QHBoxLayout;
+        line->setSpacing(8);
+        line->addWidget(new SymbolView(QString::fromLatin1(kGoalSymbols[i]), 11, colors[i], QSize(17, 14)));
+        line->addWidget(Ui::label(QString::fromLatin1(kGoalTitles[i]), Theme::font(11), Theme::ink()));
+        line->addStretch();
+        auto *value = Ui::label(QString(), Theme::font(11), Theme::ink());
+        m_lineValues.append(value);
+        line->addWidget(value);
+        lines->addLayout(line);
+    }
+    row->addLayout(lines, 1);
+    column->addLayout(row);
+
+    auto *update = new MenuButton(QStringLiteral("Update progress"));
+    update->setFont(Theme::caption());
+    Theme::setForeground(update, Theme::accent());
+    connect(update->menu(), &QMenu::aboutToShow, this, [this, update] {
+        update->menu()->clear();
+        update->menu()->addAction(QStringLiteral("I drank water"), this, &TodayPage::drankWater);
+        update->menu()->addAction(QStringLiteral("Review today’s tasks"), this, [this] {
+            m_ui.planning = true;
+            m_ui.publish();
+        });
+    });
+    column->addWidget(update, 0, Qt::AlignLeft);
+
+    auto *strip = new TintedFrame(Theme::withAlpha(Theme::accent(), 0.035), 16);
+    auto *stripRow = new QHBoxLayout(strip);
+    stripRow->setContentsMargins(14, 14, 14, 14);
+    stripRow->setSpacing(12);
+    stripRow->addWidget(new SymbolView(QStringLiteral("leaf.fill"), 25, Theme::accent(), QSize(30, 30)));
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(5);
+    texts->addWidget(Ui::label(QStringLiteral("You’re doing great."), Theme::font(14, QFont::DemiBold), Theme::ink()));
+    texts->addWidget(Ui::label(QStringLiteral("Small steps make a big difference."), Theme::font(11), Theme::secondary()));
+    stripRow->addLayout(texts, 1);
+    column->addWidget(strip);
+}
+
+void TodayPage::buildInspirationCard()
+{
+    m_inspirationCard = new Card;
+    m_inspirationCard->setFixedWidth(TodayRules::kRightColumn);
+    auto *column = cardColumn(m_inspirationCard, 14);
+    auto *header = new QHBoxLayout;
+    header->addWidget(Ui::label(QStringLiteral("A little inspiration"), Theme::rounded(20, QFont::DemiBold), Theme::ink()));
+    header->addStretch();
+    auto *next = new ShapeButton(QString());
+    next->setSymbol(QStringLiteral("arrow.triangle.2.circlepath"));
+    next->setLook({Theme::secondary(), Qt::transparent, Qt::transparent, 1, 6});
+    next->setPadding(4, 4);
+    next->setAccessibleName(QStringLiteral("Next inspiration"));
+    connect(next, &QAbstractButton::clicked, this, [this] {
+        m_ui.inspirationIndex = TodayRules::nextInspiration(m_ui.inspirationIndex);
+        m_ui.publish();
+    });
+    header->addWidget(next);
+    column->addLayout(header);
+    m_quote = new CompanionInspiration(TodayRules::inspirations().value(0));
+    column->addWidget(m_quote);
+    auto *dots = new QHBoxLayout;
+    dots->setSpacing(7);
+    dots->addStretch();
+    for (int i = 0; i < TodayRules::inspirations().size(); ++i) {
+        auto *dot = new ShapeButton(QString());
+        dot->setFixedSize(8, 8);
+        dot->setPadding(0, 0);
+        dot->setAccessibleName(QStringLiteral("Inspiration ") + QString::number(i + 1));
+        connect(dot, &QAbstractButton::clicked, this, [this, i] {
+            m_ui.inspirationIndex = i;
+            m_ui.publish();
+        });
+        m_dots.append(dot);
+        dots->addWidget(dot);
+    }
+    dots->addStretch();
+    column->addLayout(dots);
+}
+
+void TodayPage::refreshPriorities()
+{
+    const auto today = todayTasks();
+    const auto pending = pendingTasks();
+    m_prioritiesAction->setText(today.isEmpty() ? QStringLiteral("Add tasks") : QStringLiteral("Edit"));
+    m_prioritiesAction->updateGeometry();
+    m_empty->setVisible(pending.isEmpty());
+    Ui::setText(m_emptyDetail, today.isEmpty() ? QStringLiteral("Start your day by adding up to three priorities.")
+                                               : QStringLiteral("Take a little breathing room. You’ve earned it."));
+    const QString emptyAction = today.isEmpty() ? QStringLiteral("Plan my day") : QStringLiteral("Review today’s tasks");
+    if (m_emptyButton->text() != emptyAction) {
+        m_emptyButton->setText(emptyAction);
+        m_emptyButton->updateGeometry();
+    }
+
+    QList<QUuid> ids;
+    for (const auto &p : pending)
+        ids.append(p.id);
+    if (ids == m_rowIds) {
+        // Same rows: update texts in place so an open menu or focus stays.
+        for (int i = 0; i < pending.size(); ++i) {
+            auto labels = m_rowWidgets[i]->findChildren<QLabel *>(QStringLiteral("priorityTitle"));
+            if (!labels.isEmpty())
+                Ui::setText(labels.first(), pending[i].title);
+            auto details = m_rowWidgets[i]->findChildren<QLabel *>(QStringLiteral("priorityDetail"));
+            if (!details.isEmpty()) {
+                Ui::setText(details.first(), pending[i].detail);
+                details.first()->setVisible(!pending[i].detail.isEmpty());
+            }
+        }
+        return;
+    }
+    for (QWidget *row : std::as_const(m_rowWidgets)) {
+        m_rows->removeWidget(row);
+        row->hide();
+        row->deleteLater();
+    }
+    m_rowWidgets.clear();
+    m_rowIds = ids;
+    for (int i = 0; i < pending.size(); ++i) {
+        const DailyPriority &p = pending[i];
+        const auto style = TodayRules::priorityRowStyle(i);
+        auto *row = new TintedFrame(Theme::withAlpha(style.tint, 0.065), 16);
+        row->setObjectName(QStringLiteral("priorityRow"));
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(14, 14, 14, 14);
+        line->setSpacing(13);
+        auto *badge = new TintedFrame(Theme::withAlpha(Theme::ink(), 0.04), -1);
+        badge->setFixedSize(42, 48);
+        auto *badgeLayout = new QVBoxLayout(badge);
+        badgeLayout->setContentsMargins(0, 0, 0, 0);
+        auto *number = Ui::label(QString::number(i + 1), Theme::font(22, QFont::DemiBold), Theme::ink());
+        number->setAlignment(Qt::AlignCenter);
+        badgeLayout->addWidget(number);
+        line->addWidget(badge);
+        auto *icon = new SymbolView(style.icon, 21, style.iconColor, QSize(48, 48));
+        icon->setBackground(Theme::withAlpha(style.iconColor, 0.12), 15);
+        line->addWidget(icon);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(7);
+        auto *title = Ui::label(p.title, Theme::font(15, QFont::DemiBold), Theme::ink(), true);
+        title->setObjectName(QStringLiteral("priorityTitle"));
+        texts->addWidget(title);
+        auto *detail = Ui::label(p.detail, Theme::font(12), Theme::secondary(), true);
+        detail->setObjectName(QStringLiteral("priorityDetail"));
+        detail->setMaximumHeight(QFontMetrics(detail->font()).lineSpacing() * 2 + 2);
+        detail->setVisible(!p.detail.isEmpty());
+        texts->addWidget(detail);
+        line->addLayout(texts, 1);
+        line->addSpacing(4);
+
+        auto *done = new ShapeButton(QStringLiteral("Done"));
+        done->setSymbol(QStringLiteral("checkmark"));
+        done->setFont(Theme::font(12, QFont::DemiBold));
+        done->setPadding(16, 11);
+        if (i == 0)
+            done->setLook({Theme::canvas(), Theme::accent(), Theme::withAlpha(Theme::accent(), 0), 1, -1});
+        else
+            done->setLook({Theme::accent(), Qt::transparent, Theme::withAlpha(Theme::accent(), 0.35), 1, -1});
+        done->setAccessibleName(QStringLiteral("Mark ") + p.title + QStringLiteral(" complete"));
+        const QUuid id = p.id;
+        connect(done, &QAbstractButton::clicked, this, [this, id] { finishPriority(id); });
+        line->addWidget(done);
+
+        auto *actions = new MenuButton(QString());
+        actions->setSymbol(QStringLiteral("ellipsis"), Theme::secondary(), 14);
+        actions->setFixedSize(28, 28);
+        actions->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 8px; background: rgba(51,59,51,0.045); }"
+                                              "QToolButton::menu-indicator { image: none; width: 0px; }"));
+        actions->setAccessibleName(QStringLiteral("Actions for ") + p.title);
+        actions->menu()->addAction(QStringLiteral("Mark complete"), this, [this, id] { finishPriority(id); });
+        actions->menu()->addAction(QStringLiteral("Edit task"), this, [this] {
+            m_ui.planning = true;
+            m_ui.publish();
+        });
+        line->addWidget(actions);
+        m_rows->addWidget(row);
+        m_rowWidgets.append(row);
+    }
+}
+
+void TodayPage::refreshFocus()
+{
+    const bool running = m_store.data().focusEnd.has_value();
+    m_focusIdle->setVisible(!running);
+    m_focusRunning->setVisible(running);
+    if (running) {
+        Ui::setText(m_countdown, m_store.focusText());
+        return;
+    }
+    const auto chips = TodayRules::todayFocusChips();
+    for (int i = 0; i < m_chips.size(); ++i) {
+        const bool selected = chips[i] == m_ui.focusLength;
+        m_chips[i]->setLook({selected ? Theme::canvas() : Theme::ink(),
+                             selected ? Theme::accent() : Theme::withAlpha(Theme::ink(), 0.045), Qt::transparent, 1, -1});
+        m_chips[i]->setChecked(false);
+        m_chips[i]->setAccessibleDescription(selected ? QStringLiteral("selected") : QString());
+    }
+    m_customRow->setVisible(m_ui.customFocus);
+    if (m_slider->value() != m_ui.focusLength) {
+        const QSignalBlocker block(m_slider);
+        m_slider->setValue(m_ui.focusLength);
+    }
+    Ui::setText(m_sliderValue, QString::number(m_ui.focusLength) + QStringLiteral(" min"));
+}
+
+void TodayPage::refreshProgress()
+{
+    const SavedState &data = m_store.data();
+    const Instant now = m_store.now();
+    const auto today = todayTasks();
+    int done = 0;
+    for (const auto &t : today)
+        done += t.completedAt ? 1 : 0;
+    const int planned = int(today.size());
+    const int water = m_store.wellbeingCount(WellbeingKind::water, now);
+    const qint64 move =
+        m_store.activityMinutes(data.idleBreaks.value_or(QList<IdleBreak>{}), now, m_store.ongoingIdleBreak());
+    const qint64 rest = m_store.activityMinutes(data.sleepIntervals.value_or(QList<IdleBreak>{}), now, std::nullopt);
+    const QList<double> fractions{planned > 0 ? double(done) / planned : 0.0, water / 6.0, move / 60.0, rest / 480.0};
+    int met = 0;
+    for (double f : fractions)
+        met += f >= 1.0 ? 1 : 0;
+    const auto colors = goalColors();
+    QList<Rings::Ring> rings;
+    for (int i = 0; i < 4; ++i)
+        rings.append({qreal(148 - 20 * i), 8, std::min(fractions[i], 1.0), colors[i], Theme::withAlpha(Theme::ink(), 0.045)});
+    m_rings->setRings(rings);
+    Ui::setText(m_goalsMet, QString::number(met) + QStringLiteral("/4"));
+    m_rings->setAccessibleName(QString::number(met) + QStringLiteral(" of 4 goals met"));
+    const QStringList values{QString::number(done) + QLatin1Char('/') + QString::number(planned),
+                             QString::number(water) + QStringLiteral("/6"), m_store.activityLabel(move),
+                             m_store.activityLabel(rest)};
+    for (int i = 0; i < 4; ++i) {
+        Ui::setText(m_lineValues[i], values[i]);
+        m_lineValues[i]->setAccessibleName(QString::fromLatin1(kGoalTitles[i]) + QLatin1Char(' ') + values[i]);
+    }
+}
+
+void TodayPage::refreshInspiration()
+{
+    const auto sentences = TodayRules::inspirations();
+    const int index = std::clamp(m_ui.inspirationIndex, 0, int(sentences.size()) - 1);
+    m_quote->setQuote(sentences[index]);
+    for (int i = 0; i < m_dots.size(); ++i)
+        m_dots[i]->setLook({Theme::ink(), i == index ? Theme::accent() : Theme::withAlpha(Theme::ink(), 0.15),
+                            Qt::transparent, 1, -1});
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QVBoxLayout>
+
+#include "ui/card.h"
+#include "ui/shape_button.h"
+#include "ui/theme.h"
+
+// Pieces the Today page's cards share.
+namespace TodayParts {
+
+inline constexpr int kCardSpacing = 18;
+inline const char *const kGoalTitles[] = {"Tasks", "Water", "Move", "Rest"};
+inline const char *const kGoalSymbols[] = {"checkmark.circle.fill", "drop.fill", "figure.walk", "moon.fill"};
+
+inline QList<QColor> goalColors()
+{
+    return {Theme::orange(), Theme::cyan(), Theme::green(), Theme::purple()};
+}
+
+inline QVBoxLayout *cardColumn(Card *card, int spacing)
+{
+    auto *column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    card->contentLayout()->addLayout(column);
+    return column;
+}
+
+inline ShapeButton *borderedButton(const QString &text)
+{
+    auto *button = new ShapeButton(text);
+    button->setFont(Theme::body());
+    button->setPadding(12, 5);
+    button->setLook({Theme::accent(), Theme::surface(), Theme::withAlpha(Theme::outline(), 0.9), 1, -1});
+    return button;
+}
+
+} // namespace TodayParts

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+#include "model/calendar.h"
+#include "model/instant.h"
+
+// The one way dates and times become text: in the calendar's zone, in the locale's
+// own order. Short times never show seconds.
+namespace DateText {
+
+// Hour and minute in the locale's short style ("9:30 AM", "09:30"), seconds dropped
+// even where the locale's short style has them (C among them).
+QString shortTime(Instant instant, const Calendar &calendar, const QLocale &locale = QLocale());
+
+// Abbreviated month and day in the locale's order ("Dec 14", "14 Dec").
+QString dayAndMonth(Instant instant, const Calendar &calendar, const QLocale &locale = QLocale());
+
+// An ICU date pattern from a skeleton ("yMMMMEEEEd": the complete date).
+QString fromSkeleton(Instant instant, const Calendar &calendar, const QString &localeName,
+                     const QString &skeleton);
+
+} // namespace DateText

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/idle_time.h"
+
+// The reading of this desktop: the Mutter idle monitor on GNOME Wayland, the
+// ScreenSaver service on KDE, the XScreenSaver extension on X11, else always 0.
+std::unique_ptr<IdleTime> createSystemIdleTime();

@@ -1,8 +1,0 @@
-#include "platform/tray_host.h"
-
-#include <QSystemTrayIcon>
-
-bool QtTrayHost::available() const
-{
-    return QSystemTrayIcon::isSystemTrayAvailable();
-}

@@ -1,0 +1,344 @@
+#pragma once
+
+// The rows of the Reminders page: one reminder, the two collapsible groups and the lines
+// of the Upcoming card. Each is updated in place from the page's refresh.
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QVBoxLayout>
+#include <algorithm>
+#include "app/window_store.h"
+#include "ui/card.h"
+#include "ui/page_context.h"
+#include "ui/view_state.h"
+#include "ui/labels.h"
+#include "ui/menu_button.h"
+#include "ui/shape_button.h"
+#include "ui/switch_control.h"
+#include "ui/symbol_view.h"
+#include "ui/symbols.h"
+#include "ui/theme.h"
+#include "model/date_text.h"
+#include "reminders/reminders_rules.h"
+#include "reminders/reminders_widgets.h"
+#include "reminders/reminders_dashboard.h"
+
+namespace ReminderLooks
+{
+
+inline QFont titleFont()
+{
+    return Theme::rounded(18, QFont::Bold);
+}
+
+inline QString categoryBadgeStyle(const QColor &color)
+{
+    const QColor fill = Theme::withAlpha(color, 0.09);
+    return QStringLiteral("QLabel { color: %1; background: rgba(%2, %3, %4, %5); border-radius: "
+                          "8px; padding: 3px 8px; }")
+        .arg(color.name())
+        .arg(fill.red())
+        .arg(fill.green())
+        .arg(fill.blue())
+        .arg(fill.alphaF());
+}
+
+// Qt 6.4's list comparison hands a null pointer to memcmp for empty lists.
+inline bool sameIds(const QList<QUuid> &a, const QList<QUuid> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
+} // namespace ReminderLooks
+
+// One reminder: icon, title with category badge, subtitle and schedule (a button that
+// opens the editor), the on/off switch and the options menu. Updated in place.
+class ReminderRow : public RoundedPanel
+{
+public:
+    ReminderRow(RemindersDashboard &page, const Reminder &reminder, QWidget *parent)
+        : RoundedPanel(Theme::withAlpha(Qt::white, 0.55), 18, parent)
+        , m_page(page)
+    {
+        setBorder(Theme::withAlpha(Theme::ink(), 0.03));
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(12, 12, 12, 12);
+        row->setSpacing(16);
+
+        m_icon = new SymbolView(QStringLiteral("bell"), 27, Theme::accent(), QSize(60, 62));
+        row->addWidget(m_icon);
+
+        m_text = new AreaButton;
+        m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        auto *column = new QVBoxLayout;
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(5);
+        auto *titleLine = new QHBoxLayout;
+        titleLine->setSpacing(8);
+        m_title = Ui::label(QString(), Theme::rounded(16, QFont::Bold), Theme::ink());
+        m_badge = Ui::label(QString(), Theme::font(10, QFont::Medium), Theme::ink());
+        titleLine->addWidget(m_title);
+        titleLine->addWidget(m_badge);
+        titleLine->addStretch(1);
+        column->addLayout(titleLine);
+        m_detail = new ElidedLabel;
+        m_detail->setFont(Theme::font(13));
+        column->addWidget(m_detail);
+        auto *scheduleLine = new QHBoxLayout;
+        scheduleLine->setSpacing(5);
+        scheduleLine->addWidget(new SymbolView(QStringLiteral("clock"), 12, Theme::secondary()));
+        m_schedule = Ui::label(QString(), Theme::font(12), Theme::secondary());
+        scheduleLine->addWidget(m_schedule);
+        scheduleLine->addStretch(1);
+        column->addLayout(scheduleLine);
+        m_text->setContentLayout(column);
+        row->addWidget(m_text, 1);
+        QObject::connect(
+            m_text, &QAbstractButton::clicked, this, [this] { m_page.edit(m_reminder); });
+
+        m_switch = new SwitchControl;
+        m_switch->setFixedSize(32, 19); // the small control size
+        row->addWidget(m_switch);
+        // Only a click writes: showing the stored value never does.
+        QObject::connect(m_switch, &QAbstractButton::clicked, this,
+            [this](bool on) { m_page.setEnabled(m_reminder.id, on); });
+
+        m_options = new MenuButton(QStringLiteral("\u22EE"));
+        m_options->setFont(Theme::font(24, QFont::DemiBold));
+        Theme::setForeground(m_options, Theme::secondary());
+        m_options->setFixedSize(20, 32);
+        QMenu *menu = m_options->menu();
+        menu->addAction(Symbols::icon(QStringLiteral("play.circle"), Theme::ink()),
+            QStringLiteral("Preview"), this, [this] { m_page.preview(m_reminder); });
+        menu->addAction(Symbols::icon(QStringLiteral("pencil"), Theme::ink()),
+            QStringLiteral("Edit reminder"), this, [this] { m_page.edit(m_reminder); });
+        menu->addAction(Symbols::icon(QStringLiteral("trash"), Theme::red()),
+            QStringLiteral("Delete reminder"), this, [this] { m_page.requestDelete(m_reminder); });
+        row->addWidget(m_options);
+
+        setReminder(reminder, QString(), false);
+    }
+
+    void setReminder(const Reminder &reminder, const QString &schedule, bool enabled)
+    {
+        m_reminder = reminder;
+        const RemindersRules::Presentation look = RemindersRules::presentation(reminder);
+        m_icon->setSymbol(look.symbol);
+        m_icon->setColor(look.color);
+        if (m_iconFill != look.color) { // a repaint only when the look changes
+            m_iconFill = look.color;
+            m_icon->setBackground(Theme::withAlpha(look.color, 0.09), 17);
+        }
+        Ui::setText(m_title, reminder.title);
+        if (reminder.category) {
+            const QColor color = RemindersRules::categoryColor(*reminder.category);
+            Ui::setText(m_badge, title(*reminder.category));
+            const QString style = ReminderLooks::categoryBadgeStyle(color);
+            if (m_badge->styleSheet() != style)
+                m_badge->setStyleSheet(style);
+        }
+        m_badge->setVisible(reminder.category.has_value());
+        m_detail->setText(look.detail);
+        Ui::setText(m_schedule, schedule);
+        m_switch->setChecked(enabled);
+        m_text->setAccessibleName(QStringLiteral("Edit ") + reminder.title);
+        m_switch->setAccessibleName(QStringLiteral("Enable ") + reminder.title);
+        m_options->setAccessibleName(QStringLiteral("Options for ") + reminder.title);
+    }
+
+    SwitchControl *toggle() const { return m_switch; }
+    MenuButton *options() const { return m_options; }
+
+private:
+    RemindersDashboard &m_page;
+    Reminder m_reminder;
+    SymbolView *m_icon;
+    QColor m_iconFill;
+    AreaButton *m_text;
+    QLabel *m_title;
+    QLabel *m_badge;
+    ElidedLabel *m_detail;
+    QLabel *m_schedule;
+    SwitchControl *m_switch;
+    MenuButton *m_options;
+};
+
+// One of the two groups: a header that opens and closes it, then its rows or, when it
+// has none, the empty state.
+class ReminderGroupView : public RoundedPanel
+{
+public:
+    ReminderGroupView(RemindersDashboard &page, const QString &title, const QString &subtitle,
+        const QString &badge, const QString &symbol, QWidget *parent = nullptr)
+        : RoundedPanel(Theme::surface(), 22, parent)
+        , m_page(page)
+        , m_title(title)
+        , m_builtIn(badge == QLatin1String("Built-in"))
+    {
+        setObjectName(title);
+        setBorder(Theme::withAlpha(Theme::ink(), 0.035));
+        auto *stack = new QVBoxLayout(this);
+        stack->setContentsMargins(16, 16, 16, 16);
+        stack->setSpacing(12);
+
+        m_header = new AreaButton;
+        auto *header = new QHBoxLayout;
+        header->setContentsMargins(0, 0, 0, 0);
+        header->setSpacing(12);
+        auto *icon = new SymbolView(symbol, 22, Theme::accent(), QSize(44, 44));
+        icon->setBackground(Theme::withAlpha(Theme::softGreen(), 0.6));
+        header->addWidget(icon);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(5);
+        auto *titleLine = new QHBoxLayout;
+        titleLine->addWidget(Ui::label(title, Theme::rounded(19, QFont::Bold), Theme::ink()));
+        auto *badgeLabel = Ui::label(badge, Theme::caption(), Theme::ink());
+        const QColor fill = m_builtIn ? Theme::withAlpha(Theme::yellow(), 0.22)
+                                      : Theme::withAlpha(Theme::purple(), 0.1);
+        badgeLabel->setStyleSheet(
+            QStringLiteral("QLabel { background: rgba(%1, %2, %3, %4); border-radius: 9px; "
+                           "padding: 4px 10px; }")
+                .arg(fill.red())
+                .arg(fill.green())
+                .arg(fill.blue())
+                .arg(fill.alphaF()));
+        titleLine->addWidget(badgeLabel);
+        titleLine->addStretch(1);
+        texts->addLayout(titleLine);
+        texts->addWidget(Ui::label(subtitle, Theme::font(12), Theme::secondary()));
+        header->addLayout(texts);
+        header->addStretch(1);
+        m_count = Ui::label(QString(), Theme::caption(), Theme::secondary());
+        header->addWidget(m_count);
+        m_chevron
+            = new SymbolView(QStringLiteral("chevron.up"), 10, Theme::secondary(), QSize(14, 14));
+        header->addWidget(m_chevron);
+        m_header->setContentLayout(header);
+        stack->addWidget(m_header);
+        QObject::connect(m_header, &QAbstractButton::clicked, this, [this] {
+            m_expanded = !m_expanded;
+            applyExpanded();
+        });
+
+        m_rows = new QVBoxLayout;
+        m_rows->setContentsMargins(0, 0, 0, 0);
+        m_rows->setSpacing(12);
+        stack->addLayout(m_rows);
+
+        m_empty = new QWidget;
+        auto *empty = new QVBoxLayout(m_empty);
+        empty->setContentsMargins(22, 22, 22, 22);
+        empty->setSpacing(8);
+        empty->setAlignment(Qt::AlignHCenter);
+        auto *emptyText = Ui::label(QStringLiteral("A little space for your own rhythm."),
+            Theme::callout(), Theme::secondary());
+        emptyText->setAlignment(Qt::AlignCenter);
+        empty->addWidget(emptyText);
+        auto *add = new ShapeButton(QStringLiteral("Add your first reminder"));
+        add->setFont(Theme::callout());
+        add->setLook({ Theme::accent() });
+        add->setPadding(4, 2);
+        empty->addWidget(add, 0, Qt::AlignHCenter);
+        QObject::connect(add, &QAbstractButton::clicked, this,
+            [this] { m_page.newReminder(QStringLiteral("bell"), std::nullopt); });
+        stack->addWidget(m_empty);
+        applyExpanded();
+    }
+
+    bool expanded() const { return m_expanded; }
+    AreaButton *header() const { return m_header; }
+    SymbolView *chevron() const { return m_chevron; }
+    QLabel *count() const { return m_count; }
+    QWidget *emptyState() const { return m_empty; }
+    const QList<ReminderRow *> &rows() const { return m_rowWidgets; }
+
+    // Shows `items`; rows are reused while the ids stay the same.
+    void setItems(
+        const QList<Reminder> &items, const QStringList &schedules, const QList<bool> &enabled)
+    {
+        QList<QUuid> ids;
+        for (const Reminder &r : items)
+            ids.append(r.id);
+        if (!ReminderLooks::sameIds(ids, m_ids)) {
+            qDeleteAll(m_rowWidgets);
+            m_rowWidgets.clear();
+            for (const Reminder &r : items) {
+                auto *row = new ReminderRow(m_page, r, this);
+                m_rows->addWidget(row);
+                m_rowWidgets.append(row);
+            }
+            m_ids = ids;
+        }
+        for (qsizetype i = 0; i < items.size(); ++i)
+            m_rowWidgets[i]->setReminder(items[i], schedules[i], enabled[i]);
+        Ui::setText(m_count, RemindersRules::groupCountText(items.size(), m_builtIn));
+        applyExpanded();
+    }
+
+private:
+    void applyExpanded()
+    {
+        for (ReminderRow *row : m_rowWidgets)
+            row->setVisible(m_expanded);
+        m_empty->setVisible(m_expanded && m_ids.isEmpty());
+        m_chevron->setSymbol(
+            m_expanded ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"));
+        m_header->setAccessibleName(RemindersRules::groupToggleLabel(m_title, m_expanded));
+    }
+
+    RemindersDashboard &m_page;
+    QString m_title;
+    bool m_builtIn;
+    bool m_expanded = true;
+    AreaButton *m_header;
+    QLabel *m_count;
+    SymbolView *m_chevron;
+    QVBoxLayout *m_rows;
+    QWidget *m_empty;
+    QList<QUuid> m_ids;
+    QList<ReminderRow *> m_rowWidgets;
+};
+
+// One line of the Upcoming card: a dot in the reminder's colour, its time and title.
+class UpcomingEntry : public AreaButton
+{
+public:
+    explicit UpcomingEntry(QWidget *parent = nullptr)
+        : AreaButton(parent)
+    {
+        auto *line = new QHBoxLayout;
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(12);
+        line->setAlignment(Qt::AlignTop);
+        auto *dotHolder = new QVBoxLayout;
+        dotHolder->setContentsMargins(0, 4, 0, 0);
+        m_dot = new Dot(Theme::accent(), 8);
+        dotHolder->addWidget(m_dot);
+        dotHolder->addStretch(1);
+        line->addLayout(dotHolder);
+        m_time = Ui::label(QString(), Theme::font(12), Theme::secondary());
+        m_time->setFixedWidth(62);
+        line->addWidget(m_time, 0, Qt::AlignTop);
+        m_title = Ui::label(QString(), Theme::font(12, QFont::Medium), Theme::ink(), true);
+        m_title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        line->addWidget(m_title, 1, Qt::AlignTop);
+        setContentLayout(line);
+    }
+
+    void setReminder(const Reminder &reminder, const QString &time)
+    {
+        m_reminder = reminder;
+        m_dot->setColor(RemindersRules::presentation(reminder).color);
+        Ui::setText(m_time, time);
+        Ui::setText(m_title, reminder.title);
+        setAccessibleName(reminder.title);
+    }
+    const Reminder &reminder() const { return m_reminder; }
+
+private:
+    Reminder m_reminder;
+    Dot *m_dot;
+    QLabel *m_time;
+    QLabel *m_title;
+};

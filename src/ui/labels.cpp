@@ -1,0 +1,23 @@
+#include "ui/labels.h"
+
+#include "ui/theme.h"
+
+namespace Ui {
+
+QLabel *label(const QString &text, const QFont &font, const QColor &color, bool wrap, QWidget *parent)
+{
+    auto *result = new QLabel(text, parent);
+    result->setFont(font);
+    result->setTextFormat(Qt::PlainText);
+    result->setWordWrap(wrap);
+    Theme::setForeground(result, color);
+    return result;
+}
+
+void setText(QLabel *label, const QString &text)
+{
+    if (label->text() != text)
+        label->setText(text);
+}
+
+} // namespace Ui

@@ -1,0 +1,35 @@
+#include "ui/menu_button.h"
+
+#include <QMenu>
+
+#include "ui/symbols.h"
+#include "ui/theme.h"
+
+MenuButton::MenuButton(const QString &title, QWidget *parent)
+    : QToolButton(parent), m_menu(new QMenu(this))
+{
+    setText(title);
+    setAccessibleName(title);
+    setMenu(m_menu);
+    setPopupMode(QToolButton::InstantPopup);
+    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    setAutoRaise(true);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 2px 4px; background: transparent; }"
+                                 "QToolButton::menu-indicator { image: none; width: 0px; }"));
+}
+
+void MenuButton::setTitle(const QString &title)
+{
+    if (text() == title)
+        return;
+    setText(title);
+    setAccessibleName(title);
+}
+
+void MenuButton::setSymbol(const QString &symbol, const QColor &color, int pixels)
+{
+    setIcon(Symbols::icon(symbol, color, pixels));
+    setIconSize(QSize(pixels, pixels));
+}

@@ -1,0 +1,28 @@
+#include "ui/page_view.h"
+
+#include <QVBoxLayout>
+
+#include "ui/labels.h"
+#include "ui/symbol_view.h"
+#include "ui/theme.h"
+
+ComingSoonPage::ComingSoonPage(const QString &title, const QString &detail, const QString &icon, QWidget *parent)
+    : PageView(parent)
+{
+    // The shared empty state: symbol, title, detail; centred, inset 50.
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(50, 50, 50, 50);
+    column->setSpacing(16);
+    column->setAlignment(Qt::AlignHCenter);
+    column->addWidget(new SymbolView(icon, 30, Theme::accent(), QSize(40, 40)), 0, Qt::AlignHCenter);
+    column->addWidget(Ui::label(title, Theme::title2(), Theme::ink()), 0, Qt::AlignHCenter);
+    auto *line = Ui::label(detail, Theme::body(), Theme::secondary(), true);
+    line->setAlignment(Qt::AlignHCenter);
+    column->addWidget(line);
+    setAccessibleName(title);
+}
+
+QString ComingSoonPage::detailText()
+{
+    return QStringLiteral("This page is coming soon.");
+}

@@ -1,0 +1,130 @@
+#include "ui/shape_button.h"
+
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+
+#include "ui/symbols.h"
+#include "ui/theme.h"
+
+namespace {
+constexpr int kGap = 6;
+}
+
+ShapeButton::ShapeButton(const QString &text, QWidget *parent) : QAbstractButton(parent)
+{
+    setText(text);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    m_look.foreground = Theme::ink();
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void ShapeButton::setLook(const Look &look)
+{
+    m_look = look;
+    update();
+}
+
+void ShapeButton::setSymbol(const QString &symbol)
+{
+    if (symbol == m_symbol)
+        return;
+    m_symbol = symbol;
+    updateGeometry();
+    update();
+}
+
+void ShapeButton::setTrailingSymbol(const QString &symbol)
+{
+    m_trailing = symbol;
+    updateGeometry();
+    update();
+}
+
+void ShapeButton::setPadding(int horizontal, int vertical)
+{
+    m_padH = horizontal;
+    m_padV = vertical;
+    updateGeometry();
+}
+
+QSize ShapeButton::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    int w = fm.horizontalAdvance(text());
+    const int iconSide = fm.height();
+    if (!m_symbol.isEmpty())
+        w += iconSide + (text().isEmpty() ? 0 : kGap);
+    if (!m_trailing.isEmpty())
+        w += iconSide * 3 / 4 + kGap;
+    return {w + 2 * m_padH, fm.height() + 2 * m_padV};
+}
+
+QSize ShapeButton::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void ShapeButton::enterEvent(QEnterEvent *event)
+{
+    m_hover = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void ShapeButton::leaveEvent(QEvent *event)
+{
+    m_hover = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void ShapeButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = m_look.radius < 0 ? box.height() / 2 : m_look.radius;
+    QColor fill = m_look.fill;
+    if (isDown() && fill.alpha() > 0)
+        fill = fill.darker(112);
+    painter.setPen(m_look.stroke.alpha() > 0 ? QPen(m_look.stroke, m_look.strokeWidth) : Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(box, radius, radius);
+    if ((m_hover || isDown()) && isEnabled()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Theme::withAlpha(Theme::ink(), isDown() ? 0.08 : 0.04));
+        painter.drawRoundedRect(box, radius, radius);
+    }
+    if (hasFocus() && focusPolicy() != Qt::NoFocus) {
+        painter.setPen(QPen(Theme::withAlpha(Theme::accent(), 0.55), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), radius, radius);
+    }
+
+    QColor fg = m_look.foreground;
+    if (!isEnabled())
+        fg = Theme::withAlpha(fg, 0.4);
+    const QFontMetrics fm(font());
+    const int iconSide = fm.height() - 2;
+    int contentWidth = fm.horizontalAdvance(text());
+    if (!m_symbol.isEmpty())
+        contentWidth += iconSide + (text().isEmpty() ? 0 : kGap);
+    if (!m_trailing.isEmpty())
+        contentWidth += iconSide * 3 / 4 + kGap;
+    int x = (width() - contentWidth) / 2;
+    if (!m_symbol.isEmpty()) {
+        painter.drawPixmap(QRect(x, (height() - iconSide) / 2, iconSide, iconSide),
+                           Symbols::pixmap(m_symbol, iconSide, fg, devicePixelRatioF()));
+        x += iconSide + (text().isEmpty() ? 0 : kGap);
+    }
+    painter.setFont(font());
+    painter.setPen(fg);
+    const int textWidth = fm.horizontalAdvance(text());
+    painter.drawText(QRect(x, 0, textWidth + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    if (!m_trailing.isEmpty()) {
+        const int side = iconSide * 3 / 4;
+        painter.drawPixmap(QRect(x + textWidth + kGap, (height() - side) / 2, side, side),
+                           Symbols::pixmap(m_trailing, side, fg, devicePixelRatioF()));
+    }
+}

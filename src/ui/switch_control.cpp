@@ -1,0 +1,37 @@
+#include "ui/switch_control.h"
+
+#include <QPainter>
+
+#include "ui/theme.h"
+
+SwitchControl::SwitchControl(QWidget *parent) : QAbstractButton(parent)
+{
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void SwitchControl::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const qreal r = track.height() / 2;
+    QColor fill = isChecked() ? Theme::accent() : Theme::withAlpha(Theme::ink(), 0.16);
+    if (!isEnabled())
+        fill = Theme::withAlpha(fill, 0.4);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(track, r, r);
+    if (hasFocus()) {
+        painter.setPen(QPen(Theme::withAlpha(Theme::accent(), 0.5), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(track, r, r);
+    }
+    const qreal knob = track.height() - 4;
+    const qreal x = isChecked() ? track.right() - 2 - knob : track.left() + 2;
+    painter.setPen(QPen(Theme::withAlpha(Theme::ink(), 0.08), 0.5));
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
+}

@@ -1,0 +1,105 @@
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "ui/card.h"
+#include "ui/pill.h"
+#include "ui/ring_view.h"
+#include "ui/symbols.h"
+#include "ui/theme.h"
+
+namespace {
+
+TEST(ThemeTest, ColoursHoldTheirComponents)
+{
+    struct Case { QColor colour; double r, g, b; };
+    const Case cases[] = {
+        {Theme::canvas(), 0.98, 0.96, 0.92},  {Theme::surface(), 1.0, 0.995, 0.98},
+        {Theme::ink(), 0.20, 0.23, 0.20},     {Theme::outline(), 0.85, 0.83, 0.77},
+        {Theme::accent(), 0.22, 0.36, 0.19},  {Theme::softGreen(), 0.87, 0.91, 0.80},
+    };
+    for (const auto &c : cases) {
+        EXPECT_NEAR(c.colour.redF(), c.r, 1e-3);
+        EXPECT_NEAR(c.colour.greenF(), c.g, 1e-3);
+        EXPECT_NEAR(c.colour.blueF(), c.b, 1e-3);
+        EXPECT_EQ(c.colour.alpha(), 255);
+    }
+    EXPECT_NEAR(Theme::withAlpha(Theme::accent(), 2.0).alphaF(), 1.0, 1e-6);
+    EXPECT_NEAR(Theme::withAlpha(Theme::accent(), -1).alphaF(), 0.0, 1e-6);
+}
+
+TEST(ThemeTest, FontsAreSizedInPixels)
+{
+    const QFont f = Theme::rounded(36, QFont::Bold);
+    EXPECT_EQ(f.pixelSize(), 36);
+    EXPECT_EQ(f.families().first(), QStringLiteral("Comfortaa"));
+    EXPECT_TRUE(f.families().contains(QStringLiteral("Noto Sans Malayalam")));
+    EXPECT_EQ(Theme::font(14).pixelSize(), 14);
+}
+
+TEST(SymbolsTest, NamesResolveAndUnknownFallsBackToBell)
+{
+    for (const char *name : {"house.fill", "bell", "target", "moon", "checkmark", "ellipsis",
+                             "drop.fill", "figure.walk", "moon.fill", "leaf.fill", "play.fill",
+                             "sparkle", "exclamationmark.triangle", "quote.opening", "xmark"}) {
+        EXPECT_TRUE(Symbols::has(QString::fromLatin1(name))) << name;
+        EXPECT_EQ(Symbols::resourcePath(QString::fromLatin1(name)),
+                  QStringLiteral(":/symbols/") + QString::fromLatin1(name) + QStringLiteral(".svg"));
+    }
+    EXPECT_FALSE(Symbols::has(QStringLiteral("no.such.symbol")));
+    EXPECT_EQ(Symbols::resourcePath(QStringLiteral("no.such.symbol")), QStringLiteral(":/symbols/bell.svg"));
+    EXPECT_EQ(Symbols::resourcePath(QString()), QStringLiteral(":/symbols/bell.svg"));
+
+    const QImage tinted = Symbols::pixmap(QStringLiteral("bell"), 20, Qt::red, 1.0).toImage();
+    bool sawRed = false;
+    for (int y = 0; y < tinted.height() && !sawRed; ++y)
+        for (int x = 0; x < tinted.width(); ++x)
+            if (tinted.pixelColor(x, y).alpha() > 200) {
+                sawRed = tinted.pixelColor(x, y).red() > 200 && tinted.pixelColor(x, y).green() < 50;
+                break;
+            }
+    EXPECT_TRUE(sawRed);
+}
+
+TEST(CardTest, FillsContainerWidthAndAddsInsetToHeight)
+{
+    QWidget container;
+    auto *layout = new QVBoxLayout(&container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *text = new QLabel(QStringLiteral("Short"));
+    auto *card = new Card(text);
+    layout->addWidget(card);
+    layout->addStretch();
+    container.resize(600, 400);
+    container.show();
+    QApplication::processEvents();
+    EXPECT_EQ(card->width(), 600);
+    EXPECT_EQ(card->height(), text->sizeHint().height() + 44);
+    EXPECT_EQ(text->x(), 22);
+    EXPECT_EQ(text->y(), 22);
+}
+
+TEST(PillTest, DefaultsToSparkle)
+{
+    Pill plain(QStringLiteral("New"));
+    EXPECT_EQ(plain.icon(), QStringLiteral("sparkle"));
+    Pill empty(QStringLiteral("New"), QString());
+    EXPECT_EQ(empty.icon(), QStringLiteral("sparkle"));
+    Pill custom(QStringLiteral("Calm"), QStringLiteral("leaf.fill"));
+    EXPECT_EQ(custom.icon(), QStringLiteral("leaf.fill"));
+    EXPECT_EQ(plain.accessibleName(), QStringLiteral("New"));
+}
+
+TEST(RingsTest, FractionIsCappedAndGuarded)
+{
+    struct Case { double value, goal, expected; };
+    const Case cases[] = {{3, 0, 0}, {9, 6, 1}, {3, 6, 0.5}, {0, 0, 0}, {2, 3, 2.0 / 3},
+                          {5, 0.5, 0}, {std::nan(""), 6, 0}};
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(Rings::fraction(c.value, c.goal), c.expected) << c.value << "/" << c.goal;
+}
+
+} // namespace
