@@ -7,10 +7,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 #include "app/store.h"
 #include "platform/clock.h"
+#include "platform/durable_file.h"
 #include "platform/idle_time.h"
 
 namespace
@@ -121,6 +125,59 @@ void BM_Save(benchmark::State &state)
     state.counters["bytes"] = static_cast<double>(QFileInfo(bench.store->file()).size());
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
+
+// The same save with the folder sync left out: the difference is what the sync costs.
+void BM_SaveWithoutFolderSync(benchmark::State &state)
+{
+    Bench bench;
+    DurableFile::setFolderSyncForTesting([](const QString &) { return std::optional<QString>(); });
+    for (auto _ : state)
+        bench.store->save();
+    DurableFile::setFolderSyncForTesting({});
+}
+BENCHMARK(BM_SaveWithoutFolderSync)->Unit(benchmark::kMillisecond);
+
+// The folder sync alone, right after a save has renamed the new document into place.
+void BM_FolderSyncAfterSave(benchmark::State &state)
+{
+    Bench bench;
+    const QString folder = QFileInfo(bench.store->file()).absolutePath();
+    for (auto _ : state) {
+        state.PauseTiming();
+        DurableFile::setFolderSyncForTesting(
+            [](const QString &) { return std::optional<QString>(); });
+        bench.store->save();
+        DurableFile::setFolderSyncForTesting({});
+        state.ResumeTiming();
+        if (DurableFile::syncFolder(folder)) {
+            state.SkipWithError("folder sync failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_FolderSyncAfterSave)->Unit(benchmark::kMillisecond);
+
+// The floor for the same bytes: encoded once, then write, fsync and rename by hand.
+void BM_PlainWriteFsyncRename(benchmark::State &state)
+{
+    Bench bench;
+    const QByteArray bytes = *bench.store->data().encode();
+    const QByteArray target
+        = QFile::encodeName(QDir(bench.dir.path()).filePath(QStringLiteral("plain.json")));
+    const QByteArray temporary = target + ".tmp";
+    for (auto _ : state) {
+        const int fd
+            = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0 || ::write(fd, bytes.constData(), bytes.size()) != bytes.size()
+            || ::fsync(fd) != 0 || ::close(fd) != 0
+            || std::rename(temporary.constData(), target.constData()) != 0) {
+            state.SkipWithError("plain write failed");
+            break;
+        }
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_PlainWriteFsyncRename)->Unit(benchmark::kMillisecond);
 
 // The share of a save spent turning the document into JSON.
 void BM_EncodeOnly(benchmark::State &state)

@@ -2,14 +2,18 @@
 
 #include <QCoreApplication>
 
-AppUpdates::AppUpdates(std::unique_ptr<Updater> updater, QObject *parent)
+AppUpdates::AppUpdates(
+    std::unique_ptr<Updater> updater, std::function<bool()> serviceConfigured, QObject *parent)
     : QObject(parent)
     , m_updater(std::move(updater))
+    , m_serviceConfigured(std::move(serviceConfigured))
 {
 }
 
 void AppUpdates::start()
 {
+    if (!m_serviceConfigured || !m_serviceConfigured())
+        return;
     if (!m_updater || !m_updater->configured())
         return;
     m_updater->start();

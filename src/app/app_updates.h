@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "platform/updater.h"
@@ -17,7 +18,10 @@ class AppUpdates : public QObject
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
 public:
-    explicit AppUpdates(std::unique_ptr<Updater> updater, QObject *parent = nullptr);
+    // `serviceConfigured` tells at start whether the deployment carries the service
+    // configuration; without it the updater is never touched.
+    AppUpdates(std::unique_ptr<Updater> updater, std::function<bool()> serviceConfigured,
+        QObject *parent = nullptr);
 
     bool automatic() const { return m_automatic; }
     bool ready() const { return m_ready; }
@@ -34,6 +38,7 @@ signals:
 
 private:
     std::unique_ptr<Updater> m_updater;
+    std::function<bool()> m_serviceConfigured;
     bool m_started = false; // the updater was created and started (the controller)
     bool m_automatic = false;
     bool m_ready = false;

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStringDecoder>
 #include <QTimer>
@@ -17,6 +16,7 @@
 #include <memory>
 
 #include "platform/clock.h"
+#include "platform/durable_file.h"
 #include "platform/platform_texts.h"
 #include "platform/user_defaults.h"
 
@@ -159,10 +159,11 @@ void MacFocus::start(Instant end)
                       .filePath(QStringLiteral("kelvo-focus-")
                           + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
                           + QStringLiteral(".txt"));
-            QSaveFile file(path);
-            const bool written = file.open(QIODevice::WriteOnly)
-                && file.write(isoText(until).toUtf8()) >= 0 && file.commit();
-            if (!written) {
+            DurableFile::Options once;
+            once.mustNotExist = true; // a fresh name; never replace what is there
+            // The system's temporary folder is used as it is, never created.
+            if (!QFileInfo(m_config.tempDir).isDir()
+                || DurableFile::write(path, isoText(until).toUtf8(), once)) {
                 setStatus(QStringLiteral(
                     "Couldn’t connect macOS Focus. Your Kelvo timer is still running."));
                 QFile::remove(path);

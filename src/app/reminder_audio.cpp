@@ -20,7 +20,7 @@ double ReminderAudio::volume(const Preferences &preferences)
 }
 
 void ReminderAudio::play(const Preferences &preferences, std::optional<KelvoMessage> kind,
-    AppLanguage language, const QString &soundID)
+    AppLanguage language, const std::optional<QString> &soundID)
 {
     if (!m_player)
         return;

@@ -21,9 +21,10 @@ public:
     explicit ReminderAudio(std::shared_ptr<AudioPlayer> player);
 
     // Chooses the voice clip or system sound for a visit and plays it at the user's
-    // volume, ending the sound before.
+    // volume, ending the sound before. No sound id: the preferred sound (the Settings
+    // page's preview), which is not the same as "automatic".
     void play(const Preferences &preferences, std::optional<KelvoMessage> kind,
-        AppLanguage language, const QString &soundID);
+        AppLanguage language, const std::optional<QString> &soundID);
     void stop();
 
     // Volume of the preferences: 0.5 when unset, limited to 0...1.

@@ -167,6 +167,22 @@ public:
         previewPower(definition.id, definition.title, definition.message, definition.trigger);
     }
 
+    // The Settings page: each writes one preference (the audio mode its own few), tells
+    // the pages once and saves. Values outside what the page offers are ignored.
+    void setName(const QString &name);
+    void setCompanionEnabled(bool on);
+    void setAnimateCharacter(bool on);
+    void setAudioMode(const QString &mode);
+    void setSound(bool on);
+    void setNotificationSound(const QString &name);
+    void setSoundVolume(double volume);
+    void setQuietEnabled(bool on);
+    void setQuietStart(int hour);
+    void setQuietEnd(int hour);
+    // Plays what a water reminder without a sound of its own would play now, whether or
+    // not reminder audio is on, ending the sound before. Shows and records nothing.
+    void previewAudio();
+
     // Derived values.
     AppLanguage language() const;
     bool quiet() const;
@@ -195,6 +211,7 @@ private:
     void publishData();
     void reportFocusChange();
     void followSystemZone();
+    void editPreferences(const std::function<void(Preferences &)> &edit);
 
     std::shared_ptr<Clock> m_clock;
     std::shared_ptr<IdleTime> m_idle;

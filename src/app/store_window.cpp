@@ -87,3 +87,16 @@ std::optional<IdleBreak> StoreWindow::ongoingIdleBreak() const
 {
     return m_store.idleBreakTracker().ongoing(m_store.now());
 }
+
+void StoreWindow::setName(const QString &name) { m_store.setName(name); }
+void StoreWindow::setCompanionEnabled(bool on) { m_store.setCompanionEnabled(on); }
+void StoreWindow::setAnimateCharacter(bool on) { m_store.setAnimateCharacter(on); }
+void StoreWindow::setAudioMode(const QString &mode) { m_store.setAudioMode(mode); }
+void StoreWindow::setSound(bool on) { m_store.setSound(on); }
+void StoreWindow::setNotificationSound(const QString &name) { m_store.setNotificationSound(name); }
+void StoreWindow::setSoundVolume(double volume) { m_store.setSoundVolume(volume); }
+void StoreWindow::setQuietEnabled(bool on) { m_store.setQuietEnabled(on); }
+void StoreWindow::setQuietStart(int hour) { m_store.setQuietStart(hour); }
+void StoreWindow::setQuietEnd(int hour) { m_store.setQuietEnd(hour); }
+void StoreWindow::previewAudio() { m_store.previewAudio(); }
+void StoreWindow::showError(const QString &sentence) { m_store.setError(sentence); }

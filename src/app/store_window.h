@@ -37,6 +37,19 @@ public:
     SuperpowerSetting powerSetting(const QString &id) const override;
     void setPowerSetting(const QString &id, const SuperpowerSetting &setting) override;
     void previewPower(const SuperpowerDefinition &definition) override;
+    void setName(const QString &name) override;
+    void setCompanionEnabled(bool on) override;
+    void setAnimateCharacter(bool on) override;
+    void setAudioMode(const QString &mode) override;
+    void setSound(bool on) override;
+    void setNotificationSound(const QString &name) override;
+    void setSoundVolume(double volume) override;
+    void setQuietEnabled(bool on) override;
+    void setQuietStart(int hour) override;
+    void setQuietEnd(int hour) override;
+    void previewAudio() override;
+    void showError(const QString &sentence) override;
+
     void previewVisit(const Moment &visit) override;
     void previewReminder(const Reminder &reminder) override;
     void saveReminder(const Reminder &reminder) override;

@@ -90,6 +90,21 @@ public:
     // failed deletion puts the entry back.
     virtual bool saveJournalEntry(Instant day, const QString &text) = 0;
     virtual bool deleteJournalEntry(const QUuid &id) = 0;
+    // The Settings page: each writes one preference and saves at once.
+    virtual void setName(const QString &name) = 0;
+    virtual void setCompanionEnabled(bool on) = 0;
+    virtual void setAnimateCharacter(bool on) = 0;
+    virtual void setAudioMode(const QString &mode) = 0;
+    virtual void setSound(bool on) = 0;
+    virtual void setNotificationSound(const QString &name) = 0;
+    virtual void setSoundVolume(double volume) = 0;
+    virtual void setQuietEnabled(bool on) = 0;
+    virtual void setQuietStart(int hour) = 0;
+    virtual void setQuietEnd(int hour) = 0;
+    // Plays the water reminder's sound under the current choices, even with audio off.
+    virtual void previewAudio() = 0;
+    // Puts `sentence` in the main window's error banner.
+    virtual void showError(const QString &sentence) = 0;
 
     // Rules read through the store.
     virtual int wellbeingCount(WellbeingKind kind, Instant day) const = 0;

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "mainwindow/dashboard_art.h"
+#include "ui/dashboard_art.h"
 #include "ui/symbols.h"
 #include "ui/text_paint.h"
 #include "ui/theme.h"

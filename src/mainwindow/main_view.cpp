@@ -26,6 +26,7 @@
 #include "ui/view_state.h"
 #include "app/window_store.h"
 #include "model/moment_factory.h"
+#include "platform/login_item.h"
 #include "model/schedule.h"
 #include "reminders/reminder_editor.h"
 
@@ -59,6 +60,7 @@ protected:
 MainView::MainView(WindowStore &store, const PageServices &services, QWidget *parent)
     : QWidget(parent), m_store(store), m_ui(new ViewState(this)), m_context{store, *m_ui, *this, services}
 {
+    m_ui->loginEnabled = services.login && services.login->enabled();
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     setAutoFillBackground(true);
     QPalette p = palette();

@@ -6,6 +6,7 @@
 #include "mainwindow/focus_page.h"
 #include "mainwindow/today_page.h"
 #include "reminders/reminders_dashboard.h"
+#include "settings/settings_page.h"
 #include "ui/page_view.h"
 
 namespace Pages {
@@ -31,7 +32,8 @@ constexpr Info kInfo[] = {
     {Page::calendar, "Calendar", "calendar", "Your day, with a little heads-up.", createCalendarPage},
     {Page::journal, "Journal", "book.closed", "A little room for your thoughts.", createJournalPage},
     {Page::insights, "Insights", "chart.bar.fill", "Notice your rhythm, gently.", createInsightsPage},
-    {Page::settings, "Settings", "gearshape.fill", "Make space for the way you work.", nullptr},
+    {Page::settings, "Settings", "gearshape.fill", "Make space for the way you work.",
+     createSettingsPage},
 };
 
 const Info &info(Page page)

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "mainwindow/dashboard_art.h"
+#include "ui/dashboard_art.h"
 #include "ui/labels.h"
 #include "ui/ring_view.h"
 #include "ui/symbol_view.h"

@@ -189,4 +189,13 @@ QString selected(const Preferences &preferences)
     return u"Kelvo"_s;
 }
 
+void pickAudioMode(Preferences &preferences, const QString &mode)
+{
+    preferences.audioMode = mode;
+    preferences.sound = true;
+    if (mode == u"notification"_s
+        && !(preferences.vixSoundName && notificationNames().contains(*preferences.vixSoundName)))
+        preferences.vixSoundName = u"Glass"_s;
+}
+
 } // namespace ReminderSoundAccess

@@ -49,6 +49,10 @@ std::optional<QString> resource(const std::optional<QString> &soundID,
 // "automatic" one, when it is a system sound name; else "Glass".
 QString notification(const std::optional<QString> &soundID, const Preferences &preferences);
 
+// The Settings page's "Reminder audio" choice ("malayalam" or "notification"): the mode,
+// reminder audio on, and for the notification mode a notification sound that is one of
+// the system sounds ("Glass" otherwise).
+void pickAudioMode(Preferences &preferences, const QString &mode);
 // The preferred sound: the chosen notification sound, else the stored sound, else "Kelvo".
 QString selected(const Preferences &preferences);
 

@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "platform/bundle.h"
+#include "platform/durable_file.h"
 
 namespace LauncherEntry
 {
@@ -37,10 +37,10 @@ bool writeIfChanged(const QString &path, const QByteArray &bytes)
     QFile existing(path);
     if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes)
         return true;
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    DurableFile::Options options;
+    options.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    return !DurableFile::write(path, bytes, options);
 }
 
 // The entry names its icon "kelvo": launchers find it in the user's icon theme folder.

@@ -82,6 +82,11 @@ const QList<QPair<QString, QString>> &table()
             QStringLiteral("Saved to your chosen calendar folder and synced by your sync tool. "
                            "Kelvo reminds you five minutes before timed events when calendar "
                            "reminders are on.") },
+        // Settings page.
+        { QStringLiteral("Finish enabling Kelvo in System Settings → General → Login Items."),
+            QStringLiteral("Finish enabling Kelvo in your desktop’s autostart settings.") },
+        { QStringLiteral("Your reminders and journal stay on this Mac."),
+            QStringLiteral("Your reminders and journal stay on this computer.") },
         // General wording used across pages.
         { QStringLiteral("this Mac"), QStringLiteral("this computer") },
         { QStringLiteral("This Mac"), QStringLiteral("This computer") },

@@ -2,8 +2,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include "platform/durable_file.h"
 
 namespace ShortcutSamples
 {
@@ -31,12 +32,9 @@ bool prepare(const QString &path)
             if (QFile::exists(target))
                 continue;
             QFile source(QStringLiteral(":/shortcuts/%1/%2").arg(desktop, name));
-            QSaveFile file(target);
-            if (source.open(QIODevice::ReadOnly) && file.open(QIODevice::WriteOnly)) {
-                file.write(source.readAll());
-                if (file.commit())
-                    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-            }
+            // Samples stay owner-only and not executable until the user puts one in place.
+            if (source.open(QIODevice::ReadOnly))
+                DurableFile::write(target, source.readAll());
         }
     }
     return true;

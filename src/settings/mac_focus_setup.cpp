@@ -67,7 +67,8 @@ MacFocusSetup::MacFocusSetup(MacFocus &connection, QWidget *parent)
 
     m_section = new SettingsSection(local("macOS Focus"),
         QStringLiteral("Connect Focus for a calmer, distraction-free session."),
-        QStringLiteral("moon.fill"), Theme::purple(), content);
+        QStringLiteral("moon.fill"), Theme::purple());
+    m_section->contentLayout()->addWidget(content); // the status line wraps at full width
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_section);

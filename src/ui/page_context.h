@@ -3,6 +3,8 @@
 class AppUpdates;
 class CalendarEngineHolder;
 class Clock;
+struct DownloadPage;
+class LoginItem;
 class MacFocus;
 class QDialog;
 class QWidget;
@@ -17,6 +19,8 @@ struct PageServices {
     MacFocus *focus = nullptr; // the Do Not Disturb bridge; none in view tests
     AppUpdates *updates = nullptr; // the update component; none in view tests
     CalendarEngineHolder *calendar = nullptr; // the calendar engine, built on first use
+    LoginItem *login = nullptr; // opening at login; none in view tests
+    const DownloadPage *downloads = nullptr; // the deployment's download page, if any
 };
 
 // Presents a page's sheets over the main window.

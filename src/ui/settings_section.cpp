@@ -33,7 +33,6 @@ SettingsSection::SettingsSection(const QString &title, const QString &subtitle, 
     column->addLayout(heading);
     m_content = new QVBoxLayout;
     m_content->setContentsMargins(0, 0, 0, 0);
-    m_content->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (content)
         m_content->addWidget(content, 0, Qt::AlignLeft);
     column->addLayout(m_content);

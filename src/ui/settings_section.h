@@ -20,7 +20,8 @@ public:
     QString subtitle() const;
     QString icon() const;
     QColor color() const { return m_color; }
-    // Where the controls go, leading-aligned under the heading (16 px below it).
+    // Where the controls go, under the heading (16 px below it). A widget added here
+    // without an alignment takes the column's width, so its wrapped texts wrap there.
     QVBoxLayout *contentLayout() const { return m_content; }
 
 protected:

@@ -40,6 +40,7 @@ QColor orange() { return rgb(1.0, 0.584, 0.0); }
 QColor blue() { return rgb(0.0, 0.478, 1.0); }
 QColor green() { return rgb(0.204, 0.780, 0.349); }
 QColor purple() { return rgb(0.686, 0.322, 0.871); }
+QColor indigo() { return rgb(0.345, 0.337, 0.839); }
 QColor teal() { return rgb(0.188, 0.690, 0.780); }
 QColor cyan() { return rgb(0.196, 0.678, 0.902); }
 QColor gray() { return rgb(0.557, 0.557, 0.576); }

@@ -25,6 +25,7 @@ QColor orange();
 QColor blue();
 QColor green();
 QColor purple();
+QColor indigo();
 QColor teal();
 QColor cyan();
 QColor gray();

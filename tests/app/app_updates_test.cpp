@@ -31,11 +31,13 @@ private:
     bool m_configured;
 };
 
+const auto kServicePresent = [] { return true; };
+
 } // namespace
 
 TEST(AppUpdates, TheNullUpdaterLeavesTheComponentNotConfigured)
 {
-    AppUpdates updates(std::make_unique<NullUpdater>());
+    AppUpdates updates(std::make_unique<NullUpdater>(), kServicePresent);
     updates.start();
     EXPECT_FALSE(updates.ready());
     EXPECT_EQ(updates.message(), "Updates are not configured.");
@@ -46,7 +48,7 @@ TEST(AppUpdates, TheNullUpdaterLeavesTheComponentNotConfigured)
 TEST(AppUpdates, AnUnconfiguredUpdaterIsNeverTouched)
 {
     Flags flags;
-    AppUpdates updates(std::make_unique<FakeUpdater>(flags, false));
+    AppUpdates updates(std::make_unique<FakeUpdater>(flags, false), kServicePresent);
     updates.start();
     updates.setAutomatic(true);
     updates.check();
@@ -60,7 +62,7 @@ TEST(AppUpdates, AutomaticNeedsBothFlagsAndTheSwitchSetsBoth)
         { std::pair { true, true }, { true, false }, { false, true } }) {
         Flags flags;
         flags.checks = checks, flags.downloads = downloads;
-        AppUpdates updates(std::make_unique<FakeUpdater>(flags, true));
+        AppUpdates updates(std::make_unique<FakeUpdater>(flags, true), kServicePresent);
         updates.start();
         EXPECT_TRUE(updates.ready());
         EXPECT_EQ(updates.message(), "Signed updates install when the app is ready to relaunch.");
@@ -72,4 +74,45 @@ TEST(AppUpdates, AutomaticNeedsBothFlagsAndTheSwitchSetsBoth)
         updates.check();
         EXPECT_EQ(flags.checkRequests, 1);
     }
+}
+
+// The updater starts only when the service configuration and the updater's own
+// configuration are both there; otherwise nothing of it is touched.
+TEST(AppUpdates, StartNeedsTheServiceConfigurationAndAConfiguredUpdater)
+{
+    struct Case {
+        bool service, updater, ready;
+    } cases[] = {
+        { false, false, false },
+        { false, true, false },
+        { true, false, false },
+        { true, true, true },
+    };
+    for (const Case &c : cases) {
+        Flags flags;
+        flags.checks = flags.downloads = true;
+        int asked = 0;
+        AppUpdates updates(std::make_unique<FakeUpdater>(flags, c.updater), [&] {
+            ++asked;
+            return c.service;
+        });
+        EXPECT_EQ(asked, 0); // read at start, not before
+        updates.start();
+        EXPECT_EQ(updates.ready(), c.ready);
+        EXPECT_EQ(flags.started, c.ready);
+        EXPECT_EQ(updates.automatic(), c.ready);
+        EXPECT_EQ(updates.message(),
+            c.ready ? "Signed updates install when the app is ready to relaunch."
+                    : "Updates are not configured.");
+        updates.setAutomatic(false);
+        updates.check();
+        EXPECT_EQ(flags.touches + flags.checkRequests, c.ready ? 3 : 0);
+        EXPECT_EQ(updates.automatic(), false);
+    }
+    // No function at all counts as no configuration.
+    Flags flags;
+    AppUpdates updates(std::make_unique<FakeUpdater>(flags, true), {});
+    updates.start();
+    EXPECT_FALSE(updates.ready());
+    EXPECT_FALSE(flags.started);
 }

@@ -2,6 +2,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 
+#include "platform/durable_file.h"
 #include "store_fixture.h"
 
 TEST_F(StoreTest, FirstLaunchStartsFreshAndWritesNothingUntilTheFirstChange)
@@ -109,6 +110,18 @@ TEST_F(StoreTest, UnwritableFolderReportsEverySaveAndKeepsWorkingInMemory)
     store.startFocus(25);
     EXPECT_EQ(errors.count(), 2);
     EXPECT_TRUE(store.data().focusEnd);
+}
+
+// The document is in place but its folder entry may not survive a power cut: the user
+// hears of it like of any other failed save.
+TEST_F(StoreTest, AFolderThatCannotBeSyncedIsAFailedSave)
+{
+    Store &store = makeStore();
+    DurableFile::setFolderSyncForTesting(
+        [](const QString &) -> std::optional<QString> { return QStringLiteral("I/O error"); });
+    store.finishOnboarding();
+    DurableFile::setFolderSyncForTesting({});
+    EXPECT_EQ(store.error(), QStringLiteral("Changes couldn’t be saved: I/O error"));
 }
 
 TEST_F(StoreTest, SoundVolumeIsStoredOnlyFiniteAndInRange)

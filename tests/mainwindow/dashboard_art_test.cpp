@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/companion_compositions.h"
-#include "mainwindow/dashboard_art.h"
+#include "ui/dashboard_art.h"
 #include "mainwindow/progress_widgets.h"
 
 namespace {

@@ -26,6 +26,7 @@
 #include "mainwindow/today_page.h"
 #include "ui/view_state.h"
 #include "settings/onboarding_view.h"
+#include "settings/settings_page.h"
 
 namespace {
 
@@ -135,6 +136,8 @@ TEST(MainViewTest, SidebarRoutesAndMarksTheSelectedRow)
             EXPECT_NE(qobject_cast<InsightsPage *>(view.currentPage()), nullptr);
         } else if (row->page() == Page::journal) {
             EXPECT_NE(qobject_cast<JournalPanel *>(view.currentPage()), nullptr);
+        } else if (row->page() == Page::settings) {
+            EXPECT_NE(qobject_cast<SettingsPage *>(view.currentPage()), nullptr);
         } else if (row->page() != Page::today) {
             auto *placeholder = qobject_cast<ComingSoonPage *>(view.currentPage());
             ASSERT_NE(placeholder, nullptr) << row->accessibleName().toStdString();

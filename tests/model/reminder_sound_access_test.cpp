@@ -176,3 +176,25 @@ TEST(ReminderSoundAccess, VoicePerMessageOnlyInMalayalam)
     }
     EXPECT_EQ(ReminderSoundAccess::voice(std::nullopt, AppLanguage::malayalam), std::nullopt);
 }
+
+TEST(ReminderSoundAccess, PickingAnAudioModeSwitchesAudioOnAndMendsTheSound)
+{
+    struct Case {
+        const char *mode;
+        std::optional<QString> before, after;
+    } cases[] = {
+        { "notification", QStringLiteral("VoiceWater"), QStringLiteral("Glass") },
+        { "notification", std::nullopt, QStringLiteral("Glass") },
+        { "notification", QStringLiteral("Ping"), QStringLiteral("Ping") },
+        { "malayalam", QStringLiteral("VoiceWater"), QStringLiteral("VoiceWater") },
+        { "malayalam", std::nullopt, std::nullopt },
+    };
+    for (const Case &c : cases) {
+        Preferences preferences;
+        preferences.vixSoundName = c.before;
+        ReminderSoundAccess::pickAudioMode(preferences, QString::fromLatin1(c.mode));
+        EXPECT_EQ(preferences.audioMode, QString::fromLatin1(c.mode));
+        EXPECT_TRUE(preferences.sound);
+        EXPECT_EQ(preferences.vixSoundName, c.after) << c.mode;
+    }
+}

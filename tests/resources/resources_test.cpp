@@ -24,7 +24,7 @@
 
 #include "companion/companion_artwork.h"
 #include "companion/raster_portraits.h"
-#include "mainwindow/dashboard_art.h"
+#include "ui/dashboard_art.h"
 #include "mainwindow/progress_widgets.h"
 #include "model/app_language.h"
 #include "model/character_reaction.h"

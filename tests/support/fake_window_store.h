@@ -136,6 +136,32 @@ public:
     {
         calls << QStringLiteral("previewPower ") + definition.id;
     }
+    void setName(const QString &name) override { editPreferences([&](Preferences &p) { p.name = name; }); }
+    void setCompanionEnabled(bool on) override { editPreferences([&](Preferences &p) { p.companionEnabled = on; }); }
+    void setAnimateCharacter(bool on) override { editPreferences([&](Preferences &p) { p.animateCharacter = on; }); }
+    void setAudioMode(const QString &mode) override { editPreferences([&](Preferences &p) { p.audioMode = mode; }); }
+    void setSound(bool on) override { editPreferences([&](Preferences &p) { p.sound = on; }); }
+    void setNotificationSound(const QString &name) override
+    {
+        editPreferences([&](Preferences &p) { p.vixSoundName = name; });
+    }
+    void setSoundVolume(double volume) override { editPreferences([&](Preferences &p) { p.soundVolume = volume; }); }
+    void setQuietEnabled(bool on) override { editPreferences([&](Preferences &p) { p.quietEnabled = on; }); }
+    void setQuietStart(int hour) override { editPreferences([&](Preferences &p) { p.quietStart = hour; }); }
+    void setQuietEnd(int hour) override { editPreferences([&](Preferences &p) { p.quietEnd = hour; }); }
+    void previewAudio() override { calls << QStringLiteral("previewAudio"); }
+    void showError(const QString &sentence) override
+    {
+        errorValue = sentence;
+        publish();
+    }
+    void editPreferences(const std::function<void(Preferences &)> &edit)
+    {
+        edit(state.preferences);
+        ++saves;
+        publish();
+    }
+
     int wellbeingCount(WellbeingKind kind, Instant day) const override
     {
         int count = 0;

@@ -17,6 +17,8 @@
 class AppUpdates;
 class CalendarServices;
 class CompanionPanel;
+struct DownloadPage;
+class LoginItem;
 class DashboardWindow;
 class FocusBridge;
 class MacFocus;
@@ -51,6 +53,8 @@ public:
         // them; `focus`, `store.focus` and `updates` point at these.
         std::shared_ptr<MacFocus> systemFocus;
         std::shared_ptr<AppUpdates> systemUpdates;
+        std::shared_ptr<LoginItem> login; // opening at login; none: the switch stays off
+        const DownloadPage *downloads = nullptr; // the deployment's, if it names one
         std::function<bool()> registerWithLauncher; // nothing when empty
         // The main window's whole content over the store and the services pages use; a
         // placeholder when empty.

@@ -8,9 +8,11 @@
 #include "app/mac_focus.h"
 #include "app/shell/calendar_services.h"
 #include "app/store_window.h"
+#include "characters/core/service_config.h"
 #include "mainwindow/root_view.h"
 #include "platform/clock.h"
 #include "platform/launcher_entry.h"
+#include "platform/linux/autostart_entry.h"
 #include "platform/linux/logind_power_events.h"
 #include "platform/linux/media_audio_player.h"
 #include "platform/linux/portal_reduce_motion.h"
@@ -19,6 +21,7 @@
 #include "platform/linux/system_idle_time.h"
 #include "platform/updater.h"
 #include "platform/user_defaults.h"
+#include "settings/core/download_page.h"
 
 AppDelegate::Environment AppDelegate::Environment::system()
 {
@@ -27,7 +30,11 @@ AppDelegate::Environment AppDelegate::Environment::system()
     env.store.idle = createSystemIdleTime();
     env.store.audio = createReminderAudioPlayer();
     env.systemFocus = std::make_shared<MacFocus>(MacFocus::systemConfig());
-    env.systemUpdates = std::make_shared<AppUpdates>(std::make_unique<NullUpdater>());
+    env.systemUpdates = std::make_shared<AppUpdates>(
+        std::make_unique<NullUpdater>(), [] { return ServiceConfig::current().has_value(); });
+    env.login = std::make_shared<AutostartEntry>(QCoreApplication::applicationFilePath());
+    if (const auto &downloads = DownloadPage::current())
+        env.downloads = &*downloads;
     env.store.focus = env.systemFocus.get();
     env.settingsFile = UserDefaults::path();
     env.calendar = CalendarServices::system(env.store.clock, env.settingsFile);

@@ -1,4 +1,4 @@
-#include "mainwindow/dashboard_art.h"
+#include "ui/dashboard_art.h"
 
 #include <QHash>
 #include <QPainter>

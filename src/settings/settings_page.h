@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+#include "ui/page_view.h"
+#include "settings/core/download_page.h"
+#include "ui/page_context.h"
+
+class AppUpdates;
+class LoginItem;
+class MacFocus;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class SwitchControl;
+class ViewState;
+class WindowStore;
+
+// The Settings page. It keeps no state: every control shows the stored preferences (or
+// the window's login flag) each time the page refreshes, and every change goes to the
+// store as one named action that saves at once.
+class SettingsPage : public PageView
+{
+    Q_OBJECT
+public:
+    struct Services {
+        LoginItem *login = nullptr; // none: the login switch is off and disabled
+        AppUpdates *updates = nullptr; // none: no updates section
+        MacFocus *focus = nullptr; // none: no Do Not Disturb section
+        std::optional<DownloadPage> downloads;
+        std::function<bool(const QUrl &)> openUrl; // none: the desktop's browser
+    };
+
+    SettingsPage(WindowStore &store, ViewState &ui, Services services, QWidget *parent = nullptr);
+
+    void refresh() override;
+
+    QComboBox *languagePicker() const { return m_language; }
+    QLineEdit *nameField() const { return m_name; }
+    SwitchControl *visitsSwitch() const { return m_visits; }
+    SwitchControl *animationSwitch() const { return m_animation; }
+    SwitchControl *loginSwitch() const { return m_login; }
+    QComboBox *audioModePicker() const { return m_audioMode; }
+    QLabel *audioCaption() const { return m_audioCaption; }
+    SwitchControl *soundSwitch() const { return m_sound; }
+    QWidget *notificationRow() const { return m_notificationRow; }
+    QComboBox *notificationPicker() const { return m_notification; }
+    QSlider *volumeSlider() const { return m_volume; }
+    QLabel *volumeLabel() const { return m_volumeLabel; }
+    QPushButton *previewButton() const { return m_preview; }
+    SwitchControl *quietSwitch() const { return m_quiet; }
+    QComboBox *quietStartPicker() const { return m_quietStart; }
+    QComboBox *quietEndPicker() const { return m_quietEnd; }
+
+    // The volume slider's steps between silent and full.
+    static constexpr int kVolumeSteps = 1000;
+
+private:
+    QWidget *languageSection();
+    QWidget *everydaySection();
+    QWidget *voiceSection();
+    QWidget *quietSection();
+    QWidget *privacySection();
+    SwitchControl *switchRow(QWidget *into, const QString &text);
+    void flipLogin(bool on);
+
+    WindowStore &m_store;
+    ViewState &m_ui;
+    Services m_services;
+
+    QComboBox *m_language = nullptr;
+    QLineEdit *m_name = nullptr;
+    SwitchControl *m_visits = nullptr;
+    SwitchControl *m_animation = nullptr;
+    SwitchControl *m_login = nullptr;
+    QComboBox *m_audioMode = nullptr;
+    QLabel *m_audioCaption = nullptr;
+    SwitchControl *m_sound = nullptr;
+    QWidget *m_notificationRow = nullptr;
+    QComboBox *m_notification = nullptr;
+    QSlider *m_volume = nullptr;
+    QLabel *m_volumeLabel = nullptr;
+    QPushButton *m_preview = nullptr;
+    SwitchControl *m_quiet = nullptr;
+    QComboBox *m_quietStart = nullptr;
+    QComboBox *m_quietEnd = nullptr;
+};
+
+// The page table's factory: the page over the window's store and the run's services.
+QWidget *createSettingsPage(PageContext &context);

@@ -1,0 +1,98 @@
+#include "settings/updates_settings.h"
+
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/labels.h"
+#include "ui/switch_control.h"
+#include "ui/theme.h"
+#include "app/app_updates.h"
+#include "ui/settings_section.h"
+
+UpdatesSettings::UpdatesSettings(
+    AppUpdates &updates, std::optional<DownloadPage> downloads, OpenUrl open, QWidget *parent)
+    : QWidget(parent)
+    , m_updates(updates)
+    , m_downloads(std::move(downloads))
+    , m_open(open ? std::move(open)
+                  : OpenUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); }))
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(15);
+
+    m_automaticRow = new QWidget;
+    auto *row = new QHBoxLayout(m_automaticRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    const QString automaticText = QStringLiteral("Automatically download and install updates");
+    row->addWidget(Ui::label(automaticText, Theme::body(), Theme::ink(), true), 1);
+    m_automatic = new SwitchControl;
+    m_automatic->setAccessibleName(automaticText);
+    row->addWidget(m_automatic);
+    column->addWidget(m_automaticRow);
+
+    m_caption = Ui::label(QString(), Theme::caption(), Theme::secondary(), true);
+    column->addWidget(m_caption);
+    m_button = new QPushButton;
+    column->addWidget(m_button, 0, Qt::AlignLeft);
+    m_message = Ui::label(QString(), Theme::caption(), Theme::secondary(), true);
+    column->addWidget(m_message);
+
+    auto *section = new SettingsSection(QStringLiteral("App updates"),
+        QStringLiteral("Keep Kelvo up to date with the latest features and improvements."),
+        QStringLiteral("arrow.triangle.2.circlepath"), Theme::blue());
+    section->contentLayout()->addWidget(content);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(section);
+
+    connect(m_automatic, &QAbstractButton::clicked, this, [this](bool on) {
+        m_updates.setAutomatic(on);
+        refresh(); // the switch shows what the component holds
+    });
+    connect(m_button, &QPushButton::clicked, this, [this] {
+        if (m_updates.ready()) {
+            m_updates.check();
+            return;
+        }
+        // Only the deployment's https page, never anything else.
+        if (m_downloads && m_downloads->address.scheme() == QLatin1String("https"))
+            m_open(m_downloads->address);
+    });
+    connect(&m_updates, &AppUpdates::readyChanged, this, &UpdatesSettings::refresh);
+    connect(&m_updates, &AppUpdates::automaticChanged, this, &UpdatesSettings::refresh);
+    connect(&m_updates, &AppUpdates::messageChanged, this, &UpdatesSettings::refresh);
+    refresh();
+}
+
+QString UpdatesSettings::packageManagerText()
+{
+    return QStringLiteral("Kelvo’s updates come from your system’s package manager.");
+}
+
+void UpdatesSettings::refresh()
+{
+    const bool ready = m_updates.ready();
+    m_automaticRow->setVisible(ready);
+    m_automatic->setChecked(m_updates.automatic());
+    m_message->setVisible(ready);
+    Ui::setText(m_message, m_updates.message());
+    if (ready) {
+        Ui::setText(m_caption, QStringLiteral("Turn this off to update manually."));
+        m_button->setText(QStringLiteral("Check for updates…"));
+        m_button->setEnabled(true);
+        m_button->setToolTip(QString());
+        return;
+    }
+    Ui::setText(m_caption,
+        m_downloads
+            ? QStringLiteral("Download the latest version from %1.").arg(m_downloads->domain)
+            : packageManagerText());
+    m_button->setText(QStringLiteral("Open downloads"));
+    m_button->setEnabled(m_downloads.has_value());
+    m_button->setToolTip(m_downloads ? m_downloads->address.toString() : packageManagerText());
+}

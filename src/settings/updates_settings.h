@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+#include "settings/core/download_page.h"
+
+class AppUpdates;
+class QLabel;
+class QPushButton;
+class SwitchControl;
+
+// The "App updates" section over the update component. While the component is not
+// running it offers the product's download page, and only a valid https page from the
+// deployment; without one the button stays off and says where updates come from.
+class UpdatesSettings : public QWidget
+{
+    Q_OBJECT
+public:
+    using OpenUrl = std::function<bool(const QUrl &)>;
+    // `open` defaults to the desktop's browser.
+    UpdatesSettings(AppUpdates &updates, std::optional<DownloadPage> downloads, OpenUrl open = {},
+        QWidget *parent = nullptr);
+
+    SwitchControl *automaticSwitch() const { return m_automatic; }
+    QLabel *caption() const { return m_caption; }
+    QPushButton *button() const { return m_button; }
+    QLabel *message() const { return m_message; }
+
+    static QString packageManagerText();
+
+private:
+    void refresh();
+
+    AppUpdates &m_updates;
+    std::optional<DownloadPage> m_downloads;
+    OpenUrl m_open;
+    QWidget *m_automaticRow = nullptr;
+    SwitchControl *m_automatic = nullptr;
+    QLabel *m_caption = nullptr;
+    QPushButton *m_button = nullptr;
+    QLabel *m_message = nullptr;
+};

@@ -1,0 +1,130 @@
+#include "platform/linux/autostart_entry.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+bool writeText(const QString &path, const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+QByteArray readText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(AutostartEntry, LivesInTheConfigFoldersAutostartFolder)
+{
+    QTemporaryDir config;
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    EXPECT_EQ(AutostartEntry(QStringLiteral("/usr/bin/kelvo")).path(),
+        config.path() + QStringLiteral("/autostart/kelvo.desktop"));
+    qputenv("XDG_CONFIG_HOME", saved);
+}
+
+TEST(AutostartEntry, OnWritesAnEntryOffRemovesIt)
+{
+    QTemporaryDir config;
+    AutostartEntry entry(QStringLiteral("/usr/bin/kelvo"), config.path());
+    EXPECT_FALSE(entry.enabled());
+    EXPECT_EQ(entry.setEnabled(true), std::nullopt);
+    EXPECT_TRUE(entry.enabled());
+    EXPECT_TRUE(readText(entry.path()).contains("\nExec=\"/usr/bin/kelvo\"\n"));
+    EXPECT_EQ(entry.setEnabled(false), std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(entry.path()));
+    EXPECT_FALSE(entry.enabled());
+    EXPECT_EQ(entry.setEnabled(false), std::nullopt); // nothing left to remove
+}
+
+TEST(AutostartEntry, AnEntryThatHidesItselfReadsAsOffUntilSwitchedOn)
+{
+    struct Case {
+        const char *text;
+        bool enabled;
+    } cases[] = {
+        { "[Desktop Entry]\nType=Application\nExec=kelvo\n", true },
+        { "[Desktop Entry]\nType=Application\nHidden=true\nExec=kelvo\n", false },
+        { "[Desktop Entry]\r\nHidden = true\r\n", false },
+        { "[Desktop Entry]\nHidden=false\n", true },
+        { "[Desktop Entry]\nX-GNOME-Autostart-enabled=false\n", false },
+        { "[Desktop Entry]\nExec=kelvo\n[Desktop Action quit]\nHidden=true\n", true },
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir config;
+        AutostartEntry entry(QStringLiteral("/usr/bin/kelvo"), config.path());
+        ASSERT_TRUE(writeText(entry.path(), c.text));
+        EXPECT_EQ(entry.enabled(), c.enabled) << c.text;
+        EXPECT_EQ(entry.setEnabled(true), std::nullopt);
+        EXPECT_TRUE(entry.enabled()) << c.text;
+    }
+}
+
+TEST(AutostartEntry, AFolderThatCannotBeWrittenIsReported)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(writeText(config.filePath(QStringLiteral("autostart")), "a file, not a folder"));
+    AutostartEntry entry(QStringLiteral("/usr/bin/kelvo"), config.path());
+    const auto failure = entry.setEnabled(true);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_FALSE(failure->isEmpty());
+    EXPECT_FALSE(entry.enabled());
+}
+
+// The entry as the desktop reads it: the validator accepts it, and a launcher that
+// follows the Desktop Entry rules starts exactly the executable, spaces, quotes and
+// dollar signs in its path included.
+TEST(AutostartEntry, TheDesktopValidatesAndLaunchesTheEntry)
+{
+    const QString validate
+        = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    if (validate.isEmpty() || gio.isEmpty())
+        GTEST_SKIP() << "desktop-file-utils and gio are installed by tools/setup.sh";
+    QTemporaryDir dir;
+    const QString marker = dir.filePath(QStringLiteral("started"));
+    // No "%" here: GLib looks for the program before it expands "%%".
+    const QString executable = dir.filePath(QStringLiteral("Kelvo app/kelvo $HOME \"1\" `id`"));
+    ASSERT_TRUE(writeText(
+        executable, QStringLiteral("#!/bin/sh\necho \"$0 $#\" > '%1'\n").arg(marker).toUtf8()));
+    ASSERT_TRUE(QFile::setPermissions(executable, QFile::ReadOwner | QFile::ExeOwner));
+
+    AutostartEntry entry(executable, dir.filePath(QStringLiteral("config")));
+    ASSERT_EQ(entry.setEnabled(true), std::nullopt);
+
+    QProcess check;
+    check.start(validate, { entry.path() });
+    ASSERT_TRUE(check.waitForFinished(30000));
+    EXPECT_EQ(check.exitCode(), 0) << check.readAll().toStdString();
+    EXPECT_EQ(check.readAllStandardOutput(), QByteArray());
+
+    QProcess launch;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    launch.setProcessEnvironment(environment);
+    launch.start(gio, { QStringLiteral("launch"), entry.path() });
+    ASSERT_TRUE(launch.waitForFinished(30000));
+    ASSERT_EQ(launch.exitCode(), 0) << launch.readAllStandardError().toStdString();
+    QElapsedTimer waited;
+    waited.start();
+    while (!readText(marker).endsWith('\n') && waited.elapsed() < 10000)
+        QThread::msleep(20);
+    EXPECT_EQ(readText(marker), (executable + QStringLiteral(" 0\n")).toUtf8());
+}

@@ -1,0 +1,147 @@
+#include "platform/durable_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace
+{
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Puts the real folder sync back whatever the test did.
+struct FolderSyncOverride {
+    explicit FolderSyncOverride(DurableFile::FolderSync sync)
+    {
+        DurableFile::setFolderSyncForTesting(std::move(sync));
+    }
+    ~FolderSyncOverride() { DurableFile::setFolderSyncForTesting({}); }
+};
+
+} // namespace
+
+TEST(DurableFile, TheFolderIsSyncedOnceTheNewFileHasReplacedTheOld)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("state.json"));
+    ASSERT_EQ(DurableFile::write(file, "old"), std::nullopt);
+
+    QStringList synced;
+    QByteArray seenAtSync;
+    FolderSyncOverride probe([&](const QString &folder) -> std::optional<QString> {
+        synced.append(folder);
+        seenAtSync = contents(file);
+        return std::nullopt;
+    });
+    EXPECT_EQ(DurableFile::write(file, "new"), std::nullopt);
+    EXPECT_EQ(synced, QStringList { QFileInfo(file).absolutePath() });
+    EXPECT_EQ(seenAtSync, QByteArray("new")); // the rename came first
+}
+
+TEST(DurableFile, AFailedFolderSyncFailsTheWrite)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("state.json"));
+    FolderSyncOverride failing(
+        [](const QString &) -> std::optional<QString> { return QStringLiteral("Disk gone."); });
+    EXPECT_EQ(DurableFile::write(file, "bytes"), QStringLiteral("Disk gone."));
+}
+
+TEST(DurableFile, TheRealFolderSyncReportsAFolderItCannotOpen)
+{
+    QTemporaryDir dir;
+    EXPECT_EQ(DurableFile::syncFolder(dir.path()), std::nullopt);
+    const auto failure = DurableFile::syncFolder(dir.filePath(QStringLiteral("missing")));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_TRUE(failure->contains(QStringLiteral("missing"))) << failure->toStdString();
+}
+
+TEST(DurableFile, OptionsGuardAnExistingFileAndSetPermissions)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("new/folder/entry.desktop"));
+    DurableFile::Options options;
+    options.mustNotExist = true;
+    options.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    options.newFolderPermissions
+        = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    ASSERT_EQ(DurableFile::write(file, "first", options), std::nullopt);
+    struct stat info {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    EXPECT_TRUE(DurableFile::write(file, "second", options).has_value());
+    EXPECT_EQ(contents(file), QByteArray("first"));
+}
+
+// The order on a real file system, as the kernel sees it: the file's data is synced
+// before the rename that puts it in place, and the folder is synced after the rename.
+TEST(DurableFile, UnderStraceTheDataIsSyncedBeforeTheRenameAndTheFolderAfterIt)
+{
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty())
+        GTEST_SKIP() << "strace is not installed (tools/setup.sh installs it)";
+    QTemporaryDir dir;
+    const QString folder = QDir(dir.path()).canonicalPath();
+    const QString target = folder + QStringLiteral("/state.json");
+    const QString trace = dir.filePath(QStringLiteral("trace.txt"));
+    ASSERT_EQ(DurableFile::write(target, "old"), std::nullopt);
+
+    QProcess run;
+    // The leak checker of a sanitizer build cannot run under ptrace.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+        environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+    run.setProcessEnvironment(environment);
+    run.start(strace,
+        { QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-y"), QStringLiteral("-e"),
+            QStringLiteral("trace=fdatasync,fsync,rename,renameat,renameat2,linkat"),
+            QStringLiteral("-o"), trace, QStringLiteral(KELVO_DURABLE_WRITE_PROBE), target,
+            QStringLiteral("100000") });
+    ASSERT_TRUE(run.waitForFinished(60000));
+    const QByteArray errors = run.readAllStandardError();
+    if (errors.contains("PTRACE") || errors.contains("Operation not permitted"))
+        GTEST_SKIP() << "strace may not trace here: " << errors.toStdString();
+    ASSERT_EQ(run.exitCode(), 0) << errors.toStdString();
+    EXPECT_EQ(contents(target).size(), 100000);
+
+    const QStringList lines = QString::fromUtf8(contents(trace)).split(QLatin1Char('\n'));
+    const QString folderFd = QLatin1Char('<') + folder + QStringLiteral(">)");
+    qsizetype fileSync = -1, rename = -1, folderSync = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        if (!line.contains(QStringLiteral(") = 0")))
+            continue;
+        const bool sync = line.contains(QStringLiteral("fsync("))
+            || line.contains(QStringLiteral("fdatasync("));
+        if (sync && !line.contains(folderFd)
+            && line.contains(QLatin1Char('<') + folder + QLatin1Char('/')) && fileSync < 0)
+            fileSync = i;
+        else if (line.contains(QStringLiteral("rename"))
+            && line.contains(QLatin1Char('"') + target + QStringLiteral("\")")) && rename < 0)
+            rename = i;
+        else if (sync && line.contains(folderFd) && rename >= 0 && folderSync < 0)
+            folderSync = i;
+    }
+    const std::string seen = lines.join(QLatin1Char('\n')).toStdString();
+    ASSERT_GE(fileSync, 0) << seen;
+    ASSERT_GE(rename, 0) << seen;
+    ASSERT_GE(folderSync, 0) << seen;
+    EXPECT_LT(fileSync, rename) << seen;
+    EXPECT_LT(rename, folderSync) << seen;
+}

@@ -1,0 +1,311 @@
+#include "settings/settings_page.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/store.h"
+#include "app/store_window.h"
+#include "ui/switch_control.h"
+#include "ui/view_state.h"
+#include "platform/audio_player.h"
+#include "platform/linux/autostart_entry.h"
+#include "platform/clock.h"
+#include "platform/idle_time.h"
+#include "platform/login_item.h"
+#include "platform/platform_texts.h"
+
+namespace
+{
+
+// The page over a real store whose document lives in a temporary folder, wired as the
+// main window wires it: every change the store publishes refreshes the page.
+class SettingsPageTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_file = QDir(m_dir.path()).filePath(QStringLiteral("Quorvel/state.json"));
+    }
+
+    void writeDocument(const SavedState &state)
+    {
+        QDir().mkpath(QFileInfo(m_file).absolutePath());
+        QFile out(m_file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(*state.encode());
+    }
+
+    SavedState document() const
+    {
+        SavedState state = SavedState::fresh(m_clock->now(), m_calendar);
+        state.onboardingComplete = true;
+        return state;
+    }
+
+    SettingsPage &open(LoginItem *login = nullptr)
+    {
+        Store::Services services;
+        services.clock = m_clock;
+        services.idle = std::make_shared<FakeIdleTime>();
+        services.audio = m_audio;
+        services.calendar = m_calendar;
+        services.startTimer = false;
+        m_store = std::make_unique<Store>(std::move(services), m_file);
+        m_window = std::make_unique<StoreWindow>(*m_store, m_clock);
+        SettingsPage::Services pageServices;
+        pageServices.login = login ? login : &m_login;
+        m_page = std::make_unique<SettingsPage>(*m_window, m_ui, pageServices);
+        QObject::connect(
+            m_window.get(), &WindowStore::changed, m_page.get(), &SettingsPage::refresh);
+        m_page->resize(900, 1400);
+        m_page->show();
+        QApplication::processEvents();
+        return *m_page;
+    }
+
+    std::optional<SavedState> onDisk() const
+    {
+        QFile in(m_file);
+        return in.open(QIODevice::ReadOnly) ? SavedState::decode(in.readAll()) : std::nullopt;
+    }
+    Preferences saved() const
+    {
+        const auto state = onDisk();
+        EXPECT_TRUE(state);
+        return state ? state->preferences : Preferences();
+    }
+
+    // Picks a row the way a user does with the keyboard: focus, then arrow keys.
+    static void pick(QComboBox *combo, const QString &text)
+    {
+        const int target = combo->findText(text);
+        ASSERT_GE(target, 0) << text.toStdString();
+        combo->setFocus();
+        while (combo->currentIndex() != target) {
+            const int before = combo->currentIndex();
+            QTest::keyClick(combo, before < target ? Qt::Key_Down : Qt::Key_Up);
+            ASSERT_NE(combo->currentIndex(), before);
+        }
+    }
+
+    static void click(QWidget *widget)
+    {
+        ASSERT_TRUE(widget->isVisible());
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    }
+
+    QTemporaryDir m_dir;
+    QString m_file;
+    Calendar m_calendar = *Calendar::forTimeZone(QStringLiteral("Europe/Berlin"));
+    std::shared_ptr<FakeClock> m_clock = std::make_shared<FakeClock>(Instant { 787000000 });
+    std::shared_ptr<FakeAudioPlayer> m_audio = std::make_shared<FakeAudioPlayer>();
+    FakeLoginItem m_login;
+    ViewState m_ui;
+    std::unique_ptr<Store> m_store;
+    std::unique_ptr<StoreWindow> m_window;
+    std::unique_ptr<SettingsPage> m_page;
+};
+
+} // namespace
+
+TEST_F(SettingsPageTest, AFreshDocumentShowsTheDefaults)
+{
+    SettingsPage &page = open();
+    EXPECT_EQ(page.languagePicker()->currentText(), "English");
+    EXPECT_EQ(page.nameField()->text(), "Friend");
+    EXPECT_TRUE(page.visitsSwitch()->isChecked());
+    EXPECT_TRUE(page.animationSwitch()->isChecked());
+    EXPECT_FALSE(page.loginSwitch()->isChecked());
+    EXPECT_EQ(page.audioModePicker()->currentText(), "Notification sounds");
+    EXPECT_EQ(page.audioCaption()->text(), "Use a notification tone for your reminders.");
+    EXPECT_TRUE(page.notificationRow()->isVisible());
+    EXPECT_EQ(page.notificationPicker()->currentText(), "Glass");
+    EXPECT_FALSE(page.soundSwitch()->isChecked());
+    EXPECT_EQ(page.volumeSlider()->value(), SettingsPage::kVolumeSteps / 2);
+    EXPECT_EQ(page.volumeLabel()->text(), "50%");
+    EXPECT_TRUE(page.quietSwitch()->isChecked());
+    EXPECT_EQ(page.quietStartPicker()->currentText(), "22:00");
+    EXPECT_EQ(page.quietEndPicker()->currentText(), "08:00");
+    QStringList hours;
+    for (int i = 0; i < page.quietStartPicker()->count(); ++i)
+        hours << page.quietStartPicker()->itemText(i);
+    EXPECT_EQ(hours.size(), 24);
+    EXPECT_EQ(hours.first(), "00:00");
+    EXPECT_EQ(hours.last(), "23:00");
+    EXPECT_FALSE(QFile::exists(m_file)); // showing the page writes nothing
+}
+
+TEST_F(SettingsPageTest, EveryControlWritesItsFieldAndSaves)
+{
+    writeDocument(document());
+    SettingsPage &page = open();
+
+    page.nameField()->setFocus();
+    QTest::keyClick(page.nameField(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(page.nameField(), QStringLiteral("Anu"));
+    EXPECT_EQ(saved().name, "Anu");
+
+    click(page.visitsSwitch());
+    EXPECT_FALSE(saved().companionEnabled);
+    click(page.animationSwitch());
+    EXPECT_EQ(saved().animateCharacter, false);
+    click(page.soundSwitch());
+    EXPECT_TRUE(saved().sound);
+    pick(page.notificationPicker(), QStringLiteral("Ping"));
+    EXPECT_EQ(saved().vixSoundName, QStringLiteral("Ping"));
+    page.volumeSlider()->setFocus();
+    QTest::keyClick(page.volumeSlider(), Qt::Key_Right);
+    EXPECT_EQ(saved().soundVolume, 0.51);
+    EXPECT_EQ(page.volumeLabel()->text(), "51%");
+    click(page.quietSwitch());
+    EXPECT_FALSE(saved().quietEnabled);
+    pick(page.quietStartPicker(), QStringLiteral("07:00"));
+    pick(page.quietEndPicker(), QStringLiteral("07:00")); // the same hour is accepted
+    EXPECT_EQ(saved().quietStart, 7);
+    EXPECT_EQ(saved().quietEnd, 7);
+    EXPECT_TRUE(page.quietStartPicker()->isEnabled()); // editable with quiet hours off
+
+    pick(page.languagePicker(), QStringLiteral("മലയാളം · Malayalam"));
+    EXPECT_EQ(saved().language, AppLanguage::malayalam);
+    // With no audio mode stored, the Malayalam language brings the Malayalam voice.
+    EXPECT_EQ(page.audioModePicker()->currentText(), "Kelvo’s voice · Malayalam");
+    EXPECT_FALSE(page.notificationRow()->isVisible());
+    EXPECT_TRUE(page.audioCaption()->text().startsWith("Default reminders use their matching"));
+
+    pick(page.audioModePicker(), QStringLiteral("Notification sounds"));
+    EXPECT_EQ(saved().audioMode, QStringLiteral("notification"));
+    EXPECT_EQ(saved().vixSoundName, QStringLiteral("Ping")); // a system sound is kept
+    EXPECT_TRUE(page.notificationRow()->isVisible());
+    EXPECT_FALSE(m_store->error());
+}
+
+TEST_F(SettingsPageTest, PickingAnAudioModeSwitchesAudioOnAndMendsAStoredVoice)
+{
+    SavedState state = document();
+    state.preferences.vixSoundName = QStringLiteral("VoiceWater");
+    writeDocument(state);
+    SettingsPage &page = open();
+    EXPECT_EQ(page.notificationPicker()->currentText(), "Glass"); // shown, not stored
+    pick(page.audioModePicker(), QStringLiteral("Kelvo’s voice · Malayalam"));
+    EXPECT_TRUE(saved().sound);
+    EXPECT_EQ(saved().vixSoundName, QStringLiteral("VoiceWater"));
+    pick(page.audioModePicker(), QStringLiteral("Notification sounds"));
+    EXPECT_EQ(saved().vixSoundName, QStringLiteral("Glass"));
+}
+
+TEST_F(SettingsPageTest, StoredValuesShowAsThePageRoundsThem)
+{
+    struct Case {
+        double volume;
+        const char *label;
+    } cases[] = { { 0.333, "33%" }, { 0.999, "99%" }, { 0.0, "0%" }, { 1.0, "100%" } };
+    for (const Case &c : cases) {
+        SavedState state = document();
+        state.preferences.soundVolume = c.volume;
+        writeDocument(state);
+        SettingsPage &page = open();
+        EXPECT_EQ(page.volumeLabel()->text(), c.label);
+        EXPECT_EQ(page.volumeSlider()->value(), qRound(c.volume * SettingsPage::kVolumeSteps));
+    }
+}
+
+TEST_F(SettingsPageTest, ALanguageThatCannotBeChosenShowsAsEnglishAndStaysStored)
+{
+    SavedState state = document();
+    state.preferences.language = AppLanguage::tamil;
+    writeDocument(state);
+    SettingsPage &page = open();
+    EXPECT_EQ(page.languagePicker()->currentText(), "English");
+    click(page.visitsSwitch()); // another change saves the document
+    EXPECT_EQ(saved().language, AppLanguage::tamil);
+    pick(page.languagePicker(), QStringLiteral("മലയാളം · Malayalam"));
+    EXPECT_EQ(saved().language, AppLanguage::malayalam);
+}
+
+TEST_F(SettingsPageTest, PreviewAudioPlaysTheChosenSoundAtTheChosenVolumeEvenWithAudioOff)
+{
+    SavedState state = document();
+    state.preferences.audioMode = QStringLiteral("notification");
+    state.preferences.vixSoundName = QStringLiteral("Submarine");
+    state.preferences.soundVolume = 0.3;
+    state.preferences.sound = false;
+    writeDocument(state);
+    SettingsPage &page = open();
+    click(page.previewButton());
+    click(page.previewButton());
+    ASSERT_EQ(m_audio->played().size(), 2);
+    EXPECT_EQ(
+        m_audio->played().last(), (SoundRequest { QString(), QStringLiteral("Submarine"), 0.3 }));
+    EXPECT_EQ(m_audio->stops(), 2); // each press ends what was playing first
+
+    pick(page.audioModePicker(), QStringLiteral("Kelvo’s voice · Malayalam"));
+    click(page.previewButton());
+    EXPECT_EQ(m_audio->played().last().clip, QStringLiteral("VoiceWater"));
+}
+
+TEST_F(SettingsPageTest, TheLoginSwitchShowsWhatTheDesktopReports)
+{
+    SettingsPage &page = open();
+    click(page.loginSwitch());
+    EXPECT_TRUE(page.loginSwitch()->isChecked());
+    EXPECT_TRUE(m_ui.loginEnabled);
+    EXPECT_FALSE(m_store->error());
+
+    m_login.failure = QStringLiteral("Permission denied");
+    click(page.loginSwitch());
+    EXPECT_TRUE(page.loginSwitch()->isChecked()); // the failed request left it on
+    EXPECT_EQ(m_store->error(), QStringLiteral("Couldn’t change login startup: Permission denied"));
+
+    m_login.failure.reset();
+    click(page.loginSwitch());
+    EXPECT_FALSE(page.loginSwitch()->isChecked());
+
+    m_store->setError(std::nullopt);
+    m_login.waitsForApproval = true;
+    click(page.loginSwitch());
+    EXPECT_FALSE(page.loginSwitch()->isChecked());
+    EXPECT_EQ(m_store->error(),
+        PlatformTexts::adapted(
+            QStringLiteral("Finish enabling Kelvo in System Settings → General → Login Items.")));
+    EXPECT_FALSE(QFile::exists(m_file)); // the document is not touched
+}
+
+TEST_F(SettingsPageTest, AnAutostartFolderThatCannotBeWrittenShowsTheError)
+{
+    QTemporaryDir config;
+    QFile blocker(config.filePath(QStringLiteral("autostart"))); // a file where the folder goes
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    AutostartEntry entry(QStringLiteral("/usr/bin/kelvo"), config.path());
+    SettingsPage &page = open(&entry);
+    click(page.loginSwitch());
+    EXPECT_FALSE(page.loginSwitch()->isChecked());
+    ASSERT_TRUE(m_store->error());
+    EXPECT_TRUE(m_store->error()->startsWith(QStringLiteral("Couldn’t change login startup: ")));
+}
+
+TEST_F(SettingsPageTest, AFailedSaveReachesTheBannerAndTheValueStays)
+{
+    QFile blocker(QFileInfo(m_file).absolutePath()); // a file where the folder goes
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    SettingsPage &page = open();
+    click(page.visitsSwitch());
+    ASSERT_TRUE(m_store->error());
+    EXPECT_TRUE(m_store->error()->startsWith(QStringLiteral("Changes couldn’t be saved: ")));
+    EXPECT_FALSE(m_store->data().preferences.companionEnabled);
+    EXPECT_FALSE(page.visitsSwitch()->isChecked());
+}

@@ -1,0 +1,115 @@
+#include "settings/updates_settings.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "ui/switch_control.h"
+#include "app/app_updates.h"
+
+namespace
+{
+
+struct Flags {
+    bool checks = false, downloads = false;
+    int checkRequests = 0;
+};
+
+class ConfiguredUpdater : public Updater
+{
+public:
+    explicit ConfiguredUpdater(Flags &flags)
+        : m_flags(flags)
+    {
+    }
+    bool configured() const override { return true; }
+    void start() override { }
+    bool automaticallyChecks() const override { return m_flags.checks; }
+    bool automaticallyDownloads() const override { return m_flags.downloads; }
+    void setAutomaticallyChecks(bool on) override { m_flags.checks = on; }
+    void setAutomaticallyDownloads(bool on) override { m_flags.downloads = on; }
+    void checkForUpdates() override { ++m_flags.checkRequests; }
+
+private:
+    Flags &m_flags;
+};
+
+void click(QWidget *widget)
+{
+    ASSERT_TRUE(widget->isVisible());
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+} // namespace
+
+TEST(UpdatesSettings, WithTheNullUpdaterTheButtonOpensOnlyTheDeploymentsPage)
+{
+    struct Case {
+        std::optional<DownloadPage> downloads;
+        const char *caption;
+    } cases[] = {
+        { std::nullopt, nullptr },
+        { DownloadPage::fromJson(R"({"domain": "kelvo.example"})"),
+            "Download the latest version from kelvo.example." },
+    };
+    for (const Case &c : cases) {
+        AppUpdates updates(std::make_unique<NullUpdater>(), [] { return true; });
+        updates.start();
+        QList<QUrl> opened;
+        UpdatesSettings section(updates, c.downloads, [&](const QUrl &url) {
+            opened.append(url);
+            return true;
+        });
+        section.show();
+        QApplication::processEvents();
+        EXPECT_FALSE(section.automaticSwitch()->isVisible());
+        EXPECT_FALSE(section.message()->isVisible());
+        EXPECT_EQ(section.button()->text(), "Open downloads");
+        if (!c.downloads) {
+            EXPECT_EQ(section.caption()->text(), UpdatesSettings::packageManagerText());
+            EXPECT_FALSE(section.button()->isEnabled());
+            EXPECT_EQ(section.button()->toolTip(), UpdatesSettings::packageManagerText());
+            QTest::mouseClick(section.button(), Qt::LeftButton);
+            EXPECT_TRUE(opened.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(section.caption()->text(), c.caption);
+        click(section.button());
+        EXPECT_EQ(opened, QList<QUrl> { QUrl(QStringLiteral("https://kelvo.example/#download")) });
+    }
+}
+
+TEST(UpdatesSettings, AConfiguredUpdaterOffersTheSwitchAndTheCheck)
+{
+    Flags flags;
+    flags.checks = true;
+    flags.downloads = false;
+    AppUpdates updates(std::make_unique<ConfiguredUpdater>(flags), [] { return true; });
+    int opened = 0;
+    UpdatesSettings section(updates, DownloadPage::fromJson(R"({"domain": "kelvo.example"})"),
+        [&](const QUrl &) { return ++opened, true; });
+    section.show();
+    updates.start(); // the section follows the component as it starts
+    QApplication::processEvents();
+    ASSERT_TRUE(section.automaticSwitch()->isVisible());
+    EXPECT_FALSE(section.automaticSwitch()->isChecked()); // one flag of two is off
+    EXPECT_EQ(section.caption()->text(), "Turn this off to update manually.");
+    EXPECT_EQ(
+        section.message()->text(), "Signed updates install when the app is ready to relaunch.");
+    EXPECT_TRUE(section.message()->isVisible());
+
+    click(section.automaticSwitch());
+    EXPECT_TRUE(flags.checks && flags.downloads);
+    EXPECT_TRUE(section.automaticSwitch()->isChecked());
+    click(section.automaticSwitch());
+    EXPECT_FALSE(flags.checks || flags.downloads);
+    EXPECT_FALSE(section.automaticSwitch()->isChecked());
+
+    EXPECT_EQ(section.button()->text(), "Check for updates…");
+    click(section.button());
+    EXPECT_EQ(flags.checkRequests, 1);
+    EXPECT_EQ(opened, 0);
+}
