@@ -33,7 +33,7 @@ int main(int argc, char **argv)
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
     const Calendar calendar = *Calendar::forTimeZone(QStringLiteral("Europe/Berlin"));
-    const Instant now{757382400.0};
+    const Instant now { 757382400.0 };
 
     const SavedState fresh = SavedState::fresh(now, calendar);
 
@@ -44,40 +44,41 @@ int main(int argc, char **argv)
 
     SavedState everyField = fresh;
     everyField.onboardingComplete = true;
-    everyField.focusEnd = Instant{now.seconds + 600};
+    everyField.focusEnd = Instant { now.seconds + 600 };
     everyField.focusStarted = now;
-    everyField.pauseUntil = Instant{now.seconds + 3600};
+    everyField.pauseUntil = Instant { now.seconds + 3600 };
     everyField.presenting = true;
-    everyField.sleepStarted = Instant{now.seconds - 60};
+    everyField.sleepStarted = Instant { now.seconds - 60 };
     Moment moment;
     moment.title = QStringLiteral("Water");
     moment.message = QStringLiteral("A sip of water — ഒരു ഗ്ലാസ് വെള്ളം 💧");
     moment.date = now;
     moment.outcome = Outcome::acknowledged();
-    moment.outcomeDate = Instant{now.seconds + 5};
+    moment.outcomeDate = Instant { now.seconds + 5 };
     moment.superpowerID = QStringLiteral("break");
     moment.reactionID = QStringLiteral("water");
     moment.soundID = QStringLiteral("Glass");
-    everyField.moments = {moment};
-    everyField.activityHistory = QList<Moment>{moment};
-    everyField.snoozes = {Snooze{.moment = moment, .due = Instant{now.seconds + 600}}};
+    everyField.moments = { moment };
+    everyField.activityHistory = QList<Moment> { moment };
+    everyField.snoozes = { Snooze { .moment = moment, .due = Instant { now.seconds + 600 } } };
     DailyPriority priority;
     priority.title = QStringLiteral("Write the report");
     priority.detail = QStringLiteral("Section two");
     priority.day = now;
     priority.completedAt = now;
     priority.plannedTime = now;
-    everyField.dailyPriorities = QList<DailyPriority>{priority};
-    everyField.journalEntries = QList<JournalEntry>{
-        JournalEntry{.day = now, .text = QStringLiteral("A calm day.\nLine two.")}};
-    everyField.wellbeingCheckIns
-        = QList<WellbeingCheckIn>{WellbeingCheckIn{.date = now, .kind = WellbeingKind::water}};
-    everyField.sleepIntervals = QList<IdleBreak>{
-        IdleBreak{.started = Instant{now.seconds - 30000}, .ended = Instant{now.seconds - 3000}}};
-    everyField.idleBreaks = QList<IdleBreak>{IdleBreak{
-        .started = Instant{now.seconds - 900}, .ended = Instant{now.seconds - 300}, .reviewed = true}};
+    everyField.dailyPriorities = QList<DailyPriority> { priority };
+    everyField.journalEntries = QList<JournalEntry> { JournalEntry {
+        .day = now, .text = QStringLiteral("A calm day.\nLine two.") } };
+    everyField.wellbeingCheckIns = QList<WellbeingCheckIn> { WellbeingCheckIn {
+        .date = now, .kind = WellbeingKind::water } };
+    everyField.sleepIntervals = QList<IdleBreak> { IdleBreak {
+        .started = Instant { now.seconds - 30000 }, .ended = Instant { now.seconds - 3000 } } };
+    everyField.idleBreaks = QList<IdleBreak> { IdleBreak { .started = Instant { now.seconds - 900 },
+        .ended = Instant { now.seconds - 300 },
+        .reviewed = true } };
     SuperpowerState powers;
-    powers.settings.insert(QStringLiteral("meal"), SuperpowerSetting{});
+    powers.settings.insert(QStringLiteral("meal"), SuperpowerSetting {});
     powers.mealDays.insert(QStringLiteral("meal"), QStringLiteral("2025-3-7"));
     powers.batteryWarned = true;
     everyField.superpowers = powers;
@@ -86,8 +87,8 @@ int main(int argc, char **argv)
     idle.onboardingComplete = true;
     QList<IdleBreak> breaks;
     for (int i = 0; i < 500; ++i)
-        breaks.append(IdleBreak{.started = Instant{now.seconds - 1000.0 * (i + 1)},
-                                .ended = Instant{now.seconds - 1000.0 * (i + 1) + 400}});
+        breaks.append(IdleBreak { .started = Instant { now.seconds - 1000.0 * (i + 1) },
+            .ended = Instant { now.seconds - 1000.0 * (i + 1) + 400 } });
     idle.idleBreaks = breaks;
     idle.sleepIntervals = breaks.mid(0, 10);
 

@@ -24,8 +24,8 @@ const Calendar &berlin()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data),
-                                                     static_cast<qsizetype>(size));
+    const QByteArray bytes = QByteArray::fromRawData(
+        reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     QString error;
     std::optional<SavedState> decoded = SavedState::decode(bytes, &error);
     if (!decoded) {
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     // The load path: built-in reminders brought up to date, then saved.
-    decoded->addMissingDefaults(Instant{757382400.0}, berlin());
+    decoded->addMissingDefaults(Instant { 757382400.0 }, berlin());
     const std::optional<QByteArray> saved = decoded->encode(&error);
     FUZZ_CHECK(saved.has_value());
 

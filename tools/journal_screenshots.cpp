@@ -85,10 +85,12 @@ int main(int argc, char **argv)
              { 2, u"Walked to the market with Amma 🥭🌿 — she bargained for every mango."_s },
              { 1, u"ഇന്ന് മഴ പെയ്തു. ചായയും പുസ്തകവും 📚☕ ഒരു നല്ല വൈകുന്നേരം."_s },
              { 0,
-                 u"ഇന്ന് നല്ല ദിവസമായിരുന്നു 🌧️☕\nരാവിലെ മഴ, പിന്നെ അമ്മയുമായി "
+                 u"ഇന്ന് നല്ല ദിവസമായിരുന്നു 🌧️☕\nരാവിലെ മഴ, പിന്നെ "
+                 u"അമ്മയുമായി "
                  u"ഒരു "
                  u"നീണ്ട "
-                 u"സംസാരം. 👨‍👩‍👧‍👦\n\nGrateful for: a warm cup of tea, "
+                 u"സംസാരം. 👨‍👩‍👧‍👦\n\nGrateful for: a warm cup of "
+                 u"tea, "
                  u"a "
                  u"finished "
                  u"chapter, and the neighbour’s cat 🐈 who visited again."_s },

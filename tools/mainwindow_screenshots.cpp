@@ -14,7 +14,8 @@
 #include "platform/reduce_motion.h"
 #include "ui/page_context.h"
 
-namespace {
+namespace
+{
 
 bool shoot(QWidget &window, const QString &path)
 {
@@ -40,7 +41,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     Theme::install(app);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screenshots");
+    const QString out
+        = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screenshots");
     QDir().mkpath(out);
 
     // Monday 14 December 2026, 09:41 in the local zone.
@@ -55,7 +57,7 @@ int main(int argc, char **argv)
     // The companions animate by the wall clock, as they would in the running app.
     const SystemClock animationClock;
     const FakeReduceMotion motionAllowed;
-    const PageServices pageServices{animationClock, motionAllowed};
+    const PageServices pageServices { animationClock, motionAllowed };
     RootView root(window, pageServices);
     root.resize(1280, 860);
     root.show();
@@ -65,10 +67,12 @@ int main(int argc, char **argv)
     const Instant now = clock->now();
     store.change([&](SavedState &state) {
         state.preferences.name = QStringLiteral("Asha");
-        state.dailyPriorities = QList<DailyPriority>{
-            priority(QStringLiteral("Finish the quarterly report"), QStringLiteral("Numbers first, then the summary"), now),
-            priority(QStringLiteral("Call the bank about the card"), QString(), now),
-            priority(QStringLiteral("Plan the weekend trip"), QStringLiteral("Check the train times"), now)};
+        state.dailyPriorities
+            = QList<DailyPriority> { priority(QStringLiteral("Finish the quarterly report"),
+                                         QStringLiteral("Numbers first, then the summary"), now),
+                  priority(QStringLiteral("Call the bank about the card"), QString(), now),
+                  priority(QStringLiteral("Plan the weekend trip"),
+                      QStringLiteral("Check the train times"), now) };
         QList<WellbeingCheckIn> water;
         for (int i = 0; i < 4; ++i) {
             WellbeingCheckIn checkIn;
@@ -79,7 +83,7 @@ int main(int argc, char **argv)
         IdleBreak walk;
         walk.started = now - 2 * 3600;
         walk.ended = walk.started + 42 * 60;
-        state.idleBreaks = QList<IdleBreak>{walk};
+        state.idleBreaks = QList<IdleBreak> { walk };
     });
     store.setNow(now);
     ok = shoot(root, QDir(out).filePath(QStringLiteral("today.png"))) && ok;

@@ -55,7 +55,8 @@ MacFocus::Config MacFocus::systemConfig()
 {
     Config config;
     config.settingsFile = UserDefaults::path();
-    const QString tool = QSettings(config.settingsFile, QSettings::IniFormat).value(kToolKey).toString();
+    const QString tool
+        = QSettings(config.settingsFile, QSettings::IniFormat).value(kToolKey).toString();
     // Only an absolute path to an executable file replaces the bundled runner.
     const QFileInfo info(tool);
     config.tool = info.isAbsolute() && info.isFile() && info.isExecutable() ? tool : defaultTool();

@@ -35,4 +35,3 @@ public:
 private:
     std::shared_ptr<AudioPlayer> m_player;
 };
-

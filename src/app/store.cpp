@@ -240,7 +240,8 @@ QString Store::status() const
     if (m_data.presenting.value_or(false))
         return QStringLiteral("Presenting · reminders paused");
     if (m_data.pauseUntil && *m_data.pauseUntil > m_now) {
-        return QStringLiteral("Paused until ") + DateText::shortTime(*m_data.pauseUntil, m_calendar);
+        return QStringLiteral("Paused until ")
+            + DateText::shortTime(*m_data.pauseUntil, m_calendar);
     }
     if (quiet())
         return QStringLiteral("Quiet hours · reminders resting");

@@ -139,7 +139,8 @@ public:
     // Stamps the clock's time on an open priority, clears it on a completed one.
     bool togglePriorityCompletion(const QUuid &id);
     // The priorities editor's result for `day`, having been handed `handed`.
-    void saveDayPriorities(Instant day, const QList<DailyPriority> &handed, const QList<DailyPriority> &saved);
+    void saveDayPriorities(
+        Instant day, const QList<DailyPriority> &handed, const QList<DailyPriority> &saved);
     // Shows the visit a reminder would bring, as a preview with its sound; records nothing.
     void previewReminder(const Reminder &reminder);
     // The computer will sleep or power off: the break in progress is filed, the sleep

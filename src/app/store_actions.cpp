@@ -183,7 +183,8 @@ bool Store::togglePriorityCompletion(const QUuid &id)
         return false;
     for (DailyPriority &priority : *m_data.dailyPriorities) {
         if (priority.id == id) {
-            priority.completedAt = priority.completedAt ? std::nullopt : std::optional<Instant>(m_clock->now());
+            priority.completedAt
+                = priority.completedAt ? std::nullopt : std::optional<Instant>(m_clock->now());
             publishData();
             save();
             return true;

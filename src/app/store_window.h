@@ -13,7 +13,8 @@ class StoreWindow final : public WindowStore
     Q_OBJECT
 public:
     // `clock` is the store's own clock (the system clock when none is given).
-    explicit StoreWindow(Store &store, std::shared_ptr<Clock> clock = {}, QObject *parent = nullptr);
+    explicit StoreWindow(
+        Store &store, std::shared_ptr<Clock> clock = {}, QObject *parent = nullptr);
 
     const SavedState &data() const override;
     std::uint64_t dataRevision() const override;
@@ -60,11 +61,11 @@ public:
     bool deleteJournalEntry(const QUuid &id) override;
     bool togglePriorityCompletion(const QUuid &id) override;
     void saveDayPriorities(Instant day, const QList<DailyPriority> &handed,
-                           const QList<DailyPriority> &saved) override;
+        const QList<DailyPriority> &saved) override;
     void logWellbeing(const QList<WellbeingKind> &kinds) override;
     int wellbeingCount(WellbeingKind kind, Instant day) const override;
     qint64 activityMinutes(const QList<IdleBreak> &breaks, Instant day,
-                           const std::optional<IdleBreak> &ongoing) const override;
+        const std::optional<IdleBreak> &ongoing) const override;
     QString activityLabel(qint64 minutes) const override;
     std::optional<IdleBreak> ongoingIdleBreak() const override;
 

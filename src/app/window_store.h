@@ -81,8 +81,9 @@ public:
     // The Calendar page's check button: stamps an open priority, clears a completed one.
     virtual bool togglePriorityCompletion(const QUuid &id) = 0;
     // The priorities editor's result for `day`, having been handed `handed`.
-    virtual void saveDayPriorities(Instant day, const QList<DailyPriority> &handed,
-                                   const QList<DailyPriority> &saved) = 0;
+    virtual void saveDayPriorities(
+        Instant day, const QList<DailyPriority> &handed, const QList<DailyPriority> &saved)
+        = 0;
     virtual void logWellbeing(const QList<WellbeingKind> &kinds) = 0;
 
     // The journal, one entry per calendar day. Both clear `error` before writing and
@@ -110,7 +111,7 @@ public:
     virtual int wellbeingCount(WellbeingKind kind, Instant day) const = 0;
     // Whole minutes of `day` covered by the breaks (and the one in progress).
     virtual qint64 activityMinutes(const QList<IdleBreak> &breaks, Instant day,
-                                   const std::optional<IdleBreak> &ongoing) const = 0;
+        const std::optional<IdleBreak> &ongoing) const = 0;
     virtual QString activityLabel(qint64 minutes) const = 0;
     // The idle span in progress once it has passed five minutes.
     virtual std::optional<IdleBreak> ongoingIdleBreak() const = 0;

@@ -11,10 +11,10 @@ class ReduceMotion;
 
 // The animated waist-up companion for the Focus page and onboarding, filling the frame
 // its caller gives it.
-namespace CompanionFactory {
-
-struct Scene
+namespace CompanionFactory
 {
+
+struct Scene {
     std::optional<KelvoMessage> kind;
     Emotion emotion = Emotion::caring;
     bool waitingForFocus = false;
@@ -23,6 +23,7 @@ struct Scene
 };
 
 // It animates by `clock` and follows `reduceMotion`; both must outlive it.
-QWidget *make(const Scene &scene, const Clock &clock, const ReduceMotion &reduceMotion, QWidget *parent = nullptr);
+QWidget *make(const Scene &scene, const Clock &clock, const ReduceMotion &reduceMotion,
+    QWidget *parent = nullptr);
 
 } // namespace CompanionFactory

@@ -19,21 +19,31 @@
 #include "ui/theme.h"
 #include "model/date_text.h"
 
-namespace {
+namespace
+{
 
 QString rgba(const QColor &c)
 {
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF());
+    return QStringLiteral("rgba(%1,%2,%3,%4)")
+        .arg(c.red())
+        .arg(c.green())
+        .arg(c.blue())
+        .arg(c.alphaF());
 }
 
-const char *placeholders[] = {"Add your first task…", "Add your second task…", "Add your third task…"};
+const char *placeholders[]
+    = { "Add your first task…", "Add your second task…", "Add your third task…" };
 
 } // namespace
 
-DailyPriorityEditor::DailyPriorityEditor(Instant day, const QList<DailyPriority> &tasks, SaveHandler onSave,
-                                         const Calendar &calendar, QWidget *parent)
-    : QDialog(parent), m_day(calendar.startOfDay(day).value_or(day)), m_now(day), m_calendar(calendar),
-      m_onSave(std::move(onSave)), m_draft(tasks, day)
+DailyPriorityEditor::DailyPriorityEditor(Instant day, const QList<DailyPriority> &tasks,
+    SaveHandler onSave, const Calendar &calendar, QWidget *parent)
+    : QDialog(parent)
+    , m_day(calendar.startOfDay(day).value_or(day))
+    , m_now(day)
+    , m_calendar(calendar)
+    , m_onSave(std::move(onSave))
+    , m_draft(tasks, day)
 {
     setModal(true);
     setFixedSize(620, 560);
@@ -52,24 +62,26 @@ DailyPriorityEditor::DailyPriorityEditor(Instant day, const QList<DailyPriority>
     titles->setSpacing(7);
     m_heading = Ui::label(QString(), Theme::rounded(26, QFont::Bold), Theme::ink());
     titles->addWidget(m_heading);
-    titles->addWidget(Ui::label(DateText::fromSkeleton(m_day, m_calendar, QLocale().name(),
-                                                           QStringLiteral("yMMMMEEEEd")),
-                                Theme::font(13), Theme::secondary()));
+    titles->addWidget(Ui::label(
+        DateText::fromSkeleton(m_day, m_calendar, QLocale().name(), QStringLiteral("yMMMMEEEEd")),
+        Theme::font(13), Theme::secondary()));
     header->addLayout(titles);
     header->addStretch();
     auto *close = new ShapeButton(QString());
     close->setSymbol(QStringLiteral("xmark"));
     close->setFont(Theme::font(14, QFont::Medium));
-    close->setLook({Theme::secondary(), Theme::withAlpha(Theme::ink(), 0.045), Qt::transparent, 1, 10});
+    close->setLook(
+        { Theme::secondary(), Theme::withAlpha(Theme::ink(), 0.045), Qt::transparent, 1, 10 });
     close->setFixedSize(32, 32);
     close->setAccessibleName(QStringLiteral("Close task editor"));
     connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
     header->addWidget(close, 0, Qt::AlignTop);
     column->addLayout(header);
 
-    column->addWidget(Ui::label(QStringLiteral("Choose the most important things for your day. Completed tasks "
-                                               "stay in your progress and disappear from today’s list."),
-                                Theme::font(13), Theme::secondary(), true));
+    column->addWidget(
+        Ui::label(QStringLiteral("Choose the most important things for your day. Completed tasks "
+                                 "stay in your progress and disappear from today’s list."),
+            Theme::font(13), Theme::secondary(), true));
 
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
@@ -92,8 +104,8 @@ DailyPriorityEditor::DailyPriorityEditor(Instant day, const QList<DailyPriority>
     m_addAnother = new ShapeButton(QStringLiteral("Add another priority"));
     m_addAnother->setSymbol(QStringLiteral("plus"));
     m_addAnother->setFont(Theme::font(14, QFont::Medium));
-    m_addAnother->setLook({Theme::accent(), Theme::withAlpha(Theme::accent(), 0.075),
-                           Theme::withAlpha(Theme::accent(), 0.15), 1, 16});
+    m_addAnother->setLook({ Theme::accent(), Theme::withAlpha(Theme::accent(), 0.075),
+        Theme::withAlpha(Theme::accent(), 0.15), 1, 16 });
     m_addAnother->setPadding(12, 12);
     m_addAnother->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_addAnother, &QAbstractButton::clicked, this, [this] {
@@ -110,13 +122,14 @@ DailyPriorityEditor::DailyPriorityEditor(Instant day, const QList<DailyPriority>
     auto *cancel = new ShapeButton(QStringLiteral("Cancel"));
     cancel->setFont(Theme::font(13));
     cancel->setPadding(20, 12);
-    cancel->setLook({Theme::secondary(), Theme::withAlpha(Theme::ink(), 0.025), QColor(255, 255, 255, 31), 1, 16});
+    cancel->setLook({ Theme::secondary(), Theme::withAlpha(Theme::ink(), 0.025),
+        QColor(255, 255, 255, 31), 1, 16 });
     connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
     footer->addWidget(cancel);
     auto *saveButton = new ShapeButton(QStringLiteral("Save my day"));
     saveButton->setFont(Theme::font(14, QFont::DemiBold));
     saveButton->setPadding(22, 12);
-    saveButton->setLook({Theme::canvas(), Theme::accent(), Qt::transparent, 1, 16});
+    saveButton->setLook({ Theme::canvas(), Theme::accent(), Qt::transparent, 1, 16 });
     connect(saveButton, &QAbstractButton::clicked, this, &DailyPriorityEditor::save);
     footer->addWidget(saveButton);
     column->addLayout(footer);
@@ -135,7 +148,8 @@ QWidget *DailyPriorityEditor::buildRow(int slot)
 
     auto *line = new QHBoxLayout;
     line->setSpacing(12);
-    row.number = Ui::label(QString::number(slot + 1), Theme::font(18, QFont::DemiBold), Theme::ink());
+    row.number
+        = Ui::label(QString::number(slot + 1), Theme::font(18, QFont::DemiBold), Theme::ink());
     row.number->setFixedSize(36, 36);
     row.number->setAlignment(Qt::AlignCenter);
     line->addWidget(row.number);
@@ -156,20 +170,22 @@ QWidget *DailyPriorityEditor::buildRow(int slot)
     row.options = new MenuButton(QString());
     row.options->setSymbol(QStringLiteral("ellipsis"), Theme::secondary(), 14);
     row.options->setFixedSize(28, 28);
-    row.options->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 8px; background: %1; }"
-                                              "QToolButton::menu-indicator { image: none; width: 0px; }")
-                                   .arg(rgba(Theme::withAlpha(Theme::ink(), 0.045))));
+    row.options->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; border-radius: 8px; background: %1; }"
+                       "QToolButton::menu-indicator { image: none; width: 0px; }")
+            .arg(rgba(Theme::withAlpha(Theme::ink(), 0.045))));
     row.options->setAccessibleName(QStringLiteral("Task %1 options").arg(slot + 1));
     connect(row.options->menu(), &QMenu::aboutToShow, this, [this, slot] {
         QMenu *menu = m_rows[slot].options->menu();
         menu->clear();
         const DailyPriority &task = m_draft.tasks.at(slot);
         const bool open = m_draft.details.contains(task.id);
-        menu->addAction(open ? QStringLiteral("Hide details & time") : QStringLiteral("Add details or time"),
-                        this, [this, slot] {
-                            m_draft.toggleDetails(slot);
-                            refreshRow(slot);
-                        });
+        menu->addAction(
+            open ? QStringLiteral("Hide details & time") : QStringLiteral("Add details or time"),
+            this, [this, slot] {
+                m_draft.toggleDetails(slot);
+                refreshRow(slot);
+            });
         if (task.completedAt)
             menu->addAction(QStringLiteral("Mark incomplete"), this, [this, slot] {
                 m_draft.markIncomplete(slot);
@@ -193,7 +209,7 @@ QWidget *DailyPriorityEditor::buildRow(int slot)
     row.detail->setPlaceholderText(QStringLiteral("A little detail (optional)"));
     row.detail->setAccessibleName(QStringLiteral("A little detail (optional)"));
     connect(row.detail, &QLineEdit::textEdited, this,
-            [this, slot](const QString &text) { m_draft.tasks[slot].detail = text; });
+        [this, slot](const QString &text) { m_draft.tasks[slot].detail = text; });
     detailBox->addWidget(row.detail);
     auto *timeLine = new QHBoxLayout;
     row.setTime = new QCheckBox(QStringLiteral("Set a time"));
@@ -220,9 +236,11 @@ QWidget *DailyPriorityEditor::buildRow(int slot)
     completedLine->setContentsMargins(48, 0, 0, 0);
     completedLine->setSpacing(5);
     auto *check = Ui::label(QString(), Theme::caption(), Theme::accent());
-    check->setPixmap(Symbols::pixmap(QStringLiteral("checkmark.circle.fill"), 12, Theme::accent(), devicePixelRatioF()));
+    check->setPixmap(Symbols::pixmap(
+        QStringLiteral("checkmark.circle.fill"), 12, Theme::accent(), devicePixelRatioF()));
     completedLine->addWidget(check);
-    completedLine->addWidget(Ui::label(QStringLiteral("Completed"), Theme::caption(), Theme::accent()));
+    completedLine->addWidget(
+        Ui::label(QStringLiteral("Completed"), Theme::caption(), Theme::accent()));
     completedLine->addStretch();
     row.completed = completed;
     box->addWidget(completed);
@@ -251,16 +269,18 @@ void DailyPriorityEditor::refreshRow(int slot)
         }
     }
     row.completed->setVisible(task.completedAt.has_value());
-    row.frame->setStyleSheet(
-        QStringLiteral("QFrame#priorityRow { background: %1; border: 1px solid %2; border-radius: 16px; }")
-            .arg(rgba(QColor(255, 255, 255, focused ? 9 : 5)), rgba(Theme::withAlpha(Theme::ink(), 0.065))));
+    row.frame->setStyleSheet(QStringLiteral(
+        "QFrame#priorityRow { background: %1; border: 1px solid %2; border-radius: 16px; }")
+                                 .arg(rgba(QColor(255, 255, 255, focused ? 9 : 5)),
+                                     rgba(Theme::withAlpha(Theme::ink(), 0.065))));
     row.number->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 18px; }")
                                   .arg(rgba(focused ? Theme::withAlpha(Theme::accent(), 0.18)
                                                     : Theme::withAlpha(Theme::ink(), 0.08))));
-    row.title->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: 1.3px solid %2; border-radius: "
-                                            "14px; padding: 12px; }")
-                                 .arg(rgba(Theme::withAlpha(Theme::ink(), 0.035)),
-                                      rgba(focused ? Theme::accent() : QColor(255, 255, 255, 36))));
+    row.title->setStyleSheet(
+        QStringLiteral("QLineEdit { background: %1; border: 1.3px solid %2; border-radius: "
+                       "14px; padding: 12px; }")
+            .arg(rgba(Theme::withAlpha(Theme::ink(), 0.035)),
+                rgba(focused ? Theme::accent() : QColor(255, 255, 255, 36))));
 }
 
 void DailyPriorityEditor::refresh()

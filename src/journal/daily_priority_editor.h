@@ -23,7 +23,7 @@ public:
     using SaveHandler = std::function<void(Instant day, const QList<DailyPriority> &tasks)>;
 
     DailyPriorityEditor(Instant day, const QList<DailyPriority> &tasks, SaveHandler onSave,
-                        const Calendar &calendar = Calendar::current(), QWidget *parent = nullptr);
+        const Calendar &calendar = Calendar::current(), QWidget *parent = nullptr);
 
     Instant day() const { return m_day; }
     const PriorityDraft &draft() const { return m_draft; }
@@ -43,8 +43,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Row
-    {
+    struct Row {
         QWidget *frame = nullptr;
         QLabel *number = nullptr;
         QLineEdit *title = nullptr;

@@ -65,7 +65,8 @@ void PriorityDraft::clearTask(int slot, Instant editorDay)
     tasks[slot] = empty;
 }
 
-void PriorityDraft::setTimeEnabled(int slot, bool enabled, Instant editorDay, const Calendar &calendar)
+void PriorityDraft::setTimeEnabled(
+    int slot, bool enabled, Instant editorDay, const Calendar &calendar)
 {
     if (slot < 0 || slot >= tasks.size())
         return;
@@ -74,10 +75,12 @@ void PriorityDraft::setTimeEnabled(int slot, bool enabled, Instant editorDay, co
         return;
     }
     const auto day = calendar.components(editorDay);
-    tasks[slot].plannedTime = day ? calendar.date(day->year, day->month, day->day, 9, 0, 0) : std::nullopt;
+    tasks[slot].plannedTime
+        = day ? calendar.date(day->year, day->month, day->day, 9, 0, 0) : std::nullopt;
 }
 
-void PriorityDraft::setTime(int slot, int hour, int minute, Instant editorDay, const Calendar &calendar)
+void PriorityDraft::setTime(
+    int slot, int hour, int minute, Instant editorDay, const Calendar &calendar)
 {
     if (slot < 0 || slot >= tasks.size())
         return;

@@ -9,11 +9,12 @@
 #include "ui/text_paint.h"
 #include "ui/theme.h"
 
-namespace {
+namespace
+{
 
 // Draws a note of `width` whose layout box has `centre` before rotating by `degrees`.
 void drawRotatedNote(QPainter &painter, QPointF centre, qreal width, qreal height, qreal degrees,
-                     const QString &text)
+    const QString &text)
 {
     painter.save();
     painter.translate(centre);
@@ -34,7 +35,9 @@ QString SidebarCompanion::artDescription()
     return QStringLiteral("Kelvo resting his chin on his hand and looking up thoughtfully");
 }
 
-SidebarCompanion::SidebarCompanion(const QString &note, QWidget *parent) : QWidget(parent), m_note(note)
+SidebarCompanion::SidebarCompanion(const QString &note, QWidget *parent)
+    : QWidget(parent)
+    , m_note(note)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedHeight(235);
@@ -60,7 +63,8 @@ void SidebarCompanion::paintEvent(QPaintEvent *)
     drawRotatedNote(painter, QPointF(cx + 16, top + noteH / 2), 174, noteH, -7, m_note);
 }
 
-ProgressCardCompanion::ProgressCardCompanion(QWidget *parent) : QWidget(parent)
+ProgressCardCompanion::ProgressCardCompanion(QWidget *parent)
+    : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedSize(360, 180);
@@ -76,7 +80,8 @@ QString ProgressCardCompanion::noteText()
 
 QString ProgressCardCompanion::artDescription()
 {
-    return QStringLiteral("Kelvo resting both arms on your progress card, looking over with a caring smile");
+    return QStringLiteral(
+        "Kelvo resting both arms on your progress card, looking over with a caring smile");
 }
 
 void ProgressCardCompanion::paintEvent(QPaintEvent *)
@@ -93,12 +98,14 @@ void ProgressCardCompanion::paintEvent(QPaintEvent *)
     const qreal top = height() - rowH;
     const QRectF art(left + 162 - 12, top + (rowH - 172) / 2, 204, 172);
     DashboardArt::drawArt(painter, art, QString::fromLatin1(DashboardArt::kLeaning));
-    DashboardArt::drawAccentMarks(painter, QPointF(art.right() - 6 - 2, art.center().y() - 22.5 - 16));
+    DashboardArt::drawAccentMarks(
+        painter, QPointF(art.right() - 6 - 2, art.center().y() - 22.5 - 16));
     drawRotatedNote(painter, QPointF(left + 81, top + rowH / 2 - 14), 162, noteH, -5, text);
 }
 
 CompanionInspiration::CompanionInspiration(const QString &quote, QWidget *parent)
-    : QWidget(parent), m_quote(quote)
+    : QWidget(parent)
+    , m_quote(quote)
 {
     setFixedHeight(230);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -143,12 +150,12 @@ void CompanionInspiration::paintEvent(QPaintEvent *)
     qreal y = column.top();
     const int quoteMark = 21;
     painter.drawPixmap(QRect(int(column.left()), int(y), quoteMark, quoteMark),
-                       Symbols::pixmap(QStringLiteral("quote.opening"), quoteMark,
-                                       Theme::withAlpha(Theme::ink(), 0.3), devicePixelRatioF()));
+        Symbols::pixmap(QStringLiteral("quote.opening"), quoteMark,
+            Theme::withAlpha(Theme::ink(), 0.3), devicePixelRatioF()));
     y += quoteMark + 12;
     y += TextPaint::draw(painter, QRectF(column.left(), y, column.width(), height()), m_quote,
-                         Theme::font(16, QFont::Medium), Theme::ink(), 4, Qt::AlignLeft);
+        Theme::font(16, QFont::Medium), Theme::ink(), 4, Qt::AlignLeft);
     y += 12;
-    TextPaint::draw(painter, QRectF(column.left(), y, column.width(), height()), QStringLiteral("– Kelvo"),
-                    Theme::font(13), Theme::secondary(), 0, Qt::AlignLeft);
+    TextPaint::draw(painter, QRectF(column.left(), y, column.width(), height()),
+        QStringLiteral("– Kelvo"), Theme::font(13), Theme::secondary(), 0, Qt::AlignLeft);
 }

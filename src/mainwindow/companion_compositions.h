@@ -14,7 +14,7 @@ public:
     explicit SidebarCompanion(const QString &note = defaultNote(), QWidget *parent = nullptr);
     QString note() const { return m_note; }
     static QString artDescription();
-    QSize sizeHint() const override { return {195, 235}; }
+    QSize sizeHint() const override { return { 195, 235 }; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -32,7 +32,7 @@ public:
     explicit ProgressCardCompanion(QWidget *parent = nullptr);
     static QString noteText();
     static QString artDescription();
-    QSize sizeHint() const override { return {360, 180}; }
+    QSize sizeHint() const override { return { 360, 180 }; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -47,7 +47,7 @@ public:
     QString quote() const { return m_quote; }
     void setQuote(const QString &quote);
     static QString artDescription();
-    QSize sizeHint() const override { return {360, 230}; }
+    QSize sizeHint() const override { return { 360, 230 }; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

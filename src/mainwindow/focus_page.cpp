@@ -18,12 +18,15 @@
 #include "ui/page_context.h"
 #include "model/schedule.h"
 
-namespace {
+namespace
+{
 constexpr int kProgressScale = 1000;
 }
 
 FocusPage::FocusPage(PageContext &context, QWidget *parent)
-    : PageView(parent), m_store(context.store), m_ui(context.ui)
+    : PageView(parent)
+    , m_store(context.store)
+    , m_ui(context.ui)
 {
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
@@ -43,7 +46,8 @@ FocusPage::FocusPage(PageContext &context, QWidget *parent)
     scene.waitingForFocus = true;
     scene.enabled = true;
     scene.catalogPreview = true;
-    QWidget *companion = CompanionFactory::make(scene, context.services.clock, context.services.reduceMotion);
+    QWidget *companion
+        = CompanionFactory::make(scene, context.services.clock, context.services.reduceMotion);
     companion->setFixedHeight(145);
     companion->setMinimumWidth(200);
     companion->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -81,14 +85,16 @@ FocusPage::FocusPage(PageContext &context, QWidget *parent)
     m_begin = new ShapeButton(QStringLiteral("Begin focus"));
     m_begin->setFont(Theme::font(15, QFont::DemiBold));
     m_begin->setPadding(22, 9);
-    m_begin->setLook({Qt::white, Theme::accent(), Qt::transparent, 1, 9});
-    connect(m_begin, &QAbstractButton::clicked, this, [this] { m_store.startFocus(m_ui.focusLength); });
+    m_begin->setLook({ Qt::white, Theme::accent(), Qt::transparent, 1, 9 });
+    connect(
+        m_begin, &QAbstractButton::clicked, this, [this] { m_store.startFocus(m_ui.focusLength); });
     idle->addWidget(m_begin, 0, Qt::AlignHCenter);
     m_preview = new ShapeButton(QStringLiteral("Preview finish"));
     m_preview->setFont(Theme::caption());
     m_preview->setPadding(4, 2);
-    m_preview->setLook({Theme::accent(), Qt::transparent, Qt::transparent, 1, 4});
-    connect(m_preview, &QAbstractButton::clicked, this, [this] { m_store.previewFocusCompletion(); });
+    m_preview->setLook({ Theme::accent(), Qt::transparent, Qt::transparent, 1, 4 });
+    connect(
+        m_preview, &QAbstractButton::clicked, this, [this] { m_store.previewFocusCompletion(); });
     idle->addWidget(m_preview, 0, Qt::AlignHCenter);
     column->addWidget(m_idle);
 
@@ -106,14 +112,16 @@ FocusPage::FocusPage(PageContext &context, QWidget *parent)
     m_end = new ShapeButton(QStringLiteral("End session"));
     m_end->setFont(Theme::body());
     m_end->setPadding(14, 6);
-    m_end->setLook({Theme::accent(), Theme::surface(), Theme::withAlpha(Theme::outline(), 0.9), 1, 7});
+    m_end->setLook(
+        { Theme::accent(), Theme::surface(), Theme::withAlpha(Theme::outline(), 0.9), 1, 7 });
     connect(m_end, &QAbstractButton::clicked, this, [this] { m_store.stopFocus(); });
     running->addWidget(m_end, 0, Qt::AlignHCenter);
     column->addWidget(m_running);
 
-    auto *footnote = Ui::label(QStringLiteral("Close the window and keep going. Your timer is saved.\nCompletion is "
-                                              "recorded quietly during pause or quiet hours."),
-                               Theme::caption(), Theme::secondary());
+    auto *footnote = Ui::label(
+        QStringLiteral("Close the window and keep going. Your timer is saved.\nCompletion is "
+                       "recorded quietly during pause or quiet hours."),
+        Theme::caption(), Theme::secondary());
     footnote->setAlignment(Qt::AlignHCenter);
     column->addWidget(footnote);
     refresh();
@@ -128,9 +136,11 @@ void FocusPage::refresh()
 {
     const SavedState &data = m_store.data();
     const bool running = data.focusEnd.has_value();
-    Ui::setText(m_prompt, running ? QStringLiteral("You’ve got this. Stay with it.")
-                                  : QStringLiteral("What deserves your attention?"));
-    Ui::setText(m_time, running ? m_store.focusText() : TodayRules::focusLengthText(m_ui.focusLength));
+    Ui::setText(m_prompt,
+        running ? QStringLiteral("You’ve got this. Stay with it.")
+                : QStringLiteral("What deserves your attention?"));
+    Ui::setText(
+        m_time, running ? m_store.focusText() : TodayRules::focusLengthText(m_ui.focusLength));
     m_idle->setVisible(!running);
     m_running->setVisible(running);
     if (running) {
@@ -146,7 +156,8 @@ void FocusPage::refresh()
         const bool selected = lengths[i] == m_ui.focusLength;
         // Bordered, tinted with the accent when chosen, else gray.
         const QColor tint = selected ? Theme::accent() : Theme::gray();
-        m_chips[i]->setLook({tint, Theme::withAlpha(tint, 0.12), Theme::withAlpha(tint, 0.35), 1, 7});
+        m_chips[i]->setLook(
+            { tint, Theme::withAlpha(tint, 0.12), Theme::withAlpha(tint, 0.35), 1, 7 });
         m_chips[i]->setAccessibleDescription(selected ? QStringLiteral("selected") : QString());
     }
 }

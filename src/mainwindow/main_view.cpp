@@ -30,7 +30,8 @@
 #include "model/schedule.h"
 #include "reminders/reminder_editor.h"
 
-namespace {
+namespace
+{
 
 const QString kResume = QStringLiteral("Resume reminders");
 const QString kPause = QStringLiteral("Pause reminders");
@@ -58,7 +59,10 @@ protected:
 } // namespace
 
 MainView::MainView(WindowStore &store, const PageServices &services, QWidget *parent)
-    : QWidget(parent), m_store(store), m_ui(new ViewState(this)), m_context{store, *m_ui, *this, services}
+    : QWidget(parent)
+    , m_store(store)
+    , m_ui(new ViewState(this))
+    , m_context { store, *m_ui, *this, services }
 {
     m_ui->loginEnabled = services.login && services.login->enabled();
     setMinimumSize(kMinimumWidth, kMinimumHeight);
@@ -112,12 +116,14 @@ MainView::MainView(WindowStore &store, const PageServices &services, QWidget *pa
     auto *bannerRow = new QHBoxLayout(m_banner);
     bannerRow->setContentsMargins(12, 10, 12, 10);
     bannerRow->setSpacing(8);
-    bannerRow->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle"), 13, Theme::ink(), QSize(16, 16)));
+    bannerRow->addWidget(new SymbolView(
+        QStringLiteral("exclamationmark.triangle"), 13, Theme::ink(), QSize(16, 16)));
     m_bannerText = Ui::label(QString(), Theme::callout(), Theme::ink(), true);
     bannerRow->addWidget(m_bannerText, 1);
     auto *dismiss = new ShapeButton(QStringLiteral("Dismiss"));
     dismiss->setFont(Theme::callout());
-    dismiss->setLook({Theme::accent(), Theme::withAlpha(Theme::surface(), 0.8), Theme::withAlpha(Theme::outline(), 0.8), 1, 6});
+    dismiss->setLook({ Theme::accent(), Theme::withAlpha(Theme::surface(), 0.8),
+        Theme::withAlpha(Theme::outline(), 0.8), 1, 6 });
     dismiss->setPadding(10, 4);
     connect(dismiss, &QAbstractButton::clicked, this, [this] { m_store.clearError(); });
     bannerRow->addWidget(dismiss);
@@ -227,7 +233,7 @@ void MainView::openReminderEditor()
 void MainView::openDeleteConfirmation()
 {
     auto *box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Delete this reminder?"),
-                                QStringLiteral("Delete this reminder?"), QMessageBox::NoButton, this);
+        QStringLiteral("Delete this reminder?"), QMessageBox::NoButton, this);
     box->setInformativeText(QStringLiteral("You can create a new reminder at any time."));
     box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
     QPushButton *remove = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
@@ -261,11 +267,13 @@ void MainView::confirmDelete()
 void MainView::openPlanning()
 {
     const Instant now = m_store.now();
-    const auto handed = DailyPlanning::tasks(m_store.data().dailyPriorities.value_or(QList<DailyPriority>{}), now,
-                                             m_store.calendar());
+    const auto handed = DailyPlanning::tasks(
+        m_store.data().dailyPriorities.value_or(QList<DailyPriority> {}), now, m_store.calendar());
     m_editor = new DailyPriorityEditor(
         now, handed,
-        [this, handed](Instant day, const QList<DailyPriority> &saved) { m_store.saveDayPriorities(day, handed, saved); },
+        [this, handed](Instant day, const QList<DailyPriority> &saved) {
+            m_store.saveDayPriorities(day, handed, saved);
+        },
         m_store.calendar(), this);
     m_editor->setAttribute(Qt::WA_DeleteOnClose);
     m_editor->setWindowModality(Qt::WindowModal);
@@ -290,11 +298,12 @@ QColor MainView::reminderTint(const Reminder &reminder)
     return TodayRules::reminderTint(reminder.builtInID);
 }
 
-QWidget *MainView::wellbeingShortcut(const QString &title, const QString &icon, const QColor &color,
-                                     const QString &id)
+QWidget *MainView::wellbeingShortcut(
+    const QString &title, const QString &icon, const QColor &color, const QString &id)
 {
     auto *tile = new ShapeButton(QString());
-    tile->setLook({Theme::ink(), Theme::withAlpha(color, 0.09), Theme::withAlpha(color, 0.1), 1, 16});
+    tile->setLook(
+        { Theme::ink(), Theme::withAlpha(color, 0.09), Theme::withAlpha(color, 0.1), 1, 16 });
     tile->setAccessibleName(QStringLiteral("Edit ") + title + QStringLiteral(" reminder"));
     tile->setMinimumHeight(128);
     tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -306,7 +315,8 @@ QWidget *MainView::wellbeingShortcut(const QString &title, const QString &icon, 
     badge->setBackground(Theme::withAlpha(color, 0.12));
     top->addWidget(badge);
     top->addStretch();
-    top->addWidget(new SymbolView(QStringLiteral("slider.horizontal.3"), 10, Theme::secondary(), QSize(14, 14)));
+    top->addWidget(new SymbolView(
+        QStringLiteral("slider.horizontal.3"), 10, Theme::secondary(), QSize(14, 14)));
     column->addLayout(top);
     auto *name = Ui::label(title, Theme::font(14, QFont::DemiBold), Qt::white);
     name->setAttribute(Qt::WA_TransparentForMouseEvents);

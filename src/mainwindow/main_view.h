@@ -45,7 +45,8 @@ public:
 
     // A tile that opens the built-in reminder `id` in the editor, or the Reminders page
     // when there is none (no page places it yet).
-    QWidget *wellbeingShortcut(const QString &title, const QString &icon, const QColor &color, const QString &id);
+    QWidget *wellbeingShortcut(
+        const QString &title, const QString &icon, const QColor &color, const QString &id);
     // The tile's status line for the built-in reminder `id`.
     QString shortcutStatus(const QString &id) const;
     // A reminder's colour by its built-in id (no page calls it yet).

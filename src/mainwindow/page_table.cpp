@@ -9,12 +9,13 @@
 #include "settings/settings_page.h"
 #include "ui/page_view.h"
 
-namespace Pages {
-
-namespace {
-
-struct Info
+namespace Pages
 {
+
+namespace
+{
+
+struct Info {
     Page page;
     const char *title;
     const char *icon;
@@ -25,15 +26,20 @@ struct Info
 // The page table: one row per page, in sidebar order. A new page is its own folder's
 // `QWidget *createXPage(PageContext &)` named here, and nothing else.
 constexpr Info kInfo[] = {
-    {Page::today, "Today", "house.fill", "A little care, woven into your day.", createTodayPage},
-    {Page::reminders, "Reminders", "bell", "Small habits. A gentler rhythm.", createRemindersPage},
-    {Page::focus, "Focus", "target", "One thing at a time is enough.", createFocusPage},
-    {Page::character, "Character", "face.smiling", "A familiar face for every kind of day.", nullptr},
-    {Page::calendar, "Calendar", "calendar", "Your day, with a little heads-up.", createCalendarPage},
-    {Page::journal, "Journal", "book.closed", "A little room for your thoughts.", createJournalPage},
-    {Page::insights, "Insights", "chart.bar.fill", "Notice your rhythm, gently.", createInsightsPage},
-    {Page::settings, "Settings", "gearshape.fill", "Make space for the way you work.",
-     createSettingsPage},
+    { Page::today, "Today", "house.fill", "A little care, woven into your day.", createTodayPage },
+    { Page::reminders, "Reminders", "bell", "Small habits. A gentler rhythm.",
+        createRemindersPage },
+    { Page::focus, "Focus", "target", "One thing at a time is enough.", createFocusPage },
+    { Page::character, "Character", "face.smiling", "A familiar face for every kind of day.",
+        nullptr },
+    { Page::calendar, "Calendar", "calendar", "Your day, with a little heads-up.",
+        createCalendarPage },
+    { Page::journal, "Journal", "book.closed", "A little room for your thoughts.",
+        createJournalPage },
+    { Page::insights, "Insights", "chart.bar.fill", "Notice your rhythm, gently.",
+        createInsightsPage },
+    { Page::settings, "Settings", "gearshape.fill", "Make space for the way you work.",
+        createSettingsPage },
 };
 
 const Info &info(Page page)
@@ -46,9 +52,18 @@ const Info &info(Page page)
 
 } // namespace
 
-QString title(Page page) { return QString::fromUtf8(info(page).title); }
-QString icon(Page page) { return QString::fromUtf8(info(page).icon); }
-QString subtitle(Page page) { return QString::fromUtf8(info(page).subtitle); }
+QString title(Page page)
+{
+    return QString::fromUtf8(info(page).title);
+}
+QString icon(Page page)
+{
+    return QString::fromUtf8(info(page).icon);
+}
+QString subtitle(Page page)
+{
+    return QString::fromUtf8(info(page).subtitle);
+}
 
 std::optional<Page> fromTitle(const QString &text)
 {
@@ -68,8 +83,8 @@ QList<Page> allCases()
 
 QList<Page> navigation()
 {
-    return {Page::today, Page::reminders, Page::character, Page::calendar,
-            Page::journal, Page::insights, Page::settings};
+    return { Page::today, Page::reminders, Page::character, Page::calendar, Page::journal,
+        Page::insights, Page::settings };
 }
 
 QWidget *create(Page page, PageContext &context)

@@ -11,7 +11,8 @@
 class QWidget;
 
 // Title, symbol, subtitle and factory of each page, and the sidebar's list.
-namespace Pages {
+namespace Pages
+{
 
 QString title(Page page); // also the page's id
 QString icon(Page page);

@@ -17,29 +17,35 @@
 #include "ui/symbol_view.h"
 #include "ui/theme.h"
 
-namespace ProgressText {
+namespace ProgressText
+{
 
 QString wellnessRingLabel(const QString &title, int count, int goal)
 {
-    return title + QStringLiteral(": ") + QString::number(count) + QStringLiteral(" of ") + QString::number(goal)
-           + QLatin1Char(' ')
-           + (title == QStringLiteral("Tasks") ? QStringLiteral("tasks completed")
-                                                : QStringLiteral("acknowledged check-ins"));
+    return title + QStringLiteral(": ") + QString::number(count) + QStringLiteral(" of ")
+        + QString::number(goal) + QLatin1Char(' ')
+        + (title == QStringLiteral("Tasks") ? QStringLiteral("tasks completed")
+                                            : QStringLiteral("acknowledged check-ins"));
 }
 
 QString wellnessRingTooltip(const QString &title)
 {
     return title == QStringLiteral("Tasks")
-               ? QStringLiteral("Today’s completed priorities")
-               : QStringLiteral("Today’s acknowledged reminders. A gentle daily target, not a measurement of "
-                                "physical activity.");
+        ? QStringLiteral("Today’s completed priorities")
+        : QStringLiteral(
+            "Today’s acknowledged reminders. A gentle daily target, not a measurement of "
+            "physical activity.");
 }
 
 } // namespace ProgressText
 
 WellnessRing::WellnessRing(const QString &title, const QString &symbol, int count, int goal,
-                           const QColor &color, QWidget *parent)
-    : QWidget(parent), m_title(title), m_count(count), m_goal(goal), m_color(color)
+    const QColor &color, QWidget *parent)
+    : QWidget(parent)
+    , m_title(title)
+    , m_count(count)
+    , m_goal(goal)
+    , m_color(color)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -68,19 +74,25 @@ double WellnessRing::fraction() const
 
 void WellnessRing::refresh()
 {
-    m_ring->setRings({{62 - 6, 6, fraction(), m_color, Theme::withAlpha(Theme::ink(), 0.055)}});
-    Ui::setText(m_figures, QString::number(m_count) + QStringLiteral(" / ") + QString::number(m_goal));
+    m_ring->setRings({ { 62 - 6, 6, fraction(), m_color, Theme::withAlpha(Theme::ink(), 0.055) } });
+    Ui::setText(
+        m_figures, QString::number(m_count) + QStringLiteral(" / ") + QString::number(m_goal));
     setAccessibleName(ProgressText::wellnessRingLabel(m_title, m_count, m_goal));
 }
 
 QList<QColor> TodayProgressDiagram::colors()
 {
-    return {Theme::orange(), Theme::teal(), Theme::green(), Theme::purple()};
+    return { Theme::orange(), Theme::teal(), Theme::green(), Theme::purple() };
 }
 
-TodayProgressDiagram::TodayProgressDiagram(int completed, int total, int water, int move, int rest,
-                                           QWidget *parent)
-    : QWidget(parent), m_completed(completed), m_total(total), m_water(water), m_move(move), m_rest(rest)
+TodayProgressDiagram::TodayProgressDiagram(
+    int completed, int total, int water, int move, int rest, QWidget *parent)
+    : QWidget(parent)
+    , m_completed(completed)
+    , m_total(total)
+    , m_water(water)
+    , m_move(move)
+    , m_rest(rest)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -90,22 +102,23 @@ TodayProgressDiagram::TodayProgressDiagram(int completed, int total, int water, 
     const auto fs = fractions();
     const auto cs = colors();
     for (int i = 0; i < 4; ++i)
-        list.append({qreal(146 - 23 * i), 9, fs[i], Theme::withAlpha(cs[i], 0.72),
-                     Theme::withAlpha(Theme::ink(), 0.045)});
+        list.append({ qreal(146 - 23 * i), 9, fs[i], Theme::withAlpha(cs[i], 0.72),
+            Theme::withAlpha(Theme::ink(), 0.045) });
     rings->setRings(list);
     rings->centerLayout()->setSpacing(3);
     rings->centerLayout()->addWidget(
         Ui::label(QString::number(completed) + QLatin1Char('/') + QString::number(total),
-                  Theme::rounded(20, QFont::Bold), Theme::ink()),
+            Theme::rounded(20, QFont::Bold), Theme::ink()),
         0, Qt::AlignHCenter);
-    rings->centerLayout()->addWidget(Ui::label(QStringLiteral("done"), Theme::font(11), Theme::ink()), 0,
-                                     Qt::AlignHCenter);
-    rings->setAccessibleName(QString::number(completed) + QStringLiteral(" of ") + QString::number(total)
-                             + QStringLiteral(" priorities completed"));
+    rings->centerLayout()->addWidget(
+        Ui::label(QStringLiteral("done"), Theme::font(11), Theme::ink()), 0, Qt::AlignHCenter);
+    rings->setAccessibleName(QString::number(completed) + QStringLiteral(" of ")
+        + QString::number(total) + QStringLiteral(" priorities completed"));
     row->addWidget(rings);
 
-    static const char *labels[] = {"Tasks", "Water", "Move", "Rest"};
-    static const char *symbols[] = {"checkmark.circle.fill", "drop.fill", "figure.walk", "moon.fill"};
+    static const char *labels[] = { "Tasks", "Water", "Move", "Rest" };
+    static const char *symbols[]
+        = { "checkmark.circle.fill", "drop.fill", "figure.walk", "moon.fill" };
     auto *legend = new QVBoxLayout;
     legend->setSpacing(18);
     const auto values = legendValues();
@@ -127,17 +140,19 @@ TodayProgressDiagram::TodayProgressDiagram(int completed, int total, int water, 
 
 QList<double> TodayProgressDiagram::fractions() const
 {
-    return {Rings::fraction(m_completed, m_total), Rings::fraction(m_water, 6), Rings::fraction(m_move, 3),
-            Rings::fraction(m_rest, 3)};
+    return { Rings::fraction(m_completed, m_total), Rings::fraction(m_water, 6),
+        Rings::fraction(m_move, 3), Rings::fraction(m_rest, 3) };
 }
 
 QList<QString> TodayProgressDiagram::legendValues() const
 {
-    auto pair = [](int v, int g) { return QString::number(v) + QLatin1Char('/') + QString::number(g); };
-    return {pair(m_completed, m_total), pair(m_water, 6), pair(m_move, 3), pair(m_rest, 3)};
+    auto pair
+        = [](int v, int g) { return QString::number(v) + QLatin1Char('/') + QString::number(g); };
+    return { pair(m_completed, m_total), pair(m_water, 6), pair(m_move, 3), pair(m_rest, 3) };
 }
 
-namespace ProgressWatcherRules {
+namespace ProgressWatcherRules
+{
 
 double blinkWeight(double seconds, bool enabled, bool reduceMotion)
 {
@@ -165,7 +180,9 @@ QList<QImage> frames(const QImage &sheet)
 } // namespace ProgressWatcherRules
 
 ProgressWatcher::ProgressWatcher(bool enabled, QWidget *parent)
-    : QWidget(parent), m_enabled(enabled), m_timer(new QTimer(this))
+    : QWidget(parent)
+    , m_enabled(enabled)
+    , m_timer(new QTimer(this))
 {
     m_clock.start();
     m_timer->setInterval(1000 / 24);
@@ -177,8 +194,8 @@ ProgressWatcher::ProgressWatcher(bool enabled, QWidget *parent)
 
 const QList<QImage> &ProgressWatcher::sharedFrames()
 {
-    static const QList<QImage> frames =
-        ProgressWatcherRules::frames(DashboardArt::image(QStringLiteral("KelvoProgressWatcher")));
+    static const QList<QImage> frames
+        = ProgressWatcherRules::frames(DashboardArt::image(QStringLiteral("KelvoProgressWatcher")));
     return frames;
 }
 
@@ -206,10 +223,11 @@ void ProgressWatcher::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     QSizeF size = frames[0].size();
     size.scale(QSizeF(this->size()), Qt::KeepAspectRatio);
-    const QRectF target((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(),
-                        size.height());
+    const QRectF target(
+        (width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
     painter.drawImage(target, frames[0]);
-    const double weight = ProgressWatcherRules::blinkWeight(m_clock.elapsed() / 1000.0, m_enabled, m_reduceMotion);
+    const double weight
+        = ProgressWatcherRules::blinkWeight(m_clock.elapsed() / 1000.0, m_enabled, m_reduceMotion);
     if (weight <= 0)
         return;
     QPainterPath mask;

@@ -12,7 +12,8 @@ class RingView;
 
 // Small self-contained progress views over plain values (no store).
 
-namespace ProgressText {
+namespace ProgressText
+{
 // Spoken label of a wellness ring: "Water: 4 of 6 acknowledged check-ins".
 QString wellnessRingLabel(const QString &title, int count, int goal);
 QString wellnessRingTooltip(const QString &title);
@@ -23,8 +24,8 @@ class WellnessRing : public QWidget
 {
     Q_OBJECT
 public:
-    WellnessRing(const QString &title, const QString &symbol, int count, int goal, const QColor &color,
-                 QWidget *parent = nullptr);
+    WellnessRing(const QString &title, const QString &symbol, int count, int goal,
+        const QColor &color, QWidget *parent = nullptr);
     void setCount(int count);
     double fraction() const;
 
@@ -44,7 +45,8 @@ class TodayProgressDiagram : public QWidget
 {
     Q_OBJECT
 public:
-    TodayProgressDiagram(int completed, int total, int water, int move, int rest, QWidget *parent = nullptr);
+    TodayProgressDiagram(
+        int completed, int total, int water, int move, int rest, QWidget *parent = nullptr);
     static QList<QColor> colors();
     QList<double> fractions() const;
     QList<QString> legendValues() const;
@@ -53,7 +55,8 @@ private:
     int m_completed, m_total, m_water, m_move, m_rest;
 };
 
-namespace ProgressWatcherRules {
+namespace ProgressWatcherRules
+{
 // Opacity of the blink frame `seconds` after the view's clock started: a half sine wave
 // over 6.9 < p < 7.16 of each 7.7 s cycle; 0 when not animating.
 double blinkWeight(double seconds, bool enabled, bool reduceMotion);

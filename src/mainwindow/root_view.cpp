@@ -7,7 +7,10 @@
 #include "settings/onboarding_view.h"
 
 RootView::RootView(WindowStore &store, const PageServices &services, QWidget *parent)
-    : QWidget(parent), m_store(store), m_services(services), m_stack(new QStackedLayout(this))
+    : QWidget(parent)
+    , m_store(store)
+    , m_services(services)
+    , m_stack(new QStackedLayout(this))
 {
     m_stack->setContentsMargins(0, 0, 0, 0);
     setMinimumSize(MainView::kMinimumWidth, MainView::kMinimumHeight);

@@ -10,7 +10,9 @@
 #include "ui/theme.h"
 #include "app/window_store.h"
 
-SidebarRow::SidebarRow(Page page, QWidget *parent) : QAbstractButton(parent), m_page(page)
+SidebarRow::SidebarRow(Page page, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_page(page)
 {
     setCheckable(true);
     setAutoExclusive(false);
@@ -59,11 +61,11 @@ void SidebarRow::paintEvent(QPaintEvent *)
     // Symbol 21 px centred in 27, 15 px from the leading edge; title 16 px after it.
     const int symbol = 21;
     painter.drawPixmap(QRect(15 + 3, (height() - symbol) / 2, symbol, symbol),
-                       Symbols::pixmap(Pages::icon(m_page), symbol, fg, devicePixelRatioF()));
+        Symbols::pixmap(Pages::icon(m_page), symbol, fg, devicePixelRatioF()));
     painter.setPen(fg);
     painter.setFont(Theme::font(14, selected ? QFont::DemiBold : QFont::Normal));
-    painter.drawText(QRect(15 + 27 + 16, 0, width() - 58 - 30, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                     text());
+    painter.drawText(QRect(15 + 27 + 16, 0, width() - 58 - 30, height()),
+        Qt::AlignVCenter | Qt::AlignLeft, text());
     if (selected) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(Theme::accent());
@@ -71,7 +73,9 @@ void SidebarRow::paintEvent(QPaintEvent *)
     }
 }
 
-Sidebar::Sidebar(WindowStore &store, QWidget *parent) : QWidget(parent), m_store(store)
+Sidebar::Sidebar(WindowStore &store, QWidget *parent)
+    : QWidget(parent)
+    , m_store(store)
 {
     setFixedWidth(kWidth);
     auto *column = new QVBoxLayout(this);
@@ -81,10 +85,12 @@ Sidebar::Sidebar(WindowStore &store, QWidget *parent) : QWidget(parent), m_store
     auto *header = new QVBoxLayout;
     header->setContentsMargins(22, 32, 22, 28);
     header->setSpacing(8);
-    auto *brand = Ui::label(QStringLiteral("✦ Kelvo"), Theme::rounded(29, QFont::Bold), Theme::ink());
+    auto *brand
+        = Ui::label(QStringLiteral("✦ Kelvo"), Theme::rounded(29, QFont::Bold), Theme::ink());
     brand->setAccessibleName(QStringLiteral("✦ Kelvo"));
     header->addWidget(brand);
-    header->addWidget(Ui::label(QStringLiteral("Your everyday companion"), Theme::font(11), Theme::secondary()));
+    header->addWidget(
+        Ui::label(QStringLiteral("Your everyday companion"), Theme::font(11), Theme::secondary()));
     column->addLayout(header);
 
     auto *list = new QVBoxLayout;

@@ -17,7 +17,7 @@ public:
     Page page() const { return m_page; }
     void setSelected(bool selected);
     bool isSelected() const { return isChecked(); }
-    QSize sizeHint() const override { return {191, 49}; }
+    QSize sizeHint() const override { return { 191, 49 }; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -29,9 +29,10 @@
 
 using namespace TodayParts;
 
-
 TodayPage::TodayPage(PageContext &context, QWidget *parent)
-    : PageView(parent), m_store(context.store), m_ui(context.ui)
+    : PageView(parent)
+    , m_store(context.store)
+    , m_ui(context.ui)
 {
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
@@ -73,8 +74,9 @@ void TodayPage::buildHeader(QVBoxLayout *page)
     m_greeting->setMinimumWidth(100);
     column->addWidget(m_date);
     column->addWidget(m_greeting);
-    column->addWidget(Ui::label(QStringLiteral("A calmer, more focused you is a few small steps away."), Theme::font(16),
-                                Theme::secondary()));
+    column->addWidget(
+        Ui::label(QStringLiteral("A calmer, more focused you is a few small steps away."),
+            Theme::font(16), Theme::secondary()));
     row->addLayout(column, 1);
     page->addWidget(m_headerBox);
 }
@@ -117,7 +119,7 @@ void TodayPage::arrange(bool wide)
         m_cardsLayout = column;
     }
     // In one column the progress and inspiration cards take the full width.
-    for (Card *card : {m_progressCard, m_inspirationCard}) {
+    for (Card *card : { m_progressCard, m_inspirationCard }) {
         if (wide)
             card->setFixedWidth(TodayRules::kRightColumn);
         else {
@@ -135,7 +137,8 @@ void TodayPage::placeCompanion()
         return;
     // Over the card's top trailing corner, moved by (−2, −155).
     const QRect card(m_progressCard->mapTo(this, QPoint(0, 0)), m_progressCard->size());
-    m_progressCompanion->move(card.right() + 1 - m_progressCompanion->width() - 2, card.top() - 155);
+    m_progressCompanion->move(
+        card.right() + 1 - m_progressCompanion->width() - 2, card.top() - 155);
     m_progressCompanion->raise();
 }
 
@@ -148,15 +151,16 @@ void TodayPage::resizeEvent(QResizeEvent *event)
 
 bool TodayPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_progressCard && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+    if (watched == m_progressCard
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
         placeCompanion();
     return PageView::eventFilter(watched, event);
 }
 
 QList<DailyPriority> TodayPage::todayTasks() const
 {
-    return DailyPlanning::tasks(m_store.data().dailyPriorities.value_or(QList<DailyPriority>{}), m_store.now(),
-                                m_store.calendar());
+    return DailyPlanning::tasks(m_store.data().dailyPriorities.value_or(QList<DailyPriority> {}),
+        m_store.now(), m_store.calendar());
 }
 
 QList<DailyPriority> TodayPage::pendingTasks() const
@@ -175,7 +179,7 @@ void TodayPage::finishPriority(const QUuid &id)
 
 void TodayPage::drankWater()
 {
-    m_store.logWellbeing({WellbeingKind::water});
+    m_store.logWellbeing({ WellbeingKind::water });
 }
 
 void TodayPage::refresh()
@@ -185,15 +189,19 @@ void TodayPage::refresh()
     Ui::setText(m_date, TodayRules::dateLine(now, calendar, QLocale().name()));
     const QString name = TodayRules::displayName(m_store.data().preferences.name);
     const QString greeting = TodayRules::greeting(calendar.hour(now));
-    const QString html = QStringLiteral("<span style=\"color:%1\">%2 </span><span style=\"color:%3\">%4</span>")
-                             .arg(Theme::ink().name(), greeting.toHtmlEscaped(), Theme::accent().name(),
-                                  name.toHtmlEscaped());
+    const QString html
+        = QStringLiteral("<span style=\"color:%1\">%2 </span><span style=\"color:%3\">%4</span>")
+              .arg(Theme::ink().name(), greeting.toHtmlEscaped(), Theme::accent().name(),
+                  name.toHtmlEscaped());
     Ui::setText(m_greeting, html);
     m_greeting->setAccessibleName(greeting + QLatin1Char(' ') + name);
     // One line, shrinking down to 0.65 of 42 px before it is cut.
     const int available = std::max(100, m_headerBox->width() - 360);
     int pixels = 42;
-    while (pixels > 28 && QFontMetrics(Theme::rounded(pixels, QFont::Bold)).horizontalAdvance(greeting + QLatin1Char(' ') + name) > available)
+    while (pixels > 28
+        && QFontMetrics(Theme::rounded(pixels, QFont::Bold))
+                .horizontalAdvance(greeting + QLatin1Char(' ') + name)
+            > available)
         --pixels;
     if (m_greeting->font().pixelSize() != pixels)
         m_greeting->setFont(Theme::rounded(pixels, QFont::Bold));

@@ -1,6 +1,5 @@
 #include "mainwindow/today_rules.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -8,7 +7,8 @@
 #include "model/date_text.h"
 #include "ui/theme.h"
 
-namespace TodayRules {
+namespace TodayRules
+{
 
 QString greeting(int hour)
 {
@@ -48,9 +48,9 @@ double focusProgress(qint64 remainingSeconds, qint64 focusMinutes)
 
 QStringList inspirations()
 {
-    return {QStringLiteral("Progress isn’t about doing more. It’s about showing up for yourself."),
-            QStringLiteral("A little pause can make room for your next good idea."),
-            QStringLiteral("One small step is enough to begin again.")};
+    return { QStringLiteral("Progress isn’t about doing more. It’s about showing up for yourself."),
+        QStringLiteral("A little pause can make room for your next good idea."),
+        QStringLiteral("One small step is enough to begin again.") };
 }
 
 int nextInspiration(int index)
@@ -63,11 +63,11 @@ PriorityRowStyle priorityRowStyle(int index)
 {
     switch (((index % 3) + 3) % 3) {
     case 0:
-        return {QStringLiteral("briefcase.fill"), Theme::orange(), Theme::orange()};
+        return { QStringLiteral("briefcase.fill"), Theme::orange(), Theme::orange() };
     case 1:
-        return {QStringLiteral("doc.text.fill"), Theme::blue(), Theme::green()};
+        return { QStringLiteral("doc.text.fill"), Theme::blue(), Theme::green() };
     default:
-        return {QStringLiteral("bubble.left.fill"), Theme::purple(), Theme::purple()};
+        return { QStringLiteral("bubble.left.fill"), Theme::purple(), Theme::purple() };
     }
 }
 
@@ -85,12 +85,12 @@ QColor reminderTint(const std::optional<QString> &builtInID)
 
 QList<int> todayFocusChips()
 {
-    return {15, 25, 50};
+    return { 15, 25, 50 };
 }
 
 QList<int> focusPageChips()
 {
-    return {15, 25, 45, 60};
+    return { 15, 25, 45, 60 };
 }
 
 Instant startOfNextDay(Instant instant, const Calendar &calendar)

@@ -11,7 +11,8 @@
 #include "model/instant.h"
 
 // Rules behind the Today and Focus pages, free of widgets so tests need no display.
-namespace TodayRules {
+namespace TodayRules
+{
 
 // "Good morning," below 12, "Good afternoon," below 17, else "Good evening,".
 QString greeting(int hour);
@@ -22,7 +23,6 @@ QString displayName(const QString &name);
 // Full weekday, day of month and full month name in the locale's own order
 // ("Monday, 14 December"), through an ICU skeleton, in the calendar's zone.
 QString dateLine(Instant instant, const Calendar &calendar, const QString &localeName);
-
 
 // Two columns (priorities and focus at least 430 wide, progress and inspiration 360,
 // 18 apart) only when they fit the content width.
@@ -43,8 +43,7 @@ QStringList inspirations();
 int nextInspiration(int index);
 
 // Row look of the i-th pending priority (cycles every three rows).
-struct PriorityRowStyle
-{
+struct PriorityRowStyle {
     QString icon;
     QColor iconColor;
     QColor tint;

@@ -6,7 +6,6 @@
 
 #include <memory>
 
-
 // One sound to play: a voice clip by its id, and the system sound that stands in when
 // the clip is missing or cannot be decoded. Both are names from fixed tables; only the
 // player maps them to files.
@@ -57,4 +56,3 @@ private:
     int m_stops = 0;
     bool m_playing = false;
 };
-

@@ -10,4 +10,3 @@ public:
     // False when no browser could be asked to open it.
     virtual bool open(const QUrl &url) = 0;
 };
-

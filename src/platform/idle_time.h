@@ -20,4 +20,3 @@ public:
 private:
     double m_seconds = 0.0;
 };
-

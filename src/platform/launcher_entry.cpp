@@ -38,8 +38,8 @@ bool writeIfChanged(const QString &path, const QByteArray &bytes)
     if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes)
         return true;
     DurableFile::Options options;
-    options.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-        | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    options.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+        | QFileDevice::ReadOther;
     return !DurableFile::write(path, bytes, options);
 }
 
@@ -51,8 +51,9 @@ bool installIcon(const QString &dataFolder)
         return true;
     if (!source.open(QIODevice::ReadOnly))
         return false;
-    return writeIfChanged(QDir(dataFolder).filePath(QStringLiteral("icons/hicolor/512x512/apps/kelvo.png")),
-                          source.readAll());
+    return writeIfChanged(
+        QDir(dataFolder).filePath(QStringLiteral("icons/hicolor/512x512/apps/kelvo.png")),
+        source.readAll());
 }
 
 } // namespace
@@ -75,7 +76,8 @@ QString text(const QString &executable)
 bool registerApplication(const QString &executable)
 {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    const QString entry = QDir(data).filePath(QStringLiteral("applications/") + QString::fromLatin1(kFileName));
+    const QString entry
+        = QDir(data).filePath(QStringLiteral("applications/") + QString::fromLatin1(kFileName));
     const bool iconInstalled = installIcon(data);
     return writeIfChanged(entry, text(executable).toUtf8()) && iconInstalled;
 }

@@ -16,7 +16,6 @@ signals:
     void willPowerOff();
 };
 
-
 // For tests: emits on request.
 class FakePowerEvents : public PowerEvents
 {

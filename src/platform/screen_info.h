@@ -28,7 +28,6 @@ signals:
     void changed(); // added, removed, rearranged or resized
 };
 
-
 // For tests: screens set by hand.
 class FakeScreenSource : public ScreenSource
 {

@@ -9,7 +9,6 @@ public:
     virtual bool available() const = 0;
 };
 
-
 class FakeTrayHost : public TrayHost
 {
 public:

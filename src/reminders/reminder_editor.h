@@ -33,8 +33,8 @@ public:
     using SaveCallback = std::function<void(const Reminder &)>;
 
     // `store` is used for the reaction preview and for today's weekday only.
-    ReminderEditor(
-        const Reminder &reminder, WindowStore &store, SaveCallback onSave, QWidget *parent = nullptr);
+    ReminderEditor(const Reminder &reminder, WindowStore &store, SaveCallback onSave,
+        QWidget *parent = nullptr);
     ~ReminderEditor() override;
 
     static constexpr int kWidth = 550;

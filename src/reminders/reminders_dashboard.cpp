@@ -139,7 +139,8 @@ QWidget *RemindersDashboard::buildSummary()
     auto *stack = card->contentLayout();
     stack->setSpacing(20);
     auto *header = new QHBoxLayout;
-    header->addWidget(Ui::label(QStringLiteral("Today\u2019s summary"), ReminderLooks::titleFont(), Theme::ink()));
+    header->addWidget(Ui::label(
+        QStringLiteral("Today\u2019s summary"), ReminderLooks::titleFont(), Theme::ink()));
     header->addStretch(1);
     m_date = Ui::label(QString(), Theme::caption(), Theme::secondary());
     header->addWidget(m_date);
@@ -187,7 +188,8 @@ QWidget *RemindersDashboard::buildQuickAdd()
     auto *stack = card->contentLayout();
     stack->setSpacing(16);
     auto *header = new QHBoxLayout;
-    header->addWidget(Ui::label(QStringLiteral("Quick add"), ReminderLooks::titleFont(), Theme::ink()));
+    header->addWidget(
+        Ui::label(QStringLiteral("Quick add"), ReminderLooks::titleFont(), Theme::ink()));
     header->addStretch(1);
     auto *plus = new ShapeButton(QString());
     plus->setObjectName(QStringLiteral("quickAddPlus"));
@@ -233,7 +235,8 @@ QWidget *RemindersDashboard::buildUpcoming()
     auto *stack = card->contentLayout();
     stack->setSpacing(16);
     auto *header = new QHBoxLayout;
-    header->addWidget(Ui::label(QStringLiteral("Upcoming today"), ReminderLooks::titleFont(), Theme::ink()));
+    header->addWidget(
+        Ui::label(QStringLiteral("Upcoming today"), ReminderLooks::titleFont(), Theme::ink()));
     header->addStretch(1);
     m_viewAll = new ShapeButton(QString());
     m_viewAll->setFont(Theme::caption());

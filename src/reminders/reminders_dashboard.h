@@ -39,7 +39,8 @@ public:
 
     // `onEdit` opens the editor on a reminder (an existing one or a new, unsaved one);
     // `onDelete` asks to delete one. Neither is called with the store changed.
-    RemindersDashboard(WindowStore &store, Callback onEdit, Callback onDelete, QWidget *parent = nullptr);
+    RemindersDashboard(
+        WindowStore &store, Callback onEdit, Callback onDelete, QWidget *parent = nullptr);
 
     const RemindersDashboardState &ui() const { return m_ui; }
 

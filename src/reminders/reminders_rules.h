@@ -61,7 +61,6 @@ Presentation presentation(const Reminder &reminder);
 // The badge colour of a category (also the quick-add and presentation colour).
 QColor categoryColor(ReminderCategory category);
 
-
 // The one-line schedule of a row ("Every day · 1:00 PM", "Mon, Wed, Fri · 09:00",
 // "Monthly on day 3 · 13:00", "Every 60 min").
 QString scheduleText(

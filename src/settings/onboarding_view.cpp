@@ -16,21 +16,24 @@
 #include "model/kelvo_message.h"
 #include "platform/platform_texts.h"
 
-namespace {
+namespace
+{
 
 ShapeButton *prominent(const QString &text)
 {
     auto *button = new ShapeButton(text);
     button->setFont(Theme::font(15, QFont::DemiBold));
     button->setPadding(22, 9);
-    button->setLook({Qt::white, Theme::accent(), Qt::transparent, 1, 9});
+    button->setLook({ Qt::white, Theme::accent(), Qt::transparent, 1, 9 });
     return button;
 }
 
 } // namespace
 
 OnboardingView::OnboardingView(WindowStore &store, const PageServices &services, QWidget *parent)
-    : QWidget(parent), m_store(store), m_ui(new OnboardingState(this))
+    : QWidget(parent)
+    , m_store(store)
+    , m_ui(new OnboardingState(this))
 {
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -81,8 +84,10 @@ OnboardingView::OnboardingView(WindowStore &store, const PageServices &services,
     auto *title = Ui::label(QStringLiteral("A little care. Every day."), large, Theme::ink());
     title->setAlignment(Qt::AlignHCenter);
     welcomeColumn->addWidget(title);
-    auto *meet = Ui::label(QStringLiteral("Meet Kelvo, your friendly companion for small reminders and better breaks."),
-                           Theme::body(), Theme::secondary(), true);
+    auto *meet = Ui::label(
+        QStringLiteral(
+            "Meet Kelvo, your friendly companion for small reminders and better breaks."),
+        Theme::body(), Theme::secondary(), true);
     meet->setAlignment(Qt::AlignHCenter);
     welcomeColumn->addWidget(meet);
     m_getStarted = prominent(QStringLiteral("Get started"));
@@ -103,7 +108,8 @@ OnboardingView::OnboardingView(WindowStore &store, const PageServices &services,
     languageColumn->addWidget(choose);
     auto *pickerRow = new QHBoxLayout;
     pickerRow->addStretch();
-    auto *pickerLabel = Ui::label(QStringLiteral("Preferred language"), Theme::body(), Theme::ink());
+    auto *pickerLabel
+        = Ui::label(QStringLiteral("Preferred language"), Theme::body(), Theme::ink());
     pickerRow->addWidget(pickerLabel);
     m_picker = new QComboBox;
     m_picker->setAccessibleName(QStringLiteral("Preferred language"));
@@ -111,9 +117,8 @@ OnboardingView::OnboardingView(WindowStore &store, const PageServices &services,
     for (AppLanguage option : AppLanguages::available)
         m_picker->addItem(::title(option), int(option));
     m_picker->setFixedWidth(340 - pickerLabel->sizeHint().width() - 8);
-    connect(m_picker, &QComboBox::activated, this, [this](int index) {
-        m_store.setLanguage(AppLanguage(m_picker->itemData(index).toInt()));
-    });
+    connect(m_picker, &QComboBox::activated, this,
+        [this](int index) { m_store.setLanguage(AppLanguage(m_picker->itemData(index).toInt())); });
     pickerRow->addWidget(m_picker);
     pickerRow->addStretch();
     languageColumn->addLayout(pickerRow);
@@ -121,8 +126,8 @@ OnboardingView::OnboardingView(WindowStore &store, const PageServices &services,
     m_preview->setAlignment(Qt::AlignHCenter);
     m_preview->setMaximumWidth(540);
     languageColumn->addWidget(m_preview, 0, Qt::AlignHCenter);
-    auto *anytime = Ui::label(QStringLiteral("You can change this anytime in Settings."), Theme::caption(),
-                              Theme::secondary());
+    auto *anytime = Ui::label(QStringLiteral("You can change this anytime in Settings."),
+        Theme::caption(), Theme::secondary());
     anytime->setAlignment(Qt::AlignHCenter);
     languageColumn->addWidget(anytime);
     auto *buttons = new QHBoxLayout;
@@ -130,7 +135,8 @@ OnboardingView::OnboardingView(WindowStore &store, const PageServices &services,
     m_back = new ShapeButton(QStringLiteral("Back"));
     m_back->setFont(Theme::font(15));
     m_back->setPadding(22, 9);
-    m_back->setLook({Theme::ink(), Theme::surface(), Theme::withAlpha(Theme::outline(), 0.9), 1, 9});
+    m_back->setLook(
+        { Theme::ink(), Theme::surface(), Theme::withAlpha(Theme::outline(), 0.9), 1, 9 });
     connect(m_back, &QAbstractButton::clicked, this, [this] { m_ui->setStep(0); });
     buttons->addWidget(m_back);
     m_next = prominent(QStringLiteral("Next"));
@@ -144,8 +150,8 @@ OnboardingView::OnboardingView(WindowStore &store, const PageServices &services,
 
     column->addSpacing(12);
     column->addStretch(1);
-    m_footer = Ui::label(PlatformTexts::adapted(QStringLiteral("Your reminders stay on your Mac.")), Theme::caption(),
-                         Theme::secondary());
+    m_footer = Ui::label(PlatformTexts::adapted(QStringLiteral("Your reminders stay on your Mac.")),
+        Theme::caption(), Theme::secondary());
     m_footer->setAlignment(Qt::AlignHCenter);
     column->addWidget(m_footer);
     scroll->setWidget(content);

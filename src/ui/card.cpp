@@ -7,7 +7,8 @@
 #include "ui/theme.h"
 
 Card::Card(QWidget *content, QWidget *parent)
-    : QFrame(parent), m_layout(new QVBoxLayout(this))
+    : QFrame(parent)
+    , m_layout(new QVBoxLayout(this))
 {
     m_layout->setContentsMargins(kInset, kInset, kInset, kInset);
     m_layout->setSpacing(0);

@@ -7,14 +7,16 @@
 #include "ui/theme.h"
 #include "platform/bundle.h"
 
-namespace DashboardArt {
+namespace DashboardArt
+{
 
-namespace {
+namespace
+{
 
 constexpr qreal kNotePadH = 18;
 constexpr qreal kNotePadV = 14;
 constexpr qreal kNoteRadius = 28;
-constexpr QSizeF kTail{22, 17};
+constexpr QSizeF kTail { 22, 17 };
 
 QFont noteFont()
 {
@@ -53,8 +55,8 @@ bool drawArt(QPainter &painter, const QRectF &frame, const QString &name)
         return false;
     QSizeF size = picture.size();
     size.scale(frame.size(), Qt::KeepAspectRatio);
-    const QRectF target(frame.center().x() - size.width() / 2, frame.center().y() - size.height() / 2,
-                        size.width(), size.height());
+    const QRectF target(frame.center().x() - size.width() / 2,
+        frame.center().y() - size.height() / 2, size.width(), size.height());
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, picture);
@@ -82,7 +84,8 @@ QColor noteColor()
 
 qreal noteHeight(const QString &text, qreal width)
 {
-    return TextPaint::height(text, noteFont(), std::max<qreal>(width - 2 * kNotePadH, 10), 3) + 2 * kNotePadV;
+    return TextPaint::height(text, noteFont(), std::max<qreal>(width - 2 * kNotePadH, 10), 3)
+        + 2 * kNotePadV;
 }
 
 void drawNote(QPainter &painter, const QRectF &rect, const QString &text)
@@ -93,12 +96,13 @@ void drawNote(QPainter &painter, const QRectF &rect, const QString &text)
     painter.setBrush(noteColor());
     painter.drawRoundedRect(rect, kNoteRadius, kNoteRadius);
     // Tail: bottom-trailing, offset (-14, 10).
-    const QPointF tailOrigin(rect.right() - kTail.width() - 14, rect.bottom() - kTail.height() + 10);
+    const QPointF tailOrigin(
+        rect.right() - kTail.width() - 14, rect.bottom() - kTail.height() + 10);
     painter.translate(tailOrigin);
     painter.drawPath(triangleNoteTail(QRectF(QPointF(0, 0), kTail)));
     painter.restore();
-    TextPaint::draw(painter, rect.adjusted(kNotePadH, kNotePadV, -kNotePadH, -kNotePadV), text, noteFont(),
-                    Theme::ink(), 3, Qt::AlignHCenter);
+    TextPaint::draw(painter, rect.adjusted(kNotePadH, kNotePadV, -kNotePadH, -kNotePadV), text,
+        noteFont(), Theme::ink(), 3, Qt::AlignHCenter);
 }
 
 void drawAccentMarks(QPainter &painter, QPointF topLeft)
@@ -115,8 +119,11 @@ void drawAccentMarks(QPainter &painter, QPointF topLeft)
 
 } // namespace DashboardArt
 
-KelvoDashboardArt::KelvoDashboardArt(const QString &name, const QString &description, QWidget *parent)
-    : QWidget(parent), m_name(name), m_description(description)
+KelvoDashboardArt::KelvoDashboardArt(
+    const QString &name, const QString &description, QWidget *parent)
+    : QWidget(parent)
+    , m_name(name)
+    , m_description(description)
 {
     setAccessibleName(hasImage() ? description : QString());
 }
@@ -135,7 +142,9 @@ void KelvoDashboardArt::paintEvent(QPaintEvent *)
         setAccessibleName(label);
 }
 
-CompanionNote::CompanionNote(const QString &text, QWidget *parent) : QWidget(parent), m_text(text)
+CompanionNote::CompanionNote(const QString &text, QWidget *parent)
+    : QWidget(parent)
+    , m_text(text)
 {
     setAccessibleName(text);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -161,7 +170,7 @@ int CompanionNote::heightForWidth(int width) const
 
 QSize CompanionNote::sizeHint() const
 {
-    return {200, heightForWidth(200)};
+    return { 200, heightForWidth(200) };
 }
 
 void CompanionNote::paintEvent(QPaintEvent *)
@@ -170,7 +179,8 @@ void CompanionNote::paintEvent(QPaintEvent *)
     DashboardArt::drawNote(painter, QRectF(0, 0, width(), height() - 10), m_text);
 }
 
-CharacterAccentMarks::CharacterAccentMarks(QWidget *parent) : QWidget(parent)
+CharacterAccentMarks::CharacterAccentMarks(QWidget *parent)
+    : QWidget(parent)
 {
     setFixedSize(DashboardArt::kAccentMarksSize.toSize() + QSize(12, 0));
     setAttribute(Qt::WA_TransparentForMouseEvents);

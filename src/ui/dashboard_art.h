@@ -9,7 +9,8 @@ class QPainter;
 // The companion's still illustrations and their speech notes, drawn with QPainter so the
 // compositions can rotate and overlap as designed. Pictures are PNG resources found by
 // name; a missing picture leaves its frame empty and nothing else moves.
-namespace DashboardArt {
+namespace DashboardArt
+{
 
 inline constexpr const char *kThinking = "KelvoDashboardThinking";
 inline constexpr const char *kLeaning = "KelvoDashboardLeaning";
@@ -32,7 +33,7 @@ void drawNote(QPainter &painter, const QRectF &rect, const QString &text);
 
 // The two orange strokes in their 6 × 45 frame whose top-left is `topLeft`.
 void drawAccentMarks(QPainter &painter, QPointF topLeft);
-inline constexpr QSizeF kAccentMarksSize{6, 45};
+inline constexpr QSizeF kAccentMarksSize { 6, 45 };
 
 } // namespace DashboardArt
 

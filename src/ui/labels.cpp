@@ -2,9 +2,11 @@
 
 #include "ui/theme.h"
 
-namespace Ui {
+namespace Ui
+{
 
-QLabel *label(const QString &text, const QFont &font, const QColor &color, bool wrap, QWidget *parent)
+QLabel *label(
+    const QString &text, const QFont &font, const QColor &color, bool wrap, QWidget *parent)
 {
     auto *result = new QLabel(text, parent);
     result->setFont(font);

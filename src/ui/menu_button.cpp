@@ -6,7 +6,8 @@
 #include "ui/theme.h"
 
 MenuButton::MenuButton(const QString &title, QWidget *parent)
-    : QToolButton(parent), m_menu(new QMenu(this))
+    : QToolButton(parent)
+    , m_menu(new QMenu(this))
 {
     setText(title);
     setAccessibleName(title);
@@ -16,8 +17,9 @@ MenuButton::MenuButton(const QString &title, QWidget *parent)
     setAutoRaise(true);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 2px 4px; background: transparent; }"
-                                 "QToolButton::menu-indicator { image: none; width: 0px; }"));
+    setStyleSheet(
+        QStringLiteral("QToolButton { border: none; padding: 2px 4px; background: transparent; }"
+                       "QToolButton::menu-indicator { image: none; width: 0px; }"));
 }
 
 void MenuButton::setTitle(const QString &title)

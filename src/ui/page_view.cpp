@@ -6,7 +6,8 @@
 #include "ui/symbol_view.h"
 #include "ui/theme.h"
 
-ComingSoonPage::ComingSoonPage(const QString &title, const QString &detail, const QString &icon, QWidget *parent)
+ComingSoonPage::ComingSoonPage(
+    const QString &title, const QString &detail, const QString &icon, QWidget *parent)
     : PageView(parent)
 {
     // The shared empty state: symbol, title, detail; centred, inset 50.
@@ -14,7 +15,8 @@ ComingSoonPage::ComingSoonPage(const QString &title, const QString &detail, cons
     column->setContentsMargins(50, 50, 50, 50);
     column->setSpacing(16);
     column->setAlignment(Qt::AlignHCenter);
-    column->addWidget(new SymbolView(icon, 30, Theme::accent(), QSize(40, 40)), 0, Qt::AlignHCenter);
+    column->addWidget(
+        new SymbolView(icon, 30, Theme::accent(), QSize(40, 40)), 0, Qt::AlignHCenter);
     column->addWidget(Ui::label(title, Theme::title2(), Theme::ink()), 0, Qt::AlignHCenter);
     auto *line = Ui::label(detail, Theme::body(), Theme::secondary(), true);
     line->setAlignment(Qt::AlignHCenter);

@@ -5,14 +5,17 @@
 #include "ui/symbols.h"
 #include "ui/theme.h"
 
-namespace {
+namespace
+{
 constexpr int kPadH = 10;
 constexpr int kPadV = 6;
 constexpr int kGap = 5;
 } // namespace
 
 Pill::Pill(const QString &label, const QString &icon, QWidget *parent)
-    : QWidget(parent), m_label(label), m_icon(icon.isEmpty() ? QStringLiteral("sparkle") : icon)
+    : QWidget(parent)
+    , m_label(label)
+    , m_icon(icon.isEmpty() ? QStringLiteral("sparkle") : icon)
 {
     setFont(Theme::font(11, QFont::DemiBold));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -33,7 +36,7 @@ QSize Pill::sizeHint() const
 {
     const QFontMetrics fm(font());
     const int iconSide = fm.height();
-    return {kPadH * 2 + iconSide + kGap + fm.horizontalAdvance(m_label), kPadV * 2 + fm.height()};
+    return { kPadH * 2 + iconSide + kGap + fm.horizontalAdvance(m_label), kPadV * 2 + fm.height() };
 }
 
 void Pill::paintEvent(QPaintEvent *)
@@ -49,9 +52,9 @@ void Pill::paintEvent(QPaintEvent *)
     const int iconSide = fm.height() - 2;
     const int top = (height() - iconSide) / 2;
     painter.drawPixmap(QRect(kPadH, top, iconSide, iconSide),
-                       Symbols::pixmap(m_icon, iconSide, Theme::accent(), devicePixelRatioF()));
+        Symbols::pixmap(m_icon, iconSide, Theme::accent(), devicePixelRatioF()));
     painter.setPen(Theme::accent());
     painter.setFont(font());
     painter.drawText(QRect(kPadH + iconSide + kGap + 1, 0, width(), height()),
-                     Qt::AlignVCenter | Qt::AlignLeft, m_label);
+        Qt::AlignVCenter | Qt::AlignLeft, m_label);
 }

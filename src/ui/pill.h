@@ -8,7 +8,7 @@ class Pill : public QWidget
     Q_OBJECT
 public:
     explicit Pill(const QString &label, const QString &icon = QStringLiteral("sparkle"),
-                  QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
 
     QString label() const { return m_label; }
     QString icon() const { return m_icon; }

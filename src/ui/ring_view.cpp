@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Rings {
+namespace Rings
+{
 
 double fraction(double value, double goal)
 {
@@ -35,7 +36,9 @@ void draw(QPainter &painter, QPointF centre, const Ring &ring)
 
 } // namespace Rings
 
-RingView::RingView(int side, QWidget *parent) : QWidget(parent), m_center(new QVBoxLayout(this))
+RingView::RingView(int side, QWidget *parent)
+    : QWidget(parent)
+    , m_center(new QVBoxLayout(this))
 {
     setFixedSize(side, side);
     m_center->setContentsMargins(0, 0, 0, 0);

@@ -7,14 +7,14 @@
 class QPainter;
 class QVBoxLayout;
 
-namespace Rings {
+namespace Rings
+{
 
 // A progress fraction for a ring: value / goal capped at 1; 0 when the goal is below 1.
 double fraction(double value, double goal);
 
 // One ring: a full track circle and a progress arc from 12 o'clock clockwise.
-struct Ring
-{
+struct Ring {
     qreal diameter = 0;
     qreal lineWidth = 8;
     double fraction = 0; // clamped to 0…1 when drawn

@@ -10,8 +10,9 @@
 #include "ui/theme.h"
 
 SettingsSection::SettingsSection(const QString &title, const QString &subtitle, const QString &icon,
-                                 const QColor &color, QWidget *content, QWidget *parent)
-    : QFrame(parent), m_color(color)
+    const QColor &color, QWidget *content, QWidget *parent)
+    : QFrame(parent)
+    , m_color(color)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(24, 24, 24, 24);
@@ -42,9 +43,18 @@ SettingsSection::SettingsSection(const QString &title, const QString &subtitle, 
     setAccessibleName(title);
 }
 
-QString SettingsSection::title() const { return m_title->text(); }
-QString SettingsSection::subtitle() const { return m_subtitle->text(); }
-QString SettingsSection::icon() const { return m_badge->symbol(); }
+QString SettingsSection::title() const
+{
+    return m_title->text();
+}
+QString SettingsSection::subtitle() const
+{
+    return m_subtitle->text();
+}
+QString SettingsSection::icon() const
+{
+    return m_badge->symbol();
+}
 
 void SettingsSection::paintEvent(QPaintEvent *)
 {

@@ -14,7 +14,7 @@ class SettingsSection : public QFrame
     Q_OBJECT
 public:
     SettingsSection(const QString &title, const QString &subtitle, const QString &icon,
-                    const QColor &color, QWidget *content = nullptr, QWidget *parent = nullptr);
+        const QColor &color, QWidget *content = nullptr, QWidget *parent = nullptr);
 
     QString title() const;
     QString subtitle() const;

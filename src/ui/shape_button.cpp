@@ -6,11 +6,13 @@
 #include "ui/symbols.h"
 #include "ui/theme.h"
 
-namespace {
+namespace
+{
 constexpr int kGap = 6;
 }
 
-ShapeButton::ShapeButton(const QString &text, QWidget *parent) : QAbstractButton(parent)
+ShapeButton::ShapeButton(const QString &text, QWidget *parent)
+    : QAbstractButton(parent)
 {
     setText(text);
     setCursor(Qt::PointingHandCursor);
@@ -57,7 +59,7 @@ QSize ShapeButton::sizeHint() const
         w += iconSide + (text().isEmpty() ? 0 : kGap);
     if (!m_trailing.isEmpty())
         w += iconSide * 3 / 4 + kGap;
-    return {w + 2 * m_padH, fm.height() + 2 * m_padV};
+    return { w + 2 * m_padH, fm.height() + 2 * m_padV };
 }
 
 QSize ShapeButton::minimumSizeHint() const
@@ -115,16 +117,17 @@ void ShapeButton::paintEvent(QPaintEvent *)
     int x = (width() - contentWidth) / 2;
     if (!m_symbol.isEmpty()) {
         painter.drawPixmap(QRect(x, (height() - iconSide) / 2, iconSide, iconSide),
-                           Symbols::pixmap(m_symbol, iconSide, fg, devicePixelRatioF()));
+            Symbols::pixmap(m_symbol, iconSide, fg, devicePixelRatioF()));
         x += iconSide + (text().isEmpty() ? 0 : kGap);
     }
     painter.setFont(font());
     painter.setPen(fg);
     const int textWidth = fm.horizontalAdvance(text());
-    painter.drawText(QRect(x, 0, textWidth + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    painter.drawText(
+        QRect(x, 0, textWidth + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
     if (!m_trailing.isEmpty()) {
         const int side = iconSide * 3 / 4;
         painter.drawPixmap(QRect(x + textWidth + kGap, (height() - side) / 2, side, side),
-                           Symbols::pixmap(m_trailing, side, fg, devicePixelRatioF()));
+            Symbols::pixmap(m_trailing, side, fg, devicePixelRatioF()));
     }
 }

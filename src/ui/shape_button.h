@@ -12,8 +12,7 @@ class ShapeButton : public QAbstractButton
 public:
     explicit ShapeButton(const QString &text, QWidget *parent = nullptr);
 
-    struct Look
-    {
+    struct Look {
         QColor foreground;
         QColor fill = Qt::transparent;
         QColor stroke = Qt::transparent;

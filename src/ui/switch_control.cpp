@@ -4,7 +4,8 @@
 
 #include "ui/theme.h"
 
-SwitchControl::SwitchControl(QWidget *parent) : QAbstractButton(parent)
+SwitchControl::SwitchControl(QWidget *parent)
+    : QAbstractButton(parent)
 {
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);

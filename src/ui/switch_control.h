@@ -9,7 +9,7 @@ class SwitchControl : public QAbstractButton
 public:
     explicit SwitchControl(QWidget *parent = nullptr);
 
-    QSize sizeHint() const override { return {38, 22}; }
+    QSize sizeHint() const override { return { 38, 22 }; }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:

@@ -4,10 +4,13 @@
 
 #include "ui/symbols.h"
 
-SymbolView::SymbolView(const QString &symbol, int pixels, const QColor &color, QSize frame,
-                       QWidget *parent)
-    : QWidget(parent), m_symbol(symbol), m_pixels(pixels), m_color(color),
-      m_frame(frame.isValid() ? frame : QSize(pixels + 4, pixels + 4))
+SymbolView::SymbolView(
+    const QString &symbol, int pixels, const QColor &color, QSize frame, QWidget *parent)
+    : QWidget(parent)
+    , m_symbol(symbol)
+    , m_pixels(pixels)
+    , m_color(color)
+    , m_frame(frame.isValid() ? frame : QSize(pixels + 4, pixels + 4))
 {
     setFixedSize(m_frame);
     setAttribute(Qt::WA_TransparentForMouseEvents);

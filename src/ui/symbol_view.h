@@ -10,7 +10,7 @@ class SymbolView : public QWidget
     Q_OBJECT
 public:
     SymbolView(const QString &symbol, int pixels, const QColor &color, QSize frame = {},
-               QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
 
     QString symbol() const { return m_symbol; }
     QColor color() const { return m_color; }

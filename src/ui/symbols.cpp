@@ -7,9 +7,11 @@
 
 #include <cmath>
 
-namespace Symbols {
+namespace Symbols
+{
 
-namespace {
+namespace
+{
 
 QString pathOf(const QString &name)
 {
@@ -37,8 +39,7 @@ QPixmap pixmap(const QString &name, int pixels, const QColor &color, qreal devic
     // Pages redraw every second; keep tinted pixmaps rather than re-rendering SVGs.
     static QHash<QString, QPixmap> cache;
     const QString key = name + QLatin1Char('|') + QString::number(pixels) + QLatin1Char('|')
-                        + color.name(QColor::HexArgb) + QLatin1Char('|')
-                        + QString::number(devicePixelRatio);
+        + color.name(QColor::HexArgb) + QLatin1Char('|') + QString::number(devicePixelRatio);
     if (auto found = cache.constFind(key); found != cache.constEnd())
         return *found;
 
@@ -55,8 +56,8 @@ QPixmap pixmap(const QString &name, int pixels, const QColor &color, qreal devic
             size = QSizeF(16, 16);
         const double scale = side / std::max(size.width(), size.height());
         const QSizeF drawn = size * scale;
-        renderer.render(&painter, QRectF(QPointF((side - drawn.width()) / 2, (side - drawn.height()) / 2),
-                                         drawn));
+        renderer.render(&painter,
+            QRectF(QPointF((side - drawn.width()) / 2, (side - drawn.height()) / 2), drawn));
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
         painter.fillRect(result.rect(), color);
     }

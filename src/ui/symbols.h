@@ -7,7 +7,8 @@
 
 // The symbols the views name ("house.fill", "target", ...), drawn from SVGs embedded at
 // build time (resources/symbols.map). A name without an SVG falls back to "bell".
-namespace Symbols {
+namespace Symbols
+{
 
 // The resource path for `name`, or for "bell" when `name` has none; empty when not even
 // "bell" is available (the icon package was missing at build time).

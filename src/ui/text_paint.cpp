@@ -3,13 +3,15 @@
 #include <QPainter>
 #include <QTextLayout>
 
-namespace TextPaint {
+namespace TextPaint
+{
 
-namespace {
+namespace
+{
 
 // Lays out `text` (with hard line breaks) in `layouts`, one per paragraph.
 qreal layoutText(QList<QTextLayout *> &layouts, const QString &text, const QFont &font, qreal width,
-                 qreal extraSpacing, Qt::Alignment alignment)
+    qreal extraSpacing, Qt::Alignment alignment)
 {
     qreal y = 0;
     bool first = true;
@@ -49,7 +51,7 @@ qreal height(const QString &text, const QFont &font, qreal width, qreal extraSpa
 }
 
 qreal draw(QPainter &painter, const QRectF &rect, const QString &text, const QFont &font,
-           const QColor &color, qreal extraSpacing, Qt::Alignment alignment)
+    const QColor &color, qreal extraSpacing, Qt::Alignment alignment)
 {
     QList<QTextLayout *> layouts;
     const qreal h = layoutText(layouts, text, font, rect.width(), extraSpacing, alignment);

@@ -8,7 +8,8 @@
 class QPainter;
 
 // Wrapped text with extra line spacing, for the painted illustrations.
-namespace TextPaint {
+namespace TextPaint
+{
 
 // Height of `text` wrapped to `width` with `extraSpacing` px between lines.
 qreal height(const QString &text, const QFont &font, qreal width, qreal extraSpacing);
@@ -16,6 +17,6 @@ qreal height(const QString &text, const QFont &font, qreal width, qreal extraSpa
 // Draws `text` wrapped inside `rect` (lines aligned by `alignment`: left or centre);
 // returns the height used. Lines beyond the rect are still drawn (callers clip).
 qreal draw(QPainter &painter, const QRectF &rect, const QString &text, const QFont &font,
-           const QColor &color, qreal extraSpacing, Qt::Alignment alignment);
+    const QColor &color, qreal extraSpacing, Qt::Alignment alignment);
 
 } // namespace TextPaint

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 
-namespace Theme {
+namespace Theme
+{
 
-namespace {
+namespace
+{
 
 QColor rgb(double r, double g, double b)
 {
@@ -18,37 +20,92 @@ QColor rgb(double r, double g, double b)
 
 const QStringList &indicFallbacks()
 {
-    static const QStringList families{QStringLiteral("Noto Sans Malayalam"),
-                                      QStringLiteral("Noto Sans Tamil"),
-                                      QStringLiteral("Noto Sans Telugu"),
-                                      QStringLiteral("Noto Sans Devanagari"),
-                                      QStringLiteral("DejaVu Sans")};
+    static const QStringList families { QStringLiteral("Noto Sans Malayalam"),
+        QStringLiteral("Noto Sans Tamil"), QStringLiteral("Noto Sans Telugu"),
+        QStringLiteral("Noto Sans Devanagari"), QStringLiteral("DejaVu Sans") };
     return families;
 }
 
 } // namespace
 
-QColor canvas() { return rgb(0.98, 0.96, 0.92); }
-QColor surface() { return rgb(1.0, 0.995, 0.98); }
-QColor ink() { return rgb(0.20, 0.23, 0.20); }
-QColor outline() { return rgb(0.85, 0.83, 0.77); }
-QColor accent() { return rgb(0.22, 0.36, 0.19); }
-QColor softGreen() { return rgb(0.87, 0.91, 0.80); }
-QColor sidebar() { return rgb(0.965, 0.955, 0.93); }
+QColor canvas()
+{
+    return rgb(0.98, 0.96, 0.92);
+}
+QColor surface()
+{
+    return rgb(1.0, 0.995, 0.98);
+}
+QColor ink()
+{
+    return rgb(0.20, 0.23, 0.20);
+}
+QColor outline()
+{
+    return rgb(0.85, 0.83, 0.77);
+}
+QColor accent()
+{
+    return rgb(0.22, 0.36, 0.19);
+}
+QColor softGreen()
+{
+    return rgb(0.87, 0.91, 0.80);
+}
+QColor sidebar()
+{
+    return rgb(0.965, 0.955, 0.93);
+}
 
-QColor orange() { return rgb(1.0, 0.584, 0.0); }
-QColor blue() { return rgb(0.0, 0.478, 1.0); }
-QColor green() { return rgb(0.204, 0.780, 0.349); }
-QColor purple() { return rgb(0.686, 0.322, 0.871); }
-QColor indigo() { return rgb(0.345, 0.337, 0.839); }
-QColor teal() { return rgb(0.188, 0.690, 0.780); }
-QColor cyan() { return rgb(0.196, 0.678, 0.902); }
-QColor gray() { return rgb(0.557, 0.557, 0.576); }
-QColor brown() { return rgb(0.635, 0.518, 0.369); }
-QColor red() { return rgb(1.0, 0.231, 0.188); }
-QColor yellow() { return rgb(1.0, 0.8, 0.0); }
+QColor orange()
+{
+    return rgb(1.0, 0.584, 0.0);
+}
+QColor blue()
+{
+    return rgb(0.0, 0.478, 1.0);
+}
+QColor green()
+{
+    return rgb(0.204, 0.780, 0.349);
+}
+QColor purple()
+{
+    return rgb(0.686, 0.322, 0.871);
+}
+QColor indigo()
+{
+    return rgb(0.345, 0.337, 0.839);
+}
+QColor teal()
+{
+    return rgb(0.188, 0.690, 0.780);
+}
+QColor cyan()
+{
+    return rgb(0.196, 0.678, 0.902);
+}
+QColor gray()
+{
+    return rgb(0.557, 0.557, 0.576);
+}
+QColor brown()
+{
+    return rgb(0.635, 0.518, 0.369);
+}
+QColor red()
+{
+    return rgb(1.0, 0.231, 0.188);
+}
+QColor yellow()
+{
+    return rgb(1.0, 0.8, 0.0);
+}
 
-QColor secondary() { return withAlpha(ink(), 0.62); }
+QColor secondary()
+{
+    return withAlpha(ink(), 0.62);
+}
 
 QColor withAlpha(QColor color, double opacity)
 {
@@ -58,12 +115,13 @@ QColor withAlpha(QColor color, double opacity)
 
 QStringList systemFamilies()
 {
-    return QStringList{QStringLiteral("Noto Sans")} + indicFallbacks();
+    return QStringList { QStringLiteral("Noto Sans") } + indicFallbacks();
 }
 
 QStringList roundedFamilies()
 {
-    return QStringList{QStringLiteral("Comfortaa"), QStringLiteral("Noto Sans")} + indicFallbacks();
+    return QStringList { QStringLiteral("Comfortaa"), QStringLiteral("Noto Sans") }
+    + indicFallbacks();
 }
 
 QFont font(int pixels, QFont::Weight weight, bool rounded)
@@ -79,16 +137,46 @@ QFont font(int pixels, QFont::Weight weight, bool rounded)
     return f;
 }
 
-QFont largeTitle() { return font(26); }
-QFont title() { return font(22); }
-QFont title2() { return font(17); }
-QFont title3() { return font(15); }
-QFont headline() { return font(13, QFont::Bold); }
-QFont body() { return font(13); }
-QFont callout() { return font(12); }
-QFont subheadline() { return font(11); }
-QFont footnote() { return font(10); }
-QFont caption() { return font(10); }
+QFont largeTitle()
+{
+    return font(26);
+}
+QFont title()
+{
+    return font(22);
+}
+QFont title2()
+{
+    return font(17);
+}
+QFont title3()
+{
+    return font(15);
+}
+QFont headline()
+{
+    return font(13, QFont::Bold);
+}
+QFont body()
+{
+    return font(13);
+}
+QFont callout()
+{
+    return font(12);
+}
+QFont subheadline()
+{
+    return font(11);
+}
+QFont footnote()
+{
+    return font(10);
+}
+QFont caption()
+{
+    return font(10);
+}
 
 void install(QApplication &app)
 {
@@ -114,7 +202,7 @@ void install(QApplication &app)
     p.setColor(QPalette::Mid, outline());
     p.setColor(QPalette::Dark, outline().darker(130));
     p.setColor(QPalette::Shadow, withAlpha(ink(), 0.3));
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    for (auto role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
         p.setColor(QPalette::Disabled, role, withAlpha(ink(), 0.4));
     app.setPalette(p);
     app.setFont(body());

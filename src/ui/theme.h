@@ -8,7 +8,8 @@ class QWidget;
 
 // The shared look of every window: six theme colours, the platform colours the pages
 // name ("system orange", ...), text styles in device-independent pixels and the fonts.
-namespace Theme {
+namespace Theme
+{
 
 // Theme colours (opaque sRGB).
 QColor canvas();

@@ -3,7 +3,9 @@
 #include <QPainter>
 
 TintedFrame::TintedFrame(const QColor &fill, qreal radius, QWidget *parent)
-    : QWidget(parent), m_fill(fill), m_radius(radius)
+    : QWidget(parent)
+    , m_fill(fill)
+    , m_radius(radius)
 {
 }
 

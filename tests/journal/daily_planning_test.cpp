@@ -9,12 +9,14 @@
 #include "journal/priority_draft.h"
 #include "ui/shape_button.h"
 
-namespace {
+namespace
+{
 
 Instant at(const char *isoUtc)
 {
     return Instant::fromUnixSeconds(
-        double(QDateTime::fromString(QString::fromLatin1(isoUtc) + QLatin1Char('Z'), Qt::ISODate).toSecsSinceEpoch()));
+        double(QDateTime::fromString(QString::fromLatin1(isoUtc) + QLatin1Char('Z'), Qt::ISODate)
+                   .toSecsSinceEpoch()));
 }
 
 Calendar utc()
@@ -40,20 +42,20 @@ QStringList titles(const QList<DailyPriority> &list)
 
 TEST(DailyPlanningTest, TasksSelectTheCalendarDayInStoredOrder)
 {
-    const QList<DailyPriority> all{priority("late", "2026-06-01T23:59:59"), priority("next", "2026-06-02T00:00:00"),
-                                   priority("b", "2026-06-01T14:37:00"),   priority("c", "2026-06-01T00:00:00"),
-                                   priority("d", "2026-06-01T09:00:00")};
+    const QList<DailyPriority> all { priority("late", "2026-06-01T23:59:59"),
+        priority("next", "2026-06-02T00:00:00"), priority("b", "2026-06-01T14:37:00"),
+        priority("c", "2026-06-01T00:00:00"), priority("d", "2026-06-01T09:00:00") };
     EXPECT_EQ(titles(DailyPlanning::tasks(all, at("2026-06-01T08:00:00"), utc())),
-              (QStringList{"late", "b", "c", "d"}));
+        (QStringList { "late", "b", "c", "d" }));
     EXPECT_TRUE(DailyPlanning::tasks({}, at("2026-06-01T08:00:00"), utc()).isEmpty());
 }
 
 TEST(DailyPlanningTest, SavingKeepsOtherDaysAndUnseenPriorities)
 {
     // Four priorities today (the editor shows three) and one yesterday.
-    QList<DailyPriority> stored{priority("t1", "2026-06-01T09:00:00"), priority("y1", "2026-05-31T09:00:00"),
-                                priority("t2", "2026-06-01T10:00:00"), priority("t3", "2026-06-01T11:00:00"),
-                                priority("t4", "2026-06-01T12:00:00")};
+    QList<DailyPriority> stored { priority("t1", "2026-06-01T09:00:00"),
+        priority("y1", "2026-05-31T09:00:00"), priority("t2", "2026-06-01T10:00:00"),
+        priority("t3", "2026-06-01T11:00:00"), priority("t4", "2026-06-01T12:00:00") };
     const Instant day = at("2026-06-01T00:00:00");
     const auto handed = DailyPlanning::tasks(stored, day, utc());
     ASSERT_EQ(handed.size(), 4);
@@ -63,10 +65,11 @@ TEST(DailyPlanningTest, SavingKeepsOtherDaysAndUnseenPriorities)
     renamed.removeAt(1); // t2 cleared in the editor
     const auto result = DailyPlanning::replaceDay(stored, day, handed, renamed, utc());
     // The fourth priority, never shown, stays where it was; the saved list goes last.
-    EXPECT_EQ(titles(result), (QStringList{"y1", "t4", "t1 edited", "t3"}));
+    EXPECT_EQ(titles(result), (QStringList { "y1", "t4", "t1 edited", "t3" }));
 
     // Saving an empty list removes the shown ones only.
-    EXPECT_EQ(titles(DailyPlanning::replaceDay(stored, day, handed, {}, utc())), (QStringList{"y1", "t4"}));
+    EXPECT_EQ(titles(DailyPlanning::replaceDay(stored, day, handed, {}, utc())),
+        (QStringList { "y1", "t4" }));
     // Nothing handed: nothing removed.
     EXPECT_EQ(DailyPlanning::replaceDay(stored, day, {}, {}, utc()).size(), 5);
 }
@@ -75,7 +78,7 @@ TEST(PriorityDraftTest, PadsTrimsAndClears)
 {
     const Instant opened = at("2026-06-01T23:30:00");
     const Instant start = at("2026-06-01T00:00:00");
-    QList<DailyPriority> given{priority("  Write the report \n", "2026-06-01T09:00:00")};
+    QList<DailyPriority> given { priority("  Write the report \n", "2026-06-01T09:00:00") };
     given[0].detail = QStringLiteral(" note ");
     given[0].completedAt = at("2026-06-01T10:00:00");
     PriorityDraft draft(given, opened);
@@ -116,10 +119,10 @@ TEST(PriorityDraftTest, PadsTrimsAndClears)
 TEST(PriorityDraftTest, KeepsOnlyTheFirstThree)
 {
     QList<DailyPriority> four;
-    for (const char *t : {"a", "b", "c", "d"})
+    for (const char *t : { "a", "b", "c", "d" })
         four << priority(t, "2026-06-01T09:00:00");
     PriorityDraft draft(four, at("2026-06-01T09:00:00"));
-    EXPECT_EQ(titles(draft.tasks), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(titles(draft.tasks), (QStringList { "a", "b", "c" }));
 }
 
 TEST(DailyPriorityEditorTest, OpensEmptyAndSavesTheStartOfTheDay)
@@ -127,10 +130,13 @@ TEST(DailyPriorityEditorTest, OpensEmptyAndSavesTheStartOfTheDay)
     std::optional<Instant> savedDay;
     std::optional<QList<DailyPriority>> savedList;
     const Instant opened = at("2026-06-01T23:30:00");
-    DailyPriorityEditor editor(opened, {}, [&](Instant day, const QList<DailyPriority> &list) {
-        savedDay = day;
-        savedList = list;
-    }, utc());
+    DailyPriorityEditor editor(
+        opened, {},
+        [&](Instant day, const QList<DailyPriority> &list) {
+            savedDay = day;
+            savedList = list;
+        },
+        utc());
     editor.show();
     QApplication::processEvents();
     EXPECT_EQ(editor.size(), QSize(620, 560));
@@ -156,7 +162,7 @@ TEST(DailyPriorityEditorTest, TypingCountsAndAddAnotherFocusesTheFirstBlank)
     DailyPriorityEditor editor(at("2026-06-01T09:00:00"), {}, {}, utc());
     editor.show();
     QApplication::processEvents();
-    for (int slot : {0, 2}) {
+    for (int slot : { 0, 2 }) {
         editor.titleField(slot)->setFocus();
         editor.titleField(slot)->insert(QStringLiteral("Task"));
     }

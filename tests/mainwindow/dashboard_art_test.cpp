@@ -7,7 +7,8 @@
 #include "ui/dashboard_art.h"
 #include "mainwindow/progress_widgets.h"
 
-namespace {
+namespace
+{
 
 TEST(DashboardArtTest, TailPathFollowsItsOwnFrame)
 {
@@ -60,23 +61,24 @@ TEST(ProgressWidgetsTest, WellnessRingLabelsAndFractions)
     WellnessRing water(QStringLiteral("Water"), QStringLiteral("drop.fill"), 9, 6, Qt::cyan);
     EXPECT_DOUBLE_EQ(water.fraction(), 1.0);
     EXPECT_EQ(water.accessibleName(), QStringLiteral("Water: 9 of 6 acknowledged check-ins"));
-    EXPECT_EQ(water.toolTip(), QStringLiteral("Today’s acknowledged reminders. A gentle daily target, not a "
-                                              "measurement of physical activity."));
+    EXPECT_EQ(water.toolTip(),
+        QStringLiteral("Today’s acknowledged reminders. A gentle daily target, not a "
+                       "measurement of physical activity."));
     WellnessRing tasks(QStringLiteral("Tasks"), QStringLiteral("checkmark"), 3, 0, Qt::red);
     EXPECT_DOUBLE_EQ(tasks.fraction(), 0.0);
     EXPECT_EQ(tasks.accessibleName(), QStringLiteral("Tasks: 3 of 0 tasks completed"));
     EXPECT_EQ(tasks.toolTip(), QStringLiteral("Today’s completed priorities"));
     EXPECT_EQ(ProgressText::wellnessRingLabel(QStringLiteral("tasks"), 1, 2),
-              QStringLiteral("tasks: 1 of 2 acknowledged check-ins"));
+        QStringLiteral("tasks: 1 of 2 acknowledged check-ins"));
 }
 
 TEST(ProgressWidgetsTest, DiagramFractionsAndLegend)
 {
     TodayProgressDiagram diagram(0, 0, 8, 1, 3);
-    EXPECT_EQ(diagram.fractions(), (QList<double>{0, 1, 1.0 / 3, 1}));
+    EXPECT_EQ(diagram.fractions(), (QList<double> { 0, 1, 1.0 / 3, 1 }));
     EXPECT_EQ(diagram.legendValues(),
-              (QList<QString>{QStringLiteral("0/0"), QStringLiteral("8/6"), QStringLiteral("1/3"),
-                              QStringLiteral("3/3")}));
+        (QList<QString> { QStringLiteral("0/0"), QStringLiteral("8/6"), QStringLiteral("1/3"),
+            QStringLiteral("3/3") }));
 }
 
 TEST(ProgressWidgetsTest, BlinkWeightAndFrames)

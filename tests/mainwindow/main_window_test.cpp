@@ -28,7 +28,8 @@
 #include "settings/onboarding_view.h"
 #include "settings/settings_page.h"
 
-namespace {
+namespace
+{
 
 template <class T> T *findByName(QWidget *root, const QString &name)
 {
@@ -55,9 +56,9 @@ DailyPriority task(const char *title, Instant day)
     return p;
 }
 
-struct Window
-{
-    explicit Window(FakeWindowStore &store) : view(store, store.services)
+struct Window {
+    explicit Window(FakeWindowStore &store)
+        : view(store, store.services)
     {
         view.resize(1280, 860);
         view.show();
@@ -99,13 +100,15 @@ TEST(OnboardingTest, StepsLanguageAndFinish)
     EXPECT_EQ(view.counter()->text(), QStringLiteral("2 of 2"));
     EXPECT_EQ(view.languagePicker()->count(), 2);
     EXPECT_EQ(view.languagePicker()->itemText(0), QStringLiteral("English"));
-    EXPECT_EQ(view.preview()->text(), QStringLiteral("A gentle reminder: you deserve a little care today, too."));
+    EXPECT_EQ(view.preview()->text(),
+        QStringLiteral("A gentle reminder: you deserve a little care today, too."));
     view.back()->click();
     EXPECT_EQ(view.counter()->text(), QStringLiteral("1 of 2"));
     view.getStarted()->click();
     emit view.languagePicker()->activated(1);
     EXPECT_EQ(store.languageValue, AppLanguage::malayalam);
-    EXPECT_NE(view.preview()->text(), QStringLiteral("A gentle reminder: you deserve a little care today, too."));
+    EXPECT_NE(view.preview()->text(),
+        QStringLiteral("A gentle reminder: you deserve a little care today, too."));
     view.next()->click();
     EXPECT_TRUE(store.calls.contains(QStringLiteral("finishOnboarding")));
     EXPECT_TRUE(store.state.onboardingComplete.value_or(false));
@@ -120,7 +123,9 @@ TEST(MainViewTest, SidebarRoutesAndMarksTheSelectedRow)
     QStringList titles;
     for (SidebarRow *row : view.sidebar()->rows())
         titles << row->accessibleName();
-    EXPECT_EQ(titles, (QStringList{"Today", "Reminders", "Character", "Calendar", "Journal", "Insights", "Settings"}));
+    EXPECT_EQ(titles,
+        (QStringList {
+            "Today", "Reminders", "Character", "Calendar", "Journal", "Insights", "Settings" }));
     EXPECT_TRUE(view.sidebar()->rows().at(0)->isSelected());
     EXPECT_NE(qobject_cast<TodayPage *>(view.currentPage()), nullptr);
 
@@ -141,7 +146,8 @@ TEST(MainViewTest, SidebarRoutesAndMarksTheSelectedRow)
         } else if (row->page() != Page::today) {
             auto *placeholder = qobject_cast<ComingSoonPage *>(view.currentPage());
             ASSERT_NE(placeholder, nullptr) << row->accessibleName().toStdString();
-            EXPECT_TRUE(visibleLabelTexts(placeholder).contains(QStringLiteral("This page is coming soon.")));
+            EXPECT_TRUE(visibleLabelTexts(placeholder)
+                            .contains(QStringLiteral("This page is coming soon.")));
         }
         const bool header = row->page() == Page::reminders || row->page() == Page::character;
         EXPECT_EQ(view.header()->isVisible(), header) << row->accessibleName().toStdString();
@@ -154,7 +160,7 @@ TEST(MainViewTest, SidebarRoutesAndMarksTheSelectedRow)
     EXPECT_NE(qobject_cast<FocusPage *>(view.currentPage()), nullptr);
     EXPECT_TRUE(view.header()->isVisible());
     const QStringList header = visibleLabelTexts(view.header());
-    EXPECT_EQ(header, (QStringList{"Focus", "One thing at a time is enough."}));
+    EXPECT_EQ(header, (QStringList { "Focus", "One thing at a time is enough." }));
 }
 
 TEST(MainViewTest, ErrorBannerShowsAndDismisses)
@@ -184,7 +190,8 @@ TEST(MainViewTest, PauseMenuEntries)
     Window window(store);
     MainView &view = window.view;
     EXPECT_EQ(view.pauseMenu()->text(), QStringLiteral("Pause reminders"));
-    EXPECT_EQ(view.pauseEntries(), (QStringList{"Pause for an hour", "Pause for today", "I’m presenting"}));
+    EXPECT_EQ(view.pauseEntries(),
+        (QStringList { "Pause for an hour", "Pause for today", "I’m presenting" }));
 
     store.clock = utcInstant("2026-06-01T10:00:00");
     view.choosePauseEntry(QStringLiteral("Pause for an hour"));
@@ -222,7 +229,7 @@ TEST(MainViewTest, DeleteConfirmation)
     keep.title = QStringLiteral("Keep");
     Reminder drop;
     drop.title = QStringLiteral("Drop");
-    store.state.reminders = {drop, keep, drop};
+    store.state.reminders = { drop, keep, drop };
     Window window(store);
     window.view.ui().deleting = drop;
     window.view.ui().publish();
@@ -255,21 +262,22 @@ TEST(MainViewTest, WellbeingShortcutTile)
     Reminder water;
     water.builtInID = QStringLiteral("water");
     water.enabled = false;
-    store.state.reminders = {water};
+    store.state.reminders = { water };
     Window window(store);
     EXPECT_EQ(window.view.shortcutStatus(QStringLiteral("water")), QStringLiteral("Paused"));
-    EXPECT_EQ(window.view.shortcutStatus(QStringLiteral("stretch")), QStringLiteral("Set your rhythm"));
+    EXPECT_EQ(
+        window.view.shortcutStatus(QStringLiteral("stretch")), QStringLiteral("Set your rhythm"));
     store.state.reminders[0].enabled = true;
     EXPECT_EQ(window.view.shortcutStatus(QStringLiteral("water")), QStringLiteral("Every 60 min"));
 
-    std::unique_ptr<QWidget> tile(window.view.wellbeingShortcut(QStringLiteral("Water"), QStringLiteral("drop.fill"),
-                                                                Theme::blue(), QStringLiteral("water")));
+    std::unique_ptr<QWidget> tile(window.view.wellbeingShortcut(QStringLiteral("Water"),
+        QStringLiteral("drop.fill"), Theme::blue(), QStringLiteral("water")));
     EXPECT_EQ(tile->accessibleName(), QStringLiteral("Edit Water reminder"));
     qobject_cast<QAbstractButton *>(tile.get())->click();
     ASSERT_TRUE(window.view.ui().editing);
     EXPECT_EQ(window.view.ui().editing->id, water.id);
-    std::unique_ptr<QWidget> missing(window.view.wellbeingShortcut(QStringLiteral("Stretch"), QStringLiteral("figure.walk"),
-                                                                   Theme::green(), QStringLiteral("stretch")));
+    std::unique_ptr<QWidget> missing(window.view.wellbeingShortcut(QStringLiteral("Stretch"),
+        QStringLiteral("figure.walk"), Theme::green(), QStringLiteral("stretch")));
     qobject_cast<QAbstractButton *>(missing.get())->click();
     EXPECT_EQ(store.pageValue, Page::reminders);
 }
@@ -284,7 +292,8 @@ TEST(TodayPageTest, GreetingNameAndEmptyPriorities)
     EXPECT_EQ(today->greetingLabel()->accessibleName(), QStringLiteral("Good morning, Friend"));
     EXPECT_EQ(today->statusLabel()->text(), QStringLiteral("Ready when you need a nudge"));
     const QStringList texts = visibleLabelTexts(today->prioritiesCard());
-    EXPECT_TRUE(texts.contains(QStringLiteral("You’ve finished all the important tasks for today.")));
+    EXPECT_TRUE(
+        texts.contains(QStringLiteral("You’ve finished all the important tasks for today.")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Start your day by adding up to three priorities.")));
     QStringList buttons;
     for (ShapeButton *b : today->prioritiesCard()->findChildren<ShapeButton *>())
@@ -302,19 +311,24 @@ TEST(TodayPageTest, PrioritiesCompleteRenumberAndKeepTheirMenus)
 {
     FakeWindowStore store;
     const Instant now = store.nowValue;
-    store.state.dailyPriorities = QList<DailyPriority>{task("Write", now), task("Call", now), task("Read", now),
-                                                       task("Walk", now), task("Yesterday", now - 86400)};
+    store.state.dailyPriorities = QList<DailyPriority> { task("Write", now), task("Call", now),
+        task("Read", now), task("Walk", now), task("Yesterday", now - 86400) };
     Window window(store);
     auto *today = qobject_cast<TodayPage *>(window.view.currentPage());
     ASSERT_NE(today, nullptr);
     EXPECT_EQ(today->pendingTasks().size(), 4);
-    for (const char *title : {"Write", "Call", "Read", "Walk"}) {
-        EXPECT_NE(findByName<ShapeButton>(today, QStringLiteral("Mark %1 complete").arg(QString::fromUtf8(title))), nullptr);
-        EXPECT_NE(findByName<MenuButton>(today, QStringLiteral("Actions for %1").arg(QString::fromUtf8(title))), nullptr);
+    for (const char *title : { "Write", "Call", "Read", "Walk" }) {
+        EXPECT_NE(findByName<ShapeButton>(
+                      today, QStringLiteral("Mark %1 complete").arg(QString::fromUtf8(title))),
+            nullptr);
+        EXPECT_NE(findByName<MenuButton>(
+                      today, QStringLiteral("Actions for %1").arg(QString::fromUtf8(title))),
+            nullptr);
     }
     EXPECT_EQ(findByName<ShapeButton>(today, QStringLiteral("Mark Yesterday complete")), nullptr);
     // The first row's Done is filled.
-    EXPECT_EQ(findByName<ShapeButton>(today, QStringLiteral("Mark Write complete"))->look().fill, Theme::accent());
+    EXPECT_EQ(findByName<ShapeButton>(today, QStringLiteral("Mark Write complete"))->look().fill,
+        Theme::accent());
 
     // An unchanged list keeps its rows (and any open menu) across ticks.
     MenuButton *menu = findByName<MenuButton>(today, QStringLiteral("Actions for Call"));
@@ -326,7 +340,8 @@ TEST(TodayPageTest, PrioritiesCompleteRenumberAndKeepTheirMenus)
     EXPECT_EQ(store.state.dailyPriorities->at(0).completedAt, now + 1);
     EXPECT_EQ(store.saves, 1);
     EXPECT_EQ(findByName<ShapeButton>(today, QStringLiteral("Mark Write complete")), nullptr);
-    EXPECT_EQ(findByName<ShapeButton>(today, QStringLiteral("Mark Call complete"))->look().fill, Theme::accent());
+    EXPECT_EQ(findByName<ShapeButton>(today, QStringLiteral("Mark Call complete"))->look().fill,
+        Theme::accent());
 
     // A priority removed meanwhile is ignored and nothing is saved.
     today->finishPriority(QUuid::createUuid());
@@ -337,7 +352,8 @@ TEST(TodayPageTest, PrioritiesSheetKeepsUnseenPriorities)
 {
     FakeWindowStore store;
     const Instant now = store.nowValue;
-    store.state.dailyPriorities = QList<DailyPriority>{task("A", now), task("B", now), task("C", now), task("D", now)};
+    store.state.dailyPriorities
+        = QList<DailyPriority> { task("A", now), task("B", now), task("C", now), task("D", now) };
     Window window(store);
     window.view.ui().planning = true;
     window.view.ui().publish();
@@ -351,7 +367,7 @@ TEST(TodayPageTest, PrioritiesSheetKeepsUnseenPriorities)
     QStringList titles;
     for (const auto &p : *store.state.dailyPriorities)
         titles << p.title;
-    EXPECT_EQ(titles, (QStringList{"D", "A", "C"}));
+    EXPECT_EQ(titles, (QStringList { "D", "A", "C" }));
     EXPECT_FALSE(window.view.ui().planning);
     EXPECT_EQ(window.view.priorityEditor(), nullptr);
 }
@@ -365,7 +381,9 @@ TEST(TodayPageTest, WideLayoutOnlyWhenItFits)
     // Even at the window's minimum width the content fits two columns.
     EXPECT_TRUE(today->isWide());
     EXPECT_EQ(today->progressCard()->width(), 360);
-    EXPECT_EQ(today->progressCard()->x() - (today->prioritiesCard()->x() + today->prioritiesCard()->width()), 18);
+    EXPECT_EQ(today->progressCard()->x()
+            - (today->prioritiesCard()->x() + today->prioritiesCard()->width()),
+        18);
     EXPECT_EQ(today->prioritiesCard()->y(), today->progressCard()->y());
     // The leaning companion stands over the card's top trailing corner.
     const QPoint card = today->progressCard()->mapTo(today, QPoint(0, 0));
@@ -383,14 +401,15 @@ TEST(TodayPageTest, OneColumnWhenNarrow)
     FakeWindowStore store;
     ViewState ui;
     MainView sheets(store, store.services);
-    PageContext context{store, ui, sheets, store.services};
+    PageContext context { store, ui, sheets, store.services };
     TodayPage today(context);
     today.resize(807, 1600);
     today.show();
     QApplication::processEvents();
     EXPECT_FALSE(today.isWide());
     // Priorities, then the progress card 180 px further down (room for the companion).
-    EXPECT_EQ(today.progressCard()->y(), today.prioritiesCard()->y() + today.prioritiesCard()->height() + 18 + 180);
+    EXPECT_EQ(today.progressCard()->y(),
+        today.prioritiesCard()->y() + today.prioritiesCard()->height() + 18 + 180);
     EXPECT_LT(today.progressCard()->y(), today.focusCard()->y());
     EXPECT_EQ(today.progressCard()->width(), 807);
     today.resize(808, 1600);
@@ -427,7 +446,7 @@ TEST(TodayPageTest, ProgressAndInspiration)
 {
     FakeWindowStore store;
     const Instant now = store.nowValue;
-    store.state.dailyPriorities = QList<DailyPriority>{task("A", now)};
+    store.state.dailyPriorities = QList<DailyPriority> { task("A", now) };
     store.state.dailyPriorities->first().completedAt = now;
     Window window(store);
     auto *today = qobject_cast<TodayPage *>(window.view.currentPage());
@@ -435,14 +454,16 @@ TEST(TodayPageTest, ProgressAndInspiration)
     for (int i = 0; i < 7; ++i)
         today->drankWater();
     const QStringList texts = visibleLabelTexts(today->progressCard());
-    for (const char *text : {"Today’s progress", "1/1", "7/6", "0m", "2/4", "goals met", "You’re doing great."})
+    for (const char *text :
+        { "Today’s progress", "1/1", "7/6", "0m", "2/4", "goals met", "You’re doing great." })
         EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
     EXPECT_EQ(store.state.wellbeingCheckIns->size(), 7);
     EXPECT_NE(store.state.wellbeingCheckIns->at(0).id, store.state.wellbeingCheckIns->at(1).id);
 
     auto *quote = today->inspirationCard()->findChild<CompanionInspiration *>();
     ASSERT_NE(quote, nullptr);
-    EXPECT_EQ(quote->quote(), QStringLiteral("Progress isn’t about doing more. It’s about showing up for yourself."));
+    EXPECT_EQ(quote->quote(),
+        QStringLiteral("Progress isn’t about doing more. It’s about showing up for yourself."));
     findByName<ShapeButton>(today, QStringLiteral("Inspiration 3"))->click();
     EXPECT_EQ(quote->quote(), QStringLiteral("One small step is enough to begin again."));
     findByName<ShapeButton>(today, QStringLiteral("Next inspiration"))->click();
@@ -461,7 +482,7 @@ TEST(FocusPageTest, ChipsBeginPreviewAndEnd)
     QStringList chips;
     for (ShapeButton *chip : focus->chips())
         chips << chip->text();
-    EXPECT_EQ(chips, (QStringList{"15 min", "25 min", "45 min", "60 min"}));
+    EXPECT_EQ(chips, (QStringList { "15 min", "25 min", "45 min", "60 min" }));
     EXPECT_EQ(focus->chips().at(1)->look().foreground, Theme::accent());
     EXPECT_EQ(focus->beginButton()->text(), QStringLiteral("Begin focus"));
 

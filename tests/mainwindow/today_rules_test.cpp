@@ -8,11 +8,13 @@
 #include "ui/theme.h"
 #include "mainwindow/today_rules.h"
 
-namespace {
+namespace
+{
 
 Instant instant(const char *isoUtc)
 {
-    QDateTime t = QDateTime::fromString(QString::fromLatin1(isoUtc) + QLatin1Char('Z'), Qt::ISODate);
+    QDateTime t
+        = QDateTime::fromString(QString::fromLatin1(isoUtc) + QLatin1Char('Z'), Qt::ISODate);
     return Instant::fromUnixSeconds(double(t.toSecsSinceEpoch()));
 }
 
@@ -23,10 +25,14 @@ std::unique_ptr<Calendar> zone(const char *id)
 
 TEST(TodayRulesTest, GreetingByHourInTheZone)
 {
-    struct Case { const char *utc; const char *expected; };
-    const Case cases[] = {{"2026-06-01T11:59:00", "Good morning,"},   {"2026-06-01T12:00:00", "Good afternoon,"},
-                          {"2026-06-01T16:59:59", "Good afternoon,"}, {"2026-06-01T17:00:00", "Good evening,"},
-                          {"2026-06-01T00:30:00", "Good morning,"},   {"2026-06-01T23:59:00", "Good evening,"}};
+    struct Case {
+        const char *utc;
+        const char *expected;
+    };
+    const Case cases[] = { { "2026-06-01T11:59:00", "Good morning," },
+        { "2026-06-01T12:00:00", "Good afternoon," }, { "2026-06-01T16:59:59", "Good afternoon," },
+        { "2026-06-01T17:00:00", "Good evening," }, { "2026-06-01T00:30:00", "Good morning," },
+        { "2026-06-01T23:59:00", "Good evening," } };
     auto utc = zone("UTC");
     for (const auto &c : cases)
         EXPECT_EQ(TodayRules::greeting(utc->hour(instant(c.utc))), QString::fromUtf8(c.expected))
@@ -47,12 +53,13 @@ TEST(TodayRulesTest, DateLineUsesLocaleOrder)
 {
     auto utc = zone("UTC");
     EXPECT_EQ(TodayRules::dateLine(instant("2026-12-14T10:00:00"), *utc, QStringLiteral("en_US")),
-              QStringLiteral("Monday, December 14"));
+        QStringLiteral("Monday, December 14"));
     EXPECT_EQ(TodayRules::dateLine(instant("2026-12-14T10:00:00"), *utc, QStringLiteral("en_GB")),
-              QStringLiteral("Monday, 14 December"));
+        QStringLiteral("Monday, 14 December"));
     // 23:30 UTC is already Tuesday in Tokyo.
-    EXPECT_EQ(TodayRules::dateLine(instant("2026-12-14T23:30:00"), *zone("Asia/Tokyo"), QStringLiteral("en_US")),
-              QStringLiteral("Tuesday, December 15"));
+    EXPECT_EQ(TodayRules::dateLine(
+                  instant("2026-12-14T23:30:00"), *zone("Asia/Tokyo"), QStringLiteral("en_US")),
+        QStringLiteral("Tuesday, December 15"));
 }
 
 TEST(TodayRulesTest, WideLayoutOnlyWhenColumnsFit)
@@ -67,15 +74,18 @@ TEST(TodayRulesTest, FocusTextsAndProgress)
     EXPECT_EQ(TodayRules::focusLengthText(5), QStringLiteral("05:00"));
     EXPECT_EQ(TodayRules::focusLengthText(60), QStringLiteral("60:00"));
 
-    struct Case { qint64 remaining, minutes; double expected; };
+    struct Case {
+        qint64 remaining, minutes;
+        double expected;
+    };
     const Case cases[] = {
-        {900, 25, 0.4},      // ten minutes into 25
-        {0, 25, 1.0},        // reached the end before the tick completed it
-        {1500, 25, 0.0},     // just started
-        {1500, 0, 0.0},      // damaged length: would be 1 − 1500, clamped
-        {60, -5, 0.0},       // negative length
-        {-30, 25, 1.0},      // never below zero remaining
-        {1, 0, 0.0},
+        { 900, 25, 0.4 }, // ten minutes into 25
+        { 0, 25, 1.0 }, // reached the end before the tick completed it
+        { 1500, 25, 0.0 }, // just started
+        { 1500, 0, 0.0 }, // damaged length: would be 1 − 1500, clamped
+        { 60, -5, 0.0 }, // negative length
+        { -30, 25, 1.0 }, // never below zero remaining
+        { 1, 0, 0.0 },
     };
     for (const auto &c : cases)
         EXPECT_NEAR(TodayRules::focusProgress(c.remaining, c.minutes), c.expected, 1e-9)
@@ -87,7 +97,8 @@ TEST(TodayRulesTest, InspirationCycles)
     EXPECT_EQ(TodayRules::inspirations().size(), 3);
     EXPECT_EQ(TodayRules::nextInspiration(0), 1);
     EXPECT_EQ(TodayRules::nextInspiration(2), 0);
-    EXPECT_EQ(TodayRules::inspirations().at(2), QStringLiteral("One small step is enough to begin again."));
+    EXPECT_EQ(TodayRules::inspirations().at(2),
+        QStringLiteral("One small step is enough to begin again."));
 }
 
 TEST(TodayRulesTest, PriorityRowsCycleEveryThree)
@@ -111,16 +122,20 @@ TEST(TodayRulesTest, ReminderTintByBuiltInId)
 
 TEST(TodayRulesTest, StartOfNextDayAcrossDstAndSkippedMidnight)
 {
-    struct Case { const char *zone; const char *now; const char *expected; };
+    struct Case {
+        const char *zone;
+        const char *now;
+        const char *expected;
+    };
     const Case cases[] = {
-        {"UTC", "2026-06-01T23:59:00", "2026-06-02T00:00:00"},
+        { "UTC", "2026-06-01T23:59:00", "2026-06-02T00:00:00" },
         // London springs forward on 29 March: the next midnight is BST.
-        {"Europe/London", "2026-03-29T10:00:00", "2026-03-29T23:00:00"},
-        {"Europe/London", "2026-03-28T12:00:00", "2026-03-29T00:00:00"},
+        { "Europe/London", "2026-03-29T10:00:00", "2026-03-29T23:00:00" },
+        { "Europe/London", "2026-03-28T12:00:00", "2026-03-29T00:00:00" },
         // London falls back on 25 October: that day has 25 hours.
-        {"Europe/London", "2026-10-25T00:30:00", "2026-10-26T00:00:00"},
+        { "Europe/London", "2026-10-25T00:30:00", "2026-10-26T00:00:00" },
         // São Paulo skipped midnight on 4 November 2018: the day began at 01:00 (−02).
-        {"America/Sao_Paulo", "2018-11-03T15:00:00", "2018-11-04T03:00:00"},
+        { "America/Sao_Paulo", "2018-11-03T15:00:00", "2018-11-04T03:00:00" },
     };
     for (const auto &c : cases)
         EXPECT_EQ(TodayRules::startOfNextDay(instant(c.now), *zone(c.zone)), instant(c.expected))

@@ -13,8 +13,8 @@ TEST(PlatformTexts, NoAdaptedTextNamesTheOtherPlatform)
     // Links to the other platform's settings panes open the matching folder here.
     const QRegularExpression panes(QStringLiteral("^Open \\w+ permissions$"));
     for (const auto &[original, local] : PlatformTexts::table()) {
-        EXPECT_TRUE(original.contains(foreign) || original.contains(steps)
-                    || original.contains(panes))
+        EXPECT_TRUE(
+            original.contains(foreign) || original.contains(steps) || original.contains(panes))
             << original.toStdString();
         EXPECT_FALSE(local.contains(foreign)) << local.toStdString();
         EXPECT_EQ(PlatformTexts::adapted(original), local);

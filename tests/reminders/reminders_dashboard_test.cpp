@@ -70,7 +70,8 @@ protected:
         m_page = std::make_unique<RemindersDashboard>(
             *m_window, [this](const Reminder &r) { m_edited.append(r); },
             [this](const Reminder &r) { m_deleted.append(r); });
-        QObject::connect(m_window.get(), &WindowStore::changed, m_page.get(), &RemindersDashboard::refresh);
+        QObject::connect(
+            m_window.get(), &WindowStore::changed, m_page.get(), &RemindersDashboard::refresh);
         m_page->resize(1000, 1400);
         m_page->show();
         return m_page.get();
@@ -204,8 +205,8 @@ protected:
     {
         m_saved.clear();
         m_window = std::make_unique<StoreWindow>(storeWith(readyDocument(0)), m_clock);
-        auto editor = std::make_unique<ReminderEditor>(reminder, *m_window,
-            [this](const Reminder &r) { m_saved.append(r); });
+        auto editor = std::make_unique<ReminderEditor>(
+            reminder, *m_window, [this](const Reminder &r) { m_saved.append(r); });
         editor->show();
         return editor;
     }

@@ -326,7 +326,6 @@ TEST(RemindersRules, PreviewMomentOfABuiltInReminder)
     EXPECT_FALSE(plain.reminderKind || plain.messageKey);
 }
 
-
 TEST(RemindersRules, GroupTexts)
 {
     EXPECT_EQ(groupCountText(6, true), QStringLiteral("6 available"));

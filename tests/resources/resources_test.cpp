@@ -35,7 +35,8 @@
 #include "platform/linux/media_audio_player.h"
 #include "platform/bundle.h"
 
-namespace {
+namespace
+{
 
 struct SheetRequest {
     int columns = 0;
@@ -47,35 +48,35 @@ struct SheetRequest {
 std::map<QString, SheetRequest> requestedSheets()
 {
     std::map<QString, SheetRequest> sheets;
-    QList<std::optional<QString>> ids{std::nullopt, QStringLiteral("no-such-reaction")};
+    QList<std::optional<QString>> ids { std::nullopt, QStringLiteral("no-such-reaction") };
     for (const auto &r : CharacterReaction::curatedReactions())
         ids.append(r.id);
     for (const auto &r : CharacterReaction::legacyReactions())
         ids.append(r.id);
-    QList<std::optional<KelvoMessage>> kinds{std::nullopt};
+    QList<std::optional<KelvoMessage>> kinds { std::nullopt };
     for (KelvoMessage m : KelvoMessages::allCases)
         kinds.append(m);
     for (const auto &id : ids)
         for (const auto &kind : kinds)
             for (Emotion emotion : Emotions::allCases)
-                for (bool waiting : {false, true})
-                    for (double t : {0.0, 0.8, 4.5, 4.9}) {
+                for (bool waiting : { false, true })
+                    for (double t : { 0.0, 0.8, 4.5, 4.9 }) {
                         const CompanionScenePose pose
                             = CompanionSceneMotion::pose(kind, emotion, waiting, t, true, id);
-                        sheets[pose.sheet] = {pose.columns, pose.rows};
+                        sheets[pose.sheet] = { pose.columns, pose.rows };
                     }
     // The dance scale measures the curious scene against the dancing one.
-    sheets[QStringLiteral("KelvoUnified-curious")] = {4, 2};
+    sheets[QStringLiteral("KelvoUnified-curious")] = { 4, 2 };
     return sheets;
 }
 
 QStringList pictureNames()
 {
-    return {QStringLiteral("CharacterForward"), QStringLiteral("CharacterBlink"),
-            QStringLiteral("CharacterGlance"), QStringLiteral("KelvoCoconut"),
-            QStringLiteral("KelvoCoconutSmile"), QString::fromLatin1(DashboardArt::kThinking),
-            QString::fromLatin1(DashboardArt::kLeaning), QString::fromLatin1(DashboardArt::kApproving),
-            QStringLiteral("KelvoProgressWatcher"), QStringLiteral("KelvoIcon")};
+    return { QStringLiteral("CharacterForward"), QStringLiteral("CharacterBlink"),
+        QStringLiteral("CharacterGlance"), QStringLiteral("KelvoCoconut"),
+        QStringLiteral("KelvoCoconutSmile"), QString::fromLatin1(DashboardArt::kThinking),
+        QString::fromLatin1(DashboardArt::kLeaning), QString::fromLatin1(DashboardArt::kApproving),
+        QStringLiteral("KelvoProgressWatcher"), QStringLiteral("KelvoIcon") };
 }
 
 QImage bundled(const QString &name)
@@ -125,7 +126,8 @@ TEST_P(SceneSheet, CutsIntoItsFramesInReadingOrder)
     const auto labelling = CompanionArtwork::label(
         sheet, CompanionArtwork::minimumRegionSize(sheet.width(), sheet.height(), cells));
     EXPECT_EQ(labelling.components.size(), cells) << "a prop or speck as big as a pose";
-    const auto ordered = CompanionArtwork::readingOrder(labelling.components, grid.columns, grid.rows);
+    const auto ordered
+        = CompanionArtwork::readingOrder(labelling.components, grid.columns, grid.rows);
     ASSERT_EQ(ordered.size(), cells);
     const int cellW = sheet.width() / grid.columns, cellH = sheet.height() / grid.rows;
     std::set<int> baselines;
@@ -143,19 +145,19 @@ TEST_P(SceneSheet, CutsIntoItsFramesInReadingOrder)
             ++sizes[tag];
     int detached = 0;
     for (const auto &[tag, count] : sizes)
-        if (count > 20 && std::none_of(labelling.components.begin(), labelling.components.end(),
-                                       [&](const auto &c) { return c.tag == tag; }))
+        if (count > 20
+            && std::none_of(labelling.components.begin(), labelling.components.end(),
+                [&](const auto &c) { return c.tag == tag; }))
             ++detached;
     EXPECT_EQ(detached, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(BundledArt, SceneSheet,
-    testing::ValuesIn([] {
-        std::vector<QString> names;
-        for (const auto &[name, grid] : requestedSheets())
-            names.push_back(name);
-        return names;
-    }()),
+INSTANTIATE_TEST_SUITE_P(BundledArt, SceneSheet, testing::ValuesIn([] {
+    std::vector<QString> names;
+    for (const auto &[name, grid] : requestedSheets())
+        names.push_back(name);
+    return names;
+}()),
     [](const testing::TestParamInfo<QString> &param) {
         QString name = param.param;
         name.replace(QLatin1Char('-'), QLatin1Char('_'));
@@ -164,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(BundledArt, SceneSheet,
 
 TEST(BundledArt, DancerIsShownAtTheSizeOfTheOtherScenes)
 {
-    const QList<QImage> dancing = CompanionArtwork::frames(QStringLiteral("KelvoUnified-dancing"), 4, 2);
+    const QList<QImage> dancing
+        = CompanionArtwork::frames(QStringLiteral("KelvoUnified-dancing"), 4, 2);
     ASSERT_EQ(dancing.size(), 8);
     // The same head drawn in both scenes: the hair measures alike, so no enlargement.
     const double scale = CompanionArtwork::danceDisplayScale(dancing, QSizeF(280, 200));
@@ -176,7 +179,7 @@ TEST(BundledArt, FaceSheetsChangeOnlyTheEyesUnderTheEyeBand)
 {
     const QList<QImage> forward = PortraitSheets::load(QStringLiteral("CharacterForward"));
     ASSERT_EQ(forward.size(), 8);
-    for (const char *name : {"CharacterBlink", "CharacterGlance"}) {
+    for (const char *name : { "CharacterBlink", "CharacterGlance" }) {
         SCOPED_TRACE(name);
         const QList<QImage> other = PortraitSheets::load(QString::fromLatin1(name));
         ASSERT_EQ(other.size(), 8);
@@ -185,11 +188,11 @@ TEST(BundledArt, FaceSheetsChangeOnlyTheEyesUnderTheEyeBand)
             // Cells have the face box's proportions, so the band maps straight onto them.
             const QSize cell = forward[i].size();
             EXPECT_NEAR(double(cell.width()) / cell.height(),
-                        PortraitSheets::kFaceBox.width() / PortraitSheets::kFaceBox.height(), 0.01);
+                PortraitSheets::kFaceBox.width() / PortraitSheets::kFaceBox.height(), 0.01);
             const double k = cell.width() / PortraitSheets::kFaceBox.width();
             const QRectF band = PortraitSheets::eyeBand(Emotions::allCases[std::size_t(i)]);
             const QRect inside(QPointF(band.left() * k, band.top() * k).toPoint(),
-                               QPointF(band.right() * k, band.bottom() * k).toPoint());
+                QPointF(band.right() * k, band.bottom() * k).toPoint());
             const auto diff = differences(forward[i], other[i]);
             int within = 0, outside = 0;
             for (int y = 0; y < cell.height(); ++y)
@@ -204,14 +207,15 @@ TEST(BundledArt, FaceSheetsChangeOnlyTheEyesUnderTheEyeBand)
 
 TEST(BundledArt, ProgressWatcherBlinksWhereTheViewRevealsIt)
 {
-    const QList<QImage> frames = ProgressWatcherRules::frames(bundled(QStringLiteral("KelvoProgressWatcher")));
+    const QList<QImage> frames
+        = ProgressWatcherRules::frames(bundled(QStringLiteral("KelvoProgressWatcher")));
     ASSERT_EQ(frames.size(), 2);
     ASSERT_EQ(frames[0].size(), frames[1].size());
     const int w = frames[0].width(), h = frames[0].height();
     const auto diff = differences(frames[0], frames[1]);
     // The two revealed ellipses, a little larger for the mask's soft edge.
     auto revealed = [&](int x, int y) {
-        for (const QPointF c : {QPointF(0.45 * w, 0.395 * h), QPointF(0.6 * w, 0.425 * h)}) {
+        for (const QPointF c : { QPointF(0.45 * w, 0.395 * h), QPointF(0.6 * w, 0.425 * h) }) {
             const double dx = (x - c.x()) / (0.08 * w + 2), dy = (y - c.y()) / (0.045 * h + 2);
             if (dx * dx + dy * dy <= 1)
                 return true;
@@ -252,7 +256,9 @@ TEST(BundledArt, CoconutSmileFitsItsFaceMask)
 TEST(BundledArt, EachClipSpeaksItsOwnLine)
 {
     // The generator's script of lines, read from the source tree beside this test.
-    QFile file(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("../../tools/voices/lines.tsv")));
+    QFile file(QFileInfo(QString::fromUtf8(__FILE__))
+                   .dir()
+                   .filePath(QStringLiteral("../../tools/voices/lines.tsv")));
     if (!file.open(QIODevice::ReadOnly))
         GTEST_SKIP() << "source tree not available";
     QHash<QString, QString> lines;
@@ -262,12 +268,13 @@ TEST(BundledArt, EachClipSpeaksItsOwnLine)
         if (parts.size() == 3 && !parts[0].startsWith(QLatin1Char('#')))
             lines.insert(parts[0], parts[2]);
     }
-    QHash<QString, QString> expected{
-        {QStringLiteral("VoiceFocus"), text(AppLanguage::malayalam, KelvoMessage::focus)},
-        {QStringLiteral("VoiceSleepy"), text(AppLanguage::malayalam, KelvoMessage::bitSleepy)},
-        {QStringLiteral("VoicePreview"), text(AppLanguage::malayalam, KelvoMessage::preview)}};
+    QHash<QString, QString> expected { { QStringLiteral("VoiceFocus"),
+                                           text(AppLanguage::malayalam, KelvoMessage::focus) },
+        { QStringLiteral("VoiceSleepy"), text(AppLanguage::malayalam, KelvoMessage::bitSleepy) },
+        { QStringLiteral("VoicePreview"), text(AppLanguage::malayalam, KelvoMessage::preview) } };
     for (const auto &r : CharacterReaction::curatedReactions())
-        expected.insert(CharacterReaction::updatedVoices().value(r.id), r.malayalamDialogue.value_or(QString()));
+        expected.insert(CharacterReaction::updatedVoices().value(r.id),
+            r.malayalamDialogue.value_or(QString()));
     for (const QString &id : ReminderSoundAccess::bundledVoiceIDs()) {
         if (id == QLatin1String("Kelvo"))
             continue; // the default voice is the companion's chime, not a line
@@ -275,7 +282,8 @@ TEST(BundledArt, EachClipSpeaksItsOwnLine)
     }
 }
 
-namespace {
+namespace
+{
 
 // Decodes a bundled sound completely, without playing it; its length in seconds, or a
 // negative number when it cannot be decoded.
@@ -292,9 +300,8 @@ double decodedSeconds(const QString &file)
         const QAudioBuffer buffer = decoder.read();
         lastEnd = std::max(lastEnd, buffer.startTime() + buffer.duration());
     });
-    QObject::connect(&decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), [&](QAudioDecoder::Error) {
-        failed = true;
-    });
+    QObject::connect(&decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error),
+        [&](QAudioDecoder::Error) { failed = true; });
     QObject::connect(&decoder, &QAudioDecoder::finished, [&] { done = true; });
     decoder.start();
     QElapsedTimer timer;
@@ -340,8 +347,8 @@ TEST(BundledSound, MediaPlayerLoadsBundledSoundsByTheirResourceUrl)
 {
     // The audio layer hands the player the resource's own URL. The length is known once
     // the player runs, with or without an audio device; it is stopped straight away.
-    for (const QString &file : {Bundle::path(QStringLiteral("VoiceWater"), QStringLiteral("mp3")),
-                                Bundle::path(QStringLiteral("Glass"), QStringLiteral("wav"))}) {
+    for (const QString &file : { Bundle::path(QStringLiteral("VoiceWater"), QStringLiteral("mp3")),
+             Bundle::path(QStringLiteral("Glass"), QStringLiteral("wav")) }) {
         SCOPED_TRACE(file.toStdString());
         ASSERT_TRUE(file.startsWith(QLatin1String(":/")));
         QMediaPlayer player;
@@ -353,7 +360,7 @@ TEST(BundledSound, MediaPlayerLoadsBundledSoundsByTheirResourceUrl)
         QElapsedTimer timer;
         timer.start();
         while (player.duration() <= 0 && player.mediaStatus() != QMediaPlayer::InvalidMedia
-               && timer.elapsed() < 10000)
+            && timer.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         player.stop();
         EXPECT_NE(player.mediaStatus(), QMediaPlayer::InvalidMedia);

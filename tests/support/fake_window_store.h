@@ -13,7 +13,8 @@
 inline Instant utcInstant(const char *iso)
 {
     return Instant::fromUnixSeconds(
-        double(QDateTime::fromString(QString::fromLatin1(iso) + QLatin1Char('Z'), Qt::ISODate).toSecsSinceEpoch()));
+        double(QDateTime::fromString(QString::fromLatin1(iso) + QLatin1Char('Z'), Qt::ISODate)
+                   .toSecsSinceEpoch()));
 }
 
 // A store for view tests: holds the published values and records the actions.
@@ -121,12 +122,12 @@ public:
     }
     SuperpowerSetting powerSetting(const QString &id) const override
     {
-        return state.superpowers.value_or(SuperpowerState{}).setting(id);
+        return state.superpowers.value_or(SuperpowerState {}).setting(id);
     }
     void setPowerSetting(const QString &id, const SuperpowerSetting &setting) override
     {
         calls << QStringLiteral("setPowerSetting ") + id;
-        SuperpowerState powers = state.superpowers.value_or(SuperpowerState{});
+        SuperpowerState powers = state.superpowers.value_or(SuperpowerState {});
         powers.settings.insert(id, setting);
         state.superpowers = powers;
         ++saves;
@@ -136,19 +137,46 @@ public:
     {
         calls << QStringLiteral("previewPower ") + definition.id;
     }
-    void setName(const QString &name) override { editPreferences([&](Preferences &p) { p.name = name; }); }
-    void setCompanionEnabled(bool on) override { editPreferences([&](Preferences &p) { p.companionEnabled = on; }); }
-    void setAnimateCharacter(bool on) override { editPreferences([&](Preferences &p) { p.animateCharacter = on; }); }
-    void setAudioMode(const QString &mode) override { editPreferences([&](Preferences &p) { p.audioMode = mode; }); }
-    void setSound(bool on) override { editPreferences([&](Preferences &p) { p.sound = on; }); }
+    void setName(const QString &name) override
+    {
+        editPreferences([&](Preferences &p) { p.name = name; });
+    }
+    void setCompanionEnabled(bool on) override
+    {
+        editPreferences([&](Preferences &p) { p.companionEnabled = on; });
+    }
+    void setAnimateCharacter(bool on) override
+    {
+        editPreferences([&](Preferences &p) { p.animateCharacter = on; });
+    }
+    void setAudioMode(const QString &mode) override
+    {
+        editPreferences([&](Preferences &p) { p.audioMode = mode; });
+    }
+    void setSound(bool on) override
+    {
+        editPreferences([&](Preferences &p) { p.sound = on; });
+    }
     void setNotificationSound(const QString &name) override
     {
         editPreferences([&](Preferences &p) { p.vixSoundName = name; });
     }
-    void setSoundVolume(double volume) override { editPreferences([&](Preferences &p) { p.soundVolume = volume; }); }
-    void setQuietEnabled(bool on) override { editPreferences([&](Preferences &p) { p.quietEnabled = on; }); }
-    void setQuietStart(int hour) override { editPreferences([&](Preferences &p) { p.quietStart = hour; }); }
-    void setQuietEnd(int hour) override { editPreferences([&](Preferences &p) { p.quietEnd = hour; }); }
+    void setSoundVolume(double volume) override
+    {
+        editPreferences([&](Preferences &p) { p.soundVolume = volume; });
+    }
+    void setQuietEnabled(bool on) override
+    {
+        editPreferences([&](Preferences &p) { p.quietEnabled = on; });
+    }
+    void setQuietStart(int hour) override
+    {
+        editPreferences([&](Preferences &p) { p.quietStart = hour; });
+    }
+    void setQuietEnd(int hour) override
+    {
+        editPreferences([&](Preferences &p) { p.quietEnd = hour; });
+    }
     void previewAudio() override { calls << QStringLiteral("previewAudio"); }
     void showError(const QString &sentence) override
     {
@@ -165,11 +193,12 @@ public:
     int wellbeingCount(WellbeingKind kind, Instant day) const override
     {
         int count = 0;
-        for (const auto &c : state.wellbeingCheckIns.value_or(QList<WellbeingCheckIn>{}))
+        for (const auto &c : state.wellbeingCheckIns.value_or(QList<WellbeingCheckIn> {}))
             count += c.kind == kind && m_calendar.isSameDay(c.date, day) ? 1 : 0;
         return count;
     }
-    qint64 activityMinutes(const QList<IdleBreak> &breaks, Instant, const std::optional<IdleBreak> &) const override
+    qint64 activityMinutes(
+        const QList<IdleBreak> &breaks, Instant, const std::optional<IdleBreak> &) const override
     {
         qint64 total = 0;
         for (const auto &b : breaks)
@@ -201,7 +230,7 @@ public:
         Reminder copy = reminder;
         copy.nextFire = Schedule::nextFire(copy, nowValue, m_calendar);
         auto found = std::find_if(state.reminders.begin(), state.reminders.end(),
-                                  [&](const Reminder &r) { return r.id == reminder.id; });
+            [&](const Reminder &r) { return r.id == reminder.id; });
         if (found != state.reminders.end())
             *found = copy;
         else
@@ -216,7 +245,8 @@ public:
     bool setReminderEnabled(const QUuid &id, bool enabled) override
     {
         calls << QStringLiteral("setReminderEnabled");
-        return DocumentEdits::setReminderEnabled(state, id, enabled, nowValue, m_calendar) && saved();
+        return DocumentEdits::setReminderEnabled(state, id, enabled, nowValue, m_calendar)
+            && saved();
     }
     bool completePriority(const QUuid &id) override
     {
@@ -230,25 +260,27 @@ public:
             return false;
         for (DailyPriority &priority : *state.dailyPriorities) {
             if (priority.id == id) {
-                priority.completedAt = priority.completedAt ? std::nullopt : std::optional<Instant>(clock);
+                priority.completedAt
+                    = priority.completedAt ? std::nullopt : std::optional<Instant>(clock);
                 return saved();
             }
         }
         return false;
     }
-    void saveDayPriorities(Instant day, const QList<DailyPriority> &handed, const QList<DailyPriority> &kept) override
+    void saveDayPriorities(
+        Instant day, const QList<DailyPriority> &handed, const QList<DailyPriority> &kept) override
     {
         calls << QStringLiteral("saveDayPriorities");
-        state.dailyPriorities = DailyPlanning::replaceDay(state.dailyPriorities.value_or(QList<DailyPriority>{}), day,
-                                                          handed, kept, m_calendar);
+        state.dailyPriorities = DailyPlanning::replaceDay(
+            state.dailyPriorities.value_or(QList<DailyPriority> {}), day, handed, kept, m_calendar);
         saved();
     }
     void logWellbeing(const QList<WellbeingKind> &kinds) override
     {
         calls << QStringLiteral("logWellbeing");
-        auto list = state.wellbeingCheckIns.value_or(QList<WellbeingCheckIn>{});
+        auto list = state.wellbeingCheckIns.value_or(QList<WellbeingCheckIn> {});
         for (WellbeingKind kind : kinds)
-            list.append(WellbeingCheckIn{QUuid::createUuid(), nowValue, kind, std::nullopt});
+            list.append(WellbeingCheckIn { QUuid::createUuid(), nowValue, kind, std::nullopt });
         state.wellbeingCheckIns = list;
         saved();
     }
@@ -256,8 +288,8 @@ public:
     bool saveJournalEntry(Instant day, const QString &text) override
     {
         calls << QStringLiteral("saveJournalEntry");
-        state.journalEntries = JournalEntries::saving(state.journalEntries.value_or(QList<JournalEntry>{}), day,
-                                                      text, m_calendar);
+        state.journalEntries = JournalEntries::saving(
+            state.journalEntries.value_or(QList<JournalEntry> {}), day, text, m_calendar);
         errorValue.reset();
         saved();
         if (failJournalWrites)

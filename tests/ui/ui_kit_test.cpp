@@ -11,15 +11,22 @@
 #include "ui/symbols.h"
 #include "ui/theme.h"
 
-namespace {
+namespace
+{
 
 TEST(ThemeTest, ColoursHoldTheirComponents)
 {
-    struct Case { QColor colour; double r, g, b; };
+    struct Case {
+        QColor colour;
+        double r, g, b;
+    };
     const Case cases[] = {
-        {Theme::canvas(), 0.98, 0.96, 0.92},  {Theme::surface(), 1.0, 0.995, 0.98},
-        {Theme::ink(), 0.20, 0.23, 0.20},     {Theme::outline(), 0.85, 0.83, 0.77},
-        {Theme::accent(), 0.22, 0.36, 0.19},  {Theme::softGreen(), 0.87, 0.91, 0.80},
+        { Theme::canvas(), 0.98, 0.96, 0.92 },
+        { Theme::surface(), 1.0, 0.995, 0.98 },
+        { Theme::ink(), 0.20, 0.23, 0.20 },
+        { Theme::outline(), 0.85, 0.83, 0.77 },
+        { Theme::accent(), 0.22, 0.36, 0.19 },
+        { Theme::softGreen(), 0.87, 0.91, 0.80 },
     };
     for (const auto &c : cases) {
         EXPECT_NEAR(c.colour.redF(), c.r, 1e-3);
@@ -42,15 +49,16 @@ TEST(ThemeTest, FontsAreSizedInPixels)
 
 TEST(SymbolsTest, NamesResolveAndUnknownFallsBackToBell)
 {
-    for (const char *name : {"house.fill", "bell", "target", "moon", "checkmark", "ellipsis",
-                             "drop.fill", "figure.walk", "moon.fill", "leaf.fill", "play.fill",
-                             "sparkle", "exclamationmark.triangle", "quote.opening", "xmark"}) {
+    for (const char *name : { "house.fill", "bell", "target", "moon", "checkmark", "ellipsis",
+             "drop.fill", "figure.walk", "moon.fill", "leaf.fill", "play.fill", "sparkle",
+             "exclamationmark.triangle", "quote.opening", "xmark" }) {
         EXPECT_TRUE(Symbols::has(QString::fromLatin1(name))) << name;
         EXPECT_EQ(Symbols::resourcePath(QString::fromLatin1(name)),
-                  QStringLiteral(":/symbols/") + QString::fromLatin1(name) + QStringLiteral(".svg"));
+            QStringLiteral(":/symbols/") + QString::fromLatin1(name) + QStringLiteral(".svg"));
     }
     EXPECT_FALSE(Symbols::has(QStringLiteral("no.such.symbol")));
-    EXPECT_EQ(Symbols::resourcePath(QStringLiteral("no.such.symbol")), QStringLiteral(":/symbols/bell.svg"));
+    EXPECT_EQ(Symbols::resourcePath(QStringLiteral("no.such.symbol")),
+        QStringLiteral(":/symbols/bell.svg"));
     EXPECT_EQ(Symbols::resourcePath(QString()), QStringLiteral(":/symbols/bell.svg"));
 
     const QImage tinted = Symbols::pixmap(QStringLiteral("bell"), 20, Qt::red, 1.0).toImage();
@@ -58,7 +66,8 @@ TEST(SymbolsTest, NamesResolveAndUnknownFallsBackToBell)
     for (int y = 0; y < tinted.height() && !sawRed; ++y)
         for (int x = 0; x < tinted.width(); ++x)
             if (tinted.pixelColor(x, y).alpha() > 200) {
-                sawRed = tinted.pixelColor(x, y).red() > 200 && tinted.pixelColor(x, y).green() < 50;
+                sawRed
+                    = tinted.pixelColor(x, y).red() > 200 && tinted.pixelColor(x, y).green() < 50;
                 break;
             }
     EXPECT_TRUE(sawRed);
@@ -95,9 +104,11 @@ TEST(PillTest, DefaultsToSparkle)
 
 TEST(RingsTest, FractionIsCappedAndGuarded)
 {
-    struct Case { double value, goal, expected; };
-    const Case cases[] = {{3, 0, 0}, {9, 6, 1}, {3, 6, 0.5}, {0, 0, 0}, {2, 3, 2.0 / 3},
-                          {5, 0.5, 0}, {std::nan(""), 6, 0}};
+    struct Case {
+        double value, goal, expected;
+    };
+    const Case cases[] = { { 3, 0, 0 }, { 9, 6, 1 }, { 3, 6, 0.5 }, { 0, 0, 0 }, { 2, 3, 2.0 / 3 },
+        { 5, 0.5, 0 }, { std::nan(""), 6, 0 } };
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(Rings::fraction(c.value, c.goal), c.expected) << c.value << "/" << c.goal;
 }

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
-namespace art {
+namespace art
+{
 
-namespace {
+namespace
+{
 
-constexpr double kLine = 3.2;          // outline width
+constexpr double kLine = 3.2; // outline width
 constexpr double kUpperArm = 68;
 constexpr double kForearm = 64;
 constexpr double kSleeve = 29;
@@ -25,15 +27,30 @@ QPen outlinePen(double width = kLine)
     return pen;
 }
 
-double shoulderY(const Pose &pose) { return -128 - 3 * pose.breathe; }
+double shoulderY(const Pose &pose)
+{
+    return -128 - 3 * pose.breathe;
+}
 
 // The upper body leans by shearing: points higher up move further sideways, the waist
 // stays put, so the bottom edge never tilts.
-QPointF shear(const Pose &pose, QPointF pt) { return {pt.x() - pose.lean * pt.y() / 250.0, pt.y()}; }
+QPointF shear(const Pose &pose, QPointF pt)
+{
+    return { pt.x() - pose.lean * pt.y() / 250.0, pt.y() };
+}
 
-QPointF unit(double degrees) { return {std::cos(qDegreesToRadians(degrees)), std::sin(qDegreesToRadians(degrees))}; }
-double angleOf(QPointF v) { return qRadiansToDegrees(std::atan2(v.y(), v.x())); }
-double length(QPointF v) { return std::hypot(v.x(), v.y()); }
+QPointF unit(double degrees)
+{
+    return { std::cos(qDegreesToRadians(degrees)), std::sin(qDegreesToRadians(degrees)) };
+}
+double angleOf(QPointF v)
+{
+    return qRadiansToDegrees(std::atan2(v.y(), v.x()));
+}
+double length(QPointF v)
+{
+    return std::hypot(v.x(), v.y());
+}
 
 // A limb segment: a thick outline pass, then the fill, so joined segments share one
 // clean silhouette when all outlines are drawn before all fills.
@@ -257,11 +274,11 @@ QPainterPath hairFront()
     QPainterPath path;
     path.moveTo(-59, 8);
     path.cubicTo(-62, -30, -50, -60, -16, -68);
-    path.cubicTo(2, -74, 18, -74, 30, -68);     // a soft crown
+    path.cubicTo(2, -74, 18, -74, 30, -68); // a soft crown
     path.cubicTo(48, -60, 62, -42, 60, 6);
-    path.cubicTo(56, -10, 52, -20, 44, -26);    // right temple
-    path.cubicTo(34, -18, 20, -20, 12, -30);    // scallop
-    path.cubicTo(2, -20, -14, -20, -22, -30);   // scallop
+    path.cubicTo(56, -10, 52, -20, 44, -26); // right temple
+    path.cubicTo(34, -18, 20, -20, 12, -30); // scallop
+    path.cubicTo(2, -20, -14, -20, -22, -30); // scallop
     path.cubicTo(-30, -22, -42, -22, -48, -26); // scallop
     path.cubicTo(-54, -16, -56, -4, -59, 8);
     path.closeSubpath();
@@ -301,7 +318,7 @@ void drawHeadphones(QPainter &p, bool front)
         p.drawPath(band);
         return;
     }
-    for (int side : {-1, 1}) {
+    for (int side : { -1, 1 }) {
         QPainterPath cup;
         cup.addRoundedRect(QRectF(side * 64 - 11, -10, 22, 34), 9, 9);
         filled(p, cup, QColor(0xf2, 0x6b, 0x5b));
@@ -332,25 +349,24 @@ void drawHand(QPainter &p, QPointF at, double direction, Hand shape, bool mirror
     if (mirror)
         p.scale(1, -1);
     // Local frame: +x points away from the wrist, -y is the thumb side.
-    auto finger = [&](QPointF a, QPointF b, double w) {
-        segmentOutline(p, a, b, w);
-    };
-    auto fingerFill = [&](QPointF a, QPointF b, double w) { segmentFill(p, a, b, w, palette::skin); };
+    auto finger = [&](QPointF a, QPointF b, double w) { segmentOutline(p, a, b, w); };
+    auto fingerFill
+        = [&](QPointF a, QPointF b, double w) { segmentFill(p, a, b, w, palette::skin); };
     switch (shape) {
     case Hand::Open: {
-        const QPointF tips[] = {{22, -10}, {26, -3}, {26, 4}, {21, 10}};
+        const QPointF tips[] = { { 22, -10 }, { 26, -3 }, { 26, 4 }, { 21, 10 } };
         for (const auto &t : tips)
-            finger({4, t.y() * 0.6}, t, 7.5);
-        finger({-2, -7}, {8, -22}, 8);
-        ellipse(p, {0, 0}, kHandRadius, kHandRadius, palette::skin);
+            finger({ 4, t.y() * 0.6 }, t, 7.5);
+        finger({ -2, -7 }, { 8, -22 }, 8);
+        ellipse(p, { 0, 0 }, kHandRadius, kHandRadius, palette::skin);
         for (const auto &t : tips)
-            fingerFill({4, t.y() * 0.6}, t, 7.5);
-        fingerFill({-2, -7}, {8, -22}, 8);
+            fingerFill({ 4, t.y() * 0.6 }, t, 7.5);
+        fingerFill({ -2, -7 }, { 8, -22 }, 8);
         p.setPen(Qt::NoPen);
         p.setBrush(palette::skin);
         p.drawEllipse(QPointF(2, 0), kHandRadius - 2.5, kHandRadius - 3);
         p.setPen(outlinePen(1.8));
-        for (double y : {-6.5, 0.5, 7.0})
+        for (double y : { -6.5, 0.5, 7.0 })
             p.drawLine(QPointF(15, y), QPointF(22, y * 1.1));
         break;
     }
@@ -358,9 +374,9 @@ void drawHand(QPainter &p, QPointF at, double direction, Hand shape, bool mirror
         // Knuckles forward, thumb pointing to local -y.
         QPainterPath fist;
         fist.addRoundedRect(QRectF(-12, -10, 24, 22), 9, 9);
-        finger({2, -9}, {2, -25}, 9);
+        finger({ 2, -9 }, { 2, -25 }, 9);
         filled(p, fist, palette::skin);
-        fingerFill({2, -9}, {2, -25}, 9);
+        fingerFill({ 2, -9 }, { 2, -25 }, 9);
         QPen crease = outlinePen(2.0);
         p.setPen(crease);
         p.drawLine(QPointF(12, -1), QPointF(5, -1));
@@ -368,20 +384,20 @@ void drawHand(QPainter &p, QPointF at, double direction, Hand shape, bool mirror
         break;
     }
     case Hand::Point: {
-        finger({4, -4}, {26, -4}, 8);
-        ellipse(p, {0, 1}, kHandRadius, kHandRadius * 0.9, palette::skin);
-        fingerFill({4, -4}, {26, -4}, 8);
+        finger({ 4, -4 }, { 26, -4 }, 8);
+        ellipse(p, { 0, 1 }, kHandRadius, kHandRadius * 0.9, palette::skin);
+        fingerFill({ 4, -4 }, { 26, -4 }, 8);
         break;
     }
     case Hand::Ok: {
         // Thumb and index make a ring, the other fingers stand up: "superb".
         p.scale(1.25, 1.25);
-        const QPointF tips[] = {{14, -20}, {8, -22}, {2, -21}};
+        const QPointF tips[] = { { 14, -20 }, { 8, -22 }, { 2, -21 } };
         for (const auto &t : tips)
-            finger({t.x() * 0.5, -6}, t, 6.5);
-        ellipse(p, {0, 0}, kHandRadius, kHandRadius * 0.9, palette::skin);
+            finger({ t.x() * 0.5, -6 }, t, 6.5);
+        ellipse(p, { 0, 0 }, kHandRadius, kHandRadius * 0.9, palette::skin);
         for (const auto &t : tips)
-            fingerFill({t.x() * 0.5, -6}, t, 6.5);
+            fingerFill({ t.x() * 0.5, -6 }, t, 6.5);
         p.setPen(outlinePen(3.0));
         p.setBrush(palette::skin);
         p.drawEllipse(QPointF(14, 2), 7, 7);
@@ -395,11 +411,11 @@ void drawHand(QPainter &p, QPointF at, double direction, Hand shape, bool mirror
     }
     case Hand::Heart: {
         // Half of a heart, curled fingers over the top, thumb at the bottom.
-        finger({0, 0}, {10, -12}, 10);
-        finger({0, 4}, {14, 10}, 8);
-        ellipse(p, {0, 0}, kHandRadius * 0.9, kHandRadius * 0.9, palette::skin);
-        fingerFill({0, 0}, {10, -12}, 10);
-        fingerFill({0, 4}, {14, 10}, 8);
+        finger({ 0, 0 }, { 10, -12 }, 10);
+        finger({ 0, 4 }, { 14, 10 }, 8);
+        ellipse(p, { 0, 0 }, kHandRadius * 0.9, kHandRadius * 0.9, palette::skin);
+        fingerFill({ 0, 0 }, { 10, -12 }, 10);
+        fingerFill({ 0, 4 }, { 14, 10 }, 8);
         break;
     }
     case Hand::Fist:
@@ -407,10 +423,10 @@ void drawHand(QPainter &p, QPointF at, double direction, Hand shape, bool mirror
     case Hand::Relaxed:
     case Hand::Hidden: {
         if (shape != Hand::Fist)
-            finger({0, -6}, {9, -13}, 7.5);
-        ellipse(p, {0, 0}, kHandRadius, kHandRadius * 0.92, palette::skin);
+            finger({ 0, -6 }, { 9, -13 }, 7.5);
+        ellipse(p, { 0, 0 }, kHandRadius, kHandRadius * 0.92, palette::skin);
         if (shape != Hand::Fist)
-            fingerFill({0, -6}, {9, -13}, 7.5);
+            fingerFill({ 0, -6 }, { 9, -13 }, 7.5);
         QPen crease = outlinePen(2.0);
         p.setPen(crease);
         p.drawLine(QPointF(7, -2), QPointF(12, -2));
@@ -447,7 +463,9 @@ ArmGeometry solveArm(const Pose &pose, const Arm &arm, bool left)
     const double outward = left ? -1 : 1;
     if (arm.bend == 0) {
         // Elbows hang down and a little outwards, as relaxed arms do.
-        auto score = [&](QPointF e) { return 0.35 * (e.x() - g.shoulder.x()) * outward + (e.y() - g.shoulder.y()); };
+        auto score = [&](QPointF e) {
+            return 0.35 * (e.x() - g.shoulder.x()) * outward + (e.y() - g.shoulder.y());
+        };
         g.elbow = score(e1) > score(e2) ? e1 : e2;
     } else
         g.elbow = (((e1.x() - e2.x()) * outward > 0) == (arm.bend > 0)) ? e1 : e2;
@@ -473,7 +491,8 @@ void drawArm(QPainter &p, const Pose &pose, const Arm &arm, bool left, bool draw
     const QPointF dir = (g.elbow - g.shoulder) / std::max(length(g.elbow - g.shoulder), 1.0);
     const QPointF n(-dir.y(), dir.x());
     p.setPen(outlinePen(2.4));
-    p.drawLine(sleeveEnd - n * (kSleeve / 2 - 1) - dir * 3, sleeveEnd + n * (kSleeve / 2 - 1) - dir * 3);
+    p.drawLine(
+        sleeveEnd - n * (kSleeve / 2 - 1) - dir * 3, sleeveEnd + n * (kSleeve / 2 - 1) - dir * 3);
     if (drawHandToo)
         drawHand(p, g.hand, g.handAngle, arm.shape, left);
 }
@@ -488,12 +507,15 @@ void drawTorso(QPainter &p, const Pose &pose)
 {
     const double top = shoulderY(pose);
     QPainterPath body;
-    body.moveTo(shear(pose, {-58, 4}));
-    body.cubicTo(shear(pose, {-62, -50}), shear(pose, {-72, top + 40}), shear(pose, {-70, top + 18}));
-    body.cubicTo(shear(pose, {-68, top + 2}), shear(pose, {-52, top - 2}), shear(pose, {-30, top - 3}));
-    body.lineTo(shear(pose, {30, top - 3}));
-    body.cubicTo(shear(pose, {52, top - 2}), shear(pose, {68, top + 2}), shear(pose, {70, top + 18}));
-    body.cubicTo(shear(pose, {72, top + 40}), shear(pose, {62, -50}), shear(pose, {58, 4}));
+    body.moveTo(shear(pose, { -58, 4 }));
+    body.cubicTo(
+        shear(pose, { -62, -50 }), shear(pose, { -72, top + 40 }), shear(pose, { -70, top + 18 }));
+    body.cubicTo(shear(pose, { -68, top + 2 }), shear(pose, { -52, top - 2 }),
+        shear(pose, { -30, top - 3 }));
+    body.lineTo(shear(pose, { 30, top - 3 }));
+    body.cubicTo(
+        shear(pose, { 52, top - 2 }), shear(pose, { 68, top + 2 }), shear(pose, { 70, top + 18 }));
+    body.cubicTo(shear(pose, { 72, top + 40 }), shear(pose, { 62, -50 }), shear(pose, { 58, 4 }));
     body.closeSubpath();
     filled(p, body, palette::shirt);
 
@@ -503,15 +525,16 @@ void drawTorso(QPainter &p, const Pose &pose)
     p.setPen(Qt::NoPen);
     p.setBrush(palette::shirtShade);
     QPainterPath shade;
-    shade.moveTo(shear(pose, {46, 4}));
-    shade.cubicTo(shear(pose, {56, -40}), shear(pose, {60, top + 50}), shear(pose, {64, top + 30}));
-    shade.lineTo(shear(pose, {80, top + 30}));
-    shade.lineTo(shear(pose, {80, 4}));
+    shade.moveTo(shear(pose, { 46, 4 }));
+    shade.cubicTo(
+        shear(pose, { 56, -40 }), shear(pose, { 60, top + 50 }), shear(pose, { 64, top + 30 }));
+    shade.lineTo(shear(pose, { 80, top + 30 }));
+    shade.lineTo(shear(pose, { 80, 4 }));
     shade.closeSubpath();
     p.drawPath(shade);
     p.restore();
     QPainterPath pocket;
-    const QPointF pc = shear(pose, {-36, top + 50});
+    const QPointF pc = shear(pose, { -36, top + 50 });
     pocket.addRoundedRect(QRectF(pc.x() - 12, pc.y() - 10, 24, 22), 4, 4);
     p.setPen(outlinePen(2.4));
     p.setBrush(palette::shirtShade);
@@ -519,7 +542,7 @@ void drawTorso(QPainter &p, const Pose &pose)
     // Placket buttons.
     p.setBrush(palette::collar);
     for (int i = 0; i < 2; ++i)
-        p.drawEllipse(shear(pose, {0, top + 36 + i * 18.0}), 3.2, 3.2);
+        p.drawEllipse(shear(pose, { 0, top + 36 + i * 18.0 }), 3.2, 3.2);
 }
 
 void drawNeckAndCollar(QPainter &p, const Pose &pose)
@@ -527,7 +550,7 @@ void drawNeckAndCollar(QPainter &p, const Pose &pose)
     const double top = shoulderY(pose);
     const QPointF hc = headCentre(pose);
     QPainterPath neck;
-    const QPointF base = shear(pose, {0, top});
+    const QPointF base = shear(pose, { 0, top });
     neck.moveTo(base + QPointF(-17, 6));
     neck.lineTo(hc + QPointF(-15, 30));
     neck.lineTo(hc + QPointF(15, 30));
@@ -538,7 +561,7 @@ void drawNeckAndCollar(QPainter &p, const Pose &pose)
     p.setBrush(palette::skinShade);
     p.drawEllipse(hc + QPointF(0, 50), 16, 8);
     // Collar: two rounded flaps.
-    for (int side : {-1, 1}) {
+    for (int side : { -1, 1 }) {
         QPainterPath flap;
         flap.moveTo(base + QPointF(side * 2, 18));
         flap.lineTo(base + QPointF(side * 20, -4));
@@ -554,19 +577,19 @@ Pose restPose()
 {
     Pose pose;
     // Arms hang relaxed; the hands are below the waist line and so out of the picture.
-    pose.left = Arm{{-68, 40}, Hand::Relaxed, 0};
-    pose.right = Arm{{68, 40}, Hand::Relaxed, 0};
+    pose.left = Arm { { -68, 40 }, Hand::Relaxed, 0 };
+    pose.right = Arm { { 68, 40 }, Hand::Relaxed, 0 };
     return pose;
 }
 
 QPointF shoulderPoint(const Pose &pose, bool left)
 {
-    return shear(pose, {left ? -60.0 : 60.0, shoulderY(pose) + 16});
+    return shear(pose, { left ? -60.0 : 60.0, shoulderY(pose) + 16 });
 }
 
 QPointF headCentre(const Pose &pose)
 {
-    return shear(pose, {0, shoulderY(pose) - 76}) + pose.head;
+    return shear(pose, { 0, shoulderY(pose) - 76 }) + pose.head;
 }
 
 QPointF mouthPoint(const Pose &pose)
@@ -597,7 +620,7 @@ void drawHead(QPainter &p, const Pose &pose, bool withNeck)
         drawHeadphones(p, false);
     filled(p, hairBack(), palette::hair);
     // Ears.
-    for (int side : {-1, 1}) {
+    for (int side : { -1, 1 }) {
         ellipse(p, QPointF(side * 55, 8), 10, 13, palette::skin);
         p.setPen(Qt::NoPen);
         p.setBrush(palette::skinShade);
@@ -656,7 +679,7 @@ void drawFigure(QPainter &p, const Pose &pose)
     p.translate(headCentre(pose));
     drawHead(p, pose, false);
     p.restore();
-    for (bool left : {true, false}) {
+    for (bool left : { true, false }) {
         const Arm &arm = left ? pose.left : pose.right;
         if (arm.behind)
             continue;
@@ -664,7 +687,7 @@ void drawFigure(QPainter &p, const Pose &pose)
     }
     for (const Prop *prop : mid)
         drawProp(p, *prop);
-    for (bool left : {true, false}) {
+    for (bool left : { true, false }) {
         const Arm &arm = left ? pose.left : pose.right;
         if (!arm.behind)
             drawHandOnly(p, pose, arm, left);

@@ -27,7 +27,8 @@
 
 using namespace art;
 
-namespace {
+namespace
+{
 
 constexpr int kCellWidth = 300;
 constexpr int kCellHeight = 330;
@@ -111,7 +112,7 @@ QImage renderSheet(const Scene &scene)
     for (int i = 0; i < scene.columns * scene.rows; ++i) {
         p.save();
         p.translate(kCellWidth * (i % scene.columns) + kCellWidth / 2.0,
-                    kCellHeight * (i / scene.columns) + kBaseline);
+            kCellHeight * (i / scene.columns) + kBaseline);
         drawFigure(p, balanced(scene.pose(i)));
         p.restore();
     }
@@ -133,7 +134,7 @@ QImage renderFaces(FaceVariant variant)
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const QStringList emotions = emotionIds();
-    const QColor backgrounds[] = {QColor(0xfd, 0xe8, 0xd4), QColor(0xe3, 0xf4, 0xef)};
+    const QColor backgrounds[] = { QColor(0xfd, 0xe8, 0xd4), QColor(0xe3, 0xf4, 0xef) };
     for (int i = 0; i < 8; ++i) {
         const QRectF cell(kFaceW * (i % 4), kFaceH * (i / 4), kFaceW, kFaceH);
         p.save();
@@ -146,7 +147,7 @@ QImage renderFaces(FaceVariant variant)
         if (variant == FaceVariant::Glance) {
             if (pose.face.eyes == Eyes::Happy || pose.face.eyes == Eyes::Closed)
                 pose.face.eyes = Eyes::Open;
-            pose.face.look = {1.0, -0.1};
+            pose.face.look = { 1.0, -0.1 };
         }
         const double scale = 1.8;
         const double eyeBand = (i < 4 ? 61 + 14.5 : 53 + 14.5) * 2; // band centre, pixels
@@ -180,9 +181,9 @@ Pose coconutPose(bool smiling)
     pose.face.eyes = smiling ? Eyes::Happy : Eyes::Open;
     pose.face.blush = smiling ? 0.9 : 0.6;
     const QPointF c(0, -58);
-    pose.props.push_back(Prop{"coconut", c, 0, 0, false});
-    pose.left = Arm{c + QPointF(-25, 6), Hand::Hold, 0};
-    pose.right = Arm{c + QPointF(25, 6), Hand::Hold, 0};
+    pose.props.push_back(Prop { "coconut", c, 0, 0, false });
+    pose.left = Arm { c + QPointF(-25, 6), Hand::Hold, 0 };
+    pose.right = Arm { c + QPointF(25, 6), Hand::Hold, 0 };
     return pose;
 }
 
@@ -202,11 +203,11 @@ Pose thinkingPose()
 {
     Pose pose = restPose();
     pose.headTilt = -8;
-    pose.right = Arm{chinPoint(pose) + QPointF(14, 8), Hand::Fist, -100};
-    pose.left = Arm{{24, -70}, Hand::Relaxed, 0};
+    pose.right = Arm { chinPoint(pose) + QPointF(14, 8), Hand::Fist, -100 };
+    pose.left = Arm { { 24, -70 }, Hand::Relaxed, 0 };
     pose.face.mouth = Mouth::Smile;
     pose.face.mouthSize = 0.8;
-    pose.face.look = {-0.5, -1};
+    pose.face.look = { -0.5, -1 };
     pose.face.browLeft = 3;
     pose.face.blush = 0.4;
     return pose;
@@ -221,16 +222,16 @@ Pose leaningPose()
     pose.face.mouthSize = 1.2;
     pose.face.eyes = Eyes::Happy;
     pose.face.blush = 0.8;
-    pose.props.push_back(Prop{"card", QPointF(0, -46), 0, 0, false});
-    pose.left = Arm{{-34, -56}, Hand::Fist, 0};
-    pose.right = Arm{{34, -56}, Hand::Fist, 0};
+    pose.props.push_back(Prop { "card", QPointF(0, -46), 0, 0, false });
+    pose.left = Arm { { -34, -56 }, Hand::Fist, 0 };
+    pose.right = Arm { { 34, -56 }, Hand::Fist, 0 };
     return pose;
 }
 
 Pose approvingPose()
 {
     Pose pose = restPose();
-    pose.right = Arm{{58, -140}, Hand::ThumbsUp, 90};
+    pose.right = Arm { { 58, -140 }, Hand::ThumbsUp, 90 };
     pose.face.mouth = Mouth::Grin;
     pose.face.browRaise = 2;
     pose.face.blush = 0.6;
@@ -265,12 +266,12 @@ QImage renderWatcher()
         pose.headTilt = tilt;
         pose.face.mouth = Mouth::Smile;
         pose.face.blush = 0.6;
-        pose.face.look = {0.2, 0.6};
+        pose.face.look = { 0.2, 0.6 };
         if (half == 1)
             pose.face.eyes = Eyes::Closed;
-        pose.props.push_back(Prop{"card", QPointF(0, -40), 0, 1, false});
-        pose.left = Arm{{-46, -50}, Hand::Hold, 0};
-        pose.right = Arm{{46, -50}, Hand::Hold, 0};
+        pose.props.push_back(Prop { "card", QPointF(0, -40), 0, 1, false });
+        pose.left = Arm { { -46, -50 }, Hand::Hold, 0 };
+        pose.right = Arm { { 46, -50 }, Hand::Hold, 0 };
         QTransform rot;
         rot.rotate(tilt);
         const QPointF eyeMid = (eyeL + eyeR) / 2 + QPointF(half * side, 0);
@@ -331,8 +332,8 @@ std::vector<Region> regions(const QImage &sheet)
             const std::size_t idx = std::size_t(y) * w + x;
             if (seen[idx] || !opaque(x, y))
                 continue;
-            Region r{0, x, y, x, y, int(idx)};
-            std::deque<std::pair<int, int>> queue{{x, y}};
+            Region r { 0, x, y, x, y, int(idx) };
+            std::deque<std::pair<int, int>> queue { { x, y } };
             seen[idx] = 1;
             while (!queue.empty()) {
                 auto [cx, cy] = queue.front();
@@ -374,14 +375,19 @@ bool checkSheet(const QString &name, const QImage &img, int columns, int rows)
     QStringList notes;
     if (int(big.size()) != cells) {
         ok = false;
-        notes << QString("%1 regions of at least %2 px, want %3").arg(big.size()).arg(minimum).arg(cells);
+        notes << QString("%1 regions of at least %2 px, want %3")
+                     .arg(big.size())
+                     .arg(minimum)
+                     .arg(cells);
     }
     if (detached)
         notes << QString("%1 detached specks (dropped by the cutter)").arg(detached);
-    std::stable_sort(big.begin(), big.end(), [](const Region &a, const Region &b) { return a.count > b.count; });
+    std::stable_sort(
+        big.begin(), big.end(), [](const Region &a, const Region &b) { return a.count > b.count; });
     if (int(big.size()) > cells)
         big.resize(std::size_t(cells));
-    std::stable_sort(big.begin(), big.end(), [](const Region &a, const Region &b) { return a.minY < b.minY; });
+    std::stable_sort(
+        big.begin(), big.end(), [](const Region &a, const Region &b) { return a.minY < b.minY; });
     for (int r = 0; r + 1 < rows && ok; ++r) {
         int lowestTop = 0;
         for (int c = 0; c < columns; ++c)
@@ -402,7 +408,9 @@ bool checkSheet(const QString &name, const QImage &img, int columns, int rows)
         const double centre = (reg.minX + reg.maxX + 1) / 2.0;
         const double expected = (cellX + 0.5) * (img.width() / columns);
         if (qEnvironmentVariableIsSet("ARTGEN_VERBOSE"))
-            out() << "    frame " << (reg.minY / (img.height() / rows)) * columns + cellX << " x " << reg.minX - expected << " .. " << reg.maxX - expected << " top " << reg.minY % (img.height() / rows) << Qt::endl;
+            out() << "    frame " << (reg.minY / (img.height() / rows)) * columns + cellX << " x "
+                  << reg.minX - expected << " .. " << reg.maxX - expected << " top "
+                  << reg.minY % (img.height() / rows) << Qt::endl;
         lowest = std::min(lowest, centre - expected);
         highest = std::max(highest, centre - expected);
         bottoms.insert(reg.maxY % (img.height() / rows));
@@ -411,7 +419,8 @@ bool checkSheet(const QString &name, const QImage &img, int columns, int rows)
         ok = false;
         notes << "poses do not share one baseline";
     }
-    out() << (ok ? "ok   " : "FAIL ") << name << QString("  sway %1 px").arg(highest - lowest, 0, 'f', 1);
+    out() << (ok ? "ok   " : "FAIL ") << name
+          << QString("  sway %1 px").arg(highest - lowest, 0, 'f', 1);
     if (!notes.isEmpty())
         out() << "  (" << notes.join("; ") << ")";
     out() << Qt::endl;
@@ -429,15 +438,16 @@ QImage contactSheet(const QString &dir)
     std::vector<Item> items;
     for (const Scene &s : scenes()) {
         const QString name = "KelvoUnified-" + s.id;
-        items.push_back({name, QImage(QDir(dir).filePath(name + ".png"))});
+        items.push_back({ name, QImage(QDir(dir).filePath(name + ".png")) });
     }
-    for (const char *name : {"CharacterForward", "CharacterBlink", "CharacterGlance", "KelvoCoconut",
-                             "KelvoCoconutSmile", "KelvoDashboardThinking", "KelvoDashboardLeaning",
-                             "KelvoDashboardApproving", "KelvoProgressWatcher", "KelvoIcon"})
-        items.push_back({name, QImage(QDir(dir).filePath(QString(name) + ".png"))});
+    for (const char *name : { "CharacterForward", "CharacterBlink", "CharacterGlance",
+             "KelvoCoconut", "KelvoCoconutSmile", "KelvoDashboardThinking", "KelvoDashboardLeaning",
+             "KelvoDashboardApproving", "KelvoProgressWatcher", "KelvoIcon" })
+        items.push_back({ name, QImage(QDir(dir).filePath(QString(name) + ".png")) });
     const int thumbW = 400, thumbH = 232, label = 26, columns = 5;
     const int rowsCount = int((items.size() + columns - 1) / columns);
-    QImage sheet = canvas(columns * (thumbW + 16) + 16, rowsCount * (thumbH + label + 16) + 16, QColor(0x15, 0x15, 0x18));
+    QImage sheet = canvas(columns * (thumbW + 16) + 16, rowsCount * (thumbH + label + 16) + 16,
+        QColor(0x15, 0x15, 0x18));
     QPainter p(&sheet);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -450,13 +460,15 @@ QImage contactSheet(const QString &dir)
         const QRect box(x, y, thumbW, thumbH);
         p.fillRect(box, i % 2 ? QColor(0, 0, 0) : QColor(0x24, 0x24, 0x2a));
         p.setPen(QColor(0xee, 0xee, 0xee));
-        p.drawText(QRect(x, y + thumbH + 2, thumbW, label), Qt::AlignLeft | Qt::AlignVCenter, items[i].name);
+        p.drawText(QRect(x, y + thumbH + 2, thumbW, label), Qt::AlignLeft | Qt::AlignVCenter,
+            items[i].name);
         if (items[i].image.isNull()) {
             p.drawText(box, Qt::AlignCenter, "missing");
             continue;
         }
         QSize fit = items[i].image.size().scaled(box.size(), Qt::KeepAspectRatio);
-        const QRect target(box.center().x() - fit.width() / 2, box.center().y() - fit.height() / 2, fit.width(), fit.height());
+        const QRect target(box.center().x() - fit.width() / 2, box.center().y() - fit.height() / 2,
+            fit.width(), fit.height());
         p.drawImage(target, items[i].image);
     }
     return sheet;
@@ -503,7 +515,8 @@ int check(const QString &dir)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+        qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() >= 3 && args[1] == "render")
@@ -512,6 +525,7 @@ int main(int argc, char **argv)
         return check(args[2]);
     if (args.size() >= 4 && args[1] == "contact")
         return contactSheet(args[2]).save(args[3]) ? 0 : 1;
-    out() << "usage: kelvo_artgen render OUT_DIR | check ART_DIR | contact ART_DIR OUT.png" << Qt::endl;
+    out() << "usage: kelvo_artgen render OUT_DIR | check ART_DIR | contact ART_DIR OUT.png"
+          << Qt::endl;
     return 2;
 }

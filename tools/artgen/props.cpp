@@ -5,9 +5,11 @@
 
 #include <cmath>
 
-namespace art {
+namespace art
+{
 
-namespace {
+namespace
+{
 
 QPen line(double w = 3.0)
 {
@@ -48,22 +50,24 @@ void stroke(QPainter &p, const QPainterPath &path, const QColor &c, double w)
     p.drawPath(path);
 }
 
-const QColor kGold{0xff, 0xc2, 0x3c};
-const QColor kGoldShade{0xe0, 0x98, 0x1c};
-const QColor kCoral{0xf2, 0x6b, 0x5b};
-const QColor kSky{0x5b, 0xa8, 0xf2};
-const QColor kPaper{0xff, 0xfd, 0xf6};
-const QColor kGreen{0x5c, 0xb8, 0x5c};
-const QColor kLeaf{0x3f, 0x9a, 0x4a};
-const QColor kPurple{0x8e, 0x6c, 0xe0};
-const QColor kBrown{0xa8, 0x6a, 0x3c};
-const QColor kGrey{0x6f, 0x78, 0x88};
+const QColor kGold { 0xff, 0xc2, 0x3c };
+const QColor kGoldShade { 0xe0, 0x98, 0x1c };
+const QColor kCoral { 0xf2, 0x6b, 0x5b };
+const QColor kSky { 0x5b, 0xa8, 0xf2 };
+const QColor kPaper { 0xff, 0xfd, 0xf6 };
+const QColor kGreen { 0x5c, 0xb8, 0x5c };
+const QColor kLeaf { 0x3f, 0x9a, 0x4a };
+const QColor kPurple { 0x8e, 0x6c, 0xe0 };
+const QColor kBrown { 0xa8, 0x6a, 0x3c };
+const QColor kGrey { 0x6f, 0x78, 0x88 };
 
 void flower(QPainter &p, QPointF c, double r, const QColor &petal)
 {
     for (int i = 0; i < 5; ++i) {
         const double a = qDegreesToRadians(72.0 * i - 90);
-        shape(p, oval(c.x() + std::cos(a) * r * 0.7, c.y() + std::sin(a) * r * 0.7, r * 0.55, r * 0.55), petal, 2.2);
+        shape(p,
+            oval(c.x() + std::cos(a) * r * 0.7, c.y() + std::sin(a) * r * 0.7, r * 0.55, r * 0.55),
+            petal, 2.2);
     }
     shape(p, oval(c.x(), c.y(), r * 0.38, r * 0.38), QColor(0xe8, 0x7a, 0x1c), 2.0);
 }
@@ -193,7 +197,7 @@ void drawProp(QPainter &p, const Prop &prop)
         flame.moveTo(-8, 26);
         flame.quadTo(0, 44 + 10 * prop.param, 8, 26);
         shape(p, flame, QColor(0xff, 0x9f, 0x2e), 2.6);
-        for (int side : {-1, 1}) {
+        for (int side : { -1, 1 }) {
             QPainterPath fin;
             fin.moveTo(side * 10, 6);
             fin.lineTo(side * 22, 26);
@@ -253,7 +257,8 @@ void drawProp(QPainter &p, const Prop &prop)
         }
     } else if (k == "popcorn") {
         for (int i = 0; i < 7; ++i)
-            shape(p, oval(-20 + i * 6.7, -30 - ((i * 7) % 3) * 4, 9, 8), QColor(0xff, 0xf6, 0xd6), 2.4);
+            shape(p, oval(-20 + i * 6.7, -30 - ((i * 7) % 3) * 4, 9, 8), QColor(0xff, 0xf6, 0xd6),
+                2.4);
         QPainterPath tub;
         tub.moveTo(-26, -28);
         tub.lineTo(26, -28);
@@ -374,10 +379,13 @@ void drawProp(QPainter &p, const Prop &prop)
         }
     } else if (k == "chart") {
         shape(p, rounded(-34, -28, 68, 50, 5), palette::white);
-        const double h[] = {12, 20, 28};
-        const QColor c[] = {kSky, kGreen, kCoral};
+        const double h[] = { 12, 20, 28 };
+        const QColor c[] = { kSky, kGreen, kCoral };
         for (int i = 0; i < 3; ++i)
-            shape(p, rounded(-22 + i * 16, 14 - h[i] * (0.6 + 0.4 * prop.param), 11, h[i] * (0.6 + 0.4 * prop.param), 2), c[i], 2.2);
+            shape(p,
+                rounded(-22 + i * 16, 14 - h[i] * (0.6 + 0.4 * prop.param), 11,
+                    h[i] * (0.6 + 0.4 * prop.param), 2),
+                c[i], 2.2);
         QPainterPath arrow;
         arrow.moveTo(-24, 0);
         arrow.lineTo(-4, -10);
@@ -400,14 +408,15 @@ void drawProp(QPainter &p, const Prop &prop)
         twig.quadTo(-4, -10, 4, -30);
         stroke(p, twig, palette::outline, 7);
         stroke(p, twig, kBrown, 3.5);
-        for (int side : {-1, 1}) {
+        for (int side : { -1, 1 }) {
             QPainterPath leaf;
             leaf.moveTo(0, -4);
             leaf.quadTo(side * 14, -16, side * 26, -8);
             leaf.quadTo(side * 14, 0, 0, -4);
             shape(p, leaf, kLeaf, 2.2);
         }
-        const QPointF spots[] = {{-10, -30}, {10, -34}, {0, -44}, {-16, -44}, {16, -48}, {-6, -58}, {8, -62}, {-12, -20}, {14, -22}};
+        const QPointF spots[] = { { -10, -30 }, { 10, -34 }, { 0, -44 }, { -16, -44 }, { 16, -48 },
+            { -6, -58 }, { 8, -62 }, { -12, -20 }, { 14, -22 } };
         for (const auto &s : spots)
             flower(p, s, 8, QColor(0xff, 0xd2, 0x1f));
     } else if (k == "maraca") {
@@ -430,7 +439,7 @@ void drawProp(QPainter &p, const Prop &prop)
         bowl.lineTo(30, -6);
         bowl.cubicTo(28, 14, 16, 20, 0, 20);
         bowl.cubicTo(-16, 20, -28, 14, -30, -6);
-        const QColor heap[] = {QColor(0xec, 0x4f, 0x9b), kGold, QColor(0x4f, 0x9d, 0xf0), kGreen};
+        const QColor heap[] = { QColor(0xec, 0x4f, 0x9b), kGold, QColor(0x4f, 0x9d, 0xf0), kGreen };
         for (int i = 0; i < 4; ++i)
             shape(p, oval(-20 + i * 13.5, -8, 9, 8), heap[i], 2.2);
         shape(p, bowl, QColor(0xd9, 0x8a, 0x52));
@@ -482,9 +491,10 @@ void drawProp(QPainter &p, const Prop &prop)
             }
             burst.closeSubpath();
             shape(p, burst, QColor(0xff, 0xe0, 0x5c), 2.4);
-            const QColor bits[] = {kCoral, kSky, kGreen, kPurple};
+            const QColor bits[] = { kCoral, kSky, kGreen, kPurple };
             for (int i = 0; i < 4; ++i)
-                shape(p, rounded(44 + r * 0.55 + (i - 1.5) * 7, -9 + (i % 2) * 6, 5, 5, 1), bits[i], 1.4);
+                shape(p, rounded(44 + r * 0.55 + (i - 1.5) * 7, -9 + (i % 2) * 6, 5, 5, 1), bits[i],
+                    1.4);
         }
     } else if (k == "pointer") {
         QPainterPath stick;

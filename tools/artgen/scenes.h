@@ -7,10 +7,11 @@
 
 #include <functional>
 
-namespace art {
+namespace art
+{
 
 struct Scene {
-    QString id;          // reaction id; the sheet is "KelvoUnified-" + id
+    QString id; // reaction id; the sheet is "KelvoUnified-" + id
     int columns = 4;
     int rows = 2;
     std::function<Pose(int frame)> pose;

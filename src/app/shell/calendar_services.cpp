@@ -13,9 +13,8 @@ std::shared_ptr<CalendarServices> CalendarServices::system(
     VdirEventStore::Config config
         = VdirEventStore::configFrom(QSettings(settingsFile, QSettings::IniFormat));
     config.clock = clock;
-    return std::make_shared<CalendarServices>(
-        std::make_unique<VdirEventStore>(std::move(config)), std::move(clock), settingsFile,
-        desktopGoogleCalendarFactory());
+    return std::make_shared<CalendarServices>(std::make_unique<VdirEventStore>(std::move(config)),
+        std::move(clock), settingsFile, desktopGoogleCalendarFactory());
 }
 
 CalendarServices::CalendarServices(std::unique_ptr<EventStore> store, std::shared_ptr<Clock> clock,
