@@ -76,25 +76,23 @@ int main(int argc, char **argv)
 
     const Instant now = clock->now();
     const auto day = [&](int back) { return *store.calendar().startOfDay(now - back * 86400.0); };
-    for (const auto &[back, text] : std::initializer_list<std::pair<int, QString>> {
-             { 9, u"Quiet Sunday. Read on the balcony and let the tea go cold."_s },
-             { 6,
-                 u"Long day at work.\nThe review went better than I feared, and the team "
-                 u"stayed late to help me finish the slides."_s },
-             { 4, u"Supercalifragilistic"_s.repeated(15) },
-             { 2, u"Walked to the market with Amma 🥭🌿 — she bargained for every mango."_s },
-             { 1, u"ഇന്ന് മഴ പെയ്തു. ചായയും പുസ്തകവും 📚☕ ഒരു നല്ല വൈകുന്നേരം."_s },
+    for (const auto &[back, text] :
+        std::initializer_list<std::pair<int, QString>> {
+            { 9, u"Quiet Sunday. Read on the balcony and let the tea go cold."_s },
+            { 6,
+                u"Long day at work.\nThe review went better than I feared, and the team "
+                u"stayed late to help me finish the slides."_s },
+            { 4, u"Supercalifragilistic"_s.repeated(15) },
+            { 2, u"Walked to the market with Amma 🥭🌿 — she bargained for every mango."_s },
+            { 1, u"ഇന്ന് മഴ പെയ്തു. ചായയും പുസ്തകവും 📚☕ ഒരു നല്ല വൈകുന്നേരം."_s },
+            // clang-format off
              { 0,
-                 u"ഇന്ന് നല്ല ദിവസമായിരുന്നു 🌧️☕\nരാവിലെ മഴ, പിന്നെ "
-                 u"അമ്മയുമായി "
-                 u"ഒരു "
-                 u"നീണ്ട "
-                 u"സംസാരം. 👨‍👩‍👧‍👦\n\nGrateful for: a warm cup of "
-                 u"tea, "
-                 u"a "
-                 u"finished "
-                 u"chapter, and the neighbour’s cat 🐈 who visited again."_s },
-         })
+                 u"ഇന്ന് നല്ല ദിവസമായിരുന്നു 🌧️☕\n"
+                 u"രാവിലെ മഴ, പിന്നെ അമ്മയുമായി ഒരു നീണ്ട സംസാരം. 👨‍👩‍👧‍👦\n"
+                 u"\n"
+                 u"Grateful for: a warm cup of tea, a finished chapter, and the neighbour’s cat 🐈 who visited again."_s },
+            // clang-format on
+        })
         store.saveJournalEntry(day(back), text);
 
     const SystemClock animationClock;
