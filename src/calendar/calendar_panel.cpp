@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "calendar/agenda_view.h"
+#include "ui/mnemonic_text.h"
 #include "calendar/core/calendar_heads_up_adapter.h"
 #include "calendar/calendar_event_editor.h"
 #include "calendar/core/calendar_companion.h"
@@ -428,7 +429,7 @@ void CalendarPanel::openManage()
     auto update = [this, button, error, reminders, notice, openFolder, rows] {
         const CalendarPageRules::ConnectionButton main = CalendarPageRules::connectionButton(
             m_engine.connected(), m_engine.authorized(), m_engine.requesting());
-        button->setText(main.title);
+        button->setText(Ui::literalAmpersands(main.title));
         button->setEnabled(main.enabled);
         button->setProperty("action", int(main.action));
         error->setVisible(m_engine.error().has_value());
@@ -452,7 +453,8 @@ void CalendarPanel::openManage()
             delete item;
         }
         for (const StoreCalendar &calendar : m_engine.calendars()) {
-            auto *row = new QCheckBox(calendar.title + QStringLiteral("  ·  ") + calendar.source);
+            auto *row = new QCheckBox(
+                Ui::literalAmpersands(calendar.title + QStringLiteral("  ·  ") + calendar.source));
             QPixmap dot(9, 9);
             dot.fill(Qt::transparent);
             QPainter painter(&dot);

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "insights/core/insight_metrics.h"
+#include "ui/mnemonic_text.h"
 #include "insights/core/insight_texts.h"
 #include "insights/details_sheet.h"
 #include "insights/dusk_landscape.h"
@@ -150,7 +151,7 @@ QWidget *InsightsPage::buildHeader()
     m_periodButton = new PeriodButton;
     auto *menu = new QMenu(m_periodButton);
     for (int period : InsightMetrics::kPeriods) {
-        QAction *action = menu->addAction(InsightTexts::periodLabel(period));
+        QAction *action = menu->addAction(Ui::literalAmpersands(InsightTexts::periodLabel(period)));
         action->setCheckable(true);
         action->setData(period);
         connect(action, &QAction::triggered, this, [this, period] { setPeriod(period); });

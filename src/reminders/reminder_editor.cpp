@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/window_store.h"
+#include "ui/mnemonic_text.h"
 #include "ui/labels.h"
 #include "ui/shape_button.h"
 #include "ui/switch_control.h"
@@ -392,7 +393,7 @@ QWidget *ReminderEditor::buildReaction()
     reaction->addWidget(m_reactionCategory);
 
     auto *preview = new QPushButton(Symbols::icon(QStringLiteral("play.fill"), Theme::ink(), 14),
-        QStringLiteral("Preview reaction & voice"));
+        Ui::literalAmpersands(QStringLiteral("Preview reaction & voice")));
     preview->setAutoDefault(false);
     preview->setObjectName(QStringLiteral("previewReaction"));
     connect(preview, &QPushButton::clicked, this, &ReminderEditor::previewReaction);
@@ -407,12 +408,13 @@ void ReminderEditor::rebuildReactionMenu()
     menu->setObjectName(QStringLiteral("reactionMenu"));
     const QString current = EditorRules::currentReaction(reminder()).id;
     for (const auto &group : EditorRules::reactionMenu()) {
-        QMenu *sub = menu->addMenu(group.category);
+        QMenu *sub = menu->addMenu(Ui::literalAmpersands(group.category));
         for (const CharacterReaction &reaction : group.reactions) {
             const bool chosen = reaction.id == current;
             const QString icon
                 = chosen ? QStringLiteral("checkmark") : QStringLiteral("face.smiling");
-            QAction *action = sub->addAction(Symbols::icon(icon, Theme::ink()), reaction.title);
+            QAction *action = sub->addAction(
+                Symbols::icon(icon, Theme::ink()), Ui::literalAmpersands(reaction.title));
             action->setData(reaction.id);
             action->setProperty("symbol", icon);
             const QString id = reaction.id;
