@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "ui/menu_button.h"
 #include "ui/page_view.h"
 #include "mainwindow/root_view.h"
+#include "ui/error_banner.h"
 #include "ui/shape_button.h"
 #include "mainwindow/sidebar.h"
 #include "ui/theme.h"
@@ -86,6 +88,46 @@ TEST(RootViewTest, OnboardingUntilCompleteThenTheShell)
     EXPECT_NE(root.mainView(), nullptr);
 }
 
+TEST(RootViewTest, TheErrorBannerShowsFromTheFirstScreen)
+{
+    FakeWindowStore store;
+    store.state.onboardingComplete = false;
+    const QString sentence = QStringLiteral(
+        "Your saved settings could not be read. A fresh session is open; the original file "
+        "was kept as “/data/Quorvel/state.json.unreadable-20261215T014700Z”.");
+    store.errorValue = sentence;
+    RootView root(store, store.services);
+    root.resize(1280, 860);
+    root.show();
+    QApplication::processEvents();
+    ASSERT_NE(root.onboarding(), nullptr);
+    QWidget *banner = root.onboardingBanner();
+    ASSERT_TRUE(banner->isVisible());
+    EXPECT_TRUE(visibleLabelTexts(banner).contains(sentence));
+    EXPECT_LT(banner->mapTo(&root, QPoint(0, 0)).y(), root.onboarding()->y());
+
+    // Still there after onboarding saved, until dismissed on the shell's own banner.
+    store.finishOnboarding();
+    QApplication::processEvents();
+    ASSERT_NE(root.mainView(), nullptr);
+    EXPECT_FALSE(banner->isVisibleTo(&root));
+    ASSERT_TRUE(root.mainView()->errorBanner()->isVisible());
+
+    store.state.onboardingComplete = false;
+    RootView fresh(store, store.services);
+    fresh.resize(1280, 860);
+    fresh.show();
+    QApplication::processEvents();
+    ShapeButton *dismiss = nullptr;
+    for (ShapeButton *button : fresh.onboardingBanner()->findChildren<ShapeButton *>())
+        if (button->text() == QStringLiteral("Dismiss"))
+            dismiss = button;
+    ASSERT_NE(dismiss, nullptr);
+    QTest::mouseClick(dismiss, Qt::LeftButton);
+    EXPECT_FALSE(store.errorValue);
+    EXPECT_FALSE(fresh.onboardingBanner()->isVisibleTo(&fresh));
+}
+
 TEST(OnboardingTest, StepsLanguageAndFinish)
 {
     FakeWindowStore store;
@@ -112,6 +154,34 @@ TEST(OnboardingTest, StepsLanguageAndFinish)
     view.next()->click();
     EXPECT_TRUE(store.calls.contains(QStringLiteral("finishOnboarding")));
     EXPECT_TRUE(store.state.onboardingComplete.value_or(false));
+}
+
+TEST(OnboardingTest, TheLanguagePreviewWrapsAndIsNeverCut)
+{
+    struct Case {
+        AppLanguage language;
+        QSize window;
+    } cases[] = {
+        { AppLanguage::english, QSize(1280, 860) },
+        { AppLanguage::english, QSize(880, 640) },
+        { AppLanguage::malayalam, QSize(1280, 860) },
+        { AppLanguage::malayalam, QSize(880, 640) },
+    };
+    for (const Case &c : cases) {
+        FakeWindowStore store;
+        store.state.onboardingComplete = false;
+        store.languageValue = c.language;
+        OnboardingView view(store, store.services);
+        view.resize(c.window);
+        view.show();
+        QTest::mouseClick(view.getStarted(), Qt::LeftButton);
+        QApplication::processEvents();
+        QLabel *preview = view.preview();
+        const int needed = preview->heightForWidth(preview->width());
+        EXPECT_GE(preview->height(), needed)
+            << int(c.language) << " at " << c.window.width() << "x" << c.window.height();
+        EXPECT_LE(preview->width(), 540);
+    }
 }
 
 TEST(MainViewTest, SidebarRoutesAndMarksTheSelectedRow)
