@@ -9,6 +9,7 @@
 
 #include "app/shell/panel_placement.h"
 #include "app/store.h"
+#include "platform/compositing.h"
 #include "platform/power_events.h"
 #include "platform/reduce_motion.h"
 #include "platform/screen_info.h"
@@ -47,6 +48,8 @@ public:
         std::unique_ptr<PowerEvents> power;
         std::unique_ptr<ReduceMotion> reduceMotion;
         std::unique_ptr<TrayHost> tray;
+        // Whether a compositor runs; none: the panel stays translucent.
+        std::unique_ptr<Compositing> compositing;
         FocusBridge *focus = nullptr; // not owned; lives for the run
         AppUpdates *updates = nullptr; // not owned
         // The run's one Do Not Disturb bridge and update component, when `system()` made
