@@ -78,15 +78,13 @@ void DashboardWindow::closeEvent(QCloseEvent *event)
 void DashboardWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (!m_fittedOnce) {
-        m_fittedOnce = true;
-        // The title bar's height is known only once the window manager has framed it.
-        QTimer::singleShot(0, this, [this] {
-            const QScreen *screen = this->screen();
-            if (screen && !screen->availableGeometry().contains(frameGeometry()))
-                fitToScreen(true);
-        });
-    }
+    // The title bar's height is known only once the window manager has framed it, and
+    // the screens may have changed while the window was hidden.
+    QTimer::singleShot(0, this, [this] {
+        const QScreen *screen = this->screen();
+        if (isVisible() && screen && !screen->availableGeometry().contains(frameGeometry()))
+            fitToScreen(true);
+    });
     emit shownChanged(true);
 }
 

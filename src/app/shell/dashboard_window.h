@@ -41,5 +41,4 @@ private:
 
     QString m_settingsFile;
     QSize m_contentMinimum;
-    bool m_fittedOnce = false;
 };
