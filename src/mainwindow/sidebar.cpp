@@ -1,9 +1,11 @@
 #include "mainwindow/sidebar.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QVBoxLayout>
 
 #include "mainwindow/companion_compositions.h"
+#include "ui/accessible_controls.h"
 #include "ui/labels.h"
 #include "mainwindow/page_table.h"
 #include "ui/symbols.h"
@@ -14,6 +16,9 @@ SidebarRow::SidebarRow(Page page, QWidget *parent)
     : QAbstractButton(parent)
     , m_page(page)
 {
+    AccessibleControls::install();
+    AccessibleControls::setRole(this, QAccessible::PageTab);
+    AccessibleControls::setSelectable(this);
     setCheckable(true);
     setAutoExclusive(false);
     setText(Pages::title(page));
@@ -26,10 +31,14 @@ SidebarRow::SidebarRow(Page page, QWidget *parent)
 
 void SidebarRow::setSelected(bool selected)
 {
-    if (isChecked() != selected) {
-        setChecked(selected);
-        update();
-    }
+    if (isChecked() == selected)
+        return;
+    setChecked(selected);
+    update();
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void SidebarRow::enterEvent(QEnterEvent *event)
@@ -52,10 +61,16 @@ void SidebarRow::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const bool selected = isChecked();
     const QRectF box = rect();
-    if (selected || m_hover || hasFocus()) {
+    if (selected || m_hover) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(selected ? Theme::softGreen() : Theme::withAlpha(Theme::ink(), 0.04));
         painter.drawRoundedRect(box, 15, 15);
+    }
+    // Keyboard focus is a ring, never a fill: a fill would read as hover or selection.
+    if (hasFocus()) {
+        painter.setPen(QPen(Theme::withAlpha(Theme::accent(), 0.75), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 14, 14);
     }
     const QColor fg = selected ? Theme::accent() : Theme::withAlpha(Theme::ink(), 0.7);
     // Symbol 21 px centred in 27, 15 px from the leading edge; title 16 px after it.
@@ -117,8 +132,16 @@ Sidebar::Sidebar(WindowStore &store, QWidget *parent)
 
 void Sidebar::refresh()
 {
+    bool focusInRows = false;
     for (SidebarRow *row : m_rows)
-        row->setSelected(row->page() == m_store.page());
+        focusInRows = focusInRows || row->hasFocus();
+    for (SidebarRow *row : m_rows) {
+        const bool selected = row->page() == m_store.page();
+        row->setSelected(selected);
+        // Focus follows the selection, so the ring never stays on a page left behind.
+        if (selected && focusInRows && !row->hasFocus())
+            row->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void Sidebar::paintEvent(QPaintEvent *)

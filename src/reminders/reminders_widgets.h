@@ -57,7 +57,8 @@ private:
     qreal m_radius = 0;
 };
 
-// A one-line label that cuts its text with "…" to the width it is given.
+// A one-line label that cuts its text with "…" to the width it is given; the whole text
+// is its tooltip.
 class ElidedLabel : public QWidget
 {
     Q_OBJECT

@@ -12,6 +12,10 @@ QLabel *label(
     result->setFont(font);
     result->setTextFormat(Qt::PlainText);
     result->setWordWrap(wrap);
+    // A wrapped label's own minimum is its longest word: one long unbroken word from the
+    // user would widen the page. It takes the width it is given and clips such a word.
+    if (wrap)
+        result->setMinimumWidth(1);
     Theme::setForeground(result, color);
     return result;
 }

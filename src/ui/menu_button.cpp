@@ -2,6 +2,7 @@
 
 #include <QMenu>
 
+#include "ui/accessible_controls.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
 
@@ -9,6 +10,7 @@ MenuButton::MenuButton(const QString &title, QWidget *parent)
     : QToolButton(parent)
     , m_menu(new QMenu(this))
 {
+    AccessibleControls::install();
     setText(title);
     setAccessibleName(title);
     setMenu(m_menu);
