@@ -345,6 +345,8 @@ void TodayPage::refreshPriorities()
         auto *detail = Ui::label(p.detail, Theme::font(12), Theme::secondary(), true);
         detail->setObjectName(QStringLiteral("priorityDetail"));
         detail->setMaximumHeight(QFontMetrics(detail->font()).lineSpacing() * 2 + 2);
+        // Cut below the second line, never above the first.
+        detail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         detail->setVisible(!p.detail.isEmpty());
         texts->addWidget(detail);
         line->addLayout(texts, 1);

@@ -288,6 +288,18 @@ void ElidedLabel::setColor(const QColor &color)
     update();
 }
 
+QString ElidedLabel::shownText() const
+{
+    const QFontMetrics fm(font());
+    // One line only: line breaks in a message read as spaces here.
+    QString line = m_text;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    // elidedText counts the glyphs' overhang too and would cut a text that fits its advance.
+    if (fm.horizontalAdvance(line) > width())
+        line = fm.elidedText(line, Qt::ElideRight, width());
+    return line;
+}
+
 QSize ElidedLabel::sizeHint() const
 {
     const QFontMetrics fm(font());
@@ -304,12 +316,7 @@ void ElidedLabel::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(m_color);
-    const QFontMetrics fm(font());
-    // One line only: line breaks in a message read as spaces here.
-    QString line = m_text;
-    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    painter.drawText(
-        rect(), Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(line, Qt::ElideRight, width()));
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shownText());
 }
 
 Stepper::Stepper(qint64 minimum, qint64 maximum, QWidget *parent)

@@ -67,6 +67,8 @@ public:
 
     void setText(const QString &text);
     QString text() const { return m_text; }
+    // The one line drawn at the current width.
+    QString shownText() const;
     void setColor(const QColor &color);
 
     QSize sizeHint() const override;

@@ -1,6 +1,8 @@
 #include "companion/soft_reminder_bubble.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -87,4 +89,41 @@ TEST(SoftReminderBubbleTest, LongMessageMakesItTaller)
         QString(QStringLiteral("A rather long sentence that wraps. ")).repeated(8));
     EXPECT_GT(longOne.heightForWidth(300), shortOne.heightForWidth(300) + 60);
     EXPECT_GT(shortOne.heightForWidth(300), 21 + 24 + 16 + 1 + 16);
+}
+
+TEST(SoftReminderBubbleTest, ButtonsAreReachedByTabAndPressedThroughAccessibility)
+{
+    QStringList calls;
+    SoftReminderBubble bubble(
+        QStringLiteral("Time for a glass of water."), QStringLiteral("Later"), true,
+        [&] { calls << "okay"; }, [&] { calls << "later"; }, [&] { calls << "close"; });
+    bubble.resize(300, bubble.heightForWidth(300));
+    bubble.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bubble));
+    QApplication::setActiveWindow(&bubble);
+    const struct {
+        const char *name;
+        const char *call;
+    } cases[] = {
+        { "Acknowledge reminder", "okay" },
+        { "Later", "later" },
+        { "Dismiss reminder", "close" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QAbstractButton *button = buttonNamed(bubble, QString::fromUtf8(c.name));
+        ASSERT_NE(button, nullptr);
+        bool reached = false;
+        for (int i = 0; i < 6 && !reached; ++i) {
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : &bubble, Qt::Key_Tab);
+            reached = button->hasFocus();
+        }
+        EXPECT_TRUE(reached);
+        calls.clear();
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(iface->actionInterface(), nullptr);
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(calls, QStringList { QString::fromUtf8(c.call) });
+    }
 }

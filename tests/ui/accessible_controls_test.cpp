@@ -72,7 +72,8 @@ TEST(AccessibleControlsTest, ADisabledControlIgnoresItsActions)
     toggle.show();
     QSignalSpy clicked(&toggle, &QAbstractButton::clicked);
     ASSERT_NE(actions(&toggle), nullptr);
-    EXPECT_FALSE(actions(&toggle)->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    EXPECT_FALSE(
+        actions(&toggle)->actionNames().contains(QAccessibleActionInterface::toggleAction()));
     actions(&toggle)->doAction(QAccessibleActionInterface::toggleAction());
     EXPECT_EQ(clicked.size(), 0);
     EXPECT_FALSE(toggle.isChecked());
