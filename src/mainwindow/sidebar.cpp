@@ -1,6 +1,7 @@
 #include "mainwindow/sidebar.h"
 
 #include <QAccessible>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -24,7 +25,6 @@ SidebarRow::SidebarRow(Page page, QWidget *parent)
     setText(Pages::title(page));
     setAccessibleName(Pages::title(page));
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
     setFixedHeight(49);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -39,6 +39,15 @@ void SidebarRow::setSelected(bool selected)
     changed.selected = true;
     QAccessibleStateChangeEvent event(this, changed);
     QAccessible::updateAccessibility(&event);
+}
+
+void SidebarRow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+        emit stepRequested(event->key() == Qt::Key_Up ? -1 : 1);
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void SidebarRow::enterEvent(QEnterEvent *event)
@@ -118,6 +127,11 @@ Sidebar::Sidebar(WindowStore &store, QWidget *parent)
                 m_store.setPage(row->page());
             refresh();
         });
+        connect(row, &SidebarRow::stepRequested, this, [this, row](int direction) {
+            const qsizetype next = m_rows.indexOf(row) + direction;
+            if (next >= 0 && next < m_rows.size())
+                m_rows[next]->click();
+        });
         m_rows.append(row);
         list->addWidget(row);
     }
@@ -132,14 +146,22 @@ Sidebar::Sidebar(WindowStore &store, QWidget *parent)
 
 void Sidebar::refresh()
 {
+    // One row takes part in the Tab chain, the selected one (the first when the page has
+    // no row); Up and Down move the selection. Focus follows the selection, so its ring
+    // never stays on a page left behind.
     bool focusInRows = false;
-    for (SidebarRow *row : m_rows)
-        focusInRows = focusInRows || row->hasFocus();
+    bool anySelected = false;
+    for (SidebarRow *row : m_rows) {
+        QWidget *focus = row->window()->focusWidget();
+        focusInRows = focusInRows || focus == row;
+        anySelected = anySelected || row->page() == m_store.page();
+    }
     for (SidebarRow *row : m_rows) {
         const bool selected = row->page() == m_store.page();
         row->setSelected(selected);
-        // Focus follows the selection, so the ring never stays on a page left behind.
-        if (selected && focusInRows && !row->hasFocus())
+        const bool reachable = selected || (!anySelected && row == m_rows.first());
+        row->setFocusPolicy(reachable ? Qt::TabFocus : Qt::NoFocus);
+        if (reachable && focusInRows && row->window()->focusWidget() != row)
             row->setFocus(Qt::OtherFocusReason);
     }
 }

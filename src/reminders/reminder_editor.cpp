@@ -231,6 +231,9 @@ void ReminderEditor::build()
     m_time->setDisplayFormat(QStringLiteral("HH:mm"));
     m_time->setAccessibleName(QStringLiteral("Time"));
     m_time->setWrapping(true);
+    // A field one can read and hit: the body size, as tall as the sheet's buttons.
+    m_time->setFont(Theme::body());
+    m_time->setMinimumSize(112, 36);
     timeRow->addWidget(m_time);
     timeRow->addStretch(1);
     timeRow->addWidget(

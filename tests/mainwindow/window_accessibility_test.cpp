@@ -57,7 +57,8 @@ TEST(WindowAccessibilityTest, SidebarRowsSelectTheirPageThroughTheDefaultAction)
         for (SidebarRow *other : window.view.sidebar()->rows()) {
             const QAccessible::State state = accessible(other)->state();
             EXPECT_TRUE(state.selectable);
-            EXPECT_EQ(bool(state.selected), other == target) << other->accessibleName().toStdString();
+            EXPECT_EQ(bool(state.selected), other == target)
+                << other->accessibleName().toStdString();
         }
     }
 }
@@ -82,6 +83,21 @@ TEST(WindowAccessibilityTest, SidebarFocusFollowsTheSelectionAndIsNoFill)
     const QImage plain = journal->grab().toImage();
     for (const QPoint at : { QPoint(6, 24), QPoint(today->width() - 8, 24) })
         EXPECT_EQ(left.pixelColor(at), plain.pixelColor(at)) << at.x();
+
+    // Tab reaches the selected row only; Up and Down move the selection and focus with it.
+    for (SidebarRow *r : window.view.sidebar()->rows())
+        EXPECT_EQ(r->focusPolicy() == Qt::NoFocus, r != reminders)
+            << r->accessibleName().toStdString();
+    QTest::keyClick(reminders, Qt::Key_Down);
+    QApplication::processEvents();
+    SidebarRow *character = row(window.view, Page::character);
+    EXPECT_EQ(store.pageValue, Page::character);
+    EXPECT_TRUE(character->hasFocus());
+    QTest::keyClick(character, Qt::Key_Up);
+    QTest::keyClick(reminders, Qt::Key_Up);
+    QApplication::processEvents();
+    EXPECT_EQ(store.pageValue, Page::today);
+    EXPECT_TRUE(today->hasFocus());
 }
 
 TEST(WindowAccessibilityTest, MenuButtonsOpenTheirMenusThroughShowMenu)
@@ -95,8 +111,8 @@ TEST(WindowAccessibilityTest, MenuButtonsOpenTheirMenusThroughShowMenu)
     auto *today = qobject_cast<TodayPage *>(window.view.currentPage());
     ASSERT_NE(today, nullptr);
     QList<MenuButton *> buttons { window.view.pauseMenu() };
-    for (const QString &name : { QStringLiteral("Update progress"),
-             QStringLiteral("Actions for Call the bank") }) {
+    for (const QString &name :
+        { QStringLiteral("Update progress"), QStringLiteral("Actions for Call the bank") }) {
         MenuButton *found = nullptr;
         for (MenuButton *b : today->findChildren<MenuButton *>())
             if (b->accessibleName() == name)

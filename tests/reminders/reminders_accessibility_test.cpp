@@ -159,8 +159,8 @@ TEST_F(RemindersAccessibilityTest, NameSetThroughTheTextInterfacesEnablesSave)
             [&](QAccessibleInterface *i) { i->editableTextInterface()->insertText(0, title); } },
         { "replace",
             [&](QAccessibleInterface *i) {
-                i->editableTextInterface()->replaceText(0, i->textInterface()->characterCount(),
-                    title);
+                i->editableTextInterface()->replaceText(
+                    0, i->textInterface()->characterCount(), title);
             } },
     };
     for (const Case &c : cases) {
@@ -243,8 +243,8 @@ TEST_F(RemindersAccessibilityTest, CloseButtonIsReachableByTab)
     ASSERT_NE(close, nullptr);
     bool reached = false;
     for (int i = 0; i < 60 && !reached; ++i) {
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : sheet.get(),
-            Qt::Key_Tab);
+        QTest::keyClick(
+            QApplication::focusWidget() ? QApplication::focusWidget() : sheet.get(), Qt::Key_Tab);
         reached = close->hasFocus();
     }
     EXPECT_TRUE(reached);
