@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include "model/daily_planning.h"
+#include "ui/accessible_controls.h"
 #include "ui/card.h"
 #include "mainwindow/companion_compositions.h"
 #include "ui/labels.h"
@@ -402,7 +403,7 @@ void TodayPage::refreshFocus()
             selected ? Theme::accent() : Theme::withAlpha(Theme::ink(), 0.045), Qt::transparent, 1,
             -1 });
         m_chips[i]->setChecked(false);
-        m_chips[i]->setAccessibleDescription(selected ? QStringLiteral("selected") : QString());
+        AccessibleControls::setSelected(m_chips[i], selected);
     }
     m_customRow->setVisible(m_ui.customFocus);
     if (m_slider->value() != m_ui.focusLength) {

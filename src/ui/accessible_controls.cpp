@@ -15,6 +15,7 @@ namespace
 
 constexpr char kRole[] = "kelvoAccessibleRole";
 constexpr char kSelectable[] = "kelvoAccessibleSelectable";
+constexpr char kSelected[] = "kelvoAccessibleSelected";
 
 QString withoutMnemonic(const QString &text)
 {
@@ -63,7 +64,11 @@ public:
             s.checkable = true;
             s.checked = button()->isChecked();
         }
-        if (button()->property(kSelectable).toBool()) {
+        const QVariant selected = button()->property(kSelected);
+        if (selected.isValid()) {
+            s.selectable = true;
+            s.selected = selected.toBool();
+        } else if (button()->property(kSelectable).toBool()) {
             s.selectable = true;
             s.selected = button()->isChecked();
         }
@@ -207,6 +212,18 @@ void setRole(QAbstractButton *button, QAccessible::Role role)
 void setSelectable(QAbstractButton *button)
 {
     button->setProperty(kSelectable, true);
+}
+
+void setSelected(QAbstractButton *button, bool selected)
+{
+    const QVariant before = button->property(kSelected);
+    if (before.isValid() && before.toBool() == selected)
+        return;
+    button->setProperty(kSelected, selected);
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent event(button, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 } // namespace AccessibleControls

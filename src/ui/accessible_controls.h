@@ -23,4 +23,8 @@ void setRole(QAbstractButton *button, QAccessible::Role role);
 // Reports the button's checked state as "selected" too (page rows, chosen days).
 void setSelectable(QAbstractButton *button);
 
+// Marks a button that is not checkable as selected or not (filter tabs, length chips),
+// and tells a listening screen reader when that changes.
+void setSelected(QAbstractButton *button, bool selected);
+
 } // namespace AccessibleControls

@@ -12,6 +12,7 @@
 #include "mainwindow/today_page.h"
 #include "support/fake_window_store.h"
 #include "ui/menu_button.h"
+#include "ui/shape_button.h"
 
 namespace
 {
@@ -148,6 +149,31 @@ TEST(WindowAccessibilityTest, PauseEntryChosenThroughTheMenuTree)
     hour->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QApplication::processEvents();
     EXPECT_EQ(store.pausedUntil, utcInstant("2026-06-01T11:00:00"));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(WindowAccessibilityTest, FocusLengthChipsReportSelectionAsAState)
+{
+    FakeWindowStore store;
+    Window window(store);
+    auto chip = [&](const QString &text) -> ShapeButton * {
+        for (ShapeButton *button : window.view.currentPage()->findChildren<ShapeButton *>())
+            if (button->text() == text && button->isVisibleTo(&window.view))
+                return button;
+        return nullptr;
+    };
+    ShapeButton *fifteen = chip(QStringLiteral("15 min"));
+    ShapeButton *fifty = chip(QStringLiteral("50 min"));
+    ASSERT_TRUE(fifteen && fifty);
+    accessible(fifty)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QApplication::processEvents();
+    EXPECT_TRUE(accessible(fifty)->state().selected);
+    EXPECT_FALSE(accessible(fifteen)->state().selected);
+    EXPECT_TRUE(accessible(fifty)->text(QAccessible::Description).isEmpty());
 }
 
 } // namespace

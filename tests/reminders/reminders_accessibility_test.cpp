@@ -17,6 +17,7 @@
 #include "reminders/reminders_dashboard.h"
 #include "reminders/reminders_widgets.h"
 #include "ui/menu_button.h"
+#include "ui/shape_button.h"
 #include "ui/switch_control.h"
 
 namespace
@@ -270,6 +271,34 @@ TEST(ElidedLabelTest, CutsOnlyWhatDoesNotFit)
     label.resize(label.sizeHint().width() / 2, label.height());
     EXPECT_TRUE(label.shownText().endsWith(QChar(0x2026)));
     EXPECT_EQ(label.minimumSizeHint().width(), 0);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(RemindersAccessibilityTest, FilterTabsReportSelectionAsAState)
+{
+    StoreWindow &store = window();
+    RemindersDashboard page(store, {}, {});
+    page.resize(1000, 1400);
+    page.show();
+    auto tab = [&](const QString &prefix) -> ShapeButton * {
+        for (ShapeButton *button : page.findChildren<ShapeButton *>())
+            if (button->text().startsWith(prefix))
+                return button;
+        return nullptr;
+    };
+    ShapeButton *all = tab(QStringLiteral("All reminders"));
+    ShapeButton *mine = tab(QStringLiteral("My reminders ("));
+    ASSERT_TRUE(all && mine);
+    EXPECT_TRUE(accessible(all)->state().selected);
+    EXPECT_FALSE(accessible(mine)->state().selected);
+    act(mine, QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(accessible(all)->state().selected);
+    EXPECT_TRUE(accessible(mine)->state().selected);
+    EXPECT_TRUE(accessible(mine)->text(QAccessible::Description).isEmpty());
 }
 
 } // namespace
