@@ -2,6 +2,7 @@
 
 #include <QMenu>
 
+#include "ui/accessible_controls.h"
 #include "ui/symbols.h"
 #include "ui/mnemonic_text.h"
 #include "ui/theme.h"
@@ -10,6 +11,7 @@ MenuButton::MenuButton(const QString &title, QWidget *parent)
     : QToolButton(parent)
     , m_menu(new QMenu(this))
 {
+    AccessibleControls::install();
     setText(Ui::literalAmpersands(title));
     setAccessibleName(title);
     setMenu(m_menu);

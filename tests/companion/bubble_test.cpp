@@ -1,6 +1,8 @@
 #include "companion/soft_reminder_bubble.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -130,4 +132,40 @@ TEST(SoftReminderBubbleTest, AtTheReadableWidthButtonTitlesAreWhole)
     ASSERT_NE(okay, nullptr);
     // The capsule elides what does not fit in its width less 16.
     EXPECT_LE(okay->fontMetrics().horizontalAdvance(okay->text()), okay->width() - 16);
+}
+TEST(SoftReminderBubbleTest, ButtonsAreReachedByTabAndPressedThroughAccessibility)
+{
+    QStringList calls;
+    SoftReminderBubble bubble(
+        QStringLiteral("Time for a glass of water."), QStringLiteral("Later"), true,
+        [&] { calls << "okay"; }, [&] { calls << "later"; }, [&] { calls << "close"; });
+    bubble.resize(300, bubble.heightForWidth(300));
+    bubble.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bubble));
+    QApplication::setActiveWindow(&bubble);
+    const struct {
+        const char *name;
+        const char *call;
+    } cases[] = {
+        { "Acknowledge reminder", "okay" },
+        { "Later", "later" },
+        { "Dismiss reminder", "close" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QAbstractButton *button = buttonNamed(bubble, QString::fromUtf8(c.name));
+        ASSERT_NE(button, nullptr);
+        bool reached = false;
+        for (int i = 0; i < 6 && !reached; ++i) {
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : &bubble, Qt::Key_Tab);
+            reached = button->hasFocus();
+        }
+        EXPECT_TRUE(reached);
+        calls.clear();
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(iface->actionInterface(), nullptr);
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(calls, QStringList { QString::fromUtf8(c.call) });
+    }
 }

@@ -458,7 +458,7 @@ TEST(TodayPageTest, WideLayoutOnlyWhenItFits)
     // The leaning companion stands over the card's top trailing corner.
     const QPoint card = today->progressCard()->mapTo(today, QPoint(0, 0));
     EXPECT_EQ(today->progressCompanion()->geometry().right(), card.x() + 360 - 1 - 2);
-    EXPECT_EQ(today->progressCompanion()->y(), card.y() - 155);
+    EXPECT_EQ(today->progressCompanion()->y(), card.y() + 1 - today->progressCompanion()->height());
     EXPECT_GE(today->progressCompanion()->y(), 0);
 
     window.view.resize(MainView::kMinimumWidth, MainView::kMinimumHeight);
