@@ -173,14 +173,50 @@ CalendarPanel::CalendarPanel(WindowStore &store, CalendarCompanion &engine, QWid
     connect(m_plan, &QPushButton::clicked, this, &CalendarPanel::openPlanning);
     connect(m_refresh, &QPushButton::clicked, this, [this] { m_engine.refresh(now()); });
     connect(m_manage, &QPushButton::clicked, this, &CalendarPanel::openManage);
-    connect(&m_engine, &CalendarCompanion::changed, this, &CalendarPanel::refresh);
+    connect(&m_engine, &CalendarCompanion::changed, this, &CalendarPanel::engineChanged);
     connect(&m_store, &WindowStore::changed, this, [this] {
-        if (isVisible())
+        if (onScreen())
             rebuildTasks();
     });
     m_timer.setInterval(15000);
     connect(&m_timer, &QTimer::timeout, this, [this] { m_agenda->refresh(); });
     refresh();
+}
+
+void CalendarPanel::engineChanged()
+{
+    if (m_manageAfterConnect && !m_engine.requesting()) {
+        m_manageAfterConnect = false;
+        // A sheet closed while waiting may still await its deletion.
+        if (m_engine.connected() && !(m_manageSheet && m_manageSheet->isVisible()) && isVisible())
+            openManage();
+    }
+    if (onScreen())
+        refresh();
+    else
+        m_stale = true;
+}
+
+void CalendarPanel::shown()
+{
+    m_onScreen = true;
+    updateTimer();
+    if (m_stale && isVisible())
+        refresh();
+}
+
+void CalendarPanel::hidden()
+{
+    m_onScreen = false;
+    updateTimer();
+}
+
+void CalendarPanel::updateTimer()
+{
+    if (onScreen())
+        m_timer.start();
+    else
+        m_timer.stop();
 }
 
 qsizetype CalendarPanel::openTaskCount() const
@@ -223,14 +259,15 @@ void CalendarPanel::resizeEvent(QResizeEvent *event)
 void CalendarPanel::showEvent(QShowEvent *event)
 {
     PageView::showEvent(event);
-    m_timer.start();
-    refresh();
+    updateTimer();
+    if (m_onScreen)
+        refresh();
 }
 
 void CalendarPanel::hideEvent(QHideEvent *event)
 {
     PageView::hideEvent(event);
-    m_timer.stop();
+    updateTimer();
 }
 
 void CalendarPanel::select(Instant day)
@@ -241,6 +278,7 @@ void CalendarPanel::select(Instant day)
 
 void CalendarPanel::refresh()
 {
+    m_stale = false;
     m_newEvent->setEnabled(
         CalendarPageRules::canAddEvent(m_engine.connected(), m_engine.authorized()));
     m_status->setText(CalendarPageRules::statusLine(
@@ -311,9 +349,18 @@ void CalendarPanel::rebuildTasks()
             if (const auto c = m_engine.calendar().components(*task.plannedTime))
                 time = QLocale().toString(QTime(c->hour, c->minute), QLocale::ShortFormat);
         }
+        // The dots stand upright; the editor opens with every task of the day.
+        auto *edit = new QPushButton;
+        edit->setFlat(true);
+        edit->setFixedSize(20, 28);
+        edit->setIcon(QIcon(Symbols::pixmap(QStringLiteral("ellipsis"), 14, Theme::secondary())
+                                .transformed(QTransform().rotate(90))));
+        edit->setAccessibleName(QStringLiteral("Edit ") + task.title);
+        connect(edit, &QPushButton::clicked, this, &CalendarPanel::openPlanning);
         layout->addWidget(check);
         layout->addWidget(title, 1);
         layout->addWidget(textLabel(time, Theme::caption(), Theme::secondary()));
+        layout->addWidget(edit);
         m_tasksRows->addWidget(row);
     }
 }
@@ -364,10 +411,8 @@ void CalendarPanel::openFullDay()
     inputs.openTasks = [this] { return openTaskCount(); };
     auto *agenda = new AgendaView(m_engine, inputs, std::nullopt);
     static_cast<QVBoxLayout *>(dialog->layout())->addWidget(scrolling(agenda), 1);
-    auto *timer = new QTimer(dialog);
-    timer->setInterval(15000);
-    connect(timer, &QTimer::timeout, agenda, &AgendaView::refresh);
-    timer->start();
+    // Ticks with the page's own timer, so it stops too while the page is off screen.
+    connect(&m_timer, &QTimer::timeout, agenda, &AgendaView::refresh);
     present(dialog);
 }
 
@@ -375,6 +420,7 @@ void CalendarPanel::openManage()
 {
     QPushButton *done = nullptr;
     QDialog *dialog = sheet(this, QStringLiteral("Manage calendars"), QSize(620, 620), &done);
+    m_manageSheet = dialog;
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -490,6 +536,9 @@ void CalendarPanel::openManage()
             dialog->close();
             break;
         case CalendarPageRules::ConnectionAction::connect:
+            m_manageAfterConnect = true;
+            m_engine.connect();
+            break;
         case CalendarPageRules::ConnectionAction::reconnect:
             m_engine.connect();
             break;
