@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -137,6 +138,7 @@ int main(int argc, char **argv)
     Store store(storeServices, scratch.filePath(QStringLiteral("state.json")));
     StoreWindow window(store, clock);
     store.finishOnboarding();
+    store.setPage(Page::calendar);
     store.change([&](SavedState &state) {
         QList<DailyPriority> tasks;
         const Instant now = clock->now();
@@ -194,6 +196,11 @@ int main(int argc, char **argv)
              QDir(out).filePath(QStringLiteral("calendar-manage.png")))
         && ok;
     page->openSheet()->close();
+
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    settle();
+    ok = save(frame.grab(), QDir(out).filePath(QStringLiteral("calendar-bottom.png"))) && ok;
+    scroll->verticalScrollBar()->setValue(0);
 
     frame.resize(760, 860); // narrow: the agenda goes under the month
     settle();

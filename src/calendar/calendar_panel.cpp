@@ -20,9 +20,11 @@
 #include "calendar/core/calendar_page_rules.h"
 #include "calendar/month_grid.h"
 #include "model/daily_planning.h"
+#include "model/date_text.h"
 #include "journal/daily_priority_editor.h"
 #include "ui/card.h"
 #include "ui/symbols.h"
+#include "ui/tinted_frame.h"
 #include "ui/theme.h"
 #include "app/window_store.h"
 #include "platform/platform_texts.h"
@@ -30,6 +32,8 @@
 namespace
 {
 constexpr int kMonthMinimum = 410;
+// Stacked, the cards take the page's width with no rule of their own.
+constexpr int kStackedMinimum = 320;
 constexpr int kAgendaWidth = 360;
 constexpr int kColumnGap = 18;
 
@@ -236,7 +240,7 @@ Instant CalendarPanel::now() const
 
 QSize CalendarPanel::minimumSizeHint() const
 {
-    return { kMonthMinimum, PageView::minimumSizeHint().height() };
+    return { kStackedMinimum, PageView::minimumSizeHint().height() };
 }
 
 bool CalendarPanel::sideBySide() const
@@ -250,6 +254,7 @@ void CalendarPanel::resizeEvent(QResizeEvent *event)
     // The first arrangement that fits: side by side, else stacked.
     const bool fits = width() >= kMonthMinimum + kColumnGap + kAgendaWidth;
     m_columns->setDirection(fits ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_monthCard->setMinimumWidth(fits ? kMonthMinimum : 0);
     m_agendaCard->setMinimumWidth(fits ? kAgendaWidth : 0);
     m_agendaCard->setMaximumWidth(fits ? kAgendaWidth : QWIDGETSIZE_MAX);
     m_columns->setAlignment(m_monthCard, fits ? Qt::AlignTop : Qt::Alignment());
@@ -345,10 +350,8 @@ void CalendarPanel::rebuildTasks()
         title->setFont(font);
         title->setToolTip(task.title);
         QString time = QStringLiteral("Any time");
-        if (task.plannedTime) {
-            if (const auto c = m_engine.calendar().components(*task.plannedTime))
-                time = QLocale().toString(QTime(c->hour, c->minute), QLocale::ShortFormat);
-        }
+        if (task.plannedTime)
+            time = DateText::shortTime(*task.plannedTime, m_engine.calendar());
         // The dots stand upright; the editor opens with every task of the day.
         auto *edit = new QPushButton;
         edit->setFlat(true);
@@ -430,8 +433,15 @@ void CalendarPanel::openManage()
     auto *connectionLayout = new QVBoxLayout(connection);
     connectionLayout->setContentsMargins(0, 0, 0, 0);
     connectionLayout->setSpacing(14);
-    connectionLayout->addWidget(
-        textLabel(QStringLiteral("Your calendars, together"), Theme::headline(), Theme::accent()));
+    auto *heading = new QHBoxLayout;
+    heading->setSpacing(8);
+    auto *headingIcon = new QLabel;
+    headingIcon->setPixmap(Symbols::pixmap(QStringLiteral("calendar"), 16, Theme::accent()));
+    heading->addWidget(headingIcon);
+    heading->addWidget(
+        textLabel(QStringLiteral("Your calendars, together"), Theme::headline(), Theme::accent()),
+        1);
+    connectionLayout->addLayout(heading);
     connectionLayout->addWidget(textLabel(
         QStringLiteral(
             "Connect your calendars to see your month and get a heads-up before meetings."),
@@ -455,6 +465,9 @@ void CalendarPanel::openManage()
         QStringLiteral("All-day events have no reminders. Pause reminders and quiet hours "
                        "apply. Keep Kelvo running for check-ins."),
         Theme::caption(), Theme::secondary()));
+    auto *divider = new TintedFrame(Theme::withAlpha(Theme::outline(), 0.4), 0);
+    divider->setFixedHeight(1);
+    choiceLayout->addWidget(divider);
     choiceLayout->addWidget(
         textLabel(QStringLiteral("Connected calendars"), Theme::headline(), Theme::ink()));
     auto *notice = textLabel({}, Theme::callout(), Theme::secondary());

@@ -392,3 +392,32 @@ TEST_F(CalendarPage, OffScreenTheAgendaTimerStopsAndChangesWaitForTheReturn)
     EXPECT_EQ(page.statusLabel()->text(),
         u"Meeting heads-ups are off. Turn them on in Manage calendars."_s);
 }
+
+TEST_F(CalendarPage, LongTitlesAndNarrowWidthsNeverWidenThePage)
+{
+    const QByteArray title = QByteArray("Quarterly planning ").repeated(16).left(300);
+    write(u"work/a.ics"_s,
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\nBEGIN:VEVENT\r\nUID:a\r\n"
+        "DTSTAMP:20260101T000000Z\r\nSUMMARY:"
+            + title
+            + "\r\nDTSTART:20260310T120000Z\r\nDTEND:20260310T130000Z\r\nEND:VEVENT\r\n"
+              "BEGIN:VEVENT\r\nUID:b\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:"
+            + QByteArray("Supercalifragilisticexpialidocious").repeated(6)
+            + "\r\nDTSTART:20260310T140000Z\r\nDTEND:20260310T150000Z\r\nEND:VEVENT\r\n"
+              "END:VCALENDAR\r\n");
+    CalendarPanel &page = open();
+    const struct {
+        int width;
+        bool sideBySide;
+    } cases[] = { { 1000, true }, { 788, true }, { 787, false }, { 360, false } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        page.resize(c.width, 1200);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(page.sideBySide(), c.sideBySide);
+        EXPECT_LE(page.minimumSizeHint().width(), c.width);
+        ASSERT_EQ(page.agenda()->rows().size(), 2);
+        for (QWidget *card : { page.monthGrid()->parentWidget(), page.agenda()->parentWidget() })
+            EXPECT_LE(card->geometry().right(), c.width - 1);
+    }
+}
