@@ -292,6 +292,8 @@ void CalendarPanel::refresh()
     m_error->setText(m_engine.error().value_or(QString()));
     m_month->refresh();
     m_agenda->refresh();
+    if (m_fullDayAgenda)
+        m_fullDayAgenda->refresh();
     rebuildTasks();
 }
 
@@ -413,6 +415,7 @@ void CalendarPanel::openFullDay()
     inputs.selectedDay = [this] { return m_selectedDay; };
     inputs.openTasks = [this] { return openTaskCount(); };
     auto *agenda = new AgendaView(m_engine, inputs, std::nullopt);
+    m_fullDayAgenda = agenda;
     static_cast<QVBoxLayout *>(dialog->layout())->addWidget(scrolling(agenda), 1);
     // Ticks with the page's own timer, so it stops too while the page is off screen.
     connect(&m_timer, &QTimer::timeout, agenda, &AgendaView::refresh);

@@ -83,6 +83,7 @@ private:
     // A Connect from the manage sheet brings the sheet back once access is granted.
     bool m_manageAfterConnect = false;
     QPointer<QDialog> m_manageSheet;
+    QPointer<AgendaView> m_fullDayAgenda; // while the full-day sheet is open
     QPushButton *m_newEvent;
     QBoxLayout *m_columns;
     QWidget *m_monthCard;

@@ -421,3 +421,32 @@ TEST_F(CalendarPage, LongTitlesAndNarrowWidthsNeverWidenThePage)
             EXPECT_LE(card->geometry().right(), c.width - 1);
     }
 }
+
+TEST_F(CalendarPage, TheFullDaySheetListsEveryEventAndFollowsChanges)
+{
+    auto events = [](int first, int count) {
+        QByteArray bytes = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\n";
+        for (int hour = first; hour < first + count; ++hour)
+            bytes += "BEGIN:VEVENT\r\nUID:e" + QByteArray::number(hour)
+                + "\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Event\r\nDTSTART:20260310T"
+                + QByteArray::number(hour) + "0000Z\r\nDTEND:20260310T" + QByteArray::number(hour)
+                + "3000Z\r\nEND:VEVENT\r\n";
+        return bytes + "END:VCALENDAR\r\n";
+    };
+    write(u"work/five.ics"_s, events(11, 5));
+    CalendarPanel &page = open();
+    EXPECT_EQ(page.agenda()->rows().size(), 3);
+    EXPECT_EQ(page.agenda()->countsLabel()->text(), u"5 events · 0 tasks"_s);
+    QTest::mouseClick(page.agenda()->fullDayButton(), Qt::LeftButton);
+    ASSERT_TRUE(page.openSheet());
+    EXPECT_EQ(page.openSheet()->windowTitle(), u"Your full day"_s);
+    auto *full = page.openSheet()->findChild<AgendaView *>();
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->rows().size(), 5);
+    EXPECT_FALSE(full->fullDayButton());
+
+    write(u"work/more.ics"_s, events(17, 1));
+    m_engine->refresh(m_clock->now());
+    EXPECT_EQ(full->rows().size(), 6);
+    EXPECT_EQ(page.agenda()->countsLabel()->text(), u"6 events · 0 tasks"_s);
+}
