@@ -341,6 +341,15 @@ private:
     QWidget *m_root;
 };
 
+// Delivers the paints already asked for, however slow the machine.
+static void flushPaints()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
 TEST_F(CalendarPage, OffScreenTheAgendaTimerStopsAndChangesWaitForTheReturn)
 {
     write(u"work/a.ics"_s,
@@ -356,7 +365,8 @@ TEST_F(CalendarPage, OffScreenTheAgendaTimerStopsAndChangesWaitForTheReturn)
     EXPECT_EQ(page.agendaTimer()->interval(), 15000);
 
     // Nothing changes: nothing is drawn.
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    flushPaints();
     {
         PaintCounter counter(&page);
         QTest::qWait(300);
@@ -375,7 +385,7 @@ TEST_F(CalendarPage, OffScreenTheAgendaTimerStopsAndChangesWaitForTheReturn)
     // Off screen: no tick, and a change of the engine is not drawn.
     page.hidden();
     EXPECT_FALSE(page.agendaTimer()->isActive());
-    QTest::qWait(50); // the last tick's paint
+    flushPaints(); // the last tick's
     advance(3600);
     m_engine->setReminders(false);
     {
