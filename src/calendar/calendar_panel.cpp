@@ -373,10 +373,6 @@ void CalendarPanel::rebuildTasks()
 void CalendarPanel::present(QDialog *dialog)
 {
     m_sheet = dialog;
-    connect(dialog, &QObject::destroyed, this, [this, dialog] {
-        if (m_sheet == dialog)
-            m_sheet = nullptr;
-    });
     dialog->setWindowModality(Qt::WindowModal);
     dialog->show();
 }

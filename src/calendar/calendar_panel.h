@@ -2,6 +2,7 @@
 
 #include "model/instant.h"
 
+#include <QDialog>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -14,7 +15,6 @@ class CalendarCompanion;
 class CalendarEngineHolder;
 class MonthGrid;
 class QBoxLayout;
-class QDialog;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -98,7 +98,8 @@ private:
     QPushButton *m_refresh;
     QPushButton *m_manage;
     QLabel *m_error;
-    QDialog *m_sheet = nullptr;
+    // Cleared by the sheet's deletion, also the one during the page's own destruction.
+    QPointer<QDialog> m_sheet;
 };
 
 // The page table's factory.
