@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include "calendar/core/calendar_companion.h"
@@ -181,8 +182,12 @@ CalendarEventEditor::CalendarEventEditor(CalendarCompanion &engine, Instant day,
 void CalendarEventEditor::showDates()
 {
     m_updating = true;
-    const QString format = m_draft.allDay() ? QLocale().dateFormat(QLocale::ShortFormat)
-                                            : QLocale().dateTimeFormat(QLocale::ShortFormat);
+    // Events start on whole minutes: seconds stay out even where the locale's short time
+    // has them (C among them).
+    static const QRegularExpression seconds(QStringLiteral("[:.]?s+"));
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!m_draft.allDay())
+        format += u' ' + QLocale().timeFormat(QLocale::ShortFormat).remove(seconds);
     m_start->setDisplayFormat(format);
     m_end->setDisplayFormat(format);
     m_start->setDateTime(localDateTime(m_draft.start(), m_engine.calendar()));
