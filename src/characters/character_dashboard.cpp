@@ -3,7 +3,7 @@
 #include "app/window_store.h"
 #include "characters/character_page_rules.h"
 #include "characters/core/character_library.h"
-#include "characters/elided_label.h"
+#include "characters/elided_line.h"
 #include "characters/reaction_card.h"
 #include "companion/mid_body_companion.h"
 #include "ui/dashboard_art.h"
@@ -118,7 +118,7 @@ CharacterDashboard::CharacterDashboard(WindowStore &store, CharacterLibrary *lib
     });
     layout->addWidget(m_pickerRow);
 
-    m_status = new ElidedLabel(this);
+    m_status = new ElidedLine(this);
     m_status->setFont(Theme::caption());
     m_status->setColor(Theme::secondary());
     layout->addWidget(m_status);
@@ -153,11 +153,6 @@ CharacterDashboard::CharacterDashboard(WindowStore &store, CharacterLibrary *lib
     refresh();
 }
 
-QWidget *CharacterDashboard::libraryStatus() const
-{
-    return m_status;
-}
-
 QWidget *CharacterDashboard::buildHeader()
 {
     auto *band = new HeaderBand(this);
@@ -179,7 +174,7 @@ QWidget *CharacterDashboard::buildHeader()
     text->setSpacing(12);
     text->addWidget(new Pill(QStringLiteral("YOUR COMPANION"), QStringLiteral("sparkles"), band), 0,
         Qt::AlignLeft);
-    m_heading = new ElidedLabel(band);
+    m_heading = new ElidedLine(band);
     m_heading->setFont(Theme::rounded(28, QFont::Bold));
     m_heading->setColor(Theme::ink());
     m_heading->setFixedHeight(QFontMetrics(m_heading->font()).height() + 4);

@@ -11,7 +11,7 @@
 #include <optional>
 
 class CharacterLibrary;
-class ElidedLabel;
+class ElidedLine;
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -45,7 +45,8 @@ public:
     QList<ShapeButton *> chips() const { return m_chips; }
     ShapeButton *refreshButton() const { return m_refresh; }
     QComboBox *companionPicker() const { return m_picker; }
-    QWidget *libraryStatus() const;
+    ElidedLine *libraryStatus() const { return m_status; }
+    ElidedLine *heading() const { return m_heading; }
     QLabel *popularNote() const { return m_popularNote; }
     bool animating() const { return m_animation.isActive(); }
     // Cards repainted by the last animation frame.
@@ -74,12 +75,12 @@ private:
     QStringList m_shownIds;
     bool m_onScreen = false;
 
-    ElidedLabel *m_heading;
+    ElidedLine *m_heading;
     QList<ShapeButton *> m_chips;
     ShapeButton *m_refresh;
     QWidget *m_pickerRow;
     QComboBox *m_picker;
-    ElidedLabel *m_status;
+    ElidedLine *m_status;
     QWidget *m_grid;
     QGridLayout *m_gridLayout;
     QList<ReactionCard *> m_cards;

@@ -1,7 +1,7 @@
 #include "characters/character_library_picker.h"
 
 #include "characters/core/character_library.h"
-#include "characters/elided_label.h"
+#include "characters/elided_line.h"
 #include "ui/labels.h"
 #include "ui/theme.h"
 
@@ -31,7 +31,7 @@ CharacterLibraryPicker::CharacterLibraryPicker(CharacterLibrary &library, QWidge
     m_refresh = new QPushButton(this);
     row->addWidget(m_refresh);
     rows->addLayout(row);
-    m_status = new ElidedLabel(this);
+    m_status = new ElidedLine(this);
     m_status->setFont(Theme::caption());
     m_status->setColor(Theme::secondary());
     rows->addWidget(m_status);

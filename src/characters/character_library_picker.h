@@ -3,7 +3,7 @@
 #include "ui/card.h"
 
 class CharacterLibrary;
-class ElidedLabel;
+class ElidedLine;
 class QComboBox;
 class QPushButton;
 
@@ -19,7 +19,7 @@ public:
 
     QComboBox *companion() const { return m_companion; }
     QPushButton *refreshButton() const { return m_refresh; }
-    ElidedLabel *status() const { return m_status; }
+    ElidedLine *status() const { return m_status; }
 
 private:
     void showLibrary();
@@ -27,5 +27,5 @@ private:
     CharacterLibrary &m_library;
     QComboBox *m_companion;
     QPushButton *m_refresh;
-    ElidedLabel *m_status;
+    ElidedLine *m_status;
 };

@@ -287,7 +287,10 @@ void ReactionCard::mousePressEvent(QMouseEvent *event)
 
 void ReactionCard::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && cardRect().contains(event->position()))
+    if (event->button() == Qt::LeftButton && cardRect().contains(event->position())) {
+        event->accept();
         emit selectRequested();
+        return;
+    }
     QWidget::mouseReleaseEvent(event);
 }

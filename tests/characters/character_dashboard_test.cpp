@@ -1,7 +1,7 @@
 #include "characters/character_dashboard.h"
 #include "characters/character_library_picker.h"
 #include "characters/core/character_library.h"
-#include "characters/elided_label.h"
+#include "characters/elided_line.h"
 #include "characters/reaction_card.h"
 #include "companion/mid_body_companion.h"
 #include "platform/linux/qt_image_decoder.h"
@@ -205,7 +205,7 @@ TEST_F(CharacterDashboardTest, RefreshOnlyReplacesTheStatusAndTheFailureLineShow
 
     library->setStatus("Couldn’t refresh characters: <b>Service</b> unavailable (503).");
     EXPECT_TRUE(dashboard.libraryStatus()->isVisible());
-    EXPECT_EQ(static_cast<ElidedLabel *>(dashboard.libraryStatus())->text(),
+    EXPECT_EQ(dashboard.libraryStatus()->text(),
         "Couldn’t refresh characters: <b>Service</b> unavailable (503).");
 
     QTest::mouseClick(dashboard.refreshButton(), Qt::LeftButton);

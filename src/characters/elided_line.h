@@ -5,12 +5,12 @@
 // One line of outside text (a server's sentence, a character's name), always plain text,
 // elided at the end to the width it is given, never widening its container. The full
 // text is the tooltip and the accessible name.
-class ElidedLabel : public QWidget
+class ElidedLine : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit ElidedLabel(QWidget *parent = nullptr);
+    explicit ElidedLine(QWidget *parent = nullptr);
 
     void setText(const QString &text);
     QString text() const { return m_text; }

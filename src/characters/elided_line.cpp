@@ -1,4 +1,4 @@
-#include "characters/elided_label.h"
+#include "characters/elided_line.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -20,13 +20,13 @@ QString oneLine(const QString &text)
 
 } // namespace
 
-ElidedLabel::ElidedLabel(QWidget *parent)
+ElidedLine::ElidedLine(QWidget *parent)
     : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 }
 
-void ElidedLabel::setText(const QString &text)
+void ElidedLine::setText(const QString &text)
 {
     const QString line = oneLine(text);
     if (line == m_text)
@@ -38,28 +38,28 @@ void ElidedLabel::setText(const QString &text)
     update();
 }
 
-void ElidedLabel::setColor(const QColor &color)
+void ElidedLine::setColor(const QColor &color)
 {
     m_color = color;
     update();
 }
 
-QString ElidedLabel::shownText() const
+QString ElidedLine::shownText() const
 {
     return fontMetrics().elidedText(m_text, Qt::ElideRight, width());
 }
 
-QSize ElidedLabel::sizeHint() const
+QSize ElidedLine::sizeHint() const
 {
     return { qMin(fontMetrics().horizontalAdvance(m_text), 600), fontMetrics().height() };
 }
 
-QSize ElidedLabel::minimumSizeHint() const
+QSize ElidedLine::minimumSizeHint() const
 {
     return { 0, fontMetrics().height() };
 }
 
-void ElidedLabel::paintEvent(QPaintEvent *)
+void ElidedLine::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setPen(m_color.isValid() ? m_color : palette().color(QPalette::WindowText));
