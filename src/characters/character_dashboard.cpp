@@ -166,8 +166,9 @@ QWidget *CharacterDashboard::buildHeader()
         QStringLiteral("Kelvo resting his chin on his hand with a friendly smile"), art);
     picture->setGeometry(0, 0, 220, 178);
     auto *marks = new CharacterAccentMarks(art);
-    marks->setGeometry(220 - int(DashboardArt::kAccentMarksSize.width()), 25,
-        int(DashboardArt::kAccentMarksSize.width()), int(DashboardArt::kAccentMarksSize.height()));
+    // The tilted strokes reach past their nominal 6 × 45 frame: room so none is cut.
+    constexpr QSize kMarksRoom(18, 56);
+    marks->setGeometry(220 - kMarksRoom.width(), 25, kMarksRoom.width(), kMarksRoom.height());
     row->addWidget(art, 0, Qt::AlignVCenter);
 
     auto *text = new QVBoxLayout;
@@ -304,6 +305,10 @@ void CharacterDashboard::refresh()
 
     for (ShapeButton *chip : std::as_const(m_chips)) {
         const bool chosen = chip->text() == m_filter;
+        // The store publishes every second: restyle only a chip whose state changed.
+        if (chip->isChecked() == chosen && chip->property("styled").toBool())
+            continue;
+        chip->setProperty("styled", true);
         chip->setChecked(chosen);
         chip->setFont(Theme::font(13, chosen ? QFont::DemiBold : QFont::Medium));
         chip->setLook({ chosen ? Theme::accent() : Theme::ink(),
@@ -365,13 +370,11 @@ void CharacterDashboard::animateVisibleCards()
 {
     int painted = 0;
     for (ReactionCard *card : std::as_const(m_cards)) {
-        MidBodyCompanion *stage = card->stage();
-        if (!stage->animated() || stage->visibleRegion().isEmpty())
-            continue;
-        stage->update();
-        ++painted;
+        if (!card->stage()->visibleRegion().isEmpty() && card->advanceAnimation())
+            ++painted;
     }
     m_lastFramePainted = painted;
+    m_framesPainted += painted;
 }
 
 QWidget *createCharacterPage(PageContext &context)

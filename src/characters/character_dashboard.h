@@ -49,8 +49,10 @@ public:
     ElidedLine *heading() const { return m_heading; }
     QLabel *popularNote() const { return m_popularNote; }
     bool animating() const { return m_animation.isActive(); }
-    // Cards repainted by the last animation frame.
+    // Cards repainted by the last animation frame, and by all frames since the page
+    // was created.
     int lastFramePainted() const { return m_lastFramePainted; }
+    qint64 framesPainted() const { return m_framesPainted; }
 
     static constexpr int kFramesPerSecond = 24;
 
@@ -87,6 +89,7 @@ private:
     QLabel *m_popularNote;
     QTimer m_animation;
     int m_lastFramePainted = 0;
+    qint64 m_framesPainted = 0;
 };
 
 // The page table's factory: the page on the shell's library, "Use" opening the reminder

@@ -186,6 +186,19 @@ QWidget *ReactionCard::badge() const
     return m_badge;
 }
 
+bool ReactionCard::advanceAnimation()
+{
+    if (!m_stage->animated())
+        return false;
+    // A scene holds each frame for several ticks; only the soap bubbles drift between them.
+    const CompanionScenePose pose = m_stage->currentPose();
+    if (pose == m_paintedPose && m_reaction.id != QLatin1String("fun-bubbles"))
+        return false;
+    m_paintedPose = pose;
+    m_stage->update();
+    return true;
+}
+
 QString ReactionCard::dialogueText() const
 {
     return m_dialogue->text();

@@ -2,6 +2,7 @@
 
 #include "model/app_language.h"
 #include "model/character_reaction.h"
+#include "model/companion_scene_motion.h"
 
 #include <QWidget>
 
@@ -31,6 +32,9 @@ public:
     ShapeButton *useButton() const { return m_use; }
     ShapeButton *previewButton() const { return m_preview; }
     QWidget *badge() const;
+    // One frame of the page's animation timer: repaints the stage when its scene moved
+    // since the last repaint; false when nothing needed drawing.
+    bool advanceAnimation();
     QString dialogueText() const;
 
     static constexpr int kStageHeight = 155;
@@ -59,6 +63,7 @@ private:
     bool m_selected = false;
     bool m_animated = true;
     std::optional<AppLanguage> m_language;
+    std::optional<CompanionScenePose> m_paintedPose;
     QWidget *m_stageArea;
     MidBodyCompanion *m_stage;
     SymbolView *m_badge;

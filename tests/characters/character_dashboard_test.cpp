@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -251,15 +252,34 @@ TEST_F(CharacterDashboardTest, OneTimerAnimatesOnlyTheCardsOnScreen)
     CharacterDashboard &dashboard = open();
     EXPECT_TRUE(dashboard.animating());
     for (ReactionCard *card : dashboard.cards())
-        EXPECT_FALSE(card->stage()->timerActive());
-    QTest::qWait(200);
-    EXPECT_GT(dashboard.lastFramePainted(), 0);
-    EXPECT_LT(dashboard.lastFramePainted(), 35);
+        EXPECT_FALSE(card->stage()->timerActive()) << "no timer of their own";
+
+    // The clock stands still: each card on screen is drawn once, the others not at all.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dashboard.framesPainted() > 0; }, 2000));
+    QTest::qWait(150);
+    const qint64 onScreen = dashboard.framesPainted();
+    EXPECT_GE(onScreen, 4);
+    EXPECT_LT(onScreen, 35);
+
+    // Scrolled to the end, the cards coming into view start moving.
+    scroll.verticalScrollBar()->setValue(scroll.verticalScrollBar()->maximum());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dashboard.framesPainted() > onScreen; }, 2000));
+    QTest::qWait(150);
+    EXPECT_LT(dashboard.framesPainted(), 35) << "cards never on screen were never drawn";
+
+    // Time moves on: only cards whose scene moved are drawn again.
+    const qint64 before = dashboard.framesPainted();
+    services.clock.advance(1.3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dashboard.framesPainted() > before; }, 2000));
 
     dashboard.hidden();
     EXPECT_FALSE(dashboard.animating());
     dashboard.shown();
+    EXPECT_TRUE(dashboard.animating());
     store.state.preferences.animateCharacter = false;
+    store.publish();
     dashboard.refresh();
-    EXPECT_FALSE(dashboard.animating());
+    EXPECT_FALSE(dashboard.animating()) << "animation turned off in the preferences";
+    for (ReactionCard *card : dashboard.cards())
+        EXPECT_FALSE(card->stage()->animated());
 }

@@ -6,6 +6,7 @@
 #include "support/fake_window_store.h"
 #include "support/test_page_services.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -127,4 +128,33 @@ TEST_F(CharacterLibraryPickerTest, AFailedRefreshShowsTheServersSentenceAsPlainT
         EXPECT_LE(line->width(), line->parentWidget()->width());
     }
     EXPECT_EQ(page.width(), pageWidth) << "a long sentence never widens the page";
+}
+
+TEST_F(CharacterLibraryPickerTest, ALongNameNeverWidensThePage)
+{
+    const QString name = QString(300, u'W');
+    const auto wide = CharacterService::character("0123456789abcdef01234567", name, 90);
+    service.publish({ wide });
+    CharacterLibraryPicker picker(library());
+    picker.resize(600, 120);
+    picker.show();
+    QScrollArea scroll;
+    auto &page = *new CharacterDashboard(store, &library(), services.services, {});
+    scroll.setWidgetResizable(true);
+    scroll.setWidget(&page); // owns it
+    scroll.resize(1040, 760);
+    scroll.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scroll));
+    const int pageWidth = page.width();
+    refreshAndWait(picker);
+
+    QTest::keyClick(page.companionPicker(), Qt::Key_Down);
+    ASSERT_EQ(library().selected(), wide.id);
+    QApplication::processEvents();
+    EXPECT_EQ(page.heading()->text(), "Meet " + name + ".");
+    EXPECT_TRUE(page.heading()->shownText().endsWith(u'…'));
+    EXPECT_LE(page.companionPicker()->width(), 280);
+    EXPECT_LE(picker.companion()->width(), 280);
+    EXPECT_EQ(page.width(), pageWidth);
+    EXPECT_LE(picker.sizeHint().width(), 600);
 }

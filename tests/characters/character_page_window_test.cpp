@@ -71,6 +71,13 @@ TEST_F(CharacterPageWindowTest, PreviewShowsTheReactionAndRecordsNothing)
     EXPECT_EQ(store.data().encode(), document) << "nothing recorded or rescheduled";
     EXPECT_EQ(fileBytes(), file);
     EXPECT_FALSE(water->isSelected()) << "a preview does not select";
+
+    // The window closed: the page's one animation timer stops until it returns.
+    EXPECT_TRUE(page->animating());
+    view.setOnScreen(false);
+    EXPECT_FALSE(page->animating());
+    view.setOnScreen(true);
+    EXPECT_TRUE(page->animating());
 }
 
 TEST_F(CharacterPageWindowTest, UseOpensTheEditorOnANewReminderWithTheReaction)
