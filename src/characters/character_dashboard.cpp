@@ -267,6 +267,7 @@ void CharacterDashboard::rebuildGrid(const QList<CharacterReaction> &reactions)
         card->deleteLater();
     }
     m_cards.clear();
+    m_nextCard = 0;
     for (qsizetype i = 0; i < reactions.size(); ++i) {
         const CharacterReaction &reaction = reactions[i];
         auto *card = new ReactionCard(reaction, m_services, m_grid);
@@ -368,10 +369,19 @@ void CharacterDashboard::updateAnimation()
 
 void CharacterDashboard::animateVisibleCards()
 {
+    // The whole page draws no more frames a second than one companion at the notch: at
+    // most kCardsPerFrame cards a tick, taken in turn from where the last tick stopped, so
+    // a crowded screen shows each scene with fewer frames but none stands still.
     int painted = 0;
-    for (ReactionCard *card : std::as_const(m_cards)) {
-        if (!card->stage()->visibleRegion().isEmpty() && card->advanceAnimation())
-            ++painted;
+    const qsizetype count = m_cards.size();
+    for (qsizetype step = 0; step < count && painted < kCardsPerFrame; ++step) {
+        const qsizetype index = (m_nextCard + step) % count;
+        ReactionCard *card = m_cards[index];
+        if (card->stage()->visibleRegion().isEmpty() || !card->frameDue())
+            continue;
+        card->drawFrame();
+        ++painted;
+        m_nextCard = (index + 1) % count;
     }
     m_lastFramePainted = painted;
     m_framesPainted += painted;

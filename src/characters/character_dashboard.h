@@ -55,6 +55,7 @@ public:
     qint64 framesPainted() const { return m_framesPainted; }
 
     static constexpr int kFramesPerSecond = 24;
+    static constexpr int kCardsPerFrame = 1;
 
 private:
     QWidget *buildHeader();
@@ -90,6 +91,7 @@ private:
     QTimer m_animation;
     int m_lastFramePainted = 0;
     qint64 m_framesPainted = 0;
+    qsizetype m_nextCard = 0;
 };
 
 // The page table's factory: the page on the shell's library, "Use" opening the reminder

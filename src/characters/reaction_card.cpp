@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -99,6 +100,44 @@ QAccessibleInterface *accessibleFactory(const QString &className, QObject *objec
     return nullptr;
 }
 
+// The stage paints its own solid tinted ground, so a new frame redraws only the figure
+// and not the card's shapes behind it. It keeps clear of the card's rounded border.
+class CardStage : public MidBodyCompanion
+{
+public:
+    CardStage(const PageServices &services, const QColor &ground, QWidget *parent)
+        : MidBodyCompanion(services.clock, services.reduceMotion, parent)
+        , m_ground(ground)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    static constexpr int kBorderRoom = 6;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        {
+            QPainter painter(this);
+            painter.fillRect(event->rect(), m_ground);
+        }
+        MidBodyCompanion::paintEvent(event);
+    }
+
+private:
+    QColor m_ground;
+};
+
+// `tint` at `opacity` over the card's surface, as one opaque colour.
+QColor overSurface(const QColor &tint, double opacity)
+{
+    const QColor surface = Theme::surface();
+    const auto mix
+        = [opacity](double over, double under) { return over * opacity + under * (1 - opacity); };
+    return QColor::fromRgbF(float(mix(tint.redF(), surface.redF())),
+        float(mix(tint.greenF(), surface.greenF())), float(mix(tint.blueF(), surface.blueF())));
+}
+
 } // namespace
 
 ReactionCard::ReactionCard(
@@ -122,8 +161,8 @@ ReactionCard::ReactionCard(
     m_stageArea = new QWidget(this);
     m_stageArea->setFixedHeight(kStageTop + kStageHeight);
     auto *stageLayout = new QVBoxLayout(m_stageArea);
-    stageLayout->setContentsMargins(0, kStageTop, 0, 0);
-    m_stage = new MidBodyCompanion(services.clock, services.reduceMotion, m_stageArea);
+    stageLayout->setContentsMargins(CardStage::kBorderRoom, kStageTop, CardStage::kBorderRoom, 0);
+    m_stage = new CardStage(services, overSurface(m_tint, kStageTintOpacity), m_stageArea);
     m_stage->setDrivenByOwner(true);
     m_stage->setFixedHeight(kStageHeight);
     m_stage->setChoice({ reaction.kind, reaction.emotion, reaction.id, false, true, true });
@@ -186,17 +225,18 @@ QWidget *ReactionCard::badge() const
     return m_badge;
 }
 
-bool ReactionCard::advanceAnimation()
+bool ReactionCard::frameDue() const
 {
     if (!m_stage->animated())
         return false;
     // A scene holds each frame for several ticks; only the soap bubbles drift between them.
-    const CompanionScenePose pose = m_stage->currentPose();
-    if (pose == m_paintedPose && m_reaction.id != QLatin1String("fun-bubbles"))
-        return false;
-    m_paintedPose = pose;
+    return m_stage->currentPose() != m_paintedPose || m_reaction.id == QLatin1String("fun-bubbles");
+}
+
+void ReactionCard::drawFrame()
+{
+    m_paintedPose = m_stage->currentPose();
     m_stage->update();
-    return true;
 }
 
 QString ReactionCard::dialogueText() const
@@ -277,7 +317,7 @@ void ReactionCard::paintEvent(QPaintEvent *)
     painter.save();
     painter.setClipPath(shape);
     painter.fillRect(QRectF(card.left(), card.top(), card.width(), kStageTop + kStageHeight),
-        Theme::withAlpha(m_tint, 0.12));
+        Theme::withAlpha(m_tint, kStageTintOpacity));
     painter.restore();
 
     const qreal width = m_selected ? 2 : 1;

@@ -32,15 +32,17 @@ public:
     ShapeButton *useButton() const { return m_use; }
     ShapeButton *previewButton() const { return m_preview; }
     QWidget *badge() const;
-    // One frame of the page's animation timer: repaints the stage when its scene moved
-    // since the last repaint; false when nothing needed drawing.
-    bool advanceAnimation();
+    // Whether the stage's scene moved since it was last drawn from the page's timer.
+    bool frameDue() const;
+    // Draws the stage's current frame.
+    void drawFrame();
     QString dialogueText() const;
 
     static constexpr int kStageHeight = 155;
     static constexpr int kStageTop = 12;
     static constexpr int kShadowRoom = 8;
     static constexpr qreal kRadius = 20;
+    static constexpr double kStageTintOpacity = 0.12;
 
 signals:
     void selectRequested();

@@ -255,8 +255,10 @@ TEST_F(CharacterDashboardTest, OneTimerAnimatesOnlyTheCardsOnScreen)
         EXPECT_FALSE(card->stage()->timerActive()) << "no timer of their own";
 
     // The clock stands still: each card on screen is drawn once, the others not at all.
+    // One card a tick, in turn.
     ASSERT_TRUE(QTest::qWaitFor([&] { return dashboard.framesPainted() > 0; }, 2000));
-    QTest::qWait(150);
+    EXPECT_EQ(dashboard.lastFramePainted(), CharacterDashboard::kCardsPerFrame);
+    QTest::qWait(800);
     const qint64 onScreen = dashboard.framesPainted();
     EXPECT_GE(onScreen, 4);
     EXPECT_LT(onScreen, 35);
@@ -264,7 +266,7 @@ TEST_F(CharacterDashboardTest, OneTimerAnimatesOnlyTheCardsOnScreen)
     // Scrolled to the end, the cards coming into view start moving.
     scroll.verticalScrollBar()->setValue(scroll.verticalScrollBar()->maximum());
     ASSERT_TRUE(QTest::qWaitFor([&] { return dashboard.framesPainted() > onScreen; }, 2000));
-    QTest::qWait(150);
+    QTest::qWait(800);
     EXPECT_LT(dashboard.framesPainted(), 35) << "cards never on screen were never drawn";
 
     // Time moves on: only cards whose scene moved are drawn again.
