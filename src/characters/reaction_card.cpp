@@ -51,13 +51,13 @@ QString elideToLines(const QString &text, const QFont &font, int width, int line
         if (!line.isValid())
             break;
         line.setLineWidth(width);
-        const QString piece = text.mid(line.textStart(), line.textLength());
+        const QString lineText = text.mid(line.textStart(), line.textLength());
         if (i == lines - 1 && line.textStart() + line.textLength() < text.size()) {
             result
                 += QFontMetrics(font).elidedText(text.mid(line.textStart()), Qt::ElideRight, width);
             break;
         }
-        result += piece;
+        result += lineText;
     }
     layout.endLayout();
     return result;
