@@ -15,6 +15,7 @@
 #include "ui/card.h"
 #include "mainwindow/companion_compositions.h"
 #include "mainwindow/focus_page.h"
+#include "characters/character_dashboard.h"
 #include "insights/insights_page.h"
 #include "mainwindow/main_view.h"
 #include "reminders/reminders_dashboard.h"
@@ -213,6 +214,8 @@ TEST(MainViewTest, SidebarRoutesAndMarksTheSelectedRow)
             EXPECT_NE(qobject_cast<JournalPanel *>(view.currentPage()), nullptr);
         } else if (row->page() == Page::settings) {
             EXPECT_NE(qobject_cast<SettingsPage *>(view.currentPage()), nullptr);
+        } else if (row->page() == Page::character) {
+            EXPECT_NE(qobject_cast<CharacterDashboard *>(view.currentPage()), nullptr);
         } else if (row->page() != Page::today) {
             auto *placeholder = qobject_cast<ComingSoonPage *>(view.currentPage());
             ASSERT_NE(placeholder, nullptr) << row->accessibleName().toStdString();

@@ -17,6 +17,7 @@
 
 class AppUpdates;
 class CalendarServices;
+class CharacterLibrary;
 class CompanionPanel;
 struct DownloadPage;
 class LoginItem;
@@ -67,6 +68,8 @@ public:
         std::function<void()> terminate; // ends the event loop
         // The calendar folder, its engine and the store's heads-up hook.
         std::shared_ptr<CalendarServices> calendar;
+        // The character service's client; off (no service) when none is deployed.
+        std::shared_ptr<CharacterLibrary> characters;
 
         // The composition root: the one place that builds the Linux implementations.
         static Environment system();

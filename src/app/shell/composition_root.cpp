@@ -1,12 +1,14 @@
 #include "app/shell/app_delegate.h"
 
 #include <QCoreApplication>
+#include <QStandardPaths>
 
 #include "app/app_updates.h"
 #include "app/mac_focus.h"
 #include "app/shell/calendar_services.h"
 #include "app/shell/shell_dialogs.h"
 #include "app/store_window.h"
+#include "characters/core/character_library.h"
 #include "characters/core/service_config.h"
 #include "mainwindow/root_view.h"
 #include "platform/clock.h"
@@ -15,6 +17,7 @@
 #include "platform/linux/logind_power_events.h"
 #include "platform/linux/media_audio_player.h"
 #include "platform/linux/portal_reduce_motion.h"
+#include "platform/linux/qt_image_decoder.h"
 #include "platform/linux/qt_screen_source.h"
 #include "platform/linux/qt_tray_host.h"
 #include "platform/linux/system_idle_time.h"
@@ -39,6 +42,12 @@ AppDelegate::Environment AppDelegate::Environment::system()
     env.settingsFile = UserDefaults::path();
     env.calendar = CalendarServices::system(env.store.clock, env.settingsFile);
     env.store.meetings = &env.calendar->headsUp();
+    // Its installed list starts empty: only a sync from the library picker fills it.
+    static const QtImageDecoder decoder;
+    env.characters
+        = std::make_shared<CharacterLibrary>(CharacterLibrary::Setup { ServiceConfig::current(),
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), env.settingsFile,
+            &decoder });
     env.screens = std::make_unique<QtScreenSource>();
     env.power = std::make_unique<LogindPowerEvents>();
     env.reduceMotion = std::make_unique<PortalReduceMotion>();
