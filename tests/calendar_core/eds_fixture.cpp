@@ -36,9 +36,8 @@ bool nameOwned(const char *name)
     if (!bus)
         return false;
     GVariant *reply = g_dbus_connection_call_sync(bus.get(), "org.freedesktop.DBus",
-        "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
-        g_variant_new("(s)", name), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 1000, nullptr,
-        nullptr);
+        "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner", g_variant_new("(s)", name),
+        G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, nullptr);
     gboolean owned = FALSE;
     if (reply) {
         g_variant_get(reply, "(b)", &owned);
@@ -146,11 +145,10 @@ public:
         // The event first, then each moved or cancelled instance as a change of that
         // instance alone, as a calendar app makes them.
         bool first = true;
-        for (GRef<ICalComponent> component
-             = adoptRef(i_cal_component_get_first_component(calendar.get(), I_CAL_VEVENT_COMPONENT));
-             component;
-             component = adoptRef(
-                 i_cal_component_get_next_component(calendar.get(), I_CAL_VEVENT_COMPONENT))) {
+        for (GRef<ICalComponent> component = adoptRef(
+                 i_cal_component_get_first_component(calendar.get(), I_CAL_VEVENT_COMPONENT));
+             component; component = adoptRef(i_cal_component_get_next_component(
+                            calendar.get(), I_CAL_VEVENT_COMPONENT))) {
             GErrorHolder error;
             const bool saved = first
                 ? e_cal_client_create_object_sync(client, component.get(),
@@ -222,8 +220,8 @@ private:
         if (i_cal_time_is_date(time))
             return *m_local.date(year, month, day);
         ICalTimezone *zone = i_cal_time_get_timezone(time);
-        return Instant::fromUnixSeconds(double(i_cal_time_as_timet_with_zone(
-            time, zone ? zone : i_cal_timezone_get_utc_timezone())));
+        return Instant::fromUnixSeconds(double(
+            i_cal_time_as_timet_with_zone(time, zone ? zone : i_cal_timezone_get_utc_timezone())));
     }
 
     void commit(ESource *source)
@@ -231,8 +229,8 @@ private:
         if (!m_registry)
             return;
         GErrorHolder error;
-        EXPECT_TRUE(e_source_registry_commit_source_sync(
-            m_registry.get(), source, nullptr, error.out()))
+        EXPECT_TRUE(
+            e_source_registry_commit_source_sync(m_registry.get(), source, nullptr, error.out()))
             << (error.error ? error.error->message : "");
     }
 
@@ -272,9 +270,12 @@ private:
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), m_home.path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
+        environment.insert(
+            QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+        environment.insert(
+            QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
+        environment.insert(
+            QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
         environment.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
         for (const char *service : kServiceNames) {
             const QString program = serviceProgram(QString::fromLatin1(service));

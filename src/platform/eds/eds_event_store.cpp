@@ -114,9 +114,8 @@ struct EdsEventStore::Private {
         d->connecting = false;
         if (registry) {
             d->registry = registry;
-            for (const char *name :
-                { "source-added", "source-removed", "source-changed", "source-enabled",
-                    "source-disabled" })
+            for (const char *name : { "source-added", "source-removed", "source-changed",
+                     "source-enabled", "source-disabled" })
                 g_signal_connect(registry.get(), name, G_CALLBACK(onSourcesChanged), d);
             d->syncSources();
         } else {
@@ -422,8 +421,8 @@ struct EdsEventStore::Private {
             return builtin;
         if (state.client && !state.zonesAsked.contains(QString::fromUtf8(name))) {
             state.zonesAsked.insert(QString::fromUtf8(name));
-            e_cal_client_get_timezone(state.client.get(), tzid, cancellable.get(), onZone,
-                call(calendarId, name));
+            e_cal_client_get_timezone(
+                state.client.get(), tzid, cancellable.get(), onZone, call(calendarId, name));
         }
         return nullptr;
     }
@@ -600,9 +599,7 @@ QList<StoreOccurrence> EdsEventStore::occurrences(
         expansion.defaultZone = d->defaultZone;
         expansion.ownAddresses = d->ownAddresses;
         expansion.perEvent = d->config.occurrencesPerEvent;
-        expansion.zone = [this, id, state](const char *tzid) {
-            return d->zone(id, *state, tzid);
-        };
+        expansion.zone = [this, id, state](const char *tzid) { return d->zone(id, *state, tzid); };
         QStringList uids = state->events.keys();
         uids.sort();
         for (const QString &uid : std::as_const(uids))

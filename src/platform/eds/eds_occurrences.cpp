@@ -8,8 +8,7 @@ namespace
 ICalTimezone *propertyZone(
     ICalComponent *component, ICalPropertyKind kind, const EdsExpansion &expansion)
 {
-    GRef<ICalProperty> property
-        = adoptRef(i_cal_component_get_first_property(component, kind));
+    GRef<ICalProperty> property = adoptRef(i_cal_component_get_first_property(component, kind));
     if (!property)
         return nullptr;
     GRef<ICalParameter> tzid
@@ -53,8 +52,8 @@ bool declinedByUser(ICalComponent *component, const QSet<QString> &own)
         return false;
     for (GRef<ICalProperty> attendee
          = adoptRef(i_cal_component_get_first_property(component, I_CAL_ATTENDEE_PROPERTY));
-         attendee;
-         attendee = adoptRef(i_cal_component_get_next_property(component, I_CAL_ATTENDEE_PROPERTY))) {
+         attendee; attendee
+         = adoptRef(i_cal_component_get_next_property(component, I_CAL_ATTENDEE_PROPERTY))) {
         if (!own.contains(normalisedAddress(i_cal_property_get_attendee(attendee.get()))))
             continue;
         GRef<ICalParameter> status = adoptRef(
@@ -151,8 +150,7 @@ QList<StoreOccurrence> expandSeries(const EdsSeries &series, const QString &cale
     if (series.master) {
         QSet<qint64> replaced;
         for (const GRef<ICalComponent> &instance : series.overrides) {
-            GRef<ICalTime> original
-                = adoptRef(i_cal_component_get_recurrenceid(instance.get()));
+            GRef<ICalTime> original = adoptRef(i_cal_component_get_recurrenceid(instance.get()));
             if (!original || i_cal_time_is_null_time(original.get()))
                 continue;
             const Instant start = toInstant(original.get(),
