@@ -112,22 +112,69 @@ struct EdsEventStore::Private {
         if (!d)
             return;
         d->connecting = false;
-        if (registry) {
-            d->registry = registry;
-            for (const char *name : { "source-added", "source-removed", "source-changed",
-                     "source-enabled", "source-disabled" })
-                g_signal_connect(registry.get(), name, G_CALLBACK(onSourcesChanged), d);
-            d->syncSources();
+        if (!registry) {
+            d->retry.start();
+            d->answerWaiting();
+            d->announce();
+            return;
+        }
+        if (d->owned) {
+            d->adopt(registry);
+            return;
+        }
+        // A registry made while nobody owns the service's name watches an empty bus. The
+        // bus answers in order, after the service's own replies, whether it is there.
+        GRef<GDBusConnection> bus = adoptRef(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+        if (!bus) {
+            d->retry.start();
+            d->answerWaiting();
+            return;
+        }
+        d->connecting = true;
+        g_dbus_connection_call(bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus",
+            "org.freedesktop.DBus", "NameHasOwner", g_variant_new("(s)", kRegistryName),
+            G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 5000, d->cancellable.get(),
+            onOwnerChecked, new OwnerCheck { *call, registry });
+    }
+
+    struct OwnerCheck {
+        Call call;
+        GRef<ESourceRegistry> registry;
+    };
+
+    static void onOwnerChecked(GObject *bus, GAsyncResult *result, gpointer data)
+    {
+        std::unique_ptr<OwnerCheck> check(static_cast<OwnerCheck *>(data));
+        GErrorHolder error;
+        gboolean owned = FALSE;
+        if (GVariant *reply
+            = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, error.out())) {
+            g_variant_get(reply, "(b)", &owned);
+            g_variant_unref(reply);
+        }
+        Private *d = current(check->call);
+        if (!d)
+            return;
+        d->connecting = false;
+        if (owned) {
+            d->owned = true;
+            d->adopt(check->registry);
         } else {
             d->retry.start();
-        }
-        if (d->owned || !d->registry) {
             d->answerWaiting();
-        } else {
-            // The bus may report the started service's name a moment after the registry.
-            QTimer::singleShot(2000, d->q, [d] { d->answerWaiting(); });
+            d->announce();
         }
-        d->announce();
+    }
+
+    void adopt(const GRef<ESourceRegistry> &made)
+    {
+        registry = made;
+        for (const char *name : { "source-added", "source-removed", "source-changed",
+                 "source-enabled", "source-disabled" })
+            g_signal_connect(registry.get(), name, G_CALLBACK(onSourcesChanged), this);
+        syncSources();
+        answerWaiting();
+        announce();
     }
 
     bool granted() const { return registry && owned; }
@@ -551,7 +598,7 @@ void EdsEventStore::requestAccess(std::function<void(AccessAnswer)> done)
         return;
     }
     d->waiting.append(std::move(done));
-    if (!d->connecting)
+    if (!d->connecting && !d->registry)
         d->connectRegistry();
 }
 
