@@ -101,7 +101,8 @@ CalendarEventEditor::CalendarEventEditor(CalendarCompanion &engine, Instant day,
 
     m_readOnly = orangeText(PlatformTexts::adapted(
         QStringLiteral("Your connected calendars are read-only. Add or enable an editable "
-                       "calendar in Mac Calendar to create events.")));
+                       "calendar in Mac Calendar to create events."),
+        engine.wording()));
     m_readOnly->setVisible(engine.writableCalendars().isEmpty());
     fields->addWidget(m_readOnly);
 
@@ -129,9 +130,10 @@ CalendarEventEditor::CalendarEventEditor(CalendarCompanion &engine, Instant day,
     m_error->hide();
     layout->addWidget(m_error);
 
-    auto *note = new QLabel(PlatformTexts::adapted(QStringLiteral(
-        "Saved to your chosen calendar and synced by your Mac. Kelvo reminds you five minutes "
-        "before timed events when calendar reminders are on.")));
+    auto *note = new QLabel(PlatformTexts::adapted(
+        QStringLiteral("Saved to your chosen calendar and synced by your Mac. Kelvo reminds you "
+                       "five minutes before timed events when calendar reminders are on."),
+        engine.wording()));
     note->setWordWrap(true);
     note->setFont(Theme::caption());
     Theme::setForeground(note, Theme::secondary());

@@ -498,10 +498,12 @@ void CalendarPanel::openManage()
         notice->setText(noAccess
                 ? QStringLiteral("Reconnect calendar access to load your calendar choices. Your "
                                  "previous selections are saved.")
-                : PlatformTexts::adapted(QStringLiteral(
-                    "No calendars found. Check that Calendars is enabled for your accounts in "
-                    "Mac Internet Accounts.")));
-        openFolder->setVisible(noAccess);
+                : PlatformTexts::adapted(
+                    QStringLiteral("No calendars found. Check that Calendars is enabled for your "
+                                   "accounts in Mac Internet Accounts."),
+                    m_engine.wording()));
+        // The desktop's calendar service has no folder of its own to show.
+        openFolder->setVisible(noAccess && !m_engine.storeLocation().isEmpty());
         while (QLayoutItem *item = rows->takeAt(0)) {
             // Later: the toggled row itself may be the one replaced.
             if (QWidget *widget = item->widget()) {
