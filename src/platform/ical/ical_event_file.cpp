@@ -299,7 +299,10 @@ std::optional<IcalEventFile> IcalEventFile::parse(
     if (bytes.isEmpty() || bytes.contains('\0'))
         return std::nullopt;
     auto impl = std::make_shared<Impl>(context.local);
-    impl->root.reset(icalparser_parse_string(bytes.constData()));
+    // libical reads up to a terminating NUL, which bytes viewed from elsewhere lack: a
+    // terminated copy keeps it inside them.
+    const QByteArray terminated(bytes.constData(), bytes.size());
+    impl->root.reset(icalparser_parse_string(terminated.constData()));
     icalerror_clear_errno();
     if (!impl->root)
         return std::nullopt;
