@@ -44,3 +44,29 @@ TEST(IcalEventFile, ReadsOnlyTheBytesItIsGiven)
     EXPECT_FALSE(IcalEventFile::parse(
         QByteArray::fromRawData(truncated.constData(), truncated.indexOf("0313")), berlin()));
 }
+
+TEST(IcalEventFile, WeekdayOrdinalsAPeriodCannotHoldKeepOnlyTheFirstInstance)
+{
+    // libical searches such rules for tens of seconds inside one call: they must never
+    // reach it. Each keeps its DTSTART (a Wednesday, outside every rule here); rules that
+    // can match still expand, to DTSTART and COUNT more.
+    const struct {
+        const char *name;
+        QByteArray rule;
+        int instances;
+    } cases[] = {
+        { "sixth-last Friday of a month", "FREQ=MONTHLY;BYDAY=-6FR", 1 },
+        { "sixth Monday of March", "FREQ=YEARLY;BYMONTH=3;BYDAY=6MO", 1 },
+        { "one impossible, one possible", "FREQ=MONTHLY;BYDAY=-6FR,-1FR;COUNT=3", 4 },
+        { "fifth Friday", "FREQ=MONTHLY;BYDAY=5FR;COUNT=2", 3 },
+    };
+    for (const auto &c : cases) {
+        const QByteArray text
+            = "BEGIN:VEVENT\r\nUID:e\r\nDTSTART;TZID=Europe/Berlin:20240131T100000"
+              "\r\nRRULE:"
+            + c.rule + "\r\nEND:VEVENT\r\n";
+        const std::optional<IcalEventFile> file = IcalEventFile::parse(text, berlin());
+        ASSERT_TRUE(file) << c.name;
+        EXPECT_EQ(eventIds(*file).size(), c.instances) << c.name;
+    }
+}
