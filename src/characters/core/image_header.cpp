@@ -82,6 +82,8 @@ std::optional<ImageHeader> jpeg(const QByteArray &b)
 
 std::optional<ImageHeader> tiff(const QByteArray &b)
 {
+    if (b.size() < 8) // byte order, magic number, first directory's offset
+        return std::nullopt;
     const bool little = b.startsWith("II");
     auto number = [&](qsizetype at, int size) {
         return little ? littleEndian(b, at, size) : bigEndian(b, at, size);

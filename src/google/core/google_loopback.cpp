@@ -4,38 +4,10 @@
 #include "platform/browser_opener.h"
 
 #include <QHostAddress>
-#include <QUtf8StringView>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 #include <memory>
-
-namespace
-{
-
-const QByteArray kPage
-    = "<!doctype html><meta name=viewport content='width=device-width'><title>Kelvo "
-      "Calendar</title><h1>Return to Kelvo</h1><p>You can close this tab. Kelvo will finish "
-      "connecting your calendar.</p>";
-const QByteArray kInvalidPage = "Invalid sign-in request. Return to Kelvo and try again.";
-
-QByteArray reply(const QByteArray &status, const QByteArray &body)
-{
-    return "HTTP/1.1 " + status + "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: "
-        + QByteArray::number(body.size())
-        + "\r\nCache-Control: no-store\r\nContent-Security-Policy: default-src "
-          "'none'\r\nConnection: close\r\n\r\n"
-        + body;
-}
-
-bool isCompleteHead(const QByteArray &buffer)
-{
-    if (!buffer.contains("\r\n\r\n"))
-        return false;
-    return QUtf8StringView(buffer).isValidUtf8();
-}
-
-} // namespace
 
 GoogleLoopback::GoogleLoopback(
     BrowserOpener &browser, QString authorizationHost, Limits limits, QObject *parent)
@@ -136,12 +108,14 @@ void GoogleLoopback::read(QTcpSocket *socket)
     QByteArray buffer = socket->property("kelvoHead").toByteArray();
     // One byte more than allowed is enough to know the head is too big.
     buffer += socket->read(m_limits.requestBytes + 1 - buffer.size());
-    if (buffer.size() > m_limits.requestBytes) {
+    const GoogleLoopbackRequest::Head head
+        = GoogleLoopbackRequest::head(buffer, m_limits.requestBytes);
+    if (head == GoogleLoopbackRequest::Head::TooBig) {
         drop(socket);
         return;
     }
     socket->setProperty("kelvoHead", buffer);
-    if (!isCompleteHead(buffer))
+    if (head == GoogleLoopbackRequest::Head::Incomplete)
         return;
     socket->setProperty("kelvoAnswered", true);
     if (auto *expiry = socket->findChild<QTimer *>())
@@ -151,14 +125,10 @@ void GoogleLoopback::read(QTcpSocket *socket)
 
 void GoogleLoopback::answer(QTcpSocket *socket, const QByteArray &request)
 {
-    const GoogleResult<QString> checked
-        = GoogleOAuthRules::callback(request, m_expectedState, port());
-    std::optional<GoogleResult<SignIn>> outcome;
-    if (const auto *code = std::get_if<QString>(&checked))
-        outcome = SignIn { *code, m_redirect };
-    else if (std::get<GoogleCalendarError>(checked).kind == GoogleCalendarError::Kind::Denied)
-        outcome = GoogleCalendarError::denied();
-    socket->write(outcome ? reply("200 OK", kPage) : reply("400 Bad Request", kInvalidPage));
+    const GoogleLoopbackRequest::Answer answered
+        = GoogleLoopbackRequest::answer(request, m_expectedState, port(), m_redirect);
+    const std::optional<GoogleResult<SignIn>> outcome = answered.outcome;
+    socket->write(answered.reply);
 
     // The sign-in ends only once the browser has its page (or has gone away).
     auto sent = std::make_shared<bool>(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "google/core/google_calendar_error.h"
+#include "google/core/google_loopback_request.h"
 
 #include <QObject>
 #include <QPointer>
@@ -32,11 +33,7 @@ class GoogleLoopback : public QObject
 
 public:
     using Limits = GoogleLoopbackLimits;
-    struct SignIn {
-        QString code;
-        QString redirect; // "http://127.0.0.1:<port>/", repeated in the token request
-        bool operator==(const SignIn &) const = default;
-    };
+    using SignIn = GoogleLoopbackRequest::SignIn;
     using Done = std::function<void(GoogleResult<SignIn>)>;
 
     GoogleLoopback(BrowserOpener &browser, QString authorizationHost, Limits limits = {},

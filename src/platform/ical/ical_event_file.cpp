@@ -84,6 +84,20 @@ bool hasFilter(const short *list)
     return list[0] != ICAL_RECURRENCE_ARRAY_MAX;
 }
 
+// A weekday with an ordinal counts within a month (five at most) or, in a yearly rule
+// without months, within the year (53 at most): "-6FR" in a month never comes.
+bool anyWeekdayFits(const icalrecurrencetype &rule)
+{
+    const bool withinMonth = rule.freq == ICAL_MONTHLY_RECURRENCE
+        || (rule.freq == ICAL_YEARLY_RECURRENCE && hasFilter(rule.by_month));
+    const int most = withinMonth ? 5 : 53;
+    for (int d = 0; d < ICAL_BY_DAY_SIZE && rule.by_day[d] != ICAL_RECURRENCE_ARRAY_MAX; ++d) {
+        if (std::abs(icalrecurrencetype_day_position(rule.by_day[d])) <= most)
+            return true;
+    }
+    return false;
+}
+
 // libical searches unit by unit for a match and never gives up on a rule that cannot
 // match (30 February), or on fine units with filters: such rules would hold the main
 // thread for seconds or for ever. Those events keep only their first instance.
@@ -95,6 +109,8 @@ bool expandable(const icalrecurrencetype &rule)
         || hasFilter(rule.by_set_pos);
     if (filtered
         && (rule.freq == ICAL_SECONDLY_RECURRENCE || rule.freq == ICAL_MINUTELY_RECURRENCE))
+        return false;
+    if (hasFilter(rule.by_day) && !anyWeekdayFits(rule))
         return false;
     if (hasFilter(rule.by_month) && hasFilter(rule.by_month_day)) {
         static constexpr int kLongest[] = { 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
@@ -299,7 +315,10 @@ std::optional<IcalEventFile> IcalEventFile::parse(
     if (bytes.isEmpty() || bytes.contains('\0'))
         return std::nullopt;
     auto impl = std::make_shared<Impl>(context.local);
-    impl->root.reset(icalparser_parse_string(bytes.constData()));
+    // libical reads up to a terminating NUL, which bytes viewed from elsewhere lack: a
+    // terminated copy keeps it inside them.
+    const QByteArray terminated(bytes.constData(), bytes.size());
+    impl->root.reset(icalparser_parse_string(terminated.constData()));
     icalerror_clear_errno();
     if (!impl->root)
         return std::nullopt;

@@ -1,0 +1,43 @@
+// Any bytes in the place of the superpower definitions: the list loads whole or not at
+// all, every loaded animation gives a pose at any time, and what loads writes back to
+// JSON that loads to the same definitions.
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+#include "fuzz_main_support.h"
+#include "superpowers/core/superpower_definition.h"
+#include "superpowers/core/superpowers_catalogue.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes = QByteArray::fromRawData(
+        reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    const SuperpowerDefinition::Loaded loaded = SuperpowerDefinition::load(bytes);
+    FUZZ_CHECK(!loaded.failure || loaded.definitions.isEmpty());
+    if (loaded.failure)
+        return 0;
+    FUZZ_CHECK(Superpowers::catalogue(bytes) == loaded.definitions);
+
+    QJsonArray written;
+    for (const SuperpowerDefinition &definition : loaded.definitions) {
+        FUZZ_CHECK(definition.duration > 0 && definition.duration <= 60);
+        for (const double time : { 0.0, -1.0, definition.duration / 3, definition.duration, 1e300,
+                 std::numeric_limits<double>::quiet_NaN() }) {
+            definition.pose(time, false);
+            definition.pose(time, true);
+        }
+        written.append(QJsonDocument::fromJson(definition.toJson()).object());
+    }
+    const SuperpowerDefinition::Loaded reloaded
+        = SuperpowerDefinition::load(QJsonDocument(written).toJson(QJsonDocument::Compact));
+    FUZZ_CHECK(!reloaded.failure);
+    FUZZ_CHECK(reloaded.definitions == loaded.definitions);
+    return 0;
+}

@@ -1,0 +1,72 @@
+#include "platform/ical/ical_event_file.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+
+IcalReadContext berlin()
+{
+    return { *Calendar::forTimeZone(u"Europe/Berlin"_s), {} };
+}
+
+QStringList eventIds(const IcalEventFile &file)
+{
+    ExpansionBudget budget { ExpansionLimits {}.stepsPerQuery };
+    QStringList ids;
+    for (const StoreOccurrence &o : file.occurrences(Instant { -1e10 }, Instant { 1e10 }, u"cal"_s,
+             u"fallback"_s, ExpansionLimits {}, budget))
+        ids << o.eventId;
+    return ids;
+}
+
+} // namespace
+
+TEST(IcalEventFile, ReadsOnlyTheBytesItIsGiven)
+{
+    // A view into a larger buffer has no terminating NUL: whatever follows it in memory
+    // is not part of the file.
+    const QByteArray storage = "BEGIN:VEVENT\r\nUID:inside\r\nDTSTART:20260313T090000Z\r\n"
+                               "END:VEVENT\r\n"
+                               "BEGIN:VEVENT\r\nUID:beyond\r\nDTSTART:20260313T100000Z\r\n"
+                               "END:VEVENT\r\n";
+    const qsizetype firstEvent = storage.indexOf("BEGIN:VEVENT", 1);
+    const std::optional<IcalEventFile> file
+        = IcalEventFile::parse(QByteArray::fromRawData(storage.constData(), firstEvent), berlin());
+    ASSERT_TRUE(file);
+    EXPECT_EQ(eventIds(*file), QStringList { u"inside"_s });
+
+    // Cut inside a property: the event has no usable start, and nothing past the cut counts.
+    const QByteArray truncated = "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:2026"
+                                 "0313T090000Z\r\nUID:beyond\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    EXPECT_FALSE(IcalEventFile::parse(
+        QByteArray::fromRawData(truncated.constData(), truncated.indexOf("0313")), berlin()));
+}
+
+TEST(IcalEventFile, WeekdayOrdinalsAPeriodCannotHoldKeepOnlyTheFirstInstance)
+{
+    // libical searches such rules for tens of seconds inside one call: they must never
+    // reach it. Each keeps its DTSTART (a Wednesday, outside every rule here); rules that
+    // can match still expand, to DTSTART and COUNT more.
+    const struct {
+        const char *name;
+        QByteArray rule;
+        int instances;
+    } cases[] = {
+        { "sixth-last Friday of a month", "FREQ=MONTHLY;BYDAY=-6FR", 1 },
+        { "sixth Monday of March", "FREQ=YEARLY;BYMONTH=3;BYDAY=6MO", 1 },
+        { "one impossible, one possible", "FREQ=MONTHLY;BYDAY=-6FR,-1FR;COUNT=3", 4 },
+        { "fifth Friday", "FREQ=MONTHLY;BYDAY=5FR;COUNT=2", 3 },
+    };
+    for (const auto &c : cases) {
+        const QByteArray text
+            = "BEGIN:VEVENT\r\nUID:e\r\nDTSTART;TZID=Europe/Berlin:20240131T100000"
+              "\r\nRRULE:"
+            + c.rule + "\r\nEND:VEVENT\r\n";
+        const std::optional<IcalEventFile> file = IcalEventFile::parse(text, berlin());
+        ASSERT_TRUE(file) << c.name;
+        EXPECT_EQ(eventIds(*file).size(), c.instances) << c.name;
+    }
+}
