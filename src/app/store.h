@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -24,6 +25,8 @@
 #include "superpowers/core/superpower_engine.h"
 #include "model/superpower_state.h"
 #include "model/wellbeing_kind.h"
+
+class QFileSystemWatcher;
 
 class AudioPlayer;
 class CalendarHeadsUp;
@@ -212,6 +215,7 @@ private:
     void publishData();
     void reportFocusChange();
     void followSystemZone();
+    void watchZoneFiles();
     void editPreferences(const std::function<void(Preferences &)> &edit);
 
     std::shared_ptr<Clock> m_clock;
@@ -223,6 +227,11 @@ private:
     FocusBridge *m_focus = nullptr;
     Calendar m_calendar;
     bool m_followSystemZone = false;
+    // The system zone is looked up again only when TZ changes or the watcher reports a
+    // change of the files it is read from, not on every tick.
+    std::unique_ptr<QFileSystemWatcher> m_zoneFiles;
+    bool m_zoneFilesChanged = true;
+    QByteArray m_zoneVariable;
     std::unique_ptr<ReminderAudio> m_audio;
 
     SavedState m_data;
@@ -234,6 +243,7 @@ private:
     bool m_previewing = false;
 
     QString m_file;
+    QByteArray m_saveBuffer; // kept across saves: a large document reuses its pages
     QTimer m_timer;
     Instant m_lastDelivery { -Instant::kFarFutureSeconds };
     SuperpowerEngine m_powerEngine;

@@ -197,14 +197,18 @@ void TodayPage::refresh()
     m_greeting->setAccessibleName(greeting + QLatin1Char(' ') + name);
     // One line, shrinking down to 0.65 of 42 px before it is cut.
     const int available = std::max(100, m_headerBox->width() - 360);
-    int pixels = 42;
-    while (pixels > 28
-        && QFontMetrics(Theme::rounded(pixels, QFont::Bold))
-                .horizontalAdvance(greeting + QLatin1Char(' ') + name)
-            > available)
-        --pixels;
-    if (m_greeting->font().pixelSize() != pixels)
-        m_greeting->setFont(Theme::rounded(pixels, QFont::Bold));
+    const QString line = greeting + QLatin1Char(' ') + name;
+    if (line != m_fittedGreeting || available != m_fittedRoom) {
+        m_fittedGreeting = line;
+        m_fittedRoom = available;
+        int pixels = 42;
+        while (pixels > 28
+            && QFontMetrics(Theme::rounded(pixels, QFont::Bold)).horizontalAdvance(line)
+                > available)
+            --pixels;
+        if (m_greeting->font().pixelSize() != pixels)
+            m_greeting->setFont(Theme::rounded(pixels, QFont::Bold));
+    }
     Ui::setText(m_status, m_store.status());
 
     refreshPriorities();

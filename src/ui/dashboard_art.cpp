@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QPainter>
 
+#include "ui/scaled_pixmap.h"
 #include "ui/text_paint.h"
 #include "ui/theme.h"
 #include "platform/bundle.h"
@@ -57,10 +58,7 @@ bool drawArt(QPainter &painter, const QRectF &frame, const QString &name)
     size.scale(frame.size(), Qt::KeepAspectRatio);
     const QRectF target(frame.center().x() - size.width() / 2,
         frame.center().y() - size.height() / 2, size.width(), size.height());
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, picture);
-    painter.restore();
+    ScaledPixmap::draw(painter, target, picture);
     return true;
 }
 
