@@ -95,7 +95,7 @@ else
   # Close the main window as a user would; Kelvo keeps running.
   "$root/tools/x11_window.py" close "$window"
 fi
-sleep 5
+sleep 10
 kill -0 "$pid" 2>/dev/null || { echo "Kelvo ended early:" >&2; cat "$scratch/err" >&2; exit 1; }
 [ -n "$shot" ] && import -window root "$shot"
 

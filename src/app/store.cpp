@@ -127,11 +127,12 @@ void Store::save()
         m_keepUnreadableFile = false;
     }
     QString failure;
-    if (!m_data.encodeInto(m_saveBuffer, &failure)) {
+    const auto bytes = m_data.encode(&failure);
+    if (!bytes) {
         setError(saveFailureText(failure));
         return;
     }
-    if (const auto written = StateFile::write(m_file, m_saveBuffer))
+    if (const auto written = StateFile::write(m_file, *bytes))
         setError(saveFailureText(*written));
 }
 

@@ -243,7 +243,6 @@ private:
     bool m_previewing = false;
 
     QString m_file;
-    QByteArray m_saveBuffer; // kept across saves: a large document reuses its pages
     QTimer m_timer;
     Instant m_lastDelivery { -Instant::kFarFutureSeconds };
     SuperpowerEngine m_powerEngine;
