@@ -109,7 +109,7 @@ switches() {
       "$status" 2>/dev/null
   done
 }
-c0=$(cpu "$pid"); x0=$(cpu "$xserver"); switches >"$scratch/s0"; p0=$(pss)
+t0=$(date +%s.%N); c0=$(cpu "$pid"); x0=$(cpu "$xserver"); switches >"$scratch/s0"; p0=$(pss)
 threads=$(ls /proc/"$pid"/task | wc -l)
 label=$mode
 [ "$mode" = open ] && label="open on $page"
@@ -120,7 +120,9 @@ for _ in $(seq "$span"); do
   kill -0 "$pid" 2>/dev/null || { echo "Kelvo ended early:" >&2; cat "$scratch/err" >&2; exit 1; }
   p=$(pss); [ "$p" -gt "$maxpss" ] && maxpss=$p
 done
-c1=$(cpu "$pid"); x1=$(cpu "$xserver"); switches >"$scratch/s1"; p1=$(pss)
+t1=$(date +%s.%N); c1=$(cpu "$pid"); x1=$(cpu "$xserver"); switches >"$scratch/s1"; p1=$(pss)
+# The loop's own reads stretch the span a little: rates use the time that really passed.
+span=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", b - a }')
 # Threads alive at both ends; a thread started during the span counts from zero.
 s1=$(awk 'NR == FNR {a[$1] = $2; next} {n += $2 - ($1 in a ? a[$1] : 0)} END {print n + 0}' \
   "$scratch/s0" "$scratch/s1")
@@ -129,7 +131,7 @@ awk -v c0="$c0" -v c1="$c1" -v x0="$x0" -v x1="$x1" -v s0="$s0" -v s1="$s1" -v t
   -v span="$span" -v p1="$p1" -v pm="$maxpss" -v first="$first" -v load="$(cut -d' ' -f1-3 /proc/loadavg)" 'BEGIN {
   cpus = (c1 - c0) / t
   xs = (x1 - x0) / t
-  printf "CPU: %.2f s over %d s = %.2f CPU-s per hour (%.2f %% of a core)\n", cpus, span, cpus * 3600 / span, cpus * 100 / span
+  printf "CPU: %.2f s over %.1f s = %.2f CPU-s per hour (%.2f %% of a core)\n", cpus, span, cpus * 3600 / span, cpus * 100 / span
   printf "Context switches: %.1f per second\n", (s1 - s0) / span
   printf "X server: %.2f CPU-s per hour (%.2f %% of a core)\n", xs * 3600 / span, xs * 100 / span
   printf "PSS: %.1f MiB at the end, %.1f MiB at most\n", p1 / 1024, pm / 1024
