@@ -1,6 +1,7 @@
 // Writes screenshots of the Calendar page with a month of events, its full-day and
-// manage sheets and the new-event editor, at 1280 × 860, over a calendar folder in a
-// temporary directory and a clock that stands still.
+// manage sheets and the new-event editor, at 1280 × 860 (the page also narrow and at
+// 640 × 480), over a calendar folder in a temporary directory and a clock that stands
+// still.
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -136,6 +138,7 @@ int main(int argc, char **argv)
     Store store(storeServices, scratch.filePath(QStringLiteral("state.json")));
     StoreWindow window(store, clock);
     store.finishOnboarding();
+    store.setPage(Page::calendar);
     store.change([&](SavedState &state) {
         QList<DailyPriority> tasks;
         const Instant now = clock->now();
@@ -194,8 +197,16 @@ int main(int argc, char **argv)
         && ok;
     page->openSheet()->close();
 
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    settle();
+    ok = save(frame.grab(), QDir(out).filePath(QStringLiteral("calendar-bottom.png"))) && ok;
+    scroll->verticalScrollBar()->setValue(0);
+
     frame.resize(760, 860); // narrow: the agenda goes under the month
     settle();
     ok = save(frame.grab(), QDir(out).filePath(QStringLiteral("calendar-narrow.png"))) && ok;
+    frame.resize(640, 480); // a small screen
+    settle();
+    ok = save(frame.grab(), QDir(out).filePath(QStringLiteral("calendar-small.png"))) && ok;
     return ok ? 0 : 1;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the screenshot program and writes PNG screenshots of the Calendar page, its
 # sheets and the new-event editor at 1280 × 860 into the given folder (default
-# build/screenshots). Runs headless.
+# build/screenshots), and the page narrow and at 640 × 480. Runs headless.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"

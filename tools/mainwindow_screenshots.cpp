@@ -1,5 +1,6 @@
-// Writes screenshots of the main window at 1280 × 860: onboarding, Today and Focus,
-// from a store over a temporary document and a clock that stands still.
+// Writes screenshots of the main window at 1280 × 860: onboarding, Today and Focus, then
+// every page with long texts, from a store over a temporary document and a clock that
+// stands still.
 #include <QApplication>
 #include <QDir>
 #include <QTimeZone>
@@ -93,6 +94,36 @@ int main(int argc, char **argv)
     store.setNow(clock->now());
     store.setPage(Page::focus);
     ok = shoot(root, QDir(out).filePath(QStringLiteral("focus.png"))) && ok;
+
+    // Long texts: a 300-character name and title and one long unbroken word must never
+    // widen a page.
+    store.stopFocus();
+    const QString words = QStringLiteral("remember to stretch and breathe ").repeated(10).left(300);
+    const QString word(300, QLatin1Char('w'));
+    store.change([&](SavedState &state) {
+        state.preferences.name = words;
+        state.dailyPriorities
+            = QList<DailyPriority> { priority(word, words, now), priority(words, word, now) };
+        Reminder longTitle;
+        longTitle.title = words;
+        longTitle.message = word;
+        longTitle.nextFire = now + 600;
+        Reminder longWord;
+        longWord.title = word;
+        longWord.message = words;
+        longWord.nextFire = now + 900;
+        state.reminders.append(longTitle);
+        state.reminders.append(longWord);
+    });
+    const std::pair<Page, const char *> pages[]
+        = { { Page::today, "today" }, { Page::reminders, "reminders" },
+              { Page::calendar, "calendar" }, { Page::journal, "journal" },
+              { Page::insights, "insights" }, { Page::settings, "settings" } };
+    for (const auto &[page, name] : pages) {
+        store.setPage(page);
+        ok = shoot(root, QDir(out).filePath(QStringLiteral("long-%1.png").arg(QLatin1String(name))))
+            && ok;
+    }
     QFile::remove(QDir(out).filePath(QStringLiteral("screenshot-state.json")));
     return ok ? 0 : 1;
 }

@@ -7,8 +7,10 @@ packages=(
   # build
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libqt6svg6
-  libicu-dev libxss-dev libxext-dev libx11-dev libgl-dev libssl-dev libqt6opengl6-dev libsecret-1-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libical-dev
+  libicu-dev libxss-dev libx11-dev libxfixes-dev libxext-dev libgl-dev libssl-dev libqt6opengl6-dev libsecret-1-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libical-dev libecal2.0-dev
+  # the desktop's calendar service, which the calendar tests start on a private bus
+  evolution-data-server
   # fuzzing: clang with its libFuzzer and sanitizer runtimes
   clang libclang-rt-14-dev
   # run time: audio decoding, symbols, fonts

@@ -1,5 +1,6 @@
 #include "app/store.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QTimeZone>
@@ -83,8 +84,15 @@ void Store::load()
     } else {
         m_data = SavedState::fresh(m_now, m_calendar);
         if (read.status != StateFile::ReadResult::Status::missing) {
-            m_error = loadFailureText();
-            m_keepUnreadableFile = true;
+            // Moved aside at once: the first screen already saves, and the sentence tells
+            // the user where their old data is. Where it cannot move, it stays untouched
+            // and the first save tries again before writing.
+            if (const auto kept = StateFile::moveAside(m_file, m_now)) {
+                m_error = loadFailureText(*kept);
+            } else {
+                m_error = loadFailureText(m_file);
+                m_keepUnreadableFile = true;
+            }
         }
     }
 
@@ -99,10 +107,11 @@ void Store::load()
         save();
 }
 
-QString Store::loadFailureText()
+QString Store::loadFailureText(const QString &keptAs)
 {
     return QStringLiteral("Your saved settings could not be read. A fresh session is open; the "
-                          "original file is preserved until you make a change.");
+                          "original file was kept as “%1”.")
+        .arg(QDir::toNativeSeparators(keptAs));
 }
 
 QString Store::saveFailureText(const QString &description)
@@ -261,7 +270,9 @@ qint64 Store::focusRemaining() const
 
 QString Store::focusText() const
 {
-    const qint64 remaining = focusRemaining();
+    // Only a damaged session end lies this far ahead; its countdown keeps a bounded width.
+    constexpr qint64 kLongestShown = 999 * 60 + 59;
+    const qint64 remaining = std::min(focusRemaining(), kLongestShown);
     return QString::asprintf("%02lld:%02lld", static_cast<long long>(remaining / 60),
         static_cast<long long>(remaining % 60));
 }

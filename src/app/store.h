@@ -197,7 +197,8 @@ public:
     QString status() const;
 
     // The sentences of failures, as shown in the main window's banner.
-    static QString loadFailureText();
+    // `keptAs`: where the unreadable document now is.
+    static QString loadFailureText(const QString &keptAs);
     static QString saveFailureText(const QString &description);
 
 signals:

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include "calendar/core/calendar_companion.h"
@@ -100,7 +101,8 @@ CalendarEventEditor::CalendarEventEditor(CalendarCompanion &engine, Instant day,
 
     m_readOnly = orangeText(PlatformTexts::adapted(
         QStringLiteral("Your connected calendars are read-only. Add or enable an editable "
-                       "calendar in Mac Calendar to create events.")));
+                       "calendar in Mac Calendar to create events."),
+        engine.wording()));
     m_readOnly->setVisible(engine.writableCalendars().isEmpty());
     fields->addWidget(m_readOnly);
 
@@ -128,9 +130,10 @@ CalendarEventEditor::CalendarEventEditor(CalendarCompanion &engine, Instant day,
     m_error->hide();
     layout->addWidget(m_error);
 
-    auto *note = new QLabel(PlatformTexts::adapted(QStringLiteral(
-        "Saved to your chosen calendar and synced by your Mac. Kelvo reminds you five minutes "
-        "before timed events when calendar reminders are on.")));
+    auto *note = new QLabel(PlatformTexts::adapted(
+        QStringLiteral("Saved to your chosen calendar and synced by your Mac. Kelvo reminds you "
+                       "five minutes before timed events when calendar reminders are on."),
+        engine.wording()));
     note->setWordWrap(true);
     note->setFont(Theme::caption());
     Theme::setForeground(note, Theme::secondary());
@@ -181,8 +184,12 @@ CalendarEventEditor::CalendarEventEditor(CalendarCompanion &engine, Instant day,
 void CalendarEventEditor::showDates()
 {
     m_updating = true;
-    const QString format = m_draft.allDay() ? QLocale().dateFormat(QLocale::ShortFormat)
-                                            : QLocale().dateTimeFormat(QLocale::ShortFormat);
+    // Events start on whole minutes: seconds stay out even where the locale's short time
+    // has them (C among them).
+    static const QRegularExpression seconds(QStringLiteral("[:.]?s+"));
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!m_draft.allDay())
+        format += u' ' + QLocale().timeFormat(QLocale::ShortFormat).remove(seconds);
     m_start->setDisplayFormat(format);
     m_end->setDisplayFormat(format);
     m_start->setDateTime(localDateTime(m_draft.start(), m_engine.calendar()));

@@ -14,15 +14,18 @@
 #include <QVBoxLayout>
 
 #include "calendar/agenda_view.h"
+#include "ui/mnemonic_text.h"
 #include "calendar/core/calendar_heads_up_adapter.h"
 #include "calendar/calendar_event_editor.h"
 #include "calendar/core/calendar_companion.h"
 #include "calendar/core/calendar_page_rules.h"
 #include "calendar/month_grid.h"
 #include "model/daily_planning.h"
+#include "model/date_text.h"
 #include "journal/daily_priority_editor.h"
 #include "ui/card.h"
 #include "ui/symbols.h"
+#include "ui/tinted_frame.h"
 #include "ui/theme.h"
 #include "app/window_store.h"
 #include "platform/platform_texts.h"
@@ -30,6 +33,8 @@
 namespace
 {
 constexpr int kMonthMinimum = 410;
+// Stacked, the cards take the page's width with no rule of their own.
+constexpr int kStackedMinimum = 320;
 constexpr int kAgendaWidth = 360;
 constexpr int kColumnGap = 18;
 
@@ -173,14 +178,50 @@ CalendarPanel::CalendarPanel(WindowStore &store, CalendarCompanion &engine, QWid
     connect(m_plan, &QPushButton::clicked, this, &CalendarPanel::openPlanning);
     connect(m_refresh, &QPushButton::clicked, this, [this] { m_engine.refresh(now()); });
     connect(m_manage, &QPushButton::clicked, this, &CalendarPanel::openManage);
-    connect(&m_engine, &CalendarCompanion::changed, this, &CalendarPanel::refresh);
+    connect(&m_engine, &CalendarCompanion::changed, this, &CalendarPanel::engineChanged);
     connect(&m_store, &WindowStore::changed, this, [this] {
-        if (isVisible())
+        if (onScreen())
             rebuildTasks();
     });
     m_timer.setInterval(15000);
     connect(&m_timer, &QTimer::timeout, this, [this] { m_agenda->refresh(); });
     refresh();
+}
+
+void CalendarPanel::engineChanged()
+{
+    if (m_manageAfterConnect && !m_engine.requesting()) {
+        m_manageAfterConnect = false;
+        // A sheet closed while waiting may still await its deletion.
+        if (m_engine.connected() && !(m_manageSheet && m_manageSheet->isVisible()) && isVisible())
+            openManage();
+    }
+    if (onScreen())
+        refresh();
+    else
+        m_stale = true;
+}
+
+void CalendarPanel::shown()
+{
+    m_onScreen = true;
+    updateTimer();
+    if (m_stale && isVisible())
+        refresh();
+}
+
+void CalendarPanel::hidden()
+{
+    m_onScreen = false;
+    updateTimer();
+}
+
+void CalendarPanel::updateTimer()
+{
+    if (onScreen())
+        m_timer.start();
+    else
+        m_timer.stop();
 }
 
 qsizetype CalendarPanel::openTaskCount() const
@@ -200,7 +241,7 @@ Instant CalendarPanel::now() const
 
 QSize CalendarPanel::minimumSizeHint() const
 {
-    return { kMonthMinimum, PageView::minimumSizeHint().height() };
+    return { kStackedMinimum, PageView::minimumSizeHint().height() };
 }
 
 bool CalendarPanel::sideBySide() const
@@ -214,6 +255,7 @@ void CalendarPanel::resizeEvent(QResizeEvent *event)
     // The first arrangement that fits: side by side, else stacked.
     const bool fits = width() >= kMonthMinimum + kColumnGap + kAgendaWidth;
     m_columns->setDirection(fits ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_monthCard->setMinimumWidth(fits ? kMonthMinimum : 0);
     m_agendaCard->setMinimumWidth(fits ? kAgendaWidth : 0);
     m_agendaCard->setMaximumWidth(fits ? kAgendaWidth : QWIDGETSIZE_MAX);
     m_columns->setAlignment(m_monthCard, fits ? Qt::AlignTop : Qt::Alignment());
@@ -223,14 +265,15 @@ void CalendarPanel::resizeEvent(QResizeEvent *event)
 void CalendarPanel::showEvent(QShowEvent *event)
 {
     PageView::showEvent(event);
-    m_timer.start();
-    refresh();
+    updateTimer();
+    if (m_onScreen)
+        refresh();
 }
 
 void CalendarPanel::hideEvent(QHideEvent *event)
 {
     PageView::hideEvent(event);
-    m_timer.stop();
+    updateTimer();
 }
 
 void CalendarPanel::select(Instant day)
@@ -241,6 +284,7 @@ void CalendarPanel::select(Instant day)
 
 void CalendarPanel::refresh()
 {
+    m_stale = false;
     m_newEvent->setEnabled(
         CalendarPageRules::canAddEvent(m_engine.connected(), m_engine.authorized()));
     m_status->setText(CalendarPageRules::statusLine(
@@ -249,6 +293,8 @@ void CalendarPanel::refresh()
     m_error->setText(m_engine.error().value_or(QString()));
     m_month->refresh();
     m_agenda->refresh();
+    if (m_fullDayAgenda)
+        m_fullDayAgenda->refresh();
     rebuildTasks();
 }
 
@@ -307,13 +353,20 @@ void CalendarPanel::rebuildTasks()
         title->setFont(font);
         title->setToolTip(task.title);
         QString time = QStringLiteral("Any time");
-        if (task.plannedTime) {
-            if (const auto c = m_engine.calendar().components(*task.plannedTime))
-                time = QLocale().toString(QTime(c->hour, c->minute), QLocale::ShortFormat);
-        }
+        if (task.plannedTime)
+            time = DateText::shortTime(*task.plannedTime, m_engine.calendar());
+        // The dots stand upright; the editor opens with every task of the day.
+        auto *edit = new QPushButton;
+        edit->setFlat(true);
+        edit->setFixedSize(20, 28);
+        edit->setIcon(QIcon(Symbols::pixmap(QStringLiteral("ellipsis"), 14, Theme::secondary())
+                                .transformed(QTransform().rotate(90))));
+        edit->setAccessibleName(QStringLiteral("Edit ") + task.title);
+        connect(edit, &QPushButton::clicked, this, &CalendarPanel::openPlanning);
         layout->addWidget(check);
         layout->addWidget(title, 1);
         layout->addWidget(textLabel(time, Theme::caption(), Theme::secondary()));
+        layout->addWidget(edit);
         m_tasksRows->addWidget(row);
     }
 }
@@ -321,10 +374,6 @@ void CalendarPanel::rebuildTasks()
 void CalendarPanel::present(QDialog *dialog)
 {
     m_sheet = dialog;
-    connect(dialog, &QObject::destroyed, this, [this, dialog] {
-        if (m_sheet == dialog)
-            m_sheet = nullptr;
-    });
     dialog->setWindowModality(Qt::WindowModal);
     dialog->show();
 }
@@ -363,11 +412,10 @@ void CalendarPanel::openFullDay()
     inputs.selectedDay = [this] { return m_selectedDay; };
     inputs.openTasks = [this] { return openTaskCount(); };
     auto *agenda = new AgendaView(m_engine, inputs, std::nullopt);
+    m_fullDayAgenda = agenda;
     static_cast<QVBoxLayout *>(dialog->layout())->addWidget(scrolling(agenda), 1);
-    auto *timer = new QTimer(dialog);
-    timer->setInterval(15000);
-    connect(timer, &QTimer::timeout, agenda, &AgendaView::refresh);
-    timer->start();
+    // Ticks with the page's own timer, so it stops too while the page is off screen.
+    connect(&m_timer, &QTimer::timeout, agenda, &AgendaView::refresh);
     present(dialog);
 }
 
@@ -375,6 +423,7 @@ void CalendarPanel::openManage()
 {
     QPushButton *done = nullptr;
     QDialog *dialog = sheet(this, QStringLiteral("Manage calendars"), QSize(620, 620), &done);
+    m_manageSheet = dialog;
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -384,8 +433,15 @@ void CalendarPanel::openManage()
     auto *connectionLayout = new QVBoxLayout(connection);
     connectionLayout->setContentsMargins(0, 0, 0, 0);
     connectionLayout->setSpacing(14);
-    connectionLayout->addWidget(
-        textLabel(QStringLiteral("Your calendars, together"), Theme::headline(), Theme::accent()));
+    auto *heading = new QHBoxLayout;
+    heading->setSpacing(8);
+    auto *headingIcon = new QLabel;
+    headingIcon->setPixmap(Symbols::pixmap(QStringLiteral("calendar"), 16, Theme::accent()));
+    heading->addWidget(headingIcon);
+    heading->addWidget(
+        textLabel(QStringLiteral("Your calendars, together"), Theme::headline(), Theme::accent()),
+        1);
+    connectionLayout->addLayout(heading);
     connectionLayout->addWidget(textLabel(
         QStringLiteral(
             "Connect your calendars to see your month and get a heads-up before meetings."),
@@ -409,6 +465,9 @@ void CalendarPanel::openManage()
         QStringLiteral("All-day events have no reminders. Pause reminders and quiet hours "
                        "apply. Keep Kelvo running for check-ins."),
         Theme::caption(), Theme::secondary()));
+    auto *divider = new TintedFrame(Theme::withAlpha(Theme::outline(), 0.4), 0);
+    divider->setFixedHeight(1);
+    choiceLayout->addWidget(divider);
     choiceLayout->addWidget(
         textLabel(QStringLiteral("Connected calendars"), Theme::headline(), Theme::ink()));
     auto *notice = textLabel({}, Theme::callout(), Theme::secondary());
@@ -428,7 +487,7 @@ void CalendarPanel::openManage()
     auto update = [this, button, error, reminders, notice, openFolder, rows] {
         const CalendarPageRules::ConnectionButton main = CalendarPageRules::connectionButton(
             m_engine.connected(), m_engine.authorized(), m_engine.requesting());
-        button->setText(main.title);
+        button->setText(Ui::literalAmpersands(main.title));
         button->setEnabled(main.enabled);
         button->setProperty("action", int(main.action));
         error->setVisible(m_engine.error().has_value());
@@ -439,10 +498,12 @@ void CalendarPanel::openManage()
         notice->setText(noAccess
                 ? QStringLiteral("Reconnect calendar access to load your calendar choices. Your "
                                  "previous selections are saved.")
-                : PlatformTexts::adapted(QStringLiteral(
-                    "No calendars found. Check that Calendars is enabled for your accounts in "
-                    "Mac Internet Accounts.")));
-        openFolder->setVisible(noAccess);
+                : PlatformTexts::adapted(
+                    QStringLiteral("No calendars found. Check that Calendars is enabled for your "
+                                   "accounts in Mac Internet Accounts."),
+                    m_engine.wording()));
+        // The desktop's calendar service has no folder of its own to show.
+        openFolder->setVisible(noAccess && !m_engine.storeLocation().isEmpty());
         while (QLayoutItem *item = rows->takeAt(0)) {
             // Later: the toggled row itself may be the one replaced.
             if (QWidget *widget = item->widget()) {
@@ -452,7 +513,8 @@ void CalendarPanel::openManage()
             delete item;
         }
         for (const StoreCalendar &calendar : m_engine.calendars()) {
-            auto *row = new QCheckBox(calendar.title + QStringLiteral("  ·  ") + calendar.source);
+            auto *row = new QCheckBox(
+                Ui::literalAmpersands(calendar.title + QStringLiteral("  ·  ") + calendar.source));
             QPixmap dot(9, 9);
             dot.fill(Qt::transparent);
             QPainter painter(&dot);
@@ -490,6 +552,9 @@ void CalendarPanel::openManage()
             dialog->close();
             break;
         case CalendarPageRules::ConnectionAction::connect:
+            m_manageAfterConnect = true;
+            m_engine.connect();
+            break;
         case CalendarPageRules::ConnectionAction::reconnect:
             m_engine.connect();
             break;

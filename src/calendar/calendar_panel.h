@@ -2,6 +2,8 @@
 
 #include "model/instant.h"
 
+#include <QDialog>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -13,7 +15,6 @@ class CalendarCompanion;
 class CalendarEngineHolder;
 class MonthGrid;
 class QBoxLayout;
-class QDialog;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -40,6 +41,8 @@ public:
     QLabel *tasksTitle() const { return m_tasksTitle; }
     QPushButton *planButton() const { return m_plan; }
     QDialog *openSheet() const { return m_sheet; }
+    // The 15-second redraw of the agenda (and of the full-day sheet's while it is open).
+    QTimer *agendaTimer() { return &m_timer; }
     bool sideBySide() const;
     // Narrow enough for the stacked arrangement; the side-by-side one is chosen on resize.
     QSize minimumSizeHint() const override;
@@ -50,10 +53,11 @@ public:
     void openManage();
     void openPlanning();
 
-    // The shell's calls: redraw, and run the 15-second timer only while on screen.
+    // The shell's calls: redraw, and run the 15-second timer only while on screen. Off
+    // screen a change of the engine is only noted; `shown` redraws once for all of them.
     void refresh() override;
-    void shown() override { m_timer.start(); }
-    void hidden() override { m_timer.stop(); }
+    void shown() override;
+    void hidden() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -66,11 +70,20 @@ private:
     Instant now() const;
     qsizetype openTaskCount() const;
     void present(QDialog *sheet);
+    bool onScreen() const { return m_onScreen && isVisible(); }
+    void updateTimer();
+    void engineChanged();
 
     WindowStore &m_store;
     CalendarCompanion &m_engine;
     Instant m_selectedDay;
     QTimer m_timer;
+    bool m_onScreen = true; // until the shell says otherwise
+    bool m_stale = false;
+    // A Connect from the manage sheet brings the sheet back once access is granted.
+    bool m_manageAfterConnect = false;
+    QPointer<QDialog> m_manageSheet;
+    QPointer<AgendaView> m_fullDayAgenda; // while the full-day sheet is open
     QPushButton *m_newEvent;
     QBoxLayout *m_columns;
     QWidget *m_monthCard;
@@ -85,7 +98,8 @@ private:
     QPushButton *m_refresh;
     QPushButton *m_manage;
     QLabel *m_error;
-    QDialog *m_sheet = nullptr;
+    // Cleared by the sheet's deletion, also the one during the page's own destruction.
+    QPointer<QDialog> m_sheet;
 };
 
 // The page table's factory.

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/accessible_controls.h"
 #include "ui/symbols.h"
 
 CapsuleButton::CapsuleButton(
@@ -13,8 +14,10 @@ CapsuleButton::CapsuleButton(
 {
     setText(title);
     setFont(font);
+    AccessibleControls::install();
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it once the panel is active; a click never moves focus to the panel.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void CapsuleButton::setOpacity(double opacity)
@@ -32,6 +35,11 @@ void CapsuleButton::paintEvent(QPaintEvent *)
     QPainterPath capsule;
     capsule.addRoundedRect(area, area.height() / 2, area.height() / 2);
     painter.fillPath(capsule, isDown() ? m_fill.darker(110) : m_fill);
+    if (hasFocus()) {
+        painter.setPen(QPen(m_titleColour, 1.5));
+        painter.drawRoundedRect(
+            area.adjusted(2, 2, -2, -2), area.height() / 2 - 2, area.height() / 2 - 2);
+    }
     painter.setPen(m_titleColour);
     painter.setFont(font());
     painter.drawText(area.adjusted(8, 0, -8, 0), Qt::AlignCenter | Qt::TextSingleLine,
@@ -44,8 +52,10 @@ SymbolButton::SymbolButton(const QString &symbol, int pixels, QColor colour, QWi
     , m_pixels(pixels)
     , m_colour(colour)
 {
+    AccessibleControls::install();
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it once the panel is active; a click never moves focus to the panel.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void SymbolButton::setOpacity(double opacity)
@@ -63,4 +73,9 @@ void SymbolButton::paintEvent(QPaintEvent *)
     const QSizeF size = QSizeF(symbol.size()) / symbol.devicePixelRatio();
     painter.drawPixmap(
         QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), symbol);
+    if (hasFocus()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(m_colour, 1.5));
+        painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
 }

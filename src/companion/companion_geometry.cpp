@@ -60,8 +60,9 @@ BubbleLayout bubbleLayout(
     const double contentWidth = std::max(bubbleWidth - kBubbleLeading - kBubbleTrailing, 0.0);
     double y = kBubbleVertical;
 
-    const double rowHeight = std::max(messageHeight, kCloseSide);
-    layout.message = QRectF(left, y, messageWidth(bubbleWidth), messageHeight);
+    const double shown = std::clamp(messageHeight, 0.0, kMaxMessageHeight);
+    const double rowHeight = std::max(shown, kCloseSide);
+    layout.message = QRectF(left, y, messageWidth(bubbleWidth), shown);
     layout.close = QRectF(left + contentWidth - kCloseSide, y, kCloseSide, kCloseSide);
     y += rowHeight + kRowSpacing;
 

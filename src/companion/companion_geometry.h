@@ -50,8 +50,15 @@ inline constexpr double kMessageCloseGap = 12;
 inline constexpr double kButtonGap = 10;
 inline constexpr double kButtonPadding = 10;
 
+// The message shows at most this high (eight lines); a longer one is cut at its last
+// whole line with "…", its full text in the tooltip, so the bubble stays on screen.
+inline constexpr double kMaxMessageHeight = 190;
+// Narrower than this, "Okay, Kelvo" and "Later" no longer fit their buttons.
+inline constexpr double kReadableBubbleWidth = 300;
+
 // The width left for the message text in a bubble of the given width.
 double messageWidth(double bubbleWidth);
+// `messageHeight` is the text's full height; the layout caps it.
 BubbleLayout bubbleLayout(
     double bubbleWidth, double messageHeight, double buttonTitleHeight, bool showsLater);
 

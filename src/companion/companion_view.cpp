@@ -1,6 +1,7 @@
 #include "companion/companion_view.h"
 
 #include <QPainter>
+#include <QScopeGuard>
 
 #include <cmath>
 
@@ -11,6 +12,7 @@
 #include "companion/image_effects.h"
 #include "companion/mid_body_companion.h"
 #include "companion/notch_layout.h"
+#include "companion/panel_shape.h"
 #include "companion/soft_reminder_bubble.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
@@ -231,6 +233,7 @@ void CompanionView::refresh()
 {
     using namespace CompanionGeometry;
     using CompanionViewRules::Content;
+    const auto publishShape = qScopeGuard([this] { updateShape(); });
     const SavedState &data = m_store->data();
     const std::optional<Moment> &active = m_store->active();
     const Content content = CompanionViewRules::content(active, data, m_store->now());
@@ -302,4 +305,24 @@ void CompanionView::refresh()
     m_bubble->setOpacity(opacity);
     m_bubbleHolder->show();
     m_bubbleHolder->raise();
+}
+
+void CompanionView::updateShape()
+{
+    using namespace CompanionGeometry;
+    using CompanionViewRules::Content;
+    // Where everything rests once revealed: the stage slides within this outline and
+    // the bubble fades in over it.
+    QRectF stage;
+    QRectF bubble;
+    if (m_content != Content::Nothing)
+        stage = stageFrame(m_layout->width(), m_layout->safeTop(), m_layout->stageHeight());
+    if (m_content == Content::Visit)
+        bubble = QRectF(QPointF(m_layout->width(), m_layout->safeTop() + kBubbleTopGap),
+            QSizeF(m_bubble->size()));
+    const QRegion shape = PanelShape::region(stage, bubble);
+    if (shape == m_shape)
+        return;
+    m_shape = shape;
+    emit shapeChanged(shape);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRegion>
 #include <QUuid>
 #include <QWidget>
 
@@ -62,7 +63,15 @@ public:
 
     void refresh();
 
+    // What the view draws once revealed (the stage and the bubble), in view coordinates.
+    QRegion drawnShape() const { return m_shape; }
+
+signals:
+    void shapeChanged(const QRegion &shape);
+
 private:
+    void updateShape();
+
     Store *m_store;
     NotchLayout *m_layout;
     const ReduceMotion *m_reduceMotion;
@@ -75,4 +84,5 @@ private:
     MidBodyCompanion *m_companion;
     QWidget *m_bubbleHolder;
     SoftReminderBubble *m_bubble;
+    QRegion m_shape;
 };

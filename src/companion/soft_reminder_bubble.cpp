@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QShortcut>
+#include <QTextDocument>
 #include <QTextLayout>
 
 #include <cmath>
@@ -63,7 +64,30 @@ void draw(QPainter &painter, const QString &text, const QRectF &area)
     QTextLayout layout;
     layOut(text, area.width(), layout, [](const QTextLine &) {});
     painter.setPen(SoftReminderBubble::messageColour());
-    layout.draw(&painter, area.topLeft());
+    painter.setFont(font());
+    const QFontMetricsF metrics(font());
+    const int count = layout.lineCount();
+    for (int i = 0; i < count; ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const bool fits = line.rect().bottom() <= area.height() + 0.5;
+        const bool lastShown = fits
+            && (i + 1 == count || layout.lineAt(i + 1).rect().bottom() > area.height() + 0.5);
+        if (!fits)
+            break;
+        if (lastShown && i + 1 < count) {
+            // The rest of the message, on this one line, ends in "…".
+            const QString rest = text.mid(line.textStart()).simplified();
+            const QString cut = metrics.elidedText(rest, Qt::ElideRight, area.width());
+            painter.drawText(area.topLeft() + QPointF(line.x(), line.y() + line.ascent()), cut);
+            break;
+        }
+        line.draw(&painter, area.topLeft());
+    }
+}
+
+bool cut(const QString &text, double width)
+{
+    return height(text, width) > CompanionGeometry::kMaxMessageHeight;
 }
 
 } // namespace BubbleText
@@ -153,6 +177,19 @@ void SoftReminderBubble::setMessage(const QString &message)
     update();
 }
 
+bool SoftReminderBubble::messageCut() const
+{
+    return BubbleText::cut(m_message, CompanionGeometry::messageWidth(width()));
+}
+
+void SoftReminderBubble::followCut(bool cut)
+{
+    // A message too long for the bubble stays readable in full from its tooltip.
+    const QString tip = cut ? Qt::convertFromPlainText(m_message, Qt::WhiteSpaceNormal) : QString();
+    if (toolTip() != tip)
+        setToolTip(tip);
+}
+
 void SoftReminderBubble::setLaterTitle(const QString &title)
 {
     m_later->setText(title);
@@ -209,6 +246,7 @@ void SoftReminderBubble::relayout()
     const double text = BubbleText::height(m_message, CompanionGeometry::messageWidth(width()));
     const double title = QFontMetricsF(buttonFont(QFont::DemiBold)).height();
     const auto layout = CompanionGeometry::bubbleLayout(width(), text, title, m_showsLater);
+    followCut(text > CompanionGeometry::kMaxMessageHeight);
     m_close->setGeometry(layout.close.toRect());
     m_okay->setGeometry(layout.okay.toRect());
     if (m_showsLater)

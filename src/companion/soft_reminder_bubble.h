@@ -39,6 +39,8 @@ public:
     double opacity() const { return m_opacity; }
 
     QString message() const { return m_message; }
+    // The message is longer than the bubble shows: it ends in "…", the tooltip holds it all.
+    bool messageCut() const;
     bool showsLater() const { return m_showsLater; }
 
     // The height the content needs at the given width.
@@ -52,6 +54,7 @@ protected:
 
 private:
     void relayout();
+    void followCut(bool cut);
 
     QString m_message;
     bool m_showsLater;
@@ -66,10 +69,13 @@ private:
 };
 
 // The message text as the bubble sets it: wrapped to the width with 4 of extra line
-// spacing; returns the height it takes (0 for an empty text).
+// spacing; `height` is what it takes (0 for an empty text), `draw` shows the lines that
+// fit the area whole.
 namespace BubbleText
 {
 QFont font();
 double height(const QString &text, double width);
+// The text is higher than the bubble's cap at this width.
+bool cut(const QString &text, double width);
 void draw(QPainter &painter, const QString &text, const QRectF &area);
 } // namespace BubbleText

@@ -32,7 +32,7 @@ void drawCentred(
 namespace InsightsUi
 {
 
-SymbolButton::SymbolButton(
+InsightSymbolButton::InsightSymbolButton(
     const QString &symbol, int padding, qreal radius, QColor fill, QWidget *parent)
     : QAbstractButton(parent)
     , m_symbol(symbol)
@@ -45,13 +45,13 @@ SymbolButton::SymbolButton(
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QSize SymbolButton::sizeHint() const
+QSize InsightSymbolButton::sizeHint() const
 {
     const int side = 13 + 2 * m_padding;
     return { side, side };
 }
 
-void SymbolButton::paintEvent(QPaintEvent *)
+void InsightSymbolButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -21,11 +21,11 @@ namespace InsightsUi
 
 // A round or rounded button that shows one symbol: the chart headings' chevron, the
 // inspiration arrows.
-class SymbolButton : public QAbstractButton
+class InsightSymbolButton : public QAbstractButton
 {
     Q_OBJECT
 public:
-    SymbolButton(
+    InsightSymbolButton(
         const QString &symbol, int padding, qreal radius, QColor fill, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;

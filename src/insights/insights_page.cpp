@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "insights/core/insight_metrics.h"
+#include "ui/mnemonic_text.h"
 #include "insights/core/insight_texts.h"
 #include "insights/details_sheet.h"
 #include "insights/dusk_landscape.h"
@@ -150,7 +151,7 @@ QWidget *InsightsPage::buildHeader()
     m_periodButton = new PeriodButton;
     auto *menu = new QMenu(m_periodButton);
     for (int period : InsightMetrics::kPeriods) {
-        QAction *action = menu->addAction(InsightTexts::periodLabel(period));
+        QAction *action = menu->addAction(Ui::literalAmpersands(InsightTexts::periodLabel(period)));
         action->setCheckable(true);
         action->setData(period);
         connect(action, &QAction::triggered, this, [this, period] { setPeriod(period); });
@@ -209,7 +210,7 @@ QWidget *InsightsPage::chartHeading(const QString &title, QLabel *&subtitle)
     subtitle = Ui::label(QString(), Theme::font(12), Theme::secondary(), true);
     titles->addWidget(subtitle);
     row->addLayout(titles, 1);
-    auto *button = new SymbolButton(
+    auto *button = new InsightSymbolButton(
         QStringLiteral("chevron.right"), 8, 10, Theme::withAlpha(Theme::ink(), 0.035));
     button->setAccessibleName(InsightTexts::headingButtonLabel(title));
     connect(button, &QAbstractButton::clicked, this, &InsightsPage::openDetails);
@@ -308,11 +309,11 @@ QWidget *InsightsPage::buildInspiration()
     }
     controls->addStretch(1);
     const QColor none = Qt::transparent;
-    auto *previous = new SymbolButton(QStringLiteral("chevron.left"), 9, 6, none);
+    auto *previous = new InsightSymbolButton(QStringLiteral("chevron.left"), 9, 6, none);
     previous->setAccessibleName(QStringLiteral("Previous inspiration"));
     connect(previous, &QAbstractButton::clicked, this,
         [this] { showQuote(InsightTexts::previousQuote(m_state.inspiration)); });
-    auto *next = new SymbolButton(QStringLiteral("chevron.right"), 9, 6, none);
+    auto *next = new InsightSymbolButton(QStringLiteral("chevron.right"), 9, 6, none);
     next->setAccessibleName(QStringLiteral("Next inspiration"));
     connect(next, &QAbstractButton::clicked, this,
         [this] { showQuote(InsightTexts::nextQuote(m_state.inspiration)); });

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "model/daily_planning.h"
+#include "ui/mnemonic_text.h"
 #include "ui/labels.h"
 #include "ui/menu_button.h"
 #include "ui/shape_button.h"
@@ -180,8 +181,8 @@ QWidget *DailyPriorityEditor::buildRow(int slot)
         menu->clear();
         const DailyPriority &task = m_draft.tasks.at(slot);
         const bool open = m_draft.details.contains(task.id);
-        menu->addAction(
-            open ? QStringLiteral("Hide details & time") : QStringLiteral("Add details or time"),
+        menu->addAction(Ui::literalAmpersands(open ? QStringLiteral("Hide details & time")
+                                                   : QStringLiteral("Add details or time")),
             this, [this, slot] {
                 m_draft.toggleDetails(slot);
                 refreshRow(slot);

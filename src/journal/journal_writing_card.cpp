@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "journal/core/journal_panel_state.h"
+#include "ui/mnemonic_text.h"
 #include "journal/journal_editor.h"
 #include "ui/labels.h"
 #include "ui/menu_button.h"
@@ -32,12 +33,6 @@ ShapeButton *historyButton(const QString &symbol, const QString &name)
     button->setFixedSize(38, 36);
     button->setAccessibleName(name);
     return button;
-}
-
-// Menus read "&" as a mnemonic.
-QString menuText(QString text)
-{
-    return text.replace(u'&', u"&&"_s);
 }
 
 } // namespace
@@ -73,7 +68,7 @@ JournalWritingCard::JournalWritingCard(JournalPanelState &state, QWidget *parent
     const QStringList &prompts = JournalPanelState::prompts();
     for (int i = 0; i < prompts.size(); ++i)
         m_prompts->menu()->addAction(
-            menuText(prompts.at(i)), this, [this, i] { m_state.choosePrompt(i); });
+            Ui::literalAmpersands(prompts.at(i)), this, [this, i] { m_state.choosePrompt(i); });
     capsuleRow->addWidget(m_prompts);
     capsule->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     header->addWidget(capsule, 0, Qt::AlignTop);

@@ -84,23 +84,38 @@ QString ProgressCardCompanion::artDescription()
         "Kelvo resting both arms on your progress card, looking over with a caring smile");
 }
 
+namespace
+{
+constexpr qreal kProgressNoteMin = 162;
+constexpr qreal kProgressRow = 162 + 204 - 12;
+// The picture's leading 40 px are empty: a wider note may overlap that far, no further.
+constexpr qreal kProgressNoteMax = kProgressRow - 204 + 40;
+} // namespace
+
+qreal ProgressCardCompanion::noteWidth()
+{
+    return DashboardArt::noteWidth(noteText(), kProgressNoteMin, kProgressNoteMax);
+}
+
 void ProgressCardCompanion::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // A row (note 162 wide, picture 204 × 172, overlapping by 12) centred in 360 and
-    // bottom-aligned in 180.
+    // A row (the note, picture 204 × 172 overlapping it) 354 wide, centred in 360 and
+    // bottom-aligned in 180. The note is 162 wide, wider when a line would otherwise
+    // break, so it keeps its three lines.
     const QString text = noteText();
-    const qreal noteH = DashboardArt::noteHeight(text, 162);
-    const qreal rowW = 162 + 204 - 12;
+    const qreal noteW = noteWidth();
+    const qreal noteH = DashboardArt::noteHeight(text, noteW);
     const qreal rowH = std::max<qreal>(noteH, 172);
-    const qreal left = (width() - rowW) / 2;
+    const qreal left = (width() - kProgressRow) / 2;
     const qreal top = height() - rowH;
-    const QRectF art(left + 162 - 12, top + (rowH - 172) / 2, 204, 172);
+    const QRectF art(left + kProgressRow - 204, top + (rowH - 172) / 2, 204, 172);
     DashboardArt::drawArt(painter, art, QString::fromLatin1(DashboardArt::kLeaning));
     DashboardArt::drawAccentMarks(
         painter, QPointF(art.right() - 6 - 2, art.center().y() - 22.5 - 16));
-    drawRotatedNote(painter, QPointF(left + 81, top + rowH / 2 - 14), 162, noteH, -5, text);
+    drawRotatedNote(
+        painter, QPointF(left + noteW / 2, top + rowH / 2 - 14), noteW, noteH, -5, text);
 }
 
 CompanionInspiration::CompanionInspiration(const QString &quote, QWidget *parent)
@@ -141,12 +156,15 @@ void CompanionInspiration::paintEvent(QPaintEvent *)
     gradient.setColorAt(1, QColor::fromRgbF(0.98f, 0.96f, 0.88f));
     painter.fillRect(rect(), gradient);
 
-    const QRectF art(width() - 125, height() - 164, 125, 164);
+    // The picture sits 10 px in from the trailing edge so that the rounded corner does not
+    // cut the elbow.
+    const QRectF art(width() - 125 - 10, height() - 164, 125, 164);
     DashboardArt::drawArt(painter, art, QString::fromLatin1(DashboardArt::kApproving));
-    DashboardArt::drawAccentMarks(painter, art.topLeft() + QPointF(12, 12));
+    const QPointF marks = art.topLeft() + QPointF(12, 12);
+    DashboardArt::drawAccentMarks(painter, marks);
 
-    // Quote column: inset 18, and 90 more on the trailing side.
-    const QRectF column = QRectF(rect()).adjusted(18, 18, -18 - 90, -18);
+    // Quote column: inset 18, ending 8 px before the accent marks so they never touch it.
+    const QRectF column(18, 18, std::max<qreal>(40, marks.x() - 8 - 18), height() - 36);
     qreal y = column.top();
     const int quoteMark = 21;
     painter.drawPixmap(QRect(int(column.left()), int(y), quoteMark, quoteMark),

@@ -32,6 +32,8 @@ public:
     explicit ProgressCardCompanion(QWidget *parent = nullptr);
     static QString noteText();
     static QString artDescription();
+    // The note's width: each of its three lines unbroken, as far as the row allows.
+    static qreal noteWidth();
     QSize sizeHint() const override { return { 360, 180 }; }
 
 protected:

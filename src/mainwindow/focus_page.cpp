@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "ui/accessible_controls.h"
 #include "ui/card.h"
 #include "companion/companion_factory.h"
 #include "ui/labels.h"
@@ -158,7 +159,7 @@ void FocusPage::refresh()
         const QColor tint = selected ? Theme::accent() : Theme::gray();
         m_chips[i]->setLook(
             { tint, Theme::withAlpha(tint, 0.12), Theme::withAlpha(tint, 0.35), 1, 7 });
-        m_chips[i]->setAccessibleDescription(selected ? QStringLiteral("selected") : QString());
+        AccessibleControls::setSelected(m_chips[i], selected);
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include "model/daily_planning.h"
 #include "journal/daily_priority_editor.h"
+#include "ui/error_banner.h"
 #include "ui/labels.h"
 #include "ui/menu_button.h"
 #include "mainwindow/page_table.h"
@@ -38,23 +39,6 @@ const QString kPause = QStringLiteral("Pause reminders");
 const QString kHour = QStringLiteral("Pause for an hour");
 const QString kToday = QStringLiteral("Pause for today");
 const QString kPresenting = QStringLiteral("I’m presenting");
-
-// The error banner: orange at 0.13 in a rounded rectangle of radius 12.
-class Banner : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Theme::withAlpha(Theme::orange(), 0.13));
-        painter.drawRoundedRect(QRectF(rect()), 12, 12);
-    }
-};
 
 } // namespace
 
@@ -112,21 +96,7 @@ MainView::MainView(WindowStore &store, const PageServices &services, QWidget *pa
     headerColumn->addWidget(m_headerSubtitle);
     m_content->addWidget(m_header);
 
-    m_banner = new Banner;
-    auto *bannerRow = new QHBoxLayout(m_banner);
-    bannerRow->setContentsMargins(12, 10, 12, 10);
-    bannerRow->setSpacing(8);
-    bannerRow->addWidget(new SymbolView(
-        QStringLiteral("exclamationmark.triangle"), 13, Theme::ink(), QSize(16, 16)));
-    m_bannerText = Ui::label(QString(), Theme::callout(), Theme::ink(), true);
-    bannerRow->addWidget(m_bannerText, 1);
-    auto *dismiss = new ShapeButton(QStringLiteral("Dismiss"));
-    dismiss->setFont(Theme::callout());
-    dismiss->setLook({ Theme::accent(), Theme::withAlpha(Theme::surface(), 0.8),
-        Theme::withAlpha(Theme::outline(), 0.8), 1, 6 });
-    dismiss->setPadding(10, 4);
-    connect(dismiss, &QAbstractButton::clicked, this, [this] { m_store.clearError(); });
-    bannerRow->addWidget(dismiss);
+    m_banner = new ErrorBanner(m_store);
     m_content->addWidget(m_banner);
 
     m_scroll->setWidget(scrolled);
@@ -141,6 +111,11 @@ MainView::MainView(WindowStore &store, const PageServices &services, QWidget *pa
 }
 
 MainView::~MainView() = default;
+
+QWidget *MainView::errorBanner() const
+{
+    return m_banner;
+}
 
 void MainView::showPage(Page page)
 {
@@ -201,9 +176,7 @@ void MainView::refresh()
     m_header->setVisible(Pages::hasHeader(page));
     Ui::setText(m_headerTitle, Pages::title(page));
     Ui::setText(m_headerSubtitle, Pages::subtitle(page));
-    const auto error = m_store.error();
-    m_banner->setVisible(error.has_value());
-    Ui::setText(m_bannerText, error.value_or(QString()));
+    m_banner->refresh();
 
     if (auto *view = qobject_cast<PageView *>(m_page))
         view->refresh();

@@ -16,6 +16,7 @@ class Sidebar;
 class ViewState;
 class WindowStore;
 class DailyPriorityEditor;
+class ErrorBanner;
 struct CharacterReaction;
 
 // The main window's content: sidebar, pause menu, page header, error banner and the
@@ -33,7 +34,7 @@ public:
     MenuButton *pauseMenu() const { return m_pauseMenu; }
     QWidget *currentPage() const { return m_page; }
     QWidget *header() const { return m_header; }
-    QWidget *errorBanner() const { return m_banner; }
+    QWidget *errorBanner() const;
     DailyPriorityEditor *priorityEditor() const { return m_editor; }
     // The reminder editor sheet (open while `ui().editing` is set).
     QWidget *reminderEditor() const { return m_reminderEditor; }
@@ -88,8 +89,7 @@ private:
     QWidget *m_header;
     QLabel *m_headerTitle;
     QLabel *m_headerSubtitle;
-    QWidget *m_banner;
-    QLabel *m_bannerText;
+    ErrorBanner *m_banner;
     QVBoxLayout *m_content;
     QWidget *m_page = nullptr;
     Page m_shown = Page::today;

@@ -1,6 +1,7 @@
 #include "mainwindow/page_table.h"
 
 #include "calendar/calendar_panel.h"
+#include "characters/character_dashboard.h"
 #include "insights/insights_page.h"
 #include "journal/journal_panel.h"
 #include "mainwindow/focus_page.h"
@@ -31,7 +32,7 @@ constexpr Info kInfo[] = {
         createRemindersPage },
     { Page::focus, "Focus", "target", "One thing at a time is enough.", createFocusPage },
     { Page::character, "Character", "face.smiling", "A familiar face for every kind of day.",
-        nullptr },
+        createCharacterPage },
     { Page::calendar, "Calendar", "calendar", "Your day, with a little heads-up.",
         createCalendarPage },
     { Page::journal, "Journal", "book.closed", "A little room for your thoughts.",

@@ -1,21 +1,45 @@
 #include "mainwindow/root_view.h"
 
 #include <QStackedLayout>
+#include <QVBoxLayout>
 
 #include "app/window_store.h"
 #include "mainwindow/main_view.h"
 #include "settings/onboarding_view.h"
+#include "ui/error_banner.h"
+#include "ui/theme.h"
 
 RootView::RootView(WindowStore &store, const PageServices &services, QWidget *parent)
     : QWidget(parent)
     , m_store(store)
     , m_services(services)
-    , m_stack(new QStackedLayout(this))
+    , m_stack(new QStackedLayout)
 {
+    // Onboarding has no banner of its own: a document that could not be read is told
+    // from the first screen, above it.
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_bannerRow = new QWidget;
+    m_bannerRow->setAutoFillBackground(true);
+    QPalette p = m_bannerRow->palette();
+    p.setColor(QPalette::Window, Theme::canvas());
+    m_bannerRow->setPalette(p);
+    auto *bannerLayout = new QVBoxLayout(m_bannerRow);
+    bannerLayout->setContentsMargins(40, 20, 40, 0);
+    m_banner = new ErrorBanner(m_store);
+    bannerLayout->addWidget(m_banner);
+    column->addWidget(m_bannerRow);
     m_stack->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_stack, 1);
     setMinimumSize(MainView::kMinimumWidth, MainView::kMinimumHeight);
     connect(&m_store, &WindowStore::changed, this, &RootView::refresh);
     refresh();
+}
+
+QWidget *RootView::onboardingBanner() const
+{
+    return m_banner;
 }
 
 void RootView::setOnScreen(bool onScreen)
@@ -49,4 +73,6 @@ void RootView::refresh()
         m_stack->addWidget(m_onboarding);
         m_stack->setCurrentWidget(m_onboarding);
     }
+    m_banner->refresh();
+    m_bannerRow->setVisible(m_onboarding && m_banner->isVisibleTo(m_bannerRow));
 }

@@ -5,6 +5,7 @@
 #include "ui/page_context.h"
 
 class QStackedLayout;
+class ErrorBanner;
 class MainView;
 class OnboardingView;
 class WindowStore;
@@ -18,6 +19,8 @@ public:
     RootView(WindowStore &store, const PageServices &services, QWidget *parent = nullptr);
 
     MainView *mainView() const { return m_main; }
+    // The store's error above onboarding; the shell shows its own.
+    QWidget *onboardingBanner() const;
     OnboardingView *onboarding() const { return m_onboarding; }
 
     // The window was shown (true) or hidden, closed or minimised (false).
@@ -29,6 +32,8 @@ private:
     WindowStore &m_store;
     const PageServices &m_services;
     QStackedLayout *m_stack;
+    QWidget *m_bannerRow;
+    ErrorBanner *m_banner;
     OnboardingView *m_onboarding = nullptr;
     MainView *m_main = nullptr;
     bool m_onScreen = true;

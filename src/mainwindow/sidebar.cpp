@@ -1,9 +1,12 @@
 #include "mainwindow/sidebar.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
 #include "mainwindow/companion_compositions.h"
+#include "ui/accessible_controls.h"
 #include "ui/labels.h"
 #include "mainwindow/page_table.h"
 #include "ui/symbols.h"
@@ -14,22 +17,37 @@ SidebarRow::SidebarRow(Page page, QWidget *parent)
     : QAbstractButton(parent)
     , m_page(page)
 {
+    AccessibleControls::install();
+    AccessibleControls::setRole(this, QAccessible::PageTab);
+    AccessibleControls::setSelectable(this);
     setCheckable(true);
     setAutoExclusive(false);
     setText(Pages::title(page));
     setAccessibleName(Pages::title(page));
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
     setFixedHeight(49);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
 void SidebarRow::setSelected(bool selected)
 {
-    if (isChecked() != selected) {
-        setChecked(selected);
-        update();
+    if (isChecked() == selected)
+        return;
+    setChecked(selected);
+    update();
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+void SidebarRow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+        emit stepRequested(event->key() == Qt::Key_Up ? -1 : 1);
+        return;
     }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void SidebarRow::enterEvent(QEnterEvent *event)
@@ -52,10 +70,16 @@ void SidebarRow::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const bool selected = isChecked();
     const QRectF box = rect();
-    if (selected || m_hover || hasFocus()) {
+    if (selected || m_hover) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(selected ? Theme::softGreen() : Theme::withAlpha(Theme::ink(), 0.04));
         painter.drawRoundedRect(box, 15, 15);
+    }
+    // Keyboard focus is a ring, never a fill: a fill would read as hover or selection.
+    if (hasFocus()) {
+        painter.setPen(QPen(Theme::withAlpha(Theme::accent(), 0.75), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 14, 14);
     }
     const QColor fg = selected ? Theme::accent() : Theme::withAlpha(Theme::ink(), 0.7);
     // Symbol 21 px centred in 27, 15 px from the leading edge; title 16 px after it.
@@ -103,6 +127,11 @@ Sidebar::Sidebar(WindowStore &store, QWidget *parent)
                 m_store.setPage(row->page());
             refresh();
         });
+        connect(row, &SidebarRow::stepRequested, this, [this, row](int direction) {
+            const qsizetype next = m_rows.indexOf(row) + direction;
+            if (next >= 0 && next < m_rows.size())
+                m_rows[next]->click();
+        });
         m_rows.append(row);
         list->addWidget(row);
     }
@@ -117,8 +146,24 @@ Sidebar::Sidebar(WindowStore &store, QWidget *parent)
 
 void Sidebar::refresh()
 {
-    for (SidebarRow *row : m_rows)
-        row->setSelected(row->page() == m_store.page());
+    // One row takes part in the Tab chain, the selected one (the first when the page has
+    // no row); Up and Down move the selection. Focus follows the selection, so its ring
+    // never stays on a page left behind.
+    bool focusInRows = false;
+    bool anySelected = false;
+    for (SidebarRow *row : m_rows) {
+        QWidget *focus = row->window()->focusWidget();
+        focusInRows = focusInRows || focus == row;
+        anySelected = anySelected || row->page() == m_store.page();
+    }
+    for (SidebarRow *row : m_rows) {
+        const bool selected = row->page() == m_store.page();
+        row->setSelected(selected);
+        const bool reachable = selected || (!anySelected && row == m_rows.first());
+        row->setFocusPolicy(reachable ? Qt::TabFocus : Qt::NoFocus);
+        if (reachable && focusInRows && row->window()->focusWidget() != row)
+            row->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void Sidebar::paintEvent(QPaintEvent *)

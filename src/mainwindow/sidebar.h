@@ -19,8 +19,13 @@ public:
     bool isSelected() const { return isChecked(); }
     QSize sizeHint() const override { return { 191, 49 }; }
 
+signals:
+    // Up (-1) or Down (+1) pressed while the row has focus.
+    void stepRequested(int direction);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
 

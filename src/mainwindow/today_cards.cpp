@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include "model/daily_planning.h"
+#include "ui/accessible_controls.h"
 #include "ui/card.h"
 #include "mainwindow/companion_compositions.h"
 #include "ui/labels.h"
@@ -345,6 +346,8 @@ void TodayPage::refreshPriorities()
         auto *detail = Ui::label(p.detail, Theme::font(12), Theme::secondary(), true);
         detail->setObjectName(QStringLiteral("priorityDetail"));
         detail->setMaximumHeight(QFontMetrics(detail->font()).lineSpacing() * 2 + 2);
+        // Cut below the second line, never above the first.
+        detail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         detail->setVisible(!p.detail.isEmpty());
         texts->addWidget(detail);
         line->addLayout(texts, 1);
@@ -400,7 +403,7 @@ void TodayPage::refreshFocus()
             selected ? Theme::accent() : Theme::withAlpha(Theme::ink(), 0.045), Qt::transparent, 1,
             -1 });
         m_chips[i]->setChecked(false);
-        m_chips[i]->setAccessibleDescription(selected ? QStringLiteral("selected") : QString());
+        AccessibleControls::setSelected(m_chips[i], selected);
     }
     m_customRow->setVisible(m_ui.customFocus);
     if (m_slider->value() != m_ui.focusLength) {

@@ -53,6 +53,8 @@ TodayPage::TodayPage(PageContext &context, QWidget *parent)
 
     m_progressCompanion = new ProgressCardCompanion(this);
     m_progressCard->installEventFilter(this);
+    // The card moves with its container too (the header or status line changing height).
+    m_cards->installEventFilter(this);
     arrange(TodayRules::fitsWide(width()));
     refresh();
 }
@@ -135,10 +137,11 @@ void TodayPage::placeCompanion()
 {
     if (!m_progressCompanion)
         return;
-    // Over the card's top trailing corner, moved by (−2, −155).
+    // Over the card's top trailing corner, 2 px in, resting on the card's top border: the
+    // picture ends in the laptop's open base, which must not cut across the border.
     const QRect card(m_progressCard->mapTo(this, QPoint(0, 0)), m_progressCard->size());
-    m_progressCompanion->move(
-        card.right() + 1 - m_progressCompanion->width() - 2, card.top() - 155);
+    m_progressCompanion->move(card.right() + 1 - m_progressCompanion->width() - 2,
+        card.top() + 1 - m_progressCompanion->height());
     m_progressCompanion->raise();
 }
 
@@ -147,11 +150,12 @@ void TodayPage::resizeEvent(QResizeEvent *event)
     PageView::resizeEvent(event);
     arrange(TodayRules::fitsWide(width()));
     placeCompanion();
+    fitGreeting();
 }
 
 bool TodayPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_progressCard
+    if ((watched == m_progressCard || watched == m_cards)
         && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
         placeCompanion();
     return PageView::eventFilter(watched, event);
@@ -187,34 +191,44 @@ void TodayPage::refresh()
     const Instant now = m_store.now();
     const Calendar &calendar = m_store.calendar();
     Ui::setText(m_date, TodayRules::dateLine(now, calendar, QLocale().name()));
-    const QString name = TodayRules::displayName(m_store.data().preferences.name);
-    const QString greeting = TodayRules::greeting(calendar.hour(now));
-    const QString html
-        = QStringLiteral("<span style=\"color:%1\">%2 </span><span style=\"color:%3\">%4</span>")
-              .arg(Theme::ink().name(), greeting.toHtmlEscaped(), Theme::accent().name(),
-                  name.toHtmlEscaped());
-    Ui::setText(m_greeting, html);
-    m_greeting->setAccessibleName(greeting + QLatin1Char(' ') + name);
-    // One line, shrinking down to 0.65 of 42 px before it is cut.
-    const int available = std::max(100, m_headerBox->width() - 360);
-    const QString line = greeting + QLatin1Char(' ') + name;
-    if (line != m_fittedGreeting || available != m_fittedRoom) {
-        m_fittedGreeting = line;
-        m_fittedRoom = available;
-        int pixels = 42;
-        while (pixels > 28
-            && QFontMetrics(Theme::rounded(pixels, QFont::Bold)).horizontalAdvance(line)
-                > available)
-            --pixels;
-        if (m_greeting->font().pixelSize() != pixels)
-            m_greeting->setFont(Theme::rounded(pixels, QFont::Bold));
-    }
+    fitGreeting();
     Ui::setText(m_status, m_store.status());
 
     refreshPriorities();
     refreshFocus();
     refreshProgress();
     refreshInspiration();
+}
+
+void TodayPage::fitGreeting()
+{
+    const QString name = TodayRules::displayName(m_store.data().preferences.name);
+    const QString greeting = TodayRules::greeting(m_store.calendar().hour(m_store.now()));
+    const QString full = greeting + QLatin1Char(' ') + name;
+    // One line, shrinking down to 0.65 of 42 px; a name still too long is shortened with
+    // "…" so that it never runs under the companion's note.
+    const int available = std::max(100, m_headerBox->width() - 360);
+    // Refreshed on every tick: the fonts are measured again only for a new text or room.
+    if (full == m_fittedGreeting && available == m_fittedRoom)
+        return;
+    m_fittedGreeting = full;
+    m_fittedRoom = available;
+    int pixels = 42;
+    while (pixels > 28
+        && QFontMetrics(Theme::rounded(pixels, QFont::Bold)).horizontalAdvance(full) > available)
+        --pixels;
+    const QFontMetrics metrics(Theme::rounded(pixels, QFont::Bold));
+    const int room = available - metrics.horizontalAdvance(greeting + QLatin1Char(' '));
+    const QString shown = metrics.elidedText(name, Qt::ElideRight, std::max(0, room));
+    const QString html
+        = QStringLiteral("<span style=\"color:%1\">%2 </span><span style=\"color:%3\">%4</span>")
+              .arg(Theme::ink().name(), greeting.toHtmlEscaped(), Theme::accent().name(),
+                  shown.toHtmlEscaped());
+    Ui::setText(m_greeting, html);
+    m_greeting->setAccessibleName(full);
+    m_greeting->setToolTip(shown == name ? QString() : full);
+    if (m_greeting->font().pixelSize() != pixels)
+        m_greeting->setFont(Theme::rounded(pixels, QFont::Bold));
 }
 
 QWidget *createTodayPage(PageContext &context)

@@ -62,6 +62,7 @@ private:
     void buildInspirationCard();
     void arrange(bool wide);
     void placeCompanion();
+    void fitGreeting();
     void refreshPriorities();
     void refreshFocus();
     void refreshProgress();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/instant.h"
+#include "platform/platform_texts.h"
 
 #include <QList>
 #include <QString>
@@ -75,6 +76,12 @@ public:
         = 0;
     // Writes one new event. Returns the failure as one sentence, or nothing once saved.
     virtual std::optional<QString> save(const NewStoreEvent &event) = 0;
+
+    // Which store the calendar texts speak of.
+    virtual PlatformTexts::CalendarWording wording() const
+    {
+        return PlatformTexts::CalendarWording::folder;
+    }
 
     // Where the user looks after the store (a folder to open); empty when there is none.
     virtual QString location() const { return {}; }

@@ -102,6 +102,46 @@ const QList<QPair<QString, QString>> &table()
     return pairs;
 }
 
+const QList<QPair<QString, QString>> &desktopCalendarTable()
+{
+    static const QList<QPair<QString, QString>> pairs = {
+        { QStringLiteral("Calendar access is off. Allow Kelvo in System Settings → Privacy & "
+                         "Security → Calendars."),
+            QStringLiteral("Calendar access is off. Kelvo reads your calendars from your "
+                           "desktop’s calendar service (Evolution Data Server), which isn’t "
+                           "answering. Open your calendar app to start it, then try again.") },
+        { QStringLiteral("No calendars found. Check that Calendars is enabled for your accounts "
+                         "in Mac Internet Accounts."),
+            QStringLiteral("No calendars found. Check that Calendar is enabled for your accounts "
+                           "in your desktop’s online accounts settings.") },
+        { QStringLiteral("Your connected calendars are read-only. Add or enable an editable "
+                         "calendar in Mac Calendar to create events."),
+            QStringLiteral("Your connected calendars are read-only. Add or enable an editable "
+                           "calendar in your calendar app to create events.") },
+        { QStringLiteral("Saved to your chosen calendar and synced by your Mac. Kelvo reminds "
+                         "you five minutes before timed events when calendar reminders are on."),
+            QStringLiteral("Saved to your chosen calendar and synced by your desktop. Kelvo "
+                           "reminds you five minutes before timed events when calendar "
+                           "reminders are on.") },
+    };
+    return pairs;
+}
+
+QString adapted(const QString &text, CalendarWording calendars)
+{
+    if (calendars == CalendarWording::desktop) {
+        static const QHash<QString, QString> byOriginal = [] {
+            QHash<QString, QString> map;
+            for (const auto &pair : desktopCalendarTable())
+                map.insert(pair.first, pair.second);
+            return map;
+        }();
+        if (const auto found = byOriginal.find(text); found != byOriginal.end())
+            return *found;
+    }
+    return adapted(text);
+}
+
 QString adapted(const QString &text)
 {
     static const QHash<QString, QString> byOriginal = [] {

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/window_store.h"
+#include "ui/mnemonic_text.h"
 #include "ui/labels.h"
 #include "ui/shape_button.h"
 #include "ui/switch_control.h"
@@ -131,7 +132,7 @@ void ReminderEditor::build()
     close->setLook({ Theme::secondary() });
     close->setPadding(0, 0);
     close->setAccessibleName(QStringLiteral("Close reminder editor"));
-    close->setFocusPolicy(Qt::NoFocus);
+    close->setFocusPolicy(Qt::TabFocus);
     connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
     header->addWidget(close);
     sheet->addLayout(header);
@@ -161,14 +162,21 @@ void ReminderEditor::build()
     m_name->setFont(Theme::body());
     name->addWidget(m_name);
     form->addWidget(wrap(name));
-    // textEdited comes from typing only, never from showing the stored title.
-    connect(m_name, &QLineEdit::textEdited, this,
-        [this](const QString &text) { m_state->update([&](Reminder &r) { r.title = text; }); });
+    // textChanged, not textEdited: a screen reader sets the text without typing. Showing
+    // the stored title happens while syncing and writes nothing.
+    connect(m_name, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (m_syncing || text == reminder().title)
+            return;
+        m_state->update([&](Reminder &r) { r.title = text; });
+    });
 
     // Category.
     auto *category = block(10);
-    category->addWidget(headline(QStringLiteral("Category")));
+    QLabel *categoryLabel = headline(QStringLiteral("Category"));
+    category->addWidget(categoryLabel);
     m_category = new QComboBox;
+    // A buddy label names a picker on Linux, where the picker's own name is its value.
+    categoryLabel->setBuddy(m_category);
     m_category->setAccessibleName(QStringLiteral("Reminder category"));
     m_category->addItem(QStringLiteral("Choose a category"), QString());
     for (ReminderCategory c : ReminderCategories::allCases)
@@ -198,8 +206,10 @@ void ReminderEditor::build()
     auto *repeat = new QHBoxLayout;
     repeat->setContentsMargins(0, 0, 0, 0);
     repeat->setSpacing(12);
-    repeat->addWidget(Ui::label(QStringLiteral("Repeat"), Theme::body(), Theme::ink()));
+    QLabel *repeatLabel = Ui::label(QStringLiteral("Repeat"), Theme::body(), Theme::ink());
+    repeat->addWidget(repeatLabel);
     m_repeat = new QComboBox;
+    repeatLabel->setBuddy(m_repeat);
     m_repeat->setAccessibleName(QStringLiteral("Repeat"));
     for (const auto &choice : EditorRules::repeatChoices())
         m_repeat->addItem(choice.title, choice.tag);
@@ -222,6 +232,9 @@ void ReminderEditor::build()
     m_time->setDisplayFormat(QStringLiteral("HH:mm"));
     m_time->setAccessibleName(QStringLiteral("Time"));
     m_time->setWrapping(true);
+    // A field one can read and hit: the body size, as tall as the sheet's buttons.
+    m_time->setFont(Theme::body());
+    m_time->setMinimumSize(112, 36);
     timeRow->addWidget(m_time);
     timeRow->addStretch(1);
     timeRow->addWidget(
@@ -254,8 +267,10 @@ void ReminderEditor::build()
     auto *intervalRows = block(24);
     auto *intervalPicker = new QHBoxLayout;
     intervalPicker->setSpacing(12);
-    intervalPicker->addWidget(Ui::label(QStringLiteral("Interval"), Theme::body(), Theme::ink()));
+    QLabel *intervalLabel = Ui::label(QStringLiteral("Interval"), Theme::body(), Theme::ink());
+    intervalPicker->addWidget(intervalLabel);
     m_interval = new QComboBox;
+    intervalLabel->setBuddy(m_interval);
     m_interval->setAccessibleName(QStringLiteral("Interval"));
     intervalPicker->addWidget(m_interval);
     intervalPicker->addStretch(1);
@@ -323,6 +338,8 @@ void ReminderEditor::build()
     connect(m_saveButton, &QPushButton::clicked, this, &ReminderEditor::save);
     footer->addWidget(m_saveButton);
     sheet->addLayout(footer);
+    // The name first; the close button is reachable by Tab but never takes focus first.
+    m_name->setFocus();
 }
 
 QWidget *ReminderEditor::buildDays()
@@ -392,7 +409,7 @@ QWidget *ReminderEditor::buildReaction()
     reaction->addWidget(m_reactionCategory);
 
     auto *preview = new QPushButton(Symbols::icon(QStringLiteral("play.fill"), Theme::ink(), 14),
-        QStringLiteral("Preview reaction & voice"));
+        Ui::literalAmpersands(QStringLiteral("Preview reaction & voice")));
     preview->setAutoDefault(false);
     preview->setObjectName(QStringLiteral("previewReaction"));
     connect(preview, &QPushButton::clicked, this, &ReminderEditor::previewReaction);
@@ -407,12 +424,13 @@ void ReminderEditor::rebuildReactionMenu()
     menu->setObjectName(QStringLiteral("reactionMenu"));
     const QString current = EditorRules::currentReaction(reminder()).id;
     for (const auto &group : EditorRules::reactionMenu()) {
-        QMenu *sub = menu->addMenu(group.category);
+        QMenu *sub = menu->addMenu(Ui::literalAmpersands(group.category));
         for (const CharacterReaction &reaction : group.reactions) {
             const bool chosen = reaction.id == current;
             const QString icon
                 = chosen ? QStringLiteral("checkmark") : QStringLiteral("face.smiling");
-            QAction *action = sub->addAction(Symbols::icon(icon, Theme::ink()), reaction.title);
+            QAction *action = sub->addAction(
+                Symbols::icon(icon, Theme::ink()), Ui::literalAmpersands(reaction.title));
             action->setData(reaction.id);
             action->setProperty("symbol", icon);
             const QString id = reaction.id;

@@ -76,7 +76,9 @@ public:
         column->setSpacing(5);
         auto *titleLine = new QHBoxLayout;
         titleLine->setSpacing(8);
-        m_title = Ui::label(QString(), Theme::rounded(16, QFont::Bold), Theme::ink());
+        m_title = new ElidedLabel;
+        m_title->setFont(Theme::rounded(16, QFont::Bold));
+        m_title->setColor(Theme::ink());
         m_badge = Ui::label(QString(), Theme::font(10, QFont::Medium), Theme::ink());
         titleLine->addWidget(m_title);
         titleLine->addWidget(m_badge);
@@ -130,7 +132,7 @@ public:
             m_iconFill = look.color;
             m_icon->setBackground(Theme::withAlpha(look.color, 0.09), 17);
         }
-        Ui::setText(m_title, reminder.title);
+        m_title->setText(reminder.title);
         if (reminder.category) {
             const QColor color = RemindersRules::categoryColor(*reminder.category);
             Ui::setText(m_badge, title(*reminder.category));
@@ -156,7 +158,7 @@ private:
     SymbolView *m_icon;
     QColor m_iconFill;
     AreaButton *m_text;
-    QLabel *m_title;
+    ElidedLabel *m_title;
     QLabel *m_badge;
     ElidedLabel *m_detail;
     QLabel *m_schedule;

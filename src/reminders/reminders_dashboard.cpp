@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/window_store.h"
+#include "ui/accessible_controls.h"
 #include "ui/card.h"
 #include "ui/page_context.h"
 #include "ui/view_state.h"
@@ -313,7 +314,7 @@ void RemindersDashboard::redraw()
             tab->updateGeometry();
         }
         tab->setAccessibleName(titles[i]);
-        tab->setAccessibleDescription(selected ? QStringLiteral("Selected") : QString());
+        AccessibleControls::setSelected(tab, selected);
         tab->setLook({ selected ? Theme::accent() : Theme::secondary(),
             selected ? Theme::withAlpha(Theme::softGreen(), 0.65) : QColor(Qt::transparent),
             Qt::transparent, 1, 12 });

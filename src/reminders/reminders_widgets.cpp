@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ui/accessible_controls.h"
 #include "ui/shape_button.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
@@ -143,22 +144,26 @@ DayButton::DayButton(const QString &letter, const QString &name, QWidget *parent
     : QAbstractButton(parent)
     , m_name(name)
 {
+    AccessibleControls::install();
+    AccessibleControls::setSelectable(this);
+    // Checkable so that the chosen state is a state for screen readers; the editor's
+    // state decides it on every click.
+    setCheckable(true);
     setText(letter);
     setFixedSize(44, 44);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setFont(Theme::font(16, QFont::DemiBold));
     setAccessibleName(name);
-    setAccessibleDescription(QStringLiteral("Not selected"));
 }
 
 void DayButton::setSelected(bool selected)
 {
+    if (selected != isChecked())
+        setChecked(selected);
     if (selected == m_selected)
         return;
     m_selected = selected;
-    setAccessibleDescription(
-        selected ? QStringLiteral("Selected") : QStringLiteral("Not selected"));
     update();
 }
 
@@ -167,18 +172,20 @@ void DayButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    // White on white would vanish on the light sheet: a faint ring keeps the circles
-    // visible without changing their fills.
-    painter.setPen(QPen(Theme::withAlpha(Theme::ink(), m_selected ? 0.16 : 0.10), 1));
-    painter.setBrush(m_selected ? QColor(Qt::white) : Theme::withAlpha(Qt::white, 0.07));
+    // On the light sheet a chosen day is a filled accent circle and the others are a faint
+    // ink circle with a dark letter: both stay legible and easy to tell apart.
+    painter.setPen(m_selected ? QPen(Qt::NoPen) : QPen(Theme::withAlpha(Theme::ink(), 0.14), 1));
+    painter.setBrush(m_selected ? Theme::accent() : Theme::withAlpha(Theme::ink(), 0.055));
     painter.drawEllipse(box);
     if (hasFocus()) {
-        painter.setPen(QPen(Theme::withAlpha(Theme::accent(), 0.6), 2));
+        const QColor ring = m_selected ? Theme::withAlpha(Qt::white, 0.85)
+                                       : Theme::withAlpha(Theme::accent(), 0.6);
+        painter.setPen(QPen(ring, 2));
         painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(box.adjusted(1.5, 1.5, -1.5, -1.5));
+        painter.drawEllipse(box.adjusted(2.5, 2.5, -2.5, -2.5));
     }
     painter.setFont(font());
-    painter.setPen(m_selected ? QColor(Qt::black) : Theme::withAlpha(Qt::white, 0.55));
+    painter.setPen(m_selected ? QColor(Qt::white) : Theme::withAlpha(Theme::ink(), 0.75));
     painter.drawText(rect(), Qt::AlignCenter, text());
 }
 
@@ -260,7 +267,8 @@ ElidedLabel::ElidedLabel(QWidget *parent)
     : QWidget(parent)
     , m_color(Theme::secondary())
 {
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // Wants its whole text, yields down to nothing: the row keeps its width.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 void ElidedLabel::setText(const QString &text)
@@ -269,6 +277,7 @@ void ElidedLabel::setText(const QString &text)
         return;
     m_text = text;
     setAccessibleName(text);
+    setToolTip(text);
     updateGeometry();
     update();
 }
@@ -277,6 +286,18 @@ void ElidedLabel::setColor(const QColor &color)
 {
     m_color = color;
     update();
+}
+
+QString ElidedLabel::shownText() const
+{
+    const QFontMetrics fm(font());
+    // One line only: line breaks in a message read as spaces here.
+    QString line = m_text;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    // elidedText counts the glyphs' overhang too and would cut a text that fits its advance.
+    if (fm.horizontalAdvance(line) > width())
+        line = fm.elidedText(line, Qt::ElideRight, width());
+    return line;
 }
 
 QSize ElidedLabel::sizeHint() const
@@ -295,12 +316,7 @@ void ElidedLabel::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(m_color);
-    const QFontMetrics fm(font());
-    // One line only: line breaks in a message read as spaces here.
-    QString line = m_text;
-    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    painter.drawText(
-        rect(), Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(line, Qt::ElideRight, width()));
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shownText());
 }
 
 Stepper::Stepper(qint64 minimum, qint64 maximum, QWidget *parent)

@@ -57,7 +57,8 @@ private:
     qreal m_radius = 0;
 };
 
-// A one-line label that cuts its text with "…" to the width it is given.
+// A one-line label that cuts its text with "…" to the width it is given; the whole text
+// is its tooltip.
 class ElidedLabel : public QWidget
 {
     Q_OBJECT
@@ -66,6 +67,8 @@ public:
 
     void setText(const QString &text);
     QString text() const { return m_text; }
+    // The one line drawn at the current width.
+    QString shownText() const;
     void setColor(const QColor &color);
 
     QSize sizeHint() const override;

@@ -19,6 +19,8 @@
 namespace
 {
 
+constexpr int kPreviewWidth = 540;
+
 ShapeButton *prominent(const QString &text)
 {
     auto *button = new ShapeButton(text);
@@ -124,7 +126,9 @@ OnboardingView::OnboardingView(WindowStore &store, const PageServices &services,
     languageColumn->addLayout(pickerRow);
     m_preview = Ui::label(QString(), Theme::title3(), Theme::ink(), true);
     m_preview->setAlignment(Qt::AlignHCenter);
-    m_preview->setMaximumWidth(540);
+    // Its lines are centred, so the full 540 looks the same as a narrower box; a fixed
+    // width lets its height follow the text (the screen is never narrower than 880).
+    m_preview->setFixedWidth(kPreviewWidth);
     languageColumn->addWidget(m_preview, 0, Qt::AlignHCenter);
     auto *anytime = Ui::label(QStringLiteral("You can change this anytime in Settings."),
         Theme::caption(), Theme::secondary());
@@ -185,4 +189,6 @@ void OnboardingView::refresh()
     if (index >= 0 && m_picker->currentIndex() != index)
         m_picker->setCurrentIndex(index);
     Ui::setText(m_preview, text(language, KelvoMessage::preview));
+    // A wrapped label asks for a single line at least; the preview takes every line it needs.
+    m_preview->setMinimumHeight(m_preview->heightForWidth(kPreviewWidth));
 }

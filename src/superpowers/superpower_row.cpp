@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "ui/labels.h"
+#include "ui/mnemonic_text.h"
 #include "ui/switch_control.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
@@ -74,9 +75,8 @@ SuperpowerRow::SuperpowerRow(const SuperpowerDefinition &definition, QWidget *pa
     auto *top = new QHBoxLayout;
     top->setSpacing(8);
     // A title from the file reaches a button: "&" must not become a mnemonic.
-    QString title = definition.title;
-    title.replace(u'&', u"&&"_s);
-    m_title = new QPushButton(Symbols::icon(definition.symbol, Theme::ink(), 16), title);
+    m_title = new QPushButton(Symbols::icon(definition.symbol, Theme::ink(), 16),
+        Ui::literalAmpersands(definition.title));
     m_title->setFlat(true);
     m_title->setFont(Theme::headline());
     m_title->setCursor(Qt::PointingHandCursor);
@@ -166,8 +166,8 @@ void SuperpowerRow::resizeEvent(QResizeEvent *event)
     QFrame::resizeEvent(event);
     // The title never widens the row: it is elided to the room left beside the switch.
     const int room = std::max(0, m_title->width() - m_title->iconSize().width() - 8);
-    QString title = m_title->fontMetrics().elidedText(m_definition.title, Qt::ElideRight, room);
-    title.replace(u'&', u"&&"_s);
+    const QString title = Ui::literalAmpersands(
+        m_title->fontMetrics().elidedText(m_definition.title, Qt::ElideRight, room));
     if (m_title->text() != title)
         m_title->setText(title);
 }

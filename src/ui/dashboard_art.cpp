@@ -1,7 +1,11 @@
 #include "ui/dashboard_art.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 #include "ui/scaled_pixmap.h"
 #include "ui/text_paint.h"
@@ -84,6 +88,15 @@ qreal noteHeight(const QString &text, qreal width)
 {
     return TextPaint::height(text, noteFont(), std::max<qreal>(width - 2 * kNotePadH, 10), 3)
         + 2 * kNotePadV;
+}
+
+qreal noteWidth(const QString &text, qreal minimum, qreal maximum)
+{
+    const QFontMetricsF metrics(noteFont());
+    qreal widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return std::clamp(std::ceil(widest) + 2 * kNotePadH + 2, minimum, maximum);
 }
 
 void drawNote(QPainter &painter, const QRectF &rect, const QString &text)

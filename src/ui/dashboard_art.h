@@ -29,6 +29,8 @@ QPainterPath triangleNoteTail(const QRectF &rect);
 // Pale yellow note: 16 px medium rounded text, centred, padded 18/14, tail included.
 QColor noteColor();
 qreal noteHeight(const QString &text, qreal width); // without the tail's overhang
+// The width that shows each of the text's own lines unbroken, within the bounds.
+qreal noteWidth(const QString &text, qreal minimum, qreal maximum);
 void drawNote(QPainter &painter, const QRectF &rect, const QString &text);
 
 // The two orange strokes in their 6 × 45 frame whose top-left is `topLeft`.

@@ -7,7 +7,8 @@
 namespace Ui
 {
 
-// A text label in a font and colour; `wrap` lets it take as many lines as it needs.
+// A text label in a font and colour; `wrap` lets it take as many lines as it needs
+// within the width it is given (a word longer than that width is clipped).
 QLabel *label(const QString &text, const QFont &font, const QColor &color, bool wrap = false,
     QWidget *parent = nullptr);
 

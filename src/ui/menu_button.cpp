@@ -2,14 +2,17 @@
 
 #include <QMenu>
 
+#include "ui/accessible_controls.h"
 #include "ui/symbols.h"
+#include "ui/mnemonic_text.h"
 #include "ui/theme.h"
 
 MenuButton::MenuButton(const QString &title, QWidget *parent)
     : QToolButton(parent)
     , m_menu(new QMenu(this))
 {
-    setText(title);
+    AccessibleControls::install();
+    setText(Ui::literalAmpersands(title));
     setAccessibleName(title);
     setMenu(m_menu);
     setPopupMode(QToolButton::InstantPopup);
@@ -24,9 +27,10 @@ MenuButton::MenuButton(const QString &title, QWidget *parent)
 
 void MenuButton::setTitle(const QString &title)
 {
-    if (text() == title)
+    const QString shown = Ui::literalAmpersands(title);
+    if (text() == shown)
         return;
-    setText(title);
+    setText(shown);
     setAccessibleName(title);
 }
 

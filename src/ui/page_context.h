@@ -2,6 +2,7 @@
 
 class AppUpdates;
 class CalendarEngineHolder;
+class CharacterLibrary;
 class Clock;
 struct DownloadPage;
 class LoginItem;
@@ -21,6 +22,7 @@ struct PageServices {
     CalendarEngineHolder *calendar = nullptr; // the calendar engine, built on first use
     LoginItem *login = nullptr; // opening at login; none in view tests
     const DownloadPage *downloads = nullptr; // the deployment's download page, if any
+    CharacterLibrary *characters = nullptr; // the character library; none in most view tests
 };
 
 // Presents a page's sheets over the main window.

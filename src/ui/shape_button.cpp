@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
+#include "ui/accessible_controls.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
 
@@ -14,6 +15,7 @@ constexpr int kGap = 6;
 ShapeButton::ShapeButton(const QString &text, QWidget *parent)
     : QAbstractButton(parent)
 {
+    AccessibleControls::install();
     setText(text);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);

@@ -2,11 +2,13 @@
 
 #include <QPainter>
 
+#include "ui/accessible_controls.h"
 #include "ui/theme.h"
 
 SwitchControl::SwitchControl(QWidget *parent)
     : QAbstractButton(parent)
 {
+    AccessibleControls::install();
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);

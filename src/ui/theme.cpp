@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "ui/accessible_controls.h"
+
 namespace Theme
 {
 
@@ -180,6 +182,7 @@ QFont caption()
 
 void install(QApplication &app)
 {
+    AccessibleControls::install();
     if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(style);
     QPalette p;

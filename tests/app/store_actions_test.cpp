@@ -71,6 +71,15 @@ TEST_F(StoreTest, FocusCountdownTexts)
     }
 }
 
+TEST_F(StoreTest, ADamagedFocusEndShowsABoundedCountdown)
+{
+    Store &store = storeWith(readyDocument(0));
+    for (const double left : { 1000.0 * 60, 1e12, 1e300 }) {
+        store.change([&](SavedState &s) { s.focusEnd = store.now() + left; });
+        EXPECT_EQ(store.focusText(), QStringLiteral("999:59")) << left;
+    }
+}
+
 TEST_F(StoreTest, UpsertReplacesOrAppendsAndRecomputesTheNextFiring)
 {
     Store &store = storeWith(readyDocument(2));

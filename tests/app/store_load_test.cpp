@@ -18,7 +18,7 @@ TEST_F(StoreTest, FirstLaunchStartsFreshAndWritesNothingUntilTheFirstChange)
     EXPECT_EQ(onDisk()->onboardingComplete, true);
 }
 
-TEST_F(StoreTest, UndecodableDocumentIsKeptAndMovedAsideBeforeTheFirstSave)
+TEST_F(StoreTest, UndecodableDocumentIsMovedAsideAtLoadAndTheSentenceSaysWhere)
 {
     for (const QByteArray &bytes :
         { QByteArray("not json at all"), QByteArray(R"({"reminders":[],"moments":[]})") }) {
@@ -26,17 +26,22 @@ TEST_F(StoreTest, UndecodableDocumentIsKeptAndMovedAsideBeforeTheFirstSave)
         QDir(m_dir.path()).removeRecursively();
         writeBytes(bytes);
         Store &store = makeStore();
-        EXPECT_EQ(store.error(), Store::loadFailureText());
-        EXPECT_EQ(store.data().onboardingComplete, false);
-        EXPECT_EQ(fileBytes(), bytes); // untouched at load
-
-        store.finishOnboarding();
         const QDir folder = QFileInfo(m_file).absoluteDir();
         const QStringList aside = folder.entryList({ QStringLiteral("state.json.unreadable-*") });
         ASSERT_EQ(aside.size(), 1);
-        QFile kept(folder.filePath(aside.first()));
+        const QString keptAs = folder.filePath(aside.first());
+        EXPECT_EQ(store.error(),
+            QStringLiteral("Your saved settings could not be read. A fresh session is open; the "
+                           "original file was kept as “")
+                + keptAs + QStringLiteral("”."));
+        EXPECT_EQ(store.data().onboardingComplete, false);
+        EXPECT_FALSE(QFileInfo::exists(m_file));
+        QFile kept(keptAs);
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), bytes);
+
+        store.finishOnboarding();
+        EXPECT_EQ(folder.entryList({ QStringLiteral("state.json.unreadable-*") }), aside);
         ASSERT_TRUE(onDisk());
         EXPECT_EQ(onDisk()->onboardingComplete, true);
 

@@ -6,7 +6,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TEST_F(StoreTest, SuperpowersWithoutMealDaysFailTheLoadAndAreMovedAsideOnSave)
+TEST_F(StoreTest, SuperpowersWithoutMealDaysFailTheLoadAndAreMovedAside)
 {
     SavedState state = readyDocument(0);
     SuperpowerState powers;
@@ -20,14 +20,14 @@ TEST_F(StoreTest, SuperpowersWithoutMealDaysFailTheLoadAndAreMovedAsideOnSave)
     writeBytes(damaged);
 
     Store &store = makeStore();
-    EXPECT_EQ(store.error(), Store::loadFailureText());
-    EXPECT_FALSE(store.data().superpowers);
-    EXPECT_EQ(fileBytes(), damaged);
-
-    store.setPowerSetting(u"meal"_s, SuperpowerSetting { false, 13, 0, 50 });
     const QDir folder = QFileInfo(m_file).absoluteDir();
     const QStringList aside = folder.entryList({ u"state.json.unreadable-*"_s });
     ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(store.error(), Store::loadFailureText(folder.filePath(aside.first())));
+    EXPECT_FALSE(store.data().superpowers);
+
+    store.setPowerSetting(u"meal"_s, SuperpowerSetting { false, 13, 0, 50 });
+    EXPECT_EQ(folder.entryList({ u"state.json.unreadable-*"_s }), aside);
     QFile kept(folder.filePath(aside.first()));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), damaged);

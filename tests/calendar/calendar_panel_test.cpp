@@ -1,11 +1,18 @@
 #include "support/fake_window_store.h"
+#include "support/qt_printers.h"
 #include "calendar/agenda_view.h"
+#include "calendar/calendar_event_editor.h"
 #include "calendar/calendar_panel.h"
 #include "calendar/core/calendar_companion.h"
 #include "calendar/month_grid.h"
 #include "platform/clock.h"
 #include "platform/ical/vdir_event_store.h"
 
+#include <QAccessible>
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QDialog>
+#include <QLineEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -15,6 +22,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -57,6 +66,28 @@ protected:
         m_panel->resize(1000, 1200);
         m_panel->show();
         return *m_panel;
+    }
+
+    QVariant setting(const QString &key) const
+    {
+        return QSettings(m_settings, QSettings::IniFormat).value(key);
+    }
+
+    // The first visible widget of `T` under `parent` whose `text` matches.
+    template <typename T> static T *findIn(QWidget *parent, const std::function<bool(T *)> &match)
+    {
+        for (T *widget : parent->findChildren<T *>())
+            if (widget->isVisibleTo(parent) && match(widget))
+                return widget;
+        return nullptr;
+    }
+
+    // Presses or toggles a control as assistive technology does.
+    static void press(QWidget *control, const QString &action)
+    {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+        ASSERT_TRUE(accessible && accessible->actionInterface());
+        accessible->actionInterface()->doAction(action);
     }
 
     DayCellButton *cell(int day, bool inMonth = true)
@@ -147,4 +178,285 @@ TEST_F(CalendarPage, TheCheckButtonStampsAndClearsCompletion)
     QTest::mouseClick(undo, Qt::LeftButton);
     EXPECT_FALSE(m_store.state.dailyPriorities->first().completedAt);
     EXPECT_EQ(page.planButton()->text(), u"Add task"_s);
+
+    QPushButton *edit = find(u"Edit Book the train"_s);
+    ASSERT_TRUE(edit);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    ASSERT_TRUE(page.openSheet());
+    EXPECT_TRUE(page.openSheet()->isVisible());
+}
+
+TEST_F(CalendarPage, ManageSheetSwitchesWriteTheirKeysAndTheStatusLineFollows)
+{
+    QDir().mkpath(m_root + u"/home"_s);
+    write(u"home/displayname"_s, "Home");
+    CalendarPanel &page = open();
+    ASSERT_EQ(m_engine->calendars().size(), 2);
+    QString homeId;
+    for (const StoreCalendar &calendar : m_engine->calendars())
+        if (calendar.title == u"Home"_s)
+            homeId = calendar.id;
+
+    QTest::mouseClick(page.manageButton(), Qt::LeftButton);
+    QDialog *sheet = page.openSheet();
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(sheet->windowTitle(), u"Manage calendars"_s);
+    auto reminders = [&] {
+        return findIn<QCheckBox>(sheet,
+            [](QCheckBox *box) { return box->text() == u"Remind me 5 minutes before events"_s; });
+    };
+    auto row = [&](const QString &title) {
+        QCoreApplication::processEvents(); // rows rebuilt after a change show on the next turn
+        return findIn<QCheckBox>(sheet, [&](QCheckBox *box) { return box->toolTip() == title; });
+    };
+    ASSERT_TRUE(reminders());
+    EXPECT_TRUE(reminders()->isChecked());
+    ASSERT_TRUE(row(u"Home"_s));
+    EXPECT_TRUE(row(u"Home"_s)->isChecked());
+
+    press(reminders(), QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(setting(u"calendar.reminders"_s), QVariant(false));
+    EXPECT_FALSE(m_engine->remindersEnabled());
+    EXPECT_EQ(page.statusLabel()->text(),
+        u"Meeting heads-ups are off. Turn them on in Manage calendars."_s);
+    EXPECT_TRUE(page.newEventButton()->isEnabled());
+
+    press(row(u"Home"_s), QAccessibleActionInterface::toggleAction());
+    EXPECT_FALSE(setting(u"calendar.selected"_s).toStringList().contains(homeId));
+    EXPECT_FALSE(m_engine->selected().contains(homeId));
+    ASSERT_TRUE(row(u"Home"_s));
+    EXPECT_FALSE(row(u"Home"_s)->isChecked());
+    EXPECT_TRUE(row(u"Work"_s)->isChecked());
+
+    press(row(u"Home"_s), QAccessibleActionInterface::toggleAction());
+    press(reminders(), QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(setting(u"calendar.selected"_s).toStringList().contains(homeId));
+    EXPECT_EQ(setting(u"calendar.reminders"_s), QVariant(true));
+    EXPECT_EQ(
+        page.statusLabel()->text(), u"Kelvo will remind you 5 minutes before timed events."_s);
+}
+
+TEST_F(CalendarPage, ASuccessfulConnectBringsTheManageSheetBack)
+{
+    QSettings(m_settings, QSettings::IniFormat).setValue(u"calendar.connected"_s, false);
+    CalendarPanel &page = open();
+    EXPECT_FALSE(page.newEventButton()->isEnabled());
+    EXPECT_EQ(page.agenda()->emptyTitle()->text(), u"Your events will appear here."_s);
+    ASSERT_TRUE(page.agenda()->manageButton()->isVisibleTo(&page));
+    QTest::mouseClick(page.agenda()->manageButton(), Qt::LeftButton);
+    QDialog *sheet = page.openSheet();
+    ASSERT_TRUE(sheet);
+    QPushButton *connect = findIn<QPushButton>(
+        sheet, [](QPushButton *b) { return b->text() == u"Connect calendars"_s; });
+    QPushButton *done
+        = findIn<QPushButton>(sheet, [](QPushButton *b) { return b->text() == u"Done"_s; });
+    ASSERT_TRUE(connect && done);
+    // The answer comes on a later turn: the sheet is closed before it arrives.
+    QTest::mouseClick(connect, Qt::LeftButton);
+    EXPECT_EQ(connect->text(), u"Connecting…"_s);
+    QTest::mouseClick(done, Qt::LeftButton);
+    EXPECT_FALSE(sheet->isVisible());
+
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return page.openSheet() && page.openSheet()->isVisible(); }, 3000));
+    EXPECT_EQ(page.openSheet()->windowTitle(), u"Manage calendars"_s);
+    EXPECT_TRUE(findIn<QPushButton>(
+        page.openSheet(), [](QPushButton *b) { return b->text() == u"Disconnect"_s; }));
+    EXPECT_TRUE(page.newEventButton()->isEnabled());
+    EXPECT_EQ(setting(u"calendar.connected"_s), QVariant(true));
+    EXPECT_EQ(page.agenda()->emptyTitle()->text(), u"Your day is clear."_s);
+    EXPECT_FALSE(page.agenda()->manageButton()->isVisibleTo(&page));
+}
+
+TEST_F(CalendarPage, ASavedEventSelectsItsDayAndKeepsTheMonth)
+{
+    CalendarPanel &page = open();
+    const struct {
+        QDate day;
+        bool inMonth;
+    } cases[] = { { QDate(2026, 3, 20), true }, { QDate(2026, 4, 2), false } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.day.toString(Qt::ISODate).toStdString());
+        QTest::mouseClick(page.newEventButton(), Qt::LeftButton);
+        auto *editor = qobject_cast<CalendarEventEditor *>(page.openSheet());
+        ASSERT_TRUE(editor);
+        editor->startField()->setDateTime(QDateTime(c.day, QTime(9, 0)));
+        QTest::keyClicks(editor->titleField(), u"Offsite"_s);
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_EQ(page.selectedDay(), *m_local.date(c.day.year(), c.day.month(), c.day.day()));
+        EXPECT_EQ(m_engine->displayedMonth(), *m_local.date(2026, 3, 1));
+        ASSERT_EQ(page.agenda()->rows().size(), 1);
+        EXPECT_TRUE(page.agenda()->rows()[0]->accessibleName().startsWith(u"Offsite, "_s));
+        DayCellButton *day = cell(c.day.day(), c.inMonth);
+        ASSERT_TRUE(day);
+        EXPECT_TRUE(day->accessibleName().endsWith(u", 1 events"_s));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(CalendarPage, AgendaRowsCarryTheirCalendarAndPlaceInTheirTooltip)
+{
+    write(u"work/a.ics"_s,
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\nBEGIN:VEVENT\r\nUID:a\r\n"
+        "DTSTAMP:20260101T000000Z\r\nSUMMARY:Review\r\nLOCATION:Room 4\r\n"
+        "DTSTART:20260310T120000Z\r\nDTEND:20260310T130000Z\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:b\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Lunch\r\n"
+        "DTSTART:20260310T140000Z\r\nDTEND:20260310T150000Z\r\nEND:VEVENT\r\n"
+        "END:VCALENDAR\r\n");
+    CalendarPanel &page = open();
+    ASSERT_EQ(page.agenda()->rows().size(), 2);
+    EXPECT_EQ(page.agenda()->rows()[0]->toolTip(), u"Work · Room 4"_s);
+    EXPECT_EQ(page.agenda()->rows()[1]->toolTip(), u"Work"_s);
+    EXPECT_TRUE(page.agenda()->rows()[0]->accessibleName().startsWith(u"Review, "_s));
+    DayCellButton *tenth = cell(10);
+    ASSERT_TRUE(tenth);
+    EXPECT_EQ(tenth->accessibleName(),
+        QLocale().toString(QDate(2026, 3, 10), QLocale::LongFormat) + u", 2 events"_s);
+}
+
+// Counts the paints of one widget and everything inside it.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *root)
+        : m_root(root)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~PaintCounter() override { qApp->removeEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()
+            && (watched == m_root || m_root->isAncestorOf(static_cast<QWidget *>(watched)))) {
+            ++paints;
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_root;
+};
+
+// Delivers the paints already asked for, however slow the machine.
+static void flushPaints()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(CalendarPage, OffScreenTheAgendaTimerStopsAndChangesWaitForTheReturn)
+{
+    write(u"work/a.ics"_s,
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\nBEGIN:VEVENT\r\nUID:a\r\n"
+        "DTSTAMP:20260101T000000Z\r\nSUMMARY:Stand-up\r\nDTSTART:20260310T093000Z\r\n"
+        "DTEND:20260310T094500Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    CalendarPanel &page = open();
+    page.shown();
+    ASSERT_EQ(page.agenda()->rows().size(), 1);
+    AgendaRow *row = page.agenda()->rows()[0];
+    EXPECT_EQ(row->phaseText(), u"LIVE NOW"_s);
+    EXPECT_TRUE(page.agendaTimer()->isActive());
+    EXPECT_EQ(page.agendaTimer()->interval(), 15000);
+
+    // Nothing changes: nothing is drawn.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    flushPaints();
+    {
+        PaintCounter counter(&page);
+        QTest::qWait(300);
+        EXPECT_EQ(counter.paints, 0);
+    }
+
+    // The timer alone moves the row on as time passes (here at a quicker pace).
+    page.agendaTimer()->setInterval(20);
+    auto advance = [&](double seconds) {
+        m_clock->advance(seconds);
+        m_store.clock = m_store.nowValue = m_clock->now();
+    };
+    advance(300); // 10:45: the stand-up is over
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row->phaseText() == u"FINISHED"_s; }, 3000));
+
+    // Off screen: no tick, and a change of the engine is not drawn.
+    page.hidden();
+    EXPECT_FALSE(page.agendaTimer()->isActive());
+    flushPaints(); // the last tick's
+    advance(3600);
+    m_engine->setReminders(false);
+    {
+        PaintCounter counter(&page);
+        QTest::qWait(200);
+        EXPECT_EQ(counter.paints, 0);
+    }
+    EXPECT_EQ(
+        page.statusLabel()->text(), u"Kelvo will remind you 5 minutes before timed events."_s);
+
+    // Back on screen: one redraw catches up, and the timer runs again.
+    page.shown();
+    EXPECT_TRUE(page.agendaTimer()->isActive());
+    EXPECT_EQ(page.statusLabel()->text(),
+        u"Meeting heads-ups are off. Turn them on in Manage calendars."_s);
+}
+
+TEST_F(CalendarPage, LongTitlesAndNarrowWidthsNeverWidenThePage)
+{
+    const QByteArray title = QByteArray("Quarterly planning ").repeated(16).left(300);
+    write(u"work/a.ics"_s,
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\nBEGIN:VEVENT\r\nUID:a\r\n"
+        "DTSTAMP:20260101T000000Z\r\nSUMMARY:"
+            + title
+            + "\r\nDTSTART:20260310T120000Z\r\nDTEND:20260310T130000Z\r\nEND:VEVENT\r\n"
+              "BEGIN:VEVENT\r\nUID:b\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:"
+            + QByteArray("Supercalifragilisticexpialidocious").repeated(6)
+            + "\r\nDTSTART:20260310T140000Z\r\nDTEND:20260310T150000Z\r\nEND:VEVENT\r\n"
+              "END:VCALENDAR\r\n");
+    CalendarPanel &page = open();
+    const struct {
+        int width;
+        bool sideBySide;
+    } cases[] = { { 1000, true }, { 788, true }, { 787, false }, { 360, false } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        page.resize(c.width, 1200);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(page.sideBySide(), c.sideBySide);
+        EXPECT_LE(page.minimumSizeHint().width(), c.width);
+        ASSERT_EQ(page.agenda()->rows().size(), 2);
+        for (QWidget *card : { page.monthGrid()->parentWidget(), page.agenda()->parentWidget() })
+            EXPECT_LE(card->geometry().right(), c.width - 1);
+    }
+}
+
+TEST_F(CalendarPage, TheFullDaySheetListsEveryEventAndFollowsChanges)
+{
+    auto events = [](int first, int count) {
+        QByteArray bytes = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\n";
+        for (int hour = first; hour < first + count; ++hour)
+            bytes += "BEGIN:VEVENT\r\nUID:e" + QByteArray::number(hour)
+                + "\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Event\r\nDTSTART:20260310T"
+                + QByteArray::number(hour) + "0000Z\r\nDTEND:20260310T" + QByteArray::number(hour)
+                + "3000Z\r\nEND:VEVENT\r\n";
+        return bytes + "END:VCALENDAR\r\n";
+    };
+    write(u"work/five.ics"_s, events(11, 5));
+    CalendarPanel &page = open();
+    EXPECT_EQ(page.agenda()->rows().size(), 3);
+    EXPECT_EQ(page.agenda()->countsLabel()->text(), u"5 events · 0 tasks"_s);
+    QTest::mouseClick(page.agenda()->fullDayButton(), Qt::LeftButton);
+    ASSERT_TRUE(page.openSheet());
+    EXPECT_EQ(page.openSheet()->windowTitle(), u"Your full day"_s);
+    auto *full = page.openSheet()->findChild<AgendaView *>();
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->rows().size(), 5);
+    EXPECT_FALSE(full->fullDayButton());
+
+    write(u"work/more.ics"_s, events(17, 1));
+    m_engine->refresh(m_clock->now());
+    EXPECT_EQ(full->rows().size(), 6);
+    EXPECT_EQ(page.agenda()->countsLabel()->text(), u"6 events · 0 tasks"_s);
 }

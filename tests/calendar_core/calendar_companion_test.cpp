@@ -11,8 +11,8 @@ class CalendarEngine : public EngineTest
 {
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Stores, CalendarEngine, testing::Values(StoreKind::fake, StoreKind::vdir), storeKindName);
+INSTANTIATE_TEST_SUITE_P(Stores, CalendarEngine,
+    testing::Values(StoreKind::fake, StoreKind::vdir, StoreKind::desktop), storeKindName);
 
 TEST_P(CalendarEngine, FirstGrantSelectsEveryCalendarAndAnEmptyChoiceSurvivesARestart)
 {
@@ -77,7 +77,7 @@ TEST_P(CalendarEngine, ListsEachOccurrenceOnceAndDropsCancelledAndDeclined)
     EXPECT_EQ(first.id, CalendarAlertRule::occurrenceId(cal, u"both"_s, soon));
     EXPECT_EQ(first.location, QString());
     EXPECT_EQ(first.calendarName, u"Cal"_s);
-    EXPECT_EQ(first.color, 0xff28cd41u); // no colour given: green
+    EXPECT_EQ(first.color, fixture().colourWhenNoneGiven()); // green unless the store has one
 }
 
 TEST_P(CalendarEngine, CalendarsSortByTitleAndEqualTitlesKeepTheStoreOrder)

@@ -83,6 +83,7 @@ TEST(CalendarPageRules, AgendaOrdersUnfinishedTimedFirstAndFlipsAsTimePasses)
     EXPECT_EQ(timeText(events[0], berlin(), us), shortTime(9) + u" – "_s + shortTime(10));
     EXPECT_TRUE(shortTime(9).startsWith(u"9:00"_s));
     EXPECT_EQ(timeText(events[1], berlin(), us), u"All day"_s);
+    EXPECT_EQ(timeText(events[0], berlin(), QLocale::c()), u"09:00 – 10:00"_s); // no seconds
     CalendarMeeting located = events[0];
     EXPECT_EQ(rowHelp(located), u"Work"_s);
     located.location = u"Room 4"_s;

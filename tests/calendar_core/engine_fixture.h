@@ -99,5 +99,13 @@ protected:
 
 inline std::string storeKindName(const testing::TestParamInfo<StoreKind> &info)
 {
-    return info.param == StoreKind::vdir ? "vdir" : "fake";
+    switch (info.param) {
+    case StoreKind::vdir:
+        return "vdir";
+    case StoreKind::desktop:
+        return "desktop";
+    case StoreKind::fake:
+        break;
+    }
+    return "fake";
 }

@@ -6,8 +6,8 @@ class EventCreation : public EngineTest
 {
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Stores, EventCreation, testing::Values(StoreKind::fake, StoreKind::vdir), storeKindName);
+INSTANTIATE_TEST_SUITE_P(Stores, EventCreation,
+    testing::Values(StoreKind::fake, StoreKind::vdir, StoreKind::desktop), storeKindName);
 
 TEST_P(EventCreation, ChecksRunInTheirOrder)
 {
@@ -47,6 +47,25 @@ TEST_P(EventCreation, ChecksRunInTheirOrder)
     // Refreshed at once: inside the shown month and a chosen calendar.
     ASSERT_EQ(engine.events().size(), 1);
     EXPECT_EQ(engine.events()[0].title, u"Lunch"_s);
+}
+
+TEST_P(EventCreation, HostileTextStaysInsideItsProperty)
+{
+    const QString cal = fixture().addCalendar(u"cal"_s, u"Cal"_s);
+    CalendarCompanion &engine = connectedEngine();
+    const QString title
+        = u"Lunch\nRRULE:FREQ=SECONDLY\nATTENDEE;PARTSTAT=DECLINED:mailto:me@example.org\nEND:VEVENT"_s;
+    const QString location = u"Room 1\nSTATUS:CANCELLED"_s;
+    const Instant start = local(2026, 3, 12, 12, 0);
+    ASSERT_EQ(engine.createEvent(title, cal, start, start + 3600, false, location), std::nullopt);
+    const QList<EventSpec> saved = fixture().savedEvents(cal);
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved[0].title, title);
+    EXPECT_EQ(saved[0].location, location);
+    // One occurrence, neither cancelled nor declined.
+    ASSERT_EQ(engine.events().size(), 1);
+    EXPECT_EQ(engine.events()[0].title, title);
+    EXPECT_EQ(engine.events()[0].location, location);
 }
 
 TEST_P(EventCreation, AllDayEventsCoverWholeDays)

@@ -15,8 +15,8 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Stores, MeetingHeadsUp, testing::Values(StoreKind::fake, StoreKind::vdir), storeKindName);
+INSTANTIATE_TEST_SUITE_P(Stores, MeetingHeadsUp,
+    testing::Values(StoreKind::fake, StoreKind::vdir, StoreKind::desktop), storeKindName);
 
 TEST_P(MeetingHeadsUp, ComesOnceInTheFiveMinutesBeforeTheStartAndSurvivesARestart)
 {

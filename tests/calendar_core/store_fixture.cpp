@@ -72,6 +72,64 @@ QString utcText(Instant instant)
     return instant.toDateTime().toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
 }
 
+QStringList eventLines(const EventSpec &event, const Calendar &local)
+{
+    auto localDate = [&](Instant instant) {
+        const Calendar::Components c = *local.components(instant);
+        return QStringLiteral("%1%2%3")
+            .arg(c.year, 4, 10, QLatin1Char('0'))
+            .arg(c.month, 2, 10, QLatin1Char('0'))
+            .arg(c.day, 2, 10, QLatin1Char('0'));
+    };
+    QStringList lines { QStringLiteral("BEGIN:VEVENT") };
+    if (!event.uid.isEmpty())
+        lines += QStringLiteral("UID:") + event.uid;
+    lines += QStringLiteral("DTSTAMP:20250101T000000Z");
+    if (event.title)
+        lines += QStringLiteral("SUMMARY:") + *event.title;
+    if (event.allDay) {
+        lines += QStringLiteral("DTSTART;VALUE=DATE:") + localDate(event.start);
+        lines += QStringLiteral("DTEND;VALUE=DATE:") + localDate(event.end);
+    } else {
+        lines += QStringLiteral("DTSTART:") + utcText(event.start);
+        lines += QStringLiteral("DTEND:") + utcText(event.end);
+    }
+    if (!event.location.isEmpty())
+        lines += QStringLiteral("LOCATION:") + event.location;
+    if (!event.rrule.isEmpty())
+        lines += QStringLiteral("RRULE:") + event.rrule;
+    for (const Instant exdate : event.exdates)
+        lines += QStringLiteral("EXDATE:") + utcText(exdate);
+    if (event.cancelled)
+        lines += QStringLiteral("STATUS:CANCELLED");
+    for (const auto &[address, status] : event.attendees)
+        lines += QStringLiteral("ATTENDEE;PARTSTAT=%1:mailto:%2").arg(status, address);
+    lines += QStringLiteral("END:VEVENT");
+    return lines;
+}
+} // namespace
+
+QByteArray icalText(const EventSpec &event, const Calendar &local)
+{
+    QStringList lines { "BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Kelvo tests//EN" };
+    lines += eventLines(event, local);
+    for (const OverrideSpec &o : event.overrides) {
+        EventSpec moved;
+        moved.uid = event.uid;
+        moved.title = o.title ? o.title : event.title;
+        moved.start = o.start;
+        moved.end = o.end;
+        moved.cancelled = o.cancelled;
+        QStringList extra = eventLines(moved, local);
+        extra.insert(2, QStringLiteral("RECURRENCE-ID:") + utcText(o.originalStart));
+        lines += extra;
+    }
+    lines += QStringLiteral("END:VCALENDAR");
+    return lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+}
+
+namespace
+{
 class VdirFixture final : public StoreFixture
 {
 public:
@@ -114,24 +172,10 @@ public:
     }
     void addEvent(const QString &calendarId, const EventSpec &event) override
     {
-        QStringList lines { "BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Kelvo tests//EN" };
-        lines += eventLines(event);
-        for (const OverrideSpec &o : event.overrides) {
-            EventSpec moved;
-            moved.uid = event.uid;
-            moved.title = o.title ? o.title : event.title;
-            moved.start = o.start;
-            moved.end = o.end;
-            moved.cancelled = o.cancelled;
-            QStringList extra = eventLines(moved);
-            extra.insert(2, QStringLiteral("RECURRENCE-ID:") + utcText(o.originalStart));
-            lines += extra;
-        }
-        lines += QStringLiteral("END:VCALENDAR");
         const QString name
             = event.uid.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : event.uid;
         write(QDir(m_root).filePath(calendarId + u'/' + name + QStringLiteral(".ics")),
-            lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+            icalText(event, m_local));
     }
     void setAccess(bool granted) override
     {
@@ -168,42 +212,6 @@ public:
     QString root() const { return m_root; }
 
 private:
-    QStringList eventLines(const EventSpec &event) const
-    {
-        QStringList lines { QStringLiteral("BEGIN:VEVENT") };
-        if (!event.uid.isEmpty())
-            lines += QStringLiteral("UID:") + event.uid;
-        lines += QStringLiteral("DTSTAMP:20250101T000000Z");
-        if (event.title)
-            lines += QStringLiteral("SUMMARY:") + *event.title;
-        if (event.allDay) {
-            lines += QStringLiteral("DTSTART;VALUE=DATE:") + localDate(event.start);
-            lines += QStringLiteral("DTEND;VALUE=DATE:") + localDate(event.end);
-        } else {
-            lines += QStringLiteral("DTSTART:") + utcText(event.start);
-            lines += QStringLiteral("DTEND:") + utcText(event.end);
-        }
-        if (!event.location.isEmpty())
-            lines += QStringLiteral("LOCATION:") + event.location;
-        if (!event.rrule.isEmpty())
-            lines += QStringLiteral("RRULE:") + event.rrule;
-        for (const Instant exdate : event.exdates)
-            lines += QStringLiteral("EXDATE:") + utcText(exdate);
-        if (event.cancelled)
-            lines += QStringLiteral("STATUS:CANCELLED");
-        for (const auto &[address, status] : event.attendees)
-            lines += QStringLiteral("ATTENDEE;PARTSTAT=%1:mailto:%2").arg(status, address);
-        lines += QStringLiteral("END:VEVENT");
-        return lines;
-    }
-    QString localDate(Instant instant) const
-    {
-        const Calendar::Components c = *m_local.components(instant);
-        return QStringLiteral("%1%2%3")
-            .arg(c.year, 4, 10, QLatin1Char('0'))
-            .arg(c.month, 2, 10, QLatin1Char('0'))
-            .arg(c.day, 2, 10, QLatin1Char('0'));
-    }
     static void write(const QString &path, const QByteArray &bytes)
     {
         QFile file(path);
@@ -222,5 +230,7 @@ std::unique_ptr<StoreFixture> makeStoreFixture(StoreKind kind, const Calendar &l
 {
     if (kind == StoreKind::vdir)
         return std::make_unique<VdirFixture>(local);
+    if (kind == StoreKind::desktop)
+        return makeDesktopFixture(local);
     return std::make_unique<FakeFixture>();
 }

@@ -52,11 +52,17 @@ public:
     virtual void addEvent(const QString &calendarId, const EventSpec &event) = 0;
     virtual void setAccess(bool granted) = 0;
     virtual bool supportsRecurrence() const = 0;
+    // The colour a calendar made without one is listed in.
+    virtual quint32 colourWhenNoneGiven() const { return 0xff28cd41u; }
     virtual bool supportsReadOnly() const = 0;
     // The events saved into a calendar, read back: (title, start, end, allDay).
     virtual QList<EventSpec> savedEvents(const QString &calendarId) = 0;
 };
 
-enum class StoreKind { fake, vdir };
+enum class StoreKind { fake, vdir, desktop };
 
 std::unique_ptr<StoreFixture> makeStoreFixture(StoreKind kind, const Calendar &local);
+// The desktop's calendar service, started for the test on the private session bus.
+std::unique_ptr<StoreFixture> makeDesktopFixture(const Calendar &local);
+// The event as one iCalendar text: the event and its overrides.
+QByteArray icalText(const EventSpec &event, const Calendar &local);

@@ -4,7 +4,7 @@
 #include "platform/clock.h"
 #include "platform/idle_time.h"
 #include "printers.h"
-#include "store_fixture.h"
+#include "engine_fixture.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -13,8 +13,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-// The store's one-second tick over the real engine and a calendar folder.
-class StoreHeadsUp : public testing::Test
+// The store's one-second tick over the real engine and a real calendar store.
+class StoreHeadsUp : public testing::TestWithParam<StoreKind>
 {
 protected:
     void SetUp() override
@@ -24,7 +24,7 @@ protected:
         m_document = m_dir.filePath(u"Quorvel/state.json"_s);
         QSettings(m_settings, QSettings::IniFormat).setValue(u"calendar.connected"_s, true);
         m_clock->set(*m_local.date(2026, 3, 10, 14, 0)); // outside quiet hours
-        m_folder = makeStoreFixture(StoreKind::vdir, m_local);
+        m_folder = makeStoreFixture(GetParam(), m_local);
     }
 
     // A new engine and store, as after a restart.
@@ -65,7 +65,10 @@ protected:
     QList<Moment> m_shown;
 };
 
-TEST_F(StoreHeadsUp, AMeetingFiveMinutesAheadComesOutOnceAcrossARestart)
+INSTANTIATE_TEST_SUITE_P(
+    Stores, StoreHeadsUp, testing::Values(StoreKind::vdir, StoreKind::desktop), storeKindName);
+
+TEST_P(StoreHeadsUp, AMeetingFiveMinutesAheadComesOutOnceAcrossARestart)
 {
     const QString cal = m_folder->addCalendar(u"work"_s, u"Work"_s);
     EventSpec event;

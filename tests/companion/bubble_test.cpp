@@ -1,6 +1,8 @@
 #include "companion/soft_reminder_bubble.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -87,4 +89,83 @@ TEST(SoftReminderBubbleTest, LongMessageMakesItTaller)
         QString(QStringLiteral("A rather long sentence that wraps. ")).repeated(8));
     EXPECT_GT(longOne.heightForWidth(300), shortOne.heightForWidth(300) + 60);
     EXPECT_GT(shortOne.heightForWidth(300), 21 + 24 + 16 + 1 + 16);
+}
+
+TEST(SoftReminderBubbleTest, AVeryLongMessageIsCappedAndStaysReachable)
+{
+    const QString sentence = QStringLiteral("Drop your shoulders and take one slow breath. ");
+    struct Case {
+        int repeats;
+        bool cut;
+    } cases[] = { { 1, false }, { 2, false }, { 40, true }, { 400, true } };
+    int cappedHeight = 0;
+    for (const Case &c : cases) {
+        const QString message = sentence.repeated(c.repeats).trimmed();
+        SoftReminderBubble bubble(message);
+        const int height = bubble.heightForWidth(300);
+        bubble.resize(300, height);
+        EXPECT_EQ(bubble.messageCut(), c.cut) << c.repeats;
+        EXPECT_EQ(bubble.accessibleName(), message);
+        if (!c.cut) {
+            EXPECT_TRUE(bubble.toolTip().isEmpty()) << c.repeats;
+            continue;
+        }
+        if (cappedHeight == 0)
+            cappedHeight = height;
+        EXPECT_EQ(height, cappedHeight) << c.repeats; // the cap, however long the text
+        EXPECT_LE(height, 320);
+        // The full text is in the tooltip, however long.
+        EXPECT_TRUE(bubble.toolTip().contains(sentence.trimmed()));
+        EXPECT_GT(bubble.toolTip().size(), message.size());
+        // The buttons stay inside the capped bubble.
+        QAbstractButton *okay = buttonNamed(bubble, QStringLiteral("Acknowledge reminder"));
+        ASSERT_NE(okay, nullptr);
+        EXPECT_LE(okay->geometry().bottom(), height);
+    }
+}
+
+TEST(SoftReminderBubbleTest, AtTheReadableWidthButtonTitlesAreWhole)
+{
+    SoftReminderBubble bubble(QStringLiteral("Time for water."));
+    bubble.resize(300, bubble.heightForWidth(300));
+    QAbstractButton *okay = buttonNamed(bubble, QStringLiteral("Acknowledge reminder"));
+    ASSERT_NE(okay, nullptr);
+    // The capsule elides what does not fit in its width less 16.
+    EXPECT_LE(okay->fontMetrics().horizontalAdvance(okay->text()), okay->width() - 16);
+}
+TEST(SoftReminderBubbleTest, ButtonsAreReachedByTabAndPressedThroughAccessibility)
+{
+    QStringList calls;
+    SoftReminderBubble bubble(
+        QStringLiteral("Time for a glass of water."), QStringLiteral("Later"), true,
+        [&] { calls << "okay"; }, [&] { calls << "later"; }, [&] { calls << "close"; });
+    bubble.resize(300, bubble.heightForWidth(300));
+    bubble.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bubble));
+    QApplication::setActiveWindow(&bubble);
+    const struct {
+        const char *name;
+        const char *call;
+    } cases[] = {
+        { "Acknowledge reminder", "okay" },
+        { "Later", "later" },
+        { "Dismiss reminder", "close" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QAbstractButton *button = buttonNamed(bubble, QString::fromUtf8(c.name));
+        ASSERT_NE(button, nullptr);
+        bool reached = false;
+        for (int i = 0; i < 6 && !reached; ++i) {
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : &bubble, Qt::Key_Tab);
+            reached = button->hasFocus();
+        }
+        EXPECT_TRUE(reached);
+        calls.clear();
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(iface->actionInterface(), nullptr);
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(calls, QStringList { QString::fromUtf8(c.call) });
+    }
 }

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,14 @@
 #include "ui/card.h"
 #include "mainwindow/companion_compositions.h"
 #include "mainwindow/focus_page.h"
+#include "characters/character_dashboard.h"
 #include "insights/insights_page.h"
 #include "mainwindow/main_view.h"
 #include "reminders/reminders_dashboard.h"
 #include "ui/menu_button.h"
 #include "ui/page_view.h"
 #include "mainwindow/root_view.h"
+#include "ui/error_banner.h"
 #include "ui/shape_button.h"
 #include "mainwindow/sidebar.h"
 #include "ui/theme.h"
@@ -86,6 +89,46 @@ TEST(RootViewTest, OnboardingUntilCompleteThenTheShell)
     EXPECT_NE(root.mainView(), nullptr);
 }
 
+TEST(RootViewTest, TheErrorBannerShowsFromTheFirstScreen)
+{
+    FakeWindowStore store;
+    store.state.onboardingComplete = false;
+    const QString sentence = QStringLiteral(
+        "Your saved settings could not be read. A fresh session is open; the original file "
+        "was kept as “/data/Quorvel/state.json.unreadable-20261215T014700Z”.");
+    store.errorValue = sentence;
+    RootView root(store, store.services);
+    root.resize(1280, 860);
+    root.show();
+    QApplication::processEvents();
+    ASSERT_NE(root.onboarding(), nullptr);
+    QWidget *banner = root.onboardingBanner();
+    ASSERT_TRUE(banner->isVisible());
+    EXPECT_TRUE(visibleLabelTexts(banner).contains(sentence));
+    EXPECT_LT(banner->mapTo(&root, QPoint(0, 0)).y(), root.onboarding()->y());
+
+    // Still there after onboarding saved, until dismissed on the shell's own banner.
+    store.finishOnboarding();
+    QApplication::processEvents();
+    ASSERT_NE(root.mainView(), nullptr);
+    EXPECT_FALSE(banner->isVisibleTo(&root));
+    ASSERT_TRUE(root.mainView()->errorBanner()->isVisible());
+
+    store.state.onboardingComplete = false;
+    RootView fresh(store, store.services);
+    fresh.resize(1280, 860);
+    fresh.show();
+    QApplication::processEvents();
+    ShapeButton *dismiss = nullptr;
+    for (ShapeButton *button : fresh.onboardingBanner()->findChildren<ShapeButton *>())
+        if (button->text() == QStringLiteral("Dismiss"))
+            dismiss = button;
+    ASSERT_NE(dismiss, nullptr);
+    QTest::mouseClick(dismiss, Qt::LeftButton);
+    EXPECT_FALSE(store.errorValue);
+    EXPECT_FALSE(fresh.onboardingBanner()->isVisibleTo(&fresh));
+}
+
 TEST(OnboardingTest, StepsLanguageAndFinish)
 {
     FakeWindowStore store;
@@ -112,6 +155,34 @@ TEST(OnboardingTest, StepsLanguageAndFinish)
     view.next()->click();
     EXPECT_TRUE(store.calls.contains(QStringLiteral("finishOnboarding")));
     EXPECT_TRUE(store.state.onboardingComplete.value_or(false));
+}
+
+TEST(OnboardingTest, TheLanguagePreviewWrapsAndIsNeverCut)
+{
+    struct Case {
+        AppLanguage language;
+        QSize window;
+    } cases[] = {
+        { AppLanguage::english, QSize(1280, 860) },
+        { AppLanguage::english, QSize(880, 640) },
+        { AppLanguage::malayalam, QSize(1280, 860) },
+        { AppLanguage::malayalam, QSize(880, 640) },
+    };
+    for (const Case &c : cases) {
+        FakeWindowStore store;
+        store.state.onboardingComplete = false;
+        store.languageValue = c.language;
+        OnboardingView view(store, store.services);
+        view.resize(c.window);
+        view.show();
+        QTest::mouseClick(view.getStarted(), Qt::LeftButton);
+        QApplication::processEvents();
+        QLabel *preview = view.preview();
+        const int needed = preview->heightForWidth(preview->width());
+        EXPECT_GE(preview->height(), needed)
+            << int(c.language) << " at " << c.window.width() << "x" << c.window.height();
+        EXPECT_LE(preview->width(), 540);
+    }
 }
 
 TEST(MainViewTest, SidebarRoutesAndMarksTheSelectedRow)
@@ -143,6 +214,8 @@ TEST(MainViewTest, SidebarRoutesAndMarksTheSelectedRow)
             EXPECT_NE(qobject_cast<JournalPanel *>(view.currentPage()), nullptr);
         } else if (row->page() == Page::settings) {
             EXPECT_NE(qobject_cast<SettingsPage *>(view.currentPage()), nullptr);
+        } else if (row->page() == Page::character) {
+            EXPECT_NE(qobject_cast<CharacterDashboard *>(view.currentPage()), nullptr);
         } else if (row->page() != Page::today) {
             auto *placeholder = qobject_cast<ComingSoonPage *>(view.currentPage());
             ASSERT_NE(placeholder, nullptr) << row->accessibleName().toStdString();
@@ -388,7 +461,7 @@ TEST(TodayPageTest, WideLayoutOnlyWhenItFits)
     // The leaning companion stands over the card's top trailing corner.
     const QPoint card = today->progressCard()->mapTo(today, QPoint(0, 0));
     EXPECT_EQ(today->progressCompanion()->geometry().right(), card.x() + 360 - 1 - 2);
-    EXPECT_EQ(today->progressCompanion()->y(), card.y() - 155);
+    EXPECT_EQ(today->progressCompanion()->y(), card.y() + 1 - today->progressCompanion()->height());
     EXPECT_GE(today->progressCompanion()->y(), 0);
 
     window.view.resize(MainView::kMinimumWidth, MainView::kMinimumHeight);

@@ -26,3 +26,21 @@ TEST(PlatformTexts, OtherTextsPassThroughUnchanged)
     for (const char *text : { "Kelvo — Your everyday companion", "Open Kelvo", "" })
         EXPECT_EQ(PlatformTexts::adapted(QString::fromUtf8(text)), QString::fromUtf8(text));
 }
+
+TEST(PlatformTexts, DesktopCalendarTextsSpeakOfTheServiceAndFallBackToTheTable)
+{
+    using PlatformTexts::CalendarWording;
+    const QRegularExpression foreign(
+        QStringLiteral("\\b(Mac|macOS|Apple|System Settings|Internet Accounts)\\b"));
+    for (const auto &[original, local] : PlatformTexts::desktopCalendarTable()) {
+        EXPECT_NE(PlatformTexts::adapted(original), original) << original.toStdString();
+        EXPECT_FALSE(local.contains(foreign)) << local.toStdString();
+        EXPECT_FALSE(local.contains(QStringLiteral("folder"))) << local.toStdString();
+        EXPECT_EQ(PlatformTexts::adapted(original, CalendarWording::desktop), local);
+        EXPECT_EQ(PlatformTexts::adapted(original, CalendarWording::folder),
+            PlatformTexts::adapted(original));
+    }
+    const QString other = QStringLiteral("Connect Mac calendars");
+    EXPECT_EQ(
+        PlatformTexts::adapted(other, CalendarWording::desktop), PlatformTexts::adapted(other));
+}

@@ -1,17 +1,24 @@
 #include "app/shell/app_delegate.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "app/focus_bridge.h"
 #include "app/shell/dashboard_window.h"
 #include "app/shell/companion_panel.h"
+#include "app/shell/shell_dialogs.h"
+#include "companion/notch_layout.h"
 #include "platform/clock.h"
 
 namespace
@@ -32,6 +39,7 @@ struct Shell {
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(Instant { 800000000.0 });
     FakeScreenSource *screens = nullptr;
     FakePowerEvents *power = nullptr;
+    FakeCompositing *compositing = nullptr;
     RecordingFocus focus;
     bool terminated = false;
     int registrations = 0;
@@ -70,6 +78,9 @@ struct Shell {
         power = fakePower.get();
         env.power = std::move(fakePower);
         env.reduceMotion = std::make_unique<FakeReduceMotion>();
+        auto fakeCompositing = std::make_unique<FakeCompositing>(true);
+        compositing = fakeCompositing.get();
+        env.compositing = std::move(fakeCompositing);
         env.tray = std::make_unique<FakeTrayHost>(false);
         env.focus = &focus;
         env.confirmQuitUnsaved = [this](const QString &) {
@@ -236,4 +247,86 @@ TEST(AppDelegate, ScreenChangesMoveOnlyAVisiblePanel)
     small.primary = true;
     shell.screens->setScreens({ small });
     EXPECT_NE(shell.delegate->panel()->geometry(), before);
+}
+
+TEST(AppDelegate, AboutAndQuitBoxesShowKelvosIcon)
+{
+    const QImage kelvo = ShellDialogs::kelvoIcon(64).toImage();
+    ASSERT_FALSE(kelvo.isNull());
+
+    Shell shell;
+    QAction *about = nullptr;
+    for (QAction *action : shell.delegate->window()->menuBar()->actions().at(0)->menu()->actions())
+        if (action->text() == "About Kelvo")
+            about = action;
+    ASSERT_NE(about, nullptr);
+    about->trigger();
+    QMessageBox *box = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *candidate = qobject_cast<QMessageBox *>(widget);
+            candidate && candidate->isVisible())
+            box = candidate;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), "About Kelvo");
+    EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+    EXPECT_EQ(box->iconPixmap().toImage(), kelvo);
+    box->close();
+
+    QImage shown;
+    QString cancelled;
+    QTimer::singleShot(0, [&] {
+        auto *quitBox = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(quitBox, nullptr);
+        shown = quitBox->iconPixmap().toImage();
+        QAbstractButton *cancel = quitBox->button(QMessageBox::Cancel);
+        ASSERT_NE(cancel, nullptr);
+        cancelled = cancel->text();
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    EXPECT_FALSE(ShellDialogs::confirmQuitUnsaved("Changes couldn’t be saved: disk full"));
+    EXPECT_EQ(shown, kelvo);
+    EXPECT_FALSE(cancelled.isEmpty());
+}
+
+TEST(AppDelegate, TheWindowOpensInsideASmallScreenARememberedFrameIncluded)
+{
+    // The offscreen screen is 800 × 800: smaller than the 1280 × 860 window.
+    Shell shell;
+    DashboardWindow *window = shell.delegate->window();
+    QCoreApplication::processEvents(); // the window manager's frame is known once shown
+    const QRect available = window->screen()->availableGeometry();
+    ASSERT_LT(available.width(), 1280);
+    EXPECT_TRUE(available.contains(window->frameGeometry()));
+    EXPECT_LE(window->minimumWidth(), available.width());
+    EXPECT_LE(window->minimumHeight(), available.height());
+
+    // A frame remembered on a larger screen, partly off this one.
+    window->setGeometry(-320, -190, 1280, 860);
+    window->saveFrame();
+    window->setGeometry(0, 0, 400, 400);
+    window->placeInitially();
+    EXPECT_TRUE(available.contains(window->frameGeometry())) << window->frameGeometry().x();
+    EXPECT_EQ(window->frameGeometry().size(), available.size());
+}
+
+TEST(AppDelegate, WithoutACompositorThePanelIsCutToTheStageAndBubble)
+{
+    Shell shell;
+    CompanionPanel *panel = shell.delegate->panel();
+    shell.delegate->preview();
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_TRUE(panel->mask().isEmpty()); // composited: one translucent window
+
+    shell.compositing->setActive(false);
+    const QRegion mask = panel->mask();
+    ASSERT_FALSE(mask.isEmpty());
+    const NotchLayout &layout = shell.delegate->notchLayout();
+    const int stageWidth = int(layout.width());
+    EXPECT_TRUE(mask.contains(QPoint(stageWidth / 2, 5))); // the stage
+    EXPECT_TRUE(mask.contains(QPoint(stageWidth + 150, int(layout.safeTop()) + 80))); // bubble
+    EXPECT_FALSE(mask.contains(QPoint(stageWidth + 150, int(layout.safeTop()) + 10)));
+    EXPECT_FALSE(mask.contains(QPoint(panel->width() - 2, panel->height() - 2)));
+
+    shell.compositing->setActive(true);
+    EXPECT_TRUE(panel->mask().isEmpty());
 }

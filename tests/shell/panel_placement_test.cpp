@@ -81,17 +81,28 @@ TEST(PanelPlacement, AWideHousingGapWidensTheStageAroundItsMiddle)
     }
 }
 
-TEST(PanelPlacement, TheBubbleWidthClampsToTheRoomLeftOfTheRightEdge)
+TEST(PanelPlacement, TheBubbleKeepsAReadableWidthAndThePanelStaysOnScreen)
 {
-    // A 260 stage centred on a screen of width S ends S/2 - 130 from its right edge.
+    // A stage of width W centred on a screen of width S ends S/2 - W/2 from its right
+    // edge. Where that leaves less than the readable 300, the panel moves left.
     struct Case {
-        double screenWidth, bubble;
-    } cases[] = { { 460, 160 }, { 1460, 360 }, { 1000, 350 } };
+        double screenWidth, stage, bubble, left;
+    } cases[] = {
+        { 1460, 260, 360, 600 }, // room enough: centred
+        { 1000, 260, 350, 370 }, { 640, 260, 300, 64 }, // a 640 × 480 screen
+        { 640, 320, 300, 4 }, // the widest stage
+        { 460, 260, 184, 0 }, // too narrow for a readable bubble: as wide as fits
+        { 400, 260, 160, 0 }, // never below 160
+    };
     for (const Case &c : cases) {
-        const auto p = place({ plain(QRectF(0, 0, c.screenWidth, 900)) }, visit(260), kOneLine);
+        const auto p = place({ plain(QRectF(0, 0, c.screenWidth, 900)) }, visit(c.stage), kOneLine);
         ASSERT_TRUE(p);
         EXPECT_EQ(p->bubbleWidth, c.bubble) << c.screenWidth;
-        EXPECT_EQ(p->frame.width(), 260 + c.bubble + 16);
+        EXPECT_EQ(p->frame.width(), c.stage + c.bubble + 16) << c.screenWidth;
+        EXPECT_EQ(p->frame.left(), c.left) << c.screenWidth;
+        if (c.bubble >= 184) {
+            EXPECT_LE(p->frame.right(), c.screenWidth) << c.screenWidth;
+        }
     }
 }
 
@@ -131,6 +142,10 @@ TEST(PanelPlacement, ALongMessageRaisesThePanel)
     EXPECT_EQ(p->frame.height(), 50 + 130 + 124); // above 242 + 32
     const auto shortText = place({ screen }, visit(260, "Short"), kOneLine);
     EXPECT_EQ(shortText->frame.height(), 242 + 32);
+    // The bubble shows at most 190 of text, so the panel grows no further.
+    const auto endless = place({ screen }, visit(260, "A very long message"),
+        [](const QString &, double) { return 5000.0; });
+    EXPECT_EQ(endless->frame.height(), 50 + 247 + 124);
 }
 
 TEST(PanelPlacement, LongerTextMeasuresTaller)

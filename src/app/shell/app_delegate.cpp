@@ -16,6 +16,7 @@
 #include "app/shell/calendar_services.h"
 #include "app/shell/dashboard_window.h"
 #include "app/shell/panel_reveal.h"
+#include "app/shell/shell_dialogs.h"
 #include "app/shell/placeholder_root_view.h"
 #include "app/shell/companion_panel.h"
 #include "companion/companion_view.h"
@@ -65,12 +66,12 @@ void AppDelegate::applicationDidFinishLaunching()
         m_pageServices = std::make_unique<PageServices>(
             PageServices { *m_env.store.clock, *m_env.reduceMotion, m_env.systemFocus.get(),
                 m_env.updates, m_env.calendar ? &m_env.calendar->engine() : nullptr,
-                m_env.login.get(), m_env.downloads });
+                m_env.login.get(), m_env.downloads, m_env.characters.get() });
         content = m_env.rootView(*m_store, *m_pageServices);
     } else {
         content = new PlaceholderRootView(*m_store);
     }
-    m_window->setCentralWidget(content);
+    m_window->setContent(content);
     m_window->placeInitially();
     // The pages follow the store once a second; while the window is hidden nobody sees
     // them, so they are told and wait until it is shown again.
@@ -82,8 +83,12 @@ void AppDelegate::applicationDidFinishLaunching()
     m_panel = new CompanionPanel;
     m_panel->setWindowTitle(QStringLiteral("Kelvo notch companion"));
     m_panel->resize(500, 185);
-    m_panel->setContent(
-        new CompanionView(*m_store, *m_notchLayout, *m_env.reduceMotion, *m_env.store.clock));
+    auto *companion
+        = new CompanionView(*m_store, *m_notchLayout, *m_env.reduceMotion, *m_env.store.clock);
+    m_panel->setContent(companion);
+    m_panel->setCompositing(m_env.compositing.get());
+    m_panel->setShape(companion->drawnShape());
+    connect(companion, &CompanionView::shapeChanged, m_panel, &CompanionPanel::setShape);
     m_reveal = new PanelReveal(*m_notchLayout,
         { [this]() -> std::optional<QUuid> {
              if (const auto &active = m_store->active())
@@ -253,9 +258,7 @@ bool AppDelegate::quit()
 
 void AppDelegate::about()
 {
-    QMessageBox::about(m_window, QStringLiteral("About Kelvo"),
-        QStringLiteral("Kelvo %1\nYour everyday companion.")
-            .arg(QCoreApplication::applicationVersion()));
+    ShellDialogs::openAbout(m_window, QCoreApplication::applicationVersion());
 }
 
 void AppDelegate::screenChanged()

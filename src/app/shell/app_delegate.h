@@ -9,6 +9,7 @@
 
 #include "app/shell/panel_placement.h"
 #include "app/store.h"
+#include "platform/compositing.h"
 #include "platform/power_events.h"
 #include "platform/reduce_motion.h"
 #include "platform/screen_info.h"
@@ -16,6 +17,7 @@
 
 class AppUpdates;
 class CalendarServices;
+class CharacterLibrary;
 class CompanionPanel;
 struct DownloadPage;
 class LoginItem;
@@ -47,6 +49,8 @@ public:
         std::unique_ptr<PowerEvents> power;
         std::unique_ptr<ReduceMotion> reduceMotion;
         std::unique_ptr<TrayHost> tray;
+        // Whether a compositor runs; none: the panel stays translucent.
+        std::unique_ptr<Compositing> compositing;
         FocusBridge *focus = nullptr; // not owned; lives for the run
         AppUpdates *updates = nullptr; // not owned
         // The run's one Do Not Disturb bridge and update component, when `system()` made
@@ -64,6 +68,8 @@ public:
         std::function<void()> terminate; // ends the event loop
         // The calendar folder, its engine and the store's heads-up hook.
         std::shared_ptr<CalendarServices> calendar;
+        // The character service's client; off (no service) when none is deployed.
+        std::shared_ptr<CharacterLibrary> characters;
 
         // The composition root: the one place that builds the Linux implementations.
         static Environment system();

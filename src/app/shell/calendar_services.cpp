@@ -6,15 +6,40 @@
 #include <QSettings>
 
 #include "platform/clock.h"
+#include "platform/eds/eds_event_store.h"
+#include "platform/ical/vdir_event_store.h"
+
+const QString CalendarServices::kStoreKey = QStringLiteral("calendar.store");
+
+CalendarServices::StoreKind CalendarServices::chooseStore(
+    const QString &setting, bool desktopReachable)
+{
+    const QString choice = setting.trimmed().toLower();
+    if (choice == u"desktop")
+        return StoreKind::desktop;
+    if (choice == u"folder")
+        return StoreKind::folder;
+    return desktopReachable ? StoreKind::desktop : StoreKind::folder;
+}
 
 std::shared_ptr<CalendarServices> CalendarServices::system(
     std::shared_ptr<Clock> clock, const QString &settingsFile)
 {
-    VdirEventStore::Config config
-        = VdirEventStore::configFrom(QSettings(settingsFile, QSettings::IniFormat));
-    config.clock = clock;
-    return std::make_shared<CalendarServices>(std::make_unique<VdirEventStore>(std::move(config)),
-        std::move(clock), settingsFile, desktopGoogleCalendarFactory());
+    const QSettings settings(settingsFile, QSettings::IniFormat);
+    const QString setting = settings.value(kStoreKey).toString();
+    // The bus is asked only when the choice depends on it.
+    const bool reachable = chooseStore(setting, true) != chooseStore(setting, false)
+        && EdsEventStore::eventLoopRunsGlib() && EdsEventStore::serviceAvailable();
+    std::unique_ptr<EventStore> store;
+    if (chooseStore(setting, reachable) == StoreKind::desktop) {
+        store = std::make_unique<EdsEventStore>(EdsEventStore::Config {});
+    } else {
+        VdirEventStore::Config config = VdirEventStore::configFrom(settings);
+        config.clock = clock;
+        store = std::make_unique<VdirEventStore>(std::move(config));
+    }
+    return std::make_shared<CalendarServices>(
+        std::move(store), std::move(clock), settingsFile, desktopGoogleCalendarFactory());
 }
 
 CalendarServices::CalendarServices(std::unique_ptr<EventStore> store, std::shared_ptr<Clock> clock,

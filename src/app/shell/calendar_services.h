@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calendar/core/calendar_heads_up_adapter.h"
-#include "platform/ical/vdir_event_store.h"
+#include "platform/event_store.h"
 
 #include <QObject>
 
@@ -16,7 +16,15 @@ class CalendarServices : public QObject
     Q_OBJECT
 
 public:
-    // The folder named in the user defaults ("calendar.root", default ~/.calendars).
+    // The user-defaults key that picks the calendar store: "auto" (also when absent or
+    // unknown), "desktop" or "folder".
+    static const QString kStoreKey; // "calendar.store"
+    enum class StoreKind { desktop, folder };
+    // "auto" takes the desktop's calendar service when it can be reached, else the folder.
+    static StoreKind chooseStore(const QString &setting, bool desktopReachable);
+
+    // The store the user defaults pick: the desktop's calendar service, or the folder
+    // named there ("calendar.root", default ~/.calendars).
     static std::shared_ptr<CalendarServices> system(
         std::shared_ptr<Clock> clock, const QString &settingsFile);
 

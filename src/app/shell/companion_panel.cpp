@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "platform/compositing.h"
 #include "platform/linux/window_pinning.h"
 
 CompanionPanel::CompanionPanel(QWidget *parent)
@@ -32,6 +33,35 @@ void CompanionPanel::setContent(QWidget *content)
     m_content = content;
     if (content)
         layout()->addWidget(content);
+}
+
+void CompanionPanel::setCompositing(const Compositing *compositing)
+{
+    if (m_compositing == compositing)
+        return;
+    if (m_compositing)
+        disconnect(m_compositing, nullptr, this, nullptr);
+    m_compositing = compositing;
+    if (compositing)
+        connect(compositing, &Compositing::changed, this, &CompanionPanel::applyShape);
+    applyShape();
+}
+
+void CompanionPanel::setShape(const QRegion &shape)
+{
+    if (shape == m_shape)
+        return;
+    m_shape = shape;
+    applyShape();
+}
+
+void CompanionPanel::applyShape()
+{
+    const bool cut = m_compositing && !m_compositing->active() && !m_shape.isEmpty();
+    if (cut)
+        setMask(m_shape);
+    else if (!mask().isEmpty())
+        clearMask();
 }
 
 void CompanionPanel::showEvent(QShowEvent *event)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QRegion>
 #include <QWidget>
+
+class Compositing;
 
 // The small borderless panel that hangs from the top edge of the screen: a frameless
 // tool window that floats above other windows on every workspace, has a translucent
@@ -20,9 +23,19 @@ public:
     void setContent(QWidget *content);
     QWidget *content() const { return m_content; }
 
+    // Without a compositor the clear background shows black: the panel is then cut to
+    // `shape`, what its content draws (panel coordinates). With one, or with no answer,
+    // it stays a whole translucent window.
+    void setCompositing(const Compositing *compositing);
+    void setShape(const QRegion &shape);
+
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void applyShape();
+
     QWidget *m_content = nullptr;
+    const Compositing *m_compositing = nullptr;
+    QRegion m_shape;
 };

@@ -1,13 +1,14 @@
 #include "app/shell/app_delegate.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QStandardPaths>
 
 #include "app/app_updates.h"
 #include "app/mac_focus.h"
 #include "app/shell/calendar_services.h"
+#include "app/shell/shell_dialogs.h"
 #include "app/store_window.h"
+#include "characters/core/character_library.h"
 #include "characters/core/service_config.h"
 #include "mainwindow/root_view.h"
 #include "platform/clock.h"
@@ -16,9 +17,11 @@
 #include "platform/linux/logind_power_events.h"
 #include "platform/linux/media_audio_player.h"
 #include "platform/linux/portal_reduce_motion.h"
+#include "platform/linux/qt_image_decoder.h"
 #include "platform/linux/qt_screen_source.h"
 #include "platform/linux/qt_tray_host.h"
 #include "platform/linux/system_idle_time.h"
+#include "platform/linux/x11_compositing.h"
 #include "platform/updater.h"
 #include "platform/user_defaults.h"
 #include "settings/core/download_page.h"
@@ -39,24 +42,23 @@ AppDelegate::Environment AppDelegate::Environment::system()
     env.settingsFile = UserDefaults::path();
     env.calendar = CalendarServices::system(env.store.clock, env.settingsFile);
     env.store.meetings = &env.calendar->headsUp();
+    // Its installed list starts empty: only a sync from the library picker fills it.
+    static const QtImageDecoder decoder;
+    env.characters
+        = std::make_shared<CharacterLibrary>(CharacterLibrary::Setup { ServiceConfig::current(),
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), env.settingsFile,
+            &decoder });
     env.screens = std::make_unique<QtScreenSource>();
     env.power = std::make_unique<LogindPowerEvents>();
     env.reduceMotion = std::make_unique<PortalReduceMotion>();
     env.tray = std::make_unique<QtTrayHost>();
+    env.compositing = std::make_unique<X11Compositing>();
     env.focus = env.systemFocus.get();
     env.updates = env.systemUpdates.get();
     env.registerWithLauncher = [] {
         return LauncherEntry::registerApplication(QCoreApplication::applicationFilePath());
     };
-    env.confirmQuitUnsaved = [](const QString &sentence) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Kelvo"), sentence);
-        QPushButton *quit
-            = box.addButton(QStringLiteral("Quit Anyway"), QMessageBox::DestructiveRole);
-        box.addButton(QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Cancel);
-        box.exec();
-        return box.clickedButton() == quit;
-    };
+    env.confirmQuitUnsaved = &ShellDialogs::confirmQuitUnsaved;
     env.terminate = [] { QCoreApplication::quit(); };
     env.rootView
         = [clock = env.store.clock](Store &store, const PageServices &services) -> QWidget * {

@@ -3,7 +3,13 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
+#include <QTimer>
+
+#include <optional>
+
+#include "app/shell/window_frame.h"
 
 #include "ui/theme.h"
 
@@ -16,20 +22,44 @@ DashboardWindow::DashboardWindow(QString settingsFile, QWidget *parent)
     palette.setColor(QPalette::Window, Theme::canvas());
     setPalette(palette);
     setAutoFillBackground(true);
-    resize(1280, 860);
+    resize(kWidth, kHeight);
+}
+
+void DashboardWindow::setContent(QWidget *content)
+{
+    m_contentMinimum = content->minimumSize().expandedTo(content->minimumSizeHint());
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    scroll->viewport()->setAutoFillBackground(false);
+    setCentralWidget(scroll);
 }
 
 void DashboardWindow::placeInitially()
 {
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
     const QByteArray saved
         = QSettings(m_settingsFile, QSettings::IniFormat).value(kFrameKey).toByteArray();
-    if (!saved.isEmpty())
-        restoreGeometry(saved);
+    fitToScreen(!saved.isEmpty() && restoreGeometry(saved));
+}
+
+void DashboardWindow::fitToScreen(bool fromSavedFrame)
+{
+    const std::optional<QRect> current
+        = fromSavedFrame ? std::optional<QRect>(geometry()) : std::nullopt;
+    const QScreen *screen = current ? QGuiApplication::screenAt(current->center()) : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins decorations(inner.left() - frame.left(), inner.top() - frame.top(),
+        frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    const QSize contentMinimum = m_contentMinimum.isValid() ? m_contentMinimum : minimumSize();
+    setMinimumSize(WindowFrame::minimum(available, contentMinimum, decorations));
+    setGeometry(WindowFrame::fit(available, QSize(kWidth, kHeight), current, decorations));
 }
 
 void DashboardWindow::saveFrame() const
@@ -48,6 +78,13 @@ void DashboardWindow::closeEvent(QCloseEvent *event)
 void DashboardWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    // The title bar's height is known only once the window manager has framed it, and
+    // the screens may have changed while the window was hidden.
+    QTimer::singleShot(0, this, [this] {
+        const QScreen *screen = this->screen();
+        if (isVisible() && screen && !screen->availableGeometry().contains(frameGeometry()))
+            fitToScreen(true);
+    });
     emit shownChanged(true);
 }
 

@@ -11,11 +11,17 @@ class DashboardWindow : public QMainWindow
     Q_OBJECT
 public:
     static inline const QString kFrameKey = QStringLiteral("KelvoDuskDashboard");
+    static constexpr int kWidth = 1280;
+    static constexpr int kHeight = 860;
 
     explicit DashboardWindow(QString settingsFile, QWidget *parent = nullptr);
 
-    // Centres the window on the primary screen, then takes the frame saved by an earlier
-    // run in its place, when there is one.
+    // The window's whole content. On a screen smaller than its minimum size it scrolls
+    // inside the window instead of pushing the window past the screen.
+    void setContent(QWidget *content);
+
+    // Centres the window on the primary screen, or takes the frame saved by an earlier
+    // run when there is one; either way inside the screen's free area.
     void placeInitially();
     void saveFrame() const;
 
@@ -29,5 +35,10 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // Keeps the frame (title bar included, known once the window manager framed it)
+    // inside the free area of its screen.
+    void fitToScreen(bool fromSavedFrame);
+
     QString m_settingsFile;
+    QSize m_contentMinimum;
 };

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "companion/companion_geometry.h"
+
 namespace PanelGeometry
 {
 
@@ -14,7 +16,10 @@ namespace
 
 constexpr double kHousingPadding = 12;
 constexpr double kRightMargin = 20;
-constexpr double kMinBubble = 160;
+// Below the readable width the bubble's buttons elide their titles: the panel moves left
+// instead, and only a screen too narrow for both gets a narrower bubble, never below 160.
+constexpr double kMinBubble = CompanionGeometry::kReadableBubbleWidth;
+constexpr double kNarrowestBubble = 160;
 constexpr double kMaxBubble = 360;
 constexpr double kTextInset = 98;
 constexpr double kMinTextWidth = 80;
@@ -64,18 +69,23 @@ std::optional<PanelPlacement> place(
         }
     }
     result.width = width;
-    const double x = centre - width / 2;
-    result.bubbleWidth
-        = std::clamp(screen->frame.right() - (x + width) - kRightMargin, kMinBubble, kMaxBubble);
+    double x = centre - width / 2;
+    const double room = screen->frame.width() - width - kBubbleGap;
+    result.bubbleWidth = std::min(
+        std::clamp(screen->frame.right() - (x + width) - kRightMargin, kMinBubble, kMaxBubble),
+        std::max(room, kNarrowestBubble));
 
     double text = 0;
     if (content.hasVisit && !content.text.isEmpty()) {
         const double measureWidth = std::max(result.bubbleWidth - kTextInset, kMinTextWidth);
-        text = std::min(textHeight(content.text, measureWidth), kTextHeightLimit);
+        text = std::min({ textHeight(content.text, measureWidth), kTextHeightLimit,
+            CompanionGeometry::kMaxMessageHeight });
     }
     const double height = std::max(top + result.stageHeight + kBelowStage,
         top + kAboveText + std::ceil(text * kLineFactor) + kBelowText);
     const double panelWidth = content.hasVisit ? width + result.bubbleWidth + kBubbleGap : width;
+    // The bubble never runs off the screen's right edge: the stage leaves the middle.
+    x = std::max(std::min(x, screen->frame.right() - panelWidth), screen->frame.left());
     result.frame = QRectF(x, screen->frame.top(), panelWidth, height);
     return result;
 }

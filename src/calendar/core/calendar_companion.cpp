@@ -264,9 +264,10 @@ void CalendarCompanion::connect()
             engine.m_store->reopen();
             engine.refresh(engine.m_clock->now());
         } else {
-            engine.m_error = PlatformTexts::adapted(QStringLiteral(
-                "Calendar access is off. Allow Kelvo in System Settings → Privacy & Security → "
-                "Calendars."));
+            engine.m_error = PlatformTexts::adapted(
+                QStringLiteral("Calendar access is off. Allow Kelvo in System Settings → Privacy "
+                               "& Security → Calendars."),
+                engine.m_store->wording());
             engine.refresh(engine.m_clock->now());
         }
         engine.m_requesting = false;

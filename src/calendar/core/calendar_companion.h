@@ -60,6 +60,8 @@ public:
     QList<StoreCalendar> writableCalendars() const;
     // Where the user fixes calendar access (the calendar folder); may be empty.
     QString storeLocation() const { return m_store->location(); }
+    // Which store the calendar texts speak of.
+    PlatformTexts::CalendarWording wording() const { return m_store->wording(); }
 
     // Re-reads access, calendars and events. Never fails.
     void refresh(Instant now);

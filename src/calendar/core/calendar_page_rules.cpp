@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "calendar/core/calendar_month.h"
+#include "model/date_text.h"
 #include "platform/platform_texts.h"
 
 namespace CalendarPageRules
@@ -20,13 +21,6 @@ std::optional<QDate> dateOf(Instant instant, const Calendar &calendar)
     return QDate(c->year, c->month, c->day);
 }
 
-QString shortTime(Instant instant, const Calendar &calendar, const QLocale &locale)
-{
-    const std::optional<Calendar::Components> c = calendar.components(instant);
-    if (!c)
-        return {};
-    return locale.toString(QTime(c->hour, c->minute, c->second), QLocale::ShortFormat);
-}
 } // namespace
 
 bool canAddEvent(bool connected, bool authorized)
@@ -95,8 +89,8 @@ QString timeText(const CalendarMeeting &meeting, const Calendar &calendar, const
 {
     if (meeting.allDay)
         return QStringLiteral("All day");
-    return shortTime(meeting.start, calendar, locale) + QStringLiteral(" – ")
-        + shortTime(meeting.end, calendar, locale);
+    return DateText::shortTime(meeting.start, calendar, locale) + QStringLiteral(" – ")
+        + DateText::shortTime(meeting.end, calendar, locale);
 }
 
 QString phaseLabel(CalendarEventPhase phase, bool allDay)

@@ -2,45 +2,10 @@
 
 #include <QString>
 
+#include "model/service_failure.h"
+
 #include <utility>
 #include <variant>
-
-// One error of the character service with its sentence for the user. The kind keeps
-// apart what callers may treat differently: an HTTP status, a transport error and a
-// catalogue that is not the expected JSON are not security failures.
-struct ServiceFailure {
-    enum class Kind {
-        Service, // one of the library's own sentences
-        Http, // a reply outside 2xx; `status` holds its code
-        Transport, // timeout, lost connection, TLS failure
-        Decoding, // JSON that is not the expected shape
-        FileSystem, // the cache folder or a file in it
-    };
-
-    Kind kind = Kind::Service;
-    QString message;
-    int status = 0;
-
-    static ServiceFailure service(QString message) { return { Kind::Service, std::move(message) }; }
-    static ServiceFailure http(int status, QString message)
-    {
-        return { Kind::Http, std::move(message), status };
-    }
-    static ServiceFailure transport(QString message)
-    {
-        return { Kind::Transport, std::move(message) };
-    }
-    static ServiceFailure decoding(QString message)
-    {
-        return { Kind::Decoding, std::move(message) };
-    }
-    static ServiceFailure fileSystem(QString message)
-    {
-        return { Kind::FileSystem, std::move(message) };
-    }
-
-    bool operator==(const ServiceFailure &) const = default;
-};
 
 namespace ServiceSentence
 {

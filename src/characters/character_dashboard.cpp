@@ -1,0 +1,399 @@
+#include "characters/character_dashboard.h"
+
+#include "app/window_store.h"
+#include "characters/character_page_rules.h"
+#include "characters/core/character_library.h"
+#include "characters/elided_line.h"
+#include "characters/reaction_card.h"
+#include "companion/mid_body_companion.h"
+#include "ui/dashboard_art.h"
+#include "model/moment_factory.h"
+#include "ui/labels.h"
+#include "ui/page_context.h"
+#include "ui/pill.h"
+#include "ui/shape_button.h"
+#include "ui/theme.h"
+#include "ui/view_state.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace
+{
+
+const QString kRefreshSentence
+    = QStringLiteral("All 35 reactions and their voices are included in your download.");
+
+// The header's warm band: a leading-to-trailing gradient in a rounded rectangle.
+class HeaderBand : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient gradient(rect().topLeft(), rect().topRight());
+        gradient.setColorAt(0, QColor::fromRgbF(0.98f, 0.94f, 0.85f));
+        gradient.setColorAt(1, QColor::fromRgbF(1.0f, 0.97f, 0.91f));
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), 23, 23);
+        painter.fillPath(shape, gradient);
+    }
+};
+
+// The companion's note, tilted by -7 degrees about its centre.
+class TiltedNote : public QWidget
+{
+public:
+    TiltedNote(const QString &text, QWidget *parent)
+        : QWidget(parent)
+        , m_text(text)
+    {
+        setAccessibleName(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        const int height = int(DashboardArt::noteHeight(text, kWidth)) + 40;
+        // 8 px of trailing room beside the tilted note.
+        setFixedSize(kWidth + 30 + 8, height);
+    }
+
+    static constexpr int kWidth = 200;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate((width() - 8) / 2.0, height() / 2.0);
+        painter.rotate(-7);
+        const qreal noteHeight = DashboardArt::noteHeight(m_text, kWidth);
+        DashboardArt::drawNote(
+            painter, QRectF(-kWidth / 2.0, -noteHeight / 2.0 - 6, kWidth, noteHeight), m_text);
+    }
+
+private:
+    QString m_text;
+};
+
+} // namespace
+
+CharacterDashboard::CharacterDashboard(WindowStore &store, CharacterLibrary *library,
+    const PageServices &services, UseHandler onUse, QWidget *parent)
+    : PageView(parent)
+    , m_store(store)
+    , m_library(library)
+    , m_services(services)
+    , m_onUse(std::move(onUse))
+    , m_filter(CharacterPageRules::kAll)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(24);
+    layout->addWidget(buildHeader());
+    layout->addWidget(buildFilters());
+
+    m_pickerRow = new QWidget(this);
+    auto *pickerLayout = new QHBoxLayout(m_pickerRow);
+    pickerLayout->setContentsMargins(0, 0, 0, 0);
+    auto *pickerLabel = Ui::label(QStringLiteral("Companion"), Theme::body(), Theme::ink());
+    m_picker = new QComboBox(m_pickerRow);
+    m_picker->setFixedWidth(280);
+    m_picker->setAccessibleName(QStringLiteral("Companion"));
+    m_picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    pickerLabel->setBuddy(m_picker);
+    pickerLayout->addWidget(pickerLabel);
+    pickerLayout->addWidget(m_picker);
+    pickerLayout->addStretch(1);
+    connect(m_picker, &QComboBox::activated, this, [this](int index) {
+        if (m_library)
+            m_library->select(m_picker->itemData(index).toString());
+    });
+    layout->addWidget(m_pickerRow);
+
+    m_status = new ElidedLine(this);
+    m_status->setFont(Theme::caption());
+    m_status->setColor(Theme::secondary());
+    layout->addWidget(m_status);
+
+    m_grid = new QWidget(this);
+    m_gridLayout = new QGridLayout(m_grid);
+    m_gridLayout->setContentsMargins(0, 0, 0, 0);
+    // The cards' own shadow margins are part of the 16 px gaps.
+    m_gridLayout->setHorizontalSpacing(16 - 2 * ReactionCard::kShadowRoom);
+    m_gridLayout->setVerticalSpacing(16 - 2 * ReactionCard::kShadowRoom);
+    for (int column = 0; column < 4; ++column) {
+        m_gridLayout->setColumnStretch(column, 1);
+        m_gridLayout->setColumnMinimumWidth(column, 10);
+    }
+    layout->addWidget(m_grid);
+
+    m_popularNote = Ui::label(QString(), Theme::caption(), Theme::secondary(), true);
+    m_popularNote->setTextFormat(Qt::PlainText);
+    layout->addWidget(m_popularNote);
+    layout->addWidget(
+        Ui::label(QStringLiteral("Preview visits do not change your reminder schedule or history."),
+            Theme::caption(), Theme::secondary(), true));
+    layout->addStretch(1);
+
+    m_animation.setInterval(1000 / kFramesPerSecond);
+    m_animation.setTimerType(Qt::PreciseTimer);
+    connect(&m_animation, &QTimer::timeout, this, &CharacterDashboard::animateVisibleCards);
+    if (m_library)
+        connect(m_library, &CharacterLibrary::changed, this, &CharacterDashboard::updateLibrary);
+
+    updateLibrary();
+    refresh();
+}
+
+QWidget *CharacterDashboard::buildHeader()
+{
+    auto *band = new HeaderBand(this);
+    auto *row = new QHBoxLayout(band);
+    row->setContentsMargins(24, 14, 24, 0);
+    row->setSpacing(26);
+
+    auto *art = new QWidget(band);
+    art->setFixedSize(220, 178);
+    auto *picture = new KelvoDashboardArt(QString::fromLatin1(DashboardArt::kThinking),
+        QStringLiteral("Kelvo resting his chin on his hand with a friendly smile"), art);
+    picture->setGeometry(0, 0, 220, 178);
+    auto *marks = new CharacterAccentMarks(art);
+    // The tilted strokes reach past their nominal 6 × 45 frame: room so none is cut.
+    constexpr QSize kMarksRoom(18, 56);
+    marks->setGeometry(220 - kMarksRoom.width(), 25, kMarksRoom.width(), kMarksRoom.height());
+    row->addWidget(art, 0, Qt::AlignVCenter);
+
+    auto *text = new QVBoxLayout;
+    text->setSpacing(12);
+    text->addWidget(new Pill(QStringLiteral("YOUR COMPANION"), QStringLiteral("sparkles"), band), 0,
+        Qt::AlignLeft);
+    m_heading = new ElidedLine(band);
+    m_heading->setFont(Theme::rounded(28, QFont::Bold));
+    m_heading->setColor(Theme::ink());
+    m_heading->setFixedHeight(QFontMetrics(m_heading->font()).height() + 4);
+    text->addWidget(m_heading);
+    text->addWidget(Ui::label(
+        QStringLiteral("Choose Kelvo’s favorite reaction. Every expression has its own facial "
+                       "and hand movements. You can also choose any reaction when editing a "
+                       "reminder."),
+        Theme::font(14), Theme::secondary(), true));
+    row->addLayout(text, 1);
+
+    auto *note = new TiltedNote(
+        QStringLiteral("Same Kelvo.\nDifferent moods\nfor different days. ☺"), band);
+    row->addWidget(note, 0, Qt::AlignVCenter);
+    return band;
+}
+
+QWidget *CharacterDashboard::buildFilters()
+{
+    auto *block = new QWidget(this);
+    auto *layout = new QVBoxLayout(block);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+
+    auto *scroll = new QScrollArea(block);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *chips = new QWidget(scroll);
+    chips->setAutoFillBackground(false);
+    auto *row = new QHBoxLayout(chips);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    for (const QString &filter : CharacterPageRules::filters()) {
+        auto *chip = new ShapeButton(filter, chips);
+        chip->setPadding(17, 11);
+        chip->setCheckable(true);
+        chip->setAccessibleName(filter + QStringLiteral(" reactions"));
+        connect(chip, &QAbstractButton::clicked, this, [this, filter] { chooseFilter(filter); });
+        row->addWidget(chip);
+        m_chips.append(chip);
+    }
+    row->addStretch(1);
+    scroll->setWidget(chips);
+    scroll->setFixedHeight(chips->sizeHint().height());
+    layout->addWidget(scroll);
+
+    auto *refreshRow = new QHBoxLayout;
+    refreshRow->addStretch(1);
+    m_refresh = new ShapeButton(QStringLiteral("Refresh characters"), block);
+    m_refresh->setSymbol(QStringLiteral("arrow.triangle.2.circlepath"));
+    m_refresh->setFont(Theme::font(12, QFont::Medium));
+    m_refresh->setPadding(18, 11);
+    m_refresh->setLook(
+        { Theme::ink(), Theme::surface(), Theme::withAlpha(Theme::ink(), 0.06), 1, -1 });
+    // Starts no sync: it only replaces the library's status line.
+    connect(m_refresh, &QAbstractButton::clicked, this, [this] {
+        if (m_library)
+            m_library->setStatus(kRefreshSentence);
+    });
+    refreshRow->addWidget(m_refresh);
+    layout->addLayout(refreshRow);
+    return block;
+}
+
+void CharacterDashboard::chooseFilter(const QString &filter)
+{
+    m_filter = filter;
+    refresh();
+}
+
+void CharacterDashboard::select(const QString &reactionID)
+{
+    m_selectedReactionID = reactionID;
+    refresh();
+}
+
+void CharacterDashboard::preview(const CharacterReaction &reaction)
+{
+    m_store.previewVisit(MomentFactory::characterPreview(reaction, m_store.clockNow()));
+}
+
+void CharacterDashboard::rebuildGrid(const QList<CharacterReaction> &reactions)
+{
+    for (ReactionCard *card : std::as_const(m_cards)) {
+        m_gridLayout->removeWidget(card);
+        card->deleteLater();
+    }
+    m_cards.clear();
+    m_nextCard = 0;
+    for (qsizetype i = 0; i < reactions.size(); ++i) {
+        const CharacterReaction &reaction = reactions[i];
+        auto *card = new ReactionCard(reaction, m_services, m_grid);
+        connect(
+            card, &ReactionCard::selectRequested, this, [this, id = reaction.id] { select(id); });
+        connect(card, &ReactionCard::useRequested, this, [this, reaction] {
+            select(reaction.id);
+            if (m_onUse)
+                m_onUse(reaction);
+        });
+        connect(
+            card, &ReactionCard::previewRequested, this, [this, reaction] { preview(reaction); });
+        m_gridLayout->addWidget(card, int(i / 4), int(i % 4));
+        m_cards.append(card);
+    }
+}
+
+void CharacterDashboard::refresh()
+{
+    const SavedState &data = m_store.data();
+    const QList<CharacterReaction> reactions
+        = CharacterPageRules::reactions(m_filter, data.reminders);
+    QStringList ids;
+    for (const CharacterReaction &reaction : reactions)
+        ids << reaction.id;
+    if (ids != m_shownIds || m_cards.size() != reactions.size()) {
+        m_shownIds = ids;
+        rebuildGrid(reactions);
+    }
+
+    const QString selected = CharacterPageRules::selectedId(m_selectedReactionID, data.preferences);
+    const bool animated = data.preferences.animateCharacter.value_or(true);
+    const AppLanguage language = data.preferences.language.value_or(AppLanguage::english);
+    for (ReactionCard *card : std::as_const(m_cards))
+        card->setLook(card->reaction().id == selected, animated, language);
+
+    for (ShapeButton *chip : std::as_const(m_chips)) {
+        const bool chosen = chip->text() == m_filter;
+        // The store publishes every second: restyle only a chip whose state changed.
+        if (chip->isChecked() == chosen && chip->property("styled").toBool())
+            continue;
+        chip->setProperty("styled", true);
+        chip->setChecked(chosen);
+        chip->setFont(Theme::font(13, chosen ? QFont::DemiBold : QFont::Medium));
+        chip->setLook({ chosen ? Theme::accent() : Theme::ink(),
+            chosen ? Theme::softGreen() : Theme::surface(), Qt::transparent, 1, -1 });
+    }
+    const auto note = CharacterPageRules::popularNote(m_filter, reactions.isEmpty());
+    m_popularNote->setVisible(note.has_value());
+    Ui::setText(m_popularNote, note.value_or(QString()));
+    updateAnimation();
+}
+
+void CharacterDashboard::updateLibrary()
+{
+    const bool busy = m_library && m_library->busy();
+    m_heading->setText(QStringLiteral("Meet ")
+        + (m_library ? m_library->displayName() : QStringLiteral("Kelvo")) + QStringLiteral("."));
+    m_refresh->setText(busy ? QStringLiteral("Refreshing…") : QStringLiteral("Refresh characters"));
+    m_refresh->setEnabled(!busy);
+
+    const QList<LibraryCharacter> characters
+        = m_library ? m_library->characters() : QList<LibraryCharacter> {};
+    m_pickerRow->setVisible(!characters.isEmpty());
+    m_picker->clear();
+    for (const auto &[name, value] : CharacterPageRules::companionOptions(characters))
+        m_picker->addItem(name, value);
+    if (m_library)
+        m_picker->setCurrentIndex(m_picker->findData(m_library->selected()));
+
+    const QString status = m_library ? m_library->status() : QString();
+    const bool failed = CharacterPageRules::showsLibraryStatus(status);
+    m_status->setVisible(failed);
+    m_status->setText(failed ? status : QString());
+}
+
+void CharacterDashboard::shown()
+{
+    m_onScreen = true;
+    updateAnimation();
+}
+
+void CharacterDashboard::hidden()
+{
+    m_onScreen = false;
+    updateAnimation();
+}
+
+void CharacterDashboard::updateAnimation()
+{
+    bool any = false;
+    for (ReactionCard *card : std::as_const(m_cards))
+        any = any || card->stage()->animated();
+    if (m_onScreen && any)
+        m_animation.start();
+    else
+        m_animation.stop();
+}
+
+void CharacterDashboard::animateVisibleCards()
+{
+    // The whole page draws no more frames a second than one companion at the notch: at
+    // most kCardsPerFrame cards a tick, taken in turn from where the last tick stopped, so
+    // a crowded screen shows each scene with fewer frames but none stands still.
+    int painted = 0;
+    const qsizetype count = m_cards.size();
+    for (qsizetype step = 0; step < count && painted < kCardsPerFrame; ++step) {
+        const qsizetype index = (m_nextCard + step) % count;
+        ReactionCard *card = m_cards[index];
+        if (card->stage()->visibleRegion().isEmpty() || !card->frameDue())
+            continue;
+        card->drawFrame();
+        ++painted;
+        m_nextCard = (index + 1) % count;
+    }
+    m_lastFramePainted = painted;
+    m_framesPainted += painted;
+}
+
+QWidget *createCharacterPage(PageContext &context)
+{
+    ViewState &ui = context.ui;
+    WindowStore &store = context.store;
+    return new CharacterDashboard(context.store, context.services.characters, context.services,
+        [&ui, &store](const CharacterReaction &reaction) {
+            ui.editing = CharacterPageRules::reminderUsing(reaction, store.now());
+            ui.publish();
+        });
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "model/character_reaction.h"
+#include "ui/page_view.h"
+
+#include <QList>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+class CharacterLibrary;
+class ElidedLine;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class ReactionCard;
+class ShapeButton;
+class WindowStore;
+struct PageContext;
+struct PageServices;
+
+// The Character page: the companion's 35 reactions by mood, each previewable at the
+// notch or usable in a new reminder, with the library's companion picker. One timer
+// animates the page, and only the cards on screen are repainted.
+class CharacterDashboard : public PageView
+{
+    Q_OBJECT
+
+public:
+    using UseHandler = std::function<void(const CharacterReaction &)>;
+
+    // Without a library (view tests of other pages) the library's controls stay empty.
+    CharacterDashboard(WindowStore &store, CharacterLibrary *library, const PageServices &services,
+        UseHandler onUse, QWidget *parent = nullptr);
+
+    void refresh() override;
+    void shown() override;
+    void hidden() override;
+
+    QString filter() const { return m_filter; }
+    std::optional<QString> selectedReactionID() const { return m_selectedReactionID; }
+    QList<ReactionCard *> cards() const { return m_cards; }
+    QList<ShapeButton *> chips() const { return m_chips; }
+    ShapeButton *refreshButton() const { return m_refresh; }
+    QComboBox *companionPicker() const { return m_picker; }
+    ElidedLine *libraryStatus() const { return m_status; }
+    ElidedLine *heading() const { return m_heading; }
+    QLabel *popularNote() const { return m_popularNote; }
+    bool animating() const { return m_animation.isActive(); }
+    // Cards repainted by the last animation frame, and by all frames since the page
+    // was created.
+    int lastFramePainted() const { return m_lastFramePainted; }
+    qint64 framesPainted() const { return m_framesPainted; }
+
+    static constexpr int kFramesPerSecond = 24;
+    static constexpr int kCardsPerFrame = 1;
+
+private:
+    QWidget *buildHeader();
+    QWidget *buildFilters();
+    void chooseFilter(const QString &filter);
+    void select(const QString &reactionID);
+    void preview(const CharacterReaction &reaction);
+    void rebuildGrid(const QList<CharacterReaction> &reactions);
+    void updateLibrary();
+    void updateAnimation();
+    void animateVisibleCards();
+
+    WindowStore &m_store;
+    CharacterLibrary *m_library;
+    const PageServices &m_services;
+    UseHandler m_onUse;
+
+    QString m_filter;
+    std::optional<QString> m_selectedReactionID;
+    QStringList m_shownIds;
+    bool m_onScreen = false;
+
+    ElidedLine *m_heading;
+    QList<ShapeButton *> m_chips;
+    ShapeButton *m_refresh;
+    QWidget *m_pickerRow;
+    QComboBox *m_picker;
+    ElidedLine *m_status;
+    QWidget *m_grid;
+    QGridLayout *m_gridLayout;
+    QList<ReactionCard *> m_cards;
+    QLabel *m_popularNote;
+    QTimer m_animation;
+    int m_lastFramePainted = 0;
+    qint64 m_framesPainted = 0;
+    qsizetype m_nextCard = 0;
+};
+
+// The page table's factory: the page on the shell's library, "Use" opening the reminder
+// editor on a new, unsaved reminder with that reaction.
+QWidget *createCharacterPage(PageContext &context);

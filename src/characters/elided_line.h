@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+// One line of outside text (a server's sentence, a character's name), always plain text,
+// elided at the end to the width it is given, never widening its container. The full
+// text is the tooltip and the accessible name.
+class ElidedLine : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ElidedLine(QWidget *parent = nullptr);
+
+    void setText(const QString &text);
+    QString text() const { return m_text; }
+    // The text as drawn at the current width.
+    QString shownText() const;
+    void setColor(const QColor &color);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    QColor m_color;
+};

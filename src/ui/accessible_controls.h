@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QAccessible>
+
+class QAbstractButton;
+
+// Accessibility for the kit's own controls. Qt's stock button interface toggles a
+// checkable button without emitting `clicked` (so a switch flips on screen and saves
+// nothing) and its show-menu action does nothing for an instant-popup tool button. Every
+// custom button here is served by an interface whose press, toggle and show-menu actions
+// act exactly as a click does, and whose checked or selected state is a state, not a text.
+namespace AccessibleControls
+{
+
+// Registers the factory once; the kit's controls call it from their constructors, before
+// any interface for them can exist.
+void install();
+
+// The role a custom button reports (default: a push button, or a check box when
+// checkable).
+void setRole(QAbstractButton *button, QAccessible::Role role);
+
+// Reports the button's checked state as "selected" too (page rows, chosen days).
+void setSelectable(QAbstractButton *button);
+
+// Marks a button that is not checkable as selected or not (filter tabs, length chips),
+// and tells a listening screen reader when that changes.
+void setSelected(QAbstractButton *button, bool selected);
+
+} // namespace AccessibleControls

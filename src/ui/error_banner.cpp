@@ -1,0 +1,51 @@
+#include "ui/error_banner.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+#include "app/window_store.h"
+#include "ui/labels.h"
+#include "ui/shape_button.h"
+#include "ui/symbol_view.h"
+#include "ui/theme.h"
+
+ErrorBanner::ErrorBanner(WindowStore &store, QWidget *parent)
+    : QWidget(parent)
+    , m_store(store)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(8);
+    row->addWidget(new SymbolView(
+        QStringLiteral("exclamationmark.triangle"), 13, Theme::ink(), QSize(16, 16)));
+    m_text = Ui::label(QString(), Theme::callout(), Theme::ink(), true);
+    // The sentence may name where a file was kept: the user can copy it.
+    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    row->addWidget(m_text, 1);
+    auto *dismiss = new ShapeButton(QStringLiteral("Dismiss"));
+    dismiss->setFont(Theme::callout());
+    dismiss->setLook({ Theme::accent(), Theme::withAlpha(Theme::surface(), 0.8),
+        Theme::withAlpha(Theme::outline(), 0.8), 1, 6 });
+    dismiss->setPadding(10, 4);
+    connect(dismiss, &QAbstractButton::clicked, this, [this] { m_store.clearError(); });
+    row->addWidget(dismiss, 0, Qt::AlignVCenter);
+    refresh();
+}
+
+void ErrorBanner::refresh()
+{
+    const auto error = m_store.error();
+    setVisible(error.has_value());
+    Ui::setText(m_text, error.value_or(QString()));
+}
+
+void ErrorBanner::paintEvent(QPaintEvent *)
+{
+    // Orange at 0.13 in a rounded rectangle of radius 12.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Theme::withAlpha(Theme::orange(), 0.13));
+    painter.drawRoundedRect(QRectF(rect()), 12, 12);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class WindowStore;
+
+// The store's error sentence on an orange band with "Dismiss": it follows the store,
+// shows only while there is an error, and dismissing clears the error (nothing is saved).
+class ErrorBanner : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ErrorBanner(WindowStore &store, QWidget *parent = nullptr);
+
+    // Reads the store's error again.
+    void refresh();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    WindowStore &m_store;
+    QLabel *m_text;
+};

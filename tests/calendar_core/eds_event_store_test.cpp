@@ -1,0 +1,43 @@
+#include "platform/eds/eds_event_store.h"
+#include "printers.h"
+#include "store_fixture.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+// The desktop's calendar service on the private bus of tools/with_eds.sh.
+class EdsStore : public testing::Test
+{
+protected:
+    Calendar m_local = *Calendar::forTimeZone(u"Europe/Berlin"_s);
+};
+
+TEST_F(EdsStore, TheServiceCountsAsReachableOnlyWhileItRuns)
+{
+    EXPECT_FALSE(EdsEventStore::serviceAvailable()); // this bus starts nothing by itself
+    EXPECT_TRUE(EdsEventStore::eventLoopRunsGlib());
+    std::unique_ptr<StoreFixture> fixture = makeDesktopFixture(m_local);
+    EXPECT_TRUE(EdsEventStore::serviceAvailable());
+    fixture->setAccess(false);
+    EXPECT_FALSE(EdsEventStore::serviceAvailable());
+    EXPECT_TRUE(fixture->store().calendars().isEmpty());
+}
+
+TEST_F(EdsStore, CalendarsCarryTheServiceNamesColoursAndAccess)
+{
+    std::unique_ptr<StoreFixture> fixture = makeDesktopFixture(m_local);
+    fixture->addCalendar(u"team"_s, u"Team"_s, true, u"#ff8000"_s);
+    fixture->addCalendar(u"birthdays-copy"_s, u"Birthdays"_s, false);
+    const QList<StoreCalendar> calendars = fixture->store().calendars();
+    ASSERT_EQ(calendars.size(), 2);
+    EXPECT_EQ(calendars[0].id, u"birthdays-copy"_s);
+    EXPECT_FALSE(calendars[0].writable);
+    EXPECT_EQ(calendars[1].id, u"team"_s);
+    EXPECT_EQ(calendars[1].title, u"Team"_s);
+    EXPECT_FALSE(calendars[1].source.isEmpty()); // the account: "On This Computer"
+    EXPECT_EQ(calendars[1].color, 0xffff8000u);
+    EXPECT_TRUE(calendars[1].writable);
+}

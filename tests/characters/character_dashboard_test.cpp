@@ -1,0 +1,287 @@
+#include "characters/character_dashboard.h"
+#include "characters/character_library_picker.h"
+#include "characters/core/character_library.h"
+#include "characters/elided_line.h"
+#include "characters/reaction_card.h"
+#include "companion/mid_body_companion.h"
+#include "platform/linux/qt_image_decoder.h"
+#include "support/fake_window_store.h"
+#include "support/test_page_services.h"
+#include "tls_test_server.h"
+#include "ui/shape_button.h"
+#include "ui/view_state.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class NoSheets : public SheetPresenter
+{
+public:
+    void present(QDialog *sheet) override { delete sheet; }
+};
+
+Reminder usingReaction(const QString &id)
+{
+    Reminder reminder;
+    reminder.reactionID = id;
+    return reminder;
+}
+
+class CharacterDashboardTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        library = std::make_unique<CharacterLibrary>(CharacterLibrary::Setup {
+            std::nullopt, folder.filePath("data"), folder.filePath("Kelvo.ini"), &decoder });
+        services.services.characters = library.get();
+    }
+
+    CharacterDashboard &open()
+    {
+        page = new CharacterDashboard(store, library.get(), services.services,
+            [this](const CharacterReaction &r) { used.append(r); });
+        scroll.setWidgetResizable(true);
+        scroll.setWidget(page);
+        scroll.resize(1040, 760);
+        scroll.show();
+        page->shown();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&scroll));
+        return *page;
+    }
+
+    ShapeButton *chip(const QString &filter) const
+    {
+        for (ShapeButton *chip : page->chips()) {
+            if (chip->text() == filter)
+                return chip;
+        }
+        return nullptr;
+    }
+
+    ReactionCard *card(const QString &id) const
+    {
+        for (ReactionCard *card : page->cards()) {
+            if (card->reaction().id == id)
+                return card;
+        }
+        return nullptr;
+    }
+
+    QStringList selectedIds() const
+    {
+        QStringList ids;
+        for (ReactionCard *card : page->cards()) {
+            if (card->isSelected())
+                ids << card->reaction().id;
+        }
+        return ids;
+    }
+
+    QtImageDecoder decoder;
+    QTemporaryDir folder;
+    FakeWindowStore store;
+    TestPageServices services;
+    std::unique_ptr<CharacterLibrary> library;
+    QScrollArea scroll;
+    CharacterDashboard *page = nullptr;
+    QList<CharacterReaction> used;
+};
+
+} // namespace
+
+TEST_F(CharacterDashboardTest, ChipsFilterTheGrid)
+{
+    CharacterDashboard &dashboard = open();
+    EXPECT_EQ(dashboard.cards().size(), 35);
+    EXPECT_FALSE(dashboard.popularNote()->isVisible());
+
+    QTest::mouseClick(chip("Popular"), Qt::LeftButton);
+    EXPECT_TRUE(dashboard.cards().isEmpty());
+    EXPECT_EQ(dashboard.popularNote()->text(),
+        "Use Kelvo’s reactions in your reminders to see your favorites here.");
+    EXPECT_TRUE(chip("Popular")->isChecked());
+    EXPECT_FALSE(chip("All")->isChecked());
+
+    // Nine reactions in use, the last used twice: eight shown, the most used first.
+    const QList<CharacterReaction> &order = CharacterReaction::displayOrder();
+    for (int i = 0; i < 9; ++i)
+        store.state.reminders << usingReaction(order[i].id);
+    store.state.reminders << usingReaction(order[8].id);
+    store.publish();
+    dashboard.refresh();
+    ASSERT_EQ(dashboard.cards().size(), 8);
+    EXPECT_EQ(dashboard.cards()[0]->reaction().id, order[8].id);
+    EXPECT_EQ(dashboard.cards()[1]->reaction().id, order[0].id);
+    EXPECT_EQ(dashboard.popularNote()->text(),
+        "Your most-used reactions, based on the reminders you’ve created.");
+
+    QTest::mouseClick(chip("Caring"), Qt::LeftButton);
+    ASSERT_FALSE(dashboard.cards().isEmpty());
+    for (ReactionCard *shown : dashboard.cards())
+        EXPECT_EQ(shown->reaction().category, "Caring");
+    EXPECT_FALSE(dashboard.popularNote()->isVisible());
+    EXPECT_EQ(chip("Caring")->accessibleName(), "Caring reactions");
+}
+
+TEST_F(CharacterDashboardTest, SelectionStartsFromThePreferencesAndFollowsClicks)
+{
+    open();
+    EXPECT_EQ(selectedIds(), QStringList { "affectionate" });
+    EXPECT_TRUE(card("affectionate")->badge()->isVisible());
+
+    ReactionCard *water = card("water");
+    ASSERT_NE(water, nullptr);
+    scroll.ensureWidgetVisible(water);
+    QTest::mouseClick(water, Qt::LeftButton, {}, QPoint(water->width() / 2, 40));
+    EXPECT_EQ(selectedIds(), QStringList { "water" });
+    EXPECT_FALSE(card("affectionate")->badge()->isVisible());
+
+    // The card's accessible action selects it too.
+    ReactionCard *caring = card("caring");
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(caring);
+    ASSERT_NE(accessible, nullptr);
+    ASSERT_NE(accessible->actionInterface(), nullptr);
+    const QStringList actions = accessible->actionInterface()->actionNames();
+    ASSERT_EQ(actions, QStringList { "Select " + caring->reaction().title });
+    accessible->actionInterface()->doAction(actions.first());
+    EXPECT_EQ(selectedIds(), QStringList { "caring" });
+    EXPECT_TRUE(accessible->state().selected);
+}
+
+TEST_F(CharacterDashboardTest, PreviewHandsTheStoreAPreviewAndUseOpensTheEditor)
+{
+    ViewState ui;
+    NoSheets sheets;
+    PageContext context { store, ui, sheets, services.services };
+    std::unique_ptr<QWidget> created(createCharacterPage(context));
+    auto *dashboard = qobject_cast<CharacterDashboard *>(created.get());
+    ASSERT_NE(dashboard, nullptr);
+    created->resize(1040, 2400);
+    created->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(created.get()));
+    ReactionCard *water = nullptr;
+    for (ReactionCard *card : dashboard->cards()) {
+        if (card->reaction().id == "water")
+            water = card;
+    }
+    ASSERT_NE(water, nullptr);
+
+    QTest::mouseClick(water->previewButton(), Qt::LeftButton);
+    ASSERT_EQ(store.previewed.size(), 1);
+    EXPECT_EQ(store.previewed[0].reactionID, "water");
+    EXPECT_EQ(store.previewed[0].messageKey, KelvoMessage::preview);
+    EXPECT_EQ(store.previewed[0].outcome, "Delivered");
+    EXPECT_FALSE(water->isSelected()) << "a preview does not select";
+    EXPECT_FALSE(ui.editing);
+
+    QTest::mouseClick(water->useButton(), Qt::LeftButton);
+    EXPECT_TRUE(water->isSelected());
+    ASSERT_TRUE(ui.editing);
+    EXPECT_EQ(ui.editing->reactionID, "water");
+    EXPECT_EQ(ui.editing->emotion, water->reaction().emotion);
+    EXPECT_EQ(ui.editing->hour, 13);
+    EXPECT_TRUE(store.state.reminders.isEmpty()) << "nothing is saved before the editor saves";
+    EXPECT_EQ(water->useButton()->accessibleName(), "Use " + water->reaction().title);
+}
+
+TEST_F(CharacterDashboardTest, RefreshOnlyReplacesTheStatusAndTheFailureLineShowsAlone)
+{
+    CharacterDashboard &dashboard = open();
+    EXPECT_FALSE(dashboard.libraryStatus()->isVisible());
+    EXPECT_FALSE(dashboard.companionPicker()->isVisible()) << "no characters installed";
+
+    library->setStatus("Couldn’t refresh characters: <b>Service</b> unavailable (503).");
+    EXPECT_TRUE(dashboard.libraryStatus()->isVisible());
+    EXPECT_EQ(dashboard.libraryStatus()->text(),
+        "Couldn’t refresh characters: <b>Service</b> unavailable (503).");
+
+    QTest::mouseClick(dashboard.refreshButton(), Qt::LeftButton);
+    EXPECT_EQ(
+        library->status(), "All 35 reactions and their voices are included in your download.");
+    EXPECT_FALSE(dashboard.libraryStatus()->isVisible());
+    EXPECT_FALSE(library->busy()) << "the page's refresh starts no sync";
+}
+
+TEST_F(CharacterDashboardTest, WhileTheLibrarySyncsBothRefreshButtonsWait)
+{
+    TestTls::TlsTestServer server;
+    ASSERT_TRUE(server.start());
+    server.setHandler([](const TestTls::Request &) {
+        TestTls::Reply reply = TestTls::Reply::ok("{}", "application/json");
+        reply.action = TestTls::Reply::Action::Stall;
+        return reply;
+    });
+    library = std::make_unique<CharacterLibrary>(
+        CharacterLibrary::Setup { ServiceConfig { server.origin(), "", "" },
+            folder.filePath("data"), folder.filePath("K.ini") });
+    library->client().setSslConfiguration(server.clientConfiguration());
+    CharacterDashboard &dashboard = open();
+    CharacterLibraryPicker picker(*library);
+    picker.show();
+    EXPECT_EQ(picker.companion()->count(), 1);
+    EXPECT_EQ(picker.companion()->itemText(0), "Vodo · Original");
+
+    QTest::mouseClick(picker.refreshButton(), Qt::LeftButton);
+    ASSERT_TRUE(library->busy());
+    EXPECT_EQ(picker.refreshButton()->text(), "Refreshing…");
+    EXPECT_FALSE(picker.refreshButton()->isEnabled());
+    EXPECT_EQ(dashboard.refreshButton()->text(), "Refreshing…");
+    EXPECT_FALSE(dashboard.refreshButton()->isEnabled());
+    QTest::mouseClick(dashboard.refreshButton(), Qt::LeftButton);
+    EXPECT_TRUE(library->busy());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == 1; }, 10000));
+    library.reset(); // abandons the stalled transfer
+}
+
+TEST_F(CharacterDashboardTest, OneTimerAnimatesOnlyTheCardsOnScreen)
+{
+    CharacterDashboard &dashboard = open();
+    EXPECT_TRUE(dashboard.animating());
+    for (ReactionCard *card : dashboard.cards())
+        EXPECT_FALSE(card->stage()->timerActive()) << "no timer of their own";
+
+    // The clock stands still: each card on screen is drawn once, the others not at all.
+    // One card a tick, in turn.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dashboard.framesPainted() > 0; }, 2000));
+    EXPECT_EQ(dashboard.lastFramePainted(), CharacterDashboard::kCardsPerFrame);
+    QTest::qWait(800);
+    const qint64 onScreen = dashboard.framesPainted();
+    EXPECT_GE(onScreen, 4);
+    EXPECT_LT(onScreen, 35);
+
+    // Scrolled to the end, the cards coming into view start moving.
+    scroll.verticalScrollBar()->setValue(scroll.verticalScrollBar()->maximum());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dashboard.framesPainted() > onScreen; }, 2000));
+    QTest::qWait(800);
+    EXPECT_LT(dashboard.framesPainted(), 35) << "cards never on screen were never drawn";
+
+    // Time moves on: only cards whose scene moved are drawn again.
+    const qint64 before = dashboard.framesPainted();
+    services.clock.advance(1.3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dashboard.framesPainted() > before; }, 2000));
+
+    dashboard.hidden();
+    EXPECT_FALSE(dashboard.animating());
+    dashboard.shown();
+    EXPECT_TRUE(dashboard.animating());
+    store.state.preferences.animateCharacter = false;
+    store.publish();
+    dashboard.refresh();
+    EXPECT_FALSE(dashboard.animating()) << "animation turned off in the preferences";
+    for (ReactionCard *card : dashboard.cards())
+        EXPECT_FALSE(card->stage()->animated());
+}

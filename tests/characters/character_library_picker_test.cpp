@@ -1,0 +1,160 @@
+#include "characters/character_dashboard.h"
+#include "characters/character_library_picker.h"
+#include "characters/core/character_library.h"
+#include "characters/elided_line.h"
+#include "characters_core/character_service_fixture.h"
+#include "support/fake_window_store.h"
+#include "support/test_page_services.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// The picker and the page over one library talking to the character service over TLS.
+class CharacterLibraryPickerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(service.start());
+        under = std::make_unique<LibraryUnderTest>(service);
+    }
+
+    void refreshAndWait(CharacterLibraryPicker &picker)
+    {
+        QTest::mouseClick(picker.refreshButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !library().busy(); }, 20000));
+    }
+
+    CharacterLibrary &library() { return *under->library; }
+
+    CharacterService service;
+    std::unique_ptr<LibraryUnderTest> under;
+    FakeWindowStore store;
+    TestPageServices services;
+};
+
+QStringList options(const QComboBox *box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
+}
+
+} // namespace
+
+TEST_F(CharacterLibraryPickerTest, RefreshSyncsAndOffersTheNewCharacters)
+{
+    const auto robin = CharacterService::character("0123456789abcdef01234567", "Robin", 40);
+    service.publish({ robin });
+    CharacterLibraryPicker picker(library());
+    picker.resize(600, 120);
+    picker.show();
+    CharacterDashboard page(store, &library(), services.services, {});
+    EXPECT_EQ(options(picker.companion()), QStringList { "Vodo · Original" });
+    EXPECT_EQ(picker.status()->text(), CharacterLibrary::kInitialStatus);
+    EXPECT_FALSE(page.companionPicker()->parentWidget()->isVisibleTo(&page));
+
+    QTest::mouseClick(picker.refreshButton(), Qt::LeftButton);
+    EXPECT_TRUE(library().busy()) << "the picker's refresh starts a sync";
+    EXPECT_EQ(picker.refreshButton()->text(), "Refreshing…");
+    EXPECT_FALSE(picker.refreshButton()->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !library().busy(); }, 20000));
+
+    EXPECT_EQ(picker.refreshButton()->text(), "Refresh characters");
+    EXPECT_TRUE(picker.refreshButton()->isEnabled());
+    EXPECT_EQ(picker.status()->text(), "Library up to date · 2 characters");
+    EXPECT_EQ(options(picker.companion()), (QStringList { "Vodo · Original", "Robin" }));
+
+    // The page's own picker offers the same characters under the page's names.
+    EXPECT_TRUE(page.companionPicker()->parentWidget()->isVisibleTo(&page));
+    EXPECT_EQ(options(page.companionPicker()), (QStringList { "Kelvo", "Robin" }));
+    EXPECT_EQ(page.companionPicker()->currentText(), "Kelvo");
+
+    // Choosing in one picker selects for both, and the page greets the new companion.
+    QTest::keyClick(picker.companion(), Qt::Key_Down);
+    EXPECT_EQ(library().selected(), robin.id);
+    EXPECT_EQ(page.companionPicker()->currentText(), "Robin");
+    EXPECT_EQ(page.heading()->text(), "Meet Robin.");
+
+    // The character leaves the service: the next sync falls back to the built-in one.
+    service.publish({});
+    refreshAndWait(picker);
+    EXPECT_EQ(library().selected(), "bundled");
+    EXPECT_EQ(picker.companion()->currentText(), "Vodo · Original");
+    EXPECT_EQ(page.heading()->text(), "Meet Kelvo.");
+}
+
+TEST_F(CharacterLibraryPickerTest, AFailedRefreshShowsTheServersSentenceAsPlainTextElided)
+{
+    const QString detail = "<b>Slow down</b> " + QString(300, u'x');
+    service.intercept = [&](const TestTls::Request &) -> std::optional<TestTls::Reply> {
+        return TestTls::Reply::withStatus(429,
+            QJsonDocument(QJsonObject { { "detail", detail } }).toJson(QJsonDocument::Compact),
+            "application/json");
+    };
+    CharacterLibraryPicker picker(library());
+    picker.resize(600, 120);
+    picker.show();
+    QScrollArea scroll;
+    auto &page = *new CharacterDashboard(store, &library(), services.services, {});
+    scroll.setWidgetResizable(true);
+    scroll.setWidget(&page); // owns it
+    scroll.resize(1040, 760);
+    scroll.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scroll));
+    const int pageWidth = page.width();
+
+    refreshAndWait(picker);
+
+    const QString sentence = "Couldn’t refresh characters: " + detail;
+    EXPECT_EQ(library().status(), sentence);
+    EXPECT_EQ(picker.refreshButton()->text(), "Refresh characters");
+    for (ElidedLine *line : { picker.status(), page.libraryStatus() }) {
+        ASSERT_TRUE(line->isVisible());
+        EXPECT_EQ(line->text(), sentence) << "markup stays text";
+        EXPECT_EQ(line->toolTip(), sentence);
+        EXPECT_TRUE(line->shownText().endsWith(u'…'));
+        EXPECT_LE(line->width(), line->parentWidget()->width());
+    }
+    EXPECT_EQ(page.width(), pageWidth) << "a long sentence never widens the page";
+}
+
+TEST_F(CharacterLibraryPickerTest, ALongNameNeverWidensThePage)
+{
+    const QString name = QString(300, u'W');
+    const auto wide = CharacterService::character("0123456789abcdef01234567", name, 90);
+    service.publish({ wide });
+    CharacterLibraryPicker picker(library());
+    picker.resize(600, 120);
+    picker.show();
+    QScrollArea scroll;
+    auto &page = *new CharacterDashboard(store, &library(), services.services, {});
+    scroll.setWidgetResizable(true);
+    scroll.setWidget(&page); // owns it
+    scroll.resize(1040, 760);
+    scroll.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scroll));
+    const int pageWidth = page.width();
+    refreshAndWait(picker);
+
+    QTest::keyClick(page.companionPicker(), Qt::Key_Down);
+    ASSERT_EQ(library().selected(), wide.id);
+    QApplication::processEvents();
+    EXPECT_EQ(page.heading()->text(), "Meet " + name + ".");
+    EXPECT_TRUE(page.heading()->shownText().endsWith(u'…'));
+    EXPECT_LE(page.companionPicker()->width(), 280);
+    EXPECT_LE(picker.companion()->width(), 280);
+    EXPECT_EQ(page.width(), pageWidth);
+    EXPECT_LE(picker.sizeHint().width(), 600);
+}

@@ -1,0 +1,115 @@
+#include "app/store_fixture.h"
+#include "app/store_window.h"
+#include "characters/character_dashboard.h"
+#include "characters/core/character_library.h"
+#include "characters/reaction_card.h"
+#include "mainwindow/main_view.h"
+#include "platform/linux/qt_image_decoder.h"
+#include "reminders/reminder_editor.h"
+#include "support/test_page_services.h"
+#include "ui/shape_button.h"
+#include "ui/view_state.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+// The Character page in the main window over the real store, as a user reaches it.
+class CharacterPageWindowTest : public StoreTest
+{
+protected:
+    CharacterDashboard *openPage(MainView &view)
+    {
+        view.resize(1280, 860);
+        view.show();
+        if (!QTest::qWaitForWindowExposed(&view))
+            return nullptr;
+        m_window->setPage(Page::character);
+        return qobject_cast<CharacterDashboard *>(view.currentPage());
+    }
+
+    static ReactionCard *card(CharacterDashboard &page, const QString &id)
+    {
+        for (ReactionCard *card : page.cards())
+            if (card->reaction().id == id)
+                return card;
+        return nullptr;
+    }
+
+    QtImageDecoder m_decoder;
+    QTemporaryDir m_libraryDir;
+    CharacterLibrary m_library { CharacterLibrary::Setup { std::nullopt,
+        m_libraryDir.filePath("data"), m_libraryDir.filePath("Kelvo.ini"), &m_decoder } };
+    std::unique_ptr<StoreWindow> m_window;
+};
+
+TEST_F(CharacterPageWindowTest, PreviewShowsTheReactionAndRecordsNothing)
+{
+    SavedState state = readyDocument(1);
+    state.preferences.sound = false;
+    Store &store = storeWith(state);
+    m_window = std::make_unique<StoreWindow>(store, m_clock);
+    TestPageServices services;
+    services.services.characters = &m_library;
+    MainView view(*m_window, services.services);
+    CharacterDashboard *page = openPage(view);
+    ASSERT_NE(page, nullptr);
+    const auto document = store.data().encode();
+    const QByteArray file = fileBytes();
+    m_audio->clear();
+
+    ReactionCard *water = card(*page, "water");
+    ASSERT_NE(water, nullptr);
+    QTest::mouseClick(water->previewButton(), Qt::LeftButton);
+
+    ASSERT_TRUE(store.active());
+    EXPECT_TRUE(store.previewing());
+    EXPECT_EQ(store.active()->reactionID, "water");
+    EXPECT_EQ(store.active()->messageKey, KelvoMessage::preview);
+    ASSERT_EQ(m_shown.size(), 1) << "shown at the notch";
+    EXPECT_EQ(m_audio->played().size(), 1) << "heard even with sounds off";
+    EXPECT_EQ(store.data().encode(), document) << "nothing recorded or rescheduled";
+    EXPECT_EQ(fileBytes(), file);
+    EXPECT_FALSE(water->isSelected()) << "a preview does not select";
+
+    // The window closed: the page's one animation timer stops until it returns.
+    EXPECT_TRUE(page->animating());
+    view.setOnScreen(false);
+    EXPECT_FALSE(page->animating());
+    view.setOnScreen(true);
+    EXPECT_TRUE(page->animating());
+}
+
+TEST_F(CharacterPageWindowTest, UseOpensTheEditorOnANewReminderWithTheReaction)
+{
+    Store &store = storeWith(readyDocument(1));
+    m_window = std::make_unique<StoreWindow>(store, m_clock);
+    TestPageServices services;
+    services.services.characters = &m_library;
+    MainView view(*m_window, services.services);
+    CharacterDashboard *page = openPage(view);
+    ASSERT_NE(page, nullptr);
+    const auto document = store.data().encode();
+    QList<QUuid> ids;
+    for (const Reminder &reminder : store.data().reminders)
+        ids << reminder.id;
+    const QByteArray file = fileBytes();
+
+    ReactionCard *grateful = card(*page, "grateful");
+    ASSERT_NE(grateful, nullptr);
+    QTest::mouseClick(grateful->useButton(), Qt::LeftButton);
+
+    auto *editor = qobject_cast<ReminderEditor *>(view.reminderEditor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->reminder().reactionID, "grateful");
+    EXPECT_EQ(editor->reminder().emotion, grateful->reaction().emotion);
+    EXPECT_TRUE(editor->reminder().title.isEmpty());
+    EXPECT_FALSE(ids.contains(editor->reminder().id)) << "a new reminder";
+    EXPECT_TRUE(grateful->isSelected());
+    EXPECT_EQ(store.data().encode(), document) << "nothing is saved before the editor saves";
+    EXPECT_EQ(fileBytes(), file);
+
+    editor->reject();
+    EXPECT_FALSE(view.ui().editing);
+    EXPECT_EQ(store.data().encode(), document);
+}

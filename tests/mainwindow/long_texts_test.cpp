@@ -1,0 +1,119 @@
+// Text from the user never widens a page: every page of the window laid out at the
+// window's size with very long titles, a very long name and one long unbroken word.
+#include <QApplication>
+#include <QLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "mainwindow/main_view.h"
+#include "mainwindow/sidebar.h"
+#include "support/fake_window_store.h"
+
+namespace
+{
+
+QString longWords(int length)
+{
+    const QString word = QStringLiteral("remember to stretch and breathe ");
+    QString text;
+    while (text.size() < length)
+        text += word;
+    return text.left(length);
+}
+
+QString longWord(int length)
+{
+    return QString(length, QLatin1Char('w'));
+}
+
+void fillWithLongTexts(FakeWindowStore &store)
+{
+    SavedState &state = store.state;
+    state.preferences.name = longWords(300);
+    const Instant now = store.nowValue;
+    Reminder words;
+    words.title = longWords(300);
+    words.message = longWord(300);
+    words.nextFire = now + 600;
+    Reminder word;
+    word.title = longWord(300);
+    word.message = longWords(300);
+    word.scheduleKind = QStringLiteral("clock");
+    word.hour = 10;
+    word.minute = 0;
+    word.nextFire = now + 1800;
+    state.reminders = { words, word };
+    DailyPriority task;
+    task.title = longWord(300);
+    task.detail = longWords(300);
+    task.day = now;
+    DailyPriority other;
+    other.title = longWords(300);
+    other.day = now;
+    state.dailyPriorities = QList<DailyPriority> { task, other };
+    JournalEntry entry;
+    entry.day = now;
+    entry.text = longWord(300) + QLatin1Char(' ') + longWords(300);
+    state.journalEntries = QList<JournalEntry> { entry };
+}
+
+// How far the widest content of `root` reaches past the room it has: the window's own
+// minimum width, a page that is wider than its place, or a scroll area's content that is
+// wider than its viewport.
+QStringList overflows(MainView &view, int windowWidth)
+{
+    QStringList found;
+    if (view.minimumSizeHint().width() > windowWidth)
+        found << QStringLiteral("window minimum %1").arg(view.minimumSizeHint().width());
+    if (view.width() > windowWidth)
+        found << QStringLiteral("window width %1").arg(view.width());
+    QWidget *page = view.currentPage();
+    for (QScrollArea *area : view.findChildren<QScrollArea *>()) {
+        if (!area->isVisibleTo(&view) || !area->widget())
+            continue;
+        const int room = area->viewport()->width();
+        const int content = area->widget()->width();
+        if (content > room || area->horizontalScrollBar()->maximum() > 0)
+            found << QStringLiteral("%1: content %2 in %3")
+                         .arg(area->widget()->metaObject()->className())
+                         .arg(content)
+                         .arg(room);
+    }
+    if (page) {
+        const int right = page->mapTo(&view, QPoint(page->width(), 0)).x();
+        if (right > windowWidth)
+            found << QStringLiteral("page reaches %1").arg(right);
+    }
+    return found;
+}
+
+TEST(LongTextsTest, NoPageIsWidenedByItsTexts)
+{
+    constexpr int kWidth = 1280;
+    FakeWindowStore store;
+    fillWithLongTexts(store);
+    MainView view(store, store.services);
+    view.resize(kWidth, 860);
+    view.show();
+    QApplication::processEvents();
+
+    auto check = [&](const QString &name) {
+        QApplication::processEvents();
+        view.layout()->activate();
+        QApplication::processEvents();
+        EXPECT_EQ(overflows(view, kWidth).join(QStringLiteral("; ")).toStdString(), "")
+            << name.toStdString();
+    };
+    for (SidebarRow *row : view.sidebar()->rows()) {
+        QTest::mouseClick(row, Qt::LeftButton);
+        check(row->accessibleName());
+    }
+    // Focus has no row of its own: the Today page's focus card leads there.
+    store.setPage(Page::focus);
+    check(QStringLiteral("Focus"));
+}
+
+} // namespace

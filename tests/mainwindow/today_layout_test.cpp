@@ -1,0 +1,54 @@
+// The Today page's header and progress card as laid out at several window sizes.
+#include <QApplication>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include "mainwindow/companion_compositions.h"
+#include "ui/card.h"
+#include "mainwindow/main_view.h"
+#include "mainwindow/today_page.h"
+#include "support/fake_window_store.h"
+#include "ui/dashboard_art.h"
+
+namespace
+{
+
+TEST(TodayLayoutTest, CompanionRestsOnTheCardAndTheNameIsShortened)
+{
+    for (const int width : { 1280, 1100, 900 }) {
+        SCOPED_TRACE(width);
+        FakeWindowStore store;
+        store.state.preferences.name = QStringLiteral("Asha ").repeated(60).trimmed();
+        MainView view(store, store.services);
+        view.resize(width, 860);
+        view.show();
+        QApplication::processEvents();
+        auto *today = qobject_cast<TodayPage *>(view.currentPage());
+        ASSERT_NE(today, nullptr);
+        QWidget *companion = today->progressCompanion();
+        QWidget *card = today->progressCard();
+        const QRect cardBox(card->mapTo(today, QPoint(0, 0)), card->size());
+        // The picture's open base rests on the card's 1 px top border, never across it.
+        EXPECT_EQ(companion->geometry().bottom(), cardBox.top());
+        EXPECT_LE(companion->geometry().right(), cardBox.right());
+
+        QLabel *greeting = today->greetingLabel();
+        EXPECT_LE(greeting->sizeHint().width(), greeting->width());
+        EXPECT_LE(greeting->mapTo(today, QPoint(greeting->width(), 0)).x(),
+            companion->geometry().left() + 3); // where the note's row begins
+        EXPECT_TRUE(greeting->toolTip().endsWith(QStringLiteral("Asha Asha")));
+        EXPECT_TRUE(greeting->accessibleName().endsWith(QStringLiteral("Asha Asha")));
+    }
+}
+
+TEST(TodayLayoutTest, ProgressNoteKeepsItsThreeLines)
+{
+    const QString note = ProgressCardCompanion::noteText();
+    ASSERT_EQ(note.count(QLatin1Char('\n')), 2);
+    // As tall as three lines that never wrap.
+    EXPECT_EQ(DashboardArt::noteHeight(note, ProgressCardCompanion::noteWidth()),
+        DashboardArt::noteHeight(QStringLiteral("a\nb\nc"), 400));
+}
+
+} // namespace

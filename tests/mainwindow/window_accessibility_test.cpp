@@ -1,0 +1,179 @@
+// The window shell through the interfaces a screen reader uses, and the sidebar's
+// keyboard focus as a user sees it.
+#include <QAccessible>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "mainwindow/main_view.h"
+#include "mainwindow/sidebar.h"
+#include "mainwindow/today_page.h"
+#include "support/fake_window_store.h"
+#include "ui/menu_button.h"
+#include "ui/shape_button.h"
+
+namespace
+{
+
+QAccessibleInterface *accessible(QObject *object)
+{
+    return object ? QAccessible::queryAccessibleInterface(object) : nullptr;
+}
+
+SidebarRow *row(MainView &view, Page page)
+{
+    for (SidebarRow *r : view.sidebar()->rows())
+        if (r->page() == page)
+            return r;
+    return nullptr;
+}
+
+struct Window {
+    explicit Window(FakeWindowStore &store)
+        : view(store, store.services)
+    {
+        view.resize(1280, 860);
+        view.show();
+        QApplication::processEvents();
+    }
+    MainView view;
+};
+
+TEST(WindowAccessibilityTest, SidebarRowsSelectTheirPageThroughTheDefaultAction)
+{
+    FakeWindowStore store;
+    Window window(store);
+    for (Page page : { Page::reminders, Page::journal, Page::settings, Page::today }) {
+        SidebarRow *target = row(window.view, page);
+        ASSERT_NE(target, nullptr);
+        QAccessibleInterface *iface = accessible(target);
+        EXPECT_EQ(iface->role(), QAccessible::PageTab);
+        const QString action = iface->actionInterface()->actionNames().value(0);
+        EXPECT_EQ(action, QAccessibleActionInterface::pressAction());
+        iface->actionInterface()->doAction(action);
+        QApplication::processEvents();
+        EXPECT_EQ(store.pageValue, page) << target->accessibleName().toStdString();
+        for (SidebarRow *other : window.view.sidebar()->rows()) {
+            const QAccessible::State state = accessible(other)->state();
+            EXPECT_TRUE(state.selectable);
+            EXPECT_EQ(bool(state.selected), other == target)
+                << other->accessibleName().toStdString();
+        }
+    }
+}
+
+TEST(WindowAccessibilityTest, SidebarFocusFollowsTheSelectionAndIsNoFill)
+{
+    FakeWindowStore store;
+    Window window(store);
+    SidebarRow *today = row(window.view, Page::today);
+    SidebarRow *reminders = row(window.view, Page::reminders);
+    SidebarRow *journal = row(window.view, Page::journal);
+    QApplication::setActiveWindow(&window.view);
+    today->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(today->hasFocus());
+
+    QTest::mouseClick(reminders, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(store.pageValue, Page::reminders);
+    EXPECT_TRUE(reminders->hasFocus());
+    // Today now looks like any other row that is neither chosen, hovered nor focused.
+    const QImage left = today->grab().toImage();
+    const QImage plain = journal->grab().toImage();
+    for (const QPoint at : { QPoint(6, 24), QPoint(today->width() - 8, 24) })
+        EXPECT_EQ(left.pixelColor(at), plain.pixelColor(at)) << at.x();
+
+    // Tab reaches the selected row only; Up and Down move the selection and focus with it.
+    for (SidebarRow *r : window.view.sidebar()->rows())
+        EXPECT_EQ(r->focusPolicy() == Qt::NoFocus, r != reminders)
+            << r->accessibleName().toStdString();
+    QTest::keyClick(reminders, Qt::Key_Down);
+    QApplication::processEvents();
+    SidebarRow *character = row(window.view, Page::character);
+    EXPECT_EQ(store.pageValue, Page::character);
+    EXPECT_TRUE(character->hasFocus());
+    QTest::keyClick(character, Qt::Key_Up);
+    QTest::keyClick(reminders, Qt::Key_Up);
+    QApplication::processEvents();
+    EXPECT_EQ(store.pageValue, Page::today);
+    EXPECT_TRUE(today->hasFocus());
+}
+
+TEST(WindowAccessibilityTest, MenuButtonsOpenTheirMenusThroughShowMenu)
+{
+    FakeWindowStore store;
+    DailyPriority task;
+    task.title = QStringLiteral("Call the bank");
+    task.day = store.nowValue;
+    store.state.dailyPriorities = QList<DailyPriority> { task };
+    Window window(store);
+    auto *today = qobject_cast<TodayPage *>(window.view.currentPage());
+    ASSERT_NE(today, nullptr);
+    QList<MenuButton *> buttons { window.view.pauseMenu() };
+    for (const QString &name :
+        { QStringLiteral("Update progress"), QStringLiteral("Actions for Call the bank") }) {
+        MenuButton *found = nullptr;
+        for (MenuButton *b : today->findChildren<MenuButton *>())
+            if (b->accessibleName() == name)
+                found = b;
+        ASSERT_NE(found, nullptr) << name.toStdString();
+        buttons << found;
+    }
+    for (MenuButton *button : buttons) {
+        SCOPED_TRACE(button->accessibleName().toStdString());
+        QAccessibleInterface *iface = accessible(button);
+        ASSERT_EQ(iface->childCount(), 1);
+        EXPECT_EQ(iface->child(0)->object(), button->menu());
+        iface->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+        EXPECT_TRUE(button->menu()->isVisible());
+        EXPECT_GT(iface->child(0)->childCount(), 0);
+        button->menu()->close();
+    }
+}
+
+TEST(WindowAccessibilityTest, PauseEntryChosenThroughTheMenuTree)
+{
+    FakeWindowStore store("Europe/London");
+    Window window(store);
+    store.clock = utcInstant("2026-06-01T10:00:00");
+    QAccessibleInterface *pause = accessible(window.view.pauseMenu());
+    pause->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    QAccessibleInterface *menu = pause->child(0);
+    QAccessibleInterface *hour = nullptr;
+    for (int i = 0; i < menu->childCount(); ++i)
+        if (menu->child(i)->text(QAccessible::Name) == QStringLiteral("Pause for an hour"))
+            hour = menu->child(i);
+    ASSERT_NE(hour, nullptr);
+    hour->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QApplication::processEvents();
+    EXPECT_EQ(store.pausedUntil, utcInstant("2026-06-01T11:00:00"));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(WindowAccessibilityTest, FocusLengthChipsReportSelectionAsAState)
+{
+    FakeWindowStore store;
+    Window window(store);
+    auto chip = [&](const QString &text) -> ShapeButton * {
+        for (ShapeButton *button : window.view.currentPage()->findChildren<ShapeButton *>())
+            if (button->text() == text && button->isVisibleTo(&window.view))
+                return button;
+        return nullptr;
+    };
+    ShapeButton *fifteen = chip(QStringLiteral("15 min"));
+    ShapeButton *fifty = chip(QStringLiteral("50 min"));
+    ASSERT_TRUE(fifteen && fifty);
+    accessible(fifty)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QApplication::processEvents();
+    EXPECT_TRUE(accessible(fifty)->state().selected);
+    EXPECT_FALSE(accessible(fifteen)->state().selected);
+    EXPECT_TRUE(accessible(fifty)->text(QAccessible::Description).isEmpty());
+}
+
+} // namespace

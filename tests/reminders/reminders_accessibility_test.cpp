@@ -1,0 +1,304 @@
+// The Reminders page and the editor driven through the interfaces a screen reader uses
+// (queryAccessibleInterface needs no active bridge in Qt 6.4).
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
+#include "app/store_fixture.h"
+#include "app/store_window.h"
+#include "reminders/reminder_editor.h"
+#include "reminders/reminders_dashboard.h"
+#include "reminders/reminders_widgets.h"
+#include "ui/menu_button.h"
+#include "ui/shape_button.h"
+#include "ui/switch_control.h"
+
+namespace
+{
+
+template <typename T> T *named(QWidget *root, const QString &accessibleName)
+{
+    for (T *child : root->findChildren<T *>())
+        if (child->accessibleName() == accessibleName)
+            return child;
+    return nullptr;
+}
+
+QAccessibleInterface *accessible(QObject *object)
+{
+    return object ? QAccessible::queryAccessibleInterface(object) : nullptr;
+}
+
+void act(QObject *object, const QString &action)
+{
+    QAccessibleInterface *iface = accessible(object);
+    ASSERT_NE(iface, nullptr);
+    ASSERT_NE(iface->actionInterface(), nullptr);
+    ASSERT_TRUE(iface->actionInterface()->actionNames().contains(action))
+        << action.toStdString() << " of "
+        << iface->actionInterface()->actionNames().join(QLatin1Char(',')).toStdString();
+    iface->actionInterface()->doAction(action);
+}
+
+class RemindersAccessibilityTest : public StoreTest
+{
+protected:
+    StoreWindow &window()
+    {
+        SavedState state = readyDocument(0);
+        Reminder own;
+        own.title = QStringLiteral("Stand up");
+        own.minutes = 30;
+        own.nextFire = m_clock->now() + 600;
+        state.reminders.append(own);
+        m_id = own.id;
+        m_window = std::make_unique<StoreWindow>(storeWith(state), m_clock);
+        return *m_window;
+    }
+
+    const Reminder *stored() const
+    {
+        for (const Reminder &r : m_window->data().reminders)
+            if (r.id == m_id)
+                return &r;
+        return nullptr;
+    }
+
+    std::unique_ptr<ReminderEditor> editor(const Reminder &reminder)
+    {
+        if (!m_window)
+            window();
+        auto sheet = std::make_unique<ReminderEditor>(
+            reminder, *m_window, [this](const Reminder &r) { m_saved.append(r); });
+        sheet->show();
+        QApplication::processEvents();
+        return sheet;
+    }
+
+    std::unique_ptr<StoreWindow> m_window;
+    QUuid m_id;
+    QList<Reminder> m_saved;
+};
+
+TEST_F(RemindersAccessibilityTest, RowSwitchTogglesAndSaves)
+{
+    StoreWindow &store = window();
+    RemindersDashboard page(store, {}, {});
+    QObject::connect(&store, &WindowStore::changed, &page, &RemindersDashboard::refresh);
+    page.resize(1000, 1400);
+    page.show();
+    auto *toggle = named<SwitchControl>(&page, QStringLiteral("Enable Stand up"));
+    ASSERT_NE(toggle, nullptr);
+    ASSERT_TRUE(toggle->isChecked());
+
+    act(toggle, QAccessibleActionInterface::toggleAction());
+    QApplication::processEvents();
+    ASSERT_NE(stored(), nullptr);
+    EXPECT_FALSE(stored()->enabled);
+    // Still off after the page redrew from the store.
+    page.refresh();
+    EXPECT_FALSE(accessible(toggle)->state().checked);
+
+    act(toggle, QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(stored()->enabled);
+    EXPECT_TRUE(accessible(toggle)->state().checked);
+}
+
+TEST_F(RemindersAccessibilityTest, OptionsMenuOpensThroughShowMenu)
+{
+    StoreWindow &store = window();
+    RemindersDashboard page(store, {}, {});
+    page.resize(1000, 1400);
+    page.show();
+    auto *options = named<MenuButton>(&page, QStringLiteral("Options for Stand up"));
+    ASSERT_NE(options, nullptr);
+    QAccessibleInterface *iface = accessible(options);
+    ASSERT_EQ(iface->childCount(), 1);
+    QStringList entries;
+    for (int i = 0; i < iface->child(0)->childCount(); ++i)
+        entries << iface->child(0)->child(i)->text(QAccessible::Name);
+    EXPECT_EQ(entries, (QStringList { "Preview", "Edit reminder", "Delete reminder" }));
+    act(options, QAccessibleActionInterface::showMenuAction());
+    EXPECT_TRUE(options->menu()->isVisible());
+    options->menu()->close();
+}
+
+TEST_F(RemindersAccessibilityTest, EnabledSwitchSavesWhatItShows)
+{
+    Reminder r;
+    r.title = QStringLiteral("Water");
+    auto sheet = editor(r);
+    auto *enabled = named<SwitchControl>(sheet.get(), QStringLiteral("Enabled"));
+    ASSERT_NE(enabled, nullptr);
+    act(enabled, QAccessibleActionInterface::toggleAction());
+    EXPECT_FALSE(accessible(enabled)->state().checked);
+    act(sheet->findChild<QPushButton *>(QStringLiteral("saveReminder")),
+        QAccessibleActionInterface::pressAction());
+    // A push button's press is an animated click: it lands a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_saved.isEmpty(); }, 2000));
+    ASSERT_EQ(m_saved.size(), 1);
+    EXPECT_FALSE(m_saved.first().enabled);
+}
+
+TEST_F(RemindersAccessibilityTest, NameSetThroughTheTextInterfacesEnablesSave)
+{
+    struct Case {
+        const char *name;
+        std::function<void(QAccessibleInterface *)> set;
+    };
+    const QString title = QStringLiteral("Drink water");
+    const Case cases[] = {
+        { "value", [&](QAccessibleInterface *i) { i->setText(QAccessible::Value, title); } },
+        { "insert",
+            [&](QAccessibleInterface *i) { i->editableTextInterface()->insertText(0, title); } },
+        { "replace",
+            [&](QAccessibleInterface *i) {
+                i->editableTextInterface()->replaceText(
+                    0, i->textInterface()->characterCount(), title);
+            } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_saved.clear();
+        auto sheet = editor(Reminder {});
+        auto *name = named<QLineEdit>(sheet.get(), QStringLiteral("Reminder name"));
+        auto *save = sheet->findChild<QPushButton *>(QStringLiteral("saveReminder"));
+        ASSERT_NE(name, nullptr);
+        ASSERT_FALSE(save->isEnabled());
+        QAccessibleInterface *iface = accessible(name);
+        ASSERT_NE(iface->editableTextInterface(), nullptr);
+        c.set(iface);
+        EXPECT_TRUE(save->isEnabled());
+        act(save, QAccessibleActionInterface::pressAction());
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !m_saved.isEmpty(); }, 2000));
+        ASSERT_EQ(m_saved.size(), 1);
+        EXPECT_EQ(m_saved.first().title, title);
+    }
+}
+
+TEST_F(RemindersAccessibilityTest, PickersAreNamedByTheirLabels)
+{
+    Reminder clock;
+    clock.title = QStringLiteral("Clock");
+    clock.scheduleKind = QStringLiteral("clock");
+    clock.hour = 9;
+    clock.minute = 0;
+    Reminder interval;
+    interval.title = QStringLiteral("Interval");
+    interval.minutes = 45;
+    const struct {
+        Reminder reminder;
+        QString picker;
+        QString label;
+    } cases[] = {
+        { clock, QStringLiteral("Reminder category"), QStringLiteral("Category") },
+        { clock, QStringLiteral("Repeat"), QStringLiteral("Repeat") },
+        { interval, QStringLiteral("Interval"), QStringLiteral("Interval") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.picker.toStdString());
+        auto sheet = editor(c.reminder);
+        auto *box = named<QComboBox>(sheet.get(), c.picker);
+        ASSERT_NE(box, nullptr);
+        QStringList labels;
+        for (const auto &[label, relation] : accessible(box)->relations(QAccessible::Label))
+            labels << label->text(QAccessible::Name);
+        EXPECT_EQ(labels, QStringList { c.label });
+    }
+}
+
+TEST_F(RemindersAccessibilityTest, DaysReportSelectionAsAState)
+{
+    Reminder r;
+    r.title = QStringLiteral("Weekly");
+    r.scheduleKind = QStringLiteral("weekly");
+    r.hour = 9;
+    r.minute = 0;
+    r.weekdays = QList<qint64> { 2 }; // Monday
+    auto sheet = editor(r);
+    auto *monday = named<DayButton>(sheet.get(), QStringLiteral("Monday"));
+    auto *tuesday = named<DayButton>(sheet.get(), QStringLiteral("Tuesday"));
+    ASSERT_TRUE(monday && tuesday);
+    EXPECT_TRUE(accessible(monday)->state().selected);
+    EXPECT_TRUE(accessible(monday)->state().checked);
+    EXPECT_FALSE(accessible(tuesday)->state().selected);
+    EXPECT_TRUE(accessible(monday)->text(QAccessible::Description).isEmpty());
+
+    act(tuesday, QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(accessible(tuesday)->state().selected);
+    EXPECT_TRUE(sheet->reminder().selectedDays().contains(3));
+}
+
+TEST_F(RemindersAccessibilityTest, CloseButtonIsReachableByTab)
+{
+    auto sheet = editor(Reminder {});
+    QApplication::setActiveWindow(sheet.get());
+    auto *close = named<QAbstractButton>(sheet.get(), QStringLiteral("Close reminder editor"));
+    ASSERT_NE(close, nullptr);
+    bool reached = false;
+    for (int i = 0; i < 60 && !reached; ++i) {
+        QTest::keyClick(
+            QApplication::focusWidget() ? QApplication::focusWidget() : sheet.get(), Qt::Key_Tab);
+        reached = close->hasFocus();
+    }
+    EXPECT_TRUE(reached);
+    act(close, QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_TRUE(m_saved.isEmpty());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(ElidedLabelTest, CutsOnlyWhatDoesNotFit)
+{
+    const QString title = QStringLiteral("Drink water");
+    ElidedLabel label;
+    label.setFont(QFont(QStringLiteral("Comfortaa"), 16, QFont::Bold));
+    label.setText(title);
+    EXPECT_EQ(label.toolTip(), title);
+    label.resize(label.sizeHint());
+    EXPECT_EQ(label.shownText(), title);
+    label.resize(label.sizeHint().width() / 2, label.height());
+    EXPECT_TRUE(label.shownText().endsWith(QChar(0x2026)));
+    EXPECT_EQ(label.minimumSizeHint().width(), 0);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(RemindersAccessibilityTest, FilterTabsReportSelectionAsAState)
+{
+    StoreWindow &store = window();
+    RemindersDashboard page(store, {}, {});
+    page.resize(1000, 1400);
+    page.show();
+    auto tab = [&](const QString &prefix) -> ShapeButton * {
+        for (ShapeButton *button : page.findChildren<ShapeButton *>())
+            if (button->text().startsWith(prefix))
+                return button;
+        return nullptr;
+    };
+    ShapeButton *all = tab(QStringLiteral("All reminders"));
+    ShapeButton *mine = tab(QStringLiteral("My reminders ("));
+    ASSERT_TRUE(all && mine);
+    EXPECT_TRUE(accessible(all)->state().selected);
+    EXPECT_FALSE(accessible(mine)->state().selected);
+    act(mine, QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(accessible(all)->state().selected);
+    EXPECT_TRUE(accessible(mine)->state().selected);
+    EXPECT_TRUE(accessible(mine)->text(QAccessible::Description).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,53 @@
+#include "app/shell/window_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+static void PrintTo(const QRect &r, std::ostream *out)
+{
+    *out << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
+}
+
+TEST(WindowFrame, OpensInsideTheFreeAreaWhateverTheScreenOrTheSavedFrame)
+{
+    const QSize preferred(1280, 860);
+    const QRect large(0, 0, 1920, 1080);
+    const QRect small(0, 0, 640, 480);
+    const QRect belowPanel(0, 32, 640, 448); // a top panel takes 32
+    const QMargins titleBar(1, 30, 1, 1);
+    struct Case {
+        const char *name;
+        QRect available;
+        std::optional<QRect> saved;
+        QMargins decorations;
+        QRect expected;
+    } cases[] = {
+        { "large screen: centred", large, std::nullopt, {}, QRect(320, 110, 1280, 860) },
+        { "640 × 480: the whole screen, not (-320, -190)", small, std::nullopt, {}, small },
+        { "below a panel, with a title bar", belowPanel, std::nullopt, titleBar,
+            QRect(1, 62, 638, 417) },
+        { "a saved frame that fits stays", large, QRect(100, 50, 1200, 800), {},
+            QRect(100, 50, 1200, 800) },
+        { "a saved frame from a larger screen shrinks and moves in", small,
+            QRect(-320, -190, 1280, 860), {}, small },
+        { "a saved frame past the right edge moves left", large, QRect(1500, 600, 1280, 860), {},
+            QRect(640, 220, 1280, 860) },
+        { "a saved frame under the title bar's edge moves down", large, QRect(50, 10, 800, 600),
+            titleBar, QRect(50, 30, 800, 600) },
+    };
+    for (const Case &c : cases) {
+        const QRect frame = WindowFrame::fit(c.available, preferred, c.saved, c.decorations);
+        EXPECT_EQ(frame, c.expected) << c.name;
+        EXPECT_TRUE(c.available.contains(frame.marginsAdded(c.decorations))) << c.name;
+    }
+}
+
+TEST(WindowFrame, TheMinimumSizeNeverExceedsTheFreeArea)
+{
+    const QSize content(1120, 740);
+    EXPECT_EQ(WindowFrame::minimum(QRect(0, 0, 1920, 1080), content), content);
+    EXPECT_EQ(WindowFrame::minimum(QRect(0, 0, 640, 480), content), QSize(640, 480));
+    EXPECT_EQ(WindowFrame::minimum(QRect(0, 0, 640, 480), content, QMargins(1, 30, 1, 1)),
+        QSize(638, 449));
+}

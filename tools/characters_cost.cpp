@@ -1,0 +1,137 @@
+// What the Character page's animated cards cost against one animated companion at the
+// notch: CPU time of the process per hour of wall time, with the store's real one-second
+// tick and nothing due, in four phases: the window open on the page at the top and
+// scrolled to the middle of its 35 cards, the window hidden with one companion visit
+// animating at the notch, and the window hidden with nothing shown.
+// Run by hand: tools/characters_cost.sh
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "app/store.h"
+#include "app/store_window.h"
+#include "characters/character_dashboard.h"
+#include "characters/core/character_library.h"
+#include "companion/companion_view.h"
+#include "companion/notch_layout.h"
+#include "mainwindow/root_view.h"
+#include "model/character_reaction.h"
+#include "model/moment_factory.h"
+#include "platform/clock.h"
+#include "platform/idle_time.h"
+#include "platform/linux/qt_image_decoder.h"
+#include "platform/reduce_motion.h"
+#include "ui/page_context.h"
+#include "ui/theme.h"
+
+namespace
+{
+
+double cpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Runs the event loop for `seconds`; CPU seconds spent per hour of wall time.
+double measure(int seconds)
+{
+    const double before = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    // A local loop: quitting the application would close its windows.
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return (cpuSeconds() - before) * 3600 / (double(wall.elapsed()) / 1000);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    Theme::install(app);
+    const int seconds = argc > 1 ? std::max(5, QString::fromLocal8Bit(argv[1]).toInt()) : 60;
+    QTemporaryDir folder;
+    auto clock = std::make_shared<SystemClock>();
+    Store::Services services;
+    services.clock = clock;
+    services.idle = std::make_shared<FakeIdleTime>();
+    Store store(services, folder.filePath(QStringLiteral("state.json")));
+    StoreWindow window(store, clock);
+    store.finishOnboarding();
+    store.change([](SavedState &state) {
+        // Nothing due while measured.
+        for (Reminder &reminder : state.reminders)
+            reminder.enabled = false;
+    });
+
+    const FakeReduceMotion motionAllowed;
+    const QtImageDecoder decoder;
+    CharacterLibrary library({ std::nullopt, folder.filePath(QStringLiteral("data")),
+        folder.filePath(QStringLiteral("Kelvo.ini")), &decoder });
+    PageServices pageServices { *clock, motionAllowed };
+    pageServices.characters = &library;
+    RootView root(window, pageServices);
+    root.resize(1280, 860);
+    root.show();
+    store.setPage(Page::character);
+    measure(3); // settle
+    auto *page = root.findChild<CharacterDashboard *>();
+    if (!page)
+        qFatal("the Character page did not open");
+    qint64 painted = page->framesPainted();
+    const double top = measure(seconds);
+    const double paintedTop = double(page->framesPainted() - painted) / seconds;
+
+    for (QScrollArea *area : root.findChildren<QScrollArea *>())
+        if (area->widget() && area->widget()->findChild<CharacterDashboard *>())
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() / 2);
+    measure(3);
+    painted = page->framesPainted();
+    const double middle = measure(seconds);
+    const double paintedMiddle = double(page->framesPainted() - painted) / seconds;
+    root.hide();
+
+    // One visit at the notch, laid out as the shell places it on a screen without a
+    // housing, animating by the real clock.
+    NotchLayout layout;
+    CompanionView notch(store, layout, motionAllowed, *clock);
+    const CharacterReaction *water = CharacterReaction::find(QStringLiteral("water"));
+    store.deliver(MomentFactory::characterPreview(*water, clock->now()), true, false);
+    layout.setStageHeight(242);
+    layout.setWidth(water->notchWidth());
+    layout.setSafeTop(28);
+    layout.setBubbleWidth(300);
+    layout.setReveal(1);
+    notch.setProperty("stageWidth", layout.width());
+    notch.resize(int(layout.width()) + 316, 320);
+    notch.show();
+    measure(3);
+    const double companion = measure(seconds);
+    notch.hide();
+    store.dismiss(Outcome::acknowledged());
+    measure(3);
+    const double idle = measure(seconds);
+
+    qInfo("CPU seconds per hour, %d s per phase:", seconds);
+    qInfo("  window open on the Character page, top:     %7.1f  (%.1f card repaints a second)", top,
+        paintedTop);
+    qInfo("  window open on the Character page, middle:  %7.1f  (%.1f card repaints a second)",
+        middle, paintedMiddle);
+    qInfo("  window hidden, one companion at the notch:  %7.1f", companion);
+    qInfo("  window hidden, nothing shown:               %7.1f", idle);
+    return 0;
+}

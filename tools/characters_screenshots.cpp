@@ -1,0 +1,91 @@
+// Writes screenshots of the Character page at 1280 × 860 (top, scrolled, a failed library
+// refresh with a long server sentence) and of the library picker. Run by hand:
+// tools/characters_screenshots.sh
+#include <QApplication>
+#include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "app/store.h"
+#include "app/store_window.h"
+#include "characters/character_dashboard.h"
+#include "characters/character_library_picker.h"
+#include "characters/core/character_library.h"
+#include "mainwindow/root_view.h"
+#include "platform/clock.h"
+#include "platform/linux/qt_image_decoder.h"
+#include "platform/reduce_motion.h"
+#include "ui/page_context.h"
+#include "ui/theme.h"
+
+namespace
+{
+
+bool shoot(QWidget &widget, const QString &path)
+{
+    for (int i = 0; i < 6; ++i)
+        QApplication::processEvents();
+    const bool ok = widget.grab().save(path);
+    qInfo("%s %s", ok ? "wrote" : "could not write", qPrintable(path));
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    Theme::install(app);
+    const QString out
+        = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screenshots");
+    QDir().mkpath(out);
+    QTemporaryDir scratch;
+
+    auto clock = std::make_shared<FakeClock>(Instant::fromUnixSeconds(1797250200)); // 14:10
+    Store::Services services;
+    services.clock = clock;
+    services.startTimer = false;
+    Store store(services, scratch.filePath(QStringLiteral("state.json")));
+    StoreWindow window(store, clock);
+    const FakeReduceMotion motionAllowed;
+    const QtImageDecoder decoder;
+    CharacterLibrary library({ std::nullopt, scratch.filePath(QStringLiteral("data")),
+        scratch.filePath(QStringLiteral("Kelvo.ini")), &decoder });
+    PageServices pageServices { *clock, motionAllowed };
+    pageServices.characters = &library;
+    RootView root(window, pageServices);
+    root.resize(1280, 860);
+    root.show();
+    store.finishOnboarding();
+    store.setPage(Page::character);
+
+    bool ok = shoot(root, QDir(out).filePath(QStringLiteral("character.png")));
+    QScrollArea *scroll = nullptr;
+    for (QScrollArea *area : root.findChildren<QScrollArea *>())
+        if (area->widget() && area->widget()->findChild<CharacterDashboard *>())
+            scroll = area;
+    if (scroll) {
+        QScrollBar *bar = scroll->verticalScrollBar();
+        bar->setValue(bar->maximum() / 2);
+        ok = shoot(root, QDir(out).filePath(QStringLiteral("character-scrolled.png"))) && ok;
+        bar->setValue(bar->maximum());
+        ok = shoot(root, QDir(out).filePath(QStringLiteral("character-bottom.png"))) && ok;
+        bar->setValue(0);
+    }
+    const QString failure = QStringLiteral("Couldn’t refresh characters: ")
+        + QStringLiteral("The service said <b>no</b> ").repeated(12)
+        + QStringLiteral("Averyveryverylongunbrokenwordfromtheserver").repeated(4);
+    library.setStatus(failure);
+    ok = shoot(root, QDir(out).filePath(QStringLiteral("character-failed-refresh.png"))) && ok;
+
+    CharacterLibraryPicker picker(library);
+    picker.resize(640, picker.sizeHint().height());
+    picker.show();
+    ok = shoot(picker, QDir(out).filePath(QStringLiteral("character-picker-failed.png"))) && ok;
+    library.setStatus(CharacterLibrary::kInitialStatus);
+    ok = shoot(picker, QDir(out).filePath(QStringLiteral("character-picker.png"))) && ok;
+    return ok ? 0 : 1;
+}
