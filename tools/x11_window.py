@@ -6,6 +6,8 @@
                                             is first seen, and its id
   x11_window.py close ID                    asks the window to close, as a window
                                             manager's close button does
+  x11_window.py click ID X Y                clicks the left button at X, Y inside the
+                                            window, as a user does (XTest)
 """
 import ctypes
 import sys
@@ -113,6 +115,27 @@ if sys.argv[1] == "wait-mapped":
             sys.exit(0)
         time.sleep(0.002)
     sys.exit("no such window")
+elif sys.argv[1] == "click":
+    xtst = ctypes.CDLL("libXtst.so.6")
+    xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                          ctypes.c_int, ctypes.c_ulong]
+    xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                          ctypes.c_ulong]
+    x.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                        ctypes.c_int, ctypes.c_int, ctypes.POINTER(ctypes.c_int),
+                                        ctypes.POINTER(ctypes.c_int),
+                                        ctypes.POINTER(ctypes.c_ulong)]
+    window = int(sys.argv[2])
+    rx, ry, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+    x.XTranslateCoordinates(display, window, x.XDefaultRootWindow(display), int(sys.argv[3]),
+                            int(sys.argv[4]), ctypes.byref(rx), ctypes.byref(ry),
+                            ctypes.byref(child))
+    xtst.XTestFakeMotionEvent(display, -1, rx.value, ry.value, 0)
+    x.XFlush(display)
+    time.sleep(0.1)
+    xtst.XTestFakeButtonEvent(display, 1, 1, 0)
+    xtst.XTestFakeButtonEvent(display, 1, 0, 0)
+    x.XFlush(display)
 elif sys.argv[1] == "close":
     window = int(sys.argv[2])
     event = XEvent()

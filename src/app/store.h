@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -24,6 +25,8 @@
 #include "superpowers/core/superpower_engine.h"
 #include "model/superpower_state.h"
 #include "model/wellbeing_kind.h"
+
+class QFileSystemWatcher;
 
 class AudioPlayer;
 class CalendarHeadsUp;
@@ -213,6 +216,7 @@ private:
     void publishData();
     void reportFocusChange();
     void followSystemZone();
+    void watchZoneFiles();
     void editPreferences(const std::function<void(Preferences &)> &edit);
 
     std::shared_ptr<Clock> m_clock;
@@ -224,6 +228,11 @@ private:
     FocusBridge *m_focus = nullptr;
     Calendar m_calendar;
     bool m_followSystemZone = false;
+    // The system zone is looked up again only when TZ changes or the watcher reports a
+    // change of the files it is read from, not on every tick.
+    std::unique_ptr<QFileSystemWatcher> m_zoneFiles;
+    bool m_zoneFilesChanged = true;
+    QByteArray m_zoneVariable;
     std::unique_ptr<ReminderAudio> m_audio;
 
     SavedState m_data;

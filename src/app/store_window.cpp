@@ -1,6 +1,7 @@
 #include "app/store_window.h"
 
 #include "app/store.h"
+#include "model/day_span.h"
 #include "model/moment_factory.h"
 #include "model/wellbeing_metrics.h"
 #include "platform/clock.h"
@@ -160,9 +161,27 @@ void StoreWindow::previewPower(const SuperpowerDefinition &definition)
 
 int StoreWindow::wellbeingCount(WellbeingKind kind, Instant day) const
 {
-    return int(std::clamp<std::int64_t>(
-        WellbeingMetrics::count(kind, m_store.data(), day, m_store.calendar()), 0,
-        std::numeric_limits<int>::max()));
+    // Pages ask on every tick; the answer moves only with the document, the day or the
+    // zone, and working it out scans the whole history.
+    const Calendar &calendar = m_store.calendar();
+    const std::optional<DaySpan> span = DaySpan::of(day, calendar);
+    if (m_countsRevision != m_store.revision() || m_countsZone != calendar.timeZoneId()) {
+        m_counts.clear();
+        m_countsRevision = m_store.revision();
+        m_countsZone = calendar.timeZoneId();
+    }
+    const QPair<int, double> key { int(kind), span ? span->start.seconds : day.seconds };
+    if (span) {
+        if (const auto found = m_counts.constFind(key); found != m_counts.constEnd())
+            return *found;
+    }
+    ++m_wellbeingComputations;
+    const int count
+        = int(std::clamp<std::int64_t>(WellbeingMetrics::count(kind, m_store.data(), day, calendar),
+            0, std::numeric_limits<int>::max()));
+    if (span)
+        m_counts.insert(key, count);
+    return count;
 }
 
 qint64 StoreWindow::activityMinutes(

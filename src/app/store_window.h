@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QHash>
+#include <QPair>
+#include <QString>
+
 #include <memory>
 
 #include "app/window_store.h"
@@ -69,7 +73,16 @@ public:
     QString activityLabel(qint64 minutes) const override;
     std::optional<IdleBreak> ongoingIdleBreak() const override;
 
+    // How many times a wellbeing count was worked out from the history rather than
+    // reused: once per kind and day for each change of the document or time zone.
+    int wellbeingComputations() const { return m_wellbeingComputations; }
+
 private:
     Store &m_store;
     std::shared_ptr<Clock> m_clock;
+    // Counts by kind and day start, for the document revision and zone they came from.
+    mutable std::uint64_t m_countsRevision = 0;
+    mutable QString m_countsZone;
+    mutable QHash<QPair<int, double>, int> m_counts;
+    mutable int m_wellbeingComputations = 0;
 };

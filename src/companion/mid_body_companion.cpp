@@ -40,7 +40,7 @@ MidBodyCompanion::MidBodyCompanion(
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_timer.setInterval(1000 / MidBodyScene::kFramesPerSecond);
     m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(&m_timer, &QTimer::timeout, this, &MidBodyCompanion::advance);
     connect(&reduceMotion, &ReduceMotion::changed, this, [this] {
         updateTimer();
         update();
@@ -74,10 +74,28 @@ CompanionScenePose MidBodyCompanion::currentPose() const
     return MidBodyScene::pose(m_choice, m_clock->elapsed(), animated());
 }
 
+MidBodyCompanion::Picture MidBodyCompanion::pictureAt(double elapsed) const
+{
+    Picture picture;
+    picture.pose = MidBodyScene::pose(m_choice, elapsed, animated());
+    picture.bubbles = animated()
+        && CharacterReaction::resolve(m_choice.kind, m_choice.emotion, m_choice.reactionID).id
+            == QLatin1String("fun-bubbles");
+    return picture;
+}
+
+void MidBodyCompanion::advance()
+{
+    if (!m_painted || m_painted->bubbles || !(pictureAt(m_clock->elapsed()) == *m_painted))
+        update();
+}
+
 void MidBodyCompanion::paintEvent(QPaintEvent *)
 {
+    ++m_paints;
     const double elapsed = m_clock->elapsed();
-    CompanionScenePose pose = MidBodyScene::pose(m_choice, elapsed, animated());
+    m_painted = pictureAt(elapsed);
+    CompanionScenePose pose = m_painted->pose;
     const QList<QImage> frames = CompanionArtwork::frames(pose.sheet, pose.columns, pose.rows);
     const QList<QImage> alternate = pose.sheet == QLatin1String("KelvoWaistScenes")
         ? CompanionArtwork::frames(QStringLiteral("KelvoWaistBlink"), 4, 3)

@@ -40,8 +40,9 @@ QString accessibleName(const Choice &choice);
 } // namespace MidBodyScene
 
 // The animated companion seen from the waist up: plays the scene of a reaction frame by
-// frame from sprite sheets cut at run time, 24 frames a second from one timer that runs
-// only while the view is visible and animating. Draws nothing for a missing sheet.
+// frame from sprite sheets cut at run time, 24 frame steps a second from one timer that
+// runs only while the view is visible and animating; a step repaints only when the
+// picture changes. Draws nothing for a missing sheet.
 class MidBodyCompanion : public QWidget
 {
     Q_OBJECT
@@ -59,8 +60,13 @@ public:
     // runs one timer for all of them and repaints only those on screen).
     void setDrivenByOwner(bool driven);
 
+    // A frame step: repaints only when the picture differs from the one on screen.
+    void advance();
+
     bool animated() const;
     bool timerActive() const { return m_timer.isActive(); }
+    // Paints so far (a still picture is painted once, however long the timer runs).
+    int paints() const { return m_paints; }
     double elapsed() const { return m_clock->elapsed(); }
     CompanionScenePose currentPose() const;
 
@@ -71,6 +77,13 @@ protected:
 
 private:
     void updateTimer();
+    // What the view shows at `elapsed`: a change of any of it is a change of picture.
+    struct Picture {
+        CompanionScenePose pose;
+        bool bubbles = false; // the bubbles move with every step
+        bool operator==(const Picture &) const = default;
+    };
+    Picture pictureAt(double elapsed) const;
 
     const Clock *m_time;
     const ReduceMotion *m_reduceMotion;
@@ -78,4 +91,6 @@ private:
     std::unique_ptr<CharacterClock> m_clock;
     QTimer m_timer;
     bool m_drivenByOwner = false;
+    std::optional<Picture> m_painted;
+    int m_paints = 0;
 };

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "ui/scaled_pixmap.h"
 #include "ui/symbols.h"
 
 namespace SceneDrawing
@@ -37,10 +38,7 @@ void paintFrame(QPainter &painter, QSizeF view, const QImage &frame, double scal
         return;
     const QRectF target
         = scaledAboutBottomCentre(artworkRect(view, double(frame.width()) / frame.height()), scale);
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, frame);
-    painter.restore();
+    ScaledPixmap::draw(painter, target, frame);
 }
 
 void paintSpark(QPainter &painter, QSizeF view)

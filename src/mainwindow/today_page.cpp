@@ -208,6 +208,11 @@ void TodayPage::fitGreeting()
     // One line, shrinking down to 0.65 of 42 px; a name still too long is shortened with
     // "…" so that it never runs under the companion's note.
     const int available = std::max(100, m_headerBox->width() - 360);
+    // Refreshed on every tick: the fonts are measured again only for a new text or room.
+    if (full == m_fittedGreeting && available == m_fittedRoom)
+        return;
+    m_fittedGreeting = full;
+    m_fittedRoom = available;
     int pixels = 42;
     while (pixels > 28
         && QFontMetrics(Theme::rounded(pixels, QFont::Bold)).horizontalAdvance(full) > available)

@@ -76,6 +76,9 @@ private:
     QWidget *m_headerBox = nullptr;
     QLabel *m_date = nullptr;
     QLabel *m_greeting = nullptr;
+    // The greeting's fitted size for the text and room it was worked out for.
+    QString m_fittedGreeting;
+    int m_fittedRoom = -1;
     QLabel *m_status = nullptr;
     QWidget *m_cards = nullptr;
     QBoxLayout *m_cardsLayout = nullptr;

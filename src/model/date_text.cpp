@@ -1,6 +1,7 @@
 #include "model/date_text.h"
 
 #include <QDate>
+#include <QHashFunctions>
 #include <QRegularExpression>
 #include <QTime>
 
@@ -9,9 +10,18 @@
 #include <unicode/timezone.h>
 
 #include <memory>
+#include <unordered_map>
 
 namespace DateText
 {
+
+namespace
+{
+constexpr std::size_t kCachedFormats = 32;
+struct TextHash {
+    std::size_t operator()(const QString &text) const { return qHash(text); }
+};
+} // namespace
 
 QString shortTime(Instant instant, const Calendar &calendar, const QLocale &locale)
 {
@@ -43,28 +53,40 @@ QString dayAndMonth(Instant instant, const Calendar &calendar, const QLocale &lo
 QString fromSkeleton(
     Instant instant, const Calendar &calendar, const QString &localeName, const QString &skeleton)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale locale(localeName.toUtf8().constData());
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(locale, status));
-    if (U_FAILURE(status) || !generator)
-        return {};
-    const icu::UnicodeString pattern = generator->getBestPattern(
-        icu::UnicodeString(
-            reinterpret_cast<const char16_t *>(skeleton.utf16()), int32_t(skeleton.size())),
-        status);
-    if (U_FAILURE(status))
-        return {};
-    icu::SimpleDateFormat format(pattern, locale, status);
-    if (U_FAILURE(status))
-        return {};
+    // Building the pattern generator and the format loads locale data from ICU's tables:
+    // far more work than the formatting, and pages format their date lines on every
+    // refresh. A format mutates itself while it formats, so each thread keeps its own.
     const QString zoneId = calendar.timeZoneId();
-    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icu::UnicodeString(
-        reinterpret_cast<const char16_t *>(zoneId.utf16()), int32_t(zoneId.size()))));
-    if (zone)
-        format.setTimeZone(*zone);
+    const QString key = localeName + QChar(u'\n') + skeleton + QChar(u'\n') + zoneId;
+    thread_local std::unordered_map<QString, std::unique_ptr<icu::SimpleDateFormat>, TextHash>
+        formats;
+    auto found = formats.find(key);
+    if (found == formats.end()) {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Locale locale(localeName.toUtf8().constData());
+        std::unique_ptr<icu::DateTimePatternGenerator> generator(
+            icu::DateTimePatternGenerator::createInstance(locale, status));
+        if (U_FAILURE(status) || !generator)
+            return {};
+        const icu::UnicodeString pattern = generator->getBestPattern(
+            icu::UnicodeString(
+                reinterpret_cast<const char16_t *>(skeleton.utf16()), int32_t(skeleton.size())),
+            status);
+        if (U_FAILURE(status))
+            return {};
+        auto format = std::make_unique<icu::SimpleDateFormat>(pattern, locale, status);
+        if (U_FAILURE(status))
+            return {};
+        std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icu::UnicodeString(
+            reinterpret_cast<const char16_t *>(zoneId.utf16()), int32_t(zoneId.size()))));
+        if (zone)
+            format->setTimeZone(*zone);
+        if (formats.size() >= kCachedFormats)
+            formats.clear();
+        found = formats.emplace(key, std::move(format)).first;
+    }
     icu::UnicodeString text;
-    format.format(instant.unixSeconds() * 1000.0, text);
+    found->second->format(instant.unixSeconds() * 1000.0, text);
     return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
 }
 

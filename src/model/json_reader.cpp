@@ -97,9 +97,22 @@ JsonValue JsonReader::optional(QLatin1String key, JsonValue::Type type)
     return value;
 }
 
+QString JsonDecoding::shared(QString text)
+{
+    constexpr qsizetype kLongest = 160;
+    constexpr qsizetype kMostTexts = 20000;
+    if (text.size() > kLongest)
+        return text;
+    if (const auto found = m_texts.constFind(text); found != m_texts.constEnd())
+        return *found;
+    if (m_texts.size() < kMostTexts)
+        m_texts.insert(text);
+    return text;
+}
+
 QString JsonReader::text(QLatin1String key)
 {
-    return required(key, JsonValue::Type::String).toString();
+    return m_decoding.shared(required(key, JsonValue::Type::String).toString());
 }
 
 std::optional<QString> JsonReader::optionalText(QLatin1String key)
@@ -107,7 +120,7 @@ std::optional<QString> JsonReader::optionalText(QLatin1String key)
     const JsonValue value = optional(key, JsonValue::Type::String);
     if (!value.isValid())
         return std::nullopt;
-    return value.toString();
+    return m_decoding.shared(value.toString());
 }
 
 qint64 JsonReader::integer(QLatin1String key)

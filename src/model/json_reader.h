@@ -7,6 +7,7 @@
 #include <QLatin1String>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringView>
 #include <QUuid>
@@ -27,6 +28,9 @@ public:
     void push(QLatin1String key) { m_path.push_back({ key, -1 }); }
     void push(qsizetype index) { m_path.push_back({ {}, index }); }
     void pop() { m_path.pop_back(); }
+    // One shared copy of each short text: a long history repeats the same titles,
+    // messages and outcomes thousands of times.
+    QString shared(QString text);
 
 private:
     struct Step {
@@ -34,6 +38,7 @@ private:
         qsizetype index;
     };
     std::vector<Step> m_path;
+    QSet<QString> m_texts;
     bool m_failed = false;
     QString m_error;
 };

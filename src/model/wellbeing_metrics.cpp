@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "model/calendar.h"
+#include "model/day_span.h"
 #include "model/document_edits.h"
 #include "model/moment.h"
 #include "model/saturating.h"
@@ -60,18 +61,22 @@ std::int64_t count(
     WellbeingKind kind, const SavedState &data, Instant day, const Calendar &calendar)
 {
     const QList<Moment> &history = data.activityHistory ? *data.activityHistory : data.moments;
+    const std::optional<DaySpan> span = DaySpan::of(day, calendar);
+    const auto onDay = [&](Instant instant) {
+        return span ? span->contains(instant) : calendar.isSameDay(instant, day);
+    };
+    const QString acknowledged = Outcome::acknowledged();
     QSet<QUuid> visits;
     for (const Moment &moment : history) {
-        if (moment.outcome != Outcome::acknowledged())
-            continue;
         const Instant effective = moment.outcomeDate ? *moment.outcomeDate : moment.date;
-        if (calendar.isSameDay(effective, day) && WellbeingMetrics::kind(moment) == kind)
+        if (onDay(effective) && moment.outcome == acknowledged
+            && WellbeingMetrics::kind(moment) == kind)
             visits.insert(moment.id);
     }
     QSet<QUuid> checkIns;
     if (data.wellbeingCheckIns) {
         for (const WellbeingCheckIn &checkIn : *data.wellbeingCheckIns) {
-            if (checkIn.kind == kind && calendar.isSameDay(checkIn.date, day))
+            if (checkIn.kind == kind && onDay(checkIn.date))
                 checkIns.insert(checkIn.id);
         }
     }

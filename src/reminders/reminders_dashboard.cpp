@@ -32,7 +32,7 @@ RemindersDashboard::RemindersDashboard(
     , m_onDelete(std::move(onDelete))
 {
     build();
-    refresh();
+    redraw();
 }
 
 void RemindersDashboard::edit(const Reminder &reminder)
@@ -61,13 +61,13 @@ void RemindersDashboard::preview(const Reminder &reminder)
 void RemindersDashboard::setEnabled(const QUuid &id, bool enabled)
 {
     if (!m_store.setReminderEnabled(id, enabled))
-        refresh(); // the row was stale: show the switch as it really is
+        redraw(); // the row was stale: show the switch as it really is
 }
 
 void RemindersDashboard::setFilter(int filter)
 {
     m_ui.filter = filter;
-    refresh();
+    redraw();
 }
 
 void RemindersDashboard::build()
@@ -245,7 +245,7 @@ QWidget *RemindersDashboard::buildUpcoming()
     m_viewAll->setPadding(2, 2);
     connect(m_viewAll, &QAbstractButton::clicked, this, [this] {
         m_ui.showAllUpcoming = !m_ui.showAllUpcoming;
-        refresh();
+        redraw();
     });
     header->addWidget(m_viewAll);
     stack->addLayout(header);
@@ -279,6 +279,23 @@ QWidget *RemindersDashboard::buildEncouragement()
 
 void RemindersDashboard::refresh()
 {
+    if (inputsChanged())
+        redraw();
+}
+
+bool RemindersDashboard::inputsChanged() const
+{
+    if (!m_drawn || !m_drawn->day)
+        return true;
+    const Instant now = m_store.now();
+    return m_drawn->revision != m_store.dataRevision()
+        || m_drawn->zone != m_store.calendar().timeZoneId() || !m_drawn->day->contains(now)
+        || now >= m_drawn->upcomingPasses;
+}
+
+void RemindersDashboard::redraw()
+{
+    ++m_redraws;
     const SavedState &data = m_store.data();
     const Instant now = m_store.now();
     const Calendar &calendar = m_store.calendar();
@@ -335,6 +352,9 @@ void RemindersDashboard::refreshUpcoming()
     const Calendar &calendar = m_store.calendar();
     const QList<Reminder> upcoming
         = RemindersRules::upcoming(m_store.data(), m_store.now(), calendar);
+    m_drawn = Inputs { m_store.dataRevision(), calendar.timeZoneId(),
+        DaySpan::of(m_store.now(), calendar),
+        upcoming.isEmpty() ? Instant::farFuture() : upcoming.first().nextFire };
     const QList<Reminder> shown = RemindersRules::shownUpcoming(upcoming, m_ui.showAllUpcoming);
     const QString label
         = m_ui.showAllUpcoming ? QStringLiteral("Show less") : QStringLiteral("View all \u2192");

@@ -6,8 +6,11 @@
 
 #include "ui/page_view.h"
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
+#include "model/day_span.h"
 #include "model/reminder.h"
 
 class QLabel;
@@ -29,8 +32,10 @@ struct RemindersDashboardState {
 
 // The Reminders page: filter tabs, the built-in and the user's own reminders in two
 // collapsible groups, and a column with today's summary, quick add, what is still due
-// today and an encouragement. Everything is recomputed from the store whenever it
-// publishes; widgets are updated in place and rebuilt only when the ids they show change.
+// today and an encouragement. Everything is recomputed from the store when the document,
+// the day or the time zone changes, or an upcoming reminder's time passes (a tick that
+// changes none of them costs nothing); widgets are updated in place and rebuilt only
+// when the ids they show change.
 class RemindersDashboard : public PageView
 {
     Q_OBJECT
@@ -53,8 +58,11 @@ public:
     void setEnabled(const QUuid &id, bool enabled);
 
     void setFilter(int filter);
-    // Redraws from the store's document and clock, in place.
+    // Redraws from the store's document and clock, in place, when what it shows depends
+    // on has changed.
     void refresh() override;
+    // How many times the page has recomputed what it shows.
+    int redraws() const { return m_redraws; }
     // Hands a reminder to the page's callbacks.
     void edit(const Reminder &reminder);
     void requestDelete(const Reminder &reminder);
@@ -65,6 +73,8 @@ private:
     QWidget *buildQuickAdd();
     QWidget *buildUpcoming();
     QWidget *buildEncouragement();
+    bool inputsChanged() const;
+    void redraw();
     void refreshUpcoming();
 
     WindowStore &m_store;
@@ -88,6 +98,16 @@ private:
     QVBoxLayout *m_upcomingList = nullptr;
     QList<QUuid> m_upcomingIds;
     QList<UpcomingEntry *> m_upcomingEntries;
+
+    // What the last redraw was computed from.
+    struct Inputs {
+        std::uint64_t revision = 0;
+        QString zone;
+        std::optional<DaySpan> day;
+        Instant upcomingPasses; // the first upcoming reminder's time
+    };
+    std::optional<Inputs> m_drawn;
+    int m_redraws = 0;
 };
 
 // The page table's factory: edits and deletions go to the window's sheets.

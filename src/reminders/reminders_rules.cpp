@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "model/date_text.h"
+#include "model/day_span.h"
 #include "ui/theme.h"
 #include "model/saturating.h"
 #include "model/saved_state.h"
@@ -68,12 +69,13 @@ std::optional<KelvoMessage> visitKind(const Moment &moment)
 QList<Moment> visits(const SavedState &data, Instant now, const Calendar &calendar)
 {
     QList<Moment> result;
+    const std::optional<DaySpan> today = DaySpan::of(now, calendar);
     for (const Moment &moment : history(data)) {
         // A focus completion carries its kind as the message key only; it is not a
         // reminder visit, whichever field names it.
         if (visitKind(moment) == KelvoMessage::focus)
             continue;
-        if (calendar.isSameDay(moment.date, now))
+        if (today ? today->contains(moment.date) : calendar.isSameDay(moment.date, now))
             result.append(moment);
     }
     return result;
@@ -88,9 +90,11 @@ int completed(const QList<Moment> &visits)
 QList<Reminder> upcoming(const SavedState &data, Instant now, const Calendar &calendar)
 {
     QList<Reminder> result;
+    const std::optional<DaySpan> today = DaySpan::of(now, calendar);
     for (const Reminder &reminder : data.reminders)
         if (reminder.enabled && reminder.nextFire > now
-            && calendar.isSameDay(reminder.nextFire, now))
+            && (today ? today->contains(reminder.nextFire)
+                      : calendar.isSameDay(reminder.nextFire, now)))
             result.append(reminder);
     std::stable_sort(result.begin(), result.end(),
         [](const Reminder &a, const Reminder &b) { return a.nextFire < b.nextFire; });

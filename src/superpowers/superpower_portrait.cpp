@@ -78,7 +78,7 @@ SuperpowerPortrait::SuperpowerPortrait(const SuperpowerDefinition &definition, b
     layout->addWidget(m_companion, 1);
 
     m_timeline.setInterval(Rules::kPortraitIntervalMs);
-    connect(&m_timeline, &QTimer::timeout, m_companion, qOverload<>(&QWidget::update));
+    connect(&m_timeline, &QTimer::timeout, m_companion, &MidBodyCompanion::advance);
     connect(&reduceMotion, &ReduceMotion::changed, this, &SuperpowerPortrait::updateTimeline);
 }
 

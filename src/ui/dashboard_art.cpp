@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/scaled_pixmap.h"
 #include "ui/text_paint.h"
 #include "ui/theme.h"
 #include "platform/bundle.h"
@@ -61,10 +62,7 @@ bool drawArt(QPainter &painter, const QRectF &frame, const QString &name)
     size.scale(frame.size(), Qt::KeepAspectRatio);
     const QRectF target(frame.center().x() - size.width() / 2,
         frame.center().y() - size.height() / 2, size.width(), size.height());
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, picture);
-    painter.restore();
+    ScaledPixmap::draw(painter, target, picture);
     return true;
 }
 

@@ -47,6 +47,9 @@ RingView::RingView(int side, QWidget *parent)
 
 void RingView::setRings(const QList<Rings::Ring> &rings)
 {
+    // The same rings on a refresh would repaint (and fill the arcs again) for nothing.
+    if (rings == m_rings)
+        return;
     m_rings = rings;
     update();
 }

@@ -20,6 +20,8 @@ struct Ring {
     double fraction = 0; // clamped to 0…1 when drawn
     QColor color;
     QColor track;
+
+    bool operator==(const Ring &) const = default;
 };
 
 // Draws a ring centred at `centre`; the stroke is centred on the circle of `diameter`,

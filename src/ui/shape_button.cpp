@@ -25,6 +25,9 @@ ShapeButton::ShapeButton(const QString &text, QWidget *parent)
 
 void ShapeButton::setLook(const Look &look)
 {
+    // Pages set their looks on every refresh: a repaint only for a new one.
+    if (look == m_look)
+        return;
     m_look = look;
     update();
 }
@@ -40,6 +43,8 @@ void ShapeButton::setSymbol(const QString &symbol)
 
 void ShapeButton::setTrailingSymbol(const QString &symbol)
 {
+    if (symbol == m_trailing)
+        return;
     m_trailing = symbol;
     updateGeometry();
     update();

@@ -18,6 +18,8 @@ public:
         QColor stroke = Qt::transparent;
         qreal strokeWidth = 1;
         qreal radius = -1; // < 0: capsule
+
+        bool operator==(const Look &) const = default;
     };
 
     void setLook(const Look &look);

@@ -34,6 +34,8 @@ void SymbolView::setColor(const QColor &color)
 
 void SymbolView::setBackground(const QColor &fill, qreal radius)
 {
+    if (fill == m_fill && radius == m_radius)
+        return;
     m_fill = fill;
     m_radius = radius;
     update();

@@ -19,6 +19,8 @@ void TintedFrame::setFill(const QColor &fill)
 
 void TintedFrame::setStroke(const QColor &stroke, qreal width)
 {
+    if (stroke == m_stroke && width == m_strokeWidth)
+        return;
     m_stroke = stroke;
     m_strokeWidth = width;
     update();

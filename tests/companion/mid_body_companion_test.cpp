@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,33 @@ TEST(MidBodyCompanionTest, TimerRunsOnlyWhileVisibleAndAnimated)
     companion.setChoice({});
     companion.hide();
     EXPECT_FALSE(companion.timerActive());
+}
+
+TEST(MidBodyCompanionTest, RepaintsOnlyWhenThePictureChanges)
+{
+    // The frame timer runs at 24 steps a second; with the clock standing still every
+    // step shows the same picture, so none may repaint.
+    FakeClock clock(Instant { 1000 });
+    FakeReduceMotion reduce;
+    MidBodyCompanion companion(clock, reduce);
+    MidBodyScene::Choice choice;
+    choice.reactionID = QStringLiteral("water");
+    companion.setChoice(choice);
+    companion.resize(196, 196);
+    companion.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&companion));
+    ASSERT_TRUE(companion.timerActive());
+    QTest::qWait(50);
+    const int still = companion.paints();
+    EXPECT_GE(still, 1);
+    QTest::qWait(400);
+    EXPECT_EQ(companion.paints(), still);
+
+    // The next frame of the scene is painted once.
+    clock.advance(0.9);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return companion.paints() > still; }, 2000));
+    QTest::qWait(200);
+    EXPECT_EQ(companion.paints(), still + 1);
 }
 
 TEST(MidBodyCompanionTest, DrawsNothingWithoutItsSheet)

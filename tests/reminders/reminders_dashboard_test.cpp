@@ -43,6 +43,15 @@ QStringList tabTitles(QWidget *page)
     return titles;
 }
 
+ShapeButton *tabButton(QWidget *page, int index)
+{
+    QList<ShapeButton *> tabs;
+    for (ShapeButton *button : page->findChildren<ShapeButton *>())
+        if (tabTitles(page).contains(button->text()))
+            tabs.append(button);
+    return tabs.value(index);
+}
+
 } // namespace
 
 class RemindersPageTest : public StoreTest
@@ -119,6 +128,64 @@ TEST_F(RemindersPageTest, TabCountsFollowSaveAndDelete)
     dashboard->setFilter(2);
     EXPECT_FALSE(dashboard->findChild<QWidget *>(QStringLiteral("Default reminders"))->isVisible());
     EXPECT_TRUE(dashboard->findChild<QWidget *>(QStringLiteral("My reminders"))->isVisible());
+}
+
+TEST_F(RemindersPageTest, RedrawsOnlyWhenWhatItShowsChanges)
+{
+    Store &store = pageStore();
+    RemindersDashboard *dashboard = page(store);
+    auto *row = byName<AreaButton>(dashboard, QStringLiteral("Edit Stand up"));
+    ASSERT_TRUE(row);
+    const int drawn = dashboard->redraws();
+
+    // Ticks that change nothing the page shows: no work, the same rows.
+    for (int i = 0; i < 5; ++i) {
+        m_clock->advance(1);
+        store.tick();
+    }
+    EXPECT_EQ(dashboard->redraws(), drawn);
+    EXPECT_EQ(byName<AreaButton>(dashboard, QStringLiteral("Edit Stand up")), row);
+
+    struct Case {
+        const char *what;
+        std::function<void()> change;
+    };
+    const QList<Case> cases {
+        { "a click on a row's switch",
+            [&] { byName<SwitchControl>(dashboard, QStringLiteral("Enable Stand up"))->click(); } },
+        { "the next day",
+            [&] {
+                m_clock->set(local(2025, 6, 11, 0, 0, 1));
+                store.tick();
+            } },
+        { "a filter tab", [&] { QTest::mouseClick(tabButton(dashboard, 2), Qt::LeftButton); } },
+    };
+    for (const Case &c : cases) {
+        const int before = dashboard->redraws();
+        c.change();
+        EXPECT_GT(dashboard->redraws(), before) << c.what;
+    }
+    EXPECT_EQ(byName<AreaButton>(dashboard, QStringLiteral("Edit Stand up")), row);
+}
+
+TEST_F(RemindersPageTest, AnUpcomingReminderLeavesTheListWhenItsTimePasses)
+{
+    // Nothing is rescheduled while onboarding is unfinished, so only the passing time
+    // takes the reminder off the list.
+    SavedState state = SavedState::fresh(m_clock->now(), m_calendar);
+    state.onboardingComplete = false;
+    for (Reminder &reminder : state.reminders)
+        reminder.enabled = false;
+    Reminder soon;
+    soon.title = QStringLiteral("Soon");
+    soon.nextFire = m_clock->now() + 3;
+    state.reminders.append(soon);
+    Store &store = storeWith(state);
+    RemindersDashboard *dashboard = page(store);
+    EXPECT_TRUE(byName<AreaButton>(dashboard, QStringLiteral("Soon")));
+    m_clock->advance(5);
+    store.tick();
+    EXPECT_FALSE(byName<AreaButton>(dashboard, QStringLiteral("Soon")));
 }
 
 TEST_F(RemindersPageTest, GroupHeaderCollapsesAndExpands)

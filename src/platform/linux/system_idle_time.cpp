@@ -5,14 +5,22 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
+#include <X11/extensions/sync.h>
+
+#include <algorithm>
+#include <optional>
 
 namespace
 {
+
+// Well below the five minutes a break needs, so every break is seen in full.
+constexpr double kSyncThresholdSeconds = 60;
 
 class NoIdleTime final : public IdleTime
 {
@@ -48,6 +56,141 @@ public:
 private:
     Display *m_display;
     XScreenSaverInfo *m_info;
+};
+
+// The server's IDLETIME counter watched by two alarms: one when the user has been idle
+// for a while, one when input resets the counter. Between them nothing is asked of the
+// server: a reading only drains the events already queued on the connection, so a busy
+// second costs neither a round trip nor a wake-up of the server. Under the first alarm's
+// threshold the reading is 0, which the break tracker (it starts at five minutes) treats
+// as activity; around each alarm the counter is read once for the exact value.
+class X11SyncIdleTime final : public IdleTime
+{
+public:
+    static std::unique_ptr<IdleTime> create(Display *display, double thresholdSeconds)
+    {
+        int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+        if (!XSyncQueryExtension(display, &eventBase, &errorBase)
+            || !XSyncInitialize(display, &major, &minor))
+            return nullptr;
+        XSyncCounter counter = None;
+        int count = 0;
+        if (XSyncSystemCounter *counters = XSyncListSystemCounters(display, &count)) {
+            for (int i = 0; i < count; ++i)
+                if (qstrcmp(counters[i].name, "IDLETIME") == 0)
+                    counter = counters[i].counter;
+            XSyncFreeSystemCounterList(counters);
+        }
+        if (counter == None)
+            return nullptr;
+        return std::unique_ptr<IdleTime>(
+            new X11SyncIdleTime(display, eventBase, counter, thresholdSeconds));
+    }
+    ~X11SyncIdleTime() override
+    {
+        XSyncDestroyAlarm(m_display, m_idleAlarm);
+        XSyncDestroyAlarm(m_display, m_resetAlarm);
+        XCloseDisplay(m_display);
+    }
+    X11SyncIdleTime(const X11SyncIdleTime &) = delete;
+    X11SyncIdleTime &operator=(const X11SyncIdleTime &) = delete;
+
+    double idleSeconds() override
+    {
+        bool becameIdle = false, reset = false;
+        while (XPending(m_display)) {
+            XEvent event;
+            XNextEvent(m_display, &event);
+            if (event.type != m_eventBase + XSyncAlarmNotify)
+                continue;
+            const auto &alarm = reinterpret_cast<const XSyncAlarmNotifyEvent &>(event);
+            becameIdle |= alarm.alarm == m_idleAlarm;
+            reset |= alarm.alarm == m_resetAlarm;
+        }
+        if (!m_idleSince && becameIdle) {
+            const double idle = counterSeconds();
+            m_idleSince = m_clock.elapsed() / 1000.0 - idle;
+            // Any input from now on brings the counter below what it holds now.
+            arm(m_resetAlarm, std::max<qint64>(qint64(idle * 1000) - 1, 0),
+                XSyncNegativeComparison);
+        }
+        if (!m_idleSince)
+            return 0.0;
+        if (reset) {
+            m_idleSince.reset();
+            arm(m_idleAlarm, qint64(m_thresholdSeconds * 1000), XSyncPositiveComparison);
+            return counterSeconds(); // the break ended at this last input
+        }
+        return std::max(m_clock.elapsed() / 1000.0 - *m_idleSince, 0.0);
+    }
+
+private:
+    X11SyncIdleTime(Display *display, int eventBase, XSyncCounter counter, double threshold)
+        : m_display(display)
+        , m_eventBase(eventBase)
+        , m_counter(counter)
+        , m_thresholdSeconds(threshold)
+    {
+        m_clock.start();
+        m_idleAlarm = create(qint64(threshold * 1000), XSyncPositiveComparison);
+        // Waits, unarmed, until the user goes idle: no counter falls below zero.
+        m_resetAlarm = create(0, XSyncNegativeComparison);
+        XFlush(m_display);
+    }
+
+    static XSyncValue value(qint64 milliseconds)
+    {
+        XSyncValue result;
+        XSyncIntsToValue(&result, unsigned(milliseconds & 0xffffffff), int(milliseconds >> 32));
+        return result;
+    }
+
+    XSyncAlarmAttributes attributes(qint64 milliseconds, XSyncTestType test) const
+    {
+        XSyncAlarmAttributes attributes {};
+        attributes.trigger.counter = m_counter;
+        attributes.trigger.value_type = XSyncAbsolute;
+        attributes.trigger.wait_value = value(milliseconds);
+        attributes.trigger.test_type = test;
+        attributes.delta = value(0);
+        attributes.events = True;
+        return attributes;
+    }
+
+    static constexpr unsigned long kAlarmFields = XSyncCACounter | XSyncCAValueType | XSyncCAValue
+        | XSyncCATestType | XSyncCADelta | XSyncCAEvents;
+
+    XSyncAlarm create(qint64 milliseconds, XSyncTestType test)
+    {
+        XSyncAlarmAttributes fields = attributes(milliseconds, test);
+        return XSyncCreateAlarm(m_display, kAlarmFields, &fields);
+    }
+
+    // A changed alarm is active again, whatever it was.
+    void arm(XSyncAlarm alarm, qint64 milliseconds, XSyncTestType test)
+    {
+        XSyncAlarmAttributes fields = attributes(milliseconds, test);
+        XSyncChangeAlarm(m_display, alarm, kAlarmFields, &fields);
+        XFlush(m_display);
+    }
+
+    double counterSeconds()
+    {
+        XSyncValue current;
+        if (!XSyncQueryCounter(m_display, m_counter, &current))
+            return 0.0;
+        const qint64 ms = (qint64(XSyncValueHigh32(current)) << 32) | XSyncValueLow32(current);
+        return ms > 0 ? double(ms) / 1000.0 : 0.0;
+    }
+
+    Display *m_display;
+    int m_eventBase;
+    XSyncCounter m_counter;
+    double m_thresholdSeconds;
+    XSyncAlarm m_idleAlarm = None;
+    XSyncAlarm m_resetAlarm = None;
+    QElapsedTimer m_clock;
+    std::optional<double> m_idleSince; // on m_clock, in seconds
 };
 
 // A session-bus service that answers with milliseconds. The call is asynchronous so a
@@ -108,6 +251,8 @@ std::unique_ptr<IdleTime> x11IdleTime()
     Display *display = XOpenDisplay(nullptr);
     if (!display)
         return nullptr;
+    if (auto alarms = X11SyncIdleTime::create(display, kSyncThresholdSeconds))
+        return alarms;
     int event = 0, error = 0;
     if (!XScreenSaverQueryExtension(display, &event, &error)) {
         XCloseDisplay(display);
@@ -142,6 +287,19 @@ bool isWaylandSession()
 }
 
 } // namespace
+
+std::unique_ptr<IdleTime> createX11IdleAlarms(double thresholdSeconds)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return nullptr;
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return nullptr;
+    auto source = X11SyncIdleTime::create(display, thresholdSeconds);
+    if (!source)
+        XCloseDisplay(display);
+    return source;
+}
 
 std::unique_ptr<IdleTime> createSystemIdleTime()
 {

@@ -7,3 +7,8 @@
 // The reading of this desktop: the Mutter idle monitor on GNOME Wayland, the
 // ScreenSaver service on KDE, the XScreenSaver extension on X11, else always 0.
 std::unique_ptr<IdleTime> createSystemIdleTime();
+
+// The X server's idle counter through alarms at `thresholdSeconds` (a minute in the
+// application): none without a display or the counter. Readings under the threshold
+// are 0.
+std::unique_ptr<IdleTime> createX11IdleAlarms(double thresholdSeconds);

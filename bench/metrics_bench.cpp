@@ -1,0 +1,90 @@
+// The counts the Today page shows, over a large history (50,000 visits): worked out from
+// the whole history, and asked again with nothing changed, as every tick asks.
+// Run by hand: ./build/bench/metrics_bench
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "app/store.h"
+#include "app/store_window.h"
+#include "model/wellbeing_metrics.h"
+#include "platform/clock.h"
+#include "platform/idle_time.h"
+
+namespace
+{
+
+constexpr Instant kNow { 787000000 };
+
+SavedState largeHistory(const Calendar &calendar)
+{
+    SavedState state = SavedState::fresh(kNow, calendar);
+    state.onboardingComplete = true;
+    for (Reminder &reminder : state.reminders)
+        reminder.nextFire = kNow + 1e7; // nothing due while measured
+    QList<Moment> history;
+    history.reserve(50000);
+    for (int i = 0; i < 50000; ++i) {
+        Moment visit;
+        visit.title = QStringLiteral("Drink some water");
+        visit.date = kNow - i * 90.0;
+        visit.outcome = i % 2 ? Outcome::acknowledged() : Outcome::delivered();
+        visit.reminderKind = i % 3 ? KelvoMessage::water : KelvoMessage::stretch;
+        history.append(visit);
+    }
+    state.moments = history.mid(0, 100);
+    state.activityHistory = std::move(history);
+    return state;
+}
+
+const Calendar &berlin()
+{
+    static const Calendar calendar = *Calendar::forTimeZone(QStringLiteral("Europe/Berlin"));
+    return calendar;
+}
+
+void BM_WellbeingCountFromTheHistory(benchmark::State &state)
+{
+    const SavedState document = largeHistory(berlin());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            WellbeingMetrics::count(WellbeingKind::water, document, kNow, berlin()));
+}
+BENCHMARK(BM_WellbeingCountFromTheHistory)->Unit(benchmark::kMicrosecond);
+
+// What the page pays on a tick that changed nothing.
+void BM_WellbeingCountOnAnUnchangedTick(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    auto clock = std::make_shared<FakeClock>(kNow);
+    Store::Services services;
+    services.clock = clock;
+    services.idle = std::make_shared<FakeIdleTime>();
+    services.calendar = berlin();
+    services.startTimer = false;
+    Store store(std::move(services), QDir(dir.path()).filePath(QStringLiteral("state.json")));
+    store.setData(largeHistory(berlin()));
+    StoreWindow window(store, clock);
+    for (auto _ : state) {
+        clock->advance(1);
+        store.tick();
+        benchmark::DoNotOptimize(window.wellbeingCount(WellbeingKind::water, store.now()));
+    }
+    state.counters["computations"] = window.wellbeingComputations();
+}
+BENCHMARK(BM_WellbeingCountOnAnUnchangedTick)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,126 @@
+// Writes a state document for measuring: the built-in reminders plus generated ones, a
+// history of visits spread over the past weeks, nothing due for a day (or one reminder
+// due at launch, so that a visit shows at once). Run by hand, or by tools/measure_cost.sh.
+// Usage: kelvo_generate_document OUT [--reminders N] [--visits N] [--due-now]
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "model/calendar.h"
+#include "model/saved_state.h"
+#include "platform/durable_file.h"
+
+namespace
+{
+
+constexpr double kDay = 86400.0;
+
+void addReminders(SavedState &state, int count, Instant now)
+{
+    for (int i = static_cast<int>(state.reminders.size()); i < count; ++i) {
+        Reminder reminder;
+        reminder.title = QStringLiteral("Reminder %1").arg(i + 1);
+        reminder.message = QStringLiteral("Time for a short break, number %1.").arg(i + 1);
+        reminder.minutes = 30 + i % 180;
+        reminder.emotion = i % 2 ? Emotion::caring : Emotion::scolding;
+        reminder.enabled = i % 7 != 0;
+        reminder.nextFire = now + kDay + i;
+        state.reminders.append(reminder);
+    }
+}
+
+void addVisits(SavedState &state, int count, Instant now)
+{
+    // One visit every few minutes of the waking day, over as many days as that needs.
+    const double span = std::max(1.0, count / 60.0) * kDay;
+    QList<Moment> history;
+    history.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        Moment visit;
+        visit.title = QStringLiteral("Drink some water");
+        visit.message = QStringLiteral("A glass of water keeps the afternoon light.");
+        visit.date = now - span * (i + 1) / count;
+        visit.emotion = i % 3 ? Emotion::caring : Emotion::curious;
+        visit.outcome = i % 4 ? Outcome::acknowledged() : Outcome::delivered();
+        if (i % 4)
+            visit.outcomeDate = visit.date + 20.0;
+        visit.reminderKind = std::array { KelvoMessage::water, KelvoMessage::stretch,
+            KelvoMessage::eyes, KelvoMessage::focus }[i % 4];
+        visit.messageKey = visit.reminderKind;
+        history.append(visit);
+    }
+    state.moments = history.mid(0, 100);
+    state.activityHistory = history;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) {
+        std::fprintf(stderr,
+            "Usage: kelvo_generate_document OUT [--reminders N] [--visits N] [--due-now]\n");
+        return 2;
+    }
+    const QString out = args.takeFirst();
+    int reminders = 0, visits = 0;
+    bool dueNow = false;
+    while (!args.isEmpty()) {
+        const QString option = args.takeFirst();
+        if (option == QLatin1String("--due-now")) {
+            dueNow = true;
+            continue;
+        }
+        if (args.isEmpty()) {
+            std::fprintf(stderr, "%s needs a number\n", qPrintable(option));
+            return 2;
+        }
+        bool ok = false;
+        const int value = args.takeFirst().toInt(&ok);
+        if (!ok || value < 0) {
+            std::fprintf(stderr, "%s needs a number\n", qPrintable(option));
+            return 2;
+        }
+        if (option == QLatin1String("--reminders"))
+            reminders = value;
+        else if (option == QLatin1String("--visits"))
+            visits = value;
+        else {
+            std::fprintf(stderr, "Unknown option %s\n", qPrintable(option));
+            return 2;
+        }
+    }
+
+    const Instant now = Instant::systemNow();
+    SavedState state = SavedState::fresh(now, Calendar::current());
+    state.onboardingComplete = true;
+    for (Reminder &reminder : state.reminders)
+        reminder.nextFire = now + kDay;
+    addReminders(state, reminders, now);
+    addVisits(state, visits, now);
+    if (dueNow && !state.reminders.isEmpty()) {
+        state.preferences.quietEnabled = false; // the visit shows whatever the hour
+        state.reminders[0].enabled = true;
+        state.reminders[0].nextFire = now;
+    }
+
+    QString failure;
+    const auto bytes = state.encode(&failure);
+    if (!bytes) {
+        std::fprintf(stderr, "Encoding failed: %s\n", qPrintable(failure));
+        return 1;
+    }
+    if (const auto error = DurableFile::write(out, *bytes, {})) {
+        std::fprintf(stderr, "Writing %s failed: %s\n", qPrintable(out), qPrintable(*error));
+        return 1;
+    }
+    std::printf("%s: %lld reminders, %lld visits, %lld bytes\n", qPrintable(out),
+        static_cast<long long>(state.reminders.size()), static_cast<long long>(visits),
+        static_cast<long long>(bytes->size()));
+    return 0;
+}
