@@ -3,6 +3,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <gtest/gtest.h>
 
 #include "superpowers/kelvo_rig_view.h"
@@ -39,6 +42,20 @@ protected:
         }
         QOpenGLContext context;
         s_available = context.create();
+        keepLoadedLibrariesToTheEnd();
+    }
+
+    // Mesa's driver is unloaded at exit while its globals still hold what it allocated,
+    // which the leak check then reports as lost: keep every library loaded so far.
+    static void keepLoadedLibrariesToTheEnd()
+    {
+        dl_iterate_phdr(
+            [](dl_phdr_info *info, size_t, void *) {
+                if (info->dlpi_name && info->dlpi_name[0] == '/')
+                    dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+                return 0;
+            },
+            nullptr);
     }
 
     static void TearDownTestSuite()
