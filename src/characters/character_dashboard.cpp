@@ -3,7 +3,7 @@
 #include "app/window_store.h"
 #include "characters/character_page_rules.h"
 #include "characters/core/character_library.h"
-#include "characters/elided_line.h"
+#include "ui/elided_line.h"
 #include "characters/reaction_card.h"
 #include "companion/mid_body_companion.h"
 #include "ui/dashboard_art.h"
@@ -119,6 +119,7 @@ CharacterDashboard::CharacterDashboard(WindowStore &store, CharacterLibrary *lib
     layout->addWidget(m_pickerRow);
 
     m_status = new ElidedLine(this);
+    m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_status->setFont(Theme::caption());
     m_status->setColor(Theme::secondary());
     layout->addWidget(m_status);
@@ -176,6 +177,7 @@ QWidget *CharacterDashboard::buildHeader()
     text->addWidget(new Pill(QStringLiteral("YOUR COMPANION"), QStringLiteral("sparkles"), band), 0,
         Qt::AlignLeft);
     m_heading = new ElidedLine(band);
+    m_heading->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_heading->setFont(Theme::rounded(28, QFont::Bold));
     m_heading->setColor(Theme::ink());
     m_heading->setFixedHeight(QFontMetrics(m_heading->font()).height() + 4);

@@ -1,7 +1,7 @@
 #include "characters/character_library_picker.h"
 
 #include "characters/core/character_library.h"
-#include "characters/elided_line.h"
+#include "ui/elided_line.h"
 #include "ui/labels.h"
 #include "ui/theme.h"
 
@@ -32,6 +32,7 @@ CharacterLibraryPicker::CharacterLibraryPicker(CharacterLibrary &library, QWidge
     row->addWidget(m_refresh);
     rows->addLayout(row);
     m_status = new ElidedLine(this);
+    m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_status->setFont(Theme::caption());
     m_status->setColor(Theme::secondary());
     rows->addWidget(m_status);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include "app/window_store.h"
 #include "ui/card.h"
+#include "ui/elided_line.h"
 #include "ui/page_context.h"
 #include "ui/view_state.h"
 #include "ui/labels.h"
@@ -76,7 +77,7 @@ public:
         column->setSpacing(5);
         auto *titleLine = new QHBoxLayout;
         titleLine->setSpacing(8);
-        m_title = new ElidedLabel;
+        m_title = new ElidedLine;
         m_title->setFont(Theme::rounded(16, QFont::Bold));
         m_title->setColor(Theme::ink());
         m_badge = Ui::label(QString(), Theme::font(10, QFont::Medium), Theme::ink());
@@ -84,8 +85,9 @@ public:
         titleLine->addWidget(m_badge);
         titleLine->addStretch(1);
         column->addLayout(titleLine);
-        m_detail = new ElidedLabel;
+        m_detail = new ElidedLine;
         m_detail->setFont(Theme::font(13));
+        m_detail->setColor(Theme::secondary());
         column->addWidget(m_detail);
         auto *scheduleLine = new QHBoxLayout;
         scheduleLine->setSpacing(5);
@@ -158,9 +160,9 @@ private:
     SymbolView *m_icon;
     QColor m_iconFill;
     AreaButton *m_text;
-    ElidedLabel *m_title;
+    ElidedLine *m_title;
     QLabel *m_badge;
-    ElidedLabel *m_detail;
+    ElidedLine *m_detail;
     QLabel *m_schedule;
     SwitchControl *m_switch;
     MenuButton *m_options;

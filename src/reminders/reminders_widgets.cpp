@@ -263,62 +263,6 @@ void Dot::paintEvent(QPaintEvent *)
     painter.drawEllipse(QRectF(rect()));
 }
 
-ElidedLabel::ElidedLabel(QWidget *parent)
-    : QWidget(parent)
-    , m_color(Theme::secondary())
-{
-    // Wants its whole text, yields down to nothing: the row keeps its width.
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-}
-
-void ElidedLabel::setText(const QString &text)
-{
-    if (text == m_text)
-        return;
-    m_text = text;
-    setAccessibleName(text);
-    setToolTip(text);
-    updateGeometry();
-    update();
-}
-
-void ElidedLabel::setColor(const QColor &color)
-{
-    m_color = color;
-    update();
-}
-
-QString ElidedLabel::shownText() const
-{
-    const QFontMetrics fm(font());
-    // One line only: line breaks in a message read as spaces here.
-    QString line = m_text;
-    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    // elidedText counts the glyphs' overhang too and would cut a text that fits its advance.
-    if (fm.horizontalAdvance(line) > width())
-        line = fm.elidedText(line, Qt::ElideRight, width());
-    return line;
-}
-
-QSize ElidedLabel::sizeHint() const
-{
-    const QFontMetrics fm(font());
-    return { fm.horizontalAdvance(m_text), fm.height() };
-}
-
-QSize ElidedLabel::minimumSizeHint() const
-{
-    return { 0, QFontMetrics(font()).height() };
-}
-
-void ElidedLabel::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setFont(font());
-    painter.setPen(m_color);
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shownText());
-}
-
 Stepper::Stepper(qint64 minimum, qint64 maximum, QWidget *parent)
     : QWidget(parent)
     , m_minimum(minimum)

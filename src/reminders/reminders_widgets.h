@@ -57,31 +57,6 @@ private:
     qreal m_radius = 0;
 };
 
-// A one-line label that cuts its text with "…" to the width it is given; the whole text
-// is its tooltip.
-class ElidedLabel : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit ElidedLabel(QWidget *parent = nullptr);
-
-    void setText(const QString &text);
-    QString text() const { return m_text; }
-    // The one line drawn at the current width.
-    QString shownText() const;
-    void setColor(const QColor &color);
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_text;
-    QColor m_color;
-};
-
 // Today's summary ring: a track and an arc from the top, stroked with a sweep from cyan
 // to the accent, 108 px square by default.
 class SummaryRing : public QWidget

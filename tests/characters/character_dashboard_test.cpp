@@ -1,7 +1,7 @@
 #include "characters/character_dashboard.h"
 #include "characters/character_library_picker.h"
 #include "characters/core/character_library.h"
-#include "characters/elided_line.h"
+#include "ui/elided_line.h"
 #include "characters/reaction_card.h"
 #include "companion/mid_body_companion.h"
 #include "platform/linux/qt_image_decoder.h"

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "ui/elided_line.h"
 #include "app/store_fixture.h"
 #include "app/store_window.h"
 #include "reminders/reminder_editor.h"
@@ -259,10 +260,10 @@ TEST_F(RemindersAccessibilityTest, CloseButtonIsReachableByTab)
 namespace
 {
 
-TEST(ElidedLabelTest, CutsOnlyWhatDoesNotFit)
+TEST(ElidedLineTest, CutsOnlyWhatDoesNotFit)
 {
     const QString title = QStringLiteral("Drink water");
-    ElidedLabel label;
+    ElidedLine label;
     label.setFont(QFont(QStringLiteral("Comfortaa"), 16, QFont::Bold));
     label.setText(title);
     EXPECT_EQ(label.toolTip(), title);

@@ -1,4 +1,4 @@
-#include "characters/elided_line.h"
+#include "ui/elided_line.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -23,7 +23,8 @@ QString oneLine(const QString &text)
 ElidedLine::ElidedLine(QWidget *parent)
     : QWidget(parent)
 {
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // Wants its whole text, yields down to nothing: the row keeps its width.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 void ElidedLine::setText(const QString &text)
@@ -46,6 +47,9 @@ void ElidedLine::setColor(const QColor &color)
 
 QString ElidedLine::shownText() const
 {
+    // elidedText counts the glyphs' overhang too and would cut a text that fits its advance.
+    if (fontMetrics().horizontalAdvance(m_text) <= width())
+        return m_text;
     return fontMetrics().elidedText(m_text, Qt::ElideRight, width());
 }
 
