@@ -25,18 +25,23 @@ int g_scalings = 0;
 
 } // namespace
 
-QPixmap scaled(const QImage &image, QSize deviceSize)
+namespace
+{
+
+QPixmap scaledAt(const QImage &image, QSize deviceSize, qreal ratio)
 {
     if (image.isNull() || deviceSize.isEmpty())
         return {};
     const QString key = QString::number(image.cacheKey()) + QLatin1Char(':')
         + QString::number(deviceSize.width()) + QLatin1Char('x')
-        + QString::number(deviceSize.height());
+        + QString::number(deviceSize.height()) + QLatin1Char('@') + QString::number(ratio);
     if (const QPixmap *found = cache().object(key))
         return *found;
     ++g_scalings;
     auto *pixmap = new QPixmap(QPixmap::fromImage(
         image.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    // Set before caching: changing it on a shared copy would copy the pixels.
+    pixmap->setDevicePixelRatio(ratio);
     const QPixmap result = *pixmap;
     const qsizetype cost
         = std::max<qsizetype>(1, qsizetype(deviceSize.width()) * deviceSize.height() * 4 / 1024);
@@ -44,34 +49,35 @@ QPixmap scaled(const QImage &image, QSize deviceSize)
     return result;
 }
 
+} // namespace
+
+QPixmap scaled(const QImage &image, QSize deviceSize)
+{
+    return scaledAt(image, deviceSize, 1.0);
+}
+
 void draw(QPainter &painter, const QRectF &target, const QImage &image)
 {
     if (image.isNull() || target.isEmpty())
         return;
     const QTransform device = painter.deviceTransform();
-    if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0) {
+    if (device.type() > QTransform::TxScale || device.m11() <= 0
+        || !qFuzzyCompare(device.m11(), device.m22())) {
         painter.save();
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(target, image);
         painter.restore();
         return;
     }
-    // Whole device pixels, so the copy is drawn one to one, without a second scaling.
-    const QRectF mapped = device.mapRect(target);
-    const QPoint corner(qRound(mapped.left()), qRound(mapped.top()));
-    const QSize size(qRound(mapped.right()) - corner.x(), qRound(mapped.bottom()) - corner.y());
-    QPixmap pixmap = scaled(image, size);
+    // Scaled to the pixels it covers and drawn in the painter's own coordinates: the
+    // painter may carry offsets of its own (a widget painted into its window's backing
+    // store or a grab), which resetting its transform would lose.
+    const qreal ratio = device.m11();
+    const QSize size(qRound(target.width() * ratio), qRound(target.height() * ratio));
+    const QPixmap pixmap = scaledAt(image, size, ratio);
     if (pixmap.isNull())
         return;
-    painter.save();
-    painter.resetTransform();
-    // Without the world transform the painter still maps by the device's pixel ratio.
-    const qreal ratio = painter.deviceTransform().m11();
-    pixmap.setDevicePixelRatio(ratio > 0 ? ratio : 1.0);
-    painter.drawPixmap(
-        QPointF(corner.x() / pixmap.devicePixelRatio(), corner.y() / pixmap.devicePixelRatio()),
-        pixmap);
-    painter.restore();
+    painter.drawPixmap(target.topLeft(), pixmap);
 }
 
 int scalings()
