@@ -94,3 +94,21 @@ TEST(GoogleOAuthConfig, ClientIdAndHosts)
             + "\"}"))
             << host;
 }
+
+// A host is the whole text: a pattern's "$" would also match before a final line break,
+// which then broke every address built from the host.
+TEST(GoogleOAuthConfigHosts, AHostEndsWhereItsTextEnds)
+{
+    const struct {
+        const char *host;
+        bool valid;
+    } cases[] = {
+        { "oauth2.example.com", true },
+        { "oauth2.example.com:8443", true },
+        { "oauth2.example.com\n", false },
+        { "oauth2.example.com:8443\n", false },
+        { "oauth2.example.com\n\n", false },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(GoogleOAuthConfig::isValidHost(QString::fromLatin1(c.host)), c.valid) << c.host;
+}

@@ -19,6 +19,7 @@ TEST(DownloadPage, OnlyAPlainHostNameBecomesAnHttpsAddress)
         { R"j({"domain": "kelvo .example"})j", nullptr },
         { R"j({"domain": "javascript:alert(1)"})j", nullptr },
         { R"j({"domain": ""})j", nullptr },
+        { R"j({"domain": "kelvo.example\n"})j", nullptr },
         { R"j({"domain": 7})j", nullptr },
         { R"j(["kelvo.example"])j", nullptr },
         { "not json", nullptr },

@@ -111,7 +111,7 @@ std::optional<ServiceFailure> checkCatalog(const CharacterCatalog &catalog)
 
 std::optional<ServiceFailure> checkEntry(const LibraryCharacter &character)
 {
-    static const QRegularExpression idPattern(QStringLiteral("^[a-f0-9]{24}$"));
+    static const QRegularExpression idPattern(QStringLiteral("^[a-f0-9]{24}\\z"));
     const QStringList keys = character.frames.keys();
     QStringList expected = kFrameNames;
     expected.sort();

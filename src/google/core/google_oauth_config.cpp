@@ -46,7 +46,7 @@ std::optional<GoogleOAuthConfig> GoogleOAuthConfig::parse(const QByteArray &json
 bool GoogleOAuthConfig::isValidHost(const QString &host)
 {
     static const QRegularExpression form(QStringLiteral(
-        R"(^([A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?(?:\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*)(?::([0-9]{1,5}))?$)"));
+        R"(^([A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?(?:\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*)(?::([0-9]{1,5}))?\z)"));
     const QRegularExpressionMatch match = form.match(host);
     if (!match.hasMatch())
         return false;

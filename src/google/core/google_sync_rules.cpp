@@ -19,7 +19,7 @@ namespace
 std::optional<Instant> internetDateTime(const QString &text)
 {
     static const QRegularExpression form(QStringLiteral(
-        R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})(\.\d{1,9})?(Z|([+-])(\d{2}):(\d{2}))$)"));
+        R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})(\.\d{1,9})?(Z|([+-])(\d{2}):(\d{2}))\z)"));
     const QRegularExpressionMatch match = form.match(text);
     if (!match.hasMatch())
         return std::nullopt;
@@ -72,7 +72,7 @@ std::optional<Instant> date(
     const QJsonValue day = time.value(QLatin1String("date"));
     if (!day.isString())
         return std::nullopt;
-    static const QRegularExpression form(QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})$)"));
+    static const QRegularExpression form(QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})\z)"));
     const QRegularExpressionMatch match = form.match(day.toString());
     if (!match.hasMatch())
         return std::nullopt;

@@ -15,7 +15,7 @@ std::optional<DownloadPage> DownloadPage::fromJson(const QByteArray &json)
     const QString domain = value.toString().toLower();
     // Letters, digits and hyphens in dot-separated labels, at least two of them.
     static const QRegularExpression host(QStringLiteral(
-        R"(^(?=.{1,253}$)([a-z0-9]([a-z0-9-]{0,61}[a-z0-9])?\.)+[a-z]([a-z0-9-]{0,61}[a-z0-9])?$)"));
+        R"(^(?=.{1,253}\z)([a-z0-9]([a-z0-9-]{0,61}[a-z0-9])?\.)+[a-z]([a-z0-9-]{0,61}[a-z0-9])?\z)"));
     if (!host.match(domain).hasMatch())
         return std::nullopt;
     QUrl address;
