@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Measures what Kelvo costs over a span (default 300 s) under Xvfb: its CPU time (utime +
-# stime), context switches per second (voluntary + involuntary, all threads), PSS, the X
+# Measures what Kelvo costs over a span (default 300 s) under Xvfb: its CPU time (the
+# scheduler's run time of every thread), context switches per second (voluntary + involuntary, all threads), PSS, the X
 # server's CPU time, and the time from launch to the first window being mapped.
 #
 # Usage: tools/measure_cost.sh [options] [seconds] [path to kelvo]
@@ -13,10 +13,11 @@
 #                    "small" (the default) has the built-in reminders and no history;
 #                    any other value is the path of a state document to copy
 #   --shot FILE      saves a picture of the screen as sampling starts (ImageMagick)
+#   --perf FILE      records Kelvo's call graphs over the span into FILE (perf record)
 # KELVO_STATE=FILE still selects a document to copy, as --document FILE does.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-mode=closed page=Today document=${KELVO_STATE:-small} span=300 kelvo=$root/build/src/kelvo shot=
+mode=closed page=Today document=${KELVO_STATE:-small} span=300 kelvo=$root/build/src/kelvo shot= perfdata=
 positional=()
 while [ $# -gt 0 ]; do
   case $1 in
@@ -24,7 +25,8 @@ while [ $# -gt 0 ]; do
     --page) page=$2; shift 2 ;;
     --document) document=$2; shift 2 ;;
     --shot) shot=$2; shift 2 ;;
-    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
+    --perf) perfdata=$2; shift 2 ;;
+    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
     *) positional+=("$1"); shift ;;
   esac
 done
@@ -75,7 +77,6 @@ case $document in
   *) cp "$document" "$state" ;;
 esac
 
-ticks=$(getconf CLK_TCK)
 # The first window: from the launch until the main window is mapped and viewable.
 "$root/tools/x11_window.py" wait-mapped "Your everyday companion" 20 >"$scratch/first" &
 watcher=$!
@@ -99,7 +100,13 @@ sleep 10
 kill -0 "$pid" 2>/dev/null || { echo "Kelvo ended early:" >&2; cat "$scratch/err" >&2; exit 1; }
 [ -n "$shot" ] && import -window root "$shot"
 
-cpu() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# CPU time from the scheduler's own account, in nanoseconds per thread: the tick-based
+# utime and stime count in hundredths of a second, too coarse for an idle minute.
+cputhreads() {
+  for stat in /proc/"$1"/task/*/schedstat; do
+    awk -v t="${stat%/schedstat}" '{print t, $1}' "$stat" 2>/dev/null
+  done
+}
 pss() { awk '/^Pss:/ {print $2}' "/proc/$pid/smaps_rollup"; }
 # Per thread, so that a thread ending during the span (Qt's pool parks and ends its
 # workers) takes its switches with it from both ends.
@@ -109,29 +116,38 @@ switches() {
       "$status" 2>/dev/null
   done
 }
-t0=$(date +%s.%N); c0=$(cpu "$pid"); x0=$(cpu "$xserver"); switches >"$scratch/s0"; p0=$(pss)
+t0=$(date +%s.%N); cputhreads "$pid" >"$scratch/c0"; cputhreads "$xserver" >"$scratch/x0"
+switches >"$scratch/s0"; p0=$(pss)
 threads=$(ls /proc/"$pid"/task | wc -l)
 label=$mode
 [ "$mode" = open ] && label="open on $page"
 echo "Mode $label, document $document, sampling for $span s (pid $pid, $threads threads), load $(cut -d' ' -f1-3 /proc/loadavg)…"
 maxpss=$p0
+if [ -n "$perfdata" ]; then
+  perf record -q -g -F 20000 -p "$pid" -o "$perfdata" -- sleep "$span" >/dev/null 2>&1 &
+  pids+=($!)
+fi
 for _ in $(seq "$span"); do
   sleep 1
   kill -0 "$pid" 2>/dev/null || { echo "Kelvo ended early:" >&2; cat "$scratch/err" >&2; exit 1; }
   p=$(pss); [ "$p" -gt "$maxpss" ] && maxpss=$p
 done
-t1=$(date +%s.%N); c1=$(cpu "$pid"); x1=$(cpu "$xserver"); switches >"$scratch/s1"; p1=$(pss)
+t1=$(date +%s.%N); cputhreads "$pid" >"$scratch/c1"; cputhreads "$xserver" >"$scratch/x1"
+switches >"$scratch/s1"; p1=$(pss)
 # The loop's own reads stretch the span a little: rates use the time that really passed.
 span=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", b - a }')
 # Threads alive at both ends; a thread started during the span counts from zero.
-s1=$(awk 'NR == FNR {a[$1] = $2; next} {n += $2 - ($1 in a ? a[$1] : 0)} END {print n + 0}' \
-  "$scratch/s0" "$scratch/s1")
+delta() {
+  awk 'NR == FNR {a[$1] = $2; next} {n += $2 - ($1 in a ? a[$1] : 0)} END {printf "%.0f", n + 0}' "$1" "$2"
+}
+s1=$(delta "$scratch/s0" "$scratch/s1")
 s0=0
-awk -v c0="$c0" -v c1="$c1" -v x0="$x0" -v x1="$x1" -v s0="$s0" -v s1="$s1" -v t="$ticks" \
+c0=0 c1=$(delta "$scratch/c0" "$scratch/c1") x0=0 x1=$(delta "$scratch/x0" "$scratch/x1")
+awk -v c0="$c0" -v c1="$c1" -v x0="$x0" -v x1="$x1" -v s0="$s0" -v s1="$s1" -v t=1e9 \
   -v span="$span" -v p1="$p1" -v pm="$maxpss" -v first="$first" -v load="$(cut -d' ' -f1-3 /proc/loadavg)" 'BEGIN {
   cpus = (c1 - c0) / t
   xs = (x1 - x0) / t
-  printf "CPU: %.2f s over %.1f s = %.2f CPU-s per hour (%.2f %% of a core)\n", cpus, span, cpus * 3600 / span, cpus * 100 / span
+  printf "CPU: %.3f s over %.1f s = %.2f CPU-s per hour (%.2f %% of a core)\n", cpus, span, cpus * 3600 / span, cpus * 100 / span
   printf "Context switches: %.1f per second\n", (s1 - s0) / span
   printf "X server: %.2f CPU-s per hour (%.2f %% of a core)\n", xs * 3600 / span, xs * 100 / span
   printf "PSS: %.1f MiB at the end, %.1f MiB at most\n", p1 / 1024, pm / 1024
