@@ -1,33 +1,88 @@
 #include "model/json_writer.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
+
+// Units written as they are: printable ASCII other than the quote and the backslash.
+bool plainAscii(char16_t unit)
+{
+    return unit >= 0x20 && unit < 0x80 && unit != u'"' && unit != u'\\';
+}
+
+// Copies the run of plain ASCII units that starts at `p`, narrowing each to a byte, and
+// returns where the run ends. Most of a document's text is such runs; `out` must have
+// room for eight bytes beyond the run.
+const char16_t *copyPlainRun(const char16_t *p, const char16_t *end, char *&out)
+{
+#if defined(__SSE2__)
+    const __m128i belowSpace = _mm_set1_epi16(0x1F);
+    const __m128i nonAscii = _mm_set1_epi16(0x80);
+    const __m128i quote = _mm_set1_epi16(u'"');
+    const __m128i backslash = _mm_set1_epi16(u'\\');
+    while (end - p >= 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        // Signed comparisons: units from 0x8000 up count as negative, so not plain.
+        const __m128i printable
+            = _mm_and_si128(_mm_cmpgt_epi16(units, belowSpace), _mm_cmplt_epi16(units, nonAscii));
+        const __m128i special
+            = _mm_or_si128(_mm_cmpeq_epi16(units, quote), _mm_cmpeq_epi16(units, backslash));
+        const unsigned plain = unsigned(_mm_movemask_epi8(_mm_andnot_si128(special, printable)));
+        // All eight bytes are stored; only the plain ones are kept.
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(units, units));
+        if (plain != 0xFFFF) {
+            const int run = std::countr_one(plain) / 2;
+            out += run;
+            return p + run;
+        }
+        p += 8;
+        out += 8;
+    }
+#endif
+    while (p < end && plainAscii(*p))
+        *out++ = char(*p++);
+    return p;
+}
+
+constexpr std::array<char, 512> kHexPairs = [] {
+    constexpr char hex[] = "0123456789ABCDEF";
+    std::array<char, 512> pairs {};
+    for (int byte = 0; byte < 256; ++byte) {
+        pairs[2 * byte] = hex[byte >> 4];
+        pairs[2 * byte + 1] = hex[byte & 0xF];
+    }
+    return pairs;
+}();
+
 void formatUuid(const QUuid &value, char *out)
 {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     const uchar bytes[16] = { uchar(value.data1 >> 24), uchar(value.data1 >> 16),
         uchar(value.data1 >> 8), uchar(value.data1), uchar(value.data2 >> 8), uchar(value.data2),
         uchar(value.data3 >> 8), uchar(value.data3), value.data4[0], value.data4[1], value.data4[2],
         value.data4[3], value.data4[4], value.data4[5], value.data4[6], value.data4[7] };
-    int position = 0;
     for (int i = 0; i < 16; ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10)
-            out[position++] = '-';
-        out[position++] = kHex[bytes[i] >> 4];
-        out[position++] = kHex[bytes[i] & 0xF];
+            *out++ = '-';
+        std::memcpy(out, &kHexPairs[2 * bytes[i]], 2);
+        out += 2;
     }
 }
+
 } // namespace
 
 JsonWriter::JsonWriter(QByteArray &out, qsizetype sizeHint)
     : m_out(out)
 {
     m_out.resize(0); // keeps the capacity of a reused buffer
-    reserve(std::max<qsizetype>(sizeHint, 64));
+    reserve(std::max<qsizetype>(sizeHint, kShortToken));
 }
 
 JsonWriter::~JsonWriter()
@@ -43,21 +98,13 @@ void JsonWriter::finish()
     m_out.truncate(m_pos - m_out.data());
 }
 
-void JsonWriter::reserve(qsizetype bytes)
+void JsonWriter::grow(qsizetype bytes)
 {
-    if (m_end - m_pos >= bytes)
-        return;
     const qsizetype used = m_pos ? m_pos - m_out.data() : 0;
     const qsizetype wanted = std::max(used + bytes, 2 * m_out.size());
     m_out.resize(wanted);
     m_pos = m_out.data() + used;
     m_end = m_out.data() + m_out.size();
-}
-
-void JsonWriter::put(const char *data, qsizetype size)
-{
-    std::memcpy(m_pos, data, size_t(size));
-    m_pos += size;
 }
 
 void JsonWriter::fail(const QString &why)
@@ -68,68 +115,13 @@ void JsonWriter::fail(const QString &why)
     }
 }
 
-void JsonWriter::separate()
-{
-    reserve(64); // room for the separator and any short token after it
-    if (m_needComma)
-        put(',');
-    m_needComma = true;
-}
-
-void JsonWriter::beginObject()
-{
-    separate();
-    put('{');
-    m_needComma = false;
-}
-
-void JsonWriter::endObject()
-{
-    reserve(1);
-    put('}');
-    m_needComma = true;
-}
-
-void JsonWriter::beginArray()
-{
-    separate();
-    put('[');
-    m_needComma = false;
-}
-
-void JsonWriter::endArray()
-{
-    reserve(1);
-    put(']');
-    m_needComma = true;
-}
-
-void JsonWriter::key(QLatin1String key)
-{
-    separate();
-    reserve(key.size() + 3);
-    put('"');
-    put(key.data(), key.size());
-    put("\":", 2);
-    m_needComma = false;
-}
-
 void JsonWriter::key(const QString &key)
 {
     separate();
     appendString(key);
     reserve(1);
-    put(':');
+    *m_pos++ = ':';
     m_needComma = false;
-}
-
-void JsonWriter::text(QLatin1String value)
-{
-    separate();
-    reserve(value.size() + 2);
-    put('"');
-    put(value.data(), value.size());
-    put('"');
 }
 
 void JsonWriter::text(const QString &value)
@@ -141,7 +133,8 @@ void JsonWriter::text(const QString &value)
 void JsonWriter::appendString(const QString &value)
 {
     static constexpr char kHex[] = "0123456789abcdef";
-    // Every UTF-16 unit takes at most six bytes (an escape).
+    // Every UTF-16 unit takes at most six bytes (an escape), so eight units still to
+    // write always have room for the eight bytes a plain run stores at once.
     reserve(value.size() * 6 + 2);
     char *out = m_pos;
     *out++ = '"';
@@ -157,21 +150,17 @@ void JsonWriter::appendString(const QString &value)
     };
     while (p < end) {
         const char16_t u = *p;
-        if (u < 0x80) {
-            if (u >= 0x20 && u != u'"' && u != u'\\') {
-                *out++ = char(u);
-            } else if (u == u'"' || u == u'\\') {
+        if (plainAscii(u)) {
+            p = copyPlainRun(p, end, out);
+        } else if (u < 0x80) {
+            const char shortEscape = u == u'"' || u == u'\\' ? char(u)
+                : u == u'\n'                                 ? 'n'
+                : u == u'\t'                                 ? 't'
+                : u == u'\r'                                 ? 'r'
+                                                             : 0;
+            if (shortEscape) {
                 *out++ = '\\';
-                *out++ = char(u);
-            } else if (u == u'\n') {
-                *out++ = '\\';
-                *out++ = 'n';
-            } else if (u == u'\t') {
-                *out++ = '\\';
-                *out++ = 't';
-            } else if (u == u'\r') {
-                *out++ = '\\';
-                *out++ = 'r';
+                *out++ = shortEscape;
             } else {
                 escapeUnit(u);
             }
@@ -214,7 +203,7 @@ void JsonWriter::number(double value)
     separate();
     if (!std::isfinite(value)) {
         fail(QStringLiteral("a number that is not finite cannot be saved"));
-        put('0');
+        *m_pos++ = '0';
         return;
     }
     // Shortest text that reads back to the same double.
@@ -225,10 +214,13 @@ void JsonWriter::number(double value)
 void JsonWriter::boolean(bool value)
 {
     separate();
-    if (value)
-        put("true", 4);
-    else
-        put("false", 5);
+    if (value) {
+        std::memcpy(m_pos, "true", 4);
+        m_pos += 4;
+    } else {
+        std::memcpy(m_pos, "false", 5);
+        m_pos += 5;
+    }
 }
 
 QByteArray JsonWriter::uuidText(const QUuid &value)
@@ -241,8 +233,10 @@ QByteArray JsonWriter::uuidText(const QUuid &value)
 void JsonWriter::uuid(const QUuid &value)
 {
     separate();
-    put('"');
-    formatUuid(value, m_pos);
-    m_pos += 36;
-    put('"');
+    char *out = m_pos;
+    *out++ = '"';
+    formatUuid(value, out);
+    out += 36;
+    *out++ = '"';
+    m_pos = out;
 }

@@ -7,9 +7,14 @@
 #include <QString>
 #include <QUuid>
 
+#include <cstring>
+
 // Writes compact JSON straight into a byte array: the state document is saved after
 // every change, so no intermediate tree is built. Numbers that are not finite cannot
 // be written; the writer then records a failure and the caller must not use the output.
+//
+// The short tokens are inline: a large document makes hundreds of thousands of calls,
+// and a call per key or bracket cost more than the bytes it wrote.
 class JsonWriter
 {
 public:
@@ -23,15 +28,42 @@ public:
     bool failed() const { return m_failed; }
     const QString &error() const { return m_error; }
 
-    void beginObject();
-    void endObject();
-    void beginArray();
-    void endArray();
-    void key(QLatin1String key); // a plain ASCII name, written as it is
+    void beginObject() { open('{'); }
+    void endObject() { close('}'); }
+    void beginArray() { open('['); }
+    void endArray() { close(']'); }
+    // A plain ASCII name, written as it is.
+    void key(QLatin1String key)
+    {
+        reserve(key.size() + 4);
+        char *out = m_pos;
+        if (m_needComma)
+            *out++ = ',';
+        *out++ = '"';
+        std::memcpy(out, key.data(), size_t(key.size()));
+        out += key.size();
+        *out++ = '"';
+        *out++ = ':';
+        m_pos = out;
+        m_needComma = false;
+    }
     void key(const QString &key); // any text, escaped
 
     void text(const QString &value);
-    void text(QLatin1String value); // plain ASCII
+    // Plain ASCII.
+    void text(QLatin1String value)
+    {
+        reserve(value.size() + 3);
+        char *out = m_pos;
+        if (m_needComma)
+            *out++ = ',';
+        *out++ = '"';
+        std::memcpy(out, value.data(), size_t(value.size()));
+        out += value.size();
+        *out++ = '"';
+        m_pos = out;
+        m_needComma = true;
+    }
     void integer(qint64 value);
     void number(double value);
     void boolean(bool value);
@@ -45,10 +77,34 @@ public:
     void finish();
 
 private:
-    void separate();
-    void reserve(qsizetype bytes);
-    void put(char c) { *m_pos++ = c; }
-    void put(const char *data, qsizetype size);
+    // Room for a separator and any token of bounded length (a number, a UUID).
+    static constexpr qsizetype kShortToken = 64;
+
+    void reserve(qsizetype bytes)
+    {
+        if (m_end - m_pos < bytes)
+            grow(bytes);
+    }
+    void grow(qsizetype bytes);
+    void separate()
+    {
+        reserve(kShortToken);
+        if (m_needComma)
+            *m_pos++ = ',';
+        m_needComma = true;
+    }
+    void open(char bracket)
+    {
+        separate();
+        *m_pos++ = bracket;
+        m_needComma = false;
+    }
+    void close(char bracket)
+    {
+        reserve(1);
+        *m_pos++ = bracket;
+        m_needComma = true;
+    }
     void appendString(const QString &value);
     void fail(const QString &why);
 
