@@ -121,7 +121,6 @@ QString Store::saveFailureText(const QString &description)
 
 void Store::save()
 {
-    m_unsavedTickChanges = false;
     if (sanitizeVolume(m_data.preferences))
         publishData();
     if (m_keepUnreadableFile) {

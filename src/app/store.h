@@ -212,6 +212,16 @@ signals:
 private:
     void load();
     bool freeToDeliver() const;
+    // A delivery in two halves: what it changes in the document, then what the user sees
+    // and hears. The document is saved between the two, once for all the deliveries of
+    // a tick.
+    struct Announcement {
+        Moment played;
+        bool shown = false;
+        bool sound = false;
+    };
+    Announcement present(const Moment &moment, bool preview, bool playPreviewSound);
+    void announce(const Announcement &announcement);
     Moment visitFor(const Reminder &reminder) const;
     void publishData();
     void reportFocusChange();
@@ -254,8 +264,6 @@ private:
     // Set when the document on disk could not be read: it is moved aside before the
     // first save replaces it.
     bool m_keepUnreadableFile = false;
-    // The tick changed the document after its last save.
-    bool m_unsavedTickChanges = false;
     // What `onFocusChanged` last reported: a session runs, reminders are paused.
     struct FocusShown {
         bool session = false;

@@ -1,5 +1,7 @@
 #include "app/store.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <limits>
 
@@ -28,10 +30,12 @@ void Store::tick()
         return;
 
     bool changed = false;
-    auto markChanged = [&] {
-        changed = true;
-        m_unsavedTickChanges = true;
-    };
+    auto markChanged = [&] { changed = true; };
+    // The tick's deliveries are saved together with everything else it changed, in one
+    // write of the document, before any of them is shown or heard.
+    QVarLengthArray<Announcement, 2> deliveries;
+    auto stageDelivery
+        = [&](const Moment &visit) { deliveries.append(present(visit, false, false)); };
 
     if (!m_activitySuspended) {
         if (const auto finished = m_idleBreakTracker.sample(m_now, m_idle->idleSeconds())) {
@@ -51,7 +55,7 @@ void Store::tick()
         if (paused() || quiet())
             record(completion, Outcome::completedQuietly());
         else
-            deliver(completion);
+            stageDelivery(completion);
     }
 
     if (m_data.pauseUntil && *m_data.pauseUntil <= m_now) {
@@ -65,12 +69,11 @@ void Store::tick()
         if (!candidate.enabled || candidate.nextFire > m_now)
             continue;
         const Reminder reminder = candidate;
-        // Rescheduled before the delivery saves, so the document on disk never holds a
-        // delivered reminder that is still due.
+        // Rescheduled from the reminder as it was; the visit is built from that copy.
         m_data.reminders[i].nextFire = Schedule::nextFire(reminder, m_now, m_calendar);
         markChanged();
         if (freeToDeliver())
-            deliver(visitFor(reminder));
+            stageDelivery(visitFor(reminder));
     }
 
     if (freeToDeliver()) {
@@ -91,20 +94,21 @@ void Store::tick()
             visit.reminderKind = snoozed.reminderKind;
             visit.reactionID = snoozed.reactionID;
             visit.soundID = snoozed.soundID;
-            deliver(visit);
+            stageDelivery(visit);
         }
     }
 
     // Meeting heads-ups wait for a free screen but not for the spacing.
     const bool canDeliver = !paused() && !quiet() && !m_active;
     if (auto headsUp = m_meetings->tick(m_now, canDeliver, language()))
-        deliver(*headsUp);
+        stageDelivery(*headsUp);
 
     if (changed)
         publishData();
-    // A delivery has saved everything changed before it; save what came after.
-    if (m_unsavedTickChanges)
+    if (changed || !deliveries.isEmpty())
         save();
+    for (const Announcement &delivery : deliveries)
+        announce(delivery);
     reportFocusChange();
 }
 

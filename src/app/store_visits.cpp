@@ -19,6 +19,14 @@ constexpr qsizetype kRecentVisits = 100;
 
 void Store::deliver(const Moment &moment, bool preview, bool playPreviewSound)
 {
+    const Announcement announcement = present(moment, preview, playPreviewSound);
+    if (!preview)
+        save();
+    announce(announcement);
+}
+
+Store::Announcement Store::present(const Moment &moment, bool preview, bool playPreviewSound)
+{
     Moment visit = moment;
     const CharacterReaction &reaction
         = CharacterReaction::resolve(visit.reminderKind ? visit.reminderKind : visit.messageKey,
@@ -41,10 +49,10 @@ void Store::deliver(const Moment &moment, bool preview, bool playPreviewSound)
     if (!preview) {
         m_lastDelivery = m_now;
         record(visit, Outcome::delivered());
-        save();
     }
 
-    Moment played = visit;
+    Announcement announcement { visit, shown, (preferences.sound && !preview) || playPreviewSound };
+    Moment &played = announcement.played;
     if (ReminderSoundAccess::usesMalayalamVoice(preferences)) {
         if (const auto voice = reaction.voiceID())
             played.soundID = voice;
@@ -53,12 +61,18 @@ void Store::deliver(const Moment &moment, bool preview, bool playPreviewSound)
         else
             played.soundID.reset();
     }
-    if ((m_data.preferences.sound && !preview) || playPreviewSound) {
+    return announcement;
+}
+
+void Store::announce(const Announcement &announcement)
+{
+    const Moment &played = announcement.played;
+    if (announcement.sound) {
         m_audio->play(m_data.preferences,
             played.reminderKind ? played.reminderKind : played.messageKey, language(),
             played.soundID.value_or(QStringLiteral("automatic")));
     }
-    if (shown && onDelivery)
+    if (announcement.shown && onDelivery)
         onDelivery(played);
 }
 

@@ -1,6 +1,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 
+#include "platform/durable_file.h"
 #include "store_fixture.h"
 
 namespace
@@ -300,4 +301,58 @@ TEST_F(StoreTest, FocusCallbackFiresOnAChangeOnly)
     m_clock->advance(5);
     store.tick(); // the pause ran out
     EXPECT_EQ(m_focusCalls, 4);
+}
+
+// A save writes the whole document, which can be megabytes: one tick writes it once,
+// after everything the tick changed, and a visit is on disk before it is shown.
+TEST_F(StoreTest, ATickWritesTheDocumentOnceWithEverythingItChanged)
+{
+    struct Case {
+        const char *name;
+        int dueReminders;
+        bool paused;
+        bool focusEnds;
+        int writes;
+        qsizetype visits;
+    };
+    for (const Case &c : { Case { "nothing due", 0, false, false, 0, 0 },
+             Case { "one reminder delivered", 1, false, false, 1, 1 },
+             Case { "one delivered, one more rescheduled", 2, false, false, 1, 1 },
+             Case { "three due, one delivered", 3, false, false, 1, 1 },
+             Case { "two rescheduled while paused", 2, true, false, 1, 0 },
+             Case { "focus ends, its visit skips a due reminder", 1, false, true, 1, 1 } }) {
+        SCOPED_TRACE(c.name);
+        m_clock->set(local(2025, 6, 10, 10, 0));
+        SavedState state = readyDocument(c.dueReminders);
+        if (c.paused)
+            state.pauseUntil = m_clock->now() + 3600;
+        if (c.focusEnds) {
+            state.focusStarted = m_clock->now() - 1500;
+            state.focusEnd = m_clock->now();
+        }
+        Store &store = storeWith(state);
+        std::optional<qsizetype> onDiskWhenShown;
+        store.onDelivery = [&](const Moment &) { onDiskWhenShown = onDisk()->moments.size(); };
+        // Every whole-file write ends with the sync of its folder.
+        int writes = 0;
+        DurableFile::setFolderSyncForTesting([&](const QString &) {
+            ++writes;
+            return std::optional<QString>();
+        });
+        store.tick();
+        DurableFile::setFolderSyncForTesting({});
+
+        EXPECT_EQ(writes, c.writes);
+        EXPECT_FALSE(store.error());
+        if (c.visits > 0)
+            EXPECT_EQ(onDiskWhenShown, c.visits);
+        else
+            EXPECT_FALSE(onDiskWhenShown);
+        const std::optional<SavedState> saved = onDisk();
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->moments.size(), c.visits);
+        EXPECT_EQ(saved->focusEnd.has_value(), false);
+        for (const Reminder &reminder : saved->reminders)
+            EXPECT_EQ(reminder.nextFire, m_clock->now() + 1800);
+    }
 }
