@@ -155,7 +155,8 @@ void BM_FolderSyncAfterSave(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_FolderSyncAfterSave)->Unit(benchmark::kMillisecond);
+// Each measured sync needs an unmeasured save: a fixed count keeps the run short.
+BENCHMARK(BM_FolderSyncAfterSave)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 // The floor for the same bytes: encoded once, then write, fsync and rename by hand.
 void BM_PlainWriteFsyncRename(benchmark::State &state)
