@@ -74,6 +74,7 @@ private:
     QList<AgendaRow *> m_rows;
     QWidget *m_empty;
     QLabel *m_emptyIcon;
+    std::optional<bool> m_emptyReady; // what the icon was drawn for
     QLabel *m_emptyTitle;
     QLabel *m_emptySubtitle;
     QPushButton *m_manage;

@@ -3,9 +3,14 @@
 #include "model/instant.h"
 
 #include <QDialog>
+#include <QList>
 #include <QPointer>
+#include <QString>
 #include <QTimer>
+#include <QUuid>
 #include <QWidget>
+
+#include <optional>
 
 #include "ui/page_context.h"
 #include "ui/page_view.h"
@@ -66,6 +71,14 @@ protected:
 
 private:
     void rebuildTasks();
+    // What one task row shows.
+    struct TaskRow {
+        QUuid id;
+        QString title;
+        bool done = false;
+        QString time;
+        bool operator==(const TaskRow &) const = default;
+    };
     void select(Instant day);
     Instant now() const;
     qsizetype openTaskCount() const;
@@ -94,6 +107,7 @@ private:
     QLabel *m_tasksCount;
     QPushButton *m_plan;
     QVBoxLayout *m_tasksRows;
+    std::optional<QList<TaskRow>> m_taskRows; // as built
     QLabel *m_status;
     QPushButton *m_refresh;
     QPushButton *m_manage;

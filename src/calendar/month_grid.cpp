@@ -25,6 +25,9 @@ DayCellButton::DayCellButton(QWidget *parent)
 
 void DayCellButton::setCell(const CalendarPageRules::DayCell &cell)
 {
+    // The grid is set again on every tick: a cell repaints only when it changed.
+    if (cell == m_cell)
+        return;
     m_cell = cell;
     setChecked(cell.selected);
     setText(QString::number(cell.number));

@@ -279,9 +279,11 @@ void TodayPage::refreshPriorities()
 {
     const auto today = todayTasks();
     const auto pending = pendingTasks();
-    m_prioritiesAction->setText(
-        today.isEmpty() ? QStringLiteral("Add tasks") : QStringLiteral("Edit"));
-    m_prioritiesAction->updateGeometry();
+    const QString action = today.isEmpty() ? QStringLiteral("Add tasks") : QStringLiteral("Edit");
+    if (m_prioritiesAction->text() != action) {
+        m_prioritiesAction->setText(action);
+        m_prioritiesAction->updateGeometry();
+    }
     m_empty->setVisible(pending.isEmpty());
     Ui::setText(m_emptyDetail,
         today.isEmpty() ? QStringLiteral("Start your day by adding up to three priorities.")
