@@ -100,21 +100,25 @@ void AgendaRow::display(
     const QColor tone = finished ? Theme::secondary()
         : live                   ? Theme::accent()
                                  : QColor::fromRgba(meeting.color);
-    const QString time = CalendarPageRules::timeText(meeting, engine.calendar(), QLocale());
-    const QString label = CalendarPageRules::phaseLabel(phase, meeting.allDay);
-    const QString help = CalendarPageRules::rowHelp(meeting);
-    // Shown again on every tick: only what changed is set, and repainted.
-    if (meeting.title != m_fullTitle) {
-        m_fullTitle = meeting.title;
-        wrapTitle();
-    }
-    Ui::setText(m_time, time);
-    Ui::setText(m_phase, label);
-    if (toolTip() != help) {
+    // Shown again on every tick: only what changed is worked out, set and repainted; for
+    // the same event in the same zone that is its phase alone.
+    const QString zone = engine.calendar().timeZoneId();
+    if (meeting != m_meeting || zone != m_zone) {
+        m_meeting = meeting;
+        m_zone = zone;
+        if (meeting.title != m_fullTitle) {
+            m_fullTitle = meeting.title;
+            wrapTitle();
+        }
+        Ui::setText(m_time, CalendarPageRules::timeText(meeting, engine.calendar(), QLocale()));
+        const QString help = CalendarPageRules::rowHelp(meeting);
         setToolTip(help);
         setAccessibleDescription(help);
     }
-    const QString name = meeting.title + QStringLiteral(", ") + time + QStringLiteral(", ") + label;
+    const QString label = CalendarPageRules::phaseLabel(phase, meeting.allDay);
+    Ui::setText(m_phase, label);
+    const QString name
+        = meeting.title + QStringLiteral(", ") + m_time->text() + QStringLiteral(", ") + label;
     if (accessibleName() != name)
         setAccessibleName(name);
     if (tone != m_tone || live != m_live || finished != m_finished) {

@@ -30,6 +30,8 @@ protected:
 private:
     void wrapTitle();
 
+    CalendarMeeting m_meeting; // as last shown, in m_zone
+    QString m_zone;
     QString m_fullTitle;
     QLabel *m_title;
     QLabel *m_time;

@@ -21,6 +21,7 @@
 #include "calendar/core/calendar_page_rules.h"
 #include "calendar/month_grid.h"
 #include "model/daily_planning.h"
+#include "model/day_span.h"
 #include "model/date_text.h"
 #include "journal/daily_priority_editor.h"
 #include "ui/card.h"
@@ -298,6 +299,21 @@ void CalendarPanel::refresh()
 
 void CalendarPanel::rebuildTasks()
 {
+    // The store publishes every second; the card shows the document's priorities of the
+    // selected day, named after today or not.
+    const Calendar &calendar = m_engine.calendar();
+    const Instant clock = now();
+    const QString zone = calendar.timeZoneId();
+    if (!m_today || !m_today->contains(clock) || zone != m_todayZone) {
+        m_today = DaySpan::of(clock, calendar);
+        m_todayZone = zone;
+    }
+    const TasksDrawn drawn { m_store.dataRevision(), m_selectedDay,
+        m_today ? m_today->start : clock, zone };
+    if (m_tasksDrawn && *m_tasksDrawn == drawn)
+        return;
+    m_tasksDrawn = drawn;
+
     const QList<DailyPriority> tasks
         = DailyPlanning::tasks(m_store.data().dailyPriorities.value_or(QList<DailyPriority> {}),
             m_selectedDay, m_engine.calendar());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/day_span.h"
 #include "model/instant.h"
 
 #include <QDialog>
@@ -10,6 +11,7 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <cstdint>
 #include <optional>
 
 #include "ui/page_context.h"
@@ -108,6 +110,17 @@ private:
     QPushButton *m_plan;
     QVBoxLayout *m_tasksRows;
     std::optional<QList<TaskRow>> m_taskRows; // as built
+    // What the tasks card was last drawn for.
+    struct TasksDrawn {
+        std::uint64_t revision = 0;
+        Instant selectedDay;
+        Instant today;
+        QString zone;
+        bool operator==(const TasksDrawn &) const = default;
+    };
+    std::optional<TasksDrawn> m_tasksDrawn;
+    std::optional<DaySpan> m_today;
+    QString m_todayZone;
     QLabel *m_status;
     QPushButton *m_refresh;
     QPushButton *m_manage;

@@ -275,10 +275,12 @@ void TodayPage::buildInspirationCard()
     column->addLayout(dots);
 }
 
-void TodayPage::refreshPriorities()
+void TodayPage::refreshPriorities(const QList<DailyPriority> &today)
 {
-    const auto today = todayTasks();
-    const auto pending = pendingTasks();
+    QList<DailyPriority> pending;
+    for (const auto &task : today)
+        if (!task.completedAt)
+            pending.append(task);
     const QString action = today.isEmpty() ? QStringLiteral("Add tasks") : QStringLiteral("Edit");
     if (m_prioritiesAction->text() != action) {
         m_prioritiesAction->setText(action);
@@ -415,11 +417,10 @@ void TodayPage::refreshFocus()
     Ui::setText(m_sliderValue, QString::number(m_ui.focusLength) + QStringLiteral(" min"));
 }
 
-void TodayPage::refreshProgress()
+void TodayPage::refreshProgress(const QList<DailyPriority> &today)
 {
     const SavedState &data = m_store.data();
     const Instant now = m_store.now();
-    const auto today = todayTasks();
     int done = 0;
     for (const auto &t : today)
         done += t.completedAt ? 1 : 0;
