@@ -430,6 +430,10 @@ void TodayPage::refreshProgress(const QList<DailyPriority> &today)
         data.idleBreaks.value_or(QList<IdleBreak> {}), now, m_store.ongoingIdleBreak());
     const qint64 rest = m_store.activityMinutes(
         data.sleepIntervals.value_or(QList<IdleBreak> {}), now, std::nullopt);
+    m_progressClipped = false;
+    for (const auto *spans : { &data.idleBreaks, &data.sleepIntervals })
+        for (const IdleBreak &span : spans->value_or(QList<IdleBreak> {}))
+            m_progressClipped = m_progressClipped || span.ended > now;
     const QList<double> fractions { planned > 0 ? double(done) / planned : 0.0, water / 6.0,
         move / 60.0, rest / 480.0 };
     int met = 0;

@@ -193,7 +193,8 @@ void TodayPage::refresh()
     const Calendar &calendar = m_store.calendar();
     // The store publishes every second, but the date, the priorities and most of the
     // progress hold for the whole day and move only with the document: they are worked
-    // out again only then. Time spent away from the keyboard grows while it lasts.
+    // out again only then. Time spent away from the keyboard grows while it lasts, and a
+    // span still running past now (the clock set back) grows with it.
     const QString zone = calendar.timeZoneId();
     const bool newDay = !m_day || !m_day->contains(now) || zone != m_dayZone;
     if (newDay) {
@@ -204,7 +205,7 @@ void TodayPage::refresh()
     const bool newDocument = newDay || m_revision != m_store.dataRevision();
     m_revision = m_store.dataRevision();
     const bool away = m_store.ongoingIdleBreak().has_value();
-    const bool progressMoves = newDocument || away || m_wasAway;
+    const bool progressMoves = newDocument || away || m_wasAway || m_progressClipped;
     m_wasAway = away;
 
     fitGreeting();

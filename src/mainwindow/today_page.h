@@ -81,6 +81,7 @@ private:
     QString m_dayZone;
     std::uint64_t m_revision = 0;
     bool m_wasAway = false;
+    bool m_progressClipped = false; // a stored span ends after now
 
     QWidget *m_headerBox = nullptr;
     QLabel *m_date = nullptr;

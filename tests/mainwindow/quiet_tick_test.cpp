@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QPaintEvent>
 #include <QSettings>
 #include <QTest>
@@ -14,9 +15,12 @@
 #include "mainwindow/main_view.h"
 #include "mainwindow/page_table.h"
 #include "mainwindow/sidebar.h"
+#include "mainwindow/today_page.h"
 #include "platform/fake_event_store.h"
 #include "platform/reduce_motion.h"
+#include "ui/card.h"
 #include "ui/page_context.h"
+#include "ui/shape_button.h"
 
 // The window open on a page while nothing changes: the store still publishes every
 // second, and each of those ticks must leave the screen alone — no layout pass and no
@@ -202,3 +206,68 @@ INSTANTIATE_TEST_SUITE_P(Pages, QuietTickTest,
     [](const testing::TestParamInfo<Page> &page) {
         return Pages::title(page.param).toStdString();
     });
+
+// Today works out its day's values only when something they hang on moved: each of these
+// must still reach the screen on the very tick it happens.
+class TodayAfterQuietTicks : public QuietTickTest
+{
+protected:
+    TodayPage *open(MainView &view)
+    {
+        view.resize(1280, 860);
+        view.show();
+        for (int i = 0; i < 3; ++i) {
+            tick();
+            QApplication::processEvents();
+        }
+        return qobject_cast<TodayPage *>(view.currentPage());
+    }
+    static QString progressLine(TodayPage *today, const QString &goal)
+    {
+        for (QLabel *label : today->progressCard()->findChildren<QLabel *>())
+            if (label->accessibleName().startsWith(goal + QLatin1Char(' ')))
+                return label->text();
+        return {};
+    }
+};
+
+TEST_F(TodayAfterQuietTicks, ADocumentChangeTimeAwayAndMidnightStillShow)
+{
+    MainView view(*m_window, m_services);
+    TodayPage *today = open(view);
+    ASSERT_NE(today, nullptr);
+    EXPECT_EQ(progressLine(today, QStringLiteral("Tasks")), QStringLiteral("0/1"));
+
+    // The priority's own Done button: the document changes, the card follows at once.
+    ShapeButton *done = nullptr;
+    for (ShapeButton *button : today->findChildren<ShapeButton *>())
+        if (button->accessibleName() == QStringLiteral("Mark Write the quarterly letter complete"))
+            done = button;
+    ASSERT_NE(done, nullptr);
+    QTest::mouseClick(done, Qt::LeftButton);
+    EXPECT_EQ(progressLine(today, QStringLiteral("Tasks")), QStringLiteral("1/1"));
+
+    // Away from the keyboard: past five minutes the time counts as movement, and grows
+    // with every minute while nothing else changes.
+    auto away = [&](int seconds) {
+        for (int i = 0; i < seconds; ++i) {
+            m_idle->set(m_idle->idleSeconds() + 1);
+            tick();
+        }
+    };
+    away(360);
+    EXPECT_EQ(progressLine(today, QStringLiteral("Move")), QStringLiteral("6m"));
+    away(60);
+    EXPECT_EQ(progressLine(today, QStringLiteral("Move")), QStringLiteral("7m"));
+
+    // Midnight: the date line and the day's priorities turn over with the day.
+    m_idle->set(0);
+    tick();
+    const QString date = today->dateLabel()->text();
+    m_clock->set(*m_calendar.date(2025, 6, 10, 23, 59, 58));
+    tick();
+    EXPECT_EQ(today->dateLabel()->text(), date);
+    tick();
+    EXPECT_NE(today->dateLabel()->text(), date);
+    EXPECT_EQ(progressLine(today, QStringLiteral("Tasks")), QStringLiteral("0/0"));
+}
