@@ -299,8 +299,7 @@ void CalendarPanel::refresh()
 
 void CalendarPanel::rebuildTasks()
 {
-    // The store publishes every second; the card shows the document's priorities of the
-    // selected day, named after today or not.
+    // Worked out again only when the document, the selected day or today moved.
     const Calendar &calendar = m_engine.calendar();
     const Instant clock = now();
     const QString zone = calendar.timeZoneId();

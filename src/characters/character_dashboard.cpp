@@ -379,8 +379,7 @@ void CharacterDashboard::animateVisibleCards()
     for (qsizetype step = 0; step < count && painted < kCardsPerFrame; ++step) {
         const qsizetype index = (m_nextCard + step) % count;
         ReactionCard *card = m_cards[index];
-        // The cheaper question first: working out what is on screen walks the widget tree.
-        if (!card->frameDue() || card->stage()->visibleRegion().isEmpty())
+        if (card->stage()->visibleRegion().isEmpty() || !card->frameDue())
             continue;
         card->drawFrame();
         ++painted;

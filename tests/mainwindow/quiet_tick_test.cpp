@@ -201,8 +201,8 @@ TEST_P(QuietTickTest, ATickWithNothingChangedLeavesThePageAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, QuietTickTest,
-    testing::Values(Page::today, Page::character, Page::calendar, Page::journal, Page::insights,
-        Page::settings),
+    testing::Values(Page::today, Page::reminders, Page::character, Page::calendar, Page::journal,
+        Page::insights, Page::settings),
     [](const testing::TestParamInfo<Page> &page) {
         return Pages::title(page.param).toStdString();
     });
