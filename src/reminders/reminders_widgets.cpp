@@ -46,6 +46,39 @@ void RoundedPanel::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(box, m_radius, m_radius);
 }
 
+BadgeLabel::BadgeLabel(const QFont &font, QMargins padding, qreal radius, QWidget *parent)
+    : QLabel(parent)
+    , m_radius(radius)
+{
+    setFont(font);
+    setTextFormat(Qt::PlainText);
+    // Framed labels indent their text by half an "x" and are a whole "x" wider: the
+    // badges keep that balance.
+    const int x = QFontMetrics(font).horizontalAdvance(QLatin1Char('x'));
+    setContentsMargins(padding + QMargins(x / 2, 0, x - x / 2, 0));
+}
+
+void BadgeLabel::setColors(const QColor &text, const QColor &fill)
+{
+    if (fill == m_fill && palette().color(QPalette::WindowText) == text)
+        return;
+    m_fill = fill;
+    Theme::setForeground(this, text);
+    update();
+}
+
+void BadgeLabel::paintEvent(QPaintEvent *event)
+{
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_fill);
+        painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+    }
+    QLabel::paintEvent(event);
+}
+
 AreaButton::AreaButton(QWidget *parent)
     : QAbstractButton(parent)
 {

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QLabel>
 #include <QWidget>
 
 class QBoxLayout;
@@ -26,6 +27,26 @@ protected:
 private:
     QColor m_fill;
     QColor m_border = Qt::transparent;
+    qreal m_radius;
+};
+
+// A short plain text on a rounded fill (a reminder's category, a group's kind). It paints
+// its fill itself: a style sheet per badge would give every row its own style-sheet style
+// and rule cache.
+class BadgeLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    BadgeLabel(const QFont &font, QMargins padding, qreal radius, QWidget *parent = nullptr);
+
+    // Sets the text's colour (and the fill behind it), repainting only on a change.
+    void setColors(const QColor &text, const QColor &fill);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_fill = Qt::transparent;
     qreal m_radius;
 };
 
