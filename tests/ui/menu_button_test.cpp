@@ -89,6 +89,22 @@ TEST(MenuButtonTest, DrawsAndSizesAsTheStyledToolButton)
     }
 }
 
+TEST(MenuButtonTest, KeyboardFocusShows)
+{
+    QWidget host;
+    auto *button = new MenuButton(QStringLiteral("\u22EE"), &host);
+    button->setFixedSize(20, 32);
+    auto *other = new MenuButton(QStringLiteral("Other"), &host);
+    other->move(40, 0);
+    host.show();
+    QApplication::setActiveWindow(&host);
+    other->setFocus(Qt::TabFocusReason);
+    const QImage unfocused = drawn(button);
+    button->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(button->hasFocus());
+    EXPECT_NE(drawn(button), unfocused);
+}
+
 TEST(MenuButtonTest, ACallersOwnStyleSheetStillDrawsIt)
 {
     MenuButton button(QString {});
