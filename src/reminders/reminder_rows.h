@@ -77,13 +77,10 @@ public:
         m_detail->setFont(Theme::font(13));
         m_detail->setColor(Theme::secondary());
         column->addWidget(m_detail);
-        auto *scheduleLine = new QHBoxLayout;
-        scheduleLine->setSpacing(5);
-        scheduleLine->addWidget(new SymbolView(QStringLiteral("clock"), 12, Theme::secondary()));
-        m_schedule = Ui::label(QString(), Theme::font(12), Theme::secondary());
-        scheduleLine->addWidget(m_schedule);
-        scheduleLine->addStretch(1);
-        column->addLayout(scheduleLine);
+        m_schedule = new SymbolLine(QStringLiteral("clock"), 12, Theme::secondary());
+        m_schedule->setFont(Theme::font(12));
+        Theme::setForeground(m_schedule, Theme::secondary());
+        column->addWidget(m_schedule);
         m_text->setContentLayout(column);
         row->addWidget(m_text, 1);
         QObject::connect(
@@ -133,7 +130,7 @@ public:
         }
         m_badge->setVisible(reminder.category.has_value());
         m_detail->setText(look.detail);
-        Ui::setText(m_schedule, schedule);
+        m_schedule->setText(schedule);
         m_switch->setChecked(enabled);
         m_text->setAccessibleName(QStringLiteral("Edit ") + reminder.title);
         m_switch->setAccessibleName(QStringLiteral("Enable ") + reminder.title);
@@ -152,7 +149,7 @@ private:
     ElidedLine *m_title;
     BadgeLabel *m_badge;
     ElidedLine *m_detail;
-    QLabel *m_schedule;
+    SymbolLine *m_schedule;
     SwitchControl *m_switch;
     MenuButton *m_options;
 };

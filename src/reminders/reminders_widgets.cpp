@@ -79,6 +79,61 @@ void BadgeLabel::paintEvent(QPaintEvent *event)
     QLabel::paintEvent(event);
 }
 
+namespace
+{
+// The symbol sits in a frame 4 px wider than itself, then a gap before the text.
+constexpr int kSymbolFrame = 4;
+constexpr int kSymbolGap = 5;
+} // namespace
+
+SymbolLine::SymbolLine(const QString &symbol, int pixels, const QColor &color, QWidget *parent)
+    : QWidget(parent)
+    , m_symbol(symbol)
+    , m_pixels(pixels)
+    , m_color(color)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void SymbolLine::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+QSize SymbolLine::sizeHint() const
+{
+    const int side = m_pixels + kSymbolFrame;
+    return { side + kSymbolGap + fontMetrics().horizontalAdvance(m_text),
+        std::max(side, fontMetrics().height()) };
+}
+
+QSize SymbolLine::minimumSizeHint() const
+{
+    const int side = m_pixels + kSymbolFrame;
+    return { side, sizeHint().height() };
+}
+
+void SymbolLine::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const int side = m_pixels + kSymbolFrame;
+    const int frameTop = (height() - side) / 2;
+    painter.drawPixmap(QRect(kSymbolFrame / 2, frameTop + kSymbolFrame / 2, m_pixels, m_pixels),
+        Symbols::pixmap(m_symbol, m_pixels, m_color, devicePixelRatioF()));
+    const QRect textBox(side + kSymbolGap, 0, width() - side - kSymbolGap, height());
+    const QFontMetrics fm = fontMetrics();
+    const QString shown = fm.horizontalAdvance(m_text) <= textBox.width()
+        ? m_text
+        : fm.elidedText(m_text, Qt::ElideRight, textBox.width());
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+}
+
 AreaButton::AreaButton(QWidget *parent)
     : QAbstractButton(parent)
 {

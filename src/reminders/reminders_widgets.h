@@ -50,6 +50,30 @@ private:
     qreal m_radius;
 };
 
+// A small symbol, then one line of text elided to the width it is given (a row's
+// schedule): one painted widget in place of a symbol, a label and their layout.
+class SymbolLine : public QWidget
+{
+    Q_OBJECT
+public:
+    SymbolLine(const QString &symbol, int pixels, const QColor &color, QWidget *parent = nullptr);
+
+    void setText(const QString &text);
+    QString text() const { return m_text; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_symbol;
+    int m_pixels;
+    QColor m_color;
+    QString m_text;
+};
+
 // A plain-style button whose label is a whole layout of child widgets: a click anywhere
 // in its rectangle, empty space included, activates it. Children take no mouse events.
 class AreaButton : public QAbstractButton

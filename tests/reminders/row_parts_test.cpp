@@ -1,4 +1,5 @@
-// The painted badge must look and size as the style-sheet label it stands in for.
+// The painted parts of a reminder row: badges look as the style-sheet labels they stand in
+// for, and a schedule line never widens its row.
 #include <QApplication>
 #include <QLabel>
 
@@ -86,6 +87,21 @@ TEST(BadgeLabelTest, DrawsAndSizesAsTheStyledLabel)
         reference->resize(reference->sizeHint());
         EXPECT_LE(largestDifference(drawn(badge), drawn(reference)), 1);
     }
+}
+
+TEST(SymbolLineTest, ElidesRatherThanWidening)
+{
+    SymbolLine line(QStringLiteral("clock"), 12, Theme::secondary());
+    line.setFont(Theme::font(12));
+    line.setText(QString(300, QLatin1Char('w')));
+    EXPECT_EQ(line.accessibleName(), line.text());
+    EXPECT_LT(line.minimumSizeHint().width(), 40);
+    EXPECT_GT(line.sizeHint().width(), 1000);
+    // Drawn at a small width, the text stops at the edge with an ellipsis, not beyond.
+    line.resize(120, line.sizeHint().height());
+    const QImage narrow = drawn(&line);
+    line.setText(QString(400, QLatin1Char('w')));
+    EXPECT_EQ(drawn(&line), narrow);
 }
 
 } // namespace
