@@ -63,23 +63,20 @@ public:
         auto *column = new QVBoxLayout;
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(5);
-        auto *titleLine = new QHBoxLayout;
-        titleLine->setSpacing(8);
+        m_titleLine = new QHBoxLayout;
+        m_titleLine->setSpacing(8);
         m_title = new ElidedLine;
         m_title->setFont(Theme::rounded(16, QFont::Bold));
         m_title->setColor(Theme::ink());
-        m_badge = new BadgeLabel(Theme::font(10, QFont::Medium), QMargins(8, 3, 8, 3), 8);
-        titleLine->addWidget(m_title);
-        titleLine->addWidget(m_badge);
-        titleLine->addStretch(1);
-        column->addLayout(titleLine);
+        m_titleLine->addWidget(m_title);
+        m_titleLine->addStretch(1);
+        column->addLayout(m_titleLine);
         m_detail = new ElidedLine;
         m_detail->setFont(Theme::font(13));
         m_detail->setColor(Theme::secondary());
         column->addWidget(m_detail);
         m_schedule = new SymbolLine(QStringLiteral("clock"), 12, Theme::secondary());
         m_schedule->setFont(Theme::font(12));
-        Theme::setForeground(m_schedule, Theme::secondary());
         column->addWidget(m_schedule);
         m_text->setContentLayout(column);
         row->addWidget(m_text, 1);
@@ -124,11 +121,17 @@ public:
         }
         m_title->setText(reminder.title);
         if (reminder.category) {
+            // Made for the first category only: most rows never show one.
+            if (!m_badge) {
+                m_badge = new BadgeLabel(Theme::font(10, QFont::Medium), QMargins(8, 3, 8, 3), 8);
+                m_titleLine->insertWidget(1, m_badge);
+            }
             const QColor color = RemindersRules::categoryColor(*reminder.category);
             Ui::setText(m_badge, title(*reminder.category));
             m_badge->setColors(color, Theme::withAlpha(color, 0.09));
         }
-        m_badge->setVisible(reminder.category.has_value());
+        if (m_badge)
+            m_badge->setVisible(reminder.category.has_value());
         m_detail->setText(look.detail);
         m_schedule->setText(schedule);
         m_switch->setChecked(enabled);
@@ -146,8 +149,9 @@ private:
     SymbolView *m_icon;
     QColor m_iconFill;
     AreaButton *m_text;
+    QHBoxLayout *m_titleLine;
     ElidedLine *m_title;
-    BadgeLabel *m_badge;
+    BadgeLabel *m_badge = nullptr;
     ElidedLine *m_detail;
     SymbolLine *m_schedule;
     SwitchControl *m_switch;

@@ -130,7 +130,7 @@ void SymbolLine::paintEvent(QPaintEvent *)
     const QString shown = fm.horizontalAdvance(m_text) <= textBox.width()
         ? m_text
         : fm.elidedText(m_text, Qt::ElideRight, textBox.width());
-    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setPen(m_color);
     painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
 

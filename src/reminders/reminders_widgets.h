@@ -50,8 +50,9 @@ private:
     qreal m_radius;
 };
 
-// A small symbol, then one line of text elided to the width it is given (a row's
-// schedule): one painted widget in place of a symbol, a label and their layout.
+// A small symbol, then one line of text elided to the width it is given, both in one
+// colour (a row's schedule): one painted widget in place of a symbol, a label and their
+// layout.
 class SymbolLine : public QWidget
 {
     Q_OBJECT

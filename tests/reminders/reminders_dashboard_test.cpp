@@ -266,6 +266,36 @@ TEST_F(RemindersPageTest, RowPreviewShowsTheCompanionAndChangesNothing)
     EXPECT_EQ(store.data().reminders.size(), 7);
 }
 
+TEST_F(RemindersPageTest, ACategoryGivenLaterShowsItsBadgeInTheSameRow)
+{
+    Store &store = pageStore();
+    RemindersDashboard *dashboard = page(store);
+    AreaButton *row = byName<AreaButton>(dashboard, QStringLiteral("Edit Stand up"));
+    ASSERT_TRUE(row);
+    auto badge = [row] {
+        QStringList shown;
+        for (QLabel *label : row->findChildren<QLabel *>())
+            if (label->isVisibleTo(row))
+                shown << label->text();
+        return shown;
+    };
+    EXPECT_TRUE(badge().isEmpty());
+
+    Reminder changed = store.data().reminders.last();
+    changed.category = ReminderCategory::health;
+    store.upsert(changed);
+    EXPECT_EQ(byName<AreaButton>(dashboard, QStringLiteral("Edit Stand up")), row);
+    EXPECT_EQ(badge(), QStringList { title(ReminderCategory::health) });
+
+    changed.category = ReminderCategory::work;
+    store.upsert(changed);
+    EXPECT_EQ(badge(), QStringList { title(ReminderCategory::work) });
+
+    changed.category.reset();
+    store.upsert(changed);
+    EXPECT_TRUE(badge().isEmpty());
+}
+
 TEST_F(RemindersPageTest, ARowsMenuIsBuiltWhenOpenedAndActsOnItsReminder)
 {
     Store &store = pageStore();
