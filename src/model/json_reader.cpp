@@ -21,9 +21,8 @@ QString typeName(JsonValue::Type type)
     return QStringLiteral("an object");
 }
 
-int hexDigit(QChar c)
+int hexDigit(char16_t u)
 {
-    const char16_t u = c.unicode();
     if (u >= u'0' && u <= u'9')
         return u - u'0';
     if (u >= u'a' && u <= u'f')
@@ -31,6 +30,16 @@ int hexDigit(QChar c)
     if (u >= u'A' && u <= u'F')
         return u - u'A' + 10;
     return -1;
+}
+
+char16_t unit(QChar c)
+{
+    return c.unicode();
+}
+
+char16_t unit(char c)
+{
+    return uchar(c);
 }
 } // namespace
 
@@ -110,9 +119,10 @@ QString JsonDecoding::shared(QString text)
     return text;
 }
 
+// Short texts come already shared by the tree.
 QString JsonReader::text(QLatin1String key)
 {
-    return m_decoding.shared(required(key, JsonValue::Type::String).toString());
+    return required(key, JsonValue::Type::String).toString();
 }
 
 std::optional<QString> JsonReader::optionalText(QLatin1String key)
@@ -120,7 +130,7 @@ std::optional<QString> JsonReader::optionalText(QLatin1String key)
     const JsonValue value = optional(key, JsonValue::Type::String);
     if (!value.isValid())
         return std::nullopt;
-    return m_decoding.shared(value.toString());
+    return value.toString();
 }
 
 qint64 JsonReader::integer(QLatin1String key)
@@ -183,7 +193,9 @@ std::optional<Instant> JsonReader::optionalInstant(QLatin1String key)
     return std::nullopt;
 }
 
-std::optional<QUuid> JsonReader::parseUuid(QStringView text)
+namespace
+{
+template <class Text> std::optional<QUuid> uuidFrom(const Text &text)
 {
     if (text.size() != 36)
         return std::nullopt;
@@ -191,13 +203,13 @@ std::optional<QUuid> JsonReader::parseUuid(QStringView text)
     int n = 0;
     for (qsizetype i = 0; i < 36;) {
         if (i == 8 || i == 13 || i == 18 || i == 23) {
-            if (text[i] != QLatin1Char('-'))
+            if (unit(text[i]) != u'-')
                 return std::nullopt;
             ++i;
             continue;
         }
-        const int high = hexDigit(text[i]);
-        const int low = hexDigit(text[i + 1]);
+        const int high = hexDigit(unit(text[i]));
+        const int low = hexDigit(unit(text[i + 1]));
         if (high < 0 || low < 0)
             return std::nullopt;
         bytes[n++] = static_cast<uchar>(high << 4 | low);
@@ -210,12 +222,26 @@ std::optional<QUuid> JsonReader::parseUuid(QStringView text)
         bytes[13], bytes[14], bytes[15]);
 }
 
+// Ids make up much of a history: read in place, without decoding a text for each.
+std::optional<QUuid> uuidOf(const JsonValue &value)
+{
+    if (const std::optional<std::string_view> plain = value.plainText())
+        return uuidFrom(*plain);
+    return JsonReader::parseUuid(value.toString());
+}
+} // namespace
+
+std::optional<QUuid> JsonReader::parseUuid(QStringView text)
+{
+    return uuidFrom(text);
+}
+
 QUuid JsonReader::uuid(QLatin1String key)
 {
     const JsonValue value = required(key, JsonValue::Type::String);
     if (!value.isValid())
         return {};
-    if (std::optional<QUuid> parsed = parseUuid(value.toString()))
+    if (std::optional<QUuid> parsed = uuidOf(value))
         return *parsed;
     failAt(key, QStringLiteral("malformed UUID"));
     return {};
@@ -226,7 +252,7 @@ std::optional<QUuid> JsonReader::optionalUuid(QLatin1String key)
     const JsonValue value = optional(key, JsonValue::Type::String);
     if (!value.isValid())
         return std::nullopt;
-    if (std::optional<QUuid> parsed = parseUuid(value.toString()))
+    if (std::optional<QUuid> parsed = uuidOf(value))
         return parsed;
     failAt(key, QStringLiteral("malformed UUID"));
     return std::nullopt;
