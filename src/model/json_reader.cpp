@@ -1,5 +1,7 @@
 #include "model/json_reader.h"
 
+#include <array>
+
 namespace
 {
 QString typeName(JsonValue::Type type)
@@ -21,15 +23,22 @@ QString typeName(JsonValue::Type type)
     return QStringLiteral("an object");
 }
 
+// A table instead of comparisons: the digits of random ids defeat branch prediction.
+constexpr std::array<qint8, 256> kHexDigits = [] {
+    std::array<qint8, 256> table {};
+    table.fill(-1);
+    for (int i = 0; i < 10; ++i)
+        table[size_t('0' + i)] = qint8(i);
+    for (int i = 0; i < 6; ++i) {
+        table[size_t('a' + i)] = qint8(10 + i);
+        table[size_t('A' + i)] = qint8(10 + i);
+    }
+    return table;
+}();
+
 int hexDigit(char16_t u)
 {
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
+    return u < 256 ? kHexDigits[u] : -1;
 }
 
 char16_t unit(QChar c)
@@ -64,6 +73,7 @@ void JsonDecoding::fail(const QString &why)
 JsonReader::JsonReader(JsonDecoding &decoding, JsonValue object)
     : m_decoding(decoding)
     , m_object(object)
+    , m_next(object.firstChild())
 {
 }
 
@@ -74,11 +84,54 @@ void JsonReader::failAt(QLatin1String key, const QString &why)
     m_decoding.pop();
 }
 
+namespace
+{
+// A 64-bit set of the names asked for so far.
+quint64 nameBit(QLatin1String key)
+{
+    const size_t size = size_t(key.size());
+    const size_t hash
+        = size * 7 + (size ? uchar(key.data()[0]) * 3 + uchar(key.data()[size - 1]) : 0);
+    return quint64(1) << (hash & 63);
+}
+} // namespace
+
+JsonValue JsonReader::find(QLatin1String key)
+{
+    // Records are read in about the order they were written. While every member found
+    // so far was the one after the previous, the members before the next one hold the
+    // names asked so far; a name not among them (the set says so) can only be further
+    // on, and the first there is the first of the object, as a scan from the start
+    // would find it. A name perhaps asked before takes that scan.
+    const quint64 bit = nameBit(key);
+    if (m_inOrder && !(m_askedNames & bit)) {
+        JsonValue candidate = m_next;
+        for (qsizetype i = m_nextOrdinal; i < m_object.size(); ++i) {
+            if (candidate.hasKey(key)) {
+                if (i == m_nextOrdinal) {
+                    m_askedNames |= bit;
+                    ++m_nextOrdinal;
+                    m_next = candidate.nextSibling();
+                } else {
+                    m_inOrder = false;
+                }
+                return candidate;
+            }
+            candidate = candidate.nextSibling();
+        }
+        return {};
+    }
+    const JsonValue found = m_object.member(key);
+    if (found.isValid())
+        m_inOrder = false;
+    return found;
+}
+
 JsonValue JsonReader::required(QLatin1String key, JsonValue::Type type)
 {
     if (failed())
         return JsonValue();
-    const JsonValue value = m_object.member(key);
+    const JsonValue value = find(key);
     if (!value.isValid()) {
         failAt(key, QStringLiteral("missing"));
         return JsonValue();
@@ -95,7 +148,7 @@ JsonValue JsonReader::optional(QLatin1String key, JsonValue::Type type)
 {
     if (failed())
         return JsonValue();
-    const JsonValue value = m_object.member(key);
+    const JsonValue value = find(key);
     if (!value.isValid() || value.isNull())
         return JsonValue();
     if (value.type() != type) {

@@ -253,6 +253,15 @@ private:
         return result;
     }
 
+    // The member `key`, as JsonValue::member finds it.
+    JsonValue find(QLatin1String key);
+
     JsonDecoding &m_decoding;
     JsonValue m_object;
+    // The member after the last one found while all were found in order, its position,
+    // and the names asked for until then.
+    JsonValue m_next;
+    qsizetype m_nextOrdinal = 0;
+    quint64 m_askedNames = 0;
+    bool m_inOrder = true;
 };

@@ -470,10 +470,8 @@ QString JsonTree::unescape(const char *raw, quint32 length)
     return out;
 }
 
-quint32 JsonTree::keyLength(const Node &node) const
+quint32 JsonTree::longKeyLength(const Node &node) const
 {
-    if (node.keyLength != kLongKey)
-        return node.keyLength;
     // A name this long is rare: find its closing quote again, past escaped characters.
     const char *begin = m_json.constData() + node.keyOffset;
     const char *p = begin;
@@ -583,6 +581,11 @@ JsonValue JsonValue::nextSibling() const
     return JsonValue(m_tree, next);
 }
 
+bool JsonTree::hasEscapedKey(const Node &member, QLatin1String key) const
+{
+    return decodeText(member.keyOffset, keyLength(member), true) == key;
+}
+
 JsonValue JsonValue::member(QLatin1String key) const
 {
     if (!m_tree)
@@ -590,21 +593,18 @@ JsonValue JsonValue::member(QLatin1String key) const
     const JsonTree::Node &node = m_tree->m_nodes[m_index];
     if (node.type != Type::Object)
         return {};
-    const quint32 length = quint32(key.size());
     quint32 child = m_index + 1;
     for (quint32 i = 0; i < node.countOrLength; ++i) {
-        const JsonTree::Node &member = m_tree->m_nodes[child];
-        if (!member.keyEscaped()) {
-            if (m_tree->keyLength(member) == length
-                && std::memcmp(m_tree->m_json.constData() + member.keyOffset, key.data(), length)
-                    == 0)
-                return JsonValue(m_tree, child);
-        } else if (m_tree->decodeText(member.keyOffset, m_tree->keyLength(member), true) == key) {
+        if (m_tree->hasKey(m_tree->m_nodes[child], key))
             return JsonValue(m_tree, child);
-        }
         child = m_tree->end(child);
     }
     return {};
+}
+
+bool JsonValue::hasKey(QLatin1String key) const
+{
+    return m_tree && m_tree->hasKey(m_tree->m_nodes[m_index], key);
 }
 
 QString JsonValue::key() const

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -43,8 +44,9 @@ public:
 
     // Objects: the member's value, or an invalid value when the key is absent.
     JsonValue member(QLatin1String key) const;
-    // Of a member value: its key.
+    // Of a member value: its key, and whether it is `key`.
     QString key() const;
+    bool hasKey(QLatin1String key) const;
 
 private:
     friend class JsonTree;
@@ -102,7 +104,21 @@ private:
         const Node &node = m_nodes[index];
         return node.isContainer() ? node.endOrOffset : index + 1;
     }
-    quint32 keyLength(const Node &node) const;
+    quint32 keyLength(const Node &node) const
+    {
+        return node.keyLength != kLongKey ? node.keyLength : longKeyLength(node);
+    }
+    quint32 longKeyLength(const Node &node) const;
+    // Called for every member a record asks for: the common case stays inline.
+    bool hasKey(const Node &member, QLatin1String key) const
+    {
+        if (member.keyEscaped())
+            return hasEscapedKey(member, key);
+        const quint32 length = quint32(key.size());
+        return keyLength(member) == length
+            && std::memcmp(m_json.constData() + member.keyOffset, key.data(), length) == 0;
+    }
+    bool hasEscapedKey(const Node &member, QLatin1String key) const;
 
     QString decodeText(quint32 offset, quint32 length, bool escaped) const;
     static QString unescape(const char *raw, quint32 length);

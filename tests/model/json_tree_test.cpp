@@ -237,3 +237,40 @@ TEST(JsonReader, UuidsReadPlainOrEscapedAndMalformedOnesFail)
         EXPECT_EQ(error, u"id: malformed UUID"_s) << json;
     }
 }
+
+// However a record asks for its members, a name given twice reads as its first value.
+TEST(JsonReader, ANameGivenTwiceReadsAsItsFirstValueInAnyOrderOfAsking)
+{
+    const QList<QByteArray> documents = {
+        R"({"a":1,"b":2,"a":3,"c":4,"b":5})",
+        R"({"\u0061":1,"b":2,"a":3,"c":4,"b":5})",
+        R"({"a":1,"b":2,"c":4,"a":3,"b":5,"extra":0})",
+    };
+    const QList<QList<const char *>> orders = {
+        { "a", "b", "c" },
+        { "b", "a", "c" },
+        { "c", "b", "a" },
+        { "a", "a", "b", "b", "c" },
+        { "x", "a", "b", "c", "a" },
+        { "a", "x", "b", "y", "c" },
+    };
+    const QMap<QByteArray, qint64> first { { "a", 1 }, { "b", 2 }, { "c", 4 } };
+    for (const QByteArray &json : documents) {
+        for (const QList<const char *> &order : orders) {
+            auto read = [&](JsonReader &r) {
+                QList<std::optional<qint64>> values;
+                for (const char *name : order)
+                    values.append(r.optionalInteger(QLatin1String(name)));
+                return values;
+            };
+            const auto values = JsonReader::decode<QList<std::optional<qint64>>>(json, read);
+            ASSERT_TRUE(values.has_value());
+            for (qsizetype i = 0; i < order.size(); ++i) {
+                const auto expected = first.contains(order[i])
+                    ? std::optional<qint64>(first.value(order[i]))
+                    : std::nullopt;
+                EXPECT_EQ(values->at(i), expected) << json.constData() << " " << order[i];
+            }
+        }
+    }
+}
