@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "model/large_memory.h"
+
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -132,7 +134,7 @@ private:
     };
 
     QByteArray m_json;
-    std::vector<Node> m_nodes;
+    std::vector<Node, LargeMemory::Allocator<Node>> m_nodes;
     // Short texts repeat across records (outcomes, titles, sound ids); decoded once, the
     // records share one copy. Found by their raw bytes through an open-addressing table
     // of indexes + 1 into m_sharedTexts (0: empty slot).

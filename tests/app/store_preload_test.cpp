@@ -20,6 +20,30 @@ TEST_F(StoreTest, APreloadedDocumentIsTheOneTheStoreLoads)
     EXPECT_FALSE(store.error());
 }
 
+// Megabytes of history are read into memory of their own; every visit arrives.
+TEST_F(StoreTest, APreloadedLargeHistoryArrivesWhole)
+{
+    SavedState state = readyDocument(1);
+    for (int i = 0; i < 15000; ++i) {
+        Moment visit;
+        visit.id = QUuid::createUuid();
+        visit.title = QStringLiteral("Visit %1").arg(i);
+        visit.message = QStringLiteral("Message");
+        visit.date = m_clock->now() - 60.0 * i;
+        visit.outcome = Outcome::delivered();
+        state.moments.append(visit);
+    }
+    state.activityHistory = state.moments;
+    writeDocument(state);
+    ASSERT_GT(QFileInfo(m_file).size(), 2 << 20);
+
+    Store &store = makeStore(std::make_shared<StatePreload>(m_file));
+    ASSERT_EQ(store.data().moments.size(), 15000);
+    EXPECT_EQ(store.data().moments.last().id, state.moments.last().id);
+    EXPECT_EQ(store.data().moments.last().title, QStringLiteral("Visit 14999"));
+    EXPECT_FALSE(store.error());
+}
+
 TEST_F(StoreTest, APreloadOfAnotherFileIsIgnored)
 {
     writeDocument(readyDocument(2));
@@ -40,6 +64,7 @@ TEST_F(StoreTest, APreloadedDocumentThatIsMissingOrDamagedEndsAsAReadOneWould)
     };
     const Case cases[] = {
         { "missing", std::nullopt, false },
+        { "empty", QByteArray(), true },
         { "not JSON", QByteArray("{\"reminders\":["), true },
         { "wrong shape", QByteArray(R"({"reminders":[],"moments":[]})"), true },
     };
