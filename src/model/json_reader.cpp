@@ -159,19 +159,6 @@ JsonValue JsonReader::optional(QLatin1String key, JsonValue::Type type)
     return value;
 }
 
-QString JsonDecoding::shared(QString text)
-{
-    constexpr qsizetype kLongest = 160;
-    constexpr qsizetype kMostTexts = 20000;
-    if (text.size() > kLongest)
-        return text;
-    if (const auto found = m_texts.constFind(text); found != m_texts.constEnd())
-        return *found;
-    if (m_texts.size() < kMostTexts)
-        m_texts.insert(text);
-    return text;
-}
-
 // Short texts come already shared by the tree.
 QString JsonReader::text(QLatin1String key)
 {
