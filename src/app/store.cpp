@@ -12,6 +12,7 @@
 #include "app/focus_bridge.h"
 #include "app/reminder_audio.h"
 #include "app/state_file.h"
+#include "app/state_preload.h"
 #include "model/date_text.h"
 #include "model/document_edits.h"
 #include "model/schedule.h"
@@ -62,7 +63,7 @@ Store::Store(Services services, const QString &fileLocation, QObject *parent)
     , m_now(m_clock->now())
     , m_file(fileLocation.isEmpty() ? StateFile::defaultLocation() : fileLocation)
 {
-    load();
+    load(services.preload.get());
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &Store::tick);
     if (services.startTimer)
@@ -71,19 +72,20 @@ Store::Store(Services services, const QString &fileLocation, QObject *parent)
 
 Store::~Store() = default;
 
-void Store::load()
+void Store::load(StatePreload *preload)
 {
-    const auto read = StateFile::read(m_file);
-    std::optional<SavedState> decoded;
-    if (read.status == StateFile::ReadResult::Status::read)
-        decoded = SavedState::decode(read.bytes);
-    if (decoded) {
-        m_data = std::move(*decoded);
+    std::optional<StatePreload::Result> read;
+    if (preload && preload->file() == m_file)
+        read = preload->take();
+    if (!read)
+        read = StatePreload::readNow(m_file);
+    if (read->decoded) {
+        m_data = std::move(*read->decoded);
         if (!m_data.onboardingComplete)
             m_data.onboardingComplete = true;
     } else {
         m_data = SavedState::fresh(m_now, m_calendar);
-        if (read.status != StateFile::ReadResult::Status::missing) {
+        if (read->status != StateFile::ReadResult::Status::missing) {
             // Moved aside at once: the first screen already saves, and the sentence tells
             // the user where their old data is. Where it cannot move, it stays untouched
             // and the first save tries again before writing.

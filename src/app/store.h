@@ -34,6 +34,7 @@ class Clock;
 class FocusBridge;
 class IdleTime;
 class ReminderAudio;
+class StatePreload;
 
 // The one owner of the user's state and the reminder engine. Loads the document once,
 // writes it back whole after every change, and runs the one-second tick. Every page,
@@ -54,6 +55,8 @@ public:
         FocusBridge *focus = nullptr; // not owned; lives for the run
         std::optional<Calendar> calendar;
         bool startTimer = true; // tests drive tick() by hand
+        // The document already being read; used when it is the store's own file.
+        std::shared_ptr<StatePreload> preload;
     };
 
     // An empty location means the default document "Quorvel/state.json" in the user's
@@ -210,7 +213,7 @@ signals:
     void previewingChanged();
 
 private:
-    void load();
+    void load(StatePreload *preload);
     bool freeToDeliver() const;
     // A delivery in two halves: what it changes in the document, then what the user sees
     // and hears. The document is saved between the two, once for all the deliveries of

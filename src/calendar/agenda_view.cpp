@@ -9,6 +9,7 @@
 
 #include "calendar/core/calendar_companion.h"
 #include "calendar/core/calendar_page_rules.h"
+#include "ui/labels.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
 
@@ -94,27 +95,45 @@ void AgendaRow::display(
 {
     const CalendarEventPhase phase
         = CalendarEventPhases::phase(meeting.start, meeting.end, meeting.allDay, now);
-    m_finished = phase == CalendarEventPhase::finished;
-    m_live = phase == CalendarEventPhase::live;
-    m_tone = m_finished ? Theme::secondary()
-        : m_live        ? Theme::accent()
-                        : QColor::fromRgba(meeting.color);
-    m_fullTitle = meeting.title;
-    wrapTitle();
-    m_time->setText(CalendarPageRules::timeText(meeting, engine.calendar(), QLocale()));
-    m_phase->setText(CalendarPageRules::phaseLabel(phase, meeting.allDay));
-    Theme::setForeground(m_phase, m_tone);
-    setToolTip(CalendarPageRules::rowHelp(meeting));
-    setAccessibleName(meeting.title + QStringLiteral(", ") + m_time->text() + QStringLiteral(", ")
-        + m_phase->text());
-    setAccessibleDescription(toolTip());
-    update();
+    const bool finished = phase == CalendarEventPhase::finished;
+    const bool live = phase == CalendarEventPhase::live;
+    const QColor tone = finished ? Theme::secondary()
+        : live                   ? Theme::accent()
+                                 : QColor::fromRgba(meeting.color);
+    // Shown again on every tick: only what changed is worked out, set and repainted; for
+    // the same event in the same zone that is its phase alone.
+    const QString zone = engine.calendar().timeZoneId();
+    if (meeting != m_meeting || zone != m_zone) {
+        m_meeting = meeting;
+        m_zone = zone;
+        if (meeting.title != m_fullTitle) {
+            m_fullTitle = meeting.title;
+            wrapTitle();
+        }
+        Ui::setText(m_time, CalendarPageRules::timeText(meeting, engine.calendar(), QLocale()));
+        const QString help = CalendarPageRules::rowHelp(meeting);
+        setToolTip(help);
+        setAccessibleDescription(help);
+    }
+    const QString label = CalendarPageRules::phaseLabel(phase, meeting.allDay);
+    Ui::setText(m_phase, label);
+    const QString name
+        = meeting.title + QStringLiteral(", ") + m_time->text() + QStringLiteral(", ") + label;
+    if (accessibleName() != name)
+        setAccessibleName(name);
+    if (tone != m_tone || live != m_live || finished != m_finished) {
+        m_finished = finished;
+        m_live = live;
+        m_tone = tone;
+        Theme::setForeground(m_phase, m_tone);
+        update();
+    }
 }
 
 void AgendaRow::wrapTitle()
 {
     const int width = std::max(120, this->width() - 16 - 12 - 13 - 16);
-    m_title->setText(twoLines(m_fullTitle, m_title->font(), width));
+    Ui::setText(m_title, twoLines(m_fullTitle, m_title->font(), width));
 }
 
 void AgendaRow::resizeEvent(QResizeEvent *event)
@@ -208,8 +227,8 @@ void AgendaView::refresh()
     const QList<CalendarMeeting> events
         = CalendarPageRules::dayEvents(m_engine.events(), day, now, calendar);
     const qsizetype shown = m_limit ? std::min<qsizetype>(*m_limit, events.size()) : events.size();
-    m_heading->setText(CalendarPageRules::dayHeading(day, calendar, QLocale()));
-    m_counts->setText(CalendarPageRules::countsLine(events.size(), m_inputs.openTasks()));
+    Ui::setText(m_heading, CalendarPageRules::dayHeading(day, calendar, QLocale()));
+    Ui::setText(m_counts, CalendarPageRules::countsLine(events.size(), m_inputs.openTasks()));
 
     while (m_rows.size() < shown) {
         auto *row = new AgendaRow;
@@ -223,12 +242,18 @@ void AgendaView::refresh()
 
     const bool ready = m_engine.authorized() && m_engine.connected();
     m_empty->setVisible(shown == 0);
-    m_emptyIcon->setPixmap(Symbols::pixmap(
-        ready ? QStringLiteral("calendar") : QStringLiteral("calendar.badge.exclamationmark"), 22,
-        Theme::accent()));
-    m_emptyTitle->setText(ready ? QStringLiteral("Your day is clear.")
-                                : QStringLiteral("Your events will appear here."));
-    m_emptySubtitle->setText(ready ? QStringLiteral("No events scheduled for this day.")
-                                   : QStringLiteral("Connect your calendars in Manage calendars."));
+    // A new picture, even the same symbol, lays the label out again: set it on a change.
+    if (!m_emptyReady || *m_emptyReady != ready) {
+        m_emptyReady = ready;
+        m_emptyIcon->setPixmap(Symbols::pixmap(
+            ready ? QStringLiteral("calendar") : QStringLiteral("calendar.badge.exclamationmark"),
+            22, Theme::accent()));
+    }
+    Ui::setText(m_emptyTitle,
+        ready ? QStringLiteral("Your day is clear.")
+              : QStringLiteral("Your events will appear here."));
+    Ui::setText(m_emptySubtitle,
+        ready ? QStringLiteral("No events scheduled for this day.")
+              : QStringLiteral("Connect your calendars in Manage calendars."));
     m_manage->setVisible(!ready);
 }

@@ -30,6 +30,8 @@ protected:
 private:
     void wrapTitle();
 
+    CalendarMeeting m_meeting; // as last shown, in m_zone
+    QString m_zone;
     QString m_fullTitle;
     QLabel *m_title;
     QLabel *m_time;
@@ -74,6 +76,7 @@ private:
     QList<AgendaRow *> m_rows;
     QWidget *m_empty;
     QLabel *m_emptyIcon;
+    std::optional<bool> m_emptyReady; // what the icon was drawn for
     QLabel *m_emptyTitle;
     QLabel *m_emptySubtitle;
     QPushButton *m_manage;

@@ -21,9 +21,11 @@
 #include "calendar/core/calendar_page_rules.h"
 #include "calendar/month_grid.h"
 #include "model/daily_planning.h"
+#include "model/day_span.h"
 #include "model/date_text.h"
 #include "journal/daily_priority_editor.h"
 #include "ui/card.h"
+#include "ui/labels.h"
 #include "ui/symbols.h"
 #include "ui/tinted_frame.h"
 #include "ui/theme.h"
@@ -179,10 +181,6 @@ CalendarPanel::CalendarPanel(WindowStore &store, CalendarCompanion &engine, QWid
     connect(m_refresh, &QPushButton::clicked, this, [this] { m_engine.refresh(now()); });
     connect(m_manage, &QPushButton::clicked, this, &CalendarPanel::openManage);
     connect(&m_engine, &CalendarCompanion::changed, this, &CalendarPanel::engineChanged);
-    connect(&m_store, &WindowStore::changed, this, [this] {
-        if (onScreen())
-            rebuildTasks();
-    });
     m_timer.setInterval(15000);
     connect(&m_timer, &QTimer::timeout, this, [this] { m_agenda->refresh(); });
     refresh();
@@ -287,10 +285,11 @@ void CalendarPanel::refresh()
     m_stale = false;
     m_newEvent->setEnabled(
         CalendarPageRules::canAddEvent(m_engine.connected(), m_engine.authorized()));
-    m_status->setText(CalendarPageRules::statusLine(
-        m_engine.connected(), m_engine.authorized(), m_engine.remindersEnabled()));
+    Ui::setText(m_status,
+        CalendarPageRules::statusLine(
+            m_engine.connected(), m_engine.authorized(), m_engine.remindersEnabled()));
     m_error->setVisible(m_engine.error().has_value());
-    m_error->setText(m_engine.error().value_or(QString()));
+    Ui::setText(m_error, m_engine.error().value_or(QString()));
     m_month->refresh();
     m_agenda->refresh();
     if (m_fullDayAgenda)
@@ -300,12 +299,41 @@ void CalendarPanel::refresh()
 
 void CalendarPanel::rebuildTasks()
 {
+    // Worked out again only when the document, the selected day or today moved.
+    const Calendar &calendar = m_engine.calendar();
+    const Instant clock = now();
+    const QString zone = calendar.timeZoneId();
+    if (!m_today || !m_today->contains(clock) || zone != m_todayZone) {
+        m_today = DaySpan::of(clock, calendar);
+        m_todayZone = zone;
+    }
+    const TasksDrawn drawn { m_store.dataRevision(), m_selectedDay,
+        m_today ? m_today->start : clock, zone };
+    if (m_tasksDrawn && *m_tasksDrawn == drawn)
+        return;
+    m_tasksDrawn = drawn;
+
     const QList<DailyPriority> tasks
         = DailyPlanning::tasks(m_store.data().dailyPriorities.value_or(QList<DailyPriority> {}),
             m_selectedDay, m_engine.calendar());
-    m_tasksTitle->setText(CalendarPageRules::tasksTitle(m_selectedDay, now(), m_engine.calendar()));
-    m_tasksCount->setText(QString::number(tasks.size()));
-    m_plan->setText(CalendarPageRules::planButtonText(tasks.size()));
+    Ui::setText(
+        m_tasksTitle, CalendarPageRules::tasksTitle(m_selectedDay, now(), m_engine.calendar()));
+    Ui::setText(m_tasksCount, QString::number(tasks.size()));
+    const QString plan = CalendarPageRules::planButtonText(tasks.size());
+    if (m_plan->text() != plan)
+        m_plan->setText(plan);
+
+    // The store publishes every second: the rows are built again only when what they
+    // show changed, so a click, a focus or an open menu in them survives the tick.
+    QList<TaskRow> shown;
+    for (const DailyPriority &task : tasks)
+        shown.append({ task.id, task.title, task.completedAt.has_value(),
+            task.plannedTime ? DateText::shortTime(*task.plannedTime, m_engine.calendar())
+                             : QStringLiteral("Any time") });
+    if (m_taskRows && *m_taskRows == shown)
+        return;
+    m_taskRows = shown;
+
     while (QLayoutItem *item = m_tasksRows->takeAt(0)) {
         // Later: the button being clicked may be in this row.
         if (QWidget *widget = item->widget()) {
@@ -326,12 +354,12 @@ void CalendarPanel::rebuildTasks()
         layout->addWidget(planDay);
         m_tasksRows->addWidget(row);
     }
-    for (const DailyPriority &task : tasks) {
+    for (const TaskRow &task : std::as_const(shown)) {
         auto *row = new QWidget;
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(16, 10, 16, 10);
         layout->setSpacing(16);
-        const bool done = task.completedAt.has_value();
+        const bool done = task.done;
         auto *check = new QPushButton;
         check->setFlat(true);
         check->setFixedSize(30, 32);
@@ -352,9 +380,6 @@ void CalendarPanel::rebuildTasks()
         font.setStrikeOut(done);
         title->setFont(font);
         title->setToolTip(task.title);
-        QString time = QStringLiteral("Any time");
-        if (task.plannedTime)
-            time = DateText::shortTime(*task.plannedTime, m_engine.calendar());
         // The dots stand upright; the editor opens with every task of the day.
         auto *edit = new QPushButton;
         edit->setFlat(true);
@@ -365,7 +390,7 @@ void CalendarPanel::rebuildTasks()
         connect(edit, &QPushButton::clicked, this, &CalendarPanel::openPlanning);
         layout->addWidget(check);
         layout->addWidget(title, 1);
-        layout->addWidget(textLabel(time, Theme::caption(), Theme::secondary()));
+        layout->addWidget(textLabel(task.time, Theme::caption(), Theme::secondary()));
         layout->addWidget(edit);
         m_tasksRows->addWidget(row);
     }

@@ -1,11 +1,18 @@
 #pragma once
 
+#include "model/day_span.h"
 #include "model/instant.h"
 
 #include <QDialog>
+#include <QList>
 #include <QPointer>
+#include <QString>
 #include <QTimer>
+#include <QUuid>
 #include <QWidget>
+
+#include <cstdint>
+#include <optional>
 
 #include "ui/page_context.h"
 #include "ui/page_view.h"
@@ -66,6 +73,14 @@ protected:
 
 private:
     void rebuildTasks();
+    // What one task row shows.
+    struct TaskRow {
+        QUuid id;
+        QString title;
+        bool done = false;
+        QString time;
+        bool operator==(const TaskRow &) const = default;
+    };
     void select(Instant day);
     Instant now() const;
     qsizetype openTaskCount() const;
@@ -94,6 +109,18 @@ private:
     QLabel *m_tasksCount;
     QPushButton *m_plan;
     QVBoxLayout *m_tasksRows;
+    std::optional<QList<TaskRow>> m_taskRows; // as built
+    // What the tasks card was last drawn for.
+    struct TasksDrawn {
+        std::uint64_t revision = 0;
+        Instant selectedDay;
+        Instant today;
+        QString zone;
+        bool operator==(const TasksDrawn &) const = default;
+    };
+    std::optional<TasksDrawn> m_tasksDrawn;
+    std::optional<DaySpan> m_today;
+    QString m_todayZone;
     QLabel *m_status;
     QPushButton *m_refresh;
     QPushButton *m_manage;

@@ -25,8 +25,12 @@ DayCellButton::DayCellButton(QWidget *parent)
 
 void DayCellButton::setCell(const CalendarPageRules::DayCell &cell)
 {
-    m_cell = cell;
+    // A click toggles the check by itself: the selection puts it right.
     setChecked(cell.selected);
+    // The grid is set again on every tick: a cell repaints only when it changed.
+    if (cell == m_cell)
+        return;
+    m_cell = cell;
     setText(QString::number(cell.number));
     setAccessibleName(cell.accessibleName);
     update();
@@ -154,12 +158,24 @@ void MonthGrid::refresh()
 {
     const Calendar &calendar = m_engine.calendar();
     const QLocale locale;
+    const Instant now = m_now();
+    // Working out the 42 days is most of a redraw, done on every tick: only again when
+    // something they show may have changed.
+    Shown shown { m_engine.displayedMonth(), m_selectedDay(),
+        calendar.startOfDay(now).value_or(now), m_engine.events(), calendar.timeZoneId(),
+        calendar.firstWeekday(), locale.name() };
+    if (m_shown && *m_shown == shown) {
+        for (DayCellButton *cell : std::as_const(m_cells))
+            cell->setChecked(cell->cell().selected);
+        return;
+    }
+    m_shown = std::move(shown);
     m_title->setText(CalendarPageRules::monthTitle(m_engine.displayedMonth(), calendar, locale));
     const QStringList names = CalendarPageRules::weekdayHeadings(calendar, locale);
     for (int i = 0; i < 7; ++i)
         m_headings[i]->setText(names.value(i));
     const QList<CalendarPageRules::DayCell> days = CalendarPageRules::monthCells(
-        m_engine.displayedMonth(), m_selectedDay(), m_now(), m_engine.events(), calendar, locale);
+        m_engine.displayedMonth(), m_selectedDay(), now, m_engine.events(), calendar, locale);
     for (int i = 0; i < m_cells.size(); ++i) {
         DayCellButton *cell = m_cells[i];
         if (i < days.size()) {

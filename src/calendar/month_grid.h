@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class CalendarCompanion;
 class QGridLayout;
@@ -51,6 +52,18 @@ public:
 private:
     void move(int months);
 
+    // What the cells were last worked out from.
+    struct Shown {
+        Instant month;
+        Instant selectedDay;
+        Instant today;
+        QList<CalendarMeeting> events;
+        QString zone;
+        int firstWeekday = 0;
+        QString locale;
+        bool operator==(const Shown &) const = default;
+    };
+
     CalendarCompanion &m_engine;
     std::function<Instant()> m_now;
     std::function<Instant()> m_selectedDay;
@@ -62,4 +75,5 @@ private:
     QList<QLabel *> m_headings;
     QList<DayCellButton *> m_cells;
     QGridLayout *m_grid;
+    std::optional<Shown> m_shown;
 };

@@ -275,13 +275,17 @@ void TodayPage::buildInspirationCard()
     column->addLayout(dots);
 }
 
-void TodayPage::refreshPriorities()
+void TodayPage::refreshPriorities(const QList<DailyPriority> &today)
 {
-    const auto today = todayTasks();
-    const auto pending = pendingTasks();
-    m_prioritiesAction->setText(
-        today.isEmpty() ? QStringLiteral("Add tasks") : QStringLiteral("Edit"));
-    m_prioritiesAction->updateGeometry();
+    QList<DailyPriority> pending;
+    for (const auto &task : today)
+        if (!task.completedAt)
+            pending.append(task);
+    const QString action = today.isEmpty() ? QStringLiteral("Add tasks") : QStringLiteral("Edit");
+    if (m_prioritiesAction->text() != action) {
+        m_prioritiesAction->setText(action);
+        m_prioritiesAction->updateGeometry();
+    }
     m_empty->setVisible(pending.isEmpty());
     Ui::setText(m_emptyDetail,
         today.isEmpty() ? QStringLiteral("Start your day by adding up to three priorities.")
@@ -413,11 +417,10 @@ void TodayPage::refreshFocus()
     Ui::setText(m_sliderValue, QString::number(m_ui.focusLength) + QStringLiteral(" min"));
 }
 
-void TodayPage::refreshProgress()
+void TodayPage::refreshProgress(const QList<DailyPriority> &today)
 {
     const SavedState &data = m_store.data();
     const Instant now = m_store.now();
-    const auto today = todayTasks();
     int done = 0;
     for (const auto &t : today)
         done += t.completedAt ? 1 : 0;
@@ -427,6 +430,10 @@ void TodayPage::refreshProgress()
         data.idleBreaks.value_or(QList<IdleBreak> {}), now, m_store.ongoingIdleBreak());
     const qint64 rest = m_store.activityMinutes(
         data.sleepIntervals.value_or(QList<IdleBreak> {}), now, std::nullopt);
+    m_progressClipped = false;
+    for (const auto *spans : { &data.idleBreaks, &data.sleepIntervals })
+        for (const IdleBreak &span : spans->value_or(QList<IdleBreak> {}))
+            m_progressClipped = m_progressClipped || span.ended > now;
     const QList<double> fractions { planned > 0 ? double(done) / planned : 0.0, water / 6.0,
         move / 60.0, rest / 480.0 };
     int met = 0;

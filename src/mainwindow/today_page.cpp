@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "model/daily_planning.h"
+#include "model/day_span.h"
 #include "ui/card.h"
 #include "mainwindow/companion_compositions.h"
 #include "ui/labels.h"
@@ -190,13 +191,32 @@ void TodayPage::refresh()
 {
     const Instant now = m_store.now();
     const Calendar &calendar = m_store.calendar();
-    Ui::setText(m_date, TodayRules::dateLine(now, calendar, QLocale().name()));
+    // The store publishes every second, but the date, the priorities and most of the
+    // progress hold for the whole day and move only with the document: they are worked
+    // out again only then. Time spent away from the keyboard grows while it lasts, and a
+    // span still running past now (the clock set back) grows with it.
+    const QString zone = calendar.timeZoneId();
+    const bool newDay = !m_day || !m_day->contains(now) || zone != m_dayZone;
+    if (newDay) {
+        m_day = DaySpan::of(now, calendar);
+        m_dayZone = zone;
+        Ui::setText(m_date, TodayRules::dateLine(now, calendar, QLocale().name()));
+    }
+    const bool newDocument = newDay || m_revision != m_store.dataRevision();
+    m_revision = m_store.dataRevision();
+    const bool away = m_store.ongoingIdleBreak().has_value();
+    const bool progressMoves = newDocument || away || m_wasAway || m_progressClipped;
+    m_wasAway = away;
+
     fitGreeting();
     Ui::setText(m_status, m_store.status());
-
-    refreshPriorities();
+    if (newDocument || progressMoves) {
+        const QList<DailyPriority> today = todayTasks();
+        if (newDocument)
+            refreshPriorities(today);
+        refreshProgress(today);
+    }
     refreshFocus();
-    refreshProgress();
     refreshInspiration();
 }
 

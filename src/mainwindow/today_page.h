@@ -5,6 +5,10 @@
 
 #include "ui/page_view.h"
 #include "model/daily_priority.h"
+#include "model/day_span.h"
+
+#include <cstdint>
+#include <optional>
 
 class QBoxLayout;
 class QHBoxLayout;
@@ -63,15 +67,21 @@ private:
     void arrange(bool wide);
     void placeCompanion();
     void fitGreeting();
-    void refreshPriorities();
+    void refreshPriorities(const QList<DailyPriority> &today);
     void refreshFocus();
-    void refreshProgress();
+    void refreshProgress(const QList<DailyPriority> &today);
     void refreshInspiration();
 
     WindowStore &m_store;
     ViewState &m_ui;
     bool m_wide = false;
     bool m_arranged = false;
+    // What the day's values were last worked out for.
+    std::optional<DaySpan> m_day;
+    QString m_dayZone;
+    std::uint64_t m_revision = 0;
+    bool m_wasAway = false;
+    bool m_progressClipped = false; // a stored span ends after now
 
     QWidget *m_headerBox = nullptr;
     QLabel *m_date = nullptr;

@@ -1,5 +1,7 @@
 #include "model/json_reader.h"
 
+#include <array>
+
 namespace
 {
 QString typeName(JsonValue::Type type)
@@ -21,16 +23,32 @@ QString typeName(JsonValue::Type type)
     return QStringLiteral("an object");
 }
 
-int hexDigit(QChar c)
+// A table instead of comparisons: the digits of random ids defeat branch prediction.
+constexpr std::array<qint8, 256> kHexDigits = [] {
+    std::array<qint8, 256> table {};
+    table.fill(-1);
+    for (int i = 0; i < 10; ++i)
+        table[size_t('0' + i)] = qint8(i);
+    for (int i = 0; i < 6; ++i) {
+        table[size_t('a' + i)] = qint8(10 + i);
+        table[size_t('A' + i)] = qint8(10 + i);
+    }
+    return table;
+}();
+
+int hexDigit(char16_t u)
 {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
+    return u < 256 ? kHexDigits[u] : -1;
+}
+
+char16_t unit(QChar c)
+{
+    return c.unicode();
+}
+
+char16_t unit(char c)
+{
+    return uchar(c);
 }
 } // namespace
 
@@ -55,6 +73,7 @@ void JsonDecoding::fail(const QString &why)
 JsonReader::JsonReader(JsonDecoding &decoding, JsonValue object)
     : m_decoding(decoding)
     , m_object(object)
+    , m_next(object.firstChild())
 {
 }
 
@@ -65,11 +84,54 @@ void JsonReader::failAt(QLatin1String key, const QString &why)
     m_decoding.pop();
 }
 
+namespace
+{
+// A 64-bit set of the names asked for so far.
+quint64 nameBit(QLatin1String key)
+{
+    const size_t size = size_t(key.size());
+    const size_t hash
+        = size * 7 + (size ? uchar(key.data()[0]) * 3 + uchar(key.data()[size - 1]) : 0);
+    return quint64(1) << (hash & 63);
+}
+} // namespace
+
+JsonValue JsonReader::find(QLatin1String key)
+{
+    // Records are read in about the order they were written. While every member found
+    // so far was the one after the previous, the members before the next one hold the
+    // names asked so far; a name not among them (the set says so) can only be further
+    // on, and the first there is the first of the object, as a scan from the start
+    // would find it. A name perhaps asked before takes that scan.
+    const quint64 bit = nameBit(key);
+    if (m_inOrder && !(m_askedNames & bit)) {
+        JsonValue candidate = m_next;
+        for (qsizetype i = m_nextOrdinal; i < m_object.size(); ++i) {
+            if (candidate.hasKey(key)) {
+                if (i == m_nextOrdinal) {
+                    m_askedNames |= bit;
+                    ++m_nextOrdinal;
+                    m_next = candidate.nextSibling();
+                } else {
+                    m_inOrder = false;
+                }
+                return candidate;
+            }
+            candidate = candidate.nextSibling();
+        }
+        return {};
+    }
+    const JsonValue found = m_object.member(key);
+    if (found.isValid())
+        m_inOrder = false;
+    return found;
+}
+
 JsonValue JsonReader::required(QLatin1String key, JsonValue::Type type)
 {
     if (failed())
         return JsonValue();
-    const JsonValue value = m_object.member(key);
+    const JsonValue value = find(key);
     if (!value.isValid()) {
         failAt(key, QStringLiteral("missing"));
         return JsonValue();
@@ -86,7 +148,7 @@ JsonValue JsonReader::optional(QLatin1String key, JsonValue::Type type)
 {
     if (failed())
         return JsonValue();
-    const JsonValue value = m_object.member(key);
+    const JsonValue value = find(key);
     if (!value.isValid() || value.isNull())
         return JsonValue();
     if (value.type() != type) {
@@ -97,22 +159,10 @@ JsonValue JsonReader::optional(QLatin1String key, JsonValue::Type type)
     return value;
 }
 
-QString JsonDecoding::shared(QString text)
-{
-    constexpr qsizetype kLongest = 160;
-    constexpr qsizetype kMostTexts = 20000;
-    if (text.size() > kLongest)
-        return text;
-    if (const auto found = m_texts.constFind(text); found != m_texts.constEnd())
-        return *found;
-    if (m_texts.size() < kMostTexts)
-        m_texts.insert(text);
-    return text;
-}
-
+// Short texts come already shared by the tree.
 QString JsonReader::text(QLatin1String key)
 {
-    return m_decoding.shared(required(key, JsonValue::Type::String).toString());
+    return required(key, JsonValue::Type::String).toString();
 }
 
 std::optional<QString> JsonReader::optionalText(QLatin1String key)
@@ -120,7 +170,7 @@ std::optional<QString> JsonReader::optionalText(QLatin1String key)
     const JsonValue value = optional(key, JsonValue::Type::String);
     if (!value.isValid())
         return std::nullopt;
-    return m_decoding.shared(value.toString());
+    return value.toString();
 }
 
 qint64 JsonReader::integer(QLatin1String key)
@@ -183,7 +233,9 @@ std::optional<Instant> JsonReader::optionalInstant(QLatin1String key)
     return std::nullopt;
 }
 
-std::optional<QUuid> JsonReader::parseUuid(QStringView text)
+namespace
+{
+template <class Text> std::optional<QUuid> uuidFrom(const Text &text)
 {
     if (text.size() != 36)
         return std::nullopt;
@@ -191,13 +243,13 @@ std::optional<QUuid> JsonReader::parseUuid(QStringView text)
     int n = 0;
     for (qsizetype i = 0; i < 36;) {
         if (i == 8 || i == 13 || i == 18 || i == 23) {
-            if (text[i] != QLatin1Char('-'))
+            if (unit(text[i]) != u'-')
                 return std::nullopt;
             ++i;
             continue;
         }
-        const int high = hexDigit(text[i]);
-        const int low = hexDigit(text[i + 1]);
+        const int high = hexDigit(unit(text[i]));
+        const int low = hexDigit(unit(text[i + 1]));
         if (high < 0 || low < 0)
             return std::nullopt;
         bytes[n++] = static_cast<uchar>(high << 4 | low);
@@ -210,12 +262,26 @@ std::optional<QUuid> JsonReader::parseUuid(QStringView text)
         bytes[13], bytes[14], bytes[15]);
 }
 
+// Ids make up much of a history: read in place, without decoding a text for each.
+std::optional<QUuid> uuidOf(const JsonValue &value)
+{
+    if (const std::optional<std::string_view> plain = value.plainText())
+        return uuidFrom(*plain);
+    return JsonReader::parseUuid(value.toString());
+}
+} // namespace
+
+std::optional<QUuid> JsonReader::parseUuid(QStringView text)
+{
+    return uuidFrom(text);
+}
+
 QUuid JsonReader::uuid(QLatin1String key)
 {
     const JsonValue value = required(key, JsonValue::Type::String);
     if (!value.isValid())
         return {};
-    if (std::optional<QUuid> parsed = parseUuid(value.toString()))
+    if (std::optional<QUuid> parsed = uuidOf(value))
         return *parsed;
     failAt(key, QStringLiteral("malformed UUID"));
     return {};
@@ -226,7 +292,7 @@ std::optional<QUuid> JsonReader::optionalUuid(QLatin1String key)
     const JsonValue value = optional(key, JsonValue::Type::String);
     if (!value.isValid())
         return std::nullopt;
-    if (std::optional<QUuid> parsed = parseUuid(value.toString()))
+    if (std::optional<QUuid> parsed = uuidOf(value))
         return parsed;
     failAt(key, QStringLiteral("malformed UUID"));
     return std::nullopt;

@@ -28,9 +28,6 @@ public:
     void push(QLatin1String key) { m_path.push_back({ key, -1 }); }
     void push(qsizetype index) { m_path.push_back({ {}, index }); }
     void pop() { m_path.pop_back(); }
-    // One shared copy of each short text: a long history repeats the same titles,
-    // messages and outcomes thousands of times.
-    QString shared(QString text);
 
 private:
     struct Step {
@@ -38,7 +35,6 @@ private:
         qsizetype index;
     };
     std::vector<Step> m_path;
-    QSet<QString> m_texts;
     bool m_failed = false;
     QString m_error;
 };
@@ -253,6 +249,15 @@ private:
         return result;
     }
 
+    // The member `key`, as JsonValue::member finds it.
+    JsonValue find(QLatin1String key);
+
     JsonDecoding &m_decoding;
     JsonValue m_object;
+    // The member after the last one found while all were found in order, its position,
+    // and the names asked for until then.
+    JsonValue m_next;
+    qsizetype m_nextOrdinal = 0;
+    quint64 m_askedNames = 0;
+    bool m_inOrder = true;
 };

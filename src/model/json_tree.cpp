@@ -1,5 +1,8 @@
 #include "model/json_tree.h"
 
+#include <QHashFunctions>
+
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <limits>
@@ -58,6 +61,8 @@ int utf8SequenceLength(const uchar *p, const uchar *end)
 
 class JsonParser
 {
+    static_assert(sizeof(JsonTree::Node) == 16);
+
 public:
     JsonParser(JsonTree &tree)
         : m_tree(tree)
@@ -88,6 +93,25 @@ private:
                           .arg(m_p - m_begin)
                           .arg(QLatin1String(why));
         return false;
+    }
+
+    // Texts are mostly plain ASCII: skips eight bytes at a time while none of them is a
+    // quote, a backslash, a control character or part of a multi-byte sequence.
+    void skipPlainText()
+    {
+        constexpr quint64 kOnes = 0x0101010101010101ULL;
+        constexpr quint64 kHighs = 0x8080808080808080ULL;
+        while (m_end - m_p >= 8) {
+            quint64 word;
+            std::memcpy(&word, m_p, 8);
+            const quint64 quotes = word ^ (kOnes * '"');
+            const quint64 backslashes = word ^ (kOnes * '\\');
+            const quint64 special = ((quotes - kOnes) & ~quotes)
+                | ((backslashes - kOnes) & ~backslashes) | (word - kOnes * 0x20) | word;
+            if (special & kHighs)
+                return;
+            m_p += 8;
+        }
     }
 
     void skipSpace()
@@ -125,15 +149,15 @@ private:
             ok = string(offset, length, escaped);
             JsonTree::Node &node = m_tree.m_nodes[index];
             node.type = JsonValue::Type::String;
-            node.textOffset = offset;
-            node.textLength = length;
-            node.flag = escaped;
+            node.endOrOffset = offset;
+            node.countOrLength = length;
+            node.flags = escaped ? JsonTree::kFlag : 0;
             break;
         }
         case 't':
             ok = literal("true", 4);
             m_tree.m_nodes[index].type = JsonValue::Type::Bool;
-            m_tree.m_nodes[index].flag = true;
+            m_tree.m_nodes[index].flags = JsonTree::kFlag;
             break;
         case 'f':
             ok = literal("false", 5);
@@ -145,7 +169,9 @@ private:
         default:
             ok = number(index);
         }
-        m_tree.m_nodes[index].end = quint32(m_tree.m_nodes.size());
+        JsonTree::Node &node = m_tree.m_nodes[index];
+        if (node.isContainer())
+            node.endOrOffset = quint32(m_tree.m_nodes.size());
         return ok;
     }
 
@@ -180,8 +206,9 @@ private:
                 return false;
             JsonTree::Node &node = m_tree.m_nodes[member];
             node.keyOffset = keyOffset;
-            node.keyLength = keyLength;
-            node.keyEscaped = keyEscaped;
+            node.keyLength = quint16(std::min<quint32>(keyLength, JsonTree::kLongKey));
+            if (keyEscaped)
+                node.flags |= JsonTree::kKeyEscaped;
             ++count;
             skipSpace();
             if (m_p < m_end && *m_p == ',') {
@@ -190,7 +217,7 @@ private:
             }
             if (m_p < m_end && *m_p == '}') {
                 ++m_p;
-                m_tree.m_nodes[index].count = count;
+                m_tree.m_nodes[index].countOrLength = count;
                 return true;
             }
             return fail("expected ',' or '}'");
@@ -221,7 +248,7 @@ private:
             }
             if (m_p < m_end && *m_p == ']') {
                 ++m_p;
-                m_tree.m_nodes[index].count = count;
+                m_tree.m_nodes[index].countOrLength = count;
                 return true;
             }
             return fail("expected ',' or ']'");
@@ -235,6 +262,7 @@ private:
         offset = quint32(m_p - m_begin);
         escaped = false;
         while (true) {
+            skipPlainText();
             if (m_p >= m_end)
                 return fail("unterminated text");
             const uchar c = *m_p;
@@ -298,8 +326,10 @@ private:
             while (m_p < m_end && std::isdigit(*m_p))
                 ++m_p;
         }
+        bool exponent = false;
         if (m_p < m_end && (*m_p == 'e' || *m_p == 'E')) {
             integral = false;
+            exponent = true;
             ++m_p;
             if (m_p < m_end && (*m_p == '+' || *m_p == '-'))
                 ++m_p;
@@ -310,10 +340,13 @@ private:
         }
         JsonTree::Node &node = m_tree.m_nodes[index];
         node.type = JsonValue::Type::Number;
-        node.textOffset = quint32(start - m_begin);
-        node.textLength = quint32(m_p - start);
-        node.flag = integral;
+        node.endOrOffset = quint32(start - m_begin);
+        node.countOrLength = quint32(m_p - start);
+        node.flags = integral ? JsonTree::kFlag : 0;
         // Whole numbers beyond 64 bits are read as doubles; every number must be finite.
+        // Without an exponent, twenty characters can neither overflow nor underflow.
+        if (!exponent && m_p - start <= 20)
+            return true;
         double d = 0;
         const char *first = reinterpret_cast<const char *>(start);
         const char *last = reinterpret_cast<const char *>(m_p);
@@ -352,18 +385,47 @@ std::optional<JsonTree> JsonTree::parse(const QByteArray &json, QString *error)
 
 QString JsonTree::decodeText(quint32 offset, quint32 length, bool escaped) const
 {
+    // Titles and messages of a long history are short; ids and notes longer than this
+    // rarely repeat.
+    constexpr quint32 kLongestShared = 160;
+    constexpr size_t kMostShared = 20000;
     const char *raw = m_json.constData() + offset;
-    if (!escaped) {
-        if (length > 48)
-            return QString::fromUtf8(raw, length);
-        const std::string_view key(raw, length);
-        if (const auto found = m_shortTexts.find(key); found != m_shortTexts.end())
-            return found->second;
-        QString text = QString::fromUtf8(raw, length);
-        if (m_shortTexts.size() < 4096)
-            m_shortTexts.emplace(key, text);
-        return text;
+    if (length > kLongestShared)
+        return escaped ? unescape(raw, length) : QString::fromUtf8(raw, length);
+
+    const size_t hash = qHashBits(raw, length);
+    if (m_sharedSlots.empty())
+        m_sharedSlots.assign(1024, 0);
+    size_t mask = m_sharedSlots.size() - 1;
+    size_t slot = hash & mask;
+    while (const quint32 entry = m_sharedSlots[slot]) {
+        const SharedText &shared = m_sharedTexts[entry - 1];
+        if (shared.hash == hash && shared.length == length
+            && std::memcmp(m_json.constData() + shared.offset, raw, length) == 0)
+            return shared.text;
+        slot = (slot + 1) & mask;
     }
+    QString text = escaped ? unescape(raw, length) : QString::fromUtf8(raw, length);
+    if (m_sharedTexts.size() >= kMostShared)
+        return text;
+    m_sharedTexts.push_back({ hash, offset, length, text });
+    m_sharedSlots[slot] = quint32(m_sharedTexts.size());
+    // At most half full, so probes stay short.
+    if (m_sharedTexts.size() * 2 > m_sharedSlots.size()) {
+        m_sharedSlots.assign(m_sharedSlots.size() * 2, 0);
+        mask = m_sharedSlots.size() - 1;
+        for (size_t i = 0; i < m_sharedTexts.size(); ++i) {
+            size_t to = m_sharedTexts[i].hash & mask;
+            while (m_sharedSlots[to])
+                to = (to + 1) & mask;
+            m_sharedSlots[to] = quint32(i + 1);
+        }
+    }
+    return text;
+}
+
+QString JsonTree::unescape(const char *raw, quint32 length)
+{
     QString out;
     out.reserve(length);
     const char *p = raw;
@@ -408,6 +470,16 @@ QString JsonTree::decodeText(quint32 offset, quint32 length, bool escaped) const
     return out;
 }
 
+quint32 JsonTree::longKeyLength(const Node &node) const
+{
+    // A name this long is rare: find its closing quote again, past escaped characters.
+    const char *begin = m_json.constData() + node.keyOffset;
+    const char *p = begin;
+    while (*p != '"')
+        p += *p == '\\' ? 2 : 1;
+    return quint32(p - begin);
+}
+
 JsonValue::Type JsonValue::type() const
 {
     if (!m_tree)
@@ -420,7 +492,7 @@ bool JsonValue::toBool() const
     if (!m_tree)
         return false;
     const JsonTree::Node &node = m_tree->m_nodes[m_index];
-    return node.type == Type::Bool && node.flag;
+    return node.type == Type::Bool && node.flag();
 }
 
 double JsonValue::toDouble() const
@@ -430,9 +502,9 @@ double JsonValue::toDouble() const
     const JsonTree::Node &node = m_tree->m_nodes[m_index];
     if (node.type != Type::Number)
         return 0;
-    const char *first = m_tree->m_json.constData() + node.textOffset;
+    const char *first = m_tree->m_json.constData() + node.endOrOffset;
     double d = 0;
-    std::from_chars(first, first + node.textLength, d); // checked while parsing
+    std::from_chars(first, first + node.countOrLength, d); // checked while parsing
     return d;
 }
 
@@ -443,9 +515,9 @@ std::optional<qint64> JsonValue::toWholeNumber() const
     const JsonTree::Node &node = m_tree->m_nodes[m_index];
     if (node.type != Type::Number)
         return std::nullopt;
-    if (node.flag) {
-        const char *first = m_tree->m_json.constData() + node.textOffset;
-        const char *last = first + node.textLength;
+    if (node.flag()) {
+        const char *first = m_tree->m_json.constData() + node.endOrOffset;
+        const char *last = first + node.countOrLength;
         qint64 whole = 0;
         const auto result = std::from_chars(first, last, whole);
         if (result.ec == std::errc() && result.ptr == last)
@@ -466,14 +538,25 @@ QString JsonValue::toString() const
     const JsonTree::Node &node = m_tree->m_nodes[m_index];
     if (node.type != Type::String)
         return {};
-    return m_tree->decodeText(node.textOffset, node.textLength, node.flag);
+    return m_tree->decodeText(node.endOrOffset, node.countOrLength, node.flag());
+}
+
+std::optional<std::string_view> JsonValue::plainText() const
+{
+    if (!m_tree)
+        return std::nullopt;
+    const JsonTree::Node &node = m_tree->m_nodes[m_index];
+    if (node.type != Type::String || node.flag())
+        return std::nullopt;
+    return std::string_view(m_tree->m_json.constData() + node.endOrOffset, node.countOrLength);
 }
 
 qsizetype JsonValue::size() const
 {
     if (!m_tree)
         return 0;
-    return m_tree->m_nodes[m_index].count;
+    const JsonTree::Node &node = m_tree->m_nodes[m_index];
+    return node.isContainer() ? node.countOrLength : 0;
 }
 
 JsonValue JsonValue::firstChild() const
@@ -481,7 +564,7 @@ JsonValue JsonValue::firstChild() const
     if (!m_tree)
         return {};
     const JsonTree::Node &node = m_tree->m_nodes[m_index];
-    if (node.count == 0)
+    if (!node.isContainer() || node.countOrLength == 0)
         return {};
     return JsonValue(m_tree, m_index + 1);
 }
@@ -492,10 +575,15 @@ JsonValue JsonValue::nextSibling() const
         return {};
     // Siblings follow each other's subtrees; the parent's end closes the run. The
     // parent is not known here, so the caller counts elements (size()).
-    const quint32 next = m_tree->m_nodes[m_index].end;
+    const quint32 next = m_tree->end(m_index);
     if (next >= m_tree->m_nodes.size())
         return {};
     return JsonValue(m_tree, next);
+}
+
+bool JsonTree::hasEscapedKey(const Node &member, QLatin1String key) const
+{
+    return decodeText(member.keyOffset, keyLength(member), true) == key;
 }
 
 JsonValue JsonValue::member(QLatin1String key) const
@@ -506,20 +594,17 @@ JsonValue JsonValue::member(QLatin1String key) const
     if (node.type != Type::Object)
         return {};
     quint32 child = m_index + 1;
-    for (quint32 i = 0; i < node.count; ++i) {
-        const JsonTree::Node &member = m_tree->m_nodes[child];
-        if (!member.keyEscaped) {
-            if (member.keyLength == quint32(key.size())
-                && std::memcmp(m_tree->m_json.constData() + member.keyOffset, key.data(),
-                       size_t(key.size()))
-                    == 0)
-                return JsonValue(m_tree, child);
-        } else if (m_tree->decodeText(member.keyOffset, member.keyLength, true) == key) {
+    for (quint32 i = 0; i < node.countOrLength; ++i) {
+        if (m_tree->hasKey(m_tree->m_nodes[child], key))
             return JsonValue(m_tree, child);
-        }
-        child = member.end;
+        child = m_tree->end(child);
     }
     return {};
+}
+
+bool JsonValue::hasKey(QLatin1String key) const
+{
+    return m_tree && m_tree->hasKey(m_tree->m_nodes[m_index], key);
 }
 
 QString JsonValue::key() const
@@ -527,5 +612,5 @@ QString JsonValue::key() const
     if (!m_tree)
         return {};
     const JsonTree::Node &node = m_tree->m_nodes[m_index];
-    return m_tree->decodeText(node.keyOffset, node.keyLength, node.keyEscaped);
+    return m_tree->decodeText(node.keyOffset, m_tree->keyLength(node), node.keyEscaped());
 }

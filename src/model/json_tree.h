@@ -5,9 +5,11 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "model/large_memory.h"
+
+#include <cstring>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class JsonTree;
@@ -17,7 +19,7 @@ class JsonTree;
 class JsonValue
 {
 public:
-    enum class Type { Null, Bool, Number, String, Array, Object };
+    enum class Type : quint8 { Null, Bool, Number, String, Array, Object };
 
     // An invalid value: a member that is absent, or the end of a run of children.
     JsonValue() = default;
@@ -30,6 +32,9 @@ public:
     // The number as a whole number within 64 bits; none for a fraction or beyond the range.
     std::optional<qint64> toWholeNumber() const;
     QString toString() const;
+    // A text without escapes as its UTF-8 bytes, read in place; none for a text with
+    // escapes or any other value.
+    std::optional<std::string_view> plainText() const;
 
     // Arrays and objects.
     qsizetype size() const;
@@ -41,8 +46,9 @@ public:
 
     // Objects: the member's value, or an invalid value when the key is absent.
     JsonValue member(QLatin1String key) const;
-    // Of a member value: its key.
+    // Of a member value: its key, and whether it is `key`.
     QString key() const;
+    bool hasKey(QLatin1String key) const;
 
 private:
     friend class JsonTree;
@@ -71,25 +77,67 @@ private:
     friend class JsonValue;
     friend class JsonParser;
 
-    // Kept small: a large document has hundreds of thousands of nodes.
+    // Sixteen bytes: a large document has hundreds of thousands of nodes, and writing
+    // them to fresh memory is much of the parse.
     struct Node {
-        quint32 end = 0; // index after this node's subtree
-        quint32 count = 0; // elements or members
+        // Array and Object: the index after this node's subtree and the number of
+        // elements or members. String and Number: where the raw bytes are.
+        quint32 endOrOffset = 0;
+        quint32 countOrLength = 0;
         quint32 keyOffset = 0; // of a member: its name's raw bytes
-        quint32 keyLength = 0;
-        quint32 textOffset = 0; // String and Number: the raw bytes
-        quint32 textLength = 0;
+        quint16 keyLength = 0; // kLongKey: longer, measured when asked
         JsonValue::Type type = JsonValue::Type::Null;
-        bool flag
-            = false; // Bool: the value; String: holds escapes; Number: no fraction or exponent
-        bool keyEscaped = false;
+        quint8 flags = 0;
+
+        bool isContainer() const
+        {
+            return type == JsonValue::Type::Array || type == JsonValue::Type::Object;
+        }
+        // Bool: the value; String: holds escapes; Number: no fraction or exponent.
+        bool flag() const { return flags & kFlag; }
+        bool keyEscaped() const { return flags & kKeyEscaped; }
     };
+    static constexpr quint8 kFlag = 1;
+    static constexpr quint8 kKeyEscaped = 2;
+    static constexpr quint16 kLongKey = 0xFFFF;
+
+    quint32 end(quint32 index) const
+    {
+        const Node &node = m_nodes[index];
+        return node.isContainer() ? node.endOrOffset : index + 1;
+    }
+    quint32 keyLength(const Node &node) const
+    {
+        return node.keyLength != kLongKey ? node.keyLength : longKeyLength(node);
+    }
+    quint32 longKeyLength(const Node &node) const;
+    // Called for every member a record asks for: the common case stays inline.
+    bool hasKey(const Node &member, QLatin1String key) const
+    {
+        if (member.keyEscaped())
+            return hasEscapedKey(member, key);
+        const quint32 length = quint32(key.size());
+        return keyLength(member) == length
+            && std::memcmp(m_json.constData() + member.keyOffset, key.data(), length) == 0;
+    }
+    bool hasEscapedKey(const Node &member, QLatin1String key) const;
 
     QString decodeText(quint32 offset, quint32 length, bool escaped) const;
+    static QString unescape(const char *raw, quint32 length);
+
+    // A decoded short text and where its raw bytes are.
+    struct SharedText {
+        size_t hash;
+        quint32 offset;
+        quint32 length;
+        QString text;
+    };
 
     QByteArray m_json;
-    std::vector<Node> m_nodes;
+    std::vector<Node, LargeMemory::Allocator<Node>> m_nodes;
     // Short texts repeat across records (outcomes, titles, sound ids); decoded once, the
-    // records share one copy.
-    mutable std::unordered_map<std::string_view, QString> m_shortTexts;
+    // records share one copy. Found by their raw bytes through an open-addressing table
+    // of indexes + 1 into m_sharedTexts (0: empty slot).
+    mutable std::vector<SharedText> m_sharedTexts;
+    mutable std::vector<quint32> m_sharedSlots;
 };

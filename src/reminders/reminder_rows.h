@@ -33,18 +33,6 @@ inline QFont titleFont()
     return Theme::rounded(18, QFont::Bold);
 }
 
-inline QString categoryBadgeStyle(const QColor &color)
-{
-    const QColor fill = Theme::withAlpha(color, 0.09);
-    return QStringLiteral("QLabel { color: %1; background: rgba(%2, %3, %4, %5); border-radius: "
-                          "8px; padding: 3px 8px; }")
-        .arg(color.name())
-        .arg(fill.red())
-        .arg(fill.green())
-        .arg(fill.blue())
-        .arg(fill.alphaF());
-}
-
 // Qt 6.4's list comparison hands a null pointer to memcmp for empty lists.
 inline bool sameIds(const QList<QUuid> &a, const QList<QUuid> &b)
 {
@@ -75,27 +63,21 @@ public:
         auto *column = new QVBoxLayout;
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(5);
-        auto *titleLine = new QHBoxLayout;
-        titleLine->setSpacing(8);
+        m_titleLine = new QHBoxLayout;
+        m_titleLine->setSpacing(8);
         m_title = new ElidedLine;
         m_title->setFont(Theme::rounded(16, QFont::Bold));
         m_title->setColor(Theme::ink());
-        m_badge = Ui::label(QString(), Theme::font(10, QFont::Medium), Theme::ink());
-        titleLine->addWidget(m_title);
-        titleLine->addWidget(m_badge);
-        titleLine->addStretch(1);
-        column->addLayout(titleLine);
+        m_titleLine->addWidget(m_title);
+        m_titleLine->addStretch(1);
+        column->addLayout(m_titleLine);
         m_detail = new ElidedLine;
         m_detail->setFont(Theme::font(13));
         m_detail->setColor(Theme::secondary());
         column->addWidget(m_detail);
-        auto *scheduleLine = new QHBoxLayout;
-        scheduleLine->setSpacing(5);
-        scheduleLine->addWidget(new SymbolView(QStringLiteral("clock"), 12, Theme::secondary()));
-        m_schedule = Ui::label(QString(), Theme::font(12), Theme::secondary());
-        scheduleLine->addWidget(m_schedule);
-        scheduleLine->addStretch(1);
-        column->addLayout(scheduleLine);
+        m_schedule = new SymbolLine(QStringLiteral("clock"), 12, Theme::secondary());
+        m_schedule->setFont(Theme::font(12));
+        column->addWidget(m_schedule);
         m_text->setContentLayout(column);
         row->addWidget(m_text, 1);
         QObject::connect(
@@ -112,13 +94,16 @@ public:
         m_options->setFont(Theme::font(24, QFont::DemiBold));
         Theme::setForeground(m_options, Theme::secondary());
         m_options->setFixedSize(20, 32);
-        QMenu *menu = m_options->menu();
-        menu->addAction(Symbols::icon(QStringLiteral("play.circle"), Theme::ink()),
-            QStringLiteral("Preview"), this, [this] { m_page.preview(m_reminder); });
-        menu->addAction(Symbols::icon(QStringLiteral("pencil"), Theme::ink()),
-            QStringLiteral("Edit reminder"), this, [this] { m_page.edit(m_reminder); });
-        menu->addAction(Symbols::icon(QStringLiteral("trash"), Theme::red()),
-            QStringLiteral("Delete reminder"), this, [this] { m_page.requestDelete(m_reminder); });
+        // Built when first opened: a thousand rows need no thousand menus.
+        m_options->setMenuBuilder([this](QMenu *menu) {
+            menu->addAction(Symbols::icon(QStringLiteral("play.circle"), Theme::ink()),
+                QStringLiteral("Preview"), this, [this] { m_page.preview(m_reminder); });
+            menu->addAction(Symbols::icon(QStringLiteral("pencil"), Theme::ink()),
+                QStringLiteral("Edit reminder"), this, [this] { m_page.edit(m_reminder); });
+            menu->addAction(Symbols::icon(QStringLiteral("trash"), Theme::red()),
+                QStringLiteral("Delete reminder"), this,
+                [this] { m_page.requestDelete(m_reminder); });
+        });
         row->addWidget(m_options);
 
         setReminder(reminder, QString(), false);
@@ -136,15 +121,19 @@ public:
         }
         m_title->setText(reminder.title);
         if (reminder.category) {
+            // Made for the first category only: most rows never show one.
+            if (!m_badge) {
+                m_badge = new BadgeLabel(Theme::font(10, QFont::Medium), QMargins(8, 3, 8, 3), 8);
+                m_titleLine->insertWidget(1, m_badge);
+            }
             const QColor color = RemindersRules::categoryColor(*reminder.category);
             Ui::setText(m_badge, title(*reminder.category));
-            const QString style = ReminderLooks::categoryBadgeStyle(color);
-            if (m_badge->styleSheet() != style)
-                m_badge->setStyleSheet(style);
+            m_badge->setColors(color, Theme::withAlpha(color, 0.09));
         }
-        m_badge->setVisible(reminder.category.has_value());
+        if (m_badge)
+            m_badge->setVisible(reminder.category.has_value());
         m_detail->setText(look.detail);
-        Ui::setText(m_schedule, schedule);
+        m_schedule->setText(schedule);
         m_switch->setChecked(enabled);
         m_text->setAccessibleName(QStringLiteral("Edit ") + reminder.title);
         m_switch->setAccessibleName(QStringLiteral("Enable ") + reminder.title);
@@ -160,10 +149,11 @@ private:
     SymbolView *m_icon;
     QColor m_iconFill;
     AreaButton *m_text;
+    QHBoxLayout *m_titleLine;
     ElidedLine *m_title;
-    QLabel *m_badge;
+    BadgeLabel *m_badge = nullptr;
     ElidedLine *m_detail;
-    QLabel *m_schedule;
+    SymbolLine *m_schedule;
     SwitchControl *m_switch;
     MenuButton *m_options;
 };
@@ -197,16 +187,11 @@ public:
         texts->setSpacing(5);
         auto *titleLine = new QHBoxLayout;
         titleLine->addWidget(Ui::label(title, Theme::rounded(19, QFont::Bold), Theme::ink()));
-        auto *badgeLabel = Ui::label(badge, Theme::caption(), Theme::ink());
-        const QColor fill = m_builtIn ? Theme::withAlpha(Theme::yellow(), 0.22)
-                                      : Theme::withAlpha(Theme::purple(), 0.1);
-        badgeLabel->setStyleSheet(
-            QStringLiteral("QLabel { background: rgba(%1, %2, %3, %4); border-radius: 9px; "
-                           "padding: 4px 10px; }")
-                .arg(fill.red())
-                .arg(fill.green())
-                .arg(fill.blue())
-                .arg(fill.alphaF()));
+        auto *badgeLabel = new BadgeLabel(Theme::caption(), QMargins(10, 4, 10, 4), 9);
+        badgeLabel->setText(badge);
+        badgeLabel->setColors(Theme::ink(),
+            m_builtIn ? Theme::withAlpha(Theme::yellow(), 0.22)
+                      : Theme::withAlpha(Theme::purple(), 0.1));
         titleLine->addWidget(badgeLabel);
         titleLine->addStretch(1);
         texts->addLayout(titleLine);

@@ -46,6 +46,94 @@ void RoundedPanel::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(box, m_radius, m_radius);
 }
 
+BadgeLabel::BadgeLabel(const QFont &font, QMargins padding, qreal radius, QWidget *parent)
+    : QLabel(parent)
+    , m_radius(radius)
+{
+    setFont(font);
+    setTextFormat(Qt::PlainText);
+    // Framed labels indent their text by half an "x" and are a whole "x" wider: the
+    // badges keep that balance.
+    const int x = QFontMetrics(font).horizontalAdvance(QLatin1Char('x'));
+    setContentsMargins(padding + QMargins(x / 2, 0, x - x / 2, 0));
+}
+
+void BadgeLabel::setColors(const QColor &text, const QColor &fill)
+{
+    if (fill == m_fill && palette().color(QPalette::WindowText) == text)
+        return;
+    m_fill = fill;
+    Theme::setForeground(this, text);
+    update();
+}
+
+void BadgeLabel::paintEvent(QPaintEvent *event)
+{
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_fill);
+        painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+    }
+    QLabel::paintEvent(event);
+}
+
+namespace
+{
+// The symbol sits in a frame 4 px wider than itself, then a gap before the text.
+constexpr int kSymbolFrame = 4;
+constexpr int kSymbolGap = 5;
+} // namespace
+
+SymbolLine::SymbolLine(const QString &symbol, int pixels, const QColor &color, QWidget *parent)
+    : QWidget(parent)
+    , m_symbol(symbol)
+    , m_pixels(pixels)
+    , m_color(color)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void SymbolLine::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+QSize SymbolLine::sizeHint() const
+{
+    const int side = m_pixels + kSymbolFrame;
+    return { side + kSymbolGap + fontMetrics().horizontalAdvance(m_text),
+        std::max(side, fontMetrics().height()) };
+}
+
+QSize SymbolLine::minimumSizeHint() const
+{
+    const int side = m_pixels + kSymbolFrame;
+    return { side, sizeHint().height() };
+}
+
+void SymbolLine::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const int side = m_pixels + kSymbolFrame;
+    const int frameTop = (height() - side) / 2;
+    painter.drawPixmap(QRect(kSymbolFrame / 2, frameTop + kSymbolFrame / 2, m_pixels, m_pixels),
+        Symbols::pixmap(m_symbol, m_pixels, m_color, devicePixelRatioF()));
+    const QRect textBox(side + kSymbolGap, 0, width() - side - kSymbolGap, height());
+    const QFontMetrics fm = fontMetrics();
+    const QString shown = fm.horizontalAdvance(m_text) <= textBox.width()
+        ? m_text
+        : fm.elidedText(m_text, Qt::ElideRight, textBox.width());
+    painter.setPen(m_color);
+    painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+}
+
 AreaButton::AreaButton(QWidget *parent)
     : QAbstractButton(parent)
 {

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QLabel>
 #include <QWidget>
 
 class QBoxLayout;
@@ -27,6 +28,51 @@ private:
     QColor m_fill;
     QColor m_border = Qt::transparent;
     qreal m_radius;
+};
+
+// A short plain text on a rounded fill (a reminder's category, a group's kind). It paints
+// its fill itself: a style sheet per badge would give every row its own style-sheet style
+// and rule cache.
+class BadgeLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    BadgeLabel(const QFont &font, QMargins padding, qreal radius, QWidget *parent = nullptr);
+
+    // Sets the text's colour (and the fill behind it), repainting only on a change.
+    void setColors(const QColor &text, const QColor &fill);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_fill = Qt::transparent;
+    qreal m_radius;
+};
+
+// A small symbol, then one line of text elided to the width it is given, both in one
+// colour (a row's schedule): one painted widget in place of a symbol, a label and their
+// layout.
+class SymbolLine : public QWidget
+{
+    Q_OBJECT
+public:
+    SymbolLine(const QString &symbol, int pixels, const QColor &color, QWidget *parent = nullptr);
+
+    void setText(const QString &text);
+    QString text() const { return m_text; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_symbol;
+    int m_pixels;
+    QColor m_color;
+    QString m_text;
 };
 
 // A plain-style button whose label is a whole layout of child widgets: a click anywhere

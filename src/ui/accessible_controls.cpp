@@ -108,7 +108,8 @@ public:
 
 // A tool button with an instant popup: press and show-menu open its menu without
 // blocking (the stock action runs a nested event loop, or nothing), and the menu is its
-// one child in the tree.
+// one child in the tree. The button builds its menu on first use: only reaching the child
+// or opening it does.
 class AccessibleMenuButton : public AccessibleButton
 {
 public:
@@ -117,7 +118,7 @@ public:
     {
     }
 
-    QMenu *menu() const { return static_cast<MenuButton *>(object())->menu(); }
+    MenuButton *menuButton() const { return static_cast<MenuButton *>(object()); }
 
     QAccessible::Role role() const override { return QAccessible::ButtonMenu; }
 
@@ -126,7 +127,7 @@ public:
         QAccessible::State s = AccessibleButton::state();
         s.hasPopup = true;
         s.expandable = true;
-        s.expanded = menu() && menu()->isVisible();
+        s.expanded = menuButton()->isMenuOpen();
         s.collapsed = !s.expanded;
         return s;
     }
@@ -134,7 +135,7 @@ public:
     QStringList actionNames() const override
     {
         QStringList names;
-        if (widget()->isEnabled() && menu())
+        if (widget()->isEnabled())
             names << showMenuAction() << pressAction();
         return names + QAccessibleWidget::actionNames();
     }
@@ -143,24 +144,26 @@ public:
     {
         if (!widget()->isEnabled())
             return;
-        if ((name == showMenuAction() || name == pressAction()) && menu()) {
+        if (name == showMenuAction() || name == pressAction()) {
             QWidget *w = widget();
-            menu()->popup(w->mapToGlobal(QPoint(0, w->height())));
+            menuButton()->menu()->popup(w->mapToGlobal(QPoint(0, w->height())));
             return;
         }
         QAccessibleWidget::doAction(name);
     }
 
-    int childCount() const override { return menu() ? 1 : 0; }
+    int childCount() const override { return 1; }
 
     QAccessibleInterface *child(int index) const override
     {
-        return index == 0 && menu() ? QAccessible::queryAccessibleInterface(menu()) : nullptr;
+        return index == 0 ? QAccessible::queryAccessibleInterface(menuButton()->menu()) : nullptr;
     }
 
     int indexOfChild(const QAccessibleInterface *child) const override
     {
-        return child && menu() && child->object() == menu() ? 0 : -1;
+        // Its menu is the one menu parented to it; asking must not build it.
+        QObject *candidate = child ? child->object() : nullptr;
+        return qobject_cast<QMenu *>(candidate) && candidate->parent() == object() ? 0 : -1;
     }
 };
 

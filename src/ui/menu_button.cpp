@@ -1,28 +1,58 @@
 #include "ui/menu_button.h"
 
 #include <QMenu>
+#include <QPainter>
+#include <QStyleOptionToolButton>
 
 #include "ui/accessible_controls.h"
-#include "ui/symbols.h"
 #include "ui/mnemonic_text.h"
+#include "ui/symbols.h"
 #include "ui/theme.h"
+
+namespace
+{
+constexpr int kPadH = 4;
+constexpr int kPadV = 2;
+// What the style-sheet drawing this replaces added around the contents.
+constexpr int kExtra = 3;
+constexpr int kIconGap = 4;
+} // namespace
 
 MenuButton::MenuButton(const QString &title, QWidget *parent)
     : QToolButton(parent)
-    , m_menu(new QMenu(this))
 {
     AccessibleControls::install();
     setText(Ui::literalAmpersands(title));
     setAccessibleName(title);
-    setMenu(m_menu);
     setPopupMode(QToolButton::InstantPopup);
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setAutoRaise(true);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setStyleSheet(
-        QStringLiteral("QToolButton { border: none; padding: 2px 4px; background: transparent; }"
-                       "QToolButton::menu-indicator { image: none; width: 0px; }"));
+}
+
+QMenu *MenuButton::menu() const
+{
+    if (!m_menu) {
+        auto *self = const_cast<MenuButton *>(this);
+        m_menu = new QMenu(self);
+        self->setMenu(m_menu);
+        if (m_build)
+            m_build(m_menu);
+    }
+    return m_menu;
+}
+
+void MenuButton::setMenuBuilder(std::function<void(QMenu *)> build)
+{
+    m_build = std::move(build);
+    if (m_menu && m_build)
+        m_build(m_menu);
+}
+
+bool MenuButton::isMenuOpen() const
+{
+    return m_menu && m_menu->isVisible();
 }
 
 void MenuButton::setTitle(const QString &title)
@@ -32,10 +62,70 @@ void MenuButton::setTitle(const QString &title)
         return;
     setText(shown);
     setAccessibleName(title);
+    updateGeometry();
 }
 
 void MenuButton::setSymbol(const QString &symbol, const QColor &color, int pixels)
 {
     setIcon(Symbols::icon(symbol, color, pixels));
     setIconSize(QSize(pixels, pixels));
+    updateGeometry();
+}
+
+bool MenuButton::ownLook() const
+{
+    return !styleSheet().isEmpty();
+}
+
+QSize MenuButton::sizeHint() const
+{
+    if (ownLook())
+        return QToolButton::sizeHint();
+    ensurePolished();
+    const QFontMetrics fm = fontMetrics();
+    QSize contents = fm.size(Qt::TextShowMnemonic, text());
+    contents.rwidth() += fm.horizontalAdvance(QLatin1Char(' ')) * 2;
+    if (!icon().isNull()) {
+        contents.rwidth() += iconSize().width() + kIconGap;
+        contents.setHeight(std::max(contents.height(), iconSize().height()));
+    }
+    return contents + QSize(2 * kPadH + kExtra, 2 * kPadV + kExtra);
+}
+
+QSize MenuButton::minimumSizeHint() const
+{
+    return ownLook() ? QToolButton::minimumSizeHint() : sizeHint();
+}
+
+void MenuButton::paintEvent(QPaintEvent *event)
+{
+    if (ownLook()) {
+        QToolButton::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    option.rect = rect().adjusted(kPadH, kPadV, -kPadH, -kPadV);
+    option.features &= ~QStyleOptionToolButton::HasMenu;
+    style()->drawControl(QStyle::CE_ToolButtonLabel, &option, &painter, this);
+    // Only the keyboard gives it focus (tab focus): show where it is.
+    if (hasFocus()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Theme::withAlpha(Theme::accent(), 0.45), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+    }
+}
+
+void MenuButton::mousePressEvent(QMouseEvent *event)
+{
+    menu(); // the tool button opens only a menu it already has
+    QToolButton::mousePressEvent(event);
+}
+
+void MenuButton::keyPressEvent(QKeyEvent *event)
+{
+    menu();
+    QToolButton::keyPressEvent(event);
 }

@@ -12,7 +12,8 @@ class PageView : public QWidget
 public:
     using QWidget::QWidget;
 
-    // Redraw in place from the store.
+    // Redraw in place from the store. Called on every tick too: set only what changed,
+    // so that a second with nothing new asks for no layout and no repaint.
     virtual void refresh() { }
     // On screen again: the shell refreshes the page right after.
     virtual void shown() { }

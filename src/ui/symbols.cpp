@@ -70,9 +70,18 @@ QPixmap pixmap(const QString &name, int pixels, const QColor &color, qreal devic
 
 QIcon icon(const QString &name, const QColor &color, int pixels)
 {
+    // Shared: every row's menu asks for the same few icons.
+    static QHash<QString, QIcon> cache;
+    const QString key = name + QLatin1Char('|') + QString::number(pixels) + QLatin1Char('|')
+        + color.name(QColor::HexArgb);
+    if (auto found = cache.constFind(key); found != cache.constEnd())
+        return *found;
     QIcon result;
     result.addPixmap(pixmap(name, pixels, color, 1.0));
     result.addPixmap(pixmap(name, pixels, color, 2.0));
+    if (cache.size() > 256)
+        cache.clear();
+    cache.insert(key, result);
     return result;
 }
 

@@ -115,15 +115,20 @@ QColor withAlpha(QColor color, double opacity)
     return color;
 }
 
+// Built once: every font of every widget shares the one list.
 QStringList systemFamilies()
 {
-    return QStringList { QStringLiteral("Noto Sans") } + indicFallbacks();
+    static const QStringList families
+        = QStringList { QStringLiteral("Noto Sans") } + indicFallbacks();
+    return families;
 }
 
 QStringList roundedFamilies()
 {
-    return QStringList { QStringLiteral("Comfortaa"), QStringLiteral("Noto Sans") }
-    + indicFallbacks();
+    static const QStringList families
+        = QStringList { QStringLiteral("Comfortaa"), QStringLiteral("Noto Sans") }
+        + indicFallbacks();
+    return families;
 }
 
 QFont font(int pixels, QFont::Weight weight, bool rounded)

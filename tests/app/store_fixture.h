@@ -10,6 +10,7 @@
 
 #include "app/calendar_heads_up.h"
 #include "app/focus_bridge.h"
+#include "app/state_preload.h"
 #include "app/store.h"
 #include "platform/audio_player.h"
 #include "platform/clock.h"
@@ -56,9 +57,10 @@ protected:
         return *m_calendar.date(year, month, day, hour, minute, second);
     }
 
-    Store &makeStore()
+    Store &makeStore(std::shared_ptr<StatePreload> preload = {})
     {
         Store::Services services;
+        services.preload = std::move(preload);
         services.clock = m_clock;
         services.idle = m_idle;
         services.audio = m_audio;

@@ -63,6 +63,8 @@ protected:
         services.settingsFile = m_settings;
         m_engine = std::make_unique<CalendarCompanion>(std::move(services));
         m_panel = std::make_unique<CalendarPanel>(m_store, *m_engine);
+        // As the window shell does: every publication of the store redraws the page.
+        QObject::connect(&m_store, &WindowStore::changed, m_panel.get(), &CalendarPanel::refresh);
         m_panel->resize(1000, 1200);
         m_panel->show();
         return *m_panel;

@@ -125,3 +125,152 @@ TEST(JsonReader, ReadsAnyFileStrictly)
         JsonReader::decodeList<Config>(R"([{"name":"a","tags":[]},{"tags":[]}])", read, &error));
     EXPECT_EQ(error, u"[1].name: missing"_s);
 }
+
+// Plain runs of a text are skipped in blocks: a special byte must be seen at any offset.
+TEST(JsonTree, TextsAreCheckedAtEveryPosition)
+{
+    struct Case {
+        QByteArray raw;
+        QString decoded; // empty: not valid
+    };
+    const Case cases[] = {
+        { "\\n", u"\n"_s },
+        { "\\\"", u"\""_s },
+        { "\xC3\xA9", u"é"_s },
+        { "\xF0\x9F\x8D\xB5", u"🍵"_s },
+        { "\x7F", QString(QChar(0x7F)) },
+        { "\t", {} },
+        { QByteArray(1, '\0'), {} },
+        { "\x1F", {} },
+        { "\xC3", {} },
+        { "\xFF", {} },
+        { "\x80", {} },
+    };
+    for (const Case &c : cases) {
+        for (int before = 0; before < 18; ++before) {
+            const QByteArray json
+                = "{\"a\":\"" + QByteArray(before, 'x') + c.raw + QByteArray(9, 'y') + "\"}";
+            SCOPED_TRACE(json.toPercentEncoding().constData());
+            QString error;
+            const std::optional<JsonTree> tree = JsonTree::parse(json, &error);
+            if (c.decoded.isEmpty()) {
+                EXPECT_FALSE(tree.has_value());
+                EXPECT_TRUE(error.startsWith(u"not valid JSON at offset %1"_s.arg(6 + before)))
+                    << error.toStdString();
+                continue;
+            }
+            ASSERT_TRUE(tree.has_value()) << error.toStdString();
+            EXPECT_EQ(tree->root().member("a"_L1).toString(),
+                QString(before, u'x') + c.decoded + QString(9, u'y'));
+        }
+    }
+}
+
+// Repeated texts share one decoded copy; enough different ones to fill the shared table
+// past its growth steps and its limit must each still read as itself.
+TEST(JsonTree, ManyDifferentTextsEachReadAsThemselves)
+{
+    constexpr int kTexts = 25000;
+    QByteArray json = "[";
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < kTexts; ++i) {
+            json += i % 3 == 0 ? "\"\\u0041" + QByteArray::number(i) + "\","
+                               : "\"t" + QByteArray::number(i) + "\",";
+        }
+    }
+    json += "\"" + QByteArray(200, 'L') + "\"]";
+    const std::optional<JsonTree> tree = JsonTree::parse(json);
+    ASSERT_TRUE(tree.has_value());
+    ASSERT_EQ(tree->root().size(), 2 * kTexts + 1);
+    JsonValue element = tree->root().firstChild();
+    for (int n = 0; n < 2 * kTexts; ++n) {
+        const int i = n % kTexts;
+        const QString expected = (i % 3 == 0 ? u"A"_s : u"t"_s) + QString::number(i);
+        ASSERT_EQ(element.toString(), expected) << n;
+        element = element.nextSibling();
+    }
+    EXPECT_EQ(element.toString(), QString(200, u'L'));
+}
+
+TEST(JsonTree, NumbersAndNamesOfAnyLength)
+{
+    const QString longName(70000, u'n');
+    const QByteArray json = "{\"" + longName.toUtf8() + "\":1,\"" + QByteArray(69999, 'e')
+        + "\\u0065\":2,\"w\":123456789012345678901,\"s\":0.0000000000000000001,\"d\":1e-400}";
+    QString error;
+    EXPECT_FALSE(JsonTree::parse(json, &error).has_value());
+    EXPECT_TRUE(error.endsWith(u"number out of range"_s)) << error.toStdString();
+
+    const QByteArray valid = json.left(json.lastIndexOf(",\"d\"")) + "}";
+    const std::optional<JsonTree> tree = JsonTree::parse(valid);
+    ASSERT_TRUE(tree.has_value());
+    const JsonValue root = tree->root();
+    EXPECT_EQ(root.member(QLatin1String(longName.toLatin1())).toWholeNumber(), 1);
+    EXPECT_EQ(root.firstChild().key(), longName);
+    const QByteArray escapedName(70000, 'e');
+    EXPECT_EQ(root.member(QLatin1String(escapedName)).toWholeNumber(), 2);
+    EXPECT_EQ(root.firstChild().nextSibling().key(), QString(70000, u'e'));
+    EXPECT_FALSE(root.member("w"_L1).toWholeNumber().has_value());
+    EXPECT_EQ(root.member("w"_L1).toDouble(), 123456789012345678901.0);
+    EXPECT_EQ(root.member("s"_L1).toDouble(), 1e-19);
+}
+
+TEST(JsonReader, UuidsReadPlainOrEscapedAndMalformedOnesFail)
+{
+    auto read = [](JsonReader &r) { return r.uuid("id"_L1); };
+    const QUuid expected(u"{0F8FAD5B-D9CB-469F-A165-70867728950E}"_s);
+    for (const char *json : {
+             R"({"id":"0f8fad5b-d9cb-469f-a165-70867728950e"})",
+             R"({"id":"0F8FAD5B-D9CB-469F-A165-70867728950E"})",
+             R"({"id":"\u0030f8fad5b-d9cb-469f-a165-70867728950e"})",
+         })
+        EXPECT_EQ(JsonReader::decode<QUuid>(json, read), expected) << json;
+    for (const char *json : {
+             R"({"id":"0f8fad5b-d9cb-469f-a165-70867728950"})",
+             R"({"id":"0f8fad5b d9cb-469f-a165-70867728950e"})",
+             R"({"id":"0f8fad5b-d9cb-469f-a165-70867728950g"})",
+             R"({"id":"0f8fad5b-d9cb-469f-a165-70867728950é"})",
+             R"({"id":"{0f8fad5b-d9cb-469f-a165-70867728950e}"})",
+         }) {
+        QString error;
+        EXPECT_FALSE(JsonReader::decode<QUuid>(json, read, &error)) << json;
+        EXPECT_EQ(error, u"id: malformed UUID"_s) << json;
+    }
+}
+
+// However a record asks for its members, a name given twice reads as its first value.
+TEST(JsonReader, ANameGivenTwiceReadsAsItsFirstValueInAnyOrderOfAsking)
+{
+    const QList<QByteArray> documents = {
+        R"({"a":1,"b":2,"a":3,"c":4,"b":5})",
+        R"({"\u0061":1,"b":2,"a":3,"c":4,"b":5})",
+        R"({"a":1,"b":2,"c":4,"a":3,"b":5,"extra":0})",
+    };
+    const QList<QList<const char *>> orders = {
+        { "a", "b", "c" },
+        { "b", "a", "c" },
+        { "c", "b", "a" },
+        { "a", "a", "b", "b", "c" },
+        { "x", "a", "b", "c", "a" },
+        { "a", "x", "b", "y", "c" },
+    };
+    const QMap<QByteArray, qint64> first { { "a", 1 }, { "b", 2 }, { "c", 4 } };
+    for (const QByteArray &json : documents) {
+        for (const QList<const char *> &order : orders) {
+            auto read = [&](JsonReader &r) {
+                QList<std::optional<qint64>> values;
+                for (const char *name : order)
+                    values.append(r.optionalInteger(QLatin1String(name)));
+                return values;
+            };
+            const auto values = JsonReader::decode<QList<std::optional<qint64>>>(json, read);
+            ASSERT_TRUE(values.has_value());
+            for (qsizetype i = 0; i < order.size(); ++i) {
+                const auto expected = first.contains(order[i])
+                    ? std::optional<qint64>(first.value(order[i]))
+                    : std::nullopt;
+                EXPECT_EQ(values->at(i), expected) << json.constData() << " " << order[i];
+            }
+        }
+    }
+}

@@ -65,3 +65,23 @@ TEST(SingleInstance, ALockThatCannotBeCreatedIsNotARunningInstance)
     EXPECT_EQ(second.claim(), SingleInstance::Role::Secondary);
     EXPECT_TRUE(shown.wait(3000));
 }
+
+// The launch takes the lock before the application is set up, then claims as usual.
+TEST(SingleInstance, ALockTakenEarlyIsKeptByTheClaim)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString lock = QDir(dir.path()).filePath("Quorvel/kelvo.lock");
+    const QString socket = QDir(dir.path()).filePath("kelvo.socket");
+
+    SingleInstance first(lock, socket);
+    ASSERT_TRUE(first.takeLock());
+    EXPECT_TRUE(first.takeLock());
+    ASSERT_EQ(first.claim(), SingleInstance::Role::Primary);
+
+    SingleInstance second(lock, socket);
+    EXPECT_FALSE(second.takeLock());
+    QSignalSpy shown(&first, &SingleInstance::activationRequested);
+    EXPECT_EQ(second.claim(), SingleInstance::Role::Secondary);
+    EXPECT_TRUE(shown.wait(3000));
+}

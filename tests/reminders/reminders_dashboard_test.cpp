@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "app/store_fixture.h"
 #include "app/store_window.h"
@@ -262,6 +263,71 @@ TEST_F(RemindersPageTest, RowPreviewShowsTheCompanionAndChangesNothing)
             action->trigger();
     ASSERT_EQ(m_deleted.size(), 1);
     EXPECT_EQ(m_deleted.first().id, m_own.id);
+    EXPECT_EQ(store.data().reminders.size(), 7);
+}
+
+TEST_F(RemindersPageTest, ACategoryGivenLaterShowsItsBadgeInTheSameRow)
+{
+    Store &store = pageStore();
+    RemindersDashboard *dashboard = page(store);
+    AreaButton *row = byName<AreaButton>(dashboard, QStringLiteral("Edit Stand up"));
+    ASSERT_TRUE(row);
+    auto badge = [row] {
+        QStringList shown;
+        for (QLabel *label : row->findChildren<QLabel *>())
+            if (label->isVisibleTo(row))
+                shown << label->text();
+        return shown;
+    };
+    EXPECT_TRUE(badge().isEmpty());
+
+    Reminder changed = store.data().reminders.last();
+    changed.category = ReminderCategory::health;
+    store.upsert(changed);
+    EXPECT_EQ(byName<AreaButton>(dashboard, QStringLiteral("Edit Stand up")), row);
+    EXPECT_EQ(badge(), QStringList { title(ReminderCategory::health) });
+
+    changed.category = ReminderCategory::work;
+    store.upsert(changed);
+    EXPECT_EQ(badge(), QStringList { title(ReminderCategory::work) });
+
+    changed.category.reset();
+    store.upsert(changed);
+    EXPECT_TRUE(badge().isEmpty());
+}
+
+TEST_F(RemindersPageTest, ARowsMenuIsBuiltWhenOpenedAndActsOnItsReminder)
+{
+    Store &store = pageStore();
+    RemindersDashboard *dashboard = page(store);
+    // Seven rows, no menu yet: a long list carries none until one is opened.
+    EXPECT_EQ(dashboard->findChildren<MenuButton *>().size(), 7);
+    EXPECT_TRUE(dashboard->findChildren<QMenu *>().isEmpty());
+
+    auto *options = byName<MenuButton>(dashboard, QStringLiteral("Options for Stand up"));
+    ASSERT_TRUE(options);
+    QStringList entries;
+    // The click opens the menu modally: pick "Edit reminder" in it as a user would.
+    QTimer::singleShot(0, [&entries] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QAction *edit = nullptr;
+        for (QAction *action : menu->actions()) {
+            entries << action->text();
+            if (action->text() == QStringLiteral("Edit reminder"))
+                edit = action;
+        }
+        if (edit)
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(edit).center());
+        else
+            menu->close();
+    });
+    QTest::mouseClick(options, Qt::LeftButton);
+    EXPECT_EQ(entries, (QStringList { "Preview", "Edit reminder", "Delete reminder" }));
+    ASSERT_EQ(m_edited.size(), 1);
+    EXPECT_EQ(m_edited.first().id, m_own.id);
+    EXPECT_EQ(dashboard->findChildren<QMenu *>().size(), 1);
     EXPECT_EQ(store.data().reminders.size(), 7);
 }
 

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "app/shell/app_delegate.h"
+#include "app/state_file.h"
+#include "app/state_preload.h"
 #include "app/store.h"
 #include "ui/theme.h"
 #include "platform/linux/single_instance.h"
@@ -16,6 +18,15 @@ int main(int argc, char *argv[])
         && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 
+    // One Kelvo per user. The lock comes first: the document is read only once it is
+    // held, so a previous run still saving on its way out is never read half-way. The
+    // read then runs beside Qt's own start-up instead of after it.
+    auto instance = std::make_unique<SingleInstance>(
+        SingleInstance::defaultLockPath(), SingleInstance::defaultSocketPath());
+    std::shared_ptr<StatePreload> preload;
+    if (instance->takeLock())
+        preload = std::make_shared<StatePreload>(StateFile::defaultLocation());
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvo"));
     QApplication::setOrganizationName(QStringLiteral("Quorvel"));
@@ -24,26 +35,29 @@ int main(int argc, char *argv[])
     // Closing the window keeps Kelvo running in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // One Kelvo per user: a second launch brings the first one's window back and exits.
-    SingleInstance instance(SingleInstance::defaultLockPath(), SingleInstance::defaultSocketPath());
-    const SingleInstance::Role role = instance.claim();
+    // A second launch brings the first one's window back and exits.
+    const SingleInstance::Role role = instance->claim();
     if (role == SingleInstance::Role::Secondary) {
         std::fprintf(stderr, "Kelvo is already running: its window was asked to open.\n");
         return 0;
     }
     if (role == SingleInstance::Role::Unlocked)
-        std::fprintf(stderr, "Kelvo: %s Starting anyway.\n", qPrintable(instance.lockFailure()));
+        std::fprintf(stderr, "Kelvo: %s Starting anyway.\n", qPrintable(instance->lockFailure()));
 
     Theme::install(app);
-    auto delegate = std::make_unique<AppDelegate>(AppDelegate::Environment::system());
-    QObject::connect(
-        &instance, &SingleInstance::activationRequested, delegate.get(), &AppDelegate::openWindow);
+    AppDelegate::Environment environment = AppDelegate::Environment::system();
+    environment.store.preload = std::move(preload);
+    auto delegate = std::make_unique<AppDelegate>(std::move(environment));
+    QObject::connect(instance.get(), &SingleInstance::activationRequested, delegate.get(),
+        &AppDelegate::openWindow);
     delegate->applicationDidFinishLaunching();
     // A folder that cannot hold the lock cannot hold the document either: say so now,
     // as a failed save would, rather than when the first change is lost.
     if (role == SingleInstance::Role::Unlocked)
-        delegate->store().setError(Store::saveFailureText(instance.lockFailure()));
+        delegate->store().setError(Store::saveFailureText(instance->lockFailure()));
     const int status = QApplication::exec();
     delegate.reset();
+    // Its socket goes while the application object still exists.
+    instance.reset();
     return status;
 }

@@ -45,6 +45,8 @@ struct DayCell {
     qsizetype eventCount = 0;
     QList<quint32> dots; // the colours of the first three events, in the engine's order
     QString accessibleName; // "<date>, N events"
+
+    bool operator==(const DayCell &) const = default;
 };
 QList<DayCell> monthCells(Instant displayedMonth, Instant selectedDay, Instant now,
     const QList<CalendarMeeting> &events, const Calendar &calendar, const QLocale &locale);

@@ -40,10 +40,17 @@ QString SingleInstance::defaultSocketPath()
     return QDir(dir).filePath(QStringLiteral("kelvo-%1.socket").arg(::getuid()));
 }
 
+bool SingleInstance::takeLock()
+{
+    if (m_lock.isLocked())
+        return true;
+    QDir().mkpath(QFileInfo(m_lock.fileName()).absolutePath());
+    return m_lock.tryLock(0);
+}
+
 SingleInstance::Role SingleInstance::claim()
 {
-    QDir().mkpath(QFileInfo(m_lock.fileName()).absolutePath());
-    if (m_lock.tryLock(0)) {
+    if (takeLock()) {
         // The lock is ours, so a socket file left behind is from a run that crashed.
         QLocalServer::removeServer(m_socketPath);
         listen();

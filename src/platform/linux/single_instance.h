@@ -29,6 +29,10 @@ public:
     // request gives up after a second.
     Role claim();
 
+    // Takes the lock file alone, before the application object exists, so that a launch
+    // knows early that it is the one instance; claim() then keeps the lock it holds.
+    bool takeLock();
+
     // Why the lock could not be taken, for the Unlocked role.
     QString lockFailure() const { return m_lockFailure; }
 

@@ -1,0 +1,159 @@
+// One second of the store with the main window open on each page and nothing changing,
+// against the window closed: the store's tick, the window's redraw from it and whatever
+// layout or painting that leaves behind. The open window is meant to cost little more
+// than the closed one. Run by hand: ./build/bench/open_window_bench
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "app/focus_bridge.h"
+#include "app/store.h"
+#include "app/store_window.h"
+#include "calendar/core/calendar_heads_up_adapter.h"
+#include "mainwindow/main_view.h"
+#include "mainwindow/page_table.h"
+#include "platform/audio_player.h"
+#include "platform/clock.h"
+#include "platform/fake_event_store.h"
+#include "platform/idle_time.h"
+#include "platform/reduce_motion.h"
+#include "ui/page_context.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+
+class NoFocus final : public FocusBridge
+{
+public:
+    void start(Instant) override { }
+    void stop() override { }
+};
+
+// The application's pieces over a temporary folder, a fake clock and an in-memory calendar
+// with one event today; the document has one priority for today.
+class Session
+{
+public:
+    Session()
+    {
+        m_clock->set(*m_calendar.date(2026, 12, 15, 10, 0));
+        const QString settings = m_dir.filePath(u"Kelvo.ini"_s);
+        QSettings(settings, QSettings::IniFormat).setValue(u"calendar.connected"_s, true);
+        m_events.calendarList = { { u"work"_s, u"Work"_s, u"Local"_s, true, 0xff3366cc } };
+        m_events.occurrenceList = { { u"work"_s, u"standup"_s, u"Stand-up"_s, m_clock->now() + 3600,
+            m_clock->now() + 5400, false, QString(), false, false } };
+        m_holder = std::make_unique<CalendarEngineHolder>([this, settings] {
+            CalendarCompanion::Services services;
+            services.store = &m_events;
+            services.clock = m_clock;
+            services.calendar = m_calendar;
+            services.settingsFile = settings;
+            return std::make_unique<CalendarCompanion>(std::move(services));
+        });
+        m_headsUp = std::make_unique<CalendarHeadsUpAdapter>(*m_holder);
+
+        SavedState state = SavedState::fresh(m_clock->now(), m_calendar);
+        state.onboardingComplete = true;
+        DailyPriority task;
+        task.title = u"Write the quarterly letter"_s;
+        task.day = *m_calendar.startOfDay(m_clock->now());
+        state.dailyPriorities = QList<DailyPriority> { task };
+        const QString file = m_dir.filePath(u"Quorvel/state.json"_s);
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile out(file);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(*state.encode());
+        out.close();
+
+        Store::Services services;
+        services.clock = m_clock;
+        services.idle = std::make_shared<FakeIdleTime>();
+        services.audio = std::make_shared<FakeAudioPlayer>();
+        services.meetings = m_headsUp.get();
+        services.focus = &m_focus;
+        services.calendar = m_calendar;
+        services.startTimer = false;
+        m_store = std::make_unique<Store>(std::move(services), file);
+        m_window = std::make_unique<StoreWindow>(*m_store, m_clock);
+        m_services.calendar = m_holder.get();
+    }
+
+    std::unique_ptr<MainView> open(Page page)
+    {
+        m_store->setPage(page);
+        auto view = std::make_unique<MainView>(*m_window, m_services);
+        view->resize(1280, 860);
+        view->show();
+        for (int i = 0; i < 3; ++i) {
+            tick();
+            QApplication::processEvents();
+        }
+        return view;
+    }
+
+    // One second: the tick and what it leaves for the event loop.
+    void tick()
+    {
+        m_clock->set(m_clock->now() + 1);
+        m_store->tick();
+        QCoreApplication::sendPostedEvents();
+    }
+
+private:
+    QTemporaryDir m_dir;
+    Calendar m_calendar = *Calendar::forTimeZone(u"Europe/Berlin"_s);
+    std::shared_ptr<FakeClock> m_clock = std::make_shared<FakeClock>();
+    NoFocus m_focus;
+    FakeEventStore m_events;
+    std::unique_ptr<CalendarEngineHolder> m_holder;
+    std::unique_ptr<CalendarHeadsUpAdapter> m_headsUp;
+    std::unique_ptr<Store> m_store;
+    std::unique_ptr<StoreWindow> m_window;
+    FakeReduceMotion m_motion;
+    PageServices m_services { *m_clock, m_motion };
+};
+
+void BM_WindowClosed(benchmark::State &state)
+{
+    Session session;
+    auto view = session.open(Page::today);
+    view->setOnScreen(false);
+    view->hide();
+    for (auto _ : state)
+        session.tick();
+}
+// An hour of seconds at most: the day, and so what the pages show, stays the same.
+BENCHMARK(BM_WindowClosed)->Iterations(3000);
+
+void BM_WindowOpen(benchmark::State &state, Page page)
+{
+    Session session;
+    auto view = session.open(page);
+    for (auto _ : state)
+        session.tick();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    for (const Page page : { Page::today, Page::character, Page::calendar, Page::journal,
+             Page::insights, Page::settings })
+        benchmark::RegisterBenchmark(
+            ("BM_WindowOpen/" + Pages::title(page)).toStdString().c_str(), BM_WindowOpen, page)
+            ->Iterations(3000);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

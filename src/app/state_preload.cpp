@@ -1,0 +1,86 @@
+#include "app/state_preload.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <limits>
+#include <memory>
+
+#include "model/large_memory.h"
+
+namespace
+{
+
+struct Release {
+    void operator()(char *memory) const { LargeMemory::release(memory); }
+};
+
+// StateFile::read into memory that is cheap to fill, decoded while it lives. None when
+// the file changed size while being read: then it is read the usual way.
+std::optional<StatePreload::Result> readLarge(const QString &file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return std::nullopt;
+    const qint64 size = in.size();
+    if (size <= 0 || size >= qint64(std::numeric_limits<qsizetype>::max() / 2))
+        return std::nullopt;
+    // One byte more than expected shows a file that grew.
+    const qint64 capacity = size + 1;
+    const std::unique_ptr<char, Release> memory(
+        static_cast<char *>(LargeMemory::allocate(size_t(capacity))));
+    if (!memory)
+        return std::nullopt;
+    qint64 filled = 0;
+    while (filled < capacity) {
+        const qint64 got = in.read(memory.get() + filled, capacity - filled);
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    if (filled != size)
+        return std::nullopt;
+    StatePreload::Result result;
+    result.status = StateFile::ReadResult::Status::read;
+    result.decoded = SavedState::decode(QByteArray::fromRawData(memory.get(), qsizetype(size)));
+    return result;
+}
+
+} // namespace
+
+StatePreload::Result StatePreload::readNow(const QString &file)
+{
+    if (QFileInfo::exists(file)) {
+        if (std::optional<Result> large = readLarge(file))
+            return std::move(*large);
+    }
+    StateFile::ReadResult read = StateFile::read(file);
+    Result result;
+    result.status = read.status;
+    if (read.status == StateFile::ReadResult::Status::read)
+        result.decoded = SavedState::decode(read.bytes);
+    return result;
+}
+
+StatePreload::StatePreload(QString file)
+    : m_file(std::move(file))
+    , m_result(std::async(
+          // Without a thread to spare the read runs when taken, as it would without a preload.
+          std::launch::async | std::launch::deferred, [file = m_file] { return readNow(file); }))
+{
+}
+
+StatePreload::~StatePreload()
+{
+    if (m_result.valid())
+        m_result.wait();
+}
+
+std::optional<StatePreload::Result> StatePreload::take()
+{
+    if (!m_result.valid())
+        return std::nullopt;
+    return m_result.get();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <future>
+#include <memory>
+#include <optional>
+
+#include "app/state_file.h"
+#include "model/saved_state.h"
+
+// The state document read and decoded, the two steps of a launch that need neither the
+// display nor the event loop. Started on a worker thread as the launch begins, the work
+// overlaps Qt's own start-up; the Store takes the result when it loads.
+class StatePreload
+{
+public:
+    struct Result {
+        StateFile::ReadResult::Status status = StateFile::ReadResult::Status::missing;
+        // None when the file is missing, unreadable or not a valid document.
+        std::optional<SavedState> decoded;
+    };
+
+    // Reads and decodes `file` on the calling thread.
+    static Result readNow(const QString &file);
+
+    // Starts reading `file` on a worker thread.
+    explicit StatePreload(QString file);
+    // Waits for a worker whose result was never taken.
+    ~StatePreload();
+
+    StatePreload(const StatePreload &) = delete;
+    StatePreload &operator=(const StatePreload &) = delete;
+
+    const QString &file() const { return m_file; }
+    // Waits for the worker and hands its result over; none once taken.
+    std::optional<Result> take();
+
+private:
+    QString m_file;
+    std::future<Result> m_result;
+};
