@@ -303,12 +303,9 @@ void CalendarPanel::rebuildTasks()
     const Calendar &calendar = m_engine.calendar();
     const Instant clock = now();
     const QString zone = calendar.timeZoneId();
-    if (!m_today || !m_today->contains(clock) || zone != m_todayZone) {
-        m_today = DaySpan::of(clock, calendar);
-        m_todayZone = zone;
-    }
-    const TasksDrawn drawn { m_store.dataRevision(), m_selectedDay,
-        m_today ? m_today->start : clock, zone };
+    m_today.moveTo(clock, calendar);
+    const TasksDrawn drawn { m_store.dataRevision(), m_selectedDay, m_today.start().value_or(clock),
+        zone };
     if (m_tasksDrawn && *m_tasksDrawn == drawn)
         return;
     m_tasksDrawn = drawn;

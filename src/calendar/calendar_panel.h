@@ -119,8 +119,7 @@ private:
         bool operator==(const TasksDrawn &) const = default;
     };
     std::optional<TasksDrawn> m_tasksDrawn;
-    std::optional<DaySpan> m_today;
-    QString m_todayZone;
+    CurrentDay m_today;
     QLabel *m_status;
     QPushButton *m_refresh;
     QPushButton *m_manage;

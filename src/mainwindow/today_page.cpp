@@ -195,13 +195,9 @@ void TodayPage::refresh()
     // progress hold for the whole day and move only with the document: they are worked
     // out again only then. Time spent away from the keyboard grows while it lasts, and a
     // span still running past now (the clock set back) grows with it.
-    const QString zone = calendar.timeZoneId();
-    const bool newDay = !m_day || !m_day->contains(now) || zone != m_dayZone;
-    if (newDay) {
-        m_day = DaySpan::of(now, calendar);
-        m_dayZone = zone;
+    const bool newDay = m_day.moveTo(now, calendar);
+    if (newDay)
         Ui::setText(m_date, TodayRules::dateLine(now, calendar, QLocale().name()));
-    }
     const bool newDocument = newDay || m_revision != m_store.dataRevision();
     m_revision = m_store.dataRevision();
     const bool away = m_store.ongoingIdleBreak().has_value();

@@ -77,8 +77,7 @@ private:
     bool m_wide = false;
     bool m_arranged = false;
     // What the day's values were last worked out for.
-    std::optional<DaySpan> m_day;
-    QString m_dayZone;
+    CurrentDay m_day;
     std::uint64_t m_revision = 0;
     bool m_wasAway = false;
     bool m_progressClipped = false; // a stored span ends after now

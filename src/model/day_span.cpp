@@ -25,3 +25,18 @@ std::optional<DaySpan> DaySpan::of(Instant instant, const Calendar &calendar)
         return std::nullopt;
     return DaySpan { *start, *end };
 }
+
+bool CurrentDay::moveTo(Instant now, const Calendar &calendar)
+{
+    const QString zone = calendar.timeZoneId();
+    if (m_day && m_day->contains(now) && zone == m_zone)
+        return false;
+    m_day = DaySpan::of(now, calendar);
+    m_zone = zone;
+    return true;
+}
+
+std::optional<Instant> CurrentDay::start() const
+{
+    return m_day ? std::optional<Instant>(m_day->start) : std::nullopt;
+}

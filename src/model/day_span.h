@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <optional>
 
 #include "model/instant.h"
@@ -16,4 +18,20 @@ struct DaySpan {
 
     // None for an instant outside the calendar's range.
     static std::optional<DaySpan> of(Instant instant, const Calendar &calendar);
+};
+
+// The local day a view last worked its day's values out for: tells when today has moved
+// on to another day or into another zone, so the values are worked out once per day.
+class CurrentDay
+{
+public:
+    // True the first time, when `now` lies outside the day last seen or when the zone
+    // changed; the day seen is then `now`'s.
+    bool moveTo(Instant now, const Calendar &calendar);
+    // Where the day seen begins; none for an instant outside the calendar's range.
+    std::optional<Instant> start() const;
+
+private:
+    std::optional<DaySpan> m_day;
+    QString m_zone;
 };

@@ -13,7 +13,7 @@ namespace
 {
 constexpr int kPadH = 4;
 constexpr int kPadV = 2;
-// What the style-sheet drawing this replaces added around the contents.
+// The frame a styled tool button adds around its contents, kept so both looks line up.
 constexpr int kExtra = 3;
 constexpr int kIconGap = 4;
 } // namespace
