@@ -1,17 +1,58 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Kelvo and runs every test: once as a normal build
-# (warnings are errors), once with AddressSanitizer and UndefinedBehaviorSanitizer; the
-# tests that need a real X server (label x11) run under one Xvfb per build. Last, the
-# formatting check.
+# with gcc (warnings are errors), once as a clang build with AddressSanitizer,
+# UndefinedBehaviorSanitizer and libFuzzer's instrumentation, which also serves the fuzz
+# targets; the tests that need a real X server (label x11) run under one Xvfb per build.
+# Last, the formatting check. Each stage prints its wall and CPU time, and a table of
+# them closes the run.
+#   KELVO_TEST_JOBS=N   parallel jobs (default: the cores this process may use)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-tools/setup.sh
-
-jobs=$(nproc)
+jobs=${KELVO_TEST_JOBS:-$(nproc)}
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+summary=()
+started=$(date +%s.%N)
+
+# The children's CPU seconds so far (user + system), from the shell's own accounting.
+cpu_seconds() {
+  times | awk 'NR == 2 {
+    n = split($0, t, " "); s = 0
+    for (i = 1; i <= n; i++) { split(t[i], p, "m"); s += p[1] * 60 + p[2] }
+    printf "%.1f", s }'
+}
+
+# stage NAME COMMAND...: runs the command and notes its wall and CPU time.
+stage() {
+  local name=$1; shift
+  echo "== $name"
+  local wall0 cpu0 status=0
+  wall0=$(date +%s.%N); cpu0=$(cpu_seconds)
+  "$@" || status=$?
+  local line
+  line=$(awk -v n="$name" -v w0="$wall0" -v w1="$(date +%s.%N)" -v c0="$cpu0" \
+    -v c1="$(cpu_seconds)" -v s="$status" \
+    'BEGIN { printf "%-44s %8.0f s wall %8.0f s CPU%s", n, w1 - w0, c1 - c0, (s ? "  FAILED" : "") }')
+  echo "== $line"
+  summary+=("$line")
+  return $status
+}
+
+report() {
+  local status=$?
+  rm -rf "$scratch"
+  echo
+  echo "== Stages ($jobs jobs)"
+  printf '   %s\n' "${summary[@]}"
+  awk -v w0="$started" -v w1="$(date +%s.%N)" -v c="$(cpu_seconds)" \
+    'BEGIN { printf "   %-44s %8.0f s wall %8.0f s CPU\n", "total", w1 - w0, c }'
+  exit $status
+}
+trap report EXIT
+
+stage "install check" tools/setup.sh
+
 mkdir -m 700 "$scratch/runtime"
 export XDG_RUNTIME_DIR="$scratch/runtime"
 export XDG_DATA_HOME="$scratch/data"
@@ -23,7 +64,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 # The X11 stage: one Xvfb for all tests labelled x11, gone when the stage ends.
 run_x11() {
-  local dir=$1 display=:$(( 100 + RANDOM % 400 ))
+  local dir=$1 display=:$((100 + RANDOM % 400))
   Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
   local xvfb=$!
   for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
@@ -34,19 +75,29 @@ run_x11() {
   return $status
 }
 
-run_suite() {
-  local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@"
-  cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" -j "$jobs" -LE x11 --output-on-failure --timeout 300
-  run_x11 "$dir"
+# suite NAME DIR CMAKE-ARGS...: configure, build, the tests without and with X.
+suite() {
+  local name=$1 dir=$2; shift 2
+  # A folder configured by another compiler cannot be reconfigured in place.
+  if [ -f "$dir/CMakeCache.txt" ] && ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=.*${CXX:-c++}\$" \
+    "$dir/CMakeCache.txt"; then
+    rm -rf "$dir"
+  fi
+  stage "$name: configure" cmake -S . -B "$dir" -G Ninja -DKELVO_UNITY=ON "$@"
+  stage "$name: build" cmake --build "$dir" -j "$jobs"
+  # Many tests mostly wait (a child killed mid-save, a clip played in real time): twice as
+  # many at once as there are cores keeps the cores busy.
+  stage "$name: tests" ctest --test-dir "$dir" -j $((jobs * 2)) -LE x11 --output-on-failure \
+    --timeout 300
+  stage "$name: X11 tests" run_x11 "$dir"
 }
 
-echo "== Build and test"
-run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_WERROR=ON
-echo "== Build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
-run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DKELVO_SANITIZE=ON -DKELVO_BENCH=OFF
-echo "== Fuzz every reader of outside bytes"
-tools/fuzz.sh 30
-echo "== Formatting"
-tools/format.sh --check
+# No debug information in the -Werror build (nothing reads it); line tables only in
+# the sanitizer build, for its reports.
+suite "gcc -Werror" build -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DKELVO_WERROR=ON
+CC=clang CXX=clang++ suite "clang ASan+UBSan" build-asan -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DKELVO_FUZZ=ON -DKELVO_BENCH=OFF \
+  -DKELVO_TOOLS=OFF
+stage "fuzz every reader of outside bytes" env KELVO_FUZZ_BUILD=build-asan tools/fuzz.sh 30
+stage "formatting" tools/format.sh --check

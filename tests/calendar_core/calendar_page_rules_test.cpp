@@ -1,17 +1,13 @@
 #include "calendar/core/calendar_event_editor_state.h"
 #include "calendar/core/calendar_page_rules.h"
 #include "engine_fixture.h"
+#include "support/test_calendars.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace CalendarPageRules;
 
 namespace
 {
-const Calendar &berlin()
-{
-    static const Calendar calendar = *Calendar::forTimeZone(u"Europe/Berlin"_s);
-    return calendar;
-}
 
 Instant at(int d, int h, int m = 0, int s = 0, int month = 3)
 {

@@ -6,12 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <variant>
+#include "support/test_calendars.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-Calendar berlin(int firstWeekday = 1)
+Calendar berlinWeekFrom(int firstWeekday)
 {
     Calendar calendar = *Calendar::forTimeZone(u"Europe/Berlin"_s);
     calendar.setFirstWeekday(firstWeekday);
@@ -33,7 +34,7 @@ TEST(CalendarMonth, GridDaysFollowTheFirstWeekday)
         { 2026, 10, 2, 35, 9, 28, 11, 1 }, // across the October DST change
     };
     for (const Case &c : cases) {
-        const Calendar calendar = berlin(c.firstWeekday);
+        const Calendar calendar = berlinWeekFrom(c.firstWeekday);
         const QList<Instant> days
             = CalendarMonth::days(*calendar.date(c.year, c.month, 15, 13, 0), calendar);
         ASSERT_EQ(days.size(), c.count) << c.year << "-" << c.month;

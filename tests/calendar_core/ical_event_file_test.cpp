@@ -7,7 +7,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace
 {
 
-IcalReadContext berlin()
+IcalReadContext berlinContext()
 {
     return { *Calendar::forTimeZone(u"Europe/Berlin"_s), {} };
 }
@@ -33,8 +33,8 @@ TEST(IcalEventFile, ReadsOnlyTheBytesItIsGiven)
                                "BEGIN:VEVENT\r\nUID:beyond\r\nDTSTART:20260313T100000Z\r\n"
                                "END:VEVENT\r\n";
     const qsizetype firstEvent = storage.indexOf("BEGIN:VEVENT", 1);
-    const std::optional<IcalEventFile> file
-        = IcalEventFile::parse(QByteArray::fromRawData(storage.constData(), firstEvent), berlin());
+    const std::optional<IcalEventFile> file = IcalEventFile::parse(
+        QByteArray::fromRawData(storage.constData(), firstEvent), berlinContext());
     ASSERT_TRUE(file);
     EXPECT_EQ(eventIds(*file), QStringList { u"inside"_s });
 
@@ -42,7 +42,8 @@ TEST(IcalEventFile, ReadsOnlyTheBytesItIsGiven)
     const QByteArray truncated = "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:2026"
                                  "0313T090000Z\r\nUID:beyond\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
     EXPECT_FALSE(IcalEventFile::parse(
-        QByteArray::fromRawData(truncated.constData(), truncated.indexOf("0313")), berlin()));
+        QByteArray::fromRawData(truncated.constData(), truncated.indexOf("0313")),
+        berlinContext()));
 }
 
 TEST(IcalEventFile, WeekdayOrdinalsAPeriodCannotHoldKeepOnlyTheFirstInstance)
@@ -65,7 +66,7 @@ TEST(IcalEventFile, WeekdayOrdinalsAPeriodCannotHoldKeepOnlyTheFirstInstance)
             = "BEGIN:VEVENT\r\nUID:e\r\nDTSTART;TZID=Europe/Berlin:20240131T100000"
               "\r\nRRULE:"
             + c.rule + "\r\nEND:VEVENT\r\n";
-        const std::optional<IcalEventFile> file = IcalEventFile::parse(text, berlin());
+        const std::optional<IcalEventFile> file = IcalEventFile::parse(text, berlinContext());
         ASSERT_TRUE(file) << c.name;
         EXPECT_EQ(eventIds(*file).size(), c.instances) << c.name;
     }

@@ -12,7 +12,7 @@ using namespace CharacterPageRules;
 namespace
 {
 
-Reminder usingReaction(const QString &id)
+Reminder reminderWithReaction(const QString &id)
 {
     Reminder reminder;
     reminder.reactionID = id;
@@ -51,13 +51,13 @@ TEST(CharacterPageRulesTest, PopularShowsAtMostEightWithTiesInCatalogueOrder)
             legacyOnly = &reaction;
     }
     ASSERT_NE(legacyOnly, nullptr);
-    EXPECT_TRUE(reactions("Popular", { usingReaction(legacyOnly->id) }).isEmpty());
+    EXPECT_TRUE(reactions("Popular", { reminderWithReaction(legacyOnly->id) }).isEmpty());
 
     // Ten reactions used once each, the last one of them used a second time.
     QList<Reminder> reminders;
     for (int i = 9; i >= 0; --i)
-        reminders << usingReaction(order[i * 3].id);
-    reminders << usingReaction(order[27].id);
+        reminders << reminderWithReaction(order[i * 3].id);
+    reminders << reminderWithReaction(order[27].id);
     const QStringList popular = ids(reactions("Popular", reminders));
     ASSERT_EQ(popular.size(), 8);
     EXPECT_EQ(popular[0], order[27].id);
@@ -123,7 +123,7 @@ TEST(CharacterPageRulesTest, TintsAndLinesFollowTheReaction)
 TEST(CharacterPageRulesTest, UseStartsAnUnsavedReminderWithTheReaction)
 {
     const CharacterReaction &reaction = CharacterReaction::displayOrder()[5];
-    const Reminder reminder = reminderUsing(reaction, Instant(1000));
+    const Reminder reminder = reminderUsing(reaction, Instant { 1000 });
     EXPECT_FALSE(reminder.id.isNull());
     EXPECT_TRUE(reminder.title.isEmpty());
     EXPECT_TRUE(reminder.message.isEmpty());

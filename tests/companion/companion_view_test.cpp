@@ -16,7 +16,7 @@
 namespace
 {
 
-bool near(QColor a, QColor b)
+bool nearInRgb(QColor a, QColor b)
 {
     return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3
         && std::abs(a.blue() - b.blue()) <= 3;
@@ -104,14 +104,14 @@ TEST_F(CompanionViewTest, WaterVisitInEnglish)
     EXPECT_EQ(image.pixelColor(110, 243 - 1), QColor(Qt::black));
     EXPECT_EQ(image.pixelColor(1, 243).alpha(), 0); // the rounded corner
     const QRect bubble = m_view->bubbleGeometry();
-    EXPECT_TRUE(near(
+    EXPECT_TRUE(nearInRgb(
         image.pixelColor(bubble.left() + 150, bubble.top() + 4), SoftReminderBubble::fillColour()));
     const QPoint okayBottom
         = okay->mapTo(m_view.get(), QPoint(okay->width() / 2, okay->height() - 3));
     const QPoint laterBottom
         = later->mapTo(m_view.get(), QPoint(later->width() / 2, later->height() - 3));
-    EXPECT_TRUE(near(image.pixelColor(okayBottom), SoftReminderBubble::green()));
-    EXPECT_TRUE(near(image.pixelColor(laterBottom), SoftReminderBubble::laterColour()));
+    EXPECT_TRUE(nearInRgb(image.pixelColor(okayBottom), SoftReminderBubble::green()));
+    EXPECT_TRUE(nearInRgb(image.pixelColor(laterBottom), SoftReminderBubble::laterColour()));
 
     QTest::mouseClick(okay, Qt::LeftButton);
     EXPECT_FALSE(m_store->active());

@@ -3,16 +3,12 @@
 #include "insights/core/insight_metrics.h"
 #include "model/calendar.h"
 #include "model/saved_state.h"
+#include "support/test_calendars.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-
-Calendar zone(const QString &id = u"Europe/Berlin"_s)
-{
-    return *Calendar::forTimeZone(id);
-}
 
 Instant at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
 {

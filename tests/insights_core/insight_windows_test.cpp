@@ -6,16 +6,12 @@
 #include "insights/core/insight_windows.h"
 #include "model/calendar.h"
 #include "model/saved_state.h"
+#include "support/test_calendars.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-
-Calendar zone(const QString &id)
-{
-    return *Calendar::forTimeZone(id);
-}
 
 // Random documents around a moving clock: instants cluster near midnights and daylight
 // saving changes, where day boundaries are easiest to get wrong.

@@ -16,16 +16,12 @@
 #include "journal/journal_supporting_cards.h"
 #include "journal/journal_writing_card.h"
 #include "ui/shape_button.h"
+#include "support/test_calendars.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-
-Calendar berlin()
-{
-    return *Calendar::forTimeZone(u"Europe/Berlin"_s);
-}
 
 Instant local(int year, int month, int day, int hour = 0)
 {

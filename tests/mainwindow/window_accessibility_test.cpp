@@ -30,8 +30,8 @@ SidebarRow *row(MainView &view, Page page)
     return nullptr;
 }
 
-struct Window {
-    explicit Window(FakeWindowStore &store)
+struct AccessibleWindow {
+    explicit AccessibleWindow(FakeWindowStore &store)
         : view(store, store.services)
     {
         view.resize(1280, 860);
@@ -44,7 +44,7 @@ struct Window {
 TEST(WindowAccessibilityTest, SidebarRowsSelectTheirPageThroughTheDefaultAction)
 {
     FakeWindowStore store;
-    Window window(store);
+    AccessibleWindow window(store);
     for (Page page : { Page::reminders, Page::journal, Page::settings, Page::today }) {
         SidebarRow *target = row(window.view, page);
         ASSERT_NE(target, nullptr);
@@ -67,7 +67,7 @@ TEST(WindowAccessibilityTest, SidebarRowsSelectTheirPageThroughTheDefaultAction)
 TEST(WindowAccessibilityTest, SidebarFocusFollowsTheSelectionAndIsNoFill)
 {
     FakeWindowStore store;
-    Window window(store);
+    AccessibleWindow window(store);
     SidebarRow *today = row(window.view, Page::today);
     SidebarRow *reminders = row(window.view, Page::reminders);
     SidebarRow *journal = row(window.view, Page::journal);
@@ -108,7 +108,7 @@ TEST(WindowAccessibilityTest, MenuButtonsOpenTheirMenusThroughShowMenu)
     task.title = QStringLiteral("Call the bank");
     task.day = store.nowValue;
     store.state.dailyPriorities = QList<DailyPriority> { task };
-    Window window(store);
+    AccessibleWindow window(store);
     auto *today = qobject_cast<TodayPage *>(window.view.currentPage());
     ASSERT_NE(today, nullptr);
     QList<MenuButton *> buttons { window.view.pauseMenu() };
@@ -136,7 +136,7 @@ TEST(WindowAccessibilityTest, MenuButtonsOpenTheirMenusThroughShowMenu)
 TEST(WindowAccessibilityTest, PauseEntryChosenThroughTheMenuTree)
 {
     FakeWindowStore store("Europe/London");
-    Window window(store);
+    AccessibleWindow window(store);
     store.clock = utcInstant("2026-06-01T10:00:00");
     QAccessibleInterface *pause = accessible(window.view.pauseMenu());
     pause->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
@@ -159,7 +159,7 @@ namespace
 TEST(WindowAccessibilityTest, FocusLengthChipsReportSelectionAsAState)
 {
     FakeWindowStore store;
-    Window window(store);
+    AccessibleWindow window(store);
     auto chip = [&](const QString &text) -> ShapeButton * {
         for (ShapeButton *button : window.view.currentPage()->findChildren<ShapeButton *>())
             if (button->text() == text && button->isVisibleTo(&window.view))

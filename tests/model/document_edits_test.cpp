@@ -2,14 +2,10 @@
 
 #include "model/document_edits.h"
 #include "model/saved_state.h"
+#include "support/test_calendars.h"
 
 namespace
 {
-
-Calendar berlin()
-{
-    return *Calendar::forTimeZone(QStringLiteral("Europe/Berlin"));
-}
 
 Instant at(int y, int mo, int d, int h, int mi = 0)
 {

@@ -5,16 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include "support/test_calendars.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-const Calendar &berlin()
-{
-    static const Calendar calendar = *Calendar::forTimeZone(u"Europe/Berlin"_s);
-    return calendar;
-}
 
 // Tuesday 2025-06-10 10:00 in Berlin.
 Instant now()

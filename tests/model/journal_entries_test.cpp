@@ -2,16 +2,12 @@
 
 #include "model/journal_entries.h"
 #include "model/calendar.h"
+#include "support/test_calendars.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-
-Calendar berlin()
-{
-    return *Calendar::forTimeZone(QStringLiteral("Europe/Berlin"));
-}
 
 Instant local(int year, int month, int day, int hour = 0, int minute = 0)
 {

@@ -3,16 +3,12 @@
 #include "model/calendar.h"
 #include "model/saved_state.h"
 #include "model/wellbeing_metrics.h"
+#include "support/test_calendars.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-
-Calendar berlin()
-{
-    return *Calendar::forTimeZone(u"Europe/Berlin"_s);
-}
 
 Instant at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
 {

@@ -4,16 +4,12 @@
 
 #include "model/saved_state.h"
 #include "reminders/reminders_rules.h"
+#include "support/test_calendars.h"
 
 using namespace RemindersRules;
 
 namespace
 {
-
-Calendar berlin()
-{
-    return *Calendar::forTimeZone(QStringLiteral("Europe/Berlin"));
-}
 
 Instant at(int y, int mo, int d, int h, int mi = 0)
 {

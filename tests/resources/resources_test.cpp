@@ -147,7 +147,7 @@ TEST_P(SceneSheet, CutsIntoItsFramesInReadingOrder)
     for (const auto &[tag, count] : sizes)
         if (count > 20
             && std::none_of(labelling.components.begin(), labelling.components.end(),
-                [&](const auto &c) { return c.tag == tag; }))
+                [tag = tag](const auto &c) { return c.tag == tag; }))
             ++detached;
     EXPECT_EQ(detached, 0);
 }
