@@ -69,7 +69,7 @@ done
 [ $missing -eq 0 ] && pass "${#expected[@]} files"
 
 check "no machine, build or source path inside the installed files"
-leaks=$(grep -rlaF -e "$build" -e "$root" -e "$HOME/" "$dest" 2>/dev/null || true)
+leaks=$(grep -rlaF -e "$build" -e "$root" -e "${HOME:-/nonexistent}/" "$dest" 2>/dev/null || true)
 if [ -n "$leaks" ]; then fail "paths found in: $leaks"; else pass "none"; fi
 
 # ---- desktop entries ----------------------------------------------------------------
@@ -148,7 +148,7 @@ if [ -n "${deb:-}" ]; then
     || fail "Recommends lacks evolution-data-server"
   check "no machine, build or source path inside the package"
   mkdir -p "$scratch/unpacked" && dpkg-deb -x "$deb" "$scratch/unpacked"
-  leaks=$(grep -rlaF -e "$build" -e "$root" -e "$HOME/" "$scratch/unpacked" 2>/dev/null || true)
+  leaks=$(grep -rlaF -e "$build" -e "$root" -e "${HOME:-/nonexistent}/" "$scratch/unpacked" 2>/dev/null || true)
   if [ -n "$leaks" ]; then fail "paths found in: $leaks"; else pass "none"; fi
   if command -v lintian >/dev/null; then
     check "lintian"
