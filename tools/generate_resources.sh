@@ -10,9 +10,12 @@ build=${KELVO_ARTGEN_BUILD:-$root/build-artgen}
 cmake -S tools/artgen -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" >/dev/null
 
-rm -rf resources/art resources/sounds resources/voices
+rm -rf resources/art resources/sounds resources/voices resources/icons
 "$build/kelvo_artgen" render resources/art
 "$build/kelvo_artgen" check resources/art
+# The desktop's icon theme files, named by the application id the install rules use.
+app_id=$(sed -n 's/^set(KELVO_APP_ID \([^ )]*\).*/\1/p' cmake/KelvoInstall.cmake)
+"$build/kelvo_artgen" icons resources/icons "$app_id"
 tools/sounds/make_sounds.sh resources/sounds resources/voices
 tools/voices/make_voices.sh resources/voices
 

@@ -22,8 +22,9 @@ packages=(
   xvfb xauth xcompmgr pulseaudio dbus gnome-keyring imagemagick
   # resource generators (art, sounds, voice clips)
   python3 espeak-ng sox lame
-  # checks: the order of a durable save's system calls; desktop entries (validator, gio launch)
-  strace desktop-file-utils libglib2.0-bin
+  # checks: the order of a durable save's system calls; desktop entries (validator, gio launch);
+  # the installed application (AppStream validator, package check)
+  strace desktop-file-utils libglib2.0-bin appstream lintian
   # formatting check
   clang-format
 )

@@ -8,6 +8,7 @@
                                             manager's close button does
   x11_window.py click ID X Y                clicks the left button at X, Y inside the
                                             window, as a user does (XTest)
+  x11_window.py wm-class ID                 prints the window's WM_CLASS: instance, class
 """
 import ctypes
 import sys
@@ -136,6 +137,17 @@ elif sys.argv[1] == "click":
     xtst.XTestFakeButtonEvent(display, 1, 1, 0)
     xtst.XTestFakeButtonEvent(display, 1, 0, 0)
     x.XFlush(display)
+elif sys.argv[1] == "wm-class":
+    atom = x.XInternAtom(display, b"WM_CLASS", 0)
+    actual, fmt = ctypes.c_ulong(), ctypes.c_int()
+    items, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+    if x.XGetWindowProperty(display, int(sys.argv[2]), atom, 0, 1024, 0, 0,
+                            ctypes.byref(actual), ctypes.byref(fmt), ctypes.byref(items),
+                            ctypes.byref(after), ctypes.byref(data)) != 0 or not data.value:
+        sys.exit("no WM_CLASS")
+    value = ctypes.string_at(data.value, items.value)
+    x.XFree(data)
+    print(", ".join(part.decode() for part in value.split(b"\0") if part))
 elif sys.argv[1] == "close":
     window = int(sys.argv[2])
     event = XEvent()

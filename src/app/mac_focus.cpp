@@ -17,6 +17,7 @@
 
 #include "platform/clock.h"
 #include "platform/durable_file.h"
+#include "platform/installation.h"
 #include "platform/platform_texts.h"
 #include "platform/user_defaults.h"
 
@@ -48,7 +49,8 @@ MacFocus::MacFocus(Config config, QObject *parent)
 
 QString MacFocus::defaultTool()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("kelvo-shortcuts"));
+    return Installation::helperProgram(
+        QCoreApplication::applicationFilePath(), QStringLiteral("kelvo-shortcuts"));
 }
 
 MacFocus::Config MacFocus::systemConfig()

@@ -7,12 +7,24 @@
 
 #include "platform/bundle.h"
 #include "platform/durable_file.h"
+#include "platform/installation.h"
 
 namespace LauncherEntry
 {
 
 namespace
 {
+
+// Earlier versions named the entry and its icon "kelvo".
+constexpr const char *kLegacyName = "kelvo";
+constexpr const char *kLegacyText = "[Desktop Entry]\n"
+                                    "Type=Application\n"
+                                    "Name=Kelvo\n"
+                                    "Comment=Your everyday companion\n"
+                                    "Exec=\n"
+                                    "Icon=kelvo\n"
+                                    "Terminal=false\n"
+                                    "Categories=Utility;\n";
 
 // An Exec argument in double quotes: `"`, `` ` ``, `$` and `\` take a backslash, then
 // the value's own escaping doubles every backslash; "%" is written "%%".
@@ -31,6 +43,29 @@ QString quotedArgument(const QString &argument)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+// A program name the launcher reads as it is: letters, digits, "-", "_" and ".".
+bool isBareName(const QString &command)
+{
+    if (command.isEmpty())
+        return false;
+    for (const QChar c : command) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('-')
+            && c != QLatin1Char('_') && c != QLatin1Char('.'))
+            return false;
+    }
+    return true;
+}
+
+// The entry with its Exec line emptied, to compare entries whatever they start.
+QByteArray withoutCommand(const QByteArray &entry)
+{
+    QList<QByteArray> lines = entry.split('\n');
+    for (QByteArray &line : lines)
+        if (line.startsWith("Exec="))
+            line = "Exec=";
+    return lines.join('\n');
+}
+
 // Writes `bytes` to `path` unless it already holds them.
 bool writeIfChanged(const QString &path, const QByteArray &bytes)
 {
@@ -43,43 +78,85 @@ bool writeIfChanged(const QString &path, const QByteArray &bytes)
     return !DurableFile::write(path, bytes, options);
 }
 
-// The entry names its icon "kelvo": launchers find it in the user's icon theme folder.
-bool installIcon(const QString &dataFolder)
+QByteArray bundledIcon()
 {
     QFile source(Bundle::path(QStringLiteral("KelvoIcon"), QStringLiteral("png")));
-    if (source.fileName().isEmpty())
-        return true;
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    return writeIfChanged(
-        QDir(dataFolder).filePath(QStringLiteral("icons/hicolor/512x512/apps/kelvo.png")),
-        source.readAll());
+    if (source.fileName().isEmpty() || !source.open(QIODevice::ReadOnly))
+        return {};
+    return source.readAll();
+}
+
+QString iconPath(const QString &dataFolder, const QString &name)
+{
+    return QDir(dataFolder).filePath(QStringLiteral("icons/hicolor/512x512/apps/%1.png").arg(name));
+}
+
+QString entryPath(const QString &dataFolder, const QString &fileName)
+{
+    return QDir(dataFolder).filePath(QStringLiteral("applications/") + fileName);
+}
+
+// Removes the entry at `path` and its icon when Kelvo wrote them.
+void removeOwn(const QString &path, const QString &icon, const QByteArray &iconBytes)
+{
+    QFile entry(path);
+    if (!entry.open(QIODevice::ReadOnly) || !writtenByKelvo(entry.read(64 * 1024)))
+        return;
+    entry.close();
+    entry.remove();
+    QFile image(icon);
+    if (!iconBytes.isEmpty() && image.open(QIODevice::ReadOnly) && image.readAll() == iconBytes) {
+        image.close();
+        image.remove();
+    }
 }
 
 } // namespace
 
-QString text(const QString &executable)
+QString text(const QString &command)
 {
-    QString cleaned = executable;
+    QString cleaned = command;
     cleaned.remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Name=Kelvo\n"
-                          "Comment=Your everyday companion\n"
+                          "Comment=Gentle reminders from a companion at the top of your screen\n"
                           "Exec=%1\n"
-                          "Icon=kelvo\n"
+                          "Icon=%2\n"
                           "Terminal=false\n"
-                          "Categories=Utility;\n")
-        .arg(quotedArgument(cleaned));
+                          "Categories=Utility;\n"
+                          "StartupWMClass=Kelvo\n")
+        .arg(isBareName(cleaned) ? cleaned : quotedArgument(cleaned), Installation::appId());
+}
+
+bool writtenByKelvo(const QByteArray &entry)
+{
+    const QByteArray shape = withoutCommand(entry);
+    return shape == withoutCommand(text(QString()).toUtf8()) || shape == kLegacyText;
 }
 
 bool registerApplication(const QString &executable)
 {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    const QString entry
-        = QDir(data).filePath(QStringLiteral("applications/") + QString::fromLatin1(kFileName));
-    const bool iconInstalled = installIcon(data);
-    return writeIfChanged(entry, text(executable).toUtf8()) && iconInstalled;
+    const QByteArray icon = bundledIcon();
+    removeOwn(entryPath(data, QString::fromLatin1(kLegacyName) + QStringLiteral(".desktop")),
+        iconPath(data, QString::fromLatin1(kLegacyName)), icon);
+    // The entry names its icon by the app id: launchers find it in the user's icon theme.
+    const bool iconInstalled
+        = icon.isEmpty() || writeIfChanged(iconPath(data, Installation::appId()), icon);
+    return writeIfChanged(
+               entryPath(data, Installation::desktopFileName()), text(executable).toUtf8())
+        && iconInstalled;
+}
+
+void withdrawRegistration()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QByteArray icon = bundledIcon();
+    removeOwn(entryPath(data, QString::fromLatin1(kLegacyName) + QStringLiteral(".desktop")),
+        iconPath(data, QString::fromLatin1(kLegacyName)), icon);
+    removeOwn(entryPath(data, Installation::desktopFileName()),
+        iconPath(data, Installation::appId()), icon);
 }
 
 } // namespace LauncherEntry

@@ -1,18 +1,28 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Registers Kelvo with the desktop's launcher: a desktop entry under
-// "$XDG_DATA_HOME/applications" that starts this executable.
+// "$XDG_DATA_HOME/applications" that starts this executable. An installed Kelvo has
+// its entry in the system's data folder and needs none of its own.
 namespace LauncherEntry
 {
 
-inline constexpr const char *kFileName = "kelvo.desktop";
+// The entry's text for `command`: a bare program name as it is, anything else quoted
+// per the Desktop Entry rules.
+QString text(const QString &command);
 
-// The entry's text for `executable`, its Exec line quoted per the Desktop Entry rules.
-QString text(const QString &executable);
+// True when `entry` is a text this module wrote (for any command), now or by an
+// earlier version under the old file name.
+bool writtenByKelvo(const QByteArray &entry);
 
-// Writes the entry when it is missing or names another executable. False on failure.
+// Writes the entry when it is missing or names another executable, and drops one an
+// earlier version wrote under another name. False on failure.
 bool registerApplication(const QString &executable);
+
+// For an installed Kelvo: removes the entries a run from a build folder registered,
+// which would otherwise hide the installed one. Files the user wrote stay.
+void withdrawRegistration();
 
 } // namespace LauncherEntry

@@ -35,7 +35,7 @@ TEST(AutostartEntry, LivesInTheConfigFoldersAutostartFolder)
     const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     EXPECT_EQ(AutostartEntry(QStringLiteral("/usr/bin/kelvo")).path(),
-        config.path() + QStringLiteral("/autostart/kelvo.desktop"));
+        config.path() + QStringLiteral("/autostart/io.github.quorvel.Kelvo.desktop"));
     qputenv("XDG_CONFIG_HOME", saved);
 }
 
@@ -76,6 +76,40 @@ TEST(AutostartEntry, AnEntryThatHidesItselfReadsAsOffUntilSwitchedOn)
     }
 }
 
+// Before the app id named it, the entry was "kelvo.desktop": such an entry still opens
+// Kelvo at login, so it reads as on, and the next switch replaces or removes it. A file
+// of that name that Kelvo did not write is left alone.
+TEST(AutostartEntry, AnEntryUnderTheOldNameCountsAndGoesAtTheNextSwitch)
+{
+    const QByteArray legacyText = "[Desktop Entry]\n"
+                                  "Type=Application\n"
+                                  "Name=Kelvo\n"
+                                  "Comment=Your everyday companion\n"
+                                  "Exec=\"/home/me/build/src/kelvo\"\n"
+                                  "Icon=kelvo\n"
+                                  "Terminal=false\n"
+                                  "Categories=Utility;\n";
+    for (const bool on : { true, false }) {
+        QTemporaryDir config;
+        const QString legacy = config.filePath(QStringLiteral("autostart/kelvo.desktop"));
+        ASSERT_TRUE(writeText(legacy, legacyText));
+        AutostartEntry entry(QStringLiteral("kelvo"), config.path());
+        EXPECT_TRUE(entry.enabled());
+        EXPECT_EQ(entry.setEnabled(on), std::nullopt);
+        EXPECT_FALSE(QFileInfo::exists(legacy));
+        EXPECT_EQ(entry.enabled(), on);
+        EXPECT_EQ(QFileInfo::exists(entry.path()), on);
+    }
+    QTemporaryDir config;
+    const QString other = config.filePath(QStringLiteral("autostart/kelvo.desktop"));
+    ASSERT_TRUE(writeText(other, "[Desktop Entry]\nType=Application\nName=Kelvo\nExec=kelvo\n"));
+    AutostartEntry entry(QStringLiteral("kelvo"), config.path());
+    EXPECT_FALSE(entry.enabled());
+    EXPECT_EQ(entry.setEnabled(true), std::nullopt);
+    EXPECT_EQ(entry.setEnabled(false), std::nullopt);
+    EXPECT_TRUE(QFileInfo::exists(other));
+}
+
 TEST(AutostartEntry, AFolderThatCannotBeWrittenIsReported)
 {
     QTemporaryDir config;
@@ -88,8 +122,8 @@ TEST(AutostartEntry, AFolderThatCannotBeWrittenIsReported)
 }
 
 // The entry as the desktop reads it: the validator accepts it, and a launcher that
-// follows the Desktop Entry rules starts exactly the executable, spaces, quotes and
-// dollar signs in its path included.
+// follows the Desktop Entry rules starts exactly the program: an absolute path with
+// spaces, quotes and dollar signs in it, or an installed program by its bare name.
 TEST(AutostartEntry, TheDesktopValidatesAndLaunchesTheEntry)
 {
     const QString validate
@@ -99,32 +133,48 @@ TEST(AutostartEntry, TheDesktopValidatesAndLaunchesTheEntry)
         GTEST_SKIP() << "desktop-file-utils and gio are installed by tools/setup.sh";
     QTemporaryDir dir;
     const QString marker = dir.filePath(QStringLiteral("started"));
+    auto writeProgram = [&](const QString &path) {
+        ASSERT_TRUE(writeText(
+            path, QStringLiteral("#!/bin/sh\necho \"$0 $#\" > '%1'\n").arg(marker).toUtf8()));
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner));
+    };
     // No "%" here: GLib looks for the program before it expands "%%".
-    const QString executable = dir.filePath(QStringLiteral("Kelvo app/kelvo $HOME \"1\" `id`"));
-    ASSERT_TRUE(writeText(
-        executable, QStringLiteral("#!/bin/sh\necho \"$0 $#\" > '%1'\n").arg(marker).toUtf8()));
-    ASSERT_TRUE(QFile::setPermissions(executable, QFile::ReadOwner | QFile::ExeOwner));
+    const QString quoted = dir.filePath(QStringLiteral("Kelvo app/kelvo $HOME \"1\" `id`"));
+    const QString installed = dir.filePath(QStringLiteral("bin/kelvo"));
+    writeProgram(quoted);
+    writeProgram(installed);
+    const QString searchPath
+        = dir.filePath(QStringLiteral("bin")) + QLatin1Char(':') + qEnvironmentVariable("PATH");
 
-    AutostartEntry entry(executable, dir.filePath(QStringLiteral("config")));
-    ASSERT_EQ(entry.setEnabled(true), std::nullopt);
+    struct Case {
+        QString command, started;
+    } cases[] = { { quoted, quoted }, { QStringLiteral("kelvo"), installed } };
+    for (const Case &c : cases) {
+        QFile::remove(marker);
+        QTemporaryDir config;
+        AutostartEntry entry(c.command, config.path());
+        ASSERT_EQ(entry.setEnabled(true), std::nullopt);
 
-    QProcess check;
-    check.start(validate, { entry.path() });
-    ASSERT_TRUE(check.waitForFinished(30000));
-    EXPECT_EQ(check.exitCode(), 0) << check.readAll().toStdString();
-    EXPECT_EQ(check.readAllStandardOutput(), QByteArray());
+        QProcess check;
+        check.start(validate, { entry.path() });
+        ASSERT_TRUE(check.waitForFinished(30000));
+        EXPECT_EQ(check.exitCode(), 0) << check.readAll().toStdString();
+        EXPECT_EQ(check.readAllStandardOutput(), QByteArray());
 
-    QProcess launch;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    launch.setProcessEnvironment(environment);
-    launch.start(gio, { QStringLiteral("launch"), entry.path() });
-    ASSERT_TRUE(launch.waitForFinished(30000));
-    ASSERT_EQ(launch.exitCode(), 0) << launch.readAllStandardError().toStdString();
-    QElapsedTimer waited;
-    waited.start();
-    while (!readText(marker).endsWith('\n') && waited.elapsed() < 10000)
-        QThread::msleep(20);
-    EXPECT_EQ(readText(marker), (executable + QStringLiteral(" 0\n")).toUtf8());
+        QProcess launch;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        environment.insert(QStringLiteral("PATH"), searchPath);
+        launch.setProcessEnvironment(environment);
+        launch.start(gio, { QStringLiteral("launch"), entry.path() });
+        ASSERT_TRUE(launch.waitForFinished(30000));
+        ASSERT_EQ(launch.exitCode(), 0) << launch.readAllStandardError().toStdString();
+        QElapsedTimer waited;
+        waited.start();
+        while (!readText(marker).endsWith('\n') && waited.elapsed() < 10000)
+            QThread::msleep(20);
+        EXPECT_EQ(readText(marker), (c.started + QStringLiteral(" 0\n")).toUtf8())
+            << c.command.toStdString();
+    }
 }

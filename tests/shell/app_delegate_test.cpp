@@ -7,12 +7,16 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "app/focus_bridge.h"
 #include "app/shell/dashboard_window.h"
@@ -125,6 +129,44 @@ TEST(AppDelegate, TheDeferredLaunchStepsRunOnceFromTheEventLoop)
     EXPECT_FALSE(shell.delegate->status()->icon().isNull());
     shell.delegate->finishLaunching();
     EXPECT_EQ(shell.registrations, 1);
+}
+
+// A tray does not say whether its panel is light or dark: at every size a panel asks for,
+// a good share of the icon must stand out (3:1, as a control must) against either.
+TEST(AppDelegate, TheTrayIconStandsOutOnLightAndDarkPanels)
+{
+    Shell shell;
+    QCoreApplication::processEvents();
+    const QIcon icon = shell.delegate->status()->icon();
+    auto luminance = [](QColor c) {
+        auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF())
+            + 0.0722 * channel(c.blueF());
+    };
+    for (const int size : { 16, 22, 24, 32 }) {
+        for (const QColor panel : { QColor(0xf6, 0xf5, 0xf4), QColor(0x24, 0x24, 0x24),
+                 QColor(0x00, 0x00, 0x00), QColor(0xff, 0xff, 0xff) }) {
+            QImage onPanel(size, size, QImage::Format_RGB32);
+            onPanel.fill(panel);
+            {
+                QPainter p(&onPanel);
+                icon.paint(&p, onPanel.rect());
+            }
+            const double background = luminance(panel);
+            int standingOut = 0;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) {
+                    const double l = luminance(onPanel.pixelColor(x, y));
+                    const double ratio
+                        = (std::max(l, background) + 0.05) / (std::min(l, background) + 0.05);
+                    standingOut += ratio >= 3.0;
+                }
+            EXPECT_GE(standingOut, size * size / 5)
+                << size << " px on " << panel.name().toStdString();
+        }
+    }
 }
 
 TEST(AppDelegate, ASessionFromAnEarlierRunShowsItsTimerAtOnce)

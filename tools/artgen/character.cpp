@@ -606,6 +606,21 @@ QPointF chinPoint(const Pose &pose)
     return headCentre(pose) + t.map(QPointF(0, 56));
 }
 
+QPainterPath faceOutline()
+{
+    return faceShape();
+}
+
+QPainterPath hairBackOutline()
+{
+    return hairBack();
+}
+
+QPainterPath hairFrontOutline()
+{
+    return hairFront();
+}
+
 void drawHead(QPainter &p, const Pose &pose, bool withNeck)
 {
     const Face &f = pose.face;

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointF>
 #include <QString>
 
@@ -96,5 +97,10 @@ QPointF shoulderPoint(const Pose &pose, bool left);
 QPointF headCentre(const Pose &pose);
 QPointF mouthPoint(const Pose &pose);
 QPointF chinPoint(const Pose &pose);
+
+// The head's outlines in head coordinates (centre at the origin), for the icon marks.
+QPainterPath faceOutline();
+QPainterPath hairBackOutline();
+QPainterPath hairFrontOutline();
 
 } // namespace art

@@ -1,13 +1,15 @@
 // kelvo_artgen: draws every picture Kelvo ships (reaction sprite sheets, face sheets,
-// portraits, dashboard illustrations, the progress watcher and the icon) from the one
-// character design, checks that the sheets suit the run-time cutter, and composes a
-// contact sheet for review.
+// portraits, dashboard illustrations, the progress watcher, the icons and the tray icon) from the
+// one character design, checks that the sheets suit the run-time cutter, and composes a contact
+// sheet for review.
 //
 //   kelvo_artgen render OUT_DIR
 //   kelvo_artgen check ART_DIR
+//   kelvo_artgen icons OUT_DIR APP_ID     (the icon theme's files under OUT_DIR/hicolor)
 //   kelvo_artgen contact ART_DIR OUT.png
 
 #include "character.h"
+#include "icons.h"
 #include "rig.h"
 #include "scenes.h"
 
@@ -33,6 +35,8 @@ namespace
 constexpr int kCellWidth = 300;
 constexpr int kCellHeight = 330;
 constexpr int kBaseline = 318; // waist line inside a cell
+// The tray icon's sizes: panels of 16 to 24 pixels, at one and two device pixels per point.
+constexpr int kTraySizes[] = { 16, 22, 24, 32, 44, 48 };
 
 QTextStream &out()
 {
@@ -284,32 +288,6 @@ QImage renderWatcher()
     return img;
 }
 
-QImage renderIcon(int size)
-{
-    QImage img = canvas(size, size);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double s = size / 512.0;
-    QPainterPath tile;
-    tile.addRoundedRect(QRectF(24 * s, 24 * s, 464 * s, 464 * s), 110 * s, 110 * s);
-    QLinearGradient g(0, 24 * s, 0, 488 * s);
-    g.setColorAt(0, QColor(0xff, 0xd8, 0x7a));
-    g.setColorAt(1, QColor(0xff, 0x9d, 0x5c));
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawPath(tile);
-    p.save();
-    p.setClipPath(tile);
-    Pose pose = restPose();
-    pose.face.eyes = Eyes::Happy;
-    pose.face.mouth = Mouth::Grin;
-    pose.face.blush = 0.9;
-    pose.headTilt = -6;
-    placeFigure(p, pose, QPointF(256 * s, 236 * s), 2.35 * s);
-    p.restore();
-    return img;
-}
-
 // ---- checks -----------------------------------------------------------------------
 
 struct Region {
@@ -490,7 +468,9 @@ int render(const QString &dir)
     ok &= save(renderArt(leaningPose(), 612, 516, 1.55, 200), dir, "KelvoDashboardLeaning");
     ok &= save(renderArt(approvingPose(), 375, 492, 1.5, 160), dir, "KelvoDashboardApproving");
     ok &= save(renderWatcher(), dir, "KelvoProgressWatcher");
-    ok &= save(renderIcon(512), dir, "KelvoIcon");
+    ok &= save(renderAppIcon(512), dir, "KelvoIcon");
+    for (const int size : kTraySizes)
+        ok &= save(renderTrayIcon(size), dir, QStringLiteral("KelvoTray%1").arg(size));
     ok &= save(renderRig(), dir, "KelvoSuperpowerStylized");
     return ok ? 0 : 1;
 }
@@ -523,9 +503,12 @@ int main(int argc, char **argv)
         return render(args[2]);
     if (args.size() >= 3 && args[1] == "check")
         return check(args[2]);
+    if (args.size() >= 4 && args[1] == "icons")
+        return writeIconTheme(args[2], args[3]) ? 0 : 1;
     if (args.size() >= 4 && args[1] == "contact")
         return contactSheet(args[2]).save(args[3]) ? 0 : 1;
-    out() << "usage: kelvo_artgen render OUT_DIR | check ART_DIR | contact ART_DIR OUT.png"
+    out() << "usage: kelvo_artgen render OUT_DIR | check ART_DIR | icons OUT_DIR APP_ID"
+             " | contact ART_DIR OUT.png"
           << Qt::endl;
     return 2;
 }

@@ -23,7 +23,6 @@
 #include "companion/notch_layout.h"
 #include "mainwindow/root_view.h"
 #include "ui/page_context.h"
-#include "ui/symbols.h"
 #include "model/character_reaction.h"
 #include "model/schedule.h"
 #include "platform/bundle.h"
@@ -145,12 +144,26 @@ void AppDelegate::finishLaunching()
             QApplication::setWindowIcon(icon);
     }
     // 8. Tray icon; without a tray host Kelvo stays reachable by launching it again.
-    m_status->setIcon(Symbols::icon(QStringLiteral("sparkles"), QColor(Qt::black), 22));
+    m_status->setIcon(trayIcon());
     if (m_env.tray && m_env.tray->available())
         m_status->show();
     // 11. Updates.
     if (m_env.updates)
         m_env.updates->start();
+}
+
+QIcon AppDelegate::trayIcon()
+{
+    // A dark face in a white halo: panels may be light or dark, and a tray does not say
+    // which. Each size is drawn for its pixels rather than scaled.
+    QIcon icon;
+    for (const int size : { 16, 22, 24, 32, 44, 48 }) {
+        const QString path
+            = Bundle::path(QStringLiteral("KelvoTray%1").arg(size), QStringLiteral("png"));
+        if (!path.isEmpty())
+            icon.addFile(path, QSize(size, size));
+    }
+    return icon;
 }
 
 void AppDelegate::buildStatusItem()

@@ -29,6 +29,7 @@ class NotchLayout;
 class PanelReveal;
 class QAction;
 class QMenu;
+class QIcon;
 class QSystemTrayIcon;
 class QWidget;
 
@@ -106,6 +107,7 @@ public:
     QMenu *statusMenu() const { return m_statusMenu; }
 
 private:
+    static QIcon trayIcon();
     void buildStatusItem();
     void buildMainMenu();
 

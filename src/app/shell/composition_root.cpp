@@ -12,6 +12,7 @@
 #include "characters/core/service_config.h"
 #include "mainwindow/root_view.h"
 #include "platform/clock.h"
+#include "platform/installation.h"
 #include "platform/launcher_entry.h"
 #include "platform/linux/autostart_entry.h"
 #include "platform/linux/logind_power_events.h"
@@ -35,7 +36,9 @@ AppDelegate::Environment AppDelegate::Environment::system()
     env.systemFocus = std::make_shared<MacFocus>(MacFocus::systemConfig());
     env.systemUpdates = std::make_shared<AppUpdates>(
         std::make_unique<NullUpdater>(), [] { return ServiceConfig::current().has_value(); });
-    env.login = std::make_shared<AutostartEntry>(QCoreApplication::applicationFilePath());
+    const QString program = QCoreApplication::applicationFilePath();
+    env.login = std::make_shared<AutostartEntry>(
+        Installation::launchCommand(program, qEnvironmentVariable("PATH")));
     if (const auto &downloads = DownloadPage::current())
         env.downloads = &*downloads;
     env.store.focus = env.systemFocus.get();
@@ -55,8 +58,13 @@ AppDelegate::Environment AppDelegate::Environment::system()
     env.compositing = std::make_unique<X11Compositing>();
     env.focus = env.systemFocus.get();
     env.updates = env.systemUpdates.get();
-    env.registerWithLauncher = [] {
-        return LauncherEntry::registerApplication(QCoreApplication::applicationFilePath());
+    // An installed Kelvo has its menu entry from the package; a run from a build folder
+    // writes its own.
+    env.registerWithLauncher = [program] {
+        if (!Installation::isInstalled(program))
+            return LauncherEntry::registerApplication(program);
+        LauncherEntry::withdrawRegistration();
+        return true;
     };
     env.confirmQuitUnsaved = &ShellDialogs::confirmQuitUnsaved;
     env.terminate = [] { QCoreApplication::quit(); };

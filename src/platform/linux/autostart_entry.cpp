@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 
 #include "platform/durable_file.h"
+#include "platform/installation.h"
 #include "platform/launcher_entry.h"
 
 namespace
@@ -35,36 +36,58 @@ bool hidesItself(const QByteArray &text)
     return false;
 }
 
-} // namespace
-
-AutostartEntry::AutostartEntry(QString executable, QString configFolder)
-    : m_executable(std::move(executable))
+bool entryEnabled(const QString &path)
 {
-    if (configFolder.isEmpty())
-        configFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    m_path = QDir(configFolder)
-                 .filePath(
-                     QStringLiteral("autostart/") + QString::fromLatin1(LauncherEntry::kFileName));
-}
-
-bool AutostartEntry::enabled() const
-{
-    QFile file(m_path);
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     return !hidesItself(file.read(64 * 1024));
 }
 
+// Removes the entry at `path`; one that is not there is no failure.
+std::optional<QString> removeEntry(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists() || file.remove())
+        return std::nullopt;
+    return file.errorString();
+}
+
+} // namespace
+
+AutostartEntry::AutostartEntry(QString command, QString configFolder)
+    : m_command(std::move(command))
+{
+    if (configFolder.isEmpty())
+        configFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QDir autostart(QDir(configFolder).filePath(QStringLiteral("autostart")));
+    m_path = autostart.filePath(Installation::desktopFileName());
+    m_legacyPath = autostart.filePath(QStringLiteral("kelvo.desktop"));
+}
+
+bool AutostartEntry::enabled() const
+{
+    if (entryEnabled(m_path))
+        return true;
+    // Only an entry Kelvo wrote: another program's "kelvo.desktop" is not ours to read.
+    QFile legacy(m_legacyPath);
+    return legacy.open(QIODevice::ReadOnly) && LauncherEntry::writtenByKelvo(legacy.read(64 * 1024))
+        && entryEnabled(m_legacyPath);
+}
+
 std::optional<QString> AutostartEntry::setEnabled(bool on)
 {
+    QFile legacy(m_legacyPath);
+    if (legacy.open(QIODevice::ReadOnly) && LauncherEntry::writtenByKelvo(legacy.read(64 * 1024))) {
+        legacy.close();
+        if (auto failure = removeEntry(m_legacyPath))
+            return failure;
+    }
     if (on) {
         DurableFile::Options options;
         options.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner
             | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-        return DurableFile::write(m_path, LauncherEntry::text(m_executable).toUtf8(), options);
+        return DurableFile::write(m_path, LauncherEntry::text(m_command).toUtf8(), options);
     }
-    QFile file(m_path);
-    if (!file.exists() || file.remove())
-        return std::nullopt;
-    return file.errorString();
+    return removeEntry(m_path);
 }

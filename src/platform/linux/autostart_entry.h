@@ -4,14 +4,17 @@
 
 #include "platform/login_item.h"
 
-// The login item of an XDG desktop: "<config folder>/autostart/kelvo.desktop". It is
+// The login item of an XDG desktop: "<config folder>/autostart/<app id>.desktop". It is
 // on while that file exists and does not hide itself; switching it on writes the
-// launcher's desktop entry there, switching it off removes the file.
+// launcher's desktop entry there, switching it off removes the file. An entry an
+// earlier version wrote as "kelvo.desktop" counts too and goes at the next switch.
 class AutostartEntry final : public LoginItem
 {
 public:
-    // `configFolder` empty means the user's ($XDG_CONFIG_HOME, else ~/.config).
-    explicit AutostartEntry(QString executable, QString configFolder = {});
+    // `command` starts Kelvo: the program's name or its absolute path
+    // (Installation::launchCommand). `configFolder` empty means the user's
+    // ($XDG_CONFIG_HOME, else ~/.config).
+    explicit AutostartEntry(QString command, QString configFolder = {});
 
     bool enabled() const override;
     std::optional<QString> setEnabled(bool on) override;
@@ -19,6 +22,7 @@ public:
     QString path() const { return m_path; }
 
 private:
-    QString m_executable;
+    QString m_command;
     QString m_path;
+    QString m_legacyPath;
 };
