@@ -1,6 +1,6 @@
 #!/bin/bash
 # Kelvo and the session bus, end to end, each run under its own Xvfb in throwaway folders
-# (about 80 s; the three runs go side by side):
+# (about 90 s; the three runs go side by side):
 #   nobus    no session bus in the environment: Kelvo runs a minute and starts no bus, no
 #            dbus-launch and no service, then quits on SIGTERM through its quit path
 #   lost     on a private bus that is then killed: Kelvo is still running five seconds

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/gbus/glib_session_bus.h"
+#include "platform/gbus/glib_session_bus.h" // GIO, with Qt's "signals" kept out
 
 #include <csignal>
 #include <sys/types.h>
@@ -10,7 +10,15 @@
 // tools/with_keyring.sh. False when the daemon could not be found.
 inline bool killSessionBus()
 {
-    GDBusConnection *bus = glibSessionBus();
+    // A connection of its own: the shared one is the code under test's to set up.
+    gchar *address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!address)
+        return false;
+    GDBusConnection *bus = g_dbus_connection_new_for_address_sync(address,
+        GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT
+            | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, nullptr);
+    g_free(address);
     if (!bus)
         return false;
     GVariant *reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus",
