@@ -1,13 +1,15 @@
 // Writes a state document for measuring: the built-in reminders plus generated ones, a
 // history of visits spread over the past weeks, nothing due for a day (or one reminder
-// due at launch, so that a visit shows at once). Run by hand, or by tools/measure_cost.sh.
-// Usage: kelvo_generate_document OUT [--reminders N] [--visits N] [--due-now]
+// due at launch, so that a visit shows at once, or a given number of seconds after it). Run
+// by hand, or by tools/measure_cost.sh and tools/check_session_bus.sh.
+// Usage: kelvo_generate_document OUT [--reminders N] [--visits N] [--due-now | --due-in S]
 #include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 
 #include "model/calendar.h"
 #include "model/saved_state.h"
@@ -64,16 +66,17 @@ int main(int argc, char **argv)
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         std::fprintf(stderr,
-            "Usage: kelvo_generate_document OUT [--reminders N] [--visits N] [--due-now]\n");
+            "Usage: kelvo_generate_document OUT [--reminders N] [--visits N] "
+            "[--due-now | --due-in S]\n");
         return 2;
     }
     const QString out = args.takeFirst();
     int reminders = 0, visits = 0;
-    bool dueNow = false;
+    std::optional<int> dueIn;
     while (!args.isEmpty()) {
         const QString option = args.takeFirst();
         if (option == QLatin1String("--due-now")) {
-            dueNow = true;
+            dueIn = 0;
             continue;
         }
         if (args.isEmpty()) {
@@ -90,6 +93,8 @@ int main(int argc, char **argv)
             reminders = value;
         else if (option == QLatin1String("--visits"))
             visits = value;
+        else if (option == QLatin1String("--due-in"))
+            dueIn = value;
         else {
             std::fprintf(stderr, "Unknown option %s\n", qPrintable(option));
             return 2;
@@ -103,10 +108,10 @@ int main(int argc, char **argv)
         reminder.nextFire = now + kDay;
     addReminders(state, reminders, now);
     addVisits(state, visits, now);
-    if (dueNow && !state.reminders.isEmpty()) {
+    if (dueIn && !state.reminders.isEmpty()) {
         state.preferences.quietEnabled = false; // the visit shows whatever the hour
         state.reminders[0].enabled = true;
-        state.reminders[0].nextFire = now;
+        state.reminders[0].nextFire = now + *dueIn;
     }
 
     QString failure;

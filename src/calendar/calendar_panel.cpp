@@ -516,14 +516,14 @@ void CalendarPanel::openManage()
         error->setText(m_engine.error().value_or(QString()));
         reminders->setChecked(m_engine.remindersEnabled());
         const bool noAccess = !m_engine.authorized();
-        notice->setVisible(noAccess || m_engine.calendars().isEmpty());
-        notice->setText(noAccess
-                ? QStringLiteral("Reconnect calendar access to load your calendar choices. Your "
-                                 "previous selections are saved.")
-                : PlatformTexts::adapted(
-                    QStringLiteral("No calendars found. Check that Calendars is enabled for your "
-                                   "accounts in Mac Internet Accounts."),
-                    m_engine.wording()));
+        // Which store is read and what it holds, also before connecting.
+        QString summary
+            = CalendarPageRules::storeSummary(m_engine.wording(), m_engine.storeLocation(),
+                QDir::homePath(), m_engine.storeCalendarCount(), m_engine.connected());
+        if (m_engine.connected() && noAccess)
+            summary.prepend(QStringLiteral("Reconnect calendar access to load your calendar "
+                                           "choices. Your previous selections are saved. "));
+        notice->setText(summary);
         // The desktop's calendar service has no folder of its own to show.
         openFolder->setVisible(noAccess && !m_engine.storeLocation().isEmpty());
         while (QLayoutItem *item = rows->takeAt(0)) {

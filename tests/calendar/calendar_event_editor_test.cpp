@@ -73,7 +73,7 @@ TEST_F(EventEditor, ProposesAndSavesIntoTheFolderAfterAFailedTry)
     EXPECT_EQ(editor.draft().start(), *m_local.date(2026, 3, 10, 10, 30));
     EXPECT_EQ(editor.startField()->dateTime().time(), QTime(10, 30));
     EXPECT_EQ(editor.endField()->dateTime().time(), QTime(11, 30));
-    EXPECT_EQ(editor.calendarPicker()->currentText(), u"Work · calendars"_s);
+    EXPECT_EQ(editor.calendarPicker()->currentText(), u"Work · Calendar folder"_s);
     EXPECT_FALSE(editor.saveButton()->isEnabled());
 
     QTest::keyClicks(editor.titleField(), u"   "_s);

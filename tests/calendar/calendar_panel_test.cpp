@@ -270,6 +270,36 @@ TEST_F(CalendarPage, ASuccessfulConnectBringsTheManageSheetBack)
     EXPECT_FALSE(page.agenda()->manageButton()->isVisibleTo(&page));
 }
 
+TEST_F(CalendarPage, BeforeConnectingTheManageSheetSaysWhichFolderIsReadAndWhatItHolds)
+{
+    QSettings(m_settings, QSettings::IniFormat).setValue(u"calendar.connected"_s, false);
+    CalendarPanel &page = open();
+    QTest::mouseClick(page.agenda()->manageButton(), Qt::LeftButton);
+    QDialog *sheet = page.openSheet();
+    ASSERT_TRUE(sheet);
+    const QString before = u"Kelvo reads your calendars from the folder "_s
+        + QDir::cleanPath(m_root)
+        + u". It holds 1 calendar. Choose “Connect calendars” above to use them."_s;
+    EXPECT_TRUE(findIn<QLabel>(sheet, [&](QLabel *label) { return label->text() == before; }))
+        << qPrintable(before);
+
+    QPushButton *connect = findIn<QPushButton>(
+        sheet, [](QPushButton *b) { return b->text() == u"Connect calendars"_s; });
+    ASSERT_TRUE(connect);
+    QTest::mouseClick(connect, Qt::LeftButton);
+    // The row names the calendar and where it comes from, not the root's own ".calendars".
+    QCheckBox *row = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            row = page.openSheet() ? findIn<QCheckBox>(
+                      page.openSheet(), [](QCheckBox *box) { return box->toolTip() == u"Work"_s; })
+                                   : nullptr;
+            return row != nullptr;
+        },
+        3000));
+    EXPECT_EQ(row->text(), u"Work  ·  Calendar folder"_s);
+}
+
 TEST_F(CalendarPage, ASavedEventSelectsItsDayAndKeepsTheMonth)
 {
     CalendarPanel &page = open();

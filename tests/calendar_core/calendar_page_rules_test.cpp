@@ -141,6 +141,43 @@ TEST(CalendarPageRules, TasksCardAndConnectionButton)
     }
 }
 
+TEST(CalendarPageRules, ManageSheetSaysWhichStoreIsReadAndWhatItHolds)
+{
+    using Wording = PlatformTexts::CalendarWording;
+    struct Case {
+        Wording wording;
+        QString location;
+        std::optional<qsizetype> count;
+        bool connected;
+        QString expected;
+    };
+    const QString home = u"/home/me"_s;
+    const Case cases[] = {
+        // Before connecting: the folder holds calendars, and the sheet says where to connect.
+        { Wording::folder, u"/home/me/.calendars"_s, 3, false,
+            u"Kelvo reads your calendars from the folder ~/.calendars. It holds 3 calendars. "
+            "Choose “Connect calendars” above to use them."_s },
+        { Wording::folder, u"/home/me/.calendars/"_s, 1, true,
+            u"Kelvo reads your calendars from the folder ~/.calendars. It holds 1 calendar."_s },
+        { Wording::folder, u"/srv/cal"_s, 0, false,
+            u"Kelvo reads your calendars from the folder /srv/cal. No calendars found. Check that "
+            "your sync tool (vdirsyncer, for example) writes your calendars into Kelvo’s "
+            "calendar folder."_s },
+        { Wording::folder, u"/home/meg/cal"_s, std::nullopt, true,
+            u"Kelvo reads your calendars from the folder /home/meg/cal. The folder isn’t there "
+            "or can’t be read."_s },
+        { Wording::desktop, {}, 2, false,
+            u"Kelvo reads your calendars from your desktop’s calendar service (Evolution Data "
+            "Server). It has 2 calendars. Choose “Connect calendars” above to use them."_s },
+        { Wording::desktop, {}, std::nullopt, true,
+            u"Kelvo reads your calendars from your desktop’s calendar service (Evolution Data "
+            "Server). It isn’t answering."_s },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(storeSummary(c.wording, c.location, home, c.count, c.connected), c.expected)
+            << qPrintable(c.location) << " " << c.count.value_or(-1);
+}
+
 TEST(CalendarEventEditorState, ProposesStartEndAndCalendar)
 {
     struct Case {

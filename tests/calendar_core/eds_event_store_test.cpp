@@ -1,6 +1,7 @@
 #include "platform/eds/eds_event_store.h"
 #include "printers.h"
 #include "store_fixture.h"
+#include "support/session_bus_killer.h"
 
 #include <QTest>
 
@@ -24,6 +25,19 @@ TEST_F(EdsStore, TheServiceCountsAsReachableOnlyWhileItRuns)
     fixture->setAccess(false);
     EXPECT_FALSE(EdsEventStore::serviceAvailable());
     EXPECT_TRUE(fixture->store().calendars().isEmpty());
+}
+
+// GLib ends a process whose shared bus connection closes, unless told not to.
+TEST_F(EdsStore, LosingTheBusTurnsAccessOffAndLeavesTheProcessRunning)
+{
+    std::unique_ptr<StoreFixture> fixture = makeDesktopFixture(m_local);
+    fixture->addCalendar(u"team"_s, u"Team"_s);
+    ASSERT_TRUE(fixture->store().accessGranted());
+    ASSERT_TRUE(killSessionBus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !fixture->store().accessGranted(); }, 10000));
+    QTest::qWait(1000); // time for a SIGTERM to arrive
+    EXPECT_TRUE(fixture->store().calendars().isEmpty());
+    EXPECT_FALSE(EdsEventStore::serviceAvailable());
 }
 
 TEST_F(EdsStore, CalendarsCarryTheServiceNamesColoursAndAccess)

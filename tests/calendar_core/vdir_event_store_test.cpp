@@ -102,7 +102,7 @@ TEST_F(VdirStore, FindsCalendarsOneOrTwoLevelsDownInPathOrder)
     EXPECT_EQ(calendars[1].color, 0xff123456u);
     EXPECT_EQ(calendars[2].color, 0u);
     EXPECT_EQ(calendars[3].title, u"Work"_s);
-    EXPECT_EQ(calendars[3].source, u"root"_s);
+    EXPECT_EQ(calendars[3].source, u"Calendar folder"_s); // not the root's own name
     EXPECT_EQ(calendars[3].color, 0xffff8000u);
     EXPECT_TRUE(calendars[3].writable);
 }

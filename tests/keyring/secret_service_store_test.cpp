@@ -1,6 +1,7 @@
 #include "platform/keyring/secret_service_store.h"
 
 #include "google/core/google_token.h"
+#include "support/session_bus_killer.h"
 
 #include <QTest>
 
@@ -39,7 +40,26 @@ public:
     QObject context;
 };
 
+// Kills its bus: a run of its own (ctest "keyring_bus_lost").
+class SecretServiceStoreLosingTheBus : public SecretServiceStoreTest
+{
+};
+
 } // namespace
+
+TEST_F(SecretServiceStoreLosingTheBus, SignsOutWithoutEndingTheProcess)
+{
+    ASSERT_EQ(qgetenv("KELVO_PRIVATE_KEYRING"), QByteArray("1"))
+        << "run through tools/with_keyring.sh";
+    const SecretStore::Key key { QStringLiteral("Kelvo.GoogleCalendar.bus"),
+        QStringLiteral("tokens") };
+    ASSERT_TRUE(save(key, "token"));
+    ASSERT_EQ(load(key), QByteArray("token"));
+    ASSERT_TRUE(killSessionBus());
+    QTest::qWait(1000); // time for a SIGTERM to arrive
+    EXPECT_EQ(load(key), std::nullopt);
+    EXPECT_FALSE(save(key, "again"));
+}
 
 TEST_F(SecretServiceStoreTest, SavesReplacesLoadsAndDeletes)
 {

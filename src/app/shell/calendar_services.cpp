@@ -12,12 +12,12 @@
 const QString CalendarServices::kStoreKey = QStringLiteral("calendar.store");
 
 CalendarServices::StoreKind CalendarServices::chooseStore(
-    const QString &setting, bool desktopReachable)
+    const QString &setting, bool folderHasCalendars, bool desktopReachable)
 {
     const QString choice = setting.trimmed().toLower();
     if (choice == u"desktop")
         return StoreKind::desktop;
-    if (choice == u"folder")
+    if (choice == u"folder" || folderHasCalendars)
         return StoreKind::folder;
     return desktopReachable ? StoreKind::desktop : StoreKind::folder;
 }
@@ -27,17 +27,22 @@ std::shared_ptr<CalendarServices> CalendarServices::system(
 {
     const QSettings settings(settingsFile, QSettings::IniFormat);
     const QString setting = settings.value(kStoreKey).toString();
-    // The bus is asked only when the choice depends on it.
-    const bool reachable = chooseStore(setting, true) != chooseStore(setting, false)
-        && EdsEventStore::eventLoopRunsGlib() && EdsEventStore::serviceAvailable();
+    VdirEventStore::Config folderConfig = VdirEventStore::configFrom(settings);
+    folderConfig.clock = clock;
+    auto folder = std::make_unique<VdirEventStore>(folderConfig);
+    auto depends = [&](bool folderHasCalendars) {
+        return chooseStore(setting, folderHasCalendars, true)
+            != chooseStore(setting, folderHasCalendars, false);
+    };
+    // The folder is listed, and the bus asked, only when the choice depends on them.
+    const bool folderHasCalendars = depends(false) && !folder->calendars().isEmpty();
+    const bool reachable = depends(folderHasCalendars) && EdsEventStore::eventLoopRunsGlib()
+        && EdsEventStore::serviceAvailable();
     std::unique_ptr<EventStore> store;
-    if (chooseStore(setting, reachable) == StoreKind::desktop) {
+    if (chooseStore(setting, folderHasCalendars, reachable) == StoreKind::desktop)
         store = std::make_unique<EdsEventStore>(EdsEventStore::Config {});
-    } else {
-        VdirEventStore::Config config = VdirEventStore::configFrom(settings);
-        config.clock = clock;
-        store = std::make_unique<VdirEventStore>(std::move(config));
-    }
+    else
+        store = std::move(folder);
     return std::make_shared<CalendarServices>(
         std::move(store), std::move(clock), settingsFile, desktopGoogleCalendarFactory());
 }

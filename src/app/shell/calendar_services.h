@@ -20,11 +20,14 @@ public:
     // unknown), "desktop" or "folder".
     static const QString kStoreKey; // "calendar.store"
     enum class StoreKind { desktop, folder };
-    // "auto" takes the desktop's calendar service when it can be reached, else the folder.
-    static StoreKind chooseStore(const QString &setting, bool desktopReachable);
+    // "auto" takes the calendar folder when it holds a calendar (the user set it up), else
+    // the desktop's calendar service when it can be reached, else the folder.
+    static StoreKind chooseStore(
+        const QString &setting, bool folderHasCalendars, bool desktopReachable);
 
     // The store the user defaults pick: the desktop's calendar service, or the folder
-    // named there ("calendar.root", default ~/.calendars).
+    // named there ("calendar.root", default ~/.calendars). The session bus is asked only
+    // when the choice depends on it.
     static std::shared_ptr<CalendarServices> system(
         std::shared_ptr<Clock> clock, const QString &settingsFile);
 

@@ -67,7 +67,9 @@ AppDelegate::Environment AppDelegate::Environment::system()
         return true;
     };
     env.confirmQuitUnsaved = &ShellDialogs::confirmQuitUnsaved;
-    env.terminate = [] { QCoreApplication::quit(); };
+    // exit(), not quit(): Qt 6 lets any open window refuse a quit(), and the main window
+    // (closing only hides it) and the panel of a visit on screen would.
+    env.terminate = [] { QCoreApplication::exit(0); };
     env.rootView
         = [clock = env.store.clock](Store &store, const PageServices &services) -> QWidget * {
         auto *windowStore = new StoreWindow(store, clock);

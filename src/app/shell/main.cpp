@@ -11,7 +11,9 @@
 #include "app/store.h"
 #include "ui/theme.h"
 #include "platform/installation.h"
+#include "platform/linux/quit_signals.h"
 #include "platform/linux/single_instance.h"
+#include "platform/session_bus.h"
 
 namespace
 {
@@ -66,6 +68,12 @@ int main(int argc, char *argv[])
         }
     }
 
+    // Before anything touches D-Bus: with no session bus, the features on it stay off
+    // rather than start a bus that outlives Kelvo.
+    if (!SessionBus::preventAutolaunch())
+        std::fprintf(stderr,
+            "Kelvo: no session bus; the desktop calendar service and the keyring are off.\n");
+
     // Wayland does not let a client place its windows; the panel needs XWayland.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
         && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
@@ -114,6 +122,12 @@ int main(int argc, char *argv[])
     auto delegate = std::make_unique<AppDelegate>(std::move(environment));
     QObject::connect(instance.get(), &SingleInstance::activationRequested, delegate.get(),
         &AppDelegate::openWindow);
+    // SIGTERM and SIGINT (a logout, Ctrl+C) quit as the tray's "Quit Kelvo" does.
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, delegate.get(), [&] {
+        if (!delegate->quit())
+            quitSignals.quitDeclined();
+    });
     delegate->applicationDidFinishLaunching();
     // A folder that cannot hold the lock cannot hold the document either: say so now,
     // as a failed save would, rather than when the first change is lost.

@@ -94,6 +94,13 @@ CalendarCompanion::~CalendarCompanion()
     m_store->setChangedHandler({});
 }
 
+std::optional<qsizetype> CalendarCompanion::storeCalendarCount()
+{
+    if (!m_store->accessGranted())
+        return std::nullopt;
+    return m_store->calendars().size();
+}
+
 void CalendarCompanion::readSettings()
 {
     const QSettings settings(m_settingsFile, QSettings::IniFormat);

@@ -62,6 +62,9 @@ public:
     QString storeLocation() const { return m_store->location(); }
     // Which store the calendar texts speak of.
     PlatformTexts::CalendarWording wording() const { return m_store->wording(); }
+    // How many calendars the store holds right now, connected or not; none when it
+    // cannot be read. Asks the store each time.
+    std::optional<qsizetype> storeCalendarCount();
 
     // Re-reads access, calendars and events. Never fails.
     void refresh(Instant now);

@@ -1,6 +1,7 @@
 #include "calendar/core/calendar_page_rules.h"
 
 #include <QDate>
+#include <QDir>
 #include <QTime>
 
 #include <algorithm>
@@ -184,5 +185,44 @@ ConnectionButton connectionButton(bool connected, bool authorized, bool requesti
     return { requesting ? QStringLiteral("Connecting…")
                         : PlatformTexts::adapted(QStringLiteral("Connect Mac calendars")),
         !requesting, ConnectionAction::connect };
+}
+
+QString storeSummary(PlatformTexts::CalendarWording wording, const QString &location,
+    const QString &home, std::optional<qsizetype> calendarCount, bool connected)
+{
+    const bool desktop = wording == PlatformTexts::CalendarWording::desktop;
+    QString text;
+    if (desktop) {
+        text = QStringLiteral("Kelvo reads your calendars from your desktop’s calendar service "
+                              "(Evolution Data Server).");
+    } else if (location.isEmpty()) {
+        text = QStringLiteral("Kelvo reads your calendars from its calendar folder.");
+    } else {
+        QString shown = QDir::cleanPath(location);
+        const QString homeFolder = QDir::cleanPath(home);
+        if (!homeFolder.isEmpty() && shown.startsWith(homeFolder + u'/'))
+            shown = u'~' + shown.mid(homeFolder.size());
+        text = QStringLiteral("Kelvo reads your calendars from the folder %1.").arg(shown);
+    }
+    if (!calendarCount) {
+        text += desktop ? QStringLiteral(" It isn’t answering.")
+                        : QStringLiteral(" The folder isn’t there or can’t be read.");
+    } else if (*calendarCount == 0) {
+        text += u' '
+            + PlatformTexts::adapted(
+                QStringLiteral("No calendars found. Check that Calendars is enabled for your "
+                               "accounts in Mac Internet Accounts."),
+                wording);
+    } else {
+        const QString count = *calendarCount == 1
+            ? QStringLiteral("1 calendar")
+            : QStringLiteral("%1 calendars").arg(*calendarCount);
+        text += (desktop ? QStringLiteral(" It has %1.") : QStringLiteral(" It holds %1."))
+                    .arg(count);
+        if (!connected)
+            text += QStringLiteral(" Choose “%1” above to use them.")
+                        .arg(connectionButton(false, true, false).title);
+    }
+    return text;
 }
 } // namespace CalendarPageRules

@@ -4,6 +4,7 @@
 #include "calendar/core/calendar_meeting.h"
 #include "model/calendar.h"
 #include "model/instant.h"
+#include "platform/platform_texts.h"
 
 #include <QList>
 #include <QLocale>
@@ -65,4 +66,10 @@ struct ConnectionButton {
     ConnectionAction action = ConnectionAction::connect;
 };
 ConnectionButton connectionButton(bool connected, bool authorized, bool requesting);
+
+// Manage sheet: which store Kelvo reads (the folder at `location`, shown from "~" when it
+// is inside `home`, or the desktop's calendar service) and what it holds: `calendarCount`
+// calendars, none when it cannot be read. Before connecting, where to connect them.
+QString storeSummary(PlatformTexts::CalendarWording wording, const QString &location,
+    const QString &home, std::optional<qsizetype> calendarCount, bool connected);
 } // namespace CalendarPageRules

@@ -1,6 +1,7 @@
 #include "platform/eds/eds_event_store.h"
 
 #include "platform/eds/eds_occurrences.h"
+#include "platform/gbus/glib_session_bus.h"
 
 #include <QAbstractEventDispatcher>
 #include <QEventLoop>
@@ -66,6 +67,8 @@ struct EdsEventStore::Private {
     GRef<ESourceRegistry> registry;
     bool connecting = false;
     bool owned = false; // the registry's bus name has an owner
+    // Held while it is open, so the service's client library shares this connection.
+    GRef<GDBusConnection> bus;
     guint watch = 0;
     QHash<QString, std::shared_ptr<CalendarState>> calendars;
     QSet<QString> ownAddresses;
@@ -96,8 +99,56 @@ struct EdsEventStore::Private {
 
     void announce() { settle.start(); }
 
+    // The session bus, watched for the service's name; false when there is none.
+    bool busUp()
+    {
+        if (bus && !g_dbus_connection_is_closed(bus.get()))
+            return true;
+        dropBus();
+        bus = adoptRef(glibSessionBus());
+        if (!bus)
+            return false;
+        g_signal_connect(bus.get(), "closed", G_CALLBACK(onBusClosed), this);
+        watch = g_bus_watch_name_on_connection(bus.get(), kRegistryName,
+            G_BUS_NAME_WATCHER_FLAGS_NONE, onAppeared, onVanished, this, nullptr);
+        return true;
+    }
+
+    void dropBus()
+    {
+        if (watch)
+            g_bus_unwatch_name(watch);
+        watch = 0;
+        if (bus)
+            g_signal_handlers_disconnect_by_data(bus.get(), this);
+        bus.reset();
+    }
+
+    // The bus went away (it may come back at the same address): let go of everything
+    // on it, so GLib makes a new connection once one can be made.
+    static void onBusClosed(GDBusConnection *, gboolean, GError *, gpointer data)
+    {
+        EdsEventStore *q = static_cast<Private *>(data)->q;
+        QMetaObject::invokeMethod(
+            q,
+            [store = QPointer<EdsEventStore>(q)] {
+                if (!store)
+                    return;
+                Private *d = store->d.get();
+                d->owned = false;
+                d->dropBus();
+                d->serviceGone();
+            },
+            Qt::QueuedConnection);
+    }
+
     void connectRegistry()
     {
+        if (!busUp()) {
+            retry.start();
+            answerWaiting();
+            return;
+        }
         connecting = true;
         e_source_registry_new(cancellable.get(), onRegistry, call());
     }
@@ -124,14 +175,13 @@ struct EdsEventStore::Private {
         }
         // A registry made while nobody owns the service's name watches an empty bus. The
         // bus answers in order, after the service's own replies, whether it is there.
-        GRef<GDBusConnection> bus = adoptRef(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
-        if (!bus) {
+        if (!d->busUp()) {
             d->retry.start();
             d->answerWaiting();
             return;
         }
         d->connecting = true;
-        g_dbus_connection_call(bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus",
+        g_dbus_connection_call(d->bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus",
             "org.freedesktop.DBus", "NameHasOwner", g_variant_new("(s)", kRegistryName),
             G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 5000, d->cancellable.get(),
             onOwnerChecked, new OwnerCheck { *call, registry });
@@ -519,8 +569,7 @@ bool EdsEventStore::eventLoopRunsGlib()
 
 bool EdsEventStore::serviceAvailable()
 {
-    GErrorHolder error;
-    GRef<GDBusConnection> bus = adoptRef(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, error.out()));
+    GRef<GDBusConnection> bus = adoptRef(glibSessionBus());
     if (!bus)
         return false;
     auto ask = [&](const char *method, GVariant *arguments, const char *type) {
@@ -566,16 +615,13 @@ EdsEventStore::EdsEventStore(Config config, QObject *parent)
     d->usable = eventLoopRunsGlib();
     if (!d->usable)
         return;
-    d->watch = g_bus_watch_name(G_BUS_TYPE_SESSION, kRegistryName, G_BUS_NAME_WATCHER_FLAGS_NONE,
-        Private::onAppeared, Private::onVanished, d.get(), nullptr);
     d->connectRegistry();
 }
 
 EdsEventStore::~EdsEventStore()
 {
     g_cancellable_cancel(d->cancellable.get());
-    if (d->watch)
-        g_bus_unwatch_name(d->watch);
+    d->dropBus();
     ++d->generation;
     if (d->registry)
         g_signal_handlers_disconnect_by_data(d->registry.get(), d.get());

@@ -162,7 +162,9 @@ void VdirEventStore::scanCalendars()
     for (const QFileInfo &first : subfolders(rootPath)) {
         if (first.fileName().startsWith(u'.'))
             continue;
-        consider(first, root.dirName());
+        // Calendars right below the root belong to no account folder; the root's own name
+        // (".calendars") means nothing to the user.
+        consider(first, QStringLiteral("Calendar folder"));
         watched.append(first.absoluteFilePath());
         for (const QFileInfo &second : subfolders(first.absoluteFilePath()))
             consider(second, first.fileName());

@@ -3,6 +3,8 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include "platform/gbus/glib_session_bus.h"
+
 // GLib's headers use "signals" as a field name, which Qt defines as a keyword.
 #pragma push_macro("signals")
 #undef signals
@@ -32,6 +34,21 @@ const SecretSchema *schema()
         nullptr,
     };
     return &kSchema;
+}
+
+// Runs one call to the keyring on GLib's shared session connection, made safe to lose
+// first; without a bus nothing is called. libsecret keeps its service object, and with it
+// the connection, between calls: letting go of it after each call means a bus that went
+// away is not held on to, and the next call finds the bus that is there then.
+template <typename Result> Result onSessionBus(Result withoutBus, std::function<Result()> call)
+{
+    GDBusConnection *bus = glibSessionBus();
+    if (!bus)
+        return withoutBus;
+    Result result = call();
+    secret_service_disconnect();
+    g_object_unref(bus);
+    return result;
 }
 
 // Runs `work` on the worker and hands its result to `done` on the caller's thread,
@@ -76,18 +93,22 @@ void SecretServiceStore::load(
     runThenReply<std::optional<QByteArray>>(
         m_worker, context,
         [service, account]() -> std::optional<QByteArray> {
-            GError *error = nullptr;
-            SecretValue *value = secret_password_lookup_binary_sync(schema(), nullptr, &error,
-                "service", service.constData(), "account", account.constData(), nullptr);
-            if (error)
-                g_error_free(error);
-            if (!value)
-                return std::nullopt;
-            gsize length = 0;
-            const gchar *bytes = secret_value_get(value, &length);
-            QByteArray secret(bytes, static_cast<qsizetype>(length));
-            secret_value_unref(value);
-            return secret;
+            return onSessionBus<std::optional<QByteArray>>(
+                std::nullopt, [&]() -> std::optional<QByteArray> {
+                    GError *error = nullptr;
+                    SecretValue *value
+                        = secret_password_lookup_binary_sync(schema(), nullptr, &error, "service",
+                            service.constData(), "account", account.constData(), nullptr);
+                    if (error)
+                        g_error_free(error);
+                    if (!value)
+                        return std::nullopt;
+                    gsize length = 0;
+                    const gchar *bytes = secret_value_get(value, &length);
+                    QByteArray secret(bytes, static_cast<qsizetype>(length));
+                    secret_value_unref(value);
+                    return secret;
+                });
         },
         std::move(done));
 }
@@ -101,16 +122,18 @@ void SecretServiceStore::save(const Key &key, const QByteArray &secret, const QS
     runThenReply<bool>(
         m_worker, context,
         [service, account, name, secret]() {
-            SecretValue *value
-                = secret_value_new(secret.constData(), secret.size(), "application/octet-stream");
-            GError *error = nullptr;
-            const gboolean stored = secret_password_store_binary_sync(schema(),
-                SECRET_COLLECTION_DEFAULT, name.constData(), value, nullptr, &error, "service",
-                service.constData(), "account", account.constData(), nullptr);
-            secret_value_unref(value);
-            if (error)
-                g_error_free(error);
-            return stored == TRUE;
+            return onSessionBus<bool>(false, [&] {
+                SecretValue *value = secret_value_new(
+                    secret.constData(), secret.size(), "application/octet-stream");
+                GError *error = nullptr;
+                const gboolean stored = secret_password_store_binary_sync(schema(),
+                    SECRET_COLLECTION_DEFAULT, name.constData(), value, nullptr, &error, "service",
+                    service.constData(), "account", account.constData(), nullptr);
+                secret_value_unref(value);
+                if (error)
+                    g_error_free(error);
+                return stored == TRUE;
+            });
         },
         std::move(done));
 }
@@ -120,10 +143,13 @@ void SecretServiceStore::remove(const Key &key)
     const QByteArray service = key.service.toUtf8();
     const QByteArray account = key.account.toUtf8();
     m_worker.start([service, account] {
-        GError *error = nullptr;
-        secret_password_clear_sync(schema(), nullptr, &error, "service", service.constData(),
-            "account", account.constData(), nullptr);
-        if (error)
-            g_error_free(error);
+        onSessionBus<bool>(false, [&] {
+            GError *error = nullptr;
+            const gboolean cleared = secret_password_clear_sync(schema(), nullptr, &error,
+                "service", service.constData(), "account", account.constData(), nullptr);
+            if (error)
+                g_error_free(error);
+            return cleared == TRUE;
+        });
     });
 }

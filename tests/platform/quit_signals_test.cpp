@@ -1,0 +1,39 @@
+#include "platform/linux/quit_signals.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+
+TEST(QuitSignals, TermAndIntAskToQuitOnTheEventLoopAndAskAgainAfterADeclinedQuit)
+{
+    QuitSignals quitSignals;
+    QSignalSpy asked(&quitSignals, &QuitSignals::quitRequested);
+    for (const int signal : { SIGTERM, SIGINT }) {
+        asked.clear();
+        std::raise(signal);
+        EXPECT_EQ(asked.count(), 0); // never inside the handler
+        ASSERT_TRUE(asked.wait(3000)) << signal;
+        EXPECT_EQ(asked.takeFirst().at(0).toInt(), signal);
+        quitSignals.quitDeclined(); // the user kept Kelvo running
+    }
+}
+
+using QuitSignalsDeathTest = testing::Test;
+
+TEST_F(QuitSignalsDeathTest, ASecondSignalDuringTheQuitPathEndsTheProcessAtOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            QuitSignals quitSignals;
+            std::raise(SIGTERM); // the quit path starts, and hangs
+            std::fputs("still running after the first\n", stderr);
+            std::raise(SIGTERM);
+            std::fputs("still running after the second\n", stderr);
+            std::exit(0);
+        },
+        testing::KilledBySignal(SIGTERM), "still running after the first\n$");
+}
