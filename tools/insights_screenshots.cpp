@@ -160,6 +160,12 @@ int main(int argc, char **argv)
 
     page->periodButton()->menu()->actions().at(0)->trigger();
     ok = shoot(root, QDir(out).filePath(QStringLiteral("insights-7-days.png"))) && ok;
+    // The period menu after choosing the period already shown: it keeps its check mark.
+    page->periodButton()->menu()->actions().at(0)->trigger();
+    QMenu *periods = page->periodButton()->menu();
+    periods->popup(page->periodButton()->mapToGlobal(QPoint(0, page->periodButton()->height())));
+    ok = shoot(*periods, QDir(out).filePath(QStringLiteral("insights-period-menu.png"))) && ok;
+    periods->hide();
 
     page->periodButton()->menu()->actions().at(2)->trigger();
     // Any opener shows the sheet; the first insight row is one.

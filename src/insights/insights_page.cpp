@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QActionGroup>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
@@ -150,9 +151,13 @@ QWidget *InsightsPage::buildHeader()
 
     m_periodButton = new PeriodButton;
     auto *menu = new QMenu(m_periodButton);
+    // Exclusive: choosing the period on show leaves it checked instead of unchecking it.
+    auto *periods = new QActionGroup(menu);
+    periods->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     for (int period : InsightMetrics::kPeriods) {
         QAction *action = menu->addAction(Ui::literalAmpersands(InsightTexts::periodLabel(period)));
         action->setCheckable(true);
+        periods->addAction(action);
         action->setData(period);
         connect(action, &QAction::triggered, this, [this, period] { setPeriod(period); });
     }

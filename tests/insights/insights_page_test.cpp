@@ -359,3 +359,24 @@ TEST(DuskLandscapeTest, RidgesReachTheBottomCorners)
     EXPECT_EQ(QPointF(path.elementAt(3)), QPointF(200, 135));
     EXPECT_EQ(QPointF(path.elementAt(4)), QPointF(200, 180));
 }
+
+TEST(InsightsPageTest, ChoosingThePeriodOnShowKeepsItsCheckMark)
+{
+    Fixture f;
+    const QList<QAction *> items = f.page->periodButton()->menu()->actions();
+    auto checked = [&] {
+        QList<int> periods;
+        for (QAction *item : items)
+            if (item->isChecked())
+                periods.append(item->data().toInt());
+        return periods;
+    };
+    EXPECT_EQ(checked(), QList<int> { 7 });
+    f.choosePeriod(0); // the one already shown: nothing changes
+    EXPECT_EQ(f.page->state().period, 7);
+    EXPECT_EQ(checked(), QList<int> { 7 });
+    f.choosePeriod(2);
+    EXPECT_EQ(checked(), QList<int> { 30 });
+    f.choosePeriod(2);
+    EXPECT_EQ(checked(), QList<int> { 30 });
+}
