@@ -15,11 +15,13 @@
 #include <gtest/gtest.h>
 
 #include "app/focus_bridge.h"
+#include "app/shell/calendar_services.h"
 #include "app/shell/dashboard_window.h"
 #include "app/shell/companion_panel.h"
 #include "app/shell/shell_dialogs.h"
 #include "companion/notch_layout.h"
 #include "platform/clock.h"
+#include "platform/fake_event_store.h"
 
 namespace
 {
@@ -45,11 +47,12 @@ struct Shell {
     int registrations = 0;
     int confirmations = 0;
     bool quitAnyway = false;
+    std::shared_ptr<CalendarServices> calendar;
     std::unique_ptr<AppDelegate> delegate;
 
     QString document() const { return QDir(dir.path()).filePath("Quorvel/state.json"); }
 
-    explicit Shell(const std::function<void(SavedState &)> &prepare = {})
+    explicit Shell(const std::function<void(SavedState &)> &prepare = {}, bool withCalendar = false)
     {
         SavedState state = SavedState::fresh(clock->now());
         state.onboardingComplete = true;
@@ -88,6 +91,11 @@ struct Shell {
             return quitAnyway;
         };
         env.terminate = [this] { terminated = true; };
+        if (withCalendar) {
+            calendar = std::make_shared<CalendarServices>(
+                std::make_unique<FakeEventStore>(), clock, env.settingsFile);
+            env.calendar = calendar;
+        }
         env.registerWithLauncher = [this] {
             ++registrations;
             return true;
@@ -147,6 +155,18 @@ TEST(AppDelegate, ClosingTheWindowHidesItAndOpenBringsTheSameOneBack)
     shell.delegate->statusMenu()->actions().at(0)->trigger(); // "Open Kelvo"
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(shell.delegate->window(), window);
+}
+
+TEST(AppDelegate, AfterABrowserSignInTheWindowComesBackToTheFront)
+{
+    Shell shell({}, true);
+    DashboardWindow *window = shell.delegate->window();
+    window->close();
+    ASSERT_FALSE(window->isVisible());
+    // What the Google client calls once the browser handed the sign-in back.
+    shell.calendar->bringToFront();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
 }
 
 TEST(AppDelegate, PreviewShowsTheVisitWithoutAddingHistory)

@@ -11,6 +11,17 @@
 
 const QString CalendarServices::kStoreKey = QStringLiteral("calendar.store");
 
+void CalendarServices::setActivation(std::function<void()> activate)
+{
+    *m_front = std::move(activate);
+}
+
+void CalendarServices::bringToFront()
+{
+    if (*m_front)
+        (*m_front)();
+}
+
 CalendarServices::StoreKind CalendarServices::chooseStore(
     const QString &setting, bool desktopReachable)
 {
@@ -38,8 +49,16 @@ std::shared_ptr<CalendarServices> CalendarServices::system(
         config.clock = clock;
         store = std::make_unique<VdirEventStore>(std::move(config));
     }
-    return std::make_shared<CalendarServices>(
-        std::move(store), std::move(clock), settingsFile, desktopGoogleCalendarFactory());
+    // The client is built later, on the engine's first tick: it reaches the activation
+    // the shell sets by then through the shared holder.
+    auto front = std::make_shared<std::function<void()>>();
+    auto services = std::make_shared<CalendarServices>(
+        std::move(store), std::move(clock), settingsFile, desktopGoogleCalendarFactory([front] {
+            if (*front)
+                (*front)();
+        }));
+    services->m_front = std::move(front);
+    return services;
 }
 
 CalendarServices::CalendarServices(std::unique_ptr<EventStore> store, std::shared_ptr<Clock> clock,
