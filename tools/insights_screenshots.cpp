@@ -13,7 +13,7 @@
 #include <random>
 
 #include "app/store.h"
-#include "insights/insights_page.h"
+#include "insights/insights_panel.h"
 #include "mainwindow/root_view.h"
 #include "app/store_window.h"
 #include "ui/theme.h"
@@ -141,7 +141,7 @@ int main(int argc, char **argv)
     bool ok = shoot(root, QDir(out).filePath(QStringLiteral("insights-empty.png")));
 
     store.change([&](SavedState &state) { liveIn(state, clock->now(), store.calendar()); });
-    auto *page = root.findChild<InsightsPage *>();
+    auto *page = root.findChild<InsightsPanel *>();
     if (!page) {
         qWarning("The Insights page is not shown");
         return 1;
