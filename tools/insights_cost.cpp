@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "app/store.h"
-#include "insights/insights_page.h"
+#include "insights/insights_panel.h"
 #include "mainwindow/root_view.h"
 #include "app/store_window.h"
 #include "ui/theme.h"
@@ -110,12 +110,12 @@ int main(int argc, char **argv)
     measure(3); // settle
     const double today = measure(seconds);
     store.setPage(Page::insights);
-    if (auto *page = root.findChild<InsightsPage *>())
+    if (auto *page = root.findChild<InsightsPanel *>())
         page->periodButton()->menu()->actions().at(2)->trigger();
     measure(3);
     const double insights = measure(seconds);
     int computations = 0;
-    if (auto *page = root.findChild<InsightsPage *>()) {
+    if (auto *page = root.findChild<InsightsPanel *>()) {
         computations = page->windows().computations();
         qInfo("Insights page visible %d, period %d, rewrites %d", page->isVisible(),
             page->state().period, page->updates());

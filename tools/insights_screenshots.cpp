@@ -13,7 +13,7 @@
 #include <random>
 
 #include "app/store.h"
-#include "insights/insights_page.h"
+#include "insights/insights_panel.h"
 #include "mainwindow/root_view.h"
 #include "app/store_window.h"
 #include "ui/theme.h"
@@ -141,7 +141,7 @@ int main(int argc, char **argv)
     bool ok = shoot(root, QDir(out).filePath(QStringLiteral("insights-empty.png")));
 
     store.change([&](SavedState &state) { liveIn(state, clock->now(), store.calendar()); });
-    auto *page = root.findChild<InsightsPage *>();
+    auto *page = root.findChild<InsightsPanel *>();
     if (!page) {
         qWarning("The Insights page is not shown");
         return 1;
@@ -160,6 +160,12 @@ int main(int argc, char **argv)
 
     page->periodButton()->menu()->actions().at(0)->trigger();
     ok = shoot(root, QDir(out).filePath(QStringLiteral("insights-7-days.png"))) && ok;
+    // The period menu after choosing the period already shown: it keeps its check mark.
+    page->periodButton()->menu()->actions().at(0)->trigger();
+    QMenu *periods = page->periodButton()->menu();
+    periods->popup(page->periodButton()->mapToGlobal(QPoint(0, page->periodButton()->height())));
+    ok = shoot(*periods, QDir(out).filePath(QStringLiteral("insights-period-menu.png"))) && ok;
+    periods->hide();
 
     page->periodButton()->menu()->actions().at(2)->trigger();
     // Any opener shows the sheet; the first insight row is one.

@@ -60,6 +60,12 @@ QList<SuperpowerDefinition> longTexts(QList<SuperpowerDefinition> list)
     list[0].subtitle
         = QStringLiteral("Averyveryverylongunbrokenwordthatkeepsgoingwithoutanyplacetobreakitatall"
                          "andthenkeepsgoingforawhilelonger & more");
+    // Emoji and a script with vowel signs and conjuncts, unbroken: breaks fall between
+    // whole characters only.
+    if (list.size() > 1)
+        list[1].subtitle = QStringLiteral(
+            "x🔋🔋🔋🔋🔋🔋🔋🔋🔋🔋🔋🔋🔋🔋🔋🔋🍽️🍽️ "
+            "ഭക്ഷണംകഴിക്കാൻസമയമായിരിക്കുന്നുവെള്ളംകുടിക്കൂ");
     return list;
 }
 

@@ -19,7 +19,6 @@
 #include "model/idle_break_tracker.h"
 #include "model/instant.h"
 #include "model/moment.h"
-#include "model/power_reading.h"
 #include "model/reminder.h"
 #include "model/saved_state.h"
 #include "superpowers/core/superpower_engine.h"
@@ -95,10 +94,6 @@ public:
     void setIdleBreakTracker(IdleBreakTracker tracker) { m_idleBreakTracker = tracker; }
     bool activitySuspended() const { return m_activitySuspended; }
     void setActivitySuspended(bool suspended) { m_activitySuspended = suspended; }
-    const std::optional<PowerReading> &powerReading() const { return m_powerReading; }
-    void setPowerReading(std::optional<PowerReading> reading) { m_powerReading = reading; }
-    Instant lastPowerRead() const { return m_lastPowerRead; }
-    void setLastPowerRead(Instant instant) { m_lastPowerRead = instant; }
     const QString &file() const { return m_file; }
     // The calendar of the schedule rules: the injected one, else the system's zone,
     // followed when it changes during the run.
@@ -262,8 +257,6 @@ private:
     SuperpowerEngine m_powerEngine;
     IdleBreakTracker m_idleBreakTracker;
     bool m_activitySuspended = false;
-    std::optional<PowerReading> m_powerReading;
-    Instant m_lastPowerRead { -Instant::kFarFutureSeconds };
     // Set when the document on disk could not be read: it is moved aside before the
     // first save replaces it.
     bool m_keepUnreadableFile = false;

@@ -222,5 +222,4 @@ void Store::resumeActivity()
     }
     m_activitySuspended = false;
     m_powerEngine.resetWork();
-    m_lastPowerRead = Instant { -Instant::kFarFutureSeconds };
 }

@@ -100,7 +100,7 @@ void Store::tick()
 
     // Meeting heads-ups wait for a free screen but not for the spacing.
     const bool canDeliver = !paused() && !quiet() && !m_active;
-    if (auto headsUp = m_meetings->tick(m_now, canDeliver, language()))
+    if (auto headsUp = m_meetings->tick(m_now, canDeliver, language(), m_calendar))
         stageDelivery(*headsUp);
 
     if (changed)

@@ -1,5 +1,6 @@
 #include "calendar/agenda_view.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -10,6 +11,7 @@
 #include "calendar/core/calendar_companion.h"
 #include "calendar/core/calendar_page_rules.h"
 #include "ui/labels.h"
+#include "ui/shape_button.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
 
@@ -122,6 +124,16 @@ void AgendaRow::display(
     if (accessibleName() != name)
         setAccessibleName(name);
     if (tone != m_tone || live != m_live || finished != m_finished) {
+        if (finished != m_finished) {
+            // Faded as a whole, texts included, not only the shapes drawn here.
+            if (finished) {
+                auto *fade = new QGraphicsOpacityEffect(this);
+                fade->setOpacity(kFinishedOpacity);
+                setGraphicsEffect(fade);
+            } else {
+                setGraphicsEffect(nullptr);
+            }
+        }
         m_finished = finished;
         m_live = live;
         m_tone = tone;
@@ -151,7 +163,6 @@ void AgendaRow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(m_finished ? 0.45 : 1.0);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
     painter.fillPath(shape,
@@ -205,12 +216,16 @@ AgendaView::AgendaView(
     });
 
     if (m_limit) {
-        m_fullDay = new QPushButton(QStringLiteral("View full day  →"));
-        m_fullDay->setFlat(true);
+        // Its text and arrow centred in the full width, on a faint rounded field.
+        m_fullDay = new ShapeButton(QStringLiteral("View full day"));
+        m_fullDay->setTrailingSymbol(QStringLiteral("arrow.right"));
         m_fullDay->setFont(Theme::callout());
-        m_fullDay->setMinimumHeight(40);
+        m_fullDay->setPadding(12, 12);
+        m_fullDay->setLook({ Theme::ink(), Theme::withAlpha(Theme::ink(), 0.025),
+            Theme::withAlpha(Theme::ink(), 0.07), 1, 14 });
+        m_fullDay->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         layout->addWidget(m_fullDay);
-        connect(m_fullDay, &QPushButton::clicked, this, [this] {
+        connect(m_fullDay, &ShapeButton::clicked, this, [this] {
             if (m_inputs.onViewFullDay)
                 m_inputs.onViewFullDay();
         });

@@ -10,6 +10,7 @@
 
 class CalendarCompanion;
 class QLabel;
+class ShapeButton;
 class QPushButton;
 class QVBoxLayout;
 
@@ -22,6 +23,7 @@ public:
     explicit AgendaRow(QWidget *parent = nullptr);
     void display(const CalendarMeeting &meeting, Instant now, const CalendarCompanion &engine);
     QString phaseText() const;
+    static constexpr qreal kFinishedOpacity = 0.45;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -64,7 +66,7 @@ public:
     QWidget *emptyState() const { return m_empty; }
     QLabel *emptyTitle() const { return m_emptyTitle; }
     QPushButton *manageButton() const { return m_manage; }
-    QPushButton *fullDayButton() const { return m_fullDay; }
+    ShapeButton *fullDayButton() const { return m_fullDay; }
 
 private:
     CalendarCompanion &m_engine;
@@ -80,5 +82,5 @@ private:
     QLabel *m_emptyTitle;
     QLabel *m_emptySubtitle;
     QPushButton *m_manage;
-    QPushButton *m_fullDay = nullptr;
+    ShapeButton *m_fullDay = nullptr;
 };

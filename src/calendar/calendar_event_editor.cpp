@@ -9,7 +9,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "calendar/core/calendar_companion.h"
 #include "ui/symbols.h"
@@ -93,9 +96,6 @@ CalendarEventEditor::CalendarEventEditor(CalendarCompanion &engine, Instant day,
     m_calendars->setAccessibleName(QStringLiteral("Calendar"));
     m_calendars->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_calendars->setMinimumContentsLength(20);
-    for (const StoreCalendar &calendar : engine.writableCalendars())
-        m_calendars->addItem(CalendarEventEditorState::pickerText(calendar), calendar.id);
-    m_calendars->setCurrentIndex(m_calendars->findData(m_draft.calendarId));
     calendarRow->addWidget(m_calendars, 1);
     fields->addLayout(calendarRow);
 
@@ -103,7 +103,6 @@ CalendarEventEditor::CalendarEventEditor(CalendarCompanion &engine, Instant day,
         QStringLiteral("Your connected calendars are read-only. Add or enable an editable "
                        "calendar in Mac Calendar to create events."),
         engine.wording()));
-    m_readOnly->setVisible(engine.writableCalendars().isEmpty());
     fields->addWidget(m_readOnly);
 
     m_allDay = new QCheckBox(QStringLiteral("All-day event"));
@@ -150,7 +149,8 @@ CalendarEventEditor::CalendarEventEditor(CalendarCompanion &engine, Instant day,
     layout->addLayout(buttons);
 
     showDates();
-    refresh();
+    followCalendars();
+    connect(&m_engine, &CalendarCompanion::changed, this, &CalendarEventEditor::followCalendars);
 
     connect(m_title, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_draft.title = text;
@@ -197,6 +197,29 @@ void CalendarEventEditor::showDates()
     m_updating = false;
 }
 
+void CalendarEventEditor::followCalendars()
+{
+    // The picker offers the writable calendars as they are now; it is filled again only
+    // when they changed, so an open list survives the engine's minutely refresh.
+    const QList<StoreCalendar> writable = m_engine.writableCalendars();
+    if (m_offered && *m_offered == writable)
+        return;
+    m_offered = writable;
+    // A calendar that went away can no longer be saved into.
+    if (std::none_of(writable.begin(), writable.end(),
+            [this](const StoreCalendar &c) { return c.id == m_draft.calendarId; }))
+        m_draft.calendarId.clear();
+    {
+        const QSignalBlocker quiet(m_calendars);
+        m_calendars->clear();
+        for (const StoreCalendar &calendar : writable)
+            m_calendars->addItem(CalendarEventEditorState::pickerText(calendar), calendar.id);
+        m_calendars->setCurrentIndex(m_calendars->findData(m_draft.calendarId));
+    }
+    m_readOnly->setVisible(writable.isEmpty());
+    refresh();
+}
+
 void CalendarEventEditor::refresh()
 {
     m_save->setText(m_draft.saving() ? QStringLiteral("Saving…") : QStringLiteral("Save event"));
@@ -209,6 +232,11 @@ void CalendarEventEditor::save()
 {
     if (!m_draft.canSave())
         return; // Return with the button disabled does nothing
+    // The store may take a while (the desktop's calendar service up to its time-out):
+    // the button reads "Saving…" on screen before the call blocks.
+    m_draft.beginSave();
+    refresh();
+    m_save->repaint();
     const bool saved = m_draft.save(m_engine);
     refresh();
     if (saved && m_onSaved)

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class CalendarCompanion;
 class QCheckBox;
@@ -43,6 +44,7 @@ private:
     void save();
     void refresh();
     void showDates();
+    void followCalendars();
 
     CalendarCompanion &m_engine;
     CalendarEventEditorState m_draft;
@@ -59,4 +61,5 @@ private:
     QPushButton *m_cancel;
     QPushButton *m_save;
     bool m_updating = false;
+    std::optional<QList<StoreCalendar>> m_offered; // the picker's calendars
 };

@@ -26,6 +26,7 @@
 #include "journal/daily_priority_editor.h"
 #include "ui/card.h"
 #include "ui/labels.h"
+#include "ui/shape_button.h"
 #include "ui/symbols.h"
 #include "ui/tinted_frame.h"
 #include "ui/theme.h"
@@ -96,7 +97,8 @@ CalendarPanel::CalendarPanel(WindowStore &store, CalendarCompanion &engine, QWid
     , m_store(store)
     , m_engine(engine)
 {
-    m_selectedDay = m_engine.calendar().startOfDay(now()).value_or(now());
+    m_engine.followZone(m_store.calendar());
+    select(now(), false);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(20);
@@ -110,10 +112,12 @@ CalendarPanel::CalendarPanel(WindowStore &store, CalendarCompanion &engine, QWid
     titles->addWidget(textLabel(
         QStringLiteral("Your day, with a little heads-up."), Theme::font(17), Theme::secondary()));
     header->addLayout(titles, 1);
-    m_newEvent = new QPushButton(QStringLiteral("New event"));
-    m_newEvent->setIcon(Symbols::icon(QStringLiteral("plus"), Theme::accent()));
+    m_newEvent = new ShapeButton(QStringLiteral("New event"));
+    m_newEvent->setSymbol(QStringLiteral("plus"));
     m_newEvent->setFont(Theme::font(14, QFont::DemiBold));
-    m_newEvent->setMinimumHeight(40);
+    m_newEvent->setPadding(20, 12);
+    m_newEvent->setLook({ Theme::accent(), Theme::withAlpha(Theme::accent(), 0.07),
+        Theme::withAlpha(Theme::accent(), 0.15), 1, 15 });
     header->addWidget(m_newEvent);
     layout->addLayout(header);
 
@@ -146,9 +150,11 @@ CalendarPanel::CalendarPanel(WindowStore &store, CalendarCompanion &engine, QWid
     m_tasksTitle->setWordWrap(false);
     m_tasksCount = textLabel({}, Theme::font(13, QFont::DemiBold), Theme::ink());
     m_tasksCount->setWordWrap(false);
-    m_plan = new QPushButton;
-    m_plan->setFlat(true);
-    m_plan->setIcon(Symbols::icon(QStringLiteral("plus"), Theme::accent()));
+    m_plan = new ShapeButton({});
+    m_plan->setSymbol(QStringLiteral("plus"));
+    m_plan->setFont(Theme::body());
+    m_plan->setPadding(6, 6);
+    m_plan->setLook({ Theme::accent() });
     tasksHeader->addWidget(m_tasksTitle);
     tasksHeader->addWidget(m_tasksCount);
     tasksHeader->addStretch();
@@ -176,8 +182,8 @@ CalendarPanel::CalendarPanel(WindowStore &store, CalendarCompanion &engine, QWid
     layout->addWidget(m_error);
     layout->addStretch();
 
-    connect(m_newEvent, &QPushButton::clicked, this, &CalendarPanel::openEditor);
-    connect(m_plan, &QPushButton::clicked, this, &CalendarPanel::openPlanning);
+    connect(m_newEvent, &ShapeButton::clicked, this, &CalendarPanel::openEditor);
+    connect(m_plan, &ShapeButton::clicked, this, &CalendarPanel::openPlanning);
     connect(m_refresh, &QPushButton::clicked, this, [this] { m_engine.refresh(now()); });
     connect(m_manage, &QPushButton::clicked, this, &CalendarPanel::openManage);
     connect(&m_engine, &CalendarCompanion::changed, this, &CalendarPanel::engineChanged);
@@ -274,15 +280,35 @@ void CalendarPanel::hideEvent(QHideEvent *event)
     updateTimer();
 }
 
-void CalendarPanel::select(Instant day)
+void CalendarPanel::select(Instant day, bool redraw)
 {
-    m_selectedDay = m_engine.calendar().startOfDay(day).value_or(day);
-    refresh();
+    const Calendar &calendar = m_engine.calendar();
+    m_selectedDay = calendar.startOfDay(day).value_or(day);
+    m_selectedDate = calendar.components(m_selectedDay);
+    m_selectedZone = calendar.timeZoneId();
+    if (redraw)
+        refresh();
+}
+
+void CalendarPanel::followZone()
+{
+    // The store follows the system's zone; the engine and the selected day go with it,
+    // the day staying the same date of the calendar.
+    m_engine.followZone(m_store.calendar());
+    const Calendar &calendar = m_engine.calendar();
+    if (calendar.timeZoneId() == m_selectedZone)
+        return;
+    m_selectedZone = calendar.timeZoneId();
+    if (m_selectedDate)
+        m_selectedDay
+            = calendar.date(m_selectedDate->year, m_selectedDate->month, m_selectedDate->day)
+                  .value_or(m_selectedDay);
 }
 
 void CalendarPanel::refresh()
 {
     m_stale = false;
+    followZone();
     m_newEvent->setEnabled(
         CalendarPageRules::canAddEvent(m_engine.connected(), m_engine.authorized()));
     Ui::setText(m_status,
@@ -294,6 +320,8 @@ void CalendarPanel::refresh()
     m_agenda->refresh();
     if (m_fullDayAgenda)
         m_fullDayAgenda->refresh();
+    if (m_planningEditor)
+        m_planningEditor->setNow(now());
     rebuildTasks();
 }
 
@@ -317,8 +345,10 @@ void CalendarPanel::rebuildTasks()
         m_tasksTitle, CalendarPageRules::tasksTitle(m_selectedDay, now(), m_engine.calendar()));
     Ui::setText(m_tasksCount, QString::number(tasks.size()));
     const QString plan = CalendarPageRules::planButtonText(tasks.size());
-    if (m_plan->text() != plan)
+    if (m_plan->text() != plan) {
         m_plan->setText(plan);
+        m_plan->updateGeometry();
+    }
 
     // The store publishes every second: the rows are built again only when what they
     // show changed, so a click, a focus or an open menu in them survives the tick.
@@ -597,6 +627,9 @@ void CalendarPanel::openPlanning()
             m_store.saveDayPriorities(day, handed, saved);
         },
         calendar, this);
+    // The heading tells today from another day by the clock, kept current while open.
+    editor->setNow(now());
+    m_planningEditor = editor;
     editor->setAttribute(Qt::WA_DeleteOnClose);
     present(editor);
 }

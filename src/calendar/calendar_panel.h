@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/calendar.h"
 #include "model/day_span.h"
 #include "model/instant.h"
 
@@ -20,8 +21,10 @@
 class AgendaView;
 class CalendarCompanion;
 class CalendarEngineHolder;
+class DailyPriorityEditor;
 class MonthGrid;
 class QBoxLayout;
+class ShapeButton;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -40,13 +43,13 @@ public:
     Instant selectedDay() const { return m_selectedDay; }
     MonthGrid *monthGrid() const { return m_month; }
     AgendaView *agenda() const { return m_agenda; }
-    QPushButton *newEventButton() const { return m_newEvent; }
+    ShapeButton *newEventButton() const { return m_newEvent; }
     QPushButton *manageButton() const { return m_manage; }
     QPushButton *refreshButton() const { return m_refresh; }
     QLabel *statusLabel() const { return m_status; }
     QLabel *errorLabel() const { return m_error; }
     QLabel *tasksTitle() const { return m_tasksTitle; }
-    QPushButton *planButton() const { return m_plan; }
+    ShapeButton *planButton() const { return m_plan; }
     QDialog *openSheet() const { return m_sheet; }
     // The 15-second redraw of the agenda (and of the full-day sheet's while it is open).
     QTimer *agendaTimer() { return &m_timer; }
@@ -81,7 +84,8 @@ private:
         QString time;
         bool operator==(const TaskRow &) const = default;
     };
-    void select(Instant day);
+    void select(Instant day, bool redraw = true);
+    void followZone();
     Instant now() const;
     qsizetype openTaskCount() const;
     void present(QDialog *sheet);
@@ -92,6 +96,9 @@ private:
     WindowStore &m_store;
     CalendarCompanion &m_engine;
     Instant m_selectedDay;
+    // The selected day's date and the zone it was placed in.
+    std::optional<Calendar::Components> m_selectedDate;
+    QString m_selectedZone;
     QTimer m_timer;
     bool m_onScreen = true; // until the shell says otherwise
     bool m_stale = false;
@@ -99,7 +106,8 @@ private:
     bool m_manageAfterConnect = false;
     QPointer<QDialog> m_manageSheet;
     QPointer<AgendaView> m_fullDayAgenda; // while the full-day sheet is open
-    QPushButton *m_newEvent;
+    QPointer<DailyPriorityEditor> m_planningEditor; // while the priorities editor is open
+    ShapeButton *m_newEvent;
     QBoxLayout *m_columns;
     QWidget *m_monthCard;
     QWidget *m_agendaCard;
@@ -107,7 +115,7 @@ private:
     AgendaView *m_agenda;
     QLabel *m_tasksTitle;
     QLabel *m_tasksCount;
-    QPushButton *m_plan;
+    ShapeButton *m_plan;
     QVBoxLayout *m_tasksRows;
     std::optional<QList<TaskRow>> m_taskRows; // as built
     // What the tasks card was last drawn for.

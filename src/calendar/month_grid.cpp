@@ -10,14 +10,16 @@
 
 #include "calendar/core/calendar_companion.h"
 #include "calendar/core/calendar_month.h"
+#include "ui/accessible_controls.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
 
 DayCellButton::DayCellButton(QWidget *parent)
     : QAbstractButton(parent)
 {
-    setCheckable(true);
-    setAutoExclusive(false);
+    // A day is a button that reports being the selected one, never a check box.
+    AccessibleControls::install();
+    AccessibleControls::setRole(this, QAccessible::Button);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(56);
@@ -25,8 +27,7 @@ DayCellButton::DayCellButton(QWidget *parent)
 
 void DayCellButton::setCell(const CalendarPageRules::DayCell &cell)
 {
-    // A click toggles the check by itself: the selection puts it right.
-    setChecked(cell.selected);
+    AccessibleControls::setSelected(this, cell.selected);
     // The grid is set again on every tick: a cell repaints only when it changed.
     if (cell == m_cell)
         return;
@@ -164,11 +165,8 @@ void MonthGrid::refresh()
     Shown shown { m_engine.displayedMonth(), m_selectedDay(),
         calendar.startOfDay(now).value_or(now), m_engine.events(), calendar.timeZoneId(),
         calendar.firstWeekday(), locale.name() };
-    if (m_shown && *m_shown == shown) {
-        for (DayCellButton *cell : std::as_const(m_cells))
-            cell->setChecked(cell->cell().selected);
+    if (m_shown && *m_shown == shown)
         return;
-    }
     m_shown = std::move(shown);
     m_title->setText(CalendarPageRules::monthTitle(m_engine.displayedMonth(), calendar, locale));
     const QStringList names = CalendarPageRules::weekdayHeadings(calendar, locale);

@@ -13,7 +13,8 @@ class QGridLayout;
 class QLabel;
 class QPushButton;
 
-// One day of the month grid: its number and up to three event dots; checked = selected.
+// One day of the month grid: its number and up to three event dots; the selected day
+// reports the selected state.
 class DayCellButton : public QAbstractButton
 {
     Q_OBJECT

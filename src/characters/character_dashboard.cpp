@@ -92,7 +92,7 @@ CharacterDashboard::CharacterDashboard(WindowStore &store, CharacterLibrary *lib
     , m_library(library)
     , m_services(services)
     , m_onUse(std::move(onUse))
-    , m_filter(CharacterPageRules::kAll)
+    , m_ui { CharacterPageRules::kAll, std::nullopt }
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -247,13 +247,13 @@ QWidget *CharacterDashboard::buildFilters()
 
 void CharacterDashboard::chooseFilter(const QString &filter)
 {
-    m_filter = filter;
+    m_ui.filter = filter;
     refresh();
 }
 
 void CharacterDashboard::select(const QString &reactionID)
 {
-    m_selectedReactionID = reactionID;
+    m_ui.selectedReactionID = reactionID;
     refresh();
 }
 
@@ -291,7 +291,7 @@ void CharacterDashboard::refresh()
 {
     const SavedState &data = m_store.data();
     const QList<CharacterReaction> reactions
-        = CharacterPageRules::reactions(m_filter, data.reminders);
+        = CharacterPageRules::reactions(m_ui.filter, data.reminders);
     QStringList ids;
     for (const CharacterReaction &reaction : reactions)
         ids << reaction.id;
@@ -300,14 +300,15 @@ void CharacterDashboard::refresh()
         rebuildGrid(reactions);
     }
 
-    const QString selected = CharacterPageRules::selectedId(m_selectedReactionID, data.preferences);
+    const QString selected
+        = CharacterPageRules::selectedId(m_ui.selectedReactionID, data.preferences);
     const bool animated = data.preferences.animateCharacter.value_or(true);
     const AppLanguage language = data.preferences.language.value_or(AppLanguage::english);
     for (ReactionCard *card : std::as_const(m_cards))
         card->setLook(card->reaction().id == selected, animated, language);
 
     for (ShapeButton *chip : std::as_const(m_chips)) {
-        const bool chosen = chip->text() == m_filter;
+        const bool chosen = chip->text() == m_ui.filter;
         // The store publishes every second: restyle only a chip whose state changed.
         if (chip->isChecked() == chosen && chip->property("styled").toBool())
             continue;
@@ -317,7 +318,7 @@ void CharacterDashboard::refresh()
         chip->setLook({ chosen ? Theme::accent() : Theme::ink(),
             chosen ? Theme::softGreen() : Theme::surface(), Qt::transparent, 1, -1 });
     }
-    const auto note = CharacterPageRules::popularNote(m_filter, reactions.isEmpty());
+    const auto note = CharacterPageRules::popularNote(m_ui.filter, reactions.isEmpty());
     m_popularNote->setVisible(note.has_value());
     Ui::setText(m_popularNote, note.value_or(QString()));
     updateAnimation();

@@ -21,6 +21,13 @@ class WindowStore;
 struct PageContext;
 struct PageServices;
 
+// The page's own filter and selection: created with the page, never stored, so opening
+// the page again starts on "All" with no reaction chosen.
+struct CharacterDashboardState {
+    QString filter;
+    std::optional<QString> selectedReactionID;
+};
+
 // The Character page: the companion's 35 reactions by mood, each previewable at the
 // notch or usable in a new reminder, with the library's companion picker. One timer
 // animates the page, and only the cards on screen are repainted.
@@ -39,8 +46,8 @@ public:
     void shown() override;
     void hidden() override;
 
-    QString filter() const { return m_filter; }
-    std::optional<QString> selectedReactionID() const { return m_selectedReactionID; }
+    QString filter() const { return m_ui.filter; }
+    std::optional<QString> selectedReactionID() const { return m_ui.selectedReactionID; }
     QList<ReactionCard *> cards() const { return m_cards; }
     QList<ShapeButton *> chips() const { return m_chips; }
     ShapeButton *refreshButton() const { return m_refresh; }
@@ -73,8 +80,7 @@ private:
     const PageServices &m_services;
     UseHandler m_onUse;
 
-    QString m_filter;
-    std::optional<QString> m_selectedReactionID;
+    CharacterDashboardState m_ui;
     QStringList m_shownIds;
     bool m_onScreen = false;
 

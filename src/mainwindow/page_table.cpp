@@ -2,7 +2,7 @@
 
 #include "calendar/calendar_panel.h"
 #include "characters/character_dashboard.h"
-#include "insights/insights_page.h"
+#include "insights/insights_panel.h"
 #include "journal/journal_panel.h"
 #include "mainwindow/focus_page.h"
 #include "mainwindow/today_page.h"

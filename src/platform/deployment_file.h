@@ -19,7 +19,9 @@ inline constexpr qint64 kMaximumSize = 4 * 1024 * 1024;
 // The folders searched, most important first: the XDG data folders, then resources.
 QStringList searchPaths(const QString &name);
 
-// The first file found for `name`, or nothing when no folder has a readable one.
+// The bytes of the first file found for `name`. Nothing when there is none, or when that
+// first one cannot be read or is too large (the reason is logged): later folders' copies
+// are then not consulted.
 std::optional<QByteArray> read(const QString &name);
 
 } // namespace DeploymentFile

@@ -33,6 +33,8 @@ QList<StoreOccurrence> FakeEventStore::occurrences(
 
 std::optional<QString> FakeEventStore::save(const NewStoreEvent &event)
 {
+    if (whileSaving)
+        whileSaving(event);
     if (saveFailure)
         return saveFailure;
     saved.append(event);

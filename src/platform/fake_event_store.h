@@ -14,6 +14,7 @@ public:
     QList<StoreCalendar> calendarList;
     QList<StoreOccurrence> occurrenceList;
     QList<NewStoreEvent> saved;
+    std::function<void(const NewStoreEvent &)> whileSaving; // runs inside save()
     int reopenCount = 0;
     int queryCount = 0;
 

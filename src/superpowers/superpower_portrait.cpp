@@ -91,6 +91,13 @@ void SuperpowerPortrait::installAccessibility()
     (void)installed;
 }
 
+void SuperpowerPortrait::setCharacterName(const QString &characterName)
+{
+    const QString name = Rules::portraitAccessibleName(characterName, m_definition.title);
+    if (name != accessibleName())
+        setAccessibleName(name);
+}
+
 void SuperpowerPortrait::setAnimated(bool animated)
 {
     if (animated == m_animated)

@@ -26,6 +26,8 @@ public:
     const SuperpowerDefinition &definition() const { return m_definition; }
     bool animated() const { return m_animated; }
     void setAnimated(bool animated);
+    // The companion's name changed (another character chosen in the library).
+    void setCharacterName(const QString &characterName);
     bool timelineRunning() const { return m_timeline.isActive(); }
     QString captionText() const;
     QColor captionColor() const;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimeEdit>
+#include <QTextBoundaryFinder>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -33,18 +34,26 @@ QLabel *caption(const QString &text)
     return Ui::label(text, Theme::caption(), Theme::secondary(), true);
 }
 
-// Text from the definitions file wraps anywhere inside a long unbroken word, so it never
-// widens the card: a zero-width space after every 12th character of such a word.
+// Text from the definitions file wraps inside a long unbroken word, so it never widens
+// the card: a zero-width space after every 12th user-perceived character of such a word.
+// Never inside one (an emoji's surrogate pair, a letter and its vowel signs), nor after a
+// virama, where it would split a conjunct.
 QString breakable(const QString &text)
 {
     constexpr int kRun = 12;
+    constexpr int kVirama = 9; // the canonical combining class of viramas
     QString result;
     result.reserve(text.size() + text.size() / kRun);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
     int run = 0;
-    for (const QChar c : text) {
-        result.append(c);
-        run = c.isSpace() ? 0 : run + 1;
-        if (run == kRun) {
+    for (qsizetype end = graphemes.toNextBoundary(); end > start;
+         end = graphemes.toNextBoundary()) {
+        const QStringView cluster = QStringView(text).sliced(start, end - start);
+        result.append(cluster);
+        start = end;
+        run = cluster.front().isSpace() ? 0 : run + 1;
+        if (run >= kRun && end < text.size() && cluster.back().combiningClass() != kVirama) {
             result.append(QChar(0x200B));
             run = 0;
         }

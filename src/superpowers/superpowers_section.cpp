@@ -10,6 +10,7 @@
 #include "ui/pill.h"
 #include "ui/theme.h"
 #include "app/window_store.h"
+#include "characters/core/character_library.h"
 #include "superpowers/core/superpower_section_rules.h"
 #include "superpowers/superpower_portrait.h"
 #include "superpowers/superpower_row.h"
@@ -43,13 +44,13 @@ protected:
 
 SuperpowersSection::SuperpowersSection(WindowStore &store, const Clock &clock,
     const ReduceMotion &reduceMotion, QList<SuperpowerDefinition> definitions,
-    std::function<QString()> characterName, QWidget *parent)
+    CharacterLibrary *library, QWidget *parent)
     : Card(nullptr, parent)
     , m_store(store)
     , m_clock(clock)
     , m_reduceMotion(reduceMotion)
     , m_definitions(std::move(definitions))
-    , m_characterName(std::move(characterName))
+    , m_library(library)
     , m_ui(Rules::firstSelection(m_definitions))
 {
     QVBoxLayout *layout = contentLayout();
@@ -130,6 +131,12 @@ SuperpowersSection::SuperpowersSection(WindowStore &store, const Clock &clock,
     });
     connect(&m_ui, &SuperpowerViewState::playingChanged, this, &SuperpowersSection::refresh);
     connect(&m_store, &WindowStore::changed, this, &SuperpowersSection::refresh);
+    if (m_library) {
+        connect(m_library, &CharacterLibrary::changed, this, [this] {
+            if (m_portrait)
+                m_portrait->setCharacterName(characterName());
+        });
+    }
     rebuildPortrait();
     refresh();
 }
@@ -141,6 +148,11 @@ SuperpowerRow *SuperpowersSection::row(const QString &id) const
             return row;
     }
     return nullptr;
+}
+
+QString SuperpowersSection::characterName() const
+{
+    return m_library ? m_library->displayName() : u"Kelvo"_s;
 }
 
 bool SuperpowersSection::portraitAnimated() const
@@ -156,9 +168,8 @@ void SuperpowersSection::rebuildPortrait()
     m_previewColumn->setVisible(selected != nullptr);
     if (!selected)
         return;
-    const QString name = m_characterName ? m_characterName() : u"Kelvo"_s;
-    m_portrait = new SuperpowerPortrait(
-        selected->definition(), portraitAnimated(), m_clock, m_reduceMotion, name, m_portraitFrame);
+    m_portrait = new SuperpowerPortrait(selected->definition(), portraitAnimated(), m_clock,
+        m_reduceMotion, characterName(), m_portraitFrame);
     m_portraitFrame->layout()->addWidget(m_portrait);
     m_portrait->show();
 }

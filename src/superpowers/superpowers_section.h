@@ -10,6 +10,7 @@
 #include "superpowers/superpower_portrait.h"
 #include "superpowers/superpower_view_state.h"
 
+class CharacterLibrary;
 class Clock;
 class QLabel;
 class QPushButton;
@@ -26,9 +27,10 @@ class SuperpowersSection : public Card
     Q_OBJECT
 
 public:
-    // `characterName` names the user's companion for the portrait's accessibility text.
+    // The library names the user's companion in the portrait's accessibility text, and
+    // the name follows its choice; without one the companion is the built-in "Kelvo".
     SuperpowersSection(WindowStore &store, const Clock &clock, const ReduceMotion &reduceMotion,
-        QList<SuperpowerDefinition> definitions, std::function<QString()> characterName = {},
+        QList<SuperpowerDefinition> definitions, CharacterLibrary *library = nullptr,
         QWidget *parent = nullptr);
 
     SuperpowerViewState &viewState() { return m_ui; }
@@ -40,12 +42,13 @@ private:
     void rebuildPortrait();
     void refresh();
     bool portraitAnimated() const;
+    QString characterName() const;
 
     WindowStore &m_store;
     const Clock &m_clock;
     const ReduceMotion &m_reduceMotion;
     QList<SuperpowerDefinition> m_definitions;
-    std::function<QString()> m_characterName;
+    QPointer<CharacterLibrary> m_library;
     SuperpowerViewState m_ui;
     QWidget *m_previewColumn = nullptr;
     QWidget *m_portraitFrame = nullptr;

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "ui/card.h"
 #include "ui/labels.h"
 #include "ui/symbol_view.h"
 #include "ui/theme.h"
@@ -41,6 +42,7 @@ SettingsSection::SettingsSection(const QString &title, const QString &subtitle, 
 
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setAccessibleName(title);
+    new CardShadow(this, { Theme::withAlpha(Theme::brown(), 0.025), 10, 4, 24 });
 }
 
 QString SettingsSection::title() const

@@ -20,7 +20,7 @@
 class FakeHeadsUp final : public CalendarHeadsUp
 {
 public:
-    std::optional<Moment> tick(Instant now, bool canDeliver, AppLanguage) override
+    std::optional<Moment> tick(Instant now, bool canDeliver, AppLanguage, const Calendar &) override
     {
         asked.append({ now, canDeliver });
         if (!canDeliver)

@@ -1,6 +1,7 @@
 #include "calendar/calendar_event_editor.h"
 #include "calendar/core/calendar_companion.h"
 #include "platform/clock.h"
+#include "platform/fake_event_store.h"
 #include "platform/ical/vdir_event_store.h"
 
 #include <QCheckBox>
@@ -121,4 +122,78 @@ TEST_F(EventEditor, AllDaySwitchAndEscape)
     QTest::keyClick(&editor, Qt::Key_Escape);
     EXPECT_EQ(m_cancels, 1);
     EXPECT_TRUE(editor.isVisible()); // never closes itself
+}
+
+TEST_F(EventEditor, ThePickerFollowsTheCalendarsThatComeAndGo)
+{
+    CalendarEventEditor &editor = open(*m_local.date(2026, 3, 10));
+    QTest::keyClicks(editor.titleField(), u"Review"_s);
+    ASSERT_EQ(editor.calendarPicker()->count(), 1);
+
+    QDir().mkpath(m_root + u"/home"_s);
+    QFile name(m_root + u"/home/displayname"_s);
+    ASSERT_TRUE(name.open(QIODevice::WriteOnly));
+    name.write("Home");
+    name.close();
+    m_engine->refresh(m_clock->now());
+    ASSERT_EQ(editor.calendarPicker()->count(), 2);
+    EXPECT_EQ(editor.calendarPicker()->itemText(0), u"Home · calendars"_s);
+    EXPECT_EQ(editor.calendarPicker()->currentText(), u"Work · calendars"_s);
+    EXPECT_TRUE(editor.saveButton()->isEnabled());
+
+    // The chosen calendar goes: nothing is chosen and nothing can be saved into it.
+    ASSERT_TRUE(QDir(m_root + u"/work"_s).removeRecursively());
+    m_engine->refresh(m_clock->now());
+    ASSERT_EQ(editor.calendarPicker()->count(), 1);
+    EXPECT_EQ(editor.calendarPicker()->currentIndex(), -1);
+    EXPECT_FALSE(editor.saveButton()->isEnabled());
+    editor.calendarPicker()->setCurrentIndex(0);
+    EXPECT_TRUE(editor.saveButton()->isEnabled());
+}
+
+TEST(EventEditorSaving, TheButtonShowsSavingOnScreenWhileTheStoreWorks)
+{
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(u"Kelvo.ini"_s);
+    QSettings(settings, QSettings::IniFormat).setValue(u"calendar.connected"_s, true);
+    const Calendar local = *Calendar::forTimeZone(u"Europe/Berlin"_s);
+    auto clock = std::make_shared<FakeClock>();
+    clock->set(*local.date(2026, 3, 10, 10, 7));
+    FakeEventStore store;
+    store.calendarList = { { u"w"_s, u"Work"_s, u"Desk"_s, true, 0 } };
+    CalendarCompanion::Services services;
+    services.store = &store;
+    services.clock = clock;
+    services.calendar = local;
+    services.settingsFile = settings;
+    CalendarCompanion engine(std::move(services));
+    CalendarEventEditor editor(
+        engine, *local.date(2026, 3, 10), clock->now(), [] {}, [](Instant) {});
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    QTest::keyClicks(editor.titleField(), u"Review"_s);
+
+    // What the button last drew, seen from inside the store's save.
+    struct Painted : QObject {
+        QString text;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                text = static_cast<QPushButton *>(watched)->text();
+            return false;
+        }
+    } painted;
+    QPushButton *save = editor.saveButton();
+    save->installEventFilter(&painted);
+    QString drawnWhileSaving;
+    bool enabledWhileSaving = true;
+    store.whileSaving = [&](const NewStoreEvent &) {
+        drawnWhileSaving = painted.text;
+        enabledWhileSaving = save->isEnabled();
+    };
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_EQ(store.saved.size(), 1);
+    EXPECT_EQ(drawnWhileSaving, u"Saving…"_s);
+    EXPECT_FALSE(enabledWhileSaving);
+    EXPECT_EQ(save->text(), u"Save event"_s);
 }

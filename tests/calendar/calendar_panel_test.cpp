@@ -5,6 +5,10 @@
 #include "calendar/calendar_panel.h"
 #include "calendar/core/calendar_companion.h"
 #include "calendar/month_grid.h"
+#include "journal/daily_priority_editor.h"
+#include "model/date_text.h"
+#include "ui/shape_button.h"
+#include "ui/theme.h"
 #include "platform/clock.h"
 #include "platform/ical/vdir_event_store.h"
 
@@ -491,4 +495,151 @@ TEST_F(CalendarPage, TheFullDaySheetListsEveryEventAndFollowsChanges)
     m_engine->refresh(m_clock->now());
     EXPECT_EQ(full->rows().size(), 6);
     EXPECT_EQ(page.agenda()->countsLabel()->text(), u"6 events · 0 tasks"_s);
+}
+
+TEST_F(CalendarPage, ThePrioritiesEditorSaysTodayOnlyForToday)
+{
+    CalendarPanel &page = open();
+    auto heading = [&](DayCellButton *day) -> QString {
+        QTest::mouseClick(day, Qt::LeftButton);
+        QTest::mouseClick(page.planButton(), Qt::LeftButton);
+        auto *editor = qobject_cast<DailyPriorityEditor *>(page.openSheet());
+        if (!editor)
+            return {};
+        const QLabel *label = findIn<QLabel>(
+            editor, [](QLabel *l) { return l->text().startsWith(u"Your top 3 for"_s); });
+        const QString text = label ? label->text() : QString();
+        editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return text;
+    };
+    EXPECT_EQ(heading(cell(12)), u"Your top 3 for this day"_s);
+    EXPECT_EQ(heading(cell(9)), u"Your top 3 for this day"_s);
+    EXPECT_EQ(heading(cell(10)), u"Your top 3 for today"_s);
+}
+
+// The darkest grey level inside `area` of what `widget` draws.
+static int darkest(QWidget *widget, QRect area)
+{
+    const QImage image = widget->grab(area).toImage();
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    return darkest;
+}
+
+TEST_F(CalendarPage, AFinishedRowFadesAsAWholeTextIncluded)
+{
+    // At 10:40: the 09:00 meeting is over, the 11:00 one still to come.
+    write(u"work/a.ics"_s,
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\nBEGIN:VEVENT\r\nUID:a\r\n"
+        "DTSTAMP:20260101T000000Z\r\nSUMMARY:Early\r\nDTSTART:20260310T080000Z\r\n"
+        "DTEND:20260310T090000Z\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nUID:b\r\n"
+        "DTSTAMP:20260101T000000Z\r\nSUMMARY:Later\r\nDTSTART:20260310T100000Z\r\n"
+        "DTEND:20260310T110000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    CalendarPanel &page = open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_EQ(page.agenda()->rows().size(), 2);
+    AgendaRow *later = page.agenda()->rows()[0];
+    AgendaRow *early = page.agenda()->rows()[1];
+    ASSERT_EQ(early->phaseText(), u"FINISHED"_s);
+    // The title's line, right of the dot, as the agenda draws it.
+    auto titleInk = [&](AgendaRow *row) {
+        const QRect title(row->x() + 45, row->y() + 14, row->width() - 70, 20);
+        return darkest(page.agenda(), title);
+    };
+    const int full = titleInk(later);
+    const int faded = titleInk(early);
+    EXPECT_LT(full, 80);
+    // Ink at 0.45 over the light card stays far lighter than the full-strength title.
+    EXPECT_GT(faded, full + 60);
+}
+
+TEST_F(CalendarPage, AChangeOfZoneMovesDaysAndTimesWithTheStore)
+{
+    // 23:30 UTC on the 12th: the 13th in Berlin, still the 12th in New York.
+    write(u"work/a.ics"_s,
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\nBEGIN:VEVENT\r\nUID:a\r\n"
+        "DTSTAMP:20260101T000000Z\r\nSUMMARY:Late call\r\nDTSTART:20260312T233000Z\r\n"
+        "DTEND:20260313T000000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    const Instant call = utcInstant("2026-03-12T23:30:00");
+    // Planned for the 12th in New York: in Berlin it lies on the 13th.
+    DailyPriority task { QUuid::createUuid(), u"Send the notes"_s, {}, call, std::nullopt,
+        std::nullopt };
+    m_store.state.dailyPriorities = QList<DailyPriority> { task };
+    CalendarPanel &page = open();
+    QTest::mouseClick(cell(12), Qt::LeftButton);
+    EXPECT_TRUE(page.agenda()->rows().isEmpty());
+    EXPECT_EQ(page.agenda()->countsLabel()->text(), u"0 events · 0 tasks"_s);
+
+    m_store.setZone("America/New_York");
+    m_store.publish();
+    const Calendar newYork = *Calendar::forTimeZone(u"America/New_York"_s);
+    EXPECT_EQ(m_engine->calendar().timeZoneId(), u"America/New_York"_s);
+    EXPECT_EQ(page.selectedDay(), *newYork.date(2026, 3, 12));
+    EXPECT_EQ(m_engine->displayedMonth(), *newYork.date(2026, 3, 1));
+    ASSERT_EQ(page.agenda()->rows().size(), 1);
+    EXPECT_TRUE(
+        page.agenda()->rows()[0]->accessibleName().contains(DateText::shortTime(call, newYork)));
+    EXPECT_EQ(page.agenda()->countsLabel()->text(), u"1 events · 1 tasks"_s);
+    EXPECT_TRUE(cell(12)->accessibleName().endsWith(u", 1 events"_s));
+    QCoreApplication::processEvents(); // rebuilt rows show on the next turn
+    EXPECT_TRUE(findIn<QLabel>(&page, [](QLabel *l) { return l->text() == u"Send the notes"_s; }));
+}
+
+TEST_F(CalendarPage, DayCellsAreButtonsAndOnlyTheChosenOneIsSelected)
+{
+    CalendarPanel &page = open();
+    auto state = [](DayCellButton *day) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(day);
+        EXPECT_EQ(accessible->role(), QAccessible::Button);
+        const QAccessible::State s = accessible->state();
+        EXPECT_FALSE(s.checkable);
+        EXPECT_FALSE(s.checked);
+        return bool(s.selected);
+    };
+    EXPECT_TRUE(state(cell(10)));
+    EXPECT_FALSE(state(cell(12)));
+    press(cell(12), QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(page.selectedDay(), *m_local.date(2026, 3, 12));
+    EXPECT_TRUE(state(cell(12)));
+    EXPECT_FALSE(state(cell(10)));
+    // A second press keeps the day chosen.
+    QTest::mouseClick(cell(12), Qt::LeftButton);
+    EXPECT_TRUE(state(cell(12)));
+}
+
+TEST_F(CalendarPage, TheMonthTitleIsInTheLocalesOwnForm)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(u"ja_JP"_s));
+    CalendarPanel &page = open();
+    QLocale::setDefault(before);
+    EXPECT_EQ(page.monthGrid()->titleLabel()->text(), u"2026年3月"_s);
+}
+
+TEST_F(CalendarPage, ActionButtonsWearTheAccentLookAndTheArrowIsASymbol)
+{
+    CalendarPanel &page = open();
+    auto *newEvent = qobject_cast<ShapeButton *>(page.newEventButton());
+    ASSERT_TRUE(newEvent);
+    EXPECT_EQ(newEvent->text(), u"New event"_s);
+    EXPECT_EQ(newEvent->symbol(), u"plus"_s);
+    EXPECT_EQ(newEvent->look().foreground, Theme::accent());
+    EXPECT_EQ(newEvent->look().fill, Theme::withAlpha(Theme::accent(), 0.07));
+    EXPECT_EQ(newEvent->look().stroke, Theme::withAlpha(Theme::accent(), 0.15));
+    EXPECT_EQ(newEvent->look().radius, 15);
+
+    auto *plan = qobject_cast<ShapeButton *>(page.planButton());
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->text(), u"Add task"_s);
+    EXPECT_EQ(plan->look().foreground, Theme::accent());
+
+    auto *fullDay = qobject_cast<ShapeButton *>(page.agenda()->fullDayButton());
+    ASSERT_TRUE(fullDay);
+    EXPECT_EQ(fullDay->text(), u"View full day"_s);
+    QTest::mouseClick(fullDay, Qt::LeftButton);
+    ASSERT_TRUE(page.openSheet());
+    EXPECT_EQ(page.openSheet()->windowTitle(), u"Your full day"_s);
 }

@@ -109,6 +109,9 @@ TEST(CalendarPageRules, MonthCellsCarryAtMostThreeDotsAndTheirCount)
     EXPECT_EQ(weekdayHeadings(monday, us).first(), u"Mon"_s);
     EXPECT_EQ(weekdayHeadings(berlin(), us).first(), u"Sun"_s);
     EXPECT_EQ(monthTitle(at(1, 0), berlin(), us), u"March 2026"_s);
+    // Each locale's own form, never one fixed pattern.
+    EXPECT_EQ(monthTitle(at(1, 0), berlin(), QLocale(u"ja_JP"_s)), u"2026年3月"_s);
+    EXPECT_EQ(monthTitle(at(1, 0), berlin(), QLocale(u"hu_HU"_s)), u"2026. március"_s);
     // Previous from January is December of the year before.
     EXPECT_EQ(movedMonth(*berlin().date(2026, 1, 1), -1, berlin()), *berlin().date(2025, 12, 1));
     EXPECT_EQ(movedMonth(at(1, 0), 1, berlin()), *berlin().date(2026, 4, 1));

@@ -16,7 +16,7 @@
 #include "mainwindow/companion_compositions.h"
 #include "mainwindow/focus_page.h"
 #include "characters/character_dashboard.h"
-#include "insights/insights_page.h"
+#include "insights/insights_panel.h"
 #include "mainwindow/main_view.h"
 #include "reminders/reminders_dashboard.h"
 #include "ui/menu_button.h"
@@ -209,7 +209,7 @@ TEST(MainViewTest, SidebarRoutesAndMarksTheSelectedRow)
             // Built from the page table over the store interface, the fake included.
             EXPECT_NE(qobject_cast<RemindersDashboard *>(view.currentPage()), nullptr);
         } else if (row->page() == Page::insights) {
-            EXPECT_NE(qobject_cast<InsightsPage *>(view.currentPage()), nullptr);
+            EXPECT_NE(qobject_cast<InsightsPanel *>(view.currentPage()), nullptr);
         } else if (row->page() == Page::journal) {
             EXPECT_NE(qobject_cast<JournalPanel *>(view.currentPage()), nullptr);
         } else if (row->page() == Page::settings) {

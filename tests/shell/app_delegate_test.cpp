@@ -19,11 +19,13 @@
 #include <cmath>
 
 #include "app/focus_bridge.h"
+#include "app/shell/calendar_services.h"
 #include "app/shell/dashboard_window.h"
 #include "app/shell/companion_panel.h"
 #include "app/shell/shell_dialogs.h"
 #include "companion/notch_layout.h"
 #include "platform/clock.h"
+#include "platform/fake_event_store.h"
 
 namespace
 {
@@ -49,11 +51,12 @@ struct Shell {
     int registrations = 0;
     int confirmations = 0;
     bool quitAnyway = false;
+    std::shared_ptr<CalendarServices> calendar;
     std::unique_ptr<AppDelegate> delegate;
 
     QString document() const { return QDir(dir.path()).filePath("Quorvel/state.json"); }
 
-    explicit Shell(const std::function<void(SavedState &)> &prepare = {})
+    explicit Shell(const std::function<void(SavedState &)> &prepare = {}, bool withCalendar = false)
     {
         SavedState state = SavedState::fresh(clock->now());
         state.onboardingComplete = true;
@@ -92,6 +95,11 @@ struct Shell {
             return quitAnyway;
         };
         env.terminate = [this] { terminated = true; };
+        if (withCalendar) {
+            calendar = std::make_shared<CalendarServices>(
+                std::make_unique<FakeEventStore>(), clock, env.settingsFile);
+            env.calendar = calendar;
+        }
         env.registerWithLauncher = [this] {
             ++registrations;
             return true;
@@ -189,6 +197,18 @@ TEST(AppDelegate, ClosingTheWindowHidesItAndOpenBringsTheSameOneBack)
     shell.delegate->statusMenu()->actions().at(0)->trigger(); // "Open Kelvo"
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(shell.delegate->window(), window);
+}
+
+TEST(AppDelegate, AfterABrowserSignInTheWindowComesBackToTheFront)
+{
+    Shell shell({}, true);
+    DashboardWindow *window = shell.delegate->window();
+    window->close();
+    ASSERT_FALSE(window->isVisible());
+    // What the Google client calls once the browser handed the sign-in back.
+    shell.calendar->bringToFront();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
 }
 
 TEST(AppDelegate, PreviewShowsTheVisitWithoutAddingHistory)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "characters_core/character_service_fixture.h"
 #include "companion/mid_body_companion.h"
 #include "support/fake_window_store.h"
 #include "ui/switch_control.h"
@@ -47,10 +48,11 @@ protected:
     FakeClock clock { utcInstant("2026-06-01T09:30:00") };
     FakeReduceMotion reduceMotion;
 
-    std::unique_ptr<SuperpowersSection> make(const QList<SuperpowerDefinition> &list = kDefinitions)
+    std::unique_ptr<SuperpowersSection> make(
+        const QList<SuperpowerDefinition> &list = kDefinitions, CharacterLibrary *library = nullptr)
     {
-        auto section = std::make_unique<SuperpowersSection>(
-            store, clock, reduceMotion, list, [] { return u"Mango"_s; });
+        auto section
+            = std::make_unique<SuperpowersSection>(store, clock, reduceMotion, list, library);
         section->resize(1000, 900);
         section->show();
         return section;
@@ -128,7 +130,7 @@ TEST_F(SectionTest, PortraitFollowsSelectionAndPlayback)
     EXPECT_EQ(portrait->captionText(), u"10% · Connect your charger"_s);
     EXPECT_EQ(portrait->companion()->choice().emotion, Emotion::annoyed);
     EXPECT_TRUE(portrait->timelineRunning());
-    EXPECT_EQ(portrait->accessibleName(), u"Mango, battery title, using your selected character"_s);
+    EXPECT_EQ(portrait->accessibleName(), u"Kelvo, battery title, using your selected character"_s);
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(portrait);
     ASSERT_TRUE(accessible);
     EXPECT_EQ(accessible->childCount(), 0);
@@ -189,4 +191,59 @@ TEST_F(SectionTest, EmptyCatalogueShowsNoPreview)
     EXPECT_EQ(section->portrait(), nullptr);
     EXPECT_EQ(section->playButton()->isVisible(), false);
     EXPECT_EQ(section->viewState().selection(), QString());
+}
+
+TEST_F(SectionTest, ASubtitleBreaksOnlyBetweenWholeCharacters)
+{
+    const QString subtitles[] = {
+        u"x🔋🔋🔋🔋🔋🔋🔋🔋🔋🔋🔋🔋🔋🔋🔋🔋"_s,
+        u"ഭക്ഷണംകഴിക്കാൻസമയമായിരിക്കുന്നുവെള്ളംകുടിക്കൂ"_s,
+        u"Stretch👩‍👩‍👧‍👦👩‍👩‍👧‍👦👩‍👩‍👧‍👦nowplease"_s,
+    };
+    for (const QString &subtitle : subtitles) {
+        SCOPED_TRACE(subtitle.toStdString());
+        SuperpowerDefinition definition = power(u"meal"_s, u"meal"_s, u"food"_s);
+        definition.subtitle = subtitle;
+        auto section = make({ definition });
+        QLabel *shown = nullptr;
+        for (QLabel *label : section->row(u"meal"_s)->findChildren<QLabel *>())
+            if (QString(label->text()).remove(QChar(0x200B)) == subtitle)
+                shown = label;
+        ASSERT_TRUE(shown);
+        const QString text = shown->text();
+        // Still breakable: a long unbroken word never widens the card.
+        EXPECT_TRUE(text.contains(QChar(0x200B)));
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i].isHighSurrogate()) {
+                EXPECT_TRUE(i + 1 < text.size() && text[i + 1].isLowSurrogate()) << i;
+            }
+            if (text[i] != QChar(0x200B))
+                continue;
+            const char32_t next = QStringView(text).sliced(i + 1).toUcs4().value(0);
+            EXPECT_FALSE(QChar::isMark(next)) << i;
+            EXPECT_NE(next, U'\u200D') << i;
+            EXPECT_FALSE(QChar::isLowSurrogate(text[i + 1].unicode())) << i;
+            EXPECT_NE(text[i - 1].combiningClass(), 9) << i;
+        }
+    }
+}
+
+TEST_F(SectionTest, ThePortraitNamesTheChosenCharacterAndFollowsTheChoice)
+{
+    CharacterService service;
+    ASSERT_TRUE(service.start());
+    const CharacterService::Character pim
+        = CharacterService::character(u"aaaaaaaaaaaaaaaaaaaaaaa1"_s, u"Pim"_s, 1);
+    service.publish({ pim });
+    LibraryUnderTest under(service);
+    auto section = make(kDefinitions, under.library.get());
+    EXPECT_EQ(section->portrait()->accessibleName(),
+        u"Kelvo, battery title, using your selected character"_s);
+    ASSERT_TRUE(under.syncAndWait());
+    under.library->select(pim.id);
+    EXPECT_EQ(section->portrait()->accessibleName(),
+        u"Pim, battery title, using your selected character"_s);
+    under.library->select(u"bundled"_s);
+    EXPECT_EQ(section->portrait()->accessibleName(),
+        u"Kelvo, battery title, using your selected character"_s);
 }

@@ -77,6 +77,11 @@ public:
     }
     AppLanguage language() const override { return languageValue; }
     const Calendar &calendar() const override { return m_calendar; }
+    // The system's zone changed, as the store sees it on its next tick.
+    void setZone(const char *zone)
+    {
+        m_calendar = *Calendar::forTimeZone(QString::fromLatin1(zone));
+    }
     Instant clockNow() const override { return clock; }
     void setLanguage(AppLanguage language) override
     {

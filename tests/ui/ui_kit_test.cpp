@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ui/card.h"
 #include "ui/pill.h"
 #include "ui/ring_view.h"
+#include "ui/settings_section.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
 
@@ -89,6 +92,53 @@ TEST(CardTest, FillsContainerWidthAndAddsInsetToHeight)
     EXPECT_EQ(card->height(), text->sizeHint().height() + 44);
     EXPECT_EQ(text->x(), 22);
     EXPECT_EQ(text->y(), 22);
+}
+
+TEST(CardTest, CardsCastASoftShadowDownwards)
+{
+    struct Case {
+        const char *name;
+        std::function<QWidget *()> make;
+        int offset;
+    };
+    const Case cases[] = {
+        { "card", [] { return new Card(new QLabel(QStringLiteral("Short"))); }, 3 },
+        { "settings section",
+            [] {
+                return new SettingsSection(QStringLiteral("Sound"),
+                    QStringLiteral("How it sounds."), QStringLiteral("speaker.wave.2.fill"),
+                    Theme::accent());
+            },
+            4 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget page;
+        page.setAutoFillBackground(true);
+        QPalette palette = page.palette();
+        palette.setColor(QPalette::Window, Theme::canvas());
+        page.setPalette(palette);
+        auto *layout = new QVBoxLayout(&page);
+        layout->setContentsMargins(40, 40, 40, 40);
+        QWidget *card = c.make();
+        layout->addWidget(card);
+        layout->addStretch();
+        page.resize(500, 400);
+        page.show();
+        QApplication::processEvents();
+        const QImage image = page.grab().toImage();
+        const int x = card->geometry().center().x();
+        const int bottom = card->geometry().bottom();
+        const int top = card->geometry().top();
+        const int canvas = qGray(image.pixel(x, bottom + 30));
+        EXPECT_EQ(canvas, qGray(Theme::canvas().rgb()));
+        // Below the card, the shadow darkens the canvas and fades out within its blur.
+        EXPECT_LT(qGray(image.pixel(x, bottom + c.offset)), canvas);
+        EXPECT_LT(qGray(image.pixel(x, bottom + 2)), qGray(image.pixel(x, bottom + 8)) + 1);
+        EXPECT_EQ(qGray(image.pixel(x, bottom + 16)), canvas);
+        // Moved down: above the card the canvas is barely touched.
+        EXPECT_GE(qGray(image.pixel(x, top - 4)), qGray(image.pixel(x, bottom + c.offset)));
+    }
 }
 
 TEST(PillTest, DefaultsToSparkle)

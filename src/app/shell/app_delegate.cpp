@@ -118,6 +118,13 @@ void AppDelegate::applicationDidFinishLaunching()
     connect(m_env.power.get(), &PowerEvents::willSleep, this, &AppDelegate::suspendActivity);
     connect(m_env.power.get(), &PowerEvents::willPowerOff, this, &AppDelegate::suspendActivity);
     connect(m_env.power.get(), &PowerEvents::didWake, this, &AppDelegate::resumeActivity);
+    // After the browser had the focus for a Google sign-in, the window comes back.
+    if (m_env.calendar) {
+        m_env.calendar->setActivation([self] {
+            if (self)
+                self->openWindow();
+        });
+    }
     // 12. The window in front.
     openWindow();
     // 13. A session recorded by an earlier run shows its timer at once.

@@ -11,6 +11,17 @@
 
 const QString CalendarServices::kStoreKey = QStringLiteral("calendar.store");
 
+void CalendarServices::setActivation(std::function<void()> activate)
+{
+    *m_front = std::move(activate);
+}
+
+void CalendarServices::bringToFront()
+{
+    if (*m_front)
+        (*m_front)();
+}
+
 CalendarServices::StoreKind CalendarServices::chooseStore(
     const QString &setting, bool folderHasCalendars, bool desktopReachable)
 {
@@ -43,8 +54,16 @@ std::shared_ptr<CalendarServices> CalendarServices::system(
         store = std::make_unique<EdsEventStore>(EdsEventStore::Config {});
     else
         store = std::move(folder);
-    return std::make_shared<CalendarServices>(
-        std::move(store), std::move(clock), settingsFile, desktopGoogleCalendarFactory());
+    // The client is built later, on the engine's first tick: it reaches the activation
+    // the shell sets by then through the shared holder.
+    auto front = std::make_shared<std::function<void()>>();
+    auto services = std::make_shared<CalendarServices>(
+        std::move(store), std::move(clock), settingsFile, desktopGoogleCalendarFactory([front] {
+            if (*front)
+                (*front)();
+        }));
+    services->m_front = std::move(front);
+    return services;
 }
 
 CalendarServices::CalendarServices(std::unique_ptr<EventStore> store, std::shared_ptr<Clock> clock,

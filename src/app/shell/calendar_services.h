@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class Clock;
@@ -37,7 +38,13 @@ public:
     CalendarEngineHolder &engine() { return m_engine; }
     CalendarHeadsUp &headsUp() { return m_headsUp; }
 
+    // How Kelvo comes to the front after a browser sign-in (the shell's window); the
+    // Google client calls it through bringToFront.
+    void setActivation(std::function<void()> activate);
+    void bringToFront();
+
 private:
+    std::shared_ptr<std::function<void()>> m_front = std::make_shared<std::function<void()>>();
     std::unique_ptr<EventStore> m_store;
     CalendarEngineHolder m_engine;
     CalendarHeadsUpAdapter m_headsUp;

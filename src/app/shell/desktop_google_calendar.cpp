@@ -14,7 +14,7 @@ namespace
 class DesktopGoogleCalendar final : public GoogleCalendarCompanion
 {
 public:
-    DesktopGoogleCalendar()
+    explicit DesktopGoogleCalendar(std::function<void()> activate)
         : m_defaults(UserDefaults::open())
     {
         GoogleCalendarServices services;
@@ -22,6 +22,7 @@ public:
         services.browser = &m_browser;
         services.clock = &m_clock;
         services.defaults = m_defaults.get();
+        services.activate = std::move(activate);
         m_client = std::make_unique<GoogleCalendarClient>(std::move(services));
     }
 
@@ -40,7 +41,7 @@ private:
 
 } // namespace
 
-GoogleCalendarFactory desktopGoogleCalendarFactory()
+GoogleCalendarFactory desktopGoogleCalendarFactory(std::function<void()> activate)
 {
-    return [] { return std::make_unique<DesktopGoogleCalendar>(); };
+    return [activate] { return std::make_unique<DesktopGoogleCalendar>(activate); };
 }

@@ -315,6 +315,22 @@ void CalendarCompanion::showMonth(Instant date)
     refresh(m_clock->now());
 }
 
+void CalendarCompanion::followZone(const Calendar &calendar)
+{
+    if (calendar.timeZoneId() == m_calendar.timeZoneId())
+        return;
+    // The same month stays on show, now starting at its first midnight in the new zone;
+    // the first weekday is the user's, whichever zone.
+    const std::optional<Calendar::Components> shown = m_calendar.components(m_displayedMonth);
+    const int firstWeekday = m_calendar.firstWeekday();
+    m_calendar = calendar;
+    m_calendar.setFirstWeekday(firstWeekday);
+    const std::optional<Instant> month
+        = shown ? m_calendar.date(shown->year, shown->month, 1) : std::nullopt;
+    m_displayedMonth = month.value_or(CalendarMonth::start(m_clock->now(), m_calendar));
+    refresh(m_clock->now());
+}
+
 void CalendarCompanion::refreshSoon()
 {
     // After the current main-thread work, like a posted task.

@@ -74,6 +74,9 @@ public:
     void toggleCalendar(const QString &calendarId, bool enabled);
     void setReminders(bool enabled);
     void showMonth(Instant date);
+    // Takes the zone of the user's calendar as it is now (the store's, which follows the
+    // system): days, the shown month and the events are worked out again in it.
+    void followZone(const Calendar &calendar);
 
     // The store's one-second step: keeps the events fresh once a minute, drives the Google
     // client, and returns at most one meeting heads-up to deliver.

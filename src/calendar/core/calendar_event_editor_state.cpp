@@ -72,10 +72,15 @@ bool CalendarEventEditorState::canSave() const
     return !m_saving && !calendarId.isEmpty() && !title.trimmed().isEmpty();
 }
 
-bool CalendarEventEditorState::save(CalendarCompanion &engine)
+void CalendarEventEditorState::beginSave()
 {
     m_saving = true;
     m_error.reset();
+}
+
+bool CalendarEventEditorState::save(CalendarCompanion &engine)
+{
+    beginSave();
     const std::optional<ServiceFailure> failure
         = engine.createEvent(title, calendarId, m_start, m_end, m_allDay, location);
     if (failure)

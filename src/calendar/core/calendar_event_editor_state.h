@@ -46,6 +46,8 @@ public:
     bool canSave() const;
     // Creates the event; on failure keeps every field and sets `error`.
     bool save(CalendarCompanion &engine);
+    // Marks the save as running before it starts, so the view can show it first.
+    void beginSave();
 
 private:
     Calendar m_calendar;

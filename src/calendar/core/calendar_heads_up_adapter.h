@@ -37,9 +37,12 @@ public:
         : m_holder(holder)
     {
     }
-    std::optional<Moment> tick(Instant now, bool canDeliver, AppLanguage language) override
+    std::optional<Moment> tick(
+        Instant now, bool canDeliver, AppLanguage language, const Calendar &calendar) override
     {
-        return m_holder.engine().tick(now, canDeliver, language);
+        CalendarCompanion &engine = m_holder.engine();
+        engine.followZone(calendar);
+        return engine.tick(now, canDeliver, language);
     }
 
 private:

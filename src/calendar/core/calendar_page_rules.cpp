@@ -114,8 +114,8 @@ QString rowHelp(const CalendarMeeting &meeting)
 
 QString monthTitle(Instant month, const Calendar &calendar, const QLocale &locale)
 {
-    const std::optional<QDate> date = dateOf(month, calendar);
-    return date ? locale.toString(*date, QStringLiteral("MMMM yyyy")) : QString();
+    // The locale's own month-and-year form: its order, words and month case.
+    return DateText::fromSkeleton(month, calendar, locale.name(), QStringLiteral("yMMMM"));
 }
 
 QStringList weekdayHeadings(const Calendar &calendar, const QLocale &locale)

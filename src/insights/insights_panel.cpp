@@ -1,8 +1,9 @@
-#include "insights/insights_page.h"
+#include "insights/insights_panel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QActionGroup>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
@@ -98,10 +99,10 @@ QFont semibold(int pixels, bool rounded = true)
 
 QWidget *createInsightsPage(PageContext &context)
 {
-    return new InsightsPage(context.store, context.sheets);
+    return new InsightsPanel(context.store, context.sheets);
 }
 
-InsightsPage::InsightsPage(WindowStore &store, SheetPresenter &sheets, QWidget *parent)
+InsightsPanel::InsightsPanel(WindowStore &store, SheetPresenter &sheets, QWidget *parent)
     : PageView(parent)
     , m_store(store)
     , m_sheets(sheets)
@@ -130,12 +131,12 @@ InsightsPage::InsightsPage(WindowStore &store, SheetPresenter &sheets, QWidget *
     showQuote(0);
 }
 
-InsightsPage::~InsightsPage()
+InsightsPanel::~InsightsPanel()
 {
     delete m_sheet;
 }
 
-QWidget *InsightsPage::buildHeader()
+QWidget *InsightsPanel::buildHeader()
 {
     auto *header = new QWidget;
     auto *row = new QHBoxLayout(header);
@@ -150,9 +151,13 @@ QWidget *InsightsPage::buildHeader()
 
     m_periodButton = new PeriodButton;
     auto *menu = new QMenu(m_periodButton);
+    // Exclusive: choosing the period on show leaves it checked instead of unchecking it.
+    auto *periods = new QActionGroup(menu);
+    periods->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     for (int period : InsightMetrics::kPeriods) {
         QAction *action = menu->addAction(Ui::literalAmpersands(InsightTexts::periodLabel(period)));
         action->setCheckable(true);
+        periods->addAction(action);
         action->setData(period);
         connect(action, &QAction::triggered, this, [this, period] { setPeriod(period); });
     }
@@ -161,7 +166,7 @@ QWidget *InsightsPage::buildHeader()
     return header;
 }
 
-QWidget *InsightsPage::buildGlance()
+QWidget *InsightsPanel::buildGlance()
 {
     auto *glance = new QWidget;
     auto *column = new QVBoxLayout(glance);
@@ -181,7 +186,7 @@ QWidget *InsightsPage::buildGlance()
     details->setPadding(0, 0);
     details->setLook({ Theme::accent(), Qt::transparent, Qt::transparent, 1, 4 });
     details->setCursor(Qt::PointingHandCursor);
-    connect(details, &QAbstractButton::clicked, this, &InsightsPage::openDetails);
+    connect(details, &QAbstractButton::clicked, this, &InsightsPanel::openDetails);
     heading->addWidget(details, 0, Qt::AlignTop);
     column->addLayout(heading);
 
@@ -198,7 +203,7 @@ QWidget *InsightsPage::buildGlance()
     return glance;
 }
 
-QWidget *InsightsPage::chartHeading(const QString &title, QLabel *&subtitle)
+QWidget *InsightsPanel::chartHeading(const QString &title, QLabel *&subtitle)
 {
     auto *heading = new QWidget;
     auto *row = new QHBoxLayout(heading);
@@ -213,12 +218,12 @@ QWidget *InsightsPage::chartHeading(const QString &title, QLabel *&subtitle)
     auto *button = new InsightSymbolButton(
         QStringLiteral("chevron.right"), 8, 10, Theme::withAlpha(Theme::ink(), 0.035));
     button->setAccessibleName(InsightTexts::headingButtonLabel(title));
-    connect(button, &QAbstractButton::clicked, this, &InsightsPage::openDetails);
+    connect(button, &QAbstractButton::clicked, this, &InsightsPanel::openDetails);
     row->addWidget(button, 0, Qt::AlignTop);
     return heading;
 }
 
-QScrollArea *InsightsPage::chartScroller(QHBoxLayout *&row)
+QScrollArea *InsightsPanel::chartScroller(QHBoxLayout *&row)
 {
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
@@ -242,7 +247,7 @@ QScrollArea *InsightsPage::chartScroller(QHBoxLayout *&row)
     return scroll;
 }
 
-QWidget *InsightsPage::buildTaskChart()
+QWidget *InsightsPanel::buildTaskChart()
 {
     auto *chart = new QWidget;
     auto *column = new QVBoxLayout(chart);
@@ -254,7 +259,7 @@ QWidget *InsightsPage::buildTaskChart()
     return chart;
 }
 
-QWidget *InsightsPage::buildWellbeingChart()
+QWidget *InsightsPanel::buildWellbeingChart()
 {
     auto *chart = new QWidget;
     auto *column = new QVBoxLayout(chart);
@@ -267,7 +272,7 @@ QWidget *InsightsPage::buildWellbeingChart()
     return chart;
 }
 
-QWidget *InsightsPage::buildTopInsights()
+QWidget *InsightsPanel::buildTopInsights()
 {
     auto *card = new QWidget;
     auto *column = new QVBoxLayout(card);
@@ -278,13 +283,13 @@ QWidget *InsightsPage::buildTopInsights()
     const auto rows = InsightTexts::topInsights({}, {}, m_state.period, 0);
     for (size_t i = 0; i < 4; ++i) {
         m_insightRows[i] = new InsightRowButton(rows[i].symbol, colors[i]);
-        connect(m_insightRows[i], &QAbstractButton::clicked, this, &InsightsPage::openDetails);
+        connect(m_insightRows[i], &QAbstractButton::clicked, this, &InsightsPanel::openDetails);
         column->addWidget(m_insightRows[i]);
     }
     return card;
 }
 
-QWidget *InsightsPage::buildInspiration()
+QWidget *InsightsPanel::buildInspiration()
 {
     auto *card = new QWidget;
     auto *column = new QVBoxLayout(card);
@@ -323,7 +328,7 @@ QWidget *InsightsPage::buildInspiration()
     return card;
 }
 
-void InsightsPage::showQuote(int index)
+void InsightsPanel::showQuote(int index)
 {
     m_state.inspiration = index;
     m_quote->setQuote(InsightTexts::quotes()[size_t(index)]);
@@ -333,7 +338,7 @@ void InsightsPage::showQuote(int index)
     }
 }
 
-void InsightsPage::setPeriod(int period)
+void InsightsPanel::setPeriod(int period)
 {
     if (period == m_state.period)
         return;
@@ -341,7 +346,7 @@ void InsightsPage::setPeriod(int period)
     refresh();
 }
 
-void InsightsPage::openDetails()
+void InsightsPanel::openDetails()
 {
     m_state.details = true;
     if (m_sheet)
@@ -354,18 +359,18 @@ void InsightsPage::openDetails()
     m_sheets.present(m_sheet);
 }
 
-void InsightsPage::shown()
+void InsightsPanel::shown()
 {
     refresh();
 }
 
-void InsightsPage::showEvent(QShowEvent *event)
+void InsightsPanel::showEvent(QShowEvent *event)
 {
     PageView::showEvent(event);
     refresh();
 }
 
-void InsightsPage::refresh()
+void InsightsPanel::refresh()
 {
     // Hidden: nothing to draw, so nothing to compute.
     if (!isVisible())
@@ -379,19 +384,19 @@ void InsightsPage::refresh()
     showWindows(windows);
 }
 
-QString InsightsPage::weekday(Instant date) const
+QString InsightsPanel::weekday(Instant date) const
 {
     return DateText::fromSkeleton(
         date, m_store.calendar(), QLocale().name(), QStringLiteral("EEE"));
 }
 
-QString InsightsPage::abbreviatedDate(Instant date) const
+QString InsightsPanel::abbreviatedDate(Instant date) const
 {
     return DateText::fromSkeleton(
         date, m_store.calendar(), QLocale().name(), QStringLiteral("yMMMd"));
 }
 
-void InsightsPage::showWindows(const InsightWindows::Windows &windows)
+void InsightsPanel::showWindows(const InsightWindows::Windows &windows)
 {
     ++m_updates;
     const int period = m_state.period;
@@ -453,7 +458,7 @@ void InsightsPage::showWindows(const InsightWindows::Windows &windows)
         updateSheet(windows);
 }
 
-void InsightsPage::updateSheet(const InsightWindows::Windows &windows)
+void InsightsPanel::updateSheet(const InsightWindows::Windows &windows)
 {
     QStringList dates;
     for (const InsightDay &day : windows.days)

@@ -12,7 +12,7 @@
 #include "insights/details_sheet.h"
 #include "insights/dusk_landscape.h"
 #include "insights/insight_widgets.h"
-#include "insights/insights_page.h"
+#include "insights/insights_panel.h"
 #include "ui/card.h"
 #include "ui/page_context.h"
 #include "mainwindow/main_view.h"
@@ -41,7 +41,7 @@ struct Fixture {
     {
         store.nowValue
             = *Calendar::forTimeZone(QStringLiteral("Europe/Berlin"))->date(2026, 3, 11, 18, 0);
-        page = std::make_unique<InsightsPage>(store, sheets);
+        page = std::make_unique<InsightsPanel>(store, sheets);
         page->resize(1000, 1400);
         page->show();
         QApplication::processEvents();
@@ -70,7 +70,7 @@ struct Fixture {
 
     FakeWindowStore store;
     Sheets sheets;
-    std::unique_ptr<InsightsPage> page;
+    std::unique_ptr<InsightsPanel> page;
 };
 
 DailyPriority priority(Instant day, bool done)
@@ -106,7 +106,7 @@ QAbstractButton *buttonNamed(QWidget *root, const QString &name)
 
 } // namespace
 
-TEST(InsightsPageTest, AnEmptyDocumentShowsEveryCard)
+TEST(InsightsPanelTest, AnEmptyDocumentShowsEveryCard)
 {
     Fixture f;
     EXPECT_EQ(f.all<Card>().size(), 5);
@@ -128,7 +128,7 @@ TEST(InsightsPageTest, AnEmptyDocumentShowsEveryCard)
         QStringLiteral("Same total as the previous 7 days"));
 }
 
-TEST(InsightsPageTest, ThirtyDaysChangesTheLabelBothWindowsAndTheIndicators)
+TEST(InsightsPanelTest, ThirtyDaysChangesTheLabelBothWindowsAndTheIndicators)
 {
     Fixture f;
     // 8 completed in the last 7 days against 5 the week before.
@@ -167,7 +167,7 @@ TEST(InsightsPageTest, ThirtyDaysChangesTheLabelBothWindowsAndTheIndicators)
     EXPECT_EQ(first->accessibleDescription(), QStringLiteral("13 more than the previous 14 days"));
 }
 
-TEST(InsightsPageTest, ComparisonSaysFewerAndSame)
+TEST(InsightsPanelTest, ComparisonSaysFewerAndSame)
 {
     Fixture f;
     QList<DailyPriority> priorities;
@@ -184,7 +184,7 @@ TEST(InsightsPageTest, ComparisonSaysFewerAndSame)
     EXPECT_EQ(first->accessibleDescription(), QStringLiteral("Same total as the previous 7 days"));
 }
 
-TEST(InsightsPageTest, BarsAndTilesFollowEachDay)
+TEST(InsightsPanelTest, BarsAndTilesFollowEachDay)
 {
     Fixture f;
     // Yesterday: 1 of 3 priorities, 6 water; today: 2 of 2 and an hour away.
@@ -220,7 +220,7 @@ TEST(InsightsPageTest, BarsAndTilesFollowEachDay)
         tiles[6]->accessibleName(), QStringLiteral("Mar 11, 2026: 0 water, 1h 0m move, 0m rest"));
 }
 
-TEST(InsightsPageTest, InspirationArrowsAndDotsWrap)
+TEST(InsightsPanelTest, InspirationArrowsAndDotsWrap)
 {
     Fixture f;
     QuotePicture *picture = f.all<QuotePicture>().at(0);
@@ -252,7 +252,7 @@ TEST(InsightsPageTest, InspirationArrowsAndDotsWrap)
     EXPECT_FALSE(third->isChecked());
 }
 
-TEST(InsightsPageTest, DetailsListNewestFirstFromEveryOpener)
+TEST(InsightsPanelTest, DetailsListNewestFirstFromEveryOpener)
 {
     Fixture f;
     const Instant today = f.at(3, 11, 9);
@@ -305,7 +305,7 @@ TEST(InsightsPageTest, DetailsListNewestFirstFromEveryOpener)
     }
 }
 
-TEST(InsightsPageTest, AtRestAndHiddenThePageComputesNothing)
+TEST(InsightsPanelTest, AtRestAndHiddenThePageComputesNothing)
 {
     Fixture f;
     const int computed = f.page->windows().computations();
@@ -326,7 +326,7 @@ TEST(InsightsPageTest, AtRestAndHiddenThePageComputesNothing)
     EXPECT_EQ(f.page->windows().computations(), computed + 1);
 }
 
-TEST(InsightsPageTest, ReturningToThePageStartsAtSevenDays)
+TEST(InsightsPanelTest, ReturningToThePageStartsAtSevenDays)
 {
     FakeWindowStore store("Europe/Berlin");
     MainView view(store, store.services);
@@ -334,7 +334,7 @@ TEST(InsightsPageTest, ReturningToThePageStartsAtSevenDays)
     view.show();
     store.setPage(Page::insights);
     QApplication::processEvents();
-    auto *page = qobject_cast<InsightsPage *>(view.currentPage());
+    auto *page = qobject_cast<InsightsPanel *>(view.currentPage());
     ASSERT_NE(page, nullptr);
     page->periodButton()->menu()->actions().at(2)->trigger();
     EXPECT_EQ(page->state().period, 30);
@@ -342,7 +342,7 @@ TEST(InsightsPageTest, ReturningToThePageStartsAtSevenDays)
     QApplication::processEvents();
     store.setPage(Page::insights);
     QApplication::processEvents();
-    page = qobject_cast<InsightsPage *>(view.currentPage());
+    page = qobject_cast<InsightsPanel *>(view.currentPage());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->state().period, 7);
     EXPECT_EQ(page->periodButton()->text(), QStringLiteral("Last 7 days"));
@@ -358,4 +358,25 @@ TEST(DuskLandscapeTest, RidgesReachTheBottomCorners)
     EXPECT_EQ(QPointF(path.elementAt(2)), QPointF(100, 45));
     EXPECT_EQ(QPointF(path.elementAt(3)), QPointF(200, 135));
     EXPECT_EQ(QPointF(path.elementAt(4)), QPointF(200, 180));
+}
+
+TEST(InsightsPanelTest, ChoosingThePeriodOnShowKeepsItsCheckMark)
+{
+    Fixture f;
+    const QList<QAction *> items = f.page->periodButton()->menu()->actions();
+    auto checked = [&] {
+        QList<int> periods;
+        for (QAction *item : items)
+            if (item->isChecked())
+                periods.append(item->data().toInt());
+        return periods;
+    };
+    EXPECT_EQ(checked(), QList<int> { 7 });
+    f.choosePeriod(0); // the one already shown: nothing changes
+    EXPECT_EQ(f.page->state().period, 7);
+    EXPECT_EQ(checked(), QList<int> { 7 });
+    f.choosePeriod(2);
+    EXPECT_EQ(checked(), QList<int> { 30 });
+    f.choosePeriod(2);
+    EXPECT_EQ(checked(), QList<int> { 30 });
 }

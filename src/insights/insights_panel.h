@@ -39,12 +39,12 @@ struct InsightsState {
 // per-day details in a sheet. Read-only. Its windows come from a cache that the document,
 // the period, the day and the zone invalidate, so a second with nothing changed costs a
 // look-up; while hidden it does nothing.
-class InsightsPage : public PageView
+class InsightsPanel : public PageView
 {
     Q_OBJECT
 public:
-    InsightsPage(WindowStore &store, SheetPresenter &sheets, QWidget *parent = nullptr);
-    ~InsightsPage() override;
+    InsightsPanel(WindowStore &store, SheetPresenter &sheets, QWidget *parent = nullptr);
+    ~InsightsPanel() override;
 
     void refresh() override;
 
