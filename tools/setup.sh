@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config mold
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libqt6svg6
   libicu-dev libxss-dev libx11-dev libxfixes-dev libxext-dev libgl-dev libssl-dev libqt6opengl6-dev libsecret-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev libical-dev libecal2.0-dev

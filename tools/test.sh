@@ -3,7 +3,8 @@
 # with gcc (warnings are errors), once as a clang build with AddressSanitizer,
 # UndefinedBehaviorSanitizer and libFuzzer's instrumentation, which also serves the fuzz
 # targets; the tests that need a real X server (label x11) run under one Xvfb per build.
-# Last, the formatting check. Each stage prints its wall and CPU time, and a table of
+# The first build is also installed, packaged and run against the session bus; last, the
+# fuzzing and the formatting check. Each stage prints its wall and CPU time, and a table of
 # them closes the run.
 #   KELVO_TEST_JOBS=N   parallel jobs (default: the cores this process may use)
 set -euo pipefail
@@ -96,6 +97,8 @@ suite() {
 # the sanitizer build, for its reports.
 suite "gcc -Werror" build -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DKELVO_WERROR=ON
+stage "install, menu entry, metainfo, package" tools/check_install.sh build
+stage "session bus: none, lost, calendar folder" tools/check_session_bus.sh build
 CC=clang CXX=clang++ suite "clang ASan+UBSan" build-asan -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DKELVO_FUZZ=ON -DKELVO_BENCH=OFF \
   -DKELVO_TOOLS=OFF
