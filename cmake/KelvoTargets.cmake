@@ -2,8 +2,8 @@
 # a file needs no CMake edit. Test folders mirror source folders.
 
 function(kelvo_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
-                                           -Wnon-virtual-dtor -Wcast-qual)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
+                                           -Wcast-qual $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
   if(KELVO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -14,8 +14,9 @@ if(KELVO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# In a batched (unity) build a file that includes X11's headers is compiled on its own:
-# their macros (None, Bool, Status, ...) would break the files after it.
+# In a batched (unity) build a file that includes X11's or GLib's headers is compiled on
+# its own: X11's macros (None, Bool, Status, ...) and the global names of the GLib stack
+# (JsonReader, ...) would clash with the files beside it.
 function(kelvo_unity_rules target)
   if(NOT KELVO_UNITY)
     return()
@@ -23,8 +24,10 @@ function(kelvo_unity_rules target)
   get_target_property(sources ${target} SOURCES)
   foreach(source IN LISTS sources)
     if(source MATCHES "\\.cpp$" AND EXISTS "${source}")
-      file(STRINGS "${source}" x11 REGEX "#include <X11/" LIMIT_COUNT 1)
-      if(x11)
+      file(STRINGS "${source}" clash
+           REGEX "#include [<\"](X11/|glib|gio/|libecal/|libsecret/|platform/eds/|platform/gbus/)"
+           LIMIT_COUNT 1)
+      if(clash)
         set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
       endif()
     endif()
