@@ -307,7 +307,7 @@ SavedState fullyPopulated()
     r.enabled = false;
     r.nextFire = Instant { -123.456 };
     r.emotion = Emotion::annoyed;
-    r.scheduleKind.emplace(u"weekly"_s); // gcc 12 misreads the move-assignment as uninitialised
+    r.scheduleKind = u"weekly"_s;
     r.hour = 9;
     r.minute = 5;
     r.weekdays = QList<qint64> { 6, 2, 2, 0 };
