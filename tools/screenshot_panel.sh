@@ -3,6 +3,8 @@
 # xcompmgr compositor (for the panel's translucency) over a picture, Kelvo started with
 # a document whose reminder is due, the whole screen captured once the panel is in.
 # Usage: tools/screenshot_panel.sh [output.png] [path to kelvo]
+# KELVO_COMPOSITOR=0 leaves the compositor out (the panel is then cut to its shape) and
+# also captures the panel half-way through its slide-in, as "<output>-sliding.png".
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-$root/build/panel-visit.png}")
@@ -51,8 +53,10 @@ Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 export DISPLAY=$display
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xcompmgr -n >/dev/null 2>&1 &
-pids+=($!)
+if [ "${KELVO_COMPOSITOR:-1}" != 0 ]; then
+  xcompmgr -n >/dev/null 2>&1 &
+  pids+=($!)
+fi
 # A picture under the windows, so the panel's transparent parts show what they cover.
 convert -size 1920x1080 gradient:'#7d97b8-#e9cfa6' "$scratch/wallpaper.png"
 display -geometry 1920x1080+0+0 -borderwidth 0 "$scratch/wallpaper.png" >/dev/null 2>&1 &
@@ -63,6 +67,10 @@ pids+=($!)
 pids+=($!)
 "$root/tools/x11_window.py" wait-mapped "Kelvo notch companion" 15 >/dev/null \
   || { echo "The panel never appeared:" >&2; cat "$scratch/kelvo.log" >&2; exit 1; }
+if [ "${KELVO_COMPOSITOR:-1}" = 0 ]; then
+  sleep 0.15
+  import -window root "${out%.png}-sliding.png"
+fi
 sleep 2 # the slide-in takes 0.48 s; let the companion settle
 import -window root "$out"
 echo "Saved $out"

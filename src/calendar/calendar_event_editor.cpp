@@ -46,7 +46,7 @@ QLabel *orangeText(const QString &text)
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
     label->setFont(Theme::callout());
-    Theme::setForeground(label, Theme::orange());
+    Theme::setForeground(label, Theme::warningText());
     return label;
 }
 } // namespace

@@ -25,6 +25,7 @@
 #include "model/date_text.h"
 #include "journal/daily_priority_editor.h"
 #include "ui/card.h"
+#include "ui/elided_line.h"
 #include "ui/labels.h"
 #include "ui/shape_button.h"
 #include "ui/symbols.h"
@@ -178,7 +179,7 @@ CalendarPanel::CalendarPanel(WindowStore &store, CalendarCompanion &engine, QWid
     statusRow->addWidget(m_refresh);
     statusRow->addWidget(m_manage);
     layout->addLayout(statusRow);
-    m_error = textLabel({}, Theme::caption(), Theme::orange());
+    m_error = textLabel({}, Theme::caption(), Theme::warningText());
     layout->addWidget(m_error);
     layout->addStretch();
 
@@ -399,14 +400,14 @@ void CalendarPanel::rebuildTasks()
         const QUuid id = task.id;
         connect(check, &QPushButton::clicked, this,
             [this, id] { m_store.togglePriorityCompletion(id); });
-        auto *title
-            = textLabel(task.title, Theme::font(15), done ? Theme::secondary() : Theme::ink());
-        title->setWordWrap(false);
-        title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        QFont font = title->font();
+        // A long title ends in "…" at the row's width; the tooltip holds all of it.
+        auto *title = new ElidedLine;
+        QFont font = Theme::font(15);
         font.setStrikeOut(done);
         title->setFont(font);
-        title->setToolTip(task.title);
+        title->setColor(done ? Theme::secondary() : Theme::ink());
+        title->setText(task.title);
+        title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         // The dots stand upright; the editor opens with every task of the day.
         auto *edit = new QPushButton;
         edit->setFlat(true);
@@ -503,7 +504,7 @@ void CalendarPanel::openManage()
     buttonRow->addWidget(button);
     buttonRow->addStretch();
     connectionLayout->addLayout(buttonRow);
-    auto *error = textLabel({}, Theme::callout(), Theme::orange());
+    auto *error = textLabel({}, Theme::callout(), Theme::warningText());
     connectionLayout->addWidget(error);
     layout->addWidget(new Card(connection));
 

@@ -309,11 +309,14 @@ void CharacterDashboard::refresh()
 
     for (ShapeButton *chip : std::as_const(m_chips)) {
         const bool chosen = chip->text() == m_ui.filter;
-        // The store publishes every second: restyle only a chip whose state changed.
-        if (chip->isChecked() == chosen && chip->property("styled").toBool())
-            continue;
-        chip->setProperty("styled", true);
+        // A click toggles the chip before this runs, so its checked state cannot tell
+        // whether the look is current: remember what the look was drawn for.
         chip->setChecked(chosen);
+        // The store publishes every second: restyle only a chip whose state changed.
+        const QVariant styledChosen = chip->property("styledChosen");
+        if (styledChosen.isValid() && styledChosen.toBool() == chosen)
+            continue;
+        chip->setProperty("styledChosen", chosen);
         chip->setFont(Theme::font(13, chosen ? QFont::DemiBold : QFont::Medium));
         chip->setLook({ chosen ? Theme::accent() : Theme::ink(),
             chosen ? Theme::softGreen() : Theme::surface(), Qt::transparent, 1, -1 });

@@ -146,6 +146,17 @@ public:
         update();
     }
 
+    // Without translucency the panel is cut to the bubble's outline and every clear
+    // pixel inside the cut shows black: the shadow is dropped and the cut is filled with
+    // the bubble's colour, so its anti-aliased edge blends into that, not into black.
+    void setOpaqueBehind(bool opaque)
+    {
+        if (opaque == m_opaqueBehind)
+            return;
+        m_opaqueBehind = opaque;
+        update();
+    }
+
     void setBubbleRect(const QRect &rect)
     {
         if (rect == m_bubble)
@@ -160,6 +171,12 @@ protected:
     {
         if (m_bubble.isEmpty())
             return;
+        if (m_opaqueBehind) {
+            QPainter painter(this);
+            painter.setClipRegion(PanelShape::region({}, QRectF(m_bubble)));
+            painter.fillRect(m_bubble, SoftReminderBubble::fillColour());
+            return;
+        }
         const qreal ratio = devicePixelRatioF();
         if (m_shadow.isNull()) {
             QImage shape((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -183,6 +200,7 @@ private:
     QRect m_bubble;
     QImage m_shadow;
     double m_opacity = 1;
+    bool m_opaqueBehind = false;
 };
 
 CompanionView::CompanionView(Store &store, NotchLayout &layout, const ReduceMotion &reduceMotion,
@@ -300,11 +318,22 @@ void CompanionView::refresh()
     m_bubbleHolder->setGeometry(QRectF(width - kShadowMargin, top - kShadowMargin,
         bubbleWidth + 2 * kShadowMargin, bubbleHeight + 2 * kShadowMargin)
                                     .toRect());
-    const double opacity = std::clamp(reveal, 0.0, 1.0);
+    // Faded over an opaque window the bubble would go through dark grey: without
+    // translucency it shows whole at once.
+    const double opacity = m_translucent ? std::clamp(reveal, 0.0, 1.0) : 1.0;
     static_cast<BubbleHolder *>(m_bubbleHolder)->setOpacity(opacity);
     m_bubble->setOpacity(opacity);
     m_bubbleHolder->show();
     m_bubbleHolder->raise();
+}
+
+void CompanionView::setTranslucent(bool translucent)
+{
+    if (translucent == m_translucent)
+        return;
+    m_translucent = translucent;
+    static_cast<BubbleHolder *>(m_bubbleHolder)->setOpaqueBehind(!translucent);
+    refresh();
 }
 
 void CompanionView::updateShape()

@@ -63,6 +63,11 @@ public:
 
     void refresh();
 
+    // Whether clear pixels show what is behind the panel (a compositor runs). Without,
+    // the bubble does not fade and its edge blends into its own colour.
+    void setTranslucent(bool translucent);
+    bool translucent() const { return m_translucent; }
+
     // What the view draws once revealed (the stage and the bubble), in view coordinates.
     QRegion drawnShape() const { return m_shape; }
 
@@ -85,4 +90,5 @@ private:
     QWidget *m_bubbleHolder;
     SoftReminderBubble *m_bubble;
     QRegion m_shape;
+    bool m_translucent = true;
 };

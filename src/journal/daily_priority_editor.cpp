@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -257,6 +258,12 @@ void DailyPriorityEditor::refreshRow(int slot)
         row.title->setText(task.title);
     if (row.detail->text() != task.detail)
         row.detail->setText(task.detail);
+    // setText leaves the caret at the end, so a long title would show only its end: a
+    // field the user is not typing in shows the start.
+    if (!focused && row.title->cursorPosition() != 0)
+        row.title->setCursorPosition(0);
+    if (!row.detail->hasFocus() && row.detail->cursorPosition() != 0)
+        row.detail->setCursorPosition(0);
     row.detailArea->setVisible(m_draft.details.contains(task.id));
     row.setTime->setChecked(task.plannedTime.has_value());
     row.time->setVisible(task.plannedTime.has_value());
@@ -317,8 +324,11 @@ void DailyPriorityEditor::setNow(Instant now)
 
 void DailyPriorityEditor::focusSlot(int slot)
 {
-    if (QLineEdit *field = titleField(slot))
+    if (QLineEdit *field = titleField(slot)) {
         field->setFocus(Qt::OtherFocusReason);
+        // The caret starts at the beginning, so a long title shows its start.
+        field->setCursorPosition(0);
+    }
 }
 
 bool DailyPriorityEditor::eventFilter(QObject *watched, QEvent *event)
@@ -328,6 +338,22 @@ bool DailyPriorityEditor::eventFilter(QObject *watched, QEvent *event)
         for (int slot = 0; slot < m_rows.size(); ++slot)
             if (m_rows.at(slot).title == watched)
                 refreshRow(slot);
+    // Reached by Tab (and by the dialog's first focus, which it sends as Tab) the field
+    // selects its whole text with the caret at the end, which scrolls a long title to its
+    // end: keep the selection, caret at the start, once the field has made it.
+    if (event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        auto *field = qobject_cast<QLineEdit *>(watched);
+        if (field && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
+            QMetaObject::invokeMethod(
+                field,
+                [field] {
+                    const int length = int(field->text().size());
+                    if (length > 0 && field->selectedText() == field->text())
+                        field->setSelection(length, -length);
+                },
+                Qt::QueuedConnection);
+    }
     return QDialog::eventFilter(watched, event);
 }
 

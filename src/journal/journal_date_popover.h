@@ -5,7 +5,9 @@
 class QCalendarWidget;
 
 // The popover under the date button: a month calendar titled "Journal date" with no
-// range. Choosing a day reports it; clicking elsewhere closes it.
+// range, drawn like the Calendar page's month. Choosing a day reports it; a click
+// elsewhere or Escape closes it. A frameless tool window rather than a popup, so that it
+// is part of the accessibility tree while it shows.
 class JournalDatePopover : public QFrame
 {
     Q_OBJECT
@@ -22,8 +24,13 @@ signals:
     void closed();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
+    bool holds(const QWidget *widget) const;
+
     QCalendarWidget *m_calendar;
+    QWidget *m_anchor = nullptr;
 };

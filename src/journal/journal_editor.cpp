@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -69,6 +70,14 @@ void JournalEditor::showText(const QString &text)
     cursor.setPosition(int(head));
     cursor.setPosition(int(shown.size() - tail), QTextCursor::KeepAnchor);
     cursor.insertText(text.mid(head, text.size() - tail - head));
+    if (head == 0 && tail == 0) {
+        // A different text altogether (another day's entry): show it from its start,
+        // not scrolled to wherever its end happens to land.
+        cursor.movePosition(QTextCursor::Start);
+        setTextCursor(cursor);
+        verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+        return;
+    }
     setTextCursor(cursor);
 }
 

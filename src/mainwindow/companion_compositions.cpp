@@ -87,6 +87,7 @@ QString ProgressCardCompanion::artDescription()
 namespace
 {
 constexpr qreal kProgressNoteMin = 162;
+constexpr qreal kProgressArtHeight = 147;
 constexpr qreal kProgressRow = 162 + 204 - 12;
 // The picture's leading 40 px are empty: a wider note may overlap that far, no further.
 constexpr qreal kProgressNoteMax = kProgressRow - 204 + 40;
@@ -101,19 +102,22 @@ void ProgressCardCompanion::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // A row (the note, picture 204 × 172 overlapping it) 354 wide, centred in 360 and
-    // bottom-aligned in 180. The note is 162 wide, wider when a line would otherwise
-    // break, so it keeps its three lines.
+    // A row (the note, picture 204 × 147 overlapping it) 354 wide, centred in 360 and
+    // bottom-aligned in 180. The picture ends at the forearms and stands on the bottom
+    // edge, one pixel above the card's top border, so the arms rest on the card itself.
+    // The note is 162 wide, wider when a line would otherwise break, so it keeps its
+    // three lines.
     const QString text = noteText();
     const qreal noteW = noteWidth();
     const qreal noteH = DashboardArt::noteHeight(text, noteW);
-    const qreal rowH = std::max<qreal>(noteH, 172);
+    const qreal rowH = std::max<qreal>(noteH, kProgressArtHeight);
     const qreal left = (width() - kProgressRow) / 2;
     const qreal top = height() - rowH;
-    const QRectF art(left + kProgressRow - 204, top + (rowH - 172) / 2, 204, 172);
+    const QRectF art(
+        left + kProgressRow - 204, height() - 1 - kProgressArtHeight, 204, kProgressArtHeight);
     DashboardArt::drawArt(painter, art, QString::fromLatin1(DashboardArt::kLeaning));
-    DashboardArt::drawAccentMarks(
-        painter, QPointF(art.right() - 6 - 2, art.center().y() - 22.5 - 16));
+    // Beside the head, as far down as before the picture lost its own card.
+    DashboardArt::drawAccentMarks(painter, QPointF(art.right() - 6 - 2, art.top() + 47.5));
     drawRotatedNote(
         painter, QPointF(left + noteW / 2, top + rowH / 2 - 14), noteW, noteH, -5, text);
 }
@@ -156,15 +160,16 @@ void CompanionInspiration::paintEvent(QPaintEvent *)
     gradient.setColorAt(1, QColor::fromRgbF(0.98f, 0.96f, 0.88f));
     painter.fillRect(rect(), gradient);
 
-    // The picture sits 10 px in from the trailing edge so that the rounded corner does not
-    // cut the elbow.
-    const QRectF art(width() - 125 - 10, height() - 164, 125, 164);
+    // The picture holds the raised arm's elbow whole; it sits 10 px in from the trailing
+    // edge so that the rounded corner does not cut it either.
+    const QRectF art(width() - 140 - 10, height() - 164, 140, 164);
     DashboardArt::drawArt(painter, art, QString::fromLatin1(DashboardArt::kApproving));
     const QPointF marks = art.topLeft() + QPointF(12, 12);
     DashboardArt::drawAccentMarks(painter, marks);
 
-    // Quote column: inset 18, ending 8 px before the accent marks so they never touch it.
-    const QRectF column(18, 18, std::max<qreal>(40, marks.x() - 8 - 18), height() - 36);
+    // Quote column: inset 18, ending 20 px before the accent marks so they stand clear of
+    // the text.
+    const QRectF column(18, 18, std::max<qreal>(40, marks.x() - 20 - 18), height() - 36);
     qreal y = column.top();
     const int quoteMark = 21;
     painter.drawPixmap(QRect(int(column.left()), int(y), quoteMark, quoteMark),

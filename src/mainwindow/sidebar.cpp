@@ -81,7 +81,7 @@ void SidebarRow::paintEvent(QPaintEvent *)
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 14, 14);
     }
-    const QColor fg = selected ? Theme::accent() : Theme::withAlpha(Theme::ink(), 0.7);
+    const QColor fg = selected ? Theme::accent() : Theme::secondary();
     // Symbol 21 px centred in 27, 15 px from the leading edge; title 16 px after it.
     const int symbol = 21;
     painter.drawPixmap(QRect(15 + 3, (height() - symbol) / 2, symbol, symbol),

@@ -462,8 +462,11 @@ void TodayPage::refreshInspiration()
     const auto sentences = TodayRules::inspirations();
     const int index = std::clamp(m_ui.inspirationIndex, 0, int(sentences.size()) - 1);
     m_quote->setQuote(sentences[index]);
+    // The current dot is filled, the others are rings: told apart by shape, not only by
+    // a shade too faint to see.
     for (int i = 0; i < m_dots.size(); ++i)
-        m_dots[i]->setLook(
-            { Theme::ink(), i == index ? Theme::accent() : Theme::withAlpha(Theme::ink(), 0.15),
-                Qt::transparent, 1, -1 });
+        m_dots[i]->setLook(i == index
+                ? ShapeButton::Look { Theme::ink(), Theme::accent(), Qt::transparent, 1, -1 }
+                : ShapeButton::Look {
+                    Theme::ink(), Qt::transparent, Theme::inactiveControl(), 1.5, -1 });
 }

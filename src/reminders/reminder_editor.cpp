@@ -376,8 +376,8 @@ QWidget *ReminderEditor::buildDays()
     }
     row->addStretch(1);
     days->addLayout(row);
-    m_daysWarning
-        = Ui::label(QStringLiteral("Choose at least one day."), Theme::caption(), Theme::orange());
+    m_daysWarning = Ui::label(
+        QStringLiteral("Choose at least one day."), Theme::caption(), Theme::warningText());
     days->addWidget(m_daysWarning);
     return wrap(days);
 }

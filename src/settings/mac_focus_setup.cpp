@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QUrl>
@@ -24,9 +25,12 @@ QString local(const char *text)
 
 } // namespace
 
-MacFocusSetup::MacFocusSetup(MacFocus &connection, QWidget *parent)
+MacFocusSetup::MacFocusSetup(MacFocus &connection, OpenUrl openUrl, QString folder, QWidget *parent)
     : QWidget(parent)
     , m_connection(connection)
+    , m_openUrl(openUrl ? std::move(openUrl)
+                        : OpenUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); }))
+    , m_folder(folder.isEmpty() ? ShortcutSamples::folder() : std::move(folder))
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -57,8 +61,21 @@ MacFocusSetup::MacFocusSetup(MacFocus &connection, QWidget *parent)
              "runs the Off shortcut. This controls Do Not Disturb; avoid starting a session if you "
              "want to keep another Focus active." })
         steps->addWidget(Ui::label(local(line), Theme::caption(), Theme::ink(), true));
+    // Read-only and selectable, so the path can be copied into a file manager or a
+    // terminal; a long path scrolls inside the field instead of widening the page.
+    m_folderField = new QLineEdit(m_folder);
+    m_folderField->setReadOnly(true);
+    m_folderField->setFont(Theme::caption());
+    m_folderField->setAccessibleName(QStringLiteral("Shortcuts folder"));
+    m_folderField->setToolTip(m_folder);
+    m_folderField->setCursorPosition(0);
+    steps->addWidget(m_folderField);
     m_open = new QPushButton(local("Open Apple Shortcuts"));
     steps->addWidget(m_open, 0, Qt::AlignLeft);
+    m_openProblem = Ui::label(QString(), Theme::caption(), Theme::warningText(), true);
+    m_openProblem->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_openProblem->setVisible(false);
+    steps->addWidget(m_openProblem);
     m_steps->setVisible(false);
     column->addWidget(m_steps);
 
@@ -77,12 +94,25 @@ MacFocusSetup::MacFocusSetup(MacFocus &connection, QWidget *parent)
         m_disclosure->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
         m_steps->setVisible(open);
     });
-    connect(m_open, &QPushButton::clicked, this, [] {
-        const QString folder = ShortcutSamples::folder();
-        if (ShortcutSamples::prepare(folder))
-            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    connect(m_open, &QPushButton::clicked, this, &MacFocusSetup::openFolder);
+    connect(m_check, &QPushButton::clicked, &m_connection, [this] {
+        // The result is often the same sentence as before: show that a check ran.
+        Ui::setText(m_status, QStringLiteral("Checking the connection…"));
+        m_connection.check();
     });
-    connect(m_check, &QPushButton::clicked, &m_connection, [this] { m_connection.check(); });
     connect(&m_connection, &MacFocus::statusChanged, m_status,
         [this] { Ui::setText(m_status, m_connection.status()); });
+}
+
+void MacFocusSetup::openFolder()
+{
+    QString problem;
+    if (!ShortcutSamples::prepare(m_folder))
+        problem = QStringLiteral("Kelvo couldn’t create the shortcuts folder. Check that your "
+                                 "home folder can be written to.");
+    else if (!m_openUrl(QUrl::fromLocalFile(m_folder)))
+        problem = QStringLiteral("No file manager could open the folder. Copy its path above "
+                                 "and open it yourself.");
+    Ui::setText(m_openProblem, problem);
+    m_openProblem->setVisible(!problem.isEmpty());
 }

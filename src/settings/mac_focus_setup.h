@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QUrl>
 #include <QWidget>
+
+#include <functional>
 
 class MacFocus;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QToolButton;
 class SettingsSection;
@@ -11,21 +15,35 @@ class SettingsSection;
 // The Settings block that connects the Focus bridge to Do Not Disturb: the bridge's
 // status, the one-time steps to put the two shortcuts in place, a button that opens the
 // shortcuts folder and one that checks the connection. Keeps no state of its own apart
-// from whether the steps are shown; showing it runs nothing.
+// from whether the steps are shown; showing it runs nothing. The folder's path stays in
+// view, a check says so while it runs, and a folder nothing can open says what to do.
 class MacFocusSetup : public QWidget
 {
     Q_OBJECT
 public:
-    explicit MacFocusSetup(MacFocus &connection, QWidget *parent = nullptr);
+    using OpenUrl = std::function<bool(const QUrl &)>;
+
+    // `openUrl` opens the folder (none: the desktop's handler); `folder` is the shortcuts
+    // folder the runner serves.
+    explicit MacFocusSetup(
+        MacFocus &connection, OpenUrl openUrl = {}, QString folder = {}, QWidget *parent = nullptr);
 
     QLabel *statusLabel() const { return m_status; }
     QToolButton *disclosure() const { return m_disclosure; }
     QWidget *steps() const { return m_steps; }
     QPushButton *openButton() const { return m_open; }
     QPushButton *checkButton() const { return m_check; }
+    QLineEdit *folderField() const { return m_folderField; }
+    QLabel *openProblem() const { return m_openProblem; }
 
 private:
+    void openFolder();
+
     MacFocus &m_connection;
+    OpenUrl m_openUrl;
+    QString m_folder;
+    QLineEdit *m_folderField = nullptr;
+    QLabel *m_openProblem = nullptr;
     SettingsSection *m_section = nullptr;
     QLabel *m_status = nullptr;
     QToolButton *m_disclosure = nullptr;

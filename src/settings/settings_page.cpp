@@ -92,7 +92,7 @@ SettingsPage::SettingsPage(WindowStore &store, ViewState &ui, Services services,
         page->addWidget(
             new UpdatesSettings(*m_services.updates, m_services.downloads, m_services.openUrl));
     if (m_services.focus)
-        page->addWidget(new MacFocusSetup(*m_services.focus));
+        page->addWidget(new MacFocusSetup(*m_services.focus, m_services.openUrl));
     page->addWidget(everydaySection());
     page->addWidget(voiceSection());
     page->addWidget(quietSection());

@@ -51,7 +51,7 @@ SuperpowerPortrait::SuperpowerPortrait(const SuperpowerDefinition &definition, b
     setAccessibleName(Rules::portraitAccessibleName(characterName, definition.title));
 
     const Rules::Caption caption = Rules::caption(definition.cue);
-    const QColor color = caption.warning ? Theme::orange() : Theme::accent();
+    const QColor color = caption.warning ? Theme::warningText() : Theme::accent();
     auto *captionRow = new QHBoxLayout;
     captionRow->setSpacing(5);
     m_symbol = new SymbolView(definition.symbol, 12, color, QSize(14, 14));

@@ -89,7 +89,8 @@ QColor cyan()
 }
 QColor gray()
 {
-    return rgb(0.557, 0.557, 0.576);
+    // Darker than the platform's gray so a gray label or chip reads at 4.5:1.
+    return rgb(0.39, 0.39, 0.403);
 }
 QColor brown()
 {
@@ -97,7 +98,8 @@ QColor brown()
 }
 QColor red()
 {
-    return rgb(1.0, 0.231, 0.188);
+    // Darker than the platform's red: it labels destructive buttons and errors as text.
+    return rgb(0.8, 0.185, 0.15);
 }
 QColor yellow()
 {
@@ -106,7 +108,17 @@ QColor yellow()
 
 QColor secondary()
 {
-    return withAlpha(ink(), 0.62);
+    return withAlpha(ink(), 0.76);
+}
+
+QColor warningText()
+{
+    return rgb(0.6, 0.35, 0.0);
+}
+
+QColor inactiveControl()
+{
+    return withAlpha(ink(), 0.6);
 }
 
 QColor withAlpha(QColor color, double opacity)
@@ -115,20 +127,28 @@ QColor withAlpha(QColor color, double opacity)
     return color;
 }
 
-// Built once: every font of every widget shares the one list.
+// Built once: every font of every widget shares the one list. The colour emoji font comes
+// right after the text families, so a ZWJ sequence, a skin tone or the emoji presentation
+// selector is shaped by the one font that draws it as one colour glyph, instead of each
+// code point falling back on its own (two glyphs, a square, a black heart).
 QStringList systemFamilies()
 {
     static const QStringList families
-        = QStringList { QStringLiteral("Noto Sans") } + indicFallbacks();
+        = QStringList { QStringLiteral("Noto Sans"), emojiFamily() } + indicFallbacks();
     return families;
 }
 
 QStringList roundedFamilies()
 {
     static const QStringList families
-        = QStringList { QStringLiteral("Comfortaa"), QStringLiteral("Noto Sans") }
+        = QStringList { QStringLiteral("Comfortaa"), QStringLiteral("Noto Sans"), emojiFamily() }
         + indicFallbacks();
     return families;
+}
+
+QString emojiFamily()
+{
+    return QStringLiteral("Noto Color Emoji");
 }
 
 QFont font(int pixels, QFont::Weight weight, bool rounded)

@@ -34,15 +34,21 @@ QColor brown();
 QColor red();
 QColor yellow();
 
-// Secondary foreground: ink, lighter.
+// Secondary foreground: ink, lighter, still 4.5:1 on every background of the theme.
 QColor secondary();
+// Orange for error and warning text: the platform orange is too light to read as text.
+QColor warningText();
+// The outline of a control in its off state (a page dot, an unchosen option): 3:1.
+QColor inactiveControl();
 
 // `color` at the given opacity (0…1, clamped).
 QColor withAlpha(QColor color, double opacity);
 
-// The font families, with Noto fallbacks for Malayalam, Tamil, Telugu and Devanagari.
+// The font families: the text family, the colour emoji font, then Noto fallbacks for
+// Malayalam, Tamil, Telugu and Devanagari.
 QStringList systemFamilies();
 QStringList roundedFamilies();
+QString emojiFamily();
 
 // System font at `pixels` with `weight`; `rounded` picks the rounded design.
 QFont font(int pixels, QFont::Weight weight = QFont::Normal, bool rounded = false);

@@ -11,8 +11,10 @@
 #include "ui/theme.h"
 #include "platform/clock.h"
 #include "platform/ical/vdir_event_store.h"
+#include "ui/elided_line.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QDialog>
@@ -190,6 +192,25 @@ TEST_F(CalendarPage, TheCheckButtonStampsAndClearsCompletion)
     QTest::mouseClick(edit, Qt::LeftButton);
     ASSERT_TRUE(page.openSheet());
     EXPECT_TRUE(page.openSheet()->isVisible());
+}
+
+TEST_F(CalendarPage, ALongTaskTitleEndsInAnEllipsisInsideItsRow)
+{
+    const QString longTitle = u"Call the insurance about the windscreen claim and ask for the "
+                              "reference number they promised last week 👩‍💻"_s;
+    m_store.state.dailyPriorities = QList<DailyPriority> { DailyPriority {
+        QUuid::createUuid(), longTitle, {}, m_store.clock, std::nullopt, std::nullopt } };
+    CalendarPanel &page = open();
+    page.resize(640, 1200);
+    QApplication::processEvents();
+    ElidedLine *title
+        = findIn<ElidedLine>(&page, [&](ElidedLine *l) { return l->text() == longTitle; });
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(title->shownText().endsWith(u'…'));
+    EXPECT_TRUE(title->shownText().startsWith(u"Call the"_s));
+    EXPECT_LE(title->fontMetrics().horizontalAdvance(title->shownText()), title->width());
+    EXPECT_LE(title->mapTo(&page, QPoint(title->width(), 0)).x(), page.width());
+    EXPECT_EQ(title->toolTip(), longTitle);
 }
 
 TEST_F(CalendarPage, ManageSheetSwitchesWriteTheirKeysAndTheStatusLineFollows)

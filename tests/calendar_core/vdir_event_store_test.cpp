@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -295,6 +296,50 @@ TEST_F(VdirStore, NewEventsKeepHostileTextInsideTheirProperty)
 
     event.calendarId = u"../elsewhere"_s;
     EXPECT_TRUE(store.save(event).has_value()); // only calendars it found
+}
+
+TEST_F(VdirStore, NewEventsAreAsPrivateAsTheCalendarsOwnFiles)
+{
+    constexpr auto kOwner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const struct {
+        const char *folder;
+        std::optional<QFileDevice::Permissions> existing;
+        QFileDevice::Permissions expected;
+    } cases[] = {
+        { "private", kOwner, kOwner },
+        { "shared", kOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther,
+            kOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther },
+        { "empty", std::nullopt, kOwner },
+    };
+    for (const auto &c : cases) {
+        const QString folder = QString::fromLatin1(c.folder);
+        write(folder + u"/displayname"_s, "Cal");
+        if (c.existing) {
+            write(folder + u"/old.ics"_s,
+                calendarText(eventText("old", "SUMMARY:Old\r\nDTSTART:20260313T090000Z\r\n")));
+            QFile(QDir(m_root).filePath(folder + u"/old.ics"_s)).setPermissions(*c.existing);
+        }
+    }
+    VdirEventStore &store = makeStore();
+    store.calendars();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folder);
+        const QString folder = QString::fromLatin1(c.folder);
+        NewStoreEvent event;
+        event.calendarId = folder;
+        event.title = u"Lunch"_s;
+        event.start = local(2026, 3, 13, 12, 0);
+        event.end = local(2026, 3, 13, 13, 0);
+        ASSERT_EQ(store.save(event), std::nullopt);
+        const QStringList created = QDir(m_root + u"/"_s + folder)
+                                        .entryList({ u"*.ics"_s }, QDir::Files)
+                                        .filter(QRegularExpression(u"^(?!old)"_s));
+        ASSERT_EQ(created.size(), 1);
+        const auto mode = QFileInfo(m_root + u"/"_s + folder + u"/"_s + created[0]).permissions()
+            & (kOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                | QFileDevice::WriteOther);
+        EXPECT_EQ(mode, c.expected);
+    }
 }
 
 TEST_F(VdirStore, ChangesInTheFolderAreAnnouncedOnceSettled)

@@ -9,6 +9,7 @@
 #include "support/test_page_services.h"
 #include "tls_test_server.h"
 #include "ui/shape_button.h"
+#include "ui/theme.h"
 #include "ui/view_state.h"
 
 #include <QAccessible>
@@ -135,6 +136,20 @@ TEST_F(CharacterDashboardTest, ChipsFilterTheGrid)
         EXPECT_EQ(shown->reaction().category, "Caring");
     EXPECT_FALSE(dashboard.popularNote()->isVisible());
     EXPECT_EQ(chip("Caring")->accessibleName(), "Caring reactions");
+
+    // Every change of filter, and a click on the chip already chosen, leaves exactly the
+    // chosen chip drawn selected.
+    for (const char *filter : { "Popular", "All", "All", "Caring" }) {
+        QTest::mouseClick(chip(filter), Qt::LeftButton);
+        dashboard.refresh();
+        for (ShapeButton *shown : dashboard.chips()) {
+            SCOPED_TRACE(shown->text().toStdString() + " after " + filter);
+            const bool chosen = shown->text() == filter;
+            EXPECT_EQ(shown->isChecked(), chosen);
+            EXPECT_EQ(shown->look().fill, chosen ? Theme::softGreen() : Theme::surface());
+            EXPECT_EQ(shown->font().weight(), chosen ? QFont::DemiBold : QFont::Medium);
+        }
+    }
 }
 
 TEST_F(CharacterDashboardTest, SelectionStartsFromThePreferencesAndFollowsClicks)

@@ -234,6 +234,50 @@ TEST_F(CompanionViewTest, OffsetsFollowReveal)
     EXPECT_EQ(hidden.pixelColor(shown.left() + 150, shown.top() + 4).alpha(), 0);
 }
 
+TEST_F(CompanionViewTest, WithoutTranslucencyTheBubbleNeitherFadesNorShowsBlackAtItsEdge)
+{
+    m_view->setTranslucent(false);
+    m_store->deliver(waterVisit());
+    m_layout.setReveal(0.3);
+    EXPECT_EQ(m_view->bubble()->opacity(), 1.0);
+
+    // As the X server shows a cut-out window without a compositor: the pixels inside the
+    // cut, their colour taken as it is (a clear pixel shows black).
+    m_layout.setReveal(1);
+    const QImage image = m_view->grab().toImage();
+    const QRegion cut = m_view->drawnShape();
+    const QRect bubble = m_view->bubbleGeometry();
+    const QRegion bubbleCut = cut.subtracted(QRegion(m_view->stageContentGeometry()));
+    ASSERT_TRUE(bubbleCut.boundingRect().intersects(bubble));
+    // The cut's outermost ring of pixels around the bubble.
+    const QRegion inner = cut.intersected(cut.translated(1, 0))
+                              .intersected(cut.translated(-1, 0))
+                              .intersected(cut.translated(0, 1))
+                              .intersected(cut.translated(0, -1));
+    const QRegion edge = bubbleCut.subtracted(inner);
+    ASSERT_FALSE(edge.isEmpty());
+    int dark = 0;
+    int pixels = 0;
+    for (const QRect &rect : edge)
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                if (x >= image.width() || y >= image.height())
+                    continue;
+                const QColor c = QColor::fromRgba(image.pixel(x, y));
+                // Premultiplied, as the server takes it.
+                const double shown = c.alphaF() * c.lightnessF();
+                ++pixels;
+                dark += shown < 0.8 ? 1 : 0;
+            }
+    EXPECT_GT(pixels, 100);
+    EXPECT_EQ(dark, 0);
+
+    // With a compositor again, the bubble fades in with the reveal.
+    m_view->setTranslucent(true);
+    m_layout.setReveal(0.3);
+    EXPECT_NEAR(m_view->bubble()->opacity(), 0.3, 1e-9);
+}
+
 TEST_F(CompanionViewTest, EachVisitRestartsTheCompanion)
 {
     m_store->deliver(waterVisit());

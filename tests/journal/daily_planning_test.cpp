@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QLineEdit>
+#include <QTest>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +174,36 @@ TEST(DailyPriorityEditorTest, TypingCountsAndAddAnotherFocusesTheFirstBlank)
     editor.titleField(1)->insert(QStringLiteral("Third"));
     EXPECT_EQ(editor.counterText(), QStringLiteral("3 of 3 priorities"));
     EXPECT_FALSE(editor.addAnotherButton()->isEnabled());
+}
+
+TEST(DailyPriorityEditorTest, LongTitlesOpenShowingTheirStart)
+{
+    const QString longTitle = QStringLiteral("Write the quarterly report for the board with the "
+                                             "figures from every region and a summary at the end");
+    DailyPriority first = priority("", "2026-06-01T09:00:00");
+    first.title = longTitle;
+    DailyPriority second = first;
+    second.id = QUuid::createUuid();
+    first.id = QUuid::createUuid();
+    DailyPriorityEditor editor(at("2026-06-01T09:00:00"), { first, second }, {}, utc());
+    editor.show();
+    QApplication::processEvents();
+    for (int slot : { 0, 1 }) {
+        QLineEdit *field = editor.titleField(slot);
+        ASSERT_EQ(field->text(), longTitle);
+        ASSERT_GT(field->fontMetrics().horizontalAdvance(longTitle), field->width());
+        EXPECT_EQ(field->cursorPosition(), 0) << slot;
+    }
+    // Leaving a field after reading its end shows its start again.
+    QTest::keyClick(editor.titleField(0), Qt::Key_End);
+    QTest::keyClick(editor.titleField(0), Qt::Key_Tab);
+    EXPECT_FALSE(editor.titleField(0)->hasFocus());
+    EXPECT_EQ(editor.titleField(0)->cursorPosition(), 0);
+    // Tabbing into a field selects it all and still shows its start.
+    editor.titleField(1)->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(editor.titleField(1)->selectedText(), longTitle);
+    EXPECT_EQ(editor.titleField(1)->cursorPosition(), 0);
 }
 
 } // namespace

@@ -1,14 +1,22 @@
+#include <QAccessible>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "model/journal_entries.h"
 #include "journal/core/journal_panel_state.h"
+#include "journal/journal_date_popover.h"
 #include "journal/journal_editor.h"
 #include "journal/journal_entry_row.h"
 #include "journal/journal_panel.h"
@@ -17,6 +25,7 @@
 #include "journal/journal_writing_card.h"
 #include "ui/shape_button.h"
 #include "support/test_calendars.h"
+#include "ui/theme.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -146,6 +155,86 @@ TEST_F(JournalPanelTest, DayButtonsKeepEachDaysText)
     EXPECT_FALSE(card().undoButton()->isEnabled());
     click(panel().previousDayButton());
     EXPECT_EQ(editor().currentText(), u"today"_s);
+}
+
+TEST_F(JournalPanelTest, ALongSavedEntryOpensAtItsStart)
+{
+    QStringList lines;
+    for (int i = 1; i <= 60; ++i)
+        lines << u"Line %1 of a long day 👍🏽"_s.arg(i);
+    book.entries = { JournalEntry { QUuid::createUuid(), local(2026, 5, 4), lines.join(u'\n') } };
+    ASSERT_GT(editor().verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(editor().verticalScrollBar()->value(), 0);
+    EXPECT_EQ(editor().textCursor().position(), 0);
+    EXPECT_EQ(editor().cursorForPosition(QPoint(4, 4)).block().text(), lines.first());
+
+    // Away to another day and back: the entry shows its start again.
+    click(panel().nextDayButton());
+    click(panel().previousDayButton());
+    QApplication::processEvents();
+    EXPECT_EQ(editor().verticalScrollBar()->value(), 0);
+    EXPECT_EQ(editor().cursorForPosition(QPoint(4, 4)).block().text(), lines.first());
+}
+
+TEST_F(JournalPanelTest, TheDatePopoverShowsAWholeWeekNamesItsButtonsAndIsInTheTree)
+{
+    click(panel().dateButton());
+    JournalDatePopover *popover = panel().datePopover();
+    ASSERT_TRUE(popover->isVisible());
+
+    // Every weekday heading fits its column: none is cut to "Su…".
+    auto *days = popover->calendar()->findChild<QTableView *>();
+    ASSERT_TRUE(days);
+    const QTextCharFormat heading = popover->calendar()->headerTextFormat();
+    QFont headingFont = popover->calendar()->font();
+    headingFont.setWeight(QFont::Weight(heading.fontWeight()));
+    const QFontMetrics metrics(headingFont);
+    for (int column = 0; column < 7; ++column) {
+        const QString name = days->model()->data(days->model()->index(0, column)).toString();
+        EXPECT_FALSE(name.isEmpty());
+        EXPECT_LE(metrics.horizontalAdvance(name) + 2, days->columnWidth(column)) << column;
+    }
+    // Weekends are drawn like other days, not in red.
+    EXPECT_EQ(
+        popover->calendar()->weekdayTextFormat(Qt::Sunday).foreground().color(), Theme::ink());
+
+    // The month buttons carry names, and the popover is a window assistive technology finds.
+    QStringList names;
+    for (QToolButton *button : popover->calendar()->findChildren<QToolButton *>())
+        names << button->accessibleName();
+    EXPECT_TRUE(names.contains(u"Previous month"_s));
+    EXPECT_TRUE(names.contains(u"Next month"_s));
+    QAccessibleInterface *application = QAccessible::queryAccessibleInterface(qApp);
+    bool inTree = false;
+    for (int i = 0; i < application->childCount(); ++i)
+        inTree = inTree || application->child(i)->object() == popover;
+    EXPECT_TRUE(inTree);
+
+    // The next-month button works, Escape closes, and a click on the date button closes
+    // without opening again.
+    const int month = popover->calendar()->monthShown();
+    for (QToolButton *button : popover->calendar()->findChildren<QToolButton *>())
+        if (button->accessibleName() == u"Next month"_s)
+            click(button);
+    EXPECT_EQ(popover->calendar()->monthShown(), month % 12 + 1);
+    QTest::keyClick(days, Qt::Key_Escape);
+    EXPECT_FALSE(popover->isVisible());
+    EXPECT_FALSE(draft().pickingDate());
+    click(panel().dateButton());
+    ASSERT_TRUE(popover->isVisible());
+    click(panel().dateButton());
+    EXPECT_FALSE(popover->isVisible());
+    EXPECT_FALSE(draft().pickingDate());
+    // A click elsewhere on the page closes it too.
+    click(panel().dateButton());
+    ASSERT_TRUE(popover->isVisible());
+    click(card().counter());
+    EXPECT_FALSE(popover->isVisible());
+    // Leaving the page takes it away too.
+    click(panel().dateButton());
+    ASSERT_TRUE(popover->isVisible());
+    panel().hide();
+    EXPECT_FALSE(popover->isVisible());
 }
 
 TEST_F(JournalPanelTest, TheDetailShowsPlainTextAndDeletesWithConfirmation)

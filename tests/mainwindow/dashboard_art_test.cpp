@@ -48,6 +48,43 @@ TEST(DashboardArtTest, MissingPictureKeepsFramesAndHasNoLabel)
     qunsetenv("KELVO_RESOURCE_DIR");
 }
 
+TEST(DashboardArtTest, PicturesAreWholeAndTheLeaningOneRestsOnTheCard)
+{
+    // Nothing of the figure touches a picture's edge: a raised arm is not cut straight.
+    for (const char *name : { DashboardArt::kApproving, DashboardArt::kThinking }) {
+        const QImage picture = DashboardArt::image(QString::fromLatin1(name));
+        ASSERT_FALSE(picture.isNull()) << name;
+        for (int y = 0; y < picture.height(); ++y) {
+            ASSERT_EQ(qAlpha(picture.pixel(0, y)), 0) << name << " left, row " << y;
+            ASSERT_EQ(qAlpha(picture.pixel(picture.width() - 1, y)), 0)
+                << name << " right, row " << y;
+        }
+    }
+
+    // The leaning picture has no card of its own: its forearms end on the widget's
+    // bottom edge, which lies on the progress card's top border, with no gap between.
+    ProgressCardCompanion progress;
+    // Without the window's background: only what the composition draws.
+    QImage drawn(progress.size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    progress.render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+    const auto opaqueIn = [&](int row) {
+        int count = 0;
+        for (int x = 0; x < drawn.width(); ++x)
+            count += qAlpha(drawn.pixel(x, row)) > 200 ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(opaqueIn(drawn.height() - 1), 0); // the card's own border shows
+    EXPECT_GT(opaqueIn(drawn.height() - 2), 60); // the arms lie right above it
+    // No light box under the arms: the lowest drawn row is skin, sleeve or outline.
+    int light = 0;
+    for (int x = 0; x < drawn.width(); ++x) {
+        const QColor c = drawn.pixelColor(x, drawn.height() - 2);
+        light += c.alpha() > 200 && c.lightnessF() > 0.93 ? 1 : 0;
+    }
+    EXPECT_EQ(light, 0);
+}
+
 TEST(DashboardArtTest, LongNoteGrowsTaller)
 {
     CompanionNote note(QStringLiteral("Short"));

@@ -2,10 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -35,4 +38,83 @@ TEST(MacFocusSetup, ShowsTheBridgesStatusAndChecksOnRequest)
     ASSERT_TRUE(changed.wait(5000));
     EXPECT_EQ(setup.statusLabel()->text(),
         PlatformTexts::adapted(QStringLiteral("macOS Focus is connected.")));
+}
+
+TEST(MacFocusSetup, TheCardShowsTheFolderTheCheckAndWhyNothingOpened)
+{
+    QTemporaryDir dir;
+    const QString tool = dir.filePath("tool");
+    QFile script(tool);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nprintf 'Kelvo Focus On\\n'\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    MacFocus focus({ tool, dir.filePath("defaults.ini"), dir.path(), 30000, [] { return 0.0; } });
+    QList<QUrl> asked;
+    bool canOpen = false;
+    const QString folder = dir.filePath("config/Quorvel/shortcuts");
+    MacFocusSetup setup(
+        focus,
+        [&](const QUrl &url) {
+            asked << url;
+            return canOpen;
+        },
+        folder);
+    setup.resize(420, 600);
+    setup.show();
+    QTest::mouseClick(setup.disclosure(), Qt::LeftButton);
+    ASSERT_TRUE(setup.folderField()->isVisible());
+    EXPECT_EQ(setup.folderField()->text(), folder);
+    EXPECT_TRUE(setup.folderField()->isReadOnly());
+    EXPECT_FALSE(setup.openProblem()->isVisible());
+
+    // Nothing can open the folder: the card says so and what to do instead.
+    QTest::mouseClick(setup.openButton(), Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0], QUrl::fromLocalFile(folder));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_TRUE(setup.openProblem()->isVisible());
+    EXPECT_EQ(setup.openProblem()->text(),
+        "No file manager could open the folder. Copy its path above and open it yourself.");
+    canOpen = true;
+    QTest::mouseClick(setup.openButton(), Qt::LeftButton);
+    EXPECT_FALSE(setup.openProblem()->isVisible());
+
+    // The check shows that it runs, then its result, even when that is the sentence shown
+    // before.
+    QSignalSpy changed(&focus, &MacFocus::statusChanged);
+    QTest::mouseClick(setup.checkButton(), Qt::LeftButton);
+    EXPECT_EQ(setup.statusLabel()->text(), "Checking the connection…");
+    ASSERT_TRUE(changed.wait(5000));
+    const QString result = setup.statusLabel()->text();
+    EXPECT_EQ(result, focus.status());
+    QTest::mouseClick(setup.checkButton(), Qt::LeftButton);
+    EXPECT_EQ(setup.statusLabel()->text(), "Checking the connection…");
+    ASSERT_TRUE(changed.wait(5000));
+    EXPECT_EQ(setup.statusLabel()->text(), result);
+}
+
+TEST(MacFocusSetup, AFolderThatCannotBeMadeIsReported)
+{
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    MacFocus focus({ dir.filePath("tool"), dir.filePath("defaults.ini"), dir.path(), 30000,
+        [] { return 0.0; } });
+    int asked = 0;
+    MacFocusSetup setup(
+        focus,
+        [&](const QUrl &) {
+            ++asked;
+            return true;
+        },
+        dir.filePath("file/shortcuts"));
+    setup.show();
+    QTest::mouseClick(setup.disclosure(), Qt::LeftButton);
+    QTest::mouseClick(setup.openButton(), Qt::LeftButton);
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(setup.openProblem()->isVisible());
+    EXPECT_TRUE(
+        setup.openProblem()->text().startsWith("Kelvo couldn’t create the shortcuts folder."));
 }

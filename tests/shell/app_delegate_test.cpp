@@ -1,6 +1,7 @@
 #include "app/shell/app_delegate.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -222,6 +223,101 @@ TEST(AppDelegate, PreviewShowsTheVisitWithoutAddingHistory)
     EXPECT_TRUE(shell.store().previewing());
     EXPECT_TRUE(shell.delegate->panel()->isVisible());
     EXPECT_EQ(shell.store().data().activityHistory.value_or(QList<Moment> {}).size(), history);
+}
+
+TEST(AppDelegate, AVisitIsAnsweredFromTheWindowsKeysAndTheTrayMenu)
+{
+    Shell shell;
+    DashboardWindow *window = shell.delegate->window();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto trayAction = [&](const QString &text) -> QAction * {
+        for (QAction *action : shell.delegate->statusMenu()->actions())
+            if (action->text() == text && action->isVisible())
+                return action;
+        return nullptr;
+    };
+    auto visitMenu = [&]() -> QMenu * {
+        for (QAction *entry : window->menuBar()->actions())
+            if (entry->text() == "Visit")
+                return entry->menu();
+        return nullptr;
+    };
+    auto deliver = [&] {
+        Moment visit;
+        visit.title = "Water";
+        visit.message = "Time for a glass of water.";
+        visit.date = shell.store().now();
+        visit.reminderKind = KelvoMessage::water;
+        shell.store().deliver(visit, false, false);
+        // The offscreen platform activates every window it shows; on a desktop the
+        // panel shows without activating (the X11 test holds that).
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        return visit.id;
+    };
+    auto outcome = [&](const QUuid &id) {
+        for (const Moment &m : shell.store().data().moments)
+            if (m.id == id)
+                return m.outcome;
+        return QString();
+    };
+
+    // No visit: nothing to answer, in either menu.
+    EXPECT_FALSE(trayAction("Okay, Kelvo"));
+    ASSERT_TRUE(visitMenu());
+    for (QAction *action : visitMenu()->actions())
+        EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+
+    // The keys of the window the user is in answer the visit.
+    const QUuid first = deliver();
+    ASSERT_TRUE(shell.delegate->panel()->isVisible());
+    ASSERT_TRUE(trayAction("Okay, Kelvo"));
+    ASSERT_TRUE(trayAction("Later"));
+    ASSERT_TRUE(trayAction("Dismiss reminder"));
+    QTest::keyClick(window, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shell.store().active());
+    EXPECT_EQ(outcome(first), Outcome::snoozed());
+    EXPECT_EQ(shell.store().data().snoozes.size(), 1);
+    EXPECT_FALSE(shell.delegate->panel()->isVisible());
+    EXPECT_FALSE(trayAction("Okay, Kelvo"));
+
+    const QUuid second = deliver();
+    QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(outcome(second), Outcome::acknowledged());
+
+    // From the tray menu.
+    const QUuid third = deliver();
+    ASSERT_TRUE(trayAction("Dismiss reminder"));
+    trayAction("Dismiss reminder")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(outcome(third), Outcome::dismissed());
+    EXPECT_FALSE(shell.delegate->panel()->isVisible());
+
+    // A preview has no "Later", as its bubble has none.
+    shell.delegate->preview();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_TRUE(trayAction("Okay, Kelvo"));
+    EXPECT_FALSE(trayAction("Later"));
+    QTest::keyClick(window, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shell.store().active());
+}
+
+TEST(AppDelegate, WithoutACompositorThePanelSlidesDownWhole)
+{
+    Shell shell;
+    shell.compositing->setActive(false);
+    shell.delegate->preview();
+    CompanionPanel *panel = shell.delegate->panel();
+    ASSERT_TRUE(panel->isVisible());
+    // Shown out of sight above its place, the content already at rest, then moved down.
+    EXPECT_EQ(panel->geometry().bottom(), -1);
+    EXPECT_EQ(shell.delegate->notchLayout().reveal(), 1.0);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->geometry().top(), 0, 3000);
+    EXPECT_FALSE(panel->mask().isEmpty());
 }
 
 TEST(AppDelegate, QuitSavesFirst)

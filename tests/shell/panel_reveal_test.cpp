@@ -74,3 +74,35 @@ TEST(PanelReveal, AStaleRevealNeverRuns)
         EXPECT_EQ(layout.reveal(), 0.0);
     }
 }
+
+TEST(PanelReveal, WithoutTranslucencyTheWholePanelSlidesAndTheContentRests)
+{
+    NotchLayout layout;
+    Screen screen;
+    QList<double> slides;
+    double lowestReveal = 1;
+    QObject::connect(&layout, &NotchLayout::revealChanged,
+        [&] { lowestReveal = std::min(lowestReveal, layout.reveal()); });
+    PanelReveal::Probe probe = screen.probe();
+    probe.translucent = [] { return false; };
+    probe.slideWindow = [&](double progress) { slides << progress; };
+    PanelReveal reveal(layout, probe);
+    reveal.begin(false);
+    // Out of sight before it is shown, the content already at rest.
+    ASSERT_FALSE(slides.isEmpty());
+    EXPECT_EQ(slides.first(), 0.0);
+    EXPECT_EQ(layout.reveal(), 1.0);
+    runQueuedWork();
+    EXPECT_TRUE(reveal.running());
+    QTRY_VERIFY_WITH_TIMEOUT(!reveal.running(), 3000);
+    EXPECT_EQ(slides.last(), 1.0);
+    EXPECT_GT(slides.size(), 2);
+    EXPECT_EQ(lowestReveal, 1.0);
+
+    // Under Reduce Motion it is in place at once.
+    slides.clear();
+    reveal.begin(true);
+    EXPECT_EQ(slides, QList<double> { 1.0 });
+    runQueuedWork();
+    EXPECT_FALSE(reveal.running());
+}

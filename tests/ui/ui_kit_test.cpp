@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "ui/card.h"
@@ -39,6 +41,103 @@ TEST(ThemeTest, ColoursHoldTheirComponents)
     }
     EXPECT_NEAR(Theme::withAlpha(Theme::accent(), 2.0).alphaF(), 1.0, 1e-6);
     EXPECT_NEAR(Theme::withAlpha(Theme::accent(), -1).alphaF(), 0.0, 1e-6);
+}
+
+// WCAG 2.1 relative luminance and contrast, after compositing a translucent colour on
+// its opaque background.
+double luminance(const QColor &c)
+{
+    const auto channel
+        = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+QColor over(const QColor &top, const QColor &bottom)
+{
+    const double a = top.alphaF();
+    return QColor::fromRgbF(float(top.redF() * a + bottom.redF() * (1 - a)),
+        float(top.greenF() * a + bottom.greenF() * (1 - a)),
+        float(top.blueF() * a + bottom.blueF() * (1 - a)));
+}
+
+double contrast(const QColor &foreground, const QColor &background)
+{
+    const double a = luminance(over(foreground, background));
+    const double b = luminance(background);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+TEST(ThemeTest, NamedLooksReadAgainstTheirBackgrounds)
+{
+    constexpr double kText = 4.5;
+    constexpr double kControl = 3.0;
+    const QColor tintedButton = over(Theme::withAlpha(Theme::ink(), 0.035), Theme::surface());
+    const QColor grayChip = over(Theme::withAlpha(Theme::gray(), 0.12), Theme::canvas());
+    const struct {
+        const char *name;
+        QColor foreground;
+        QColor background;
+        double minimum;
+    } cases[] = {
+        { "ink on canvas", Theme::ink(), Theme::canvas(), kText },
+        { "ink on the sidebar", Theme::ink(), Theme::sidebar(), kText },
+        { "ink on soft green", Theme::ink(), Theme::softGreen(), kText },
+        { "secondary on canvas", Theme::secondary(), Theme::canvas(), kText },
+        { "secondary on surface", Theme::secondary(), Theme::surface(), kText },
+        { "secondary on the sidebar", Theme::secondary(), Theme::sidebar(), kText },
+        { "secondary on a hovered sidebar row", Theme::secondary(),
+            over(Theme::withAlpha(Theme::ink(), 0.04), Theme::sidebar()), kText },
+        { "secondary on soft green", Theme::secondary(), Theme::softGreen(), kText },
+        { "secondary on a tinted button", Theme::secondary(), tintedButton, kText },
+        { "warning text on surface", Theme::warningText(), Theme::surface(), kText },
+        { "warning text on canvas", Theme::warningText(), Theme::canvas(), kText },
+        { "red text on surface", Theme::red(), Theme::surface(), kText },
+        { "red text on canvas", Theme::red(), Theme::canvas(), kText },
+        { "accent on soft green", Theme::accent(), Theme::softGreen(), kText },
+        { "accent on canvas", Theme::accent(), Theme::canvas(), kText },
+        { "white on accent", Qt::white, Theme::accent(), kText },
+        { "gray on a gray chip", Theme::gray(), grayChip, kText },
+        { "gray on surface", Theme::gray(), Theme::surface(), kText },
+        { "an off control on surface", Theme::inactiveControl(), Theme::surface(), kControl },
+        { "an off control on canvas", Theme::inactiveControl(), Theme::canvas(), kControl },
+        { "an on control on surface", Theme::accent(), Theme::surface(), kControl },
+    };
+    for (const auto &c : cases)
+        EXPECT_GE(contrast(c.foreground, c.background), c.minimum) << c.name;
+}
+
+TEST(ThemeTest, EveryFontFallsBackOnTheColourEmojiFont)
+{
+    for (const QFont &f : { Theme::body(), Theme::rounded(20, QFont::Bold), Theme::caption() }) {
+        const QStringList families = f.families();
+        ASSERT_GE(families.size(), 2);
+        const qsizetype emoji = families.indexOf(QStringLiteral("Noto Color Emoji"));
+        EXPECT_GT(emoji, 0) << families.join(u',').toStdString();
+        EXPECT_LT(emoji, families.indexOf(QStringLiteral("Noto Sans Malayalam")));
+    }
+
+    // A sequence, a skin tone and the presentation selector each draw as one colour glyph,
+    // and a label holding them is no taller than one without.
+    QLabel plain(QStringLiteral("Tea at four"));
+    plain.setFont(Theme::body());
+    for (const QString &emoji :
+        { QStringLiteral("👩‍💻"), QStringLiteral("👍🏽"), QStringLiteral("❤️") }) {
+        SCOPED_TRACE(emoji.toStdString());
+        const QFontMetricsF metrics(Theme::body());
+        EXPECT_LT(metrics.horizontalAdvance(emoji), metrics.height() * 1.6);
+        QLabel label(QStringLiteral("Tea at four ") + emoji);
+        label.setFont(Theme::body());
+        EXPECT_EQ(label.sizeHint().height(), plain.sizeHint().height());
+        QImage image(label.sizeHint(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        label.resize(label.sizeHint());
+        label.render(&image);
+        int coloured = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                coloured += image.pixelColor(x, y).hsvSaturationF() > 0.3 ? 1 : 0;
+        EXPECT_GT(coloured, 12);
+    }
 }
 
 TEST(ThemeTest, FontsAreSizedInPixels)

@@ -1,6 +1,8 @@
 #include "app/shell/companion_panel.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -44,4 +46,27 @@ TEST(CompanionPanelTest, AsksX11ForEveryWorkspaceAndAbove)
     const QList<Atom> desktop = atomsOf("_NET_WM_DESKTOP");
     ASSERT_EQ(desktop.size(), 1);
     EXPECT_EQ(desktop[0] & 0xFFFFFFFFu, 0xFFFFFFFFu);
+}
+
+// A visit appears while the user types elsewhere: the panel must not take the keyboard.
+TEST(CompanionPanelTest, ShowsWithoutTakingTheKeyboard)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QLatin1String("xcb"));
+    QLineEdit typing;
+    typing.resize(300, 40);
+    typing.show();
+    typing.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&typing));
+    typing.setFocus();
+    QTest::keyClicks(&typing, QStringLiteral("half a sen"));
+
+    CompanionPanel panel;
+    panel.resize(260, 300);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    QTest::qWait(200);
+    EXPECT_EQ(QApplication::activeWindow(), &typing);
+    EXPECT_TRUE(typing.hasFocus());
+    QTest::keyClicks(&typing, QStringLiteral("tence"));
+    EXPECT_EQ(typing.text(), QStringLiteral("half a sentence"));
 }

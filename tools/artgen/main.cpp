@@ -226,7 +226,8 @@ Pose leaningPose()
     pose.face.mouthSize = 1.2;
     pose.face.eyes = Eyes::Happy;
     pose.face.blush = 0.8;
-    pose.props.push_back(Prop { "card", QPointF(0, -46), 0, 0, false });
+    // No card of its own: the picture ends at the forearms, and the view lays it on the
+    // progress card's top edge so the arms rest on the real card.
     pose.left = Arm { { -34, -56 }, Hand::Fist, 0 };
     pose.right = Arm { { 34, -56 }, Hand::Fist, 0 };
     return pose;
@@ -244,12 +245,13 @@ Pose approvingPose()
     return pose;
 }
 
-QImage renderArt(const Pose &pose, int w, int h, double scale, double headY)
+// `headX` < 0 centres the head in the width.
+QImage renderArt(const Pose &pose, int w, int h, double scale, double headY, double headX = -1)
 {
     QImage img = canvas(w, h);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    placeFigure(p, pose, QPointF(w * 0.5, headY), scale);
+    placeFigure(p, pose, QPointF(headX < 0 ? w * 0.5 : headX, headY), scale);
     return img;
 }
 
@@ -465,8 +467,11 @@ int render(const QString &dir)
     ok &= save(renderCoconut(true), dir, "KelvoCoconutSmile");
     // Sized at three times the points the dashboard frames give them.
     ok &= save(renderArt(thinkingPose(), 585, 420, 1.32, 150), dir, "KelvoDashboardThinking");
-    ok &= save(renderArt(leaningPose(), 612, 516, 1.55, 200), dir, "KelvoDashboardLeaning");
-    ok &= save(renderArt(approvingPose(), 375, 492, 1.5, 160), dir, "KelvoDashboardApproving");
+    // Cut just below the forearms, where the progress card's edge runs.
+    ok &= save(renderArt(leaningPose(), 612, 441, 1.55, 200), dir, "KelvoDashboardLeaning");
+    // Wide enough for the raised arm's elbow, the head where it was.
+    ok &= save(
+        renderArt(approvingPose(), 420, 492, 1.5, 160, 187.5), dir, "KelvoDashboardApproving");
     ok &= save(renderWatcher(), dir, "KelvoProgressWatcher");
     ok &= save(renderAppIcon(512), dir, "KelvoIcon");
     for (const int size : kTraySizes)

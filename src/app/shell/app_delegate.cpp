@@ -11,6 +11,8 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include <cmath>
+
 #include "app/app_updates.h"
 #include "app/focus_bridge.h"
 #include "app/shell/calendar_services.h"
@@ -86,6 +88,10 @@ void AppDelegate::applicationDidFinishLaunching()
         = new CompanionView(*m_store, *m_notchLayout, *m_env.reduceMotion, *m_env.store.clock);
     m_panel->setContent(companion);
     m_panel->setCompositing(m_env.compositing.get());
+    if (const Compositing *compositing = m_env.compositing.get()) {
+        companion->setTranslucent(compositing->active());
+        connect(compositing, &Compositing::changed, companion, &CompanionView::setTranslucent);
+    }
     m_panel->setShape(companion->drawnShape());
     connect(companion, &CompanionView::shapeChanged, m_panel, &CompanionPanel::setShape);
     m_reveal = new PanelReveal(*m_notchLayout,
@@ -94,7 +100,13 @@ void AppDelegate::applicationDidFinishLaunching()
                  return active->id;
              return std::nullopt;
          },
-            [this] { return m_panel->isVisible(); } },
+            [this] { return m_panel->isVisible(); },
+            [this] { return !m_env.compositing || m_env.compositing->active(); },
+            [this](double progress) {
+                const QRect rest = m_panelFrame;
+                m_panel->move(
+                    rest.x(), rest.y() - int(std::lround(rest.height() * (1 - progress))));
+            } },
         this);
     // 7. Store callbacks.
     QPointer<AppDelegate> self(this);
@@ -111,6 +123,7 @@ void AppDelegate::applicationDidFinishLaunching()
             self->syncFocusPanel();
     };
     // 8, 9. Tray menu and main menu; the tray icon itself appears from finishLaunching.
+    buildVisitActions();
     buildStatusItem();
     buildMainMenu();
     // 10. Screens, sleep, power-off and wake.
@@ -178,6 +191,8 @@ void AppDelegate::buildStatusItem()
     m_statusMenu = new QMenu;
     connect(m_statusMenu->addAction(QStringLiteral("Open Kelvo")), &QAction::triggered, this,
         &AppDelegate::openWindow);
+    m_statusMenu->addActions(m_trayVisitActions);
+    m_statusMenu->addSeparator();
     connect(m_statusMenu->addAction(QStringLiteral("Preview companion")), &QAction::triggered, this,
         &AppDelegate::preview);
     connect(m_statusMenu->addAction(QStringLiteral("Pause / resume reminders")),
@@ -208,6 +223,9 @@ void AppDelegate::buildMainMenu()
     quitAction->setShortcut(QKeySequence::Quit);
     connect(quitAction, &QAction::triggered, this, &AppDelegate::quit);
 
+    QMenu *visit = bar->addMenu(QStringLiteral("Visit"));
+    visit->addActions(m_visitActions);
+
     // Standard editing commands go to whichever widget has the focus.
     QMenu *edit = bar->addMenu(QStringLiteral("Edit"));
     const struct {
@@ -229,6 +247,49 @@ void AppDelegate::buildMainMenu()
             if (QWidget *target = QApplication::focusWidget())
                 QMetaObject::invokeMethod(target, slot.constData());
         });
+    }
+}
+
+void AppDelegate::buildVisitActions()
+{
+    // Queued: the store hides the panel as it dismisses, which must not happen inside
+    // the menu's own event handling.
+    const std::function<void()> answers[] = {
+        [this] { m_store->dismiss(Outcome::acknowledged()); },
+        [this] { m_store->snooze(); },
+        [this] { m_store->dismiss(Outcome::dismissed()); },
+    };
+    const QKeySequence keys[] = { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D) };
+    for (int i = 0; i < 3; ++i) {
+        auto *action = new QAction(this);
+        action->setShortcut(keys[i]);
+        auto *tray = new QAction(this);
+        for (QAction *each : { action, tray })
+            connect(each, &QAction::triggered, this, answers[i], Qt::QueuedConnection);
+        m_visitActions.append(action);
+        m_trayVisitActions.append(tray);
+    }
+    connect(m_store.get(), &Store::activeChanged, this, &AppDelegate::updateVisitActions);
+    connect(m_store.get(), &Store::previewingChanged, this, &AppDelegate::updateVisitActions);
+    updateVisitActions();
+}
+
+void AppDelegate::updateVisitActions()
+{
+    const std::optional<Moment> &visit = m_store->active();
+    const bool showsLater = visit
+        && CompanionViewRules::showsLater(m_store->previewing(), CompanionViewRules::kind(*visit));
+    // The bubble's own words, so the menus read like the buttons they stand for.
+    const QString titles[] = { QStringLiteral("Okay, Kelvo"),
+        CompanionViewRules::laterTitle(m_store->language()), QStringLiteral("Dismiss reminder") };
+    const bool offered[] = { visit.has_value(), showsLater, visit.has_value() };
+    for (int i = 0; i < 3; ++i) {
+        m_visitActions[i]->setText(titles[i]);
+        m_visitActions[i]->setEnabled(offered[i]);
+        m_trayVisitActions[i]->setText(titles[i]);
+        m_trayVisitActions[i]->setVisible(offered[i]);
     }
 }
 
@@ -327,7 +388,8 @@ void AppDelegate::positionPanel()
     m_notchLayout->setSafeTop(placement->safeTop);
     m_notchLayout->setStageHeight(placement->stageHeight);
     m_notchLayout->setBubbleWidth(placement->bubbleWidth);
-    m_panel->setGeometry(placement->frame.toAlignedRect());
+    m_panelFrame = placement->frame.toAlignedRect();
+    m_panel->setGeometry(m_panelFrame);
 }
 
 void AppDelegate::showCompanion()
@@ -335,12 +397,13 @@ void AppDelegate::showCompanion()
     positionPanel();
     const bool reduce = m_env.reduceMotion && m_env.reduceMotion->reduceMotion();
     m_panel->setWindowOpacity(1.0);
+    // Before showing: a panel that slides in as a whole is first mapped out of sight.
+    m_reveal->begin(reduce);
     if (!m_panel->isVisible()) {
         WindowPinning::pinToAllWorkspaces(m_panel);
         m_panel->show();
     }
     m_panel->raise();
-    m_reveal->begin(reduce);
 }
 
 void AppDelegate::syncFocusPanel()

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 
 #include <functional>
 #include <memory>
@@ -105,11 +106,19 @@ public:
     NotchLayout &notchLayout() { return *m_notchLayout; }
     QSystemTrayIcon *status() const { return m_status; }
     QMenu *statusMenu() const { return m_statusMenu; }
+    // The visit's answers (okay, later, dismiss): the keyboard's and the screen reader's
+    // way to the bubble's buttons without the panel taking the focus. The main window's
+    // "Visit" menu holds them with their shortcuts, enabled while a visit shows; the tray
+    // menu shows them only then.
+    const QList<QAction *> &visitActions() const { return m_visitActions; }
+    const QList<QAction *> &trayVisitActions() const { return m_trayVisitActions; }
 
 private:
     static QIcon trayIcon();
     void buildStatusItem();
     void buildMainMenu();
+    void buildVisitActions();
+    void updateVisitActions();
 
     Environment m_env;
     std::unique_ptr<Store> m_store;
@@ -120,5 +129,8 @@ private:
     QSystemTrayIcon *m_status = nullptr;
     QMenu *m_statusMenu = nullptr;
     PanelReveal *m_reveal = nullptr;
+    QRect m_panelFrame; // where the panel rests once revealed
+    QList<QAction *> m_visitActions;
+    QList<QAction *> m_trayVisitActions;
     bool m_finishedLaunching = false;
 };

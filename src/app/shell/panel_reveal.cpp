@@ -14,8 +14,12 @@ PanelReveal::PanelReveal(NotchLayout &layout, Probe probe, QObject *parent)
     m_animation.setEndValue(1.0);
     m_animation.setDuration(kDurationMs);
     m_animation.setEasingCurve(curve());
-    connect(&m_animation, &QVariantAnimation::valueChanged, this,
-        [this](const QVariant &value) { m_layout.setReveal(value.toDouble()); });
+    connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        if (m_movesWindow)
+            m_probe.slideWindow(value.toDouble());
+        else
+            m_layout.setReveal(value.toDouble());
+    });
 }
 
 QEasingCurve PanelReveal::curve()
@@ -29,7 +33,10 @@ void PanelReveal::begin(bool reduceMotion)
 {
     m_animation.stop();
     const quint64 generation = ++m_generation;
-    m_layout.setReveal(reduceMotion ? 1.0 : 0.0);
+    m_movesWindow = m_probe.translucent && m_probe.slideWindow && !m_probe.translucent();
+    m_layout.setReveal(reduceMotion || m_movesWindow ? 1.0 : 0.0);
+    if (m_movesWindow)
+        m_probe.slideWindow(reduceMotion ? 1.0 : 0.0);
     if (reduceMotion)
         return;
     const std::optional<QUuid> visit = m_probe.visitOnScreen();

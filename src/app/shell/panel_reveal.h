@@ -17,6 +17,12 @@ class NotchLayout;
 // dismissal or a newer delivery in between never reveals a stale panel. Under Reduce
 // Motion `reveal` is 1 at once and nothing is queued. Idle between showings: no timer
 // runs while the panel is hidden.
+//
+// Without translucency (no compositor) the content slid out of the cut-out panel would
+// leave black where the panel is cut to its resting shape, and the bubble's fade would
+// go through dark grey: there `reveal` is 1 at once and the same curve moves the whole
+// panel down from above its place instead, through `slideWindow` (0: its own height
+// above, 1: in place).
 class PanelReveal : public QObject
 {
     Q_OBJECT
@@ -24,6 +30,9 @@ public:
     struct Probe {
         std::function<std::optional<QUuid>()> visitOnScreen;
         std::function<bool()> panelVisible;
+        // Whether clear pixels show what is behind the panel; none: they do.
+        std::function<bool()> translucent = {};
+        std::function<void(double progress)> slideWindow = {};
     };
 
     PanelReveal(NotchLayout &layout, Probe probe, QObject *parent = nullptr);
@@ -40,4 +49,5 @@ private:
     Probe m_probe;
     QVariantAnimation m_animation;
     quint64 m_generation = 0;
+    bool m_movesWindow = false;
 };

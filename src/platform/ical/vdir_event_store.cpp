@@ -292,6 +292,26 @@ QList<StoreOccurrence> VdirEventStore::occurrences(
     return result;
 }
 
+namespace
+{
+// A new event is as private as the calendar's own files: the client that made the folder
+// decides who may read it. Only the read and write bits carry over; with no file to copy
+// from, the owner alone.
+QFileDevice::Permissions newEventPermissions(const QString &folderPath)
+{
+    constexpr QFileDevice::Permissions kReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+        | QFileDevice::WriteOther;
+    QDirIterator files(folderPath, { QStringLiteral("*.ics") }, QDir::Files);
+    if (files.hasNext()) {
+        const QFileDevice::Permissions existing = QFileInfo(files.next()).permissions();
+        if (existing & QFileDevice::ReadOwner)
+            return (existing & kReadWrite) | QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    }
+    return QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+}
+} // namespace
+
 std::optional<QString> VdirEventStore::save(const NewStoreEvent &event)
 {
     if (!m_scanned)
@@ -305,8 +325,7 @@ std::optional<QString> VdirEventStore::save(const NewStoreEvent &event)
         event, uid, m_config.clock ? m_config.clock->now() : Instant::systemNow(), m_config.local);
     DurableFile::Options options;
     options.mustNotExist = true;
-    options.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-        | QFileDevice::ReadOther;
+    options.permissions = newEventPermissions(folder->path);
     return DurableFile::write(
         QDir(folder->path).filePath(uid + QStringLiteral(".ics")), bytes, options);
 }
