@@ -13,6 +13,7 @@ class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 // The new-event sheet: proposes a start, an end and a calendar for a day, keeps the end
 // after the start, and saves through the engine. It never closes itself: the presenter
@@ -42,6 +43,7 @@ public:
 private:
     void save();
     void refresh();
+    void fitToScreen(QScrollArea *scroll, QWidget *body, QWidget *anchor);
     void showDates();
 
     CalendarCompanion &m_engine;

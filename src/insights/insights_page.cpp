@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "insights/core/insight_metrics.h"
+#include "ui/accessible_controls.h"
 #include "ui/mnemonic_text.h"
 #include "insights/core/insight_texts.h"
 #include "insights/details_sheet.h"
@@ -150,6 +151,7 @@ QWidget *InsightsPage::buildHeader()
 
     m_periodButton = new PeriodButton;
     auto *menu = new QMenu(m_periodButton);
+    AccessibleControls::closeOnChoice(menu);
     for (int period : InsightMetrics::kPeriods) {
         QAction *action = menu->addAction(Ui::literalAmpersands(InsightTexts::periodLabel(period)));
         action->setCheckable(true);
@@ -221,6 +223,7 @@ QWidget *InsightsPage::chartHeading(const QString &title, QLabel *&subtitle)
 QScrollArea *InsightsPage::chartScroller(QHBoxLayout *&row)
 {
     auto *scroll = new QScrollArea;
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -14,6 +14,7 @@
 
 #include "model/daily_planning.h"
 #include "journal/daily_priority_editor.h"
+#include "ui/confirmation.h"
 #include "ui/error_banner.h"
 #include "ui/labels.h"
 #include "ui/menu_button.h"
@@ -49,7 +50,6 @@ MainView::MainView(WindowStore &store, const PageServices &services, QWidget *pa
     , m_context { store, *m_ui, *this, services }
 {
     m_ui->loginEnabled = services.login && services.login->enabled();
-    setMinimumSize(kMinimumWidth, kMinimumHeight);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Theme::canvas());
@@ -60,7 +60,16 @@ MainView::MainView(WindowStore &store, const PageServices &services, QWidget *pa
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     m_sidebar = new Sidebar(store);
-    row->addWidget(m_sidebar);
+    // The sidebar stays put while the page scrolls; only a window too short for its rows
+    // scrolls it, on its own.
+    auto *sidebarScroll = new QScrollArea;
+    sidebarScroll->setFocusPolicy(Qt::NoFocus);
+    sidebarScroll->setFrameShape(QFrame::NoFrame);
+    sidebarScroll->setWidgetResizable(true);
+    sidebarScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sidebarScroll->setFixedWidth(Sidebar::kWidth);
+    sidebarScroll->setWidget(m_sidebar);
+    row->addWidget(sidebarScroll);
 
     auto *area = new QVBoxLayout;
     area->setContentsMargins(0, 0, 0, 0);
@@ -77,9 +86,12 @@ MainView::MainView(WindowStore &store, const PageServices &services, QWidget *pa
     area->addLayout(topBar);
 
     m_scroll = new QScrollArea;
+    m_scroll->setFocusPolicy(Qt::NoFocus); // Tab reaches what it holds, not the area
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Below a page's least width (a window narrowed to a small screen) it scrolls
+    // sideways rather than cut its controls off.
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto *scrolled = new QWidget;
     scrolled->setAutoFillBackground(false);
     m_content = new QVBoxLayout(scrolled);
@@ -205,16 +217,13 @@ void MainView::openReminderEditor()
 
 void MainView::openDeleteConfirmation()
 {
-    auto *box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Delete this reminder?"),
-        QStringLiteral("Delete this reminder?"), QMessageBox::NoButton, this);
-    box->setInformativeText(QStringLiteral("You can create a new reminder at any time."));
-    box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    QPushButton *remove = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
+    const Confirmation::Box confirm
+        = Confirmation::destructive(this, QStringLiteral("Delete this reminder?"),
+            QStringLiteral("You can create a new reminder at any time."), QStringLiteral("Delete"));
+    QMessageBox *box = confirm.box;
     // The box closes before a button's own clicked() reaches us, so the choice is read
     // from the box when it finishes. However it goes away, nothing is left to delete.
-    connect(box, &QDialog::finished, this, [this, box, remove] {
+    connect(box, &QDialog::finished, this, [this, box, remove = confirm.destroy] {
         m_confirm = nullptr;
         if (box->clickedButton() == remove) {
             confirmDelete();

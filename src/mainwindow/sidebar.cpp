@@ -101,7 +101,9 @@ Sidebar::Sidebar(WindowStore &store, QWidget *parent)
     : QWidget(parent)
     , m_store(store)
 {
-    setFixedWidth(kWidth);
+    // Its scroll area holds it at `kWidth`; a scroll bar, when the window is too short,
+    // takes its width from the sidebar.
+    setMaximumWidth(kWidth);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/ical/vdir_event_store.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -121,4 +122,13 @@ TEST_F(EventEditor, AllDaySwitchAndEscape)
     QTest::keyClick(&editor, Qt::Key_Escape);
     EXPECT_EQ(m_cancels, 1);
     EXPECT_TRUE(editor.isVisible()); // never closes itself
+}
+
+TEST_F(EventEditor, TheCalendarPickerIsLabelled)
+{
+    CalendarEventEditor &editor = open(*m_local.date(2026, 3, 12));
+    const auto relations = QAccessible::queryAccessibleInterface(editor.calendarPicker())
+                               ->relations(QAccessible::Label);
+    ASSERT_EQ(relations.size(), 1);
+    EXPECT_EQ(relations.first().first->text(QAccessible::Name), u"Calendar"_s);
 }
