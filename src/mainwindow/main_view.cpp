@@ -1,5 +1,6 @@
 #include "mainwindow/main_view.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QHBoxLayout>
@@ -41,6 +42,37 @@ const QString kHour = QStringLiteral("Pause for an hour");
 const QString kToday = QStringLiteral("Pause for today");
 const QString kPresenting = QStringLiteral("I’m presenting");
 
+// Holds the sidebar at the window's height, or at its least height with a scroll bar
+// when the window is shorter. Sized by hand: a resizable scroll area would take the
+// sidebar's preferred height (its companion drawing at full size) as its least one.
+class SidebarScroll : public QScrollArea
+{
+public:
+    SidebarScroll()
+    {
+        setFocusPolicy(Qt::NoFocus);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setFixedWidth(Sidebar::kWidth);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QScrollArea::resizeEvent(event);
+        auto *sidebar = static_cast<Sidebar *>(widget());
+        if (!sidebar)
+            return;
+        sidebar->fitHeight(height());
+        const int least = sidebar->minimumSizeHint().height();
+        const bool scrolls = height() < least;
+        setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        const int bar = scrolls ? verticalScrollBar()->sizeHint().width() : 0;
+        sidebar->resize(width() - bar, std::max(height(), least));
+    }
+};
+
 } // namespace
 
 MainView::MainView(WindowStore &store, const PageServices &services, QWidget *parent)
@@ -62,12 +94,7 @@ MainView::MainView(WindowStore &store, const PageServices &services, QWidget *pa
     m_sidebar = new Sidebar(store);
     // The sidebar stays put while the page scrolls; only a window too short for its rows
     // scrolls it, on its own.
-    auto *sidebarScroll = new QScrollArea;
-    sidebarScroll->setFocusPolicy(Qt::NoFocus);
-    sidebarScroll->setFrameShape(QFrame::NoFrame);
-    sidebarScroll->setWidgetResizable(true);
-    sidebarScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sidebarScroll->setFixedWidth(Sidebar::kWidth);
+    auto *sidebarScroll = new SidebarScroll;
     sidebarScroll->setWidget(m_sidebar);
     row->addWidget(sidebarScroll);
 

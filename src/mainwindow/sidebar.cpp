@@ -140,10 +140,17 @@ Sidebar::Sidebar(WindowStore &store, QWidget *parent)
     column->addLayout(list);
     column->addStretch(1);
     column->addSpacing(20);
-    auto *companion = new SidebarCompanion;
-    column->addWidget(companion, 0, Qt::AlignHCenter);
+    m_companion = new SidebarCompanion;
+    column->addWidget(m_companion, 0, Qt::AlignHCenter);
     column->addSpacing(12);
     refresh();
+}
+
+void Sidebar::fitHeight(int height)
+{
+    const int withCompanion
+        = minimumSizeHint().height() + (m_companion->isHidden() ? m_companion->minimumHeight() : 0);
+    m_companion->setVisible(height >= withCompanion);
 }
 
 void Sidebar::refresh()
