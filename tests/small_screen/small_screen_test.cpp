@@ -3,6 +3,8 @@
 // view, and Tab scrolls what it reaches into view.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QSettings>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -13,10 +15,14 @@
 #include <gtest/gtest.h>
 
 #include "app/shell/dashboard_window.h"
+#include "calendar/calendar_event_editor.h"
+#include "calendar/core/calendar_companion.h"
 #include "insights/details_sheet.h"
 #include "journal/daily_priority_editor.h"
 #include "mainwindow/main_view.h"
 #include "mainwindow/root_view.h"
+#include "platform/clock.h"
+#include "platform/ical/vdir_event_store.h"
 #include "reminders/reminder_editor.h"
 #include "settings/onboarding_view.h"
 #include "support/fake_window_store.h"
@@ -97,6 +103,39 @@ TEST(SmallScreen, SheetsFitWithTheirButtonsInView)
         QTest::keyClick(focused, Qt::Key_Tab);
     }
     EXPECT_GT(seen.size(), 5);
+}
+
+// The new-event form scrolls on a short screen; "Save event" stays in view.
+TEST(SmallScreen, TheNewEventSheetFitsWithItsButtonsInView)
+{
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("calendars"));
+    QDir().mkpath(root + QStringLiteral("/work"));
+    const QString settings = dir.filePath(QStringLiteral("Kelvo.ini"));
+    QSettings(settings, QSettings::IniFormat).setValue(QStringLiteral("calendar.connected"), true);
+    const Calendar local = *Calendar::forTimeZone(QStringLiteral("Europe/Berlin"));
+    auto clock = std::make_shared<FakeClock>(*local.date(2026, 3, 10, 10, 7));
+    VdirEventStore::Config config;
+    config.root = root;
+    config.local = local;
+    VdirEventStore folder(config);
+    CalendarCompanion::Services services;
+    services.store = &folder;
+    services.clock = clock;
+    services.calendar = local;
+    services.settingsFile = settings;
+    CalendarCompanion engine(std::move(services));
+    CalendarEventEditor editor(
+        engine, clock->now(), clock->now(), [] {}, [](Instant) {});
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    EXPECT_LE(editor.height(), available().height());
+    EXPECT_LE(editor.width(), available().width());
+    for (const QString &text : { QStringLiteral("Cancel"), QStringLiteral("Save event") }) {
+        QAbstractButton *action = button(&editor, text);
+        ASSERT_NE(action, nullptr) << text.toStdString();
+        EXPECT_TRUE(inView(action)) << text.toStdString();
+    }
 }
 
 TEST(SmallScreen, TheWindowAndOnboardingFit)
