@@ -1,6 +1,6 @@
-// Writes screenshots of the main window at 1280 × 860: onboarding, Today and Focus, then
-// every page with long texts, from a store over a temporary document and a clock that
-// stands still.
+// Writes screenshots of the main window at 1280 × 860 (or the size given as "WIDTHxHEIGHT"
+// after the folder, the screen's size): onboarding, Today and Focus, then every page with
+// long texts, from a store over a temporary document and a clock that stands still.
 #include <QApplication>
 #include <QDir>
 #include <QTimeZone>
@@ -45,6 +45,12 @@ int main(int argc, char **argv)
     const QString out
         = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screenshots");
     QDir().mkpath(out);
+    QSize size(1280, 860);
+    if (argc > 2) {
+        const QStringList parts = QString::fromLocal8Bit(argv[2]).split(QLatin1Char('x'));
+        if (parts.size() == 2 && parts[0].toInt() > 0 && parts[1].toInt() > 0)
+            size = QSize(parts[0].toInt(), parts[1].toInt());
+    }
 
     // Monday 14 December 2026, 09:41 in the local zone.
     const QDateTime morning(QDate(2026, 12, 14), QTime(9, 41), QTimeZone::systemTimeZone());
@@ -60,7 +66,7 @@ int main(int argc, char **argv)
     const FakeReduceMotion motionAllowed;
     const PageServices pageServices { animationClock, motionAllowed };
     RootView root(window, pageServices);
-    root.resize(1280, 860);
+    root.resize(size);
     root.show();
     bool ok = shoot(root, QDir(out).filePath(QStringLiteral("onboarding.png")));
 

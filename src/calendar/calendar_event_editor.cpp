@@ -10,11 +10,13 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 #include "calendar/core/calendar_companion.h"
+#include "ui/sheet_size.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
 #include "platform/platform_texts.h"
@@ -60,7 +62,6 @@ CalendarEventEditor::CalendarEventEditor(CalendarCompanion &engine, Instant day,
     , m_onSaved(std::move(onSaved))
 {
     setWindowTitle(QStringLiteral("New event"));
-    setFixedWidth(kWidth);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Theme::canvas());
@@ -83,6 +84,11 @@ CalendarEventEditor::CalendarEventEditor(CalendarCompanion &engine, Instant day,
     header->addStretch();
     layout->addLayout(header);
 
+    // The form scrolls on a short screen; the buttons below it stay on screen.
+    auto *body = new QWidget;
+    auto *form = new QVBoxLayout(body);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setSpacing(22);
     auto *fields = new QVBoxLayout;
     fields->setSpacing(16);
     m_title = new QLineEdit;
@@ -91,8 +97,10 @@ CalendarEventEditor::CalendarEventEditor(CalendarCompanion &engine, Instant day,
     fields->addWidget(m_title);
 
     auto *calendarRow = new QHBoxLayout;
-    calendarRow->addWidget(new QLabel(QStringLiteral("Calendar")));
+    auto *calendarLabel = new QLabel(QStringLiteral("Calendar"));
+    calendarRow->addWidget(calendarLabel);
     m_calendars = new QComboBox;
+    calendarLabel->setBuddy(m_calendars);
     m_calendars->setAccessibleName(QStringLiteral("Calendar"));
     m_calendars->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_calendars->setMinimumContentsLength(20);
@@ -123,11 +131,11 @@ CalendarEventEditor::CalendarEventEditor(CalendarCompanion &engine, Instant day,
     m_location->setPlaceholderText(QStringLiteral("Location (optional)"));
     m_location->setAccessibleName(QStringLiteral("Location (optional)"));
     fields->addWidget(m_location);
-    layout->addLayout(fields);
+    form->addLayout(fields);
 
     m_error = orangeText({});
     m_error->hide();
-    layout->addWidget(m_error);
+    form->addWidget(m_error);
 
     auto *note = new QLabel(PlatformTexts::adapted(
         QStringLiteral("Saved to your chosen calendar and synced by your Mac. Kelvo reminds you "
@@ -136,7 +144,17 @@ CalendarEventEditor::CalendarEventEditor(CalendarCompanion &engine, Instant day,
     note->setWordWrap(true);
     note->setFont(Theme::caption());
     Theme::setForeground(note, Theme::secondary());
-    layout->addWidget(note);
+    form->addWidget(note);
+    form->addStretch(1);
+    auto *scroll = new QScrollArea;
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    body->setAutoFillBackground(false);
+    scroll->setWidget(body);
+    layout->addWidget(scroll, 1);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -151,6 +169,7 @@ CalendarEventEditor::CalendarEventEditor(CalendarCompanion &engine, Instant day,
     showDates();
     followCalendars();
     connect(&m_engine, &CalendarCompanion::changed, this, &CalendarEventEditor::followCalendars);
+    fitToScreen(scroll, body, parent);
 
     connect(m_title, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_draft.title = text;
@@ -179,6 +198,19 @@ CalendarEventEditor::CalendarEventEditor(CalendarCompanion &engine, Instant day,
     });
     connect(m_cancel, &QPushButton::clicked, this, &CalendarEventEditor::reject);
     connect(m_save, &QPushButton::clicked, this, &CalendarEventEditor::save);
+}
+
+void CalendarEventEditor::fitToScreen(QScrollArea *scroll, QWidget *body, QWidget *anchor)
+{
+    // As tall as the form wants where the screen has room, else the screen's height with
+    // the form scrolling.
+    scroll->setMinimumHeight(body->sizeHint().height());
+    const QSize wanted(kWidth, sizeHint().height());
+    const QSize fitted = SheetSize::fitting(wanted, anchor);
+    scroll->setMinimumHeight(
+        std::max(body->sizeHint().height() - (wanted.height() - fitted.height()), 0));
+    setFixedWidth(fitted.width());
+    setMaximumHeight(fitted.height());
 }
 
 void CalendarEventEditor::showDates()

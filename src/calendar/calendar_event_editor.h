@@ -14,6 +14,7 @@ class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 // The new-event sheet: proposes a start, an end and a calendar for a day, keeps the end
 // after the start, and saves through the engine. It never closes itself: the presenter
@@ -43,6 +44,7 @@ public:
 private:
     void save();
     void refresh();
+    void fitToScreen(QScrollArea *scroll, QWidget *body, QWidget *anchor);
     void showDates();
     void followCalendars();
 

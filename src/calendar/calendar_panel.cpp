@@ -10,8 +10,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <memory>
 
 #include "calendar/agenda_view.h"
 #include "ui/mnemonic_text.h"
@@ -28,6 +31,7 @@
 #include "ui/elided_line.h"
 #include "ui/labels.h"
 #include "ui/shape_button.h"
+#include "ui/sheet_size.h"
 #include "ui/symbols.h"
 #include "ui/tinted_frame.h"
 #include "ui/theme.h"
@@ -62,7 +66,7 @@ QDialog *sheet(QWidget *parent, const QString &title, QSize size, QPushButton **
 {
     auto *dialog = new QDialog(parent);
     dialog->setWindowTitle(title);
-    dialog->setFixedSize(size);
+    dialog->setFixedSize(SheetSize::fitting(size, parent));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPalette palette = dialog->palette();
     palette.setColor(QPalette::Window, Theme::canvas());
@@ -83,6 +87,7 @@ QDialog *sheet(QWidget *parent, const QString &title, QSize size, QPushButton **
 QScrollArea *scrolling(QWidget *content)
 {
     auto *scroll = new QScrollArea;
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -537,7 +542,12 @@ void CalendarPanel::openManage()
     layout->addStretch();
     static_cast<QVBoxLayout *>(dialog->layout())->addWidget(scrolling(content), 1);
 
-    auto update = [this, button, error, reminders, notice, openFolder, rows] {
+    struct Rows {
+        QStringList ids;
+        QList<QCheckBox *> rows;
+    };
+    auto shown = std::make_shared<Rows>();
+    auto update = [this, button, error, reminders, notice, openFolder, rows, shown] {
         const CalendarPageRules::ConnectionButton main = CalendarPageRules::connectionButton(
             m_engine.connected(), m_engine.authorized(), m_engine.requesting());
         button->setText(Ui::literalAmpersands(main.title));
@@ -557,32 +567,50 @@ void CalendarPanel::openManage()
         notice->setText(summary);
         // The desktop's calendar service has no folder of its own to show.
         openFolder->setVisible(noAccess && !m_engine.storeLocation().isEmpty());
-        while (QLayoutItem *item = rows->takeAt(0)) {
-            // Later: the toggled row itself may be the one replaced.
-            if (QWidget *widget = item->widget()) {
-                widget->hide();
-                widget->deleteLater();
+        // Rows are replaced only when the calendars themselves change; a toggle updates its
+        // row in place, so the keyboard focus stays on it.
+        const QList<StoreCalendar> calendars = m_engine.calendars();
+        QStringList ids;
+        for (const StoreCalendar &calendar : calendars)
+            ids << calendar.id;
+        if (ids != shown->ids) {
+            for (QCheckBox *row : std::as_const(shown->rows)) {
+                row->hide();
+                row->deleteLater();
             }
-            delete item;
+            shown->rows.clear();
+            for (const QString &id : std::as_const(ids)) {
+                auto *row = new QCheckBox;
+                connect(row, &QCheckBox::toggled, this,
+                    [this, id](bool on) { m_engine.toggleCalendar(id, on); });
+                rows->addWidget(row);
+                shown->rows.append(row);
+            }
+            shown->ids = ids;
         }
-        for (const StoreCalendar &calendar : m_engine.calendars()) {
-            auto *row = new QCheckBox(
-                Ui::literalAmpersands(calendar.title + QStringLiteral("  ·  ") + calendar.source));
-            QPixmap dot(9, 9);
-            dot.fill(Qt::transparent);
-            QPainter painter(&dot);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor::fromRgba(calendar.color ? calendar.color : 0xff28cd41));
-            painter.drawEllipse(0, 0, 9, 9);
-            painter.end();
-            row->setIcon(QIcon(dot));
+        for (qsizetype i = 0; i < calendars.size(); ++i) {
+            const StoreCalendar &calendar = calendars.at(i);
+            QCheckBox *row = shown->rows.at(i);
+            const QString text
+                = Ui::literalAmpersands(calendar.title + QStringLiteral("  ·  ") + calendar.source);
+            if (row->text() != text)
+                row->setText(text);
+            const QRgb color = calendar.color ? calendar.color : 0xff28cd41;
+            if (row->property("dotColor").toUInt() != color || row->icon().isNull()) {
+                QPixmap dot(9, 9);
+                dot.fill(Qt::transparent);
+                QPainter painter(&dot);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(QColor::fromRgba(color));
+                painter.drawEllipse(0, 0, 9, 9);
+                painter.end();
+                row->setIcon(QIcon(dot));
+                row->setProperty("dotColor", color);
+            }
+            const QSignalBlocker quiet(row);
             row->setChecked(m_engine.selected().contains(calendar.id));
             row->setToolTip(calendar.title);
-            const QString id = calendar.id;
-            connect(row, &QCheckBox::toggled, this,
-                [this, id](bool on) { m_engine.toggleCalendar(id, on); });
-            rows->addWidget(row);
         }
     };
     update();

@@ -203,6 +203,7 @@ QWidget *CharacterDashboard::buildFilters()
     layout->setSpacing(12);
 
     auto *scroll = new QScrollArea(block);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFrameShape(QFrame::NoFrame);

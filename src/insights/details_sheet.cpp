@@ -9,6 +9,7 @@
 #include "insights/core/insight_texts.h"
 #include "ui/labels.h"
 #include "ui/shape_button.h"
+#include "ui/sheet_size.h"
 #include "ui/theme.h"
 #include "platform/platform_texts.h"
 
@@ -39,7 +40,7 @@ DetailsSheet::DetailsSheet(QWidget *parent)
 {
     setWindowModality(Qt::WindowModal);
     setWindowTitle(QStringLiteral("Details"));
-    setFixedSize(650, 560);
+    setFixedSize(SheetSize::fitting(QSize(650, 560), parent));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Theme::canvas());
@@ -76,6 +77,7 @@ DetailsSheet::DetailsSheet(QWidget *parent)
             Theme::callout(), Theme::secondary(), true));
 
     auto *scroll = new QScrollArea;
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

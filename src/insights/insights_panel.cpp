@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "insights/core/insight_metrics.h"
+#include "ui/accessible_controls.h"
 #include "ui/mnemonic_text.h"
 #include "insights/core/insight_texts.h"
 #include "insights/details_sheet.h"
@@ -154,6 +155,7 @@ QWidget *InsightsPanel::buildHeader()
     // Exclusive: choosing the period on show leaves it checked instead of unchecking it.
     auto *periods = new QActionGroup(menu);
     periods->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    AccessibleControls::closeOnChoice(menu);
     for (int period : InsightMetrics::kPeriods) {
         QAction *action = menu->addAction(Ui::literalAmpersands(InsightTexts::periodLabel(period)));
         action->setCheckable(true);
@@ -226,6 +228,7 @@ QWidget *InsightsPanel::chartHeading(const QString &title, QLabel *&subtitle)
 QScrollArea *InsightsPanel::chartScroller(QHBoxLayout *&row)
 {
     auto *scroll = new QScrollArea;
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -17,6 +17,7 @@
 #include "ui/labels.h"
 #include "ui/menu_button.h"
 #include "ui/shape_button.h"
+#include "ui/sheet_size.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
 #include "model/date_text.h"
@@ -48,7 +49,7 @@ DailyPriorityEditor::DailyPriorityEditor(Instant day, const QList<DailyPriority>
     , m_draft(tasks, day)
 {
     setModal(true);
-    setFixedSize(620, 560);
+    setFixedSize(SheetSize::fitting(QSize(620, 560), parent));
     setWindowTitle(QStringLiteral("Your top 3"));
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -86,10 +87,11 @@ DailyPriorityEditor::DailyPriorityEditor(Instant day, const QList<DailyPriority>
             Theme::font(13), Theme::secondary(), true));
 
     auto *scroll = new QScrollArea;
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto *rowsHost = new QWidget;
     rowsHost->setAutoFillBackground(false);
     auto *rows = new QVBoxLayout(rowsHost);

@@ -14,6 +14,7 @@
 #include "journal/window_journal_book.h"
 #include "app/window_store.h"
 #include "ui/page_context.h"
+#include "ui/view_state.h"
 #include "ui/labels.h"
 #include "ui/shape_button.h"
 #include "ui/theme.h"
@@ -46,9 +47,10 @@ QWidget *createJournalPage(PageContext &context)
 JournalPanel::JournalPanel(PageContext &context, QWidget *parent)
     : PageView(parent)
     , m_ownedBook(std::make_unique<WindowJournalBook>(context.store))
-    , m_state(std::make_unique<JournalPanelState>(
-          *m_ownedBook, context.store.clockNow(), context.store.calendar()))
+    , m_state(std::make_unique<JournalPanelState>(*m_ownedBook, context.store.clockNow(),
+          context.store.calendar(), context.ui.journalDrafts))
     , m_sheets(&context.sheets)
+    , m_kept(&context.ui.journalDrafts)
 {
     build();
 }
@@ -129,6 +131,14 @@ JournalPanel::~JournalPanel()
 void JournalPanel::refresh()
 {
     m_state->documentChanged();
+}
+
+void JournalPanel::hidden()
+{
+    // The shell hides a page before it lets it go. Before its first showing the editor
+    // holds nothing of the user's, and what is kept stays as it was.
+    if (m_kept && m_loaded)
+        *m_kept = m_state->unsavedDrafts();
 }
 
 QSize JournalPanel::minimumSizeHint() const

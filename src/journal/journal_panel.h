@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QMap>
+#include <QString>
+
 #include <memory>
 
 #include "ui/page_view.h"
@@ -18,8 +21,8 @@ class JournalWritingCard;
 class ShapeButton;
 
 // The Journal page: its header with the day and the day buttons, the writing card beside
-// (or above) the prompt and recent-entries cards, and the journal sheet. Everything it
-// holds, unsaved text included, goes when the page does.
+// (or above) the prompt and recent-entries cards, and the journal sheet. Its unsaved
+// texts stay with the window's state when the page goes, and come back with it.
 class JournalPanel : public PageView
 {
     Q_OBJECT
@@ -33,6 +36,7 @@ public:
     ~JournalPanel() override;
 
     void refresh() override;
+    void hidden() override;
     // As narrow as the stacked arrangement allows, whichever one is shown.
     QSize minimumSizeHint() const override;
 
@@ -64,6 +68,7 @@ private:
     std::unique_ptr<JournalBook> m_ownedBook;
     std::unique_ptr<JournalPanelState> m_state;
     SheetPresenter *m_sheets = nullptr;
+    QMap<Instant, QString> *m_kept = nullptr;
     bool m_loaded = false;
     bool m_arranged = false;
     ShapeButton *m_date;

@@ -13,9 +13,11 @@
 
 #include "journal/core/journal_panel_state.h"
 #include "journal/journal_dates.h"
+#include "ui/confirmation.h"
 #include "journal/journal_entry_row.h"
 #include "ui/labels.h"
 #include "ui/shape_button.h"
+#include "ui/sheet_size.h"
 #include "ui/symbol_view.h"
 #include "ui/theme.h"
 #include "ui/tinted_frame.h"
@@ -43,7 +45,7 @@ JournalSheet::JournalSheet(JournalPanelState &state, QWidget *parent)
     : QDialog(parent)
     , m_state(state)
 {
-    setFixedSize(kWidth, kHeight);
+    setFixedSize(SheetSize::fitting(QSize(kWidth, kHeight), parent));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Theme::canvas());
@@ -96,6 +98,8 @@ QWidget *JournalSheet::buildList()
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll->viewport()->setAutoFillBackground(false);
+    // Tab goes to the rows; the area itself has nothing to say.
+    scroll->setFocusPolicy(Qt::NoFocus);
     m_listRows = new QWidget;
     m_listRows->setAutoFillBackground(false);
     auto *rows = new QVBoxLayout(m_listRows);
@@ -194,6 +198,7 @@ void JournalSheet::follow()
 
 void JournalSheet::showList()
 {
+    setWindowTitle(u"Your journal entries"_s);
     auto *rows = static_cast<QVBoxLayout *>(m_listRows->layout());
     qDeleteAll(m_rows);
     m_rows.clear();
@@ -212,6 +217,7 @@ void JournalSheet::showList()
 void JournalSheet::showEntry()
 {
     const JournalEntry &entry = m_state.presentation()->entry;
+    setWindowTitle(u"Journal entry"_s);
     Ui::setText(m_date, JournalDates::complete(entry.day, m_state.draft().calendar()));
     m_text->setPlainText(entry.text);
     QTextCursor all(m_text->document());
@@ -227,16 +233,14 @@ void JournalSheet::confirmDeletion()
     if (!m_state.presentation() || m_state.presentation()->allEntries || m_confirm)
         return;
     const JournalEntry entry = m_state.presentation()->entry;
-    m_confirm = new QMessageBox(QMessageBox::NoIcon, u"Delete this journal entry?"_s,
-        u"Delete this journal entry?"_s, QMessageBox::NoButton, this);
-    m_confirm->setTextFormat(Qt::PlainText);
-    m_confirm->setInformativeText(u"This removes your saved entry for "_s
-        + JournalDates::complete(entry.day, m_state.draft().calendar())
-        + u". This can’t be undone."_s);
-    m_confirm->addButton(u"Cancel"_s, QMessageBox::RejectRole);
-    QPushButton *remove = m_confirm->addButton(u"Delete entry"_s, QMessageBox::DestructiveRole);
-    m_confirm->setAttribute(Qt::WA_DeleteOnClose);
-    m_confirm->setWindowModality(Qt::WindowModal);
+    const Confirmation::Box confirm
+        = Confirmation::destructive(this, u"Delete this journal entry?"_s,
+            u"This removes your saved entry for "_s
+                + JournalDates::complete(entry.day, m_state.draft().calendar())
+                + u". This can’t be undone."_s,
+            u"Delete entry"_s);
+    m_confirm = confirm.box;
+    QPushButton *remove = confirm.destroy;
     connect(remove, &QPushButton::clicked, &m_state, [this, entry] { m_state.deleteEntry(entry); });
     connect(m_confirm, &QDialog::finished, this, [this] { m_confirm = nullptr; });
     m_confirm->open();

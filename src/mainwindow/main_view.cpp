@@ -1,5 +1,6 @@
 #include "mainwindow/main_view.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@
 
 #include "model/daily_planning.h"
 #include "journal/daily_priority_editor.h"
+#include "ui/confirmation.h"
 #include "ui/error_banner.h"
 #include "ui/labels.h"
 #include "ui/menu_button.h"
@@ -40,6 +42,37 @@ const QString kHour = QStringLiteral("Pause for an hour");
 const QString kToday = QStringLiteral("Pause for today");
 const QString kPresenting = QStringLiteral("I’m presenting");
 
+// Holds the sidebar at the window's height, or at its least height with a scroll bar
+// when the window is shorter. Sized by hand: a resizable scroll area would take the
+// sidebar's preferred height (its companion drawing at full size) as its least one.
+class SidebarScroll : public QScrollArea
+{
+public:
+    SidebarScroll()
+    {
+        setFocusPolicy(Qt::NoFocus);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setFixedWidth(Sidebar::kWidth);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QScrollArea::resizeEvent(event);
+        auto *sidebar = static_cast<Sidebar *>(widget());
+        if (!sidebar)
+            return;
+        sidebar->fitHeight(height());
+        const int least = sidebar->minimumSizeHint().height();
+        const bool scrolls = height() < least;
+        setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        const int bar = scrolls ? verticalScrollBar()->sizeHint().width() : 0;
+        sidebar->resize(width() - bar, std::max(height(), least));
+    }
+};
+
 } // namespace
 
 MainView::MainView(WindowStore &store, const PageServices &services, QWidget *parent)
@@ -49,7 +82,6 @@ MainView::MainView(WindowStore &store, const PageServices &services, QWidget *pa
     , m_context { store, *m_ui, *this, services }
 {
     m_ui->loginEnabled = services.login && services.login->enabled();
-    setMinimumSize(kMinimumWidth, kMinimumHeight);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Theme::canvas());
@@ -60,7 +92,11 @@ MainView::MainView(WindowStore &store, const PageServices &services, QWidget *pa
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     m_sidebar = new Sidebar(store);
-    row->addWidget(m_sidebar);
+    // The sidebar stays put while the page scrolls; only a window too short for its rows
+    // scrolls it, on its own.
+    auto *sidebarScroll = new SidebarScroll;
+    sidebarScroll->setWidget(m_sidebar);
+    row->addWidget(sidebarScroll);
 
     auto *area = new QVBoxLayout;
     area->setContentsMargins(0, 0, 0, 0);
@@ -77,9 +113,12 @@ MainView::MainView(WindowStore &store, const PageServices &services, QWidget *pa
     area->addLayout(topBar);
 
     m_scroll = new QScrollArea;
+    m_scroll->setFocusPolicy(Qt::NoFocus); // Tab reaches what it holds, not the area
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Below a page's least width (a window narrowed to a small screen) it scrolls
+    // sideways rather than cut its controls off.
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto *scrolled = new QWidget;
     scrolled->setAutoFillBackground(false);
     m_content = new QVBoxLayout(scrolled);
@@ -205,16 +244,13 @@ void MainView::openReminderEditor()
 
 void MainView::openDeleteConfirmation()
 {
-    auto *box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Delete this reminder?"),
-        QStringLiteral("Delete this reminder?"), QMessageBox::NoButton, this);
-    box->setInformativeText(QStringLiteral("You can create a new reminder at any time."));
-    box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    QPushButton *remove = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
+    const Confirmation::Box confirm
+        = Confirmation::destructive(this, QStringLiteral("Delete this reminder?"),
+            QStringLiteral("You can create a new reminder at any time."), QStringLiteral("Delete"));
+    QMessageBox *box = confirm.box;
     // The box closes before a button's own clicked() reaches us, so the choice is read
     // from the box when it finishes. However it goes away, nothing is left to delete.
-    connect(box, &QDialog::finished, this, [this, box, remove] {
+    connect(box, &QDialog::finished, this, [this, box, remove = confirm.destroy] {
         m_confirm = nullptr;
         if (box->clickedButton() == remove) {
             confirmDelete();

@@ -32,7 +32,6 @@ RootView::RootView(WindowStore &store, const PageServices &services, QWidget *pa
     column->addWidget(m_bannerRow);
     m_stack->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_stack, 1);
-    setMinimumSize(MainView::kMinimumWidth, MainView::kMinimumHeight);
     connect(&m_store, &WindowStore::changed, this, &RootView::refresh);
     refresh();
 }

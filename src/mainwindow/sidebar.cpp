@@ -101,7 +101,9 @@ Sidebar::Sidebar(WindowStore &store, QWidget *parent)
     : QWidget(parent)
     , m_store(store)
 {
-    setFixedWidth(kWidth);
+    // Its scroll area holds it at `kWidth`; a scroll bar, when the window is too short,
+    // takes its width from the sidebar.
+    setMaximumWidth(kWidth);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -138,10 +140,17 @@ Sidebar::Sidebar(WindowStore &store, QWidget *parent)
     column->addLayout(list);
     column->addStretch(1);
     column->addSpacing(20);
-    auto *companion = new SidebarCompanion;
-    column->addWidget(companion, 0, Qt::AlignHCenter);
+    m_companion = new SidebarCompanion;
+    column->addWidget(m_companion, 0, Qt::AlignHCenter);
     column->addSpacing(12);
     refresh();
+}
+
+void Sidebar::fitHeight(int height)
+{
+    const int withCompanion
+        = minimumSizeHint().height() + (m_companion->isHidden() ? m_companion->minimumHeight() : 0);
+    m_companion->setVisible(height >= withCompanion);
 }
 
 void Sidebar::refresh()

@@ -41,6 +41,8 @@ class Sidebar : public QWidget
 public:
     explicit Sidebar(WindowStore &store, QWidget *parent = nullptr);
     void refresh();
+    // The companion drawing goes in a window too short for it and the rows together.
+    void fitHeight(int height);
     const QList<SidebarRow *> &rows() const { return m_rows; }
 
     static constexpr int kWidth = 215;
@@ -51,4 +53,5 @@ protected:
 private:
     WindowStore &m_store;
     QList<SidebarRow *> m_rows;
+    QWidget *m_companion = nullptr;
 };

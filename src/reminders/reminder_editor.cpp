@@ -12,9 +12,11 @@
 #include <QVBoxLayout>
 
 #include "app/window_store.h"
+#include "ui/accessible_controls.h"
 #include "ui/mnemonic_text.h"
 #include "ui/labels.h"
 #include "ui/shape_button.h"
+#include "ui/sheet_size.h"
 #include "ui/switch_control.h"
 #include "ui/symbol_view.h"
 #include "ui/symbols.h"
@@ -71,7 +73,7 @@ ReminderEditor::ReminderEditor(
 {
     setWindowTitle(EditorRules::headerTitle(reminder));
     setWindowModality(Qt::WindowModal);
-    setFixedSize(kWidth, kHeight);
+    setFixedSize(SheetSize::fitting(QSize(kWidth, kHeight), parent));
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Theme::canvas());
@@ -139,6 +141,7 @@ void ReminderEditor::build()
 
     // Form.
     auto *scroll = new QScrollArea;
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -422,9 +425,11 @@ void ReminderEditor::rebuildReactionMenu()
     delete m_reactionButton->findChild<QMenu *>(QStringLiteral("reactionMenu"));
     auto *menu = new QMenu(m_reactionButton);
     menu->setObjectName(QStringLiteral("reactionMenu"));
+    AccessibleControls::closeOnChoice(menu);
     const QString current = EditorRules::currentReaction(reminder()).id;
     for (const auto &group : EditorRules::reactionMenu()) {
         QMenu *sub = menu->addMenu(Ui::literalAmpersands(group.category));
+        AccessibleControls::closeOnChoice(sub);
         for (const CharacterReaction &reaction : group.reactions) {
             const bool chosen = reaction.id == current;
             const QString icon

@@ -243,13 +243,15 @@ public:
     const QList<ReminderRow *> &rows() const { return m_rowWidgets; }
 
     // Shows `items`; rows are reused while the ids stay the same.
-    void setItems(
+    // Returns whether the rows were replaced.
+    bool setItems(
         const QList<Reminder> &items, const QStringList &schedules, const QList<bool> &enabled)
     {
         QList<QUuid> ids;
         for (const Reminder &r : items)
             ids.append(r.id);
-        if (!ReminderLooks::sameIds(ids, m_ids)) {
+        const bool replaced = !ReminderLooks::sameIds(ids, m_ids);
+        if (replaced) {
             qDeleteAll(m_rowWidgets);
             m_rowWidgets.clear();
             for (const Reminder &r : items) {
@@ -263,6 +265,7 @@ public:
             m_rowWidgets[i]->setReminder(items[i], schedules[i], enabled[i]);
         Ui::setText(m_count, RemindersRules::groupCountText(items.size(), m_builtIn));
         applyExpanded();
+        return replaced;
     }
 
 private:

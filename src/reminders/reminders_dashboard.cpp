@@ -120,6 +120,7 @@ void RemindersDashboard::build()
     columns->addLayout(left, 1);
 
     auto *rightHolder = new QWidget;
+    m_rightColumn = rightHolder;
     rightHolder->setFixedWidth(340);
     auto *right = new QVBoxLayout(rightHolder);
     right->setContentsMargins(0, 0, 0, 0);
@@ -327,10 +328,10 @@ void RemindersDashboard::redraw()
             schedules.append(RemindersRules::scheduleText(r, now, calendar, locale));
             enabled.append(r.enabled);
         }
-        group->setItems(items, schedules, enabled);
+        return group->setItems(items, schedules, enabled);
     };
-    fill(m_defaultGroup, defaults);
-    fill(m_customGroup, custom);
+    const bool defaultRows = fill(m_defaultGroup, defaults);
+    const bool customRows = fill(m_customGroup, custom);
     m_defaultGroup->setVisible(m_ui.filter != 2);
     m_customGroup->setVisible(m_ui.filter != 1);
 
@@ -344,10 +345,25 @@ void RemindersDashboard::redraw()
     Ui::setText(m_streak,
         QString::number(RemindersRules::streak(data, now, calendar)) + QStringLiteral(" days"));
 
-    refreshUpcoming();
+    if (refreshUpcoming() || defaultRows || customRows)
+        orderTabChain();
 }
 
-void RemindersDashboard::refreshUpcoming()
+void RemindersDashboard::orderTabChain()
+{
+    // The chain holds every widget; only one Tab can stop on anchors the order.
+    QWidget *last = window()->previousInFocusChain();
+    while (last != window() && !(last->focusPolicy() & Qt::TabFocus))
+        last = last->previousInFocusChain();
+    for (QWidget *control : m_rightColumn->findChildren<QWidget *>()) {
+        if (!(control->focusPolicy() & Qt::TabFocus) || control->isWindow() || control == last)
+            continue;
+        QWidget::setTabOrder(last, control);
+        last = control;
+    }
+}
+
+bool RemindersDashboard::refreshUpcoming()
 {
     const Calendar &calendar = m_store.calendar();
     const QList<Reminder> upcoming
@@ -367,7 +383,8 @@ void RemindersDashboard::refreshUpcoming()
     QList<QUuid> ids;
     for (const Reminder &r : shown)
         ids.append(r.id);
-    if (!ReminderLooks::sameIds(ids, m_upcomingIds)) {
+    const bool replaced = !ReminderLooks::sameIds(ids, m_upcomingIds);
+    if (replaced) {
         qDeleteAll(m_upcomingEntries);
         m_upcomingEntries.clear();
         for (qsizetype i = 0; i < shown.size(); ++i) {
@@ -383,6 +400,7 @@ void RemindersDashboard::refreshUpcoming()
     for (qsizetype i = 0; i < shown.size(); ++i)
         m_upcomingEntries[i]->setReminder(
             shown[i], DateText::shortTime(shown[i].nextFire, calendar, locale));
+    return replaced;
 }
 
 QWidget *createRemindersPage(PageContext &context)

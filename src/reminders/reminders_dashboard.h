@@ -75,7 +75,11 @@ private:
     QWidget *buildEncouragement();
     bool inputsChanged() const;
     void redraw();
-    void refreshUpcoming();
+    // Returns whether the entries were replaced.
+    bool refreshUpcoming();
+    // New widgets join the end of the window's Tab chain; the right-hand column goes back
+    // behind the rows so that Tab follows the screen.
+    void orderTabChain();
 
     WindowStore &m_store;
     Callback m_onEdit;
@@ -85,6 +89,7 @@ private:
     QList<ShapeButton *> m_tabs;
     ReminderGroupView *m_defaultGroup = nullptr;
     ReminderGroupView *m_customGroup = nullptr;
+    QWidget *m_rightColumn = nullptr;
 
     SummaryRing *m_ring = nullptr;
     QLabel *m_ringCount = nullptr;

@@ -42,11 +42,11 @@ OnboardingView::OnboardingView(WindowStore &store, const PageServices &services,
     p.setColor(QPalette::Window, Theme::canvas());
     p.setColor(QPalette::WindowText, Theme::ink());
     setPalette(p);
-    setMinimumSize(880, 640);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea;
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->viewport()->setAutoFillBackground(false);
@@ -127,7 +127,7 @@ OnboardingView::OnboardingView(WindowStore &store, const PageServices &services,
     m_preview = Ui::label(QString(), Theme::title3(), Theme::ink(), true);
     m_preview->setAlignment(Qt::AlignHCenter);
     // Its lines are centred, so the full 540 looks the same as a narrower box; a fixed
-    // width lets its height follow the text (the screen is never narrower than 880).
+    // width lets its height follow the text (a window narrower than that scrolls).
     m_preview->setFixedWidth(kPreviewWidth);
     languageColumn->addWidget(m_preview, 0, Qt::AlignHCenter);
     auto *anytime = Ui::label(QStringLiteral("You can change this anytime in Settings."),

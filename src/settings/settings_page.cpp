@@ -125,6 +125,11 @@ QWidget *SettingsPage::languageSection()
     m_language->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (const AppLanguage language : AppLanguages::available)
         m_language->addItem(title(language), QString(rawValue(language)));
+    // The picker's label is not shown, but a combo box is announced by its label
+    // relation, not its own name.
+    auto *languageLabel = new QLabel(QStringLiteral("Preferred language"), content);
+    languageLabel->setBuddy(m_language);
+    languageLabel->hide();
     layout->addWidget(m_language, 0, Qt::AlignLeft);
     connect(m_language, &QComboBox::activated, this, [this](int index) {
         if (const auto language
@@ -197,8 +202,10 @@ QWidget *SettingsPage::voiceSection()
     auto *modeRow = new QHBoxLayout;
     modeRow->setContentsMargins(0, 0, 0, 0);
     modeRow->setSpacing(10);
-    modeRow->addWidget(Ui::label(QStringLiteral("Reminder audio"), Theme::body(), Theme::ink()));
+    QLabel *modeLabel = Ui::label(QStringLiteral("Reminder audio"), Theme::body(), Theme::ink());
+    modeRow->addWidget(modeLabel);
     m_audioMode = picker(QStringLiteral("Reminder audio"));
+    modeLabel->setBuddy(m_audioMode);
     m_audioMode->addItem(QStringLiteral("Kelvo’s voice · Malayalam"),
         QString::fromLatin1(SettingsRules::kMalayalamVoice));
     m_audioMode->addItem(QStringLiteral("Notification sounds"),
@@ -222,9 +229,11 @@ QWidget *SettingsPage::voiceSection()
     auto *soundRow = new QHBoxLayout(m_notificationRow);
     soundRow->setContentsMargins(0, 0, 0, 0);
     soundRow->setSpacing(10);
-    soundRow->addWidget(
-        Ui::label(QStringLiteral("Notification sound"), Theme::body(), Theme::ink()));
+    QLabel *soundLabel
+        = Ui::label(QStringLiteral("Notification sound"), Theme::body(), Theme::ink());
+    soundRow->addWidget(soundLabel);
     m_notification = picker(QStringLiteral("Notification sound"));
+    soundLabel->setBuddy(m_notification);
     for (const QString &name : ReminderAudio::names())
         m_notification->addItem(name, name);
     soundRow->addWidget(m_notification);
@@ -281,9 +290,13 @@ QWidget *SettingsPage::quietSection()
             combo->addItem(SettingsRules::hourText(hour), hour);
         combo->setFixedWidth(100);
     }
-    hours->addWidget(Ui::label(QStringLiteral("From"), Theme::body(), Theme::ink()));
+    QLabel *from = Ui::label(QStringLiteral("From"), Theme::body(), Theme::ink());
+    from->setBuddy(m_quietStart);
+    QLabel *to = Ui::label(QStringLiteral("to"), Theme::body(), Theme::ink());
+    to->setBuddy(m_quietEnd);
+    hours->addWidget(from);
     hours->addWidget(m_quietStart);
-    hours->addWidget(Ui::label(QStringLiteral("to"), Theme::body(), Theme::ink()));
+    hours->addWidget(to);
     hours->addWidget(m_quietEnd);
     hours->addStretch(1);
     layout->addLayout(hours);

@@ -229,4 +229,12 @@ void setSelected(QAbstractButton *button, bool selected)
     QAccessible::updateAccessibility(&event);
 }
 
+void closeOnChoice(QMenu *menu)
+{
+    QObject::connect(menu, &QMenu::triggered, menu, [menu] {
+        for (QWidget *open = menu; qobject_cast<QMenu *>(open); open = open->parentWidget())
+            open->close();
+    });
+}
+
 } // namespace AccessibleControls

@@ -3,6 +3,7 @@
 #include <QAccessible>
 
 class QAbstractButton;
+class QMenu;
 
 // Accessibility for the kit's own controls. Qt's stock button interface toggles a
 // checkable button without emitting `clicked` (so a switch flips on screen and saves
@@ -26,5 +27,10 @@ void setSelectable(QAbstractButton *button);
 // Marks a button that is not checkable as selected or not (filter tabs, length chips),
 // and tells a listening screen reader when that changes.
 void setSelected(QAbstractButton *button, bool selected);
+
+// Closes `menu`, and the menus it opened from, whenever one of its entries is chosen. A
+// click closes a menu by itself; an entry pressed through its accessible action only
+// triggers, and the menu would stay open over the window.
+void closeOnChoice(QMenu *menu);
 
 } // namespace AccessibleControls

@@ -36,6 +36,7 @@ QMenu *MenuButton::menu() const
     if (!m_menu) {
         auto *self = const_cast<MenuButton *>(this);
         m_menu = new QMenu(self);
+        AccessibleControls::closeOnChoice(m_menu);
         self->setMenu(m_menu);
         if (m_build)
             m_build(m_menu);

@@ -105,6 +105,10 @@ QColor yellow()
 {
     return rgb(1.0, 0.8, 0.0);
 }
+QColor destructive()
+{
+    return rgb(0.77, 0.12, 0.10);
+}
 
 QColor secondary()
 {

@@ -34,6 +34,9 @@ QColor brown();
 QColor red();
 QColor yellow();
 
+// A destructive action's button: the red, dark enough under white text (at least 4.5:1).
+QColor destructive();
+
 // Secondary foreground: ink, lighter, still 4.5:1 on every background of the theme.
 QColor secondary();
 // Orange for error and warning text: the platform orange is too light to read as text.

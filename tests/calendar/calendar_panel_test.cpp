@@ -263,6 +263,34 @@ TEST_F(CalendarPage, ManageSheetSwitchesWriteTheirKeysAndTheStatusLineFollows)
         page.statusLabel()->text(), u"Kelvo will remind you 5 minutes before timed events."_s);
 }
 
+// Space on a calendar row toggles it and leaves the focus there: the row is updated in
+// place, so a second Space toggles it back instead of reaching "Done".
+TEST_F(CalendarPage, SpaceOnACalendarRowKeepsTheFocusOnIt)
+{
+    QDir().mkpath(m_root + u"/home"_s);
+    write(u"home/displayname"_s, "Home");
+    CalendarPanel &page = open();
+    QTest::mouseClick(page.manageButton(), Qt::LeftButton);
+    QDialog *sheet = page.openSheet();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    QCheckBox *home
+        = findIn<QCheckBox>(sheet, [](QCheckBox *box) { return box->toolTip() == u"Home"_s; });
+    ASSERT_TRUE(home);
+    QApplication::setActiveWindow(sheet);
+    home->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(home->hasFocus());
+    for (const bool on : { false, true }) {
+        QTest::keyClick(home, Qt::Key_Space);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(home->isChecked(), on);
+        EXPECT_EQ(m_engine->selected().size(), on ? 2 : 1);
+        EXPECT_TRUE(home->hasFocus());
+        EXPECT_TRUE(home->isVisible());
+        EXPECT_TRUE(sheet->isVisible());
+    }
+}
+
 TEST_F(CalendarPage, ASuccessfulConnectBringsTheManageSheetBack)
 {
     QSettings(m_settings, QSettings::IniFormat).setValue(u"calendar.connected"_s, false);

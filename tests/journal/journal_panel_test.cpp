@@ -275,6 +275,38 @@ TEST_F(JournalPanelTest, TheDetailShowsPlainTextAndDeletesWithConfirmation)
     EXPECT_FALSE(panel().state().presentation());
 }
 
+TEST_F(JournalPanelTest, ReturnInTheDeleteConfirmationKeepsTheEntry)
+{
+    book.entries = { JournalEntry { QUuid::createUuid(), local(2026, 5, 4, 9), u"Kept"_s } };
+    click(panel().supportingCards()->rows().first());
+    JournalSheet *sheet = panel().sheet();
+    ASSERT_TRUE(sheet);
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Escape }) {
+        click(sheet->deleteButton());
+        QMessageBox *box = sheet->confirmation();
+        ASSERT_TRUE(box);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+        EXPECT_EQ(box->defaultButton()->text(), u"Cancel"_s);
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, key);
+        QApplication::processEvents();
+        EXPECT_FALSE(sheet->confirmation()) << key;
+        EXPECT_EQ(book.entries.size(), 1) << key;
+    }
+}
+
+TEST_F(JournalPanelTest, TheSheetIsNamedForWhatItShows)
+{
+    book.entries = { JournalEntry { QUuid::createUuid(), local(2026, 5, 4, 9), u"Kept"_s } };
+    click(panel().supportingCards()->rows().first());
+    JournalSheet *sheet = panel().sheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(
+        QAccessible::queryAccessibleInterface(sheet)->text(QAccessible::Name), u"Journal entry"_s);
+    click(sheet->allEntriesButton());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(sheet)->text(QAccessible::Name),
+        u"Your journal entries"_s);
+}
+
 TEST_F(JournalPanelTest, TheLayoutStacksWhenTheColumnDoesNotFit)
 {
     panel().resize(

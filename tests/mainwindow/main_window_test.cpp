@@ -4,11 +4,14 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include "journal/journal_editor.h"
 #include "journal/journal_panel.h"
+#include "journal/journal_writing_card.h"
 
 #include "support/fake_window_store.h"
 #include "journal/daily_priority_editor.h"
@@ -236,6 +239,52 @@ TEST(MainViewTest, SidebarRoutesAndMarksTheSelectedRow)
     EXPECT_EQ(header, (QStringList { "Focus", "One thing at a time is enough." }));
 }
 
+// Typing on the Journal page and going elsewhere before "Save entry" loses nothing: each
+// day's text is back when the page is, and nothing was written.
+TEST(MainViewTest, UnsavedJournalTextComesBackWithThePage)
+{
+    FakeWindowStore store;
+    Window window(store);
+    const auto open = [&](Page page) -> JournalPanel * {
+        for (SidebarRow *row : window.view.sidebar()->rows())
+            if (row->page() == page)
+                QTest::mouseClick(row, Qt::LeftButton);
+        QApplication::processEvents();
+        return qobject_cast<JournalPanel *>(window.view.currentPage());
+    };
+    JournalPanel *journal = open(Page::journal);
+    ASSERT_NE(journal, nullptr);
+    JournalEditor *editor = journal->writingCard()->editor();
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("Half a thought"));
+    QTest::mouseClick(journal->previousDayButton(), Qt::LeftButton);
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("Yesterday"));
+
+    open(Page::insights);
+    journal = open(Page::journal);
+    ASSERT_NE(journal, nullptr);
+    editor = journal->writingCard()->editor();
+    EXPECT_EQ(editor->currentText(), QStringLiteral("Half a thought"));
+    QTest::mouseClick(journal->previousDayButton(), Qt::LeftButton);
+    EXPECT_EQ(editor->currentText(), QStringLiteral("Yesterday"));
+    EXPECT_FALSE(store.calls.contains(QStringLiteral("saveJournalEntry")));
+
+    // Once saved, the entry is what shows: no stale copy of it is kept.
+    QTest::mouseClick(journal->writingCard()->saveButton(), Qt::LeftButton);
+    QTest::mouseClick(journal->nextDayButton(), Qt::LeftButton);
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    open(Page::today);
+    journal = open(Page::journal);
+    ASSERT_NE(journal, nullptr);
+    EXPECT_EQ(journal->writingCard()->editor()->currentText(), QString());
+    QTest::mouseClick(journal->previousDayButton(), Qt::LeftButton);
+    EXPECT_EQ(journal->writingCard()->editor()->currentText(), QStringLiteral("Yesterday"));
+    EXPECT_TRUE(window.view.ui().journalDrafts.isEmpty());
+}
+
 TEST(MainViewTest, ErrorBannerShowsAndDismisses)
 {
     FakeWindowStore store;
@@ -293,6 +342,48 @@ TEST(MainViewTest, PauseMenuEntries)
     EXPECT_EQ(view.pauseMenu()->text(), QStringLiteral("Resume reminders"));
     store.tickTo(store.nowValue + 2);
     EXPECT_EQ(view.pauseMenu()->text(), QStringLiteral("Pause reminders"));
+}
+
+// Return and Escape keep the reminder: Cancel is the default, the destructive button is
+// red and acts only when chosen, and the question reads on one line.
+TEST(MainViewTest, ReturnInTheDeleteConfirmationKeepsTheReminder)
+{
+    FakeWindowStore store;
+    Reminder keep;
+    keep.title = QStringLiteral("Keep");
+    store.state.reminders = { keep };
+    Window window(store);
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape }) {
+        window.view.ui().deleting = keep;
+        window.view.ui().publish();
+        auto *box = qobject_cast<QMessageBox *>(window.view.deleteConfirmation());
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+        QPushButton *remove = nullptr;
+        for (QAbstractButton *button : box->buttons())
+            if (button->text() == QStringLiteral("Delete"))
+                remove = qobject_cast<QPushButton *>(button);
+        ASSERT_NE(remove, nullptr);
+        EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("Cancel"));
+        EXPECT_EQ(box->escapeButton()->text(), QStringLiteral("Cancel"));
+        EXPECT_EQ(remove->palette().color(QPalette::Button), Theme::destructive());
+        EXPECT_GE(box->width(), 420);
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, key);
+        QApplication::processEvents();
+        EXPECT_EQ(window.view.deleteConfirmation(), nullptr) << key;
+        EXPECT_EQ(store.state.reminders.size(), 1) << key;
+        EXPECT_FALSE(window.view.ui().deleting) << key;
+    }
+
+    window.view.ui().deleting = keep;
+    window.view.ui().publish();
+    auto *box = qobject_cast<QMessageBox *>(window.view.deleteConfirmation());
+    ASSERT_NE(box, nullptr);
+    for (QAbstractButton *button : box->buttons())
+        if (button->text() == QStringLiteral("Delete"))
+            QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(store.state.reminders.isEmpty());
 }
 
 TEST(MainViewTest, DeleteConfirmation)

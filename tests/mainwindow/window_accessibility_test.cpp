@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QMenu>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -174,6 +175,30 @@ TEST(WindowAccessibilityTest, FocusLengthChipsReportSelectionAsAState)
     EXPECT_TRUE(accessible(fifty)->state().selected);
     EXPECT_FALSE(accessible(fifteen)->state().selected);
     EXPECT_TRUE(accessible(fifty)->text(QAccessible::Description).isEmpty());
+}
+
+// Tab goes from control to control on every page, never onto a scroll area, which has
+// no name and shows no focus.
+TEST(WindowAccessibilityTest, TabNeverStopsOnAScrollArea)
+{
+    FakeWindowStore store;
+    Window window(store);
+    QApplication::setActiveWindow(&window.view);
+    for (SidebarRow *target : window.view.sidebar()->rows()) {
+        QTest::mouseClick(target, Qt::LeftButton);
+        QApplication::processEvents();
+        target->setFocus(Qt::TabFocusReason);
+        QList<QWidget *> seen;
+        while (seen.size() < 200 && !seen.contains(QApplication::focusWidget())) {
+            QWidget *focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            seen << focused;
+            EXPECT_EQ(qobject_cast<QScrollArea *>(focused), nullptr)
+                << target->accessibleName().toStdString() << ": "
+                << focused->metaObject()->className();
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
+    }
 }
 
 } // namespace

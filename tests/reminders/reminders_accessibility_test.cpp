@@ -302,4 +302,59 @@ TEST_F(RemindersAccessibilityTest, FilterTabsReportSelectionAsAState)
     EXPECT_TRUE(accessible(mine)->text(QAccessible::Description).isEmpty());
 }
 
+// Tab goes down the rows before it reaches the right-hand column, also after the rows
+// were built again.
+TEST_F(RemindersAccessibilityTest, TabFollowsTheScreenRowsBeforeTheRightColumn)
+{
+    StoreWindow &store = window();
+    RemindersDashboard page(store, {}, {});
+    QObject::connect(&store, &WindowStore::changed, &page, &RemindersDashboard::refresh);
+    page.resize(1000, 1400);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QApplication::setActiveWindow(&page);
+    ShapeButton *mine = nullptr;
+    ShapeButton *viewAll = nullptr;
+    for (ShapeButton *button : page.findChildren<ShapeButton *>()) {
+        if (button->text().startsWith(QStringLiteral("My reminders (")))
+            mine = button;
+        if (button->text().startsWith(QStringLiteral("View all")))
+            viewAll = button;
+    }
+    ASSERT_TRUE(mine && viewAll);
+
+    const auto tabOrder = [&] {
+        mine->setFocus(Qt::TabFocusReason);
+        QList<QWidget *> order;
+        while (order.size() < 80 && !order.contains(QApplication::focusWidget())) {
+            order << QApplication::focusWidget();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        return order;
+    };
+    for (const bool rebuilt : { false, true }) {
+        SCOPED_TRACE(rebuilt ? "rows built again" : "first rows");
+        if (rebuilt) {
+            // A new reminder rebuilds the rows.
+            Reminder other;
+            other.title = QStringLiteral("Drink water");
+            other.minutes = 20;
+            other.nextFire = m_clock->now() + 900;
+            store.saveReminder(other);
+            QApplication::processEvents();
+        }
+        const QList<QWidget *> order = tabOrder();
+        const qsizetype rowSwitch
+            = order.indexOf(named<SwitchControl>(&page, QStringLiteral("Enable Stand up")));
+        const qsizetype options
+            = order.indexOf(named<MenuButton>(&page, QStringLiteral("Options for Stand up")));
+        const qsizetype column = order.indexOf(viewAll);
+        ASSERT_GE(rowSwitch, 0);
+        ASSERT_GE(options, 0);
+        ASSERT_GE(column, 0);
+        EXPECT_LT(rowSwitch, column);
+        EXPECT_LT(options, column);
+    }
+}
+
 } // namespace

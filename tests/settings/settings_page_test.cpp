@@ -1,5 +1,6 @@
 #include "settings/settings_page.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -309,3 +310,25 @@ TEST_F(SettingsPageTest, AFailedSaveReachesTheBannerAndTheValueStays)
     EXPECT_FALSE(m_store->data().preferences.companionEnabled);
     EXPECT_FALSE(page.visitsSwitch()->isChecked());
 }
+
+namespace
+{
+
+// A screen reader names a combo box after its label relation: every picker has one.
+TEST_F(SettingsPageTest, EveryPickerIsLabelled)
+{
+    SettingsPage &page = open();
+    QStringList labels;
+    for (QComboBox *combo : page.findChildren<QComboBox *>()) {
+        const auto relations
+            = QAccessible::queryAccessibleInterface(combo)->relations(QAccessible::Label);
+        ASSERT_EQ(relations.size(), 1) << combo->accessibleName().toStdString();
+        labels << relations.first().first->text(QAccessible::Name);
+    }
+    labels.sort();
+    EXPECT_EQ(labels,
+        (QStringList {
+            "From", "Notification sound", "Preferred language", "Reminder audio", "to" }));
+}
+
+} // namespace

@@ -9,6 +9,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +26,11 @@
 #include "app/shell/dashboard_window.h"
 #include "app/shell/companion_panel.h"
 #include "app/shell/shell_dialogs.h"
+#include "app/store_window.h"
+#include "journal/journal_panel.h"
+#include "mainwindow/main_view.h"
+#include "mainwindow/root_view.h"
+#include "mainwindow/sidebar.h"
 #include "companion/notch_layout.h"
 #include "platform/clock.h"
 #include "platform/fake_event_store.h"
@@ -57,7 +64,10 @@ struct Shell {
 
     QString document() const { return QDir(dir.path()).filePath("Quorvel/state.json"); }
 
-    explicit Shell(const std::function<void(SavedState &)> &prepare = {}, bool withCalendar = false)
+    // `withCalendar`: a calendar service over a fake store; `pages`: the window holds the
+    // real pages, as the application's does.
+    explicit Shell(const std::function<void(SavedState &)> &prepare = {}, bool withCalendar = false,
+        bool pages = false)
     {
         SavedState state = SavedState::fresh(clock->now());
         state.onboardingComplete = true;
@@ -101,6 +111,13 @@ struct Shell {
                 std::make_unique<FakeEventStore>(), clock, env.settingsFile);
             env.calendar = calendar;
         }
+        if (pages)
+            env.rootView = [clock = clock](Store &store, const PageServices &services) {
+                auto *windowStore = new StoreWindow(store, clock);
+                auto *view = new RootView(*windowStore, services);
+                windowStore->setParent(view);
+                return static_cast<QWidget *>(view);
+            };
         env.registerWithLauncher = [this] {
             ++registrations;
             return true;
@@ -465,6 +482,50 @@ TEST(AppDelegate, TheWindowOpensInsideASmallScreenARememberedFrameIncluded)
     window->placeInitially();
     EXPECT_TRUE(available.contains(window->frameGeometry())) << window->frameGeometry().x();
     EXPECT_EQ(window->frameGeometry().size(), available.size());
+}
+
+// On a screen smaller than the design's least size (offscreen: 800 × 800) the window
+// takes what the screen holds: the content is as large as the window, Journal stacks its
+// columns, and a long page scrolls beside a sidebar that stays put.
+TEST(AppDelegate, OnASmallScreenThePagesFitStackAndScrollBesideTheSidebar)
+{
+    Shell shell({}, false, true);
+    DashboardWindow *window = shell.delegate->window();
+    QCoreApplication::processEvents();
+    auto *main = window->findChild<MainView *>();
+    ASSERT_NE(main, nullptr);
+    const QRect available = window->screen()->availableGeometry();
+    ASSERT_LT(available.width(), MainView::kMinimumWidth);
+    EXPECT_LE(main->width(), window->width());
+    EXPECT_LE(main->height(), window->height());
+
+    for (SidebarRow *row : main->sidebar()->rows())
+        if (row->page() == Page::journal)
+            QTest::mouseClick(row, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    auto *journal = qobject_cast<JournalPanel *>(main->currentPage());
+    ASSERT_NE(journal, nullptr);
+    EXPECT_FALSE(journal->sideBySide());
+    EXPECT_LE(journal->mapTo(window, QPoint(journal->width(), 0)).x(), window->width());
+
+    // Settings is longer than the screen: it scrolls, the sidebar does not.
+    for (SidebarRow *row : main->sidebar()->rows())
+        if (row->page() == Page::settings)
+            QTest::mouseClick(row, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QWidget *settings = main->currentPage();
+    QScrollArea *pageScroll = nullptr;
+    for (QWidget *up = settings->parentWidget(); up && !pageScroll; up = up->parentWidget())
+        pageScroll = qobject_cast<QScrollArea *>(up);
+    ASSERT_NE(pageScroll, nullptr);
+    const QPoint sidebarAt = main->sidebar()->mapTo(window, QPoint());
+    const QPoint pageAt = settings->mapTo(window, QPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pageScroll->verticalScrollBar()->maximum() > 0; }))
+        << settings->height() << " in " << pageScroll->height() << ", window "
+        << window->isVisible() << " " << window->height();
+    QTest::keyClick(pageScroll->verticalScrollBar(), Qt::Key_End);
+    EXPECT_EQ(main->sidebar()->mapTo(window, QPoint()), sidebarAt);
+    EXPECT_LT(settings->mapTo(window, QPoint()).y(), pageAt.y());
 }
 
 TEST(AppDelegate, WithoutACompositorThePanelIsCutToTheStageAndBubble)

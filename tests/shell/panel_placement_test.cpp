@@ -156,3 +156,22 @@ TEST(PanelPlacement, LongerTextMeasuresTaller)
     EXPECT_GT(one, 0);
     EXPECT_GT(many, 3 * one);
 }
+
+// The focus timer keeps its size where the screen has room and shrinks, stage and figure
+// together, on a small one instead of covering most of it.
+TEST(PanelPlacement, TheFocusTimerScalesDownOnASmallScreen)
+{
+    PanelContent timer;
+    timer.focusSession = true;
+    for (const QSizeF screen : { QSizeF(1366, 768), QSizeF(1280, 720) }) {
+        const auto p = place({ plain(QRectF(QPointF(), screen)) }, timer, kOneLine);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->frame.size(), QSizeF(320, 312)) << screen.width();
+    }
+    const auto p = place({ plain(QRectF(0, 0, 640, 480)) }, timer, kOneLine);
+    ASSERT_TRUE(p);
+    EXPECT_LE(p->frame.width(), 640.0 / 3);
+    EXPECT_LE(p->frame.height(), 480 * 0.45);
+    EXPECT_GE(p->frame.width(), 200);
+    EXPECT_NEAR(p->stageHeight / p->width, 280.0 / 320, 0.01);
+}

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/accessible_controls.h"
 #include "ui/menu_button.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
@@ -184,6 +185,46 @@ TEST(MenuButtonTest, KeyboardOpensAMenuNeverBuiltBefore)
     QTest::keyClick(&button, Qt::Key_Space);
     EXPECT_EQ(builds, 1);
     EXPECT_EQ(opened, 1);
+}
+
+// A screen reader opens the menu and presses an entry through the accessible actions:
+// the entry runs and the menu closes, as after a click, submenus included.
+TEST(MenuButtonTest, AnEntryPressedByAScreenReaderClosesItsMenu)
+{
+    MenuButton button(QStringLiteral("Pause reminders"));
+    QStringList chosen;
+    QMenu *more = nullptr;
+    button.setMenuBuilder([&](QMenu *menu) {
+        menu->addAction(
+            QStringLiteral("Pause for an hour"), [&] { chosen << QStringLiteral("hour"); });
+        more = menu->addMenu(QStringLiteral("More"));
+        AccessibleControls::closeOnChoice(more);
+        more->addAction(
+            QStringLiteral("Pause for today"), [&] { chosen << QStringLiteral("today"); });
+    });
+    button.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+
+    const auto press = [](QMenu *menu, int index) {
+        QAccessibleInterface *item = QAccessible::queryAccessibleInterface(menu)->child(index);
+        ASSERT_NE(item, nullptr);
+        item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&button);
+    iface->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    ASSERT_TRUE(button.menu()->isVisible());
+    press(button.menu(), 0);
+    EXPECT_EQ(chosen, QStringList { QStringLiteral("hour") });
+    EXPECT_FALSE(button.menu()->isVisible());
+    EXPECT_FALSE(iface->state().expanded);
+
+    iface->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    more->popup(button.mapToGlobal(QPoint(0, 40)));
+    ASSERT_TRUE(more->isVisible());
+    press(more, 0);
+    EXPECT_EQ(chosen, (QStringList { QStringLiteral("hour"), QStringLiteral("today") }));
+    EXPECT_FALSE(more->isVisible());
+    EXPECT_FALSE(button.menu()->isVisible());
 }
 
 } // namespace

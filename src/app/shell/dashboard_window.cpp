@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/shell/window_frame.h"
+#include "mainwindow/main_view.h"
 
 #include "ui/theme.h"
 
@@ -27,8 +28,13 @@ DashboardWindow::DashboardWindow(QString settingsFile, QWidget *parent)
 
 void DashboardWindow::setContent(QWidget *content)
 {
-    m_contentMinimum = content->minimumSize().expandedTo(content->minimumSizeHint());
+    // The design's least size where the screen has room for it; below that the content
+    // takes what the screen holds (its pages scroll, its layouts stack).
+    m_contentMinimum = QSize(MainView::kMinimumWidth, MainView::kMinimumHeight)
+                           .expandedTo(content->minimumSize())
+                           .expandedTo(content->minimumSizeHint());
     auto *scroll = new QScrollArea;
+    scroll->setFocusPolicy(Qt::NoFocus); // Tab reaches what it holds, not the area
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);

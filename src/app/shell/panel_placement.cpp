@@ -29,6 +29,10 @@ constexpr double kBelowStage = 32;
 constexpr double kAboveText = 50;
 constexpr double kBelowText = 124;
 constexpr double kBubbleGap = 16;
+// The focus timer stays on top for the whole session: on a small screen it takes at most
+// this share of the screen's width and height, its stage and figure scaled down together.
+constexpr double kTimerWidthShare = 1.0 / 3;
+constexpr double kTimerHeightShare = 0.45;
 
 } // namespace
 
@@ -58,6 +62,15 @@ std::optional<PanelPlacement> place(
     double width = content.hasVisit ? content.reactionWidth
         : content.focusSession      ? content.focusWidth
                                     : kIdleWidth;
+    if (!content.hasVisit && content.focusSession) {
+        const double tallest = screen->frame.height() * kTimerHeightShare - top - kBelowStage;
+        const double scale = std::min({ 1.0, screen->frame.width() * kTimerWidthShare / width,
+            tallest / result.stageHeight });
+        if (scale < 1) {
+            width = std::floor(width * std::max(scale, 0.0));
+            result.stageHeight = std::floor(result.stageHeight * std::max(scale, 0.0));
+        }
+    }
     double centre = screen->frame.center().x();
     if (screen->auxiliaryTopLeft && screen->auxiliaryTopRight && top > 0) {
         const double left = screen->auxiliaryTopLeft->right();

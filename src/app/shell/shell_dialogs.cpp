@@ -4,7 +4,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <memory>
+
 #include "platform/bundle.h"
+#include "ui/confirmation.h"
 
 namespace ShellDialogs
 {
@@ -43,13 +46,16 @@ QMessageBox *openAbout(QWidget *parent, const QString &version)
 
 bool confirmQuitUnsaved(const QString &sentence)
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Kelvo"), sentence);
-    giveKelvoIcon(box);
-    QPushButton *quit = box.addButton(QStringLiteral("Quit Anyway"), QMessageBox::DestructiveRole);
-    box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Cancel);
-    box.exec();
-    return box.clickedButton() == quit;
+    const Confirmation::Box confirm = Confirmation::destructive(
+        nullptr, QStringLiteral("Kelvo"), {}, QStringLiteral("Quit Anyway"));
+    // Asked while quitting, outside any window: modal on its own and ours to delete.
+    std::unique_ptr<QMessageBox> box(confirm.box);
+    box->setAttribute(Qt::WA_DeleteOnClose, false);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->setText(sentence);
+    giveKelvoIcon(*box);
+    box->exec();
+    return box->clickedButton() == confirm.destroy;
 }
 
 } // namespace ShellDialogs

@@ -109,6 +109,25 @@ void JournalDraft::load(const QList<JournalEntry> &stored)
     emit changed();
 }
 
+void JournalDraft::keep(const QMap<Instant, QString> &drafts)
+{
+    m_drafts.insert(drafts);
+}
+
+QMap<Instant, QString> JournalDraft::unsaved(const QList<JournalEntry> &stored) const
+{
+    QMap<Instant, QString> all = m_drafts;
+    all.insert(m_day, m_text);
+    for (auto it = all.begin(); it != all.end();) {
+        const auto entry = JournalEntries::forDay(stored, it.key(), m_calendar);
+        if (*it == (entry ? entry->text : QString()))
+            it = all.erase(it);
+        else
+            ++it;
+    }
+    return all;
+}
+
 void JournalDraft::setSaved(bool saved)
 {
     if (saved == m_saved)

@@ -11,7 +11,8 @@
 
 // The Journal page's working copy while the page is shown: the day being written, its
 // text, the unsaved texts of days the user left, and one undo and redo history. Nothing
-// here is persisted; leaving the page discards it all.
+// here is persisted; the page hands its unsaved texts (`unsaved`) to the window when it
+// goes, and gets them back (`keep`) when it is built again.
 //
 // `setText()` is how the editor reports the user's edit. The draft's own assignments
 // (a cut to the limit, undo, redo, loading a day, the reset after a deletion) raise
@@ -57,6 +58,11 @@ public:
     void stepDay(int days, const QList<JournalEntry> &stored);
     // Fills the editor for `day`: its kept draft, else its saved entry, else nothing.
     void load(const QList<JournalEntry> &stored);
+
+    // Takes texts kept from an earlier page: shown in place of the saved entry of their day.
+    void keep(const QMap<Instant, QString> &drafts);
+    // Every day's text that differs from what is saved, the day shown included.
+    QMap<Instant, QString> unsaved(const QList<JournalEntry> &stored) const;
 
     void setSaved(bool saved);
     void setPromptIndex(int index);

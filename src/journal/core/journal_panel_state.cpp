@@ -9,14 +9,20 @@ QString JournalPresentation::identity() const
     return allEntries ? u"all-entries"_s : entry.id.toString(QUuid::WithoutBraces);
 }
 
-JournalPanelState::JournalPanelState(
-    JournalBook &book, Instant today, const Calendar &calendar, QObject *parent)
+JournalPanelState::JournalPanelState(JournalBook &book, Instant today, const Calendar &calendar,
+    const QMap<Instant, QString> &drafts, QObject *parent)
     : QObject(parent)
     , m_book(book)
     , m_draft(today, calendar)
     , m_stored(book.journalEntries())
     , m_entries(JournalEntries::sorted(m_stored))
 {
+    m_draft.keep(drafts);
+}
+
+QMap<Instant, QString> JournalPanelState::unsavedDrafts() const
+{
+    return m_draft.unsaved(m_book.journalEntries());
 }
 
 const QStringList &JournalPanelState::prompts()

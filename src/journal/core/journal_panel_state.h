@@ -25,7 +25,8 @@ struct JournalPresentation {
 };
 
 // The Journal page without its widgets: the draft, the sheet, and the page's operations
-// (saving, deleting, prompts, day navigation). Lives as long as the page is shown.
+// (saving, deleting, prompts, day navigation). Lives as long as the page is shown; its
+// unsaved texts outlive it through `unsavedDrafts` and the `drafts` it starts with.
 class JournalPanelState : public QObject
 {
     Q_OBJECT
@@ -33,8 +34,8 @@ class JournalPanelState : public QObject
 public:
     static constexpr int kRecentCount = 4;
 
-    JournalPanelState(
-        JournalBook &book, Instant today, const Calendar &calendar, QObject *parent = nullptr);
+    JournalPanelState(JournalBook &book, Instant today, const Calendar &calendar,
+        const QMap<Instant, QString> &drafts = {}, QObject *parent = nullptr);
 
     static const QStringList &prompts();
     static QString promptInsertion(const QString &text, const QString &prompt);
@@ -47,6 +48,7 @@ public:
     QList<JournalEntry> recentEntries() const { return m_entries.mid(0, kRecentCount); }
     const std::optional<JournalPresentation> &presentation() const { return m_presentation; }
     const std::optional<QString> &deletionError() const { return m_deletionError; }
+    QMap<Instant, QString> unsavedDrafts() const;
 
     // The page became visible: loads the shown day.
     void shown();
