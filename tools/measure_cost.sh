@@ -241,7 +241,7 @@ if [ -n "$callgrind" ]; then
   callgrind_control -i off "$pid" >/dev/null
   callgrind_control -d "$pid" >/dev/null
   sleep 2
-  instructions=$(cat "$callgrind"* 2>/dev/null | awk '/^summary:/ {n += $2} END {printf "%.0f", n}')
+  instructions=$(cat "$callgrind"* 2>/dev/null | awk '/^totals:/ {n += $2} END {printf "%.0f", n}')
   awk -v n="$instructions" -v a="$t0" -v b="$t1" 'BEGIN {
     printf "Instructions (callgrind): %.0f over %.1f s = %.0f per second\n", n, b - a, n / (b - a) }'
 fi
