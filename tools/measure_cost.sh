@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Measures what Kelvo costs over a span (default 300 s) under Xvfb: its CPU time (the
-# scheduler's run time of every thread), context switches per second (voluntary + involuntary, all threads), PSS, the X
-# server's CPU time, and the time from launch to the first window being mapped.
+# Measures what Kelvo costs over a span (default 300 s) under Xvfb, with its own private
+# session bus: its CPU time (the scheduler's run time of every thread), context switches
+# per second (voluntary + involuntary, all threads), PSS, the X server's CPU time, and the
+# time from launch to the first window being mapped.
 #
 # Usage: tools/measure_cost.sh [options] [seconds] [path to kelvo]
 #   --mode closed    the window closed, no visit (the default)
@@ -12,34 +13,102 @@
 #   --document big   a generated document with 1,000 reminders and 50,000 visits;
 #                    "small" (the default) has the built-in reminders and no history;
 #                    any other value is the path of a state document to copy
+#   --app NAME       measures a peer instead of Kelvo, idle: rsibreak or workrave
+#   --settle N       seconds between the launch and the span (default 12)
 #   --shot FILE      saves a picture of the screen as sampling starts (ImageMagick)
 #   --perf FILE      records Kelvo's call graphs over the span into FILE (perf record)
+#   --callgrind FILE runs Kelvo under callgrind and counts its instructions over the span
+#                    into FILE: per-second counts that the machine's load does not move
+#   --side-by-side   measures every figure at once, each in its own run as above: Kelvo
+#                    closed, open on Today, open on Character, with a visit, closed with
+#                    the big document, and the peers that are installed; prints a table
+#                    with the load each ran at (default span 240 s after a 40 s settle)
+#   --before PATH    with --side-by-side: the same Kelvo figures also for this build
 # KELVO_STATE=FILE still selects a document to copy, as --document FILE does.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-mode=closed page=Today document=${KELVO_STATE:-small} span=300 kelvo=$root/build/src/kelvo shot= perfdata=
+mode=closed page=Today document=${KELVO_STATE:-small} span= kelvo=$root/build/src/kelvo shot=
+perfdata= callgrind= app=kelvo settle= sideBySide=0 before=
 positional=()
 while [ $# -gt 0 ]; do
   case $1 in
     --mode) mode=$2; shift 2 ;;
     --page) page=$2; shift 2 ;;
     --document) document=$2; shift 2 ;;
+    --app) app=$2; shift 2 ;;
+    --settle) settle=$2; shift 2 ;;
     --shot) shot=$2; shift 2 ;;
     --perf) perfdata=$2; shift 2 ;;
-    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
+    --callgrind) callgrind=$2; shift 2 ;;
+    --side-by-side) sideBySide=1; shift ;;
+    --before) before=$2; shift 2 ;;
+    -h|--help) sed -n '2,28p' "$0"; exit 0 ;;
     *) positional+=("$1"); shift ;;
   esac
 done
 [ ${#positional[@]} -gt 0 ] && span=${positional[0]}
 [ ${#positional[@]} -gt 1 ] && kelvo=${positional[1]}
 case $mode in closed|open|visit) ;; *) echo "Unknown mode: $mode" >&2; exit 2 ;; esac
+case $app in kelvo|rsibreak|workrave) ;; *) echo "Unknown app: $app" >&2; exit 2 ;; esac
 pages=(Today Reminders Character Calendar Journal Insights Settings)
 pageIndex=-1
 for i in "${!pages[@]}"; do [ "${pages[$i]}" = "$page" ] && pageIndex=$i; done
 [ "$pageIndex" -ge 0 ] || { echo "Unknown page: $page" >&2; exit 2; }
 [ -x "$kelvo" ] || { echo "Build first: $kelvo is missing" >&2; exit 1; }
-generator=$(dirname "$kelvo")/kelvo_generate_document
 command -v Xvfb >/dev/null || { echo "Xvfb is missing: run tools/setup.sh" >&2; exit 1; }
+command -v dbus-daemon >/dev/null || { echo "dbus-daemon is missing: run tools/setup.sh" >&2; exit 1; }
+loadavg() { cut -d' ' -f1-3 /proc/loadavg; }
+
+if [ "$sideBySide" = 1 ]; then
+  span=${span:-240} settle=${settle:-40}
+  [ -z "$before" ] || [ -x "$before" ] || { echo "Not a program: $before" >&2; exit 1; }
+  results=$(mktemp -d)
+  runs=()
+  trap 'for p in "${runs[@]}"; do kill "$p" 2>/dev/null || true; done; wait; rm -rf "$results"' EXIT
+  n=0
+  start() { # label, then the options of one run
+    local label=$1; shift
+    n=$((n + 1))
+    printf '%s\n' "$label" >"$results/$n.label"
+    "$0" --settle "$settle" "$@" >"$results/$n.out" 2>&1 &
+    runs+=($!)
+  }
+  for build in "$kelvo" ${before:+"$before"}; do
+    tag=
+    [ -n "$before" ] && { [ "$build" = "$before" ] && tag=" (before)" || tag=" (after)"; }
+    start "Kelvo, window closed$tag" "$span" "$build"
+    start "Kelvo, open on Today$tag" --mode open --page Today "$span" "$build"
+    start "Kelvo, open on Character$tag" --mode open --page Character "$span" "$build"
+    start "Kelvo, a visit on screen$tag" --mode visit "$span" "$build"
+    start "Kelvo, closed, big document$tag" --document big "$span" "$build"
+  done
+  for peer in rsibreak workrave; do
+    if command -v "$peer" >/dev/null; then
+      start "$peer, idle" --app "$peer" "$span" "$kelvo"
+    else
+      echo "$peer is not installed: no figure for it (apt-get install $peer)"
+    fi
+  done
+  echo "${#runs[@]} runs side by side, ${settle} s settle and ${span} s each, load $(loadavg)…"
+  for p in "${runs[@]}"; do wait "$p" || true; done
+  runs=()
+  printf '%-42s %9s %9s %8s %9s %7s  %s\n' app CPU-s/h "% core" "PSS MiB" "first (s)" "cs/s" \
+    "load at the start"
+  for i in $(seq "$n"); do
+    label=$(cat "$results/$i.label")
+    if line=$(grep '^FIGURES' "$results/$i.out"); then
+      IFS=$'\t' read -r _ cpuh core pss first switches load <<<"$line"
+      printf '%-42s %9s %9s %8s %9s %7s  %s\n' "$label" "$cpuh" "$core" "$pss" "$first" \
+        "$switches" "$load"
+    else
+      printf '%-42s failed: %s\n' "$label" "$(tail -n 3 "$results/$i.out" | tr '\n' ' ')"
+    fi
+  done
+  echo "Load average at the end: $(loadavg)"
+  exit 0
+fi
+span=${span:-300} settle=${settle:-12}
+generator=$(dirname "$kelvo")/kelvo_generate_document
 
 scratch=$(mktemp -d)
 pids=()
@@ -50,61 +119,92 @@ cleanup() {
 }
 trap cleanup EXIT
 mkdir -m 700 "$scratch/runtime"
-export XDG_RUNTIME_DIR="$scratch/runtime" XDG_DATA_HOME="$scratch/data"
+export XDG_RUNTIME_DIR="$scratch/runtime" XDG_DATA_HOME="$scratch/data" HOME="$scratch/home"
 export XDG_CONFIG_HOME="$scratch/config" XDG_CACHE_HOME="$scratch/cache"
 export QT_QPA_PLATFORM=xcb TZ=UTC LANG=C.UTF-8
+mkdir -p "$HOME"
 
-display=:$(( 90 + RANDOM % 500 ))
+# A display number no other run holds: the lock file is taken by the server itself.
+for _ in $(seq 20); do
+  number=$(( 100 + RANDOM % 400 ))
+  [ -e "/tmp/.X$number-lock" ] || break
+done
+display=:$number
 Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
 xserver=$!
 pids+=($xserver)
 export DISPLAY=$display
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done 2>/dev/null || sleep 1
 
-# A finished onboarding and nothing due for the whole span, so no visit appears unless
-# the mode asks for one.
-mkdir -p "$XDG_DATA_HOME/Quorvel"
-state=$XDG_DATA_HOME/Quorvel/state.json
-generate() {
-  [ -x "$generator" ] || { echo "Build kelvo_generate_document first" >&2; exit 1; }
-  "$generator" "$state" "$@" >/dev/null
-}
-due=()
-[ "$mode" = visit ] && due=(--due-now)
-case $document in
-  small) generate "${due[@]}" ;;
-  big) generate --reminders 1000 --visits 50000 "${due[@]}" ;;
-  *) cp "$document" "$state" ;;
-esac
+# A private session bus, as a desktop has: services on it (the calendar service) are
+# started on demand and end with it.
+dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 \
+  --address="unix:path=$XDG_RUNTIME_DIR/bus" 3>"$scratch/bus" 4>"$scratch/buspid"
+read -r bus <"$scratch/bus"
+pids+=($(cat "$scratch/buspid"))
+export DBUS_SESSION_BUS_ADDRESS=$bus
 
-# The first window: from the launch until the main window is mapped and viewable.
-"$root/tools/x11_window.py" wait-mapped "Your everyday companion" 20 >"$scratch/first" &
-watcher=$!
-sleep 0.2
-launched=$(date +%s.%N)
-"$kelvo" >"$scratch/out" 2>"$scratch/err" &
-pid=$!
-pids+=($pid)
-wait "$watcher" || { echo "The main window never appeared:" >&2; cat "$scratch/err" >&2; exit 1; }
-read -r mapped window <"$scratch/first"
-first=$(awk -v a="$launched" -v b="$mapped" 'BEGIN { printf "%.3f", b - a }')
-sleep 2
-if [ "$mode" = open ]; then
-  # The sidebar's rows: 49 px high, 10 apart, below a header of about 120 px.
-  "$root/tools/x11_window.py" click "$window" 100 $(( 145 + 59 * pageIndex ))
+first=-
+if [ "$app" = kelvo ]; then
+  # A finished onboarding and nothing due for the whole span, so no visit appears unless
+  # the mode asks for one.
+  mkdir -p "$XDG_DATA_HOME/Quorvel"
+  state=$XDG_DATA_HOME/Quorvel/state.json
+  generate() {
+    [ -x "$generator" ] || { echo "Build kelvo_generate_document first" >&2; exit 1; }
+    "$generator" "$state" "$@" >/dev/null
+  }
+  due=()
+  [ "$mode" = visit ] && due=(--due-now)
+  case $document in
+    small) generate "${due[@]}" ;;
+    big) generate --reminders 1000 --visits 50000 "${due[@]}" ;;
+    *) cp "$document" "$state" ;;
+  esac
+
+  # The first window: from the launch until the main window is mapped and viewable.
+  launcher=()
+  timeout=20
+  if [ -n "$callgrind" ]; then
+    command -v valgrind >/dev/null || { echo "valgrind is missing" >&2; exit 1; }
+    launcher=(valgrind -q --tool=callgrind --instr-atstart=no --callgrind-out-file="$callgrind")
+    timeout=600
+  fi
+  "$root/tools/x11_window.py" wait-mapped "Your everyday companion" "$timeout" >"$scratch/first" &
+  watcher=$!
+  sleep 0.2
+  launched=$(date +%s.%N)
+  "${launcher[@]}" "$kelvo" >"$scratch/out" 2>"$scratch/err" &
+  pid=$!
+  pids+=($pid)
+  wait "$watcher" || { echo "The main window never appeared:" >&2; cat "$scratch/err" >&2; exit 1; }
+  read -r mapped window <"$scratch/first"
+  first=$(awk -v a="$launched" -v b="$mapped" 'BEGIN { printf "%.3f", b - a }')
+  sleep 2
+  if [ "$mode" = open ]; then
+    # The sidebar's rows: 49 px high, 10 apart, below a header of about 120 px.
+    "$root/tools/x11_window.py" click "$window" 100 $(( 145 + 59 * pageIndex ))
+  else
+    # Close the main window as a user would; Kelvo keeps running.
+    "$root/tools/x11_window.py" close "$window"
+  fi
+  sleep $(( settle > 2 ? settle - 2 : 0 ))
 else
-  # Close the main window as a user would; Kelvo keeps running.
-  "$root/tools/x11_window.py" close "$window"
+  command -v "$app" >/dev/null || { echo "$app is not installed" >&2; exit 1; }
+  "$app" >"$scratch/out" 2>"$scratch/err" &
+  pid=$!
+  pids+=($pid)
+  sleep "$settle"
 fi
-sleep 10
-kill -0 "$pid" 2>/dev/null || { echo "Kelvo ended early:" >&2; cat "$scratch/err" >&2; exit 1; }
+kill -0 "$pid" 2>/dev/null || { echo "$app ended early:" >&2; cat "$scratch/err" >&2; exit 1; }
 [ -n "$shot" ] && import -window root "$shot"
 
 # CPU time from the scheduler's own account, in nanoseconds per thread: the tick-based
-# utime and stime count in hundredths of a second, too coarse for an idle minute.
+# utime and stime count in hundredths of a second, too coarse for an idle minute. A
+# thread may end between the listing and the reading.
 cputhreads() {
   for stat in /proc/"$1"/task/*/schedstat; do
-    awk -v t="${stat%/schedstat}" '{print t, $1}' "$stat" 2>/dev/null
+    awk -v t="${stat%/schedstat}" '{print t, $1}' "$stat" 2>/dev/null || true
   done
 }
 pss() { awk '/^Pss:/ {print $2}' "/proc/$pid/smaps_rollup"; }
@@ -113,7 +213,7 @@ pss() { awk '/^Pss:/ {print $2}' "/proc/$pid/smaps_rollup"; }
 switches() {
   for status in /proc/"$pid"/task/*/status; do
     awk -v t="${status%/status}" '/^(non)?voluntary_ctxt_switches:/ {n += $2} END {print t, n}' \
-      "$status" 2>/dev/null
+      "$status" 2>/dev/null || true
   done
 }
 t0=$(date +%s.%N); cputhreads "$pid" >"$scratch/c0"; cputhreads "$xserver" >"$scratch/x0"
@@ -121,19 +221,30 @@ switches >"$scratch/s0"; p0=$(pss)
 threads=$(ls /proc/"$pid"/task | wc -l)
 label=$mode
 [ "$mode" = open ] && label="open on $page"
-echo "Mode $label, document $document, sampling for $span s (pid $pid, $threads threads), load $(cut -d' ' -f1-3 /proc/loadavg)…"
+[ "$app" = kelvo ] || label="$app, idle"
+startLoad=$(loadavg)
+echo "Mode $label, document $document, sampling for $span s (pid $pid, $threads threads), load $startLoad…"
 maxpss=$p0
+[ -n "$callgrind" ] && callgrind_control -i on "$pid" >/dev/null
 if [ -n "$perfdata" ]; then
   perf record -q -g -F 20000 -p "$pid" -o "$perfdata" -- sleep "$span" >/dev/null 2>&1 &
   pids+=($!)
 fi
 for _ in $(seq "$span"); do
   sleep 1
-  kill -0 "$pid" 2>/dev/null || { echo "Kelvo ended early:" >&2; cat "$scratch/err" >&2; exit 1; }
+  kill -0 "$pid" 2>/dev/null || { echo "$app ended early:" >&2; cat "$scratch/err" >&2; exit 1; }
   p=$(pss); [ "$p" -gt "$maxpss" ] && maxpss=$p
 done
 t1=$(date +%s.%N); cputhreads "$pid" >"$scratch/c1"; cputhreads "$xserver" >"$scratch/x1"
 switches >"$scratch/s1"; p1=$(pss)
+if [ -n "$callgrind" ]; then
+  callgrind_control -i off "$pid" >/dev/null
+  callgrind_control -d "$pid" >/dev/null
+  sleep 2
+  instructions=$(cat "$callgrind"* 2>/dev/null | awk '/^totals:/ {n += $2} END {printf "%.0f", n}')
+  awk -v n="$instructions" -v a="$t0" -v b="$t1" 'BEGIN {
+    printf "Instructions (callgrind): %.0f over %.1f s = %.0f per second\n", n, b - a, n / (b - a) }'
+fi
 # The loop's own reads stretch the span a little: rates use the time that really passed.
 span=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", b - a }')
 # Threads alive at both ends; a thread started during the span counts from zero.
@@ -141,16 +252,17 @@ delta() {
   awk 'NR == FNR {a[$1] = $2; next} {n += $2 - ($1 in a ? a[$1] : 0)} END {printf "%.0f", n + 0}' "$1" "$2"
 }
 s1=$(delta "$scratch/s0" "$scratch/s1")
-s0=0
-c0=0 c1=$(delta "$scratch/c0" "$scratch/c1") x0=0 x1=$(delta "$scratch/x0" "$scratch/x1")
-awk -v c0="$c0" -v c1="$c1" -v x0="$x0" -v x1="$x1" -v s0="$s0" -v s1="$s1" -v t=1e9 \
-  -v span="$span" -v p1="$p1" -v pm="$maxpss" -v first="$first" -v load="$(cut -d' ' -f1-3 /proc/loadavg)" 'BEGIN {
-  cpus = (c1 - c0) / t
-  xs = (x1 - x0) / t
+c1=$(delta "$scratch/c0" "$scratch/c1") x1=$(delta "$scratch/x0" "$scratch/x1")
+awk -v c1="$c1" -v x1="$x1" -v s1="$s1" -v t=1e9 -v span="$span" -v p1="$p1" -v pm="$maxpss" \
+  -v first="$first" -v load="$(loadavg)" -v startLoad="$startLoad" 'BEGIN {
+  cpus = c1 / t
+  xs = x1 / t
   printf "CPU: %.3f s over %.1f s = %.2f CPU-s per hour (%.2f %% of a core)\n", cpus, span, cpus * 3600 / span, cpus * 100 / span
-  printf "Context switches: %.1f per second\n", (s1 - s0) / span
+  printf "Context switches: %.1f per second\n", s1 / span
   printf "X server: %.2f CPU-s per hour (%.2f %% of a core)\n", xs * 3600 / span, xs * 100 / span
   printf "PSS: %.1f MiB at the end, %.1f MiB at most\n", p1 / 1024, pm / 1024
-  printf "First window: %.3f s after launch\n", first
+  if (first != "-")
+    printf "First window: %.3f s after launch\n", first
   printf "Load average at the end: %s\n", load
+  printf "FIGURES\t%.2f\t%.3f\t%.1f\t%s\t%.1f\t%s\n", cpus * 3600 / span, cpus * 100 / span, p1 / 1024, first, s1 / span, startLoad
 }'

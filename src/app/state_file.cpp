@@ -52,12 +52,25 @@ ReadResult read(const QString &file)
     return result;
 }
 
-std::optional<QString> write(const QString &file, const QByteArray &bytes)
+namespace
+{
+DurableFile::Options documentOptions()
 {
     DurableFile::Options options;
     options.permissions = kOwnerOnlyFile;
     options.newFolderPermissions = kOwnerOnlyFolder;
-    return DurableFile::write(file, bytes, options);
+    return options;
+}
+} // namespace
+
+std::optional<QString> write(const QString &file, const QByteArray &bytes)
+{
+    return DurableFile::write(file, bytes, documentOptions());
+}
+
+std::optional<QString> write(const QString &file, const DurableFile::Producer &produce)
+{
+    return DurableFile::write(file, produce, documentOptions());
 }
 
 std::optional<QString> moveAside(const QString &file, Instant now)

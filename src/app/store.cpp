@@ -12,6 +12,7 @@
 #include "app/focus_bridge.h"
 #include "app/reminder_audio.h"
 #include "app/state_file.h"
+#include "model/json_writer.h"
 #include "app/state_preload.h"
 #include "model/date_text.h"
 #include "model/document_edits.h"
@@ -136,13 +137,20 @@ void Store::save()
         }
         m_keepUnreadableFile = false;
     }
-    QString failure;
-    const auto bytes = m_data.encode(&failure);
-    if (!bytes) {
-        setError(saveFailureText(failure));
-        return;
-    }
-    if (const auto written = StateFile::write(m_file, *bytes))
+    // Encoded straight into the file a piece at a time: no copy of the whole document
+    // is held, and the disk takes the first pieces while the rest are encoded.
+    constexpr qsizetype kSavePiece = 512 * 1024;
+    const auto written
+        = StateFile::write(m_file, [this](const DurableFile::Sink &sink) -> std::optional<QString> {
+              QByteArray piece;
+              JsonWriter writer(piece, sink, kSavePiece);
+              m_data.write(writer);
+              writer.finish();
+              if (writer.failed())
+                  return writer.error();
+              return std::nullopt;
+          });
+    if (written)
         setError(saveFailureText(*written));
 }
 

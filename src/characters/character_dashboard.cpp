@@ -25,6 +25,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 
@@ -144,7 +147,9 @@ CharacterDashboard::CharacterDashboard(WindowStore &store, CharacterLibrary *lib
             Theme::caption(), Theme::secondary(), true));
     layout->addStretch(1);
 
-    m_animation.setInterval(1000 / kFramesPerSecond);
+    // Each tick sets when the next one is due: on the next step of a card on screen, and
+    // never more often than the frame rate.
+    m_animation.setSingleShot(true);
     m_animation.setTimerType(Qt::PreciseTimer);
     connect(&m_animation, &QTimer::timeout, this, &CharacterDashboard::animateVisibleCards);
     if (m_library)
@@ -368,10 +373,11 @@ void CharacterDashboard::updateAnimation()
     bool any = false;
     for (ReactionCard *card : std::as_const(m_cards))
         any = any || card->stage()->animated();
-    if (m_onScreen && any)
-        m_animation.start();
-    else
+    if (!m_onScreen || !any)
         m_animation.stop();
+    else if (!m_animation.isActive())
+        // The store publishes every second: a frame already waited for keeps its time.
+        m_animation.start(kFrameMilliseconds);
 }
 
 void CharacterDashboard::animateVisibleCards()
@@ -379,19 +385,47 @@ void CharacterDashboard::animateVisibleCards()
     // The whole page draws no more frames a second than one companion at the notch: at
     // most kCardsPerFrame cards a tick, taken in turn from where the last tick stopped, so
     // a crowded screen shows each scene with fewer frames but none stands still.
+    const QRect onScreen = m_grid->visibleRegion().boundingRect();
     int painted = 0;
+    bool waiting = false;
+    std::optional<double> next;
     const qsizetype count = m_cards.size();
-    for (qsizetype step = 0; step < count && painted < kCardsPerFrame; ++step) {
+    qsizetype resume = m_nextCard;
+    for (qsizetype step = 0; step < count; ++step) {
         const qsizetype index = (m_nextCard + step) % count;
         ReactionCard *card = m_cards[index];
-        if (card->stage()->visibleRegion().isEmpty() || !card->frameDue())
+        if (!card->geometry().intersects(onScreen))
             continue;
-        card->drawFrame();
-        ++painted;
-        m_nextCard = (index + 1) % count;
+        if (card->frameDue()) {
+            if (painted == kCardsPerFrame) {
+                waiting = true;
+                continue;
+            }
+            card->drawFrame();
+            ++painted;
+            resume = (index + 1) % count;
+        }
+        if (const std::optional<double> change = card->stage()->nextChange())
+            next = std::min(next.value_or(*change), *change);
     }
+    m_nextCard = resume;
     m_lastFramePainted = painted;
     m_framesPainted += painted;
+    m_animation.start(nextFrameDelay(waiting, next));
+}
+
+int CharacterDashboard::nextFrameDelay(bool cardsWaiting, std::optional<double> nextChange)
+{
+    if (cardsWaiting)
+        return kFrameMilliseconds;
+    // Without a card on screen that will move, a slow look still finds the cards a scroll
+    // brings into view.
+    if (!nextChange)
+        return kLongestSleepMilliseconds;
+    // One millisecond more, so the clock has passed the step when the tick comes.
+    const double milliseconds = std::ceil(*nextChange * 1000) + 1;
+    return int(
+        std::clamp(milliseconds, double(kFrameMilliseconds), double(kLongestSleepMilliseconds)));
 }
 
 QWidget *createCharacterPage(PageContext &context)

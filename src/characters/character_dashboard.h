@@ -30,7 +30,8 @@ struct CharacterDashboardState {
 
 // The Character page: the companion's 35 reactions by mood, each previewable at the
 // notch or usable in a new reminder, with the library's companion picker. One timer
-// animates the page, and only the cards on screen are repainted.
+// animates the page, only the cards on screen are repainted, and the timer sleeps until
+// one of them has a new frame.
 class CharacterDashboard : public PageView
 {
     Q_OBJECT
@@ -61,8 +62,16 @@ public:
     int lastFramePainted() const { return m_lastFramePainted; }
     qint64 framesPainted() const { return m_framesPainted; }
 
+    // Milliseconds until the animation's next tick, or -1 while it is stopped.
+    int nextFrameIn() const { return m_animation.isActive() ? m_animation.remainingTime() : -1; }
+
     static constexpr int kFramesPerSecond = 24;
     static constexpr int kCardsPerFrame = 1;
+    static constexpr int kFrameMilliseconds = 1000 / kFramesPerSecond;
+    static constexpr int kLongestSleepMilliseconds = 1000;
+    // The wait after a tick: a frame while more cards are due, else until the soonest
+    // next step (seconds away, none when every card stands still), within the bounds.
+    static int nextFrameDelay(bool cardsWaiting, std::optional<double> nextChange);
 
 private:
     QWidget *buildHeader();

@@ -74,6 +74,16 @@ CompanionScenePose MidBodyCompanion::currentPose() const
     return MidBodyScene::pose(m_choice, m_clock->elapsed(), animated());
 }
 
+std::optional<double> MidBodyCompanion::nextChange() const
+{
+    if (animated()
+        && CharacterReaction::resolve(m_choice.kind, m_choice.emotion, m_choice.reactionID).id
+            == QLatin1String("fun-bubbles"))
+        return 1.0 / MidBodyScene::kFramesPerSecond;
+    return CompanionSceneMotion::nextChange(m_choice.kind, m_choice.emotion,
+        m_choice.waitingForFocus, m_clock->elapsed(), animated(), m_choice.reactionID);
+}
+
 MidBodyCompanion::Picture MidBodyCompanion::pictureAt(double elapsed) const
 {
     Picture picture;

@@ -69,6 +69,9 @@ public:
     int paints() const { return m_paints; }
     double elapsed() const { return m_clock->elapsed(); }
     CompanionScenePose currentPose() const;
+    // Seconds until the picture next changes: a frame step away while bubbles drift, none
+    // while it stands still.
+    std::optional<double> nextChange() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

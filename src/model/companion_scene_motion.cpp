@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 
 #include "model/character_reaction.h"
 
@@ -77,6 +78,36 @@ int waterFrame(double elapsed)
     return 0;
 }
 
+// Where the frame may change: at origin + n × period + each offset, n ≥ 0, the offsets
+// ascending within [0, period).
+struct Steps {
+    double origin;
+    double period;
+    std::span<const double> offsets;
+};
+
+constexpr std::array<double, 4> kQuietOffsets = { 0.0, 4.4, 4.6, 4.8 };
+constexpr std::array<double, 9> kFocusOffsets = { 0.0, 0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.35, 0.4 };
+constexpr std::array<double, 9> kWaterOffsets = { 0.0, 0.8, 1.0, 2.0, 2.1, 2.25, 2.4, 3.5, 3.8 };
+constexpr std::array<double, 1> kLoopOffsets = { 0.0 };
+
+// The first step after `t`; none where the numbers are too large to step any more.
+std::optional<double> stepAfter(const Steps &steps, double t)
+{
+    if (t < steps.origin)
+        return steps.origin + steps.offsets.front();
+    const double cycle = std::floor((t - steps.origin) / steps.period);
+    const double start = steps.origin + cycle * steps.period;
+    for (const double offset : steps.offsets) {
+        if (start + offset > t)
+            return start + offset;
+    }
+    const double next = start + steps.period + steps.offsets.front();
+    if (next > t)
+        return next;
+    return std::nullopt;
+}
+
 } // namespace
 
 namespace CompanionSceneMotion
@@ -132,6 +163,41 @@ CompanionScenePose pose(std::optional<KelvoMessage> kind, Emotion emotion, bool 
     }
     result.frame = loopFrame(t);
     return result;
+}
+
+std::optional<double> nextChange(std::optional<KelvoMessage> kind, Emotion emotion, bool waiting,
+    double elapsed, bool animated, const std::optional<QString> &reactionID)
+{
+    // Times the clock cannot produce show frame 0 for good.
+    if (!animated || !std::isfinite(elapsed))
+        return std::nullopt;
+    const QString &id = CharacterReaction::resolve(kind, emotion, reactionID).id;
+    const bool isFocus = id == u"focus";
+    if (waiting && !isFocus)
+        return std::nullopt;
+    Steps steps { 0.0, kLoopStep, kLoopOffsets };
+    if (waiting)
+        steps = { 0.0, kQuietLoop, kQuietOffsets };
+    else if (isFocus)
+        steps = { kFocusLead, kFocusCycle, kFocusOffsets };
+    else if (id == u"water")
+        steps = { 0.0, kWaterLoop, kWaterOffsets };
+
+    const CompanionScenePose shown = pose(kind, emotion, waiting, elapsed, animated, reactionID);
+    // A step computed in floating point can land a hair before the frame it starts: each
+    // is looked at just after. A few steps repeat the frame before it (the loop's holds).
+    constexpr double kPastStep = 1e-6;
+    double t = std::max(elapsed, 0.0);
+    for (int i = 0; i < 16; ++i) {
+        const std::optional<double> step = stepAfter(steps, t);
+        if (!step)
+            return std::nullopt;
+        const double after = *step + kPastStep;
+        if (pose(kind, emotion, waiting, after, animated, reactionID) != shown)
+            return after - elapsed;
+        t = after;
+    }
+    return std::nullopt;
 }
 
 } // namespace CompanionSceneMotion

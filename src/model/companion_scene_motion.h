@@ -39,4 +39,9 @@ QString sceneSheet(const QString &reactionID);
 CompanionScenePose pose(std::optional<KelvoMessage> kind, Emotion emotion, bool waiting,
     double elapsed, bool animated, const std::optional<QString> &reactionID);
 
+// Seconds from `elapsed` until `pose` first shows something else, so a view can sleep
+// until then; none when the pose stands still from `elapsed` on.
+std::optional<double> nextChange(std::optional<KelvoMessage> kind, Emotion emotion, bool waiting,
+    double elapsed, bool animated, const std::optional<QString> &reactionID);
+
 } // namespace CompanionSceneMotion

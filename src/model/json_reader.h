@@ -2,6 +2,7 @@
 
 #include "model/instant.h"
 #include "model/json_tree.h"
+#include "model/large_memory.h"
 
 #include <QByteArray>
 #include <QLatin1String>
@@ -231,6 +232,8 @@ private:
         if (!value.isValid())
             return result;
         result.reserve(value.size());
+        // A long history is much of a document: its records go to pages made ready at once.
+        LargeMemory::prepare(result.data(), size_t(value.size()) * sizeof(T));
         m_decoding.push(key);
         JsonValue element = value.firstChild();
         for (qsizetype i = 0; i < value.size() && !failed(); ++i) {

@@ -85,6 +85,14 @@ JsonWriter::JsonWriter(QByteArray &out, qsizetype sizeHint)
     reserve(std::max<qsizetype>(sizeHint, kShortToken));
 }
 
+JsonWriter::JsonWriter(QByteArray &buffer, Sink sink, qsizetype piece)
+    : m_out(buffer)
+    , m_sink(std::move(sink))
+{
+    m_out.resize(0);
+    reserve(std::max<qsizetype>(piece, kShortToken));
+}
+
 JsonWriter::~JsonWriter()
 {
     finish();
@@ -95,13 +103,29 @@ void JsonWriter::finish()
     if (m_finished)
         return;
     m_finished = true;
+    if (m_sink && m_pos)
+        flush();
     m_out.truncate(m_pos - m_out.data());
+}
+
+void JsonWriter::flush()
+{
+    const qsizetype used = m_pos - m_out.data();
+    if (used > 0 && !m_failed && !m_sink(QByteArrayView(m_out.data(), used)))
+        fail(QStringLiteral("the output could not be written"));
+    m_pos = m_out.data();
 }
 
 void JsonWriter::grow(qsizetype bytes)
 {
+    if (m_sink && m_pos) {
+        flush();
+        if (m_end - m_pos >= bytes)
+            return;
+    }
     const qsizetype used = m_pos ? m_pos - m_out.data() : 0;
-    const qsizetype wanted = std::max(used + bytes, 2 * m_out.size());
+    // With a sink the buffer grows only for a token longer than a piece.
+    const qsizetype wanted = m_sink ? used + bytes : std::max(used + bytes, 2 * m_out.size());
     m_out.resize(wanted);
     m_pos = m_out.data() + used;
     m_end = m_out.data() + m_out.size();

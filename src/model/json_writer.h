@@ -3,11 +3,13 @@
 #include "model/instant.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QLatin1String>
 #include <QString>
 #include <QUuid>
 
 #include <cstring>
+#include <functional>
 
 // Writes compact JSON straight into a byte array: the state document is saved after
 // every change, so no intermediate tree is built. Numbers that are not finite cannot
@@ -18,8 +20,14 @@
 class JsonWriter
 {
 public:
+    // Takes the output piece by piece, in order; false stops the writing and fails it.
+    using Sink = std::function<bool(QByteArrayView)>;
+
     // Replaces the contents of `out`, reusing its capacity.
     explicit JsonWriter(QByteArray &out, qsizetype sizeHint = 4096);
+    // Hands the output to `sink` in pieces of about `piece` bytes, `buffer` holding one
+    // at a time: a large document reaches its file while the rest is still being written.
+    JsonWriter(QByteArray &buffer, Sink sink, qsizetype piece);
     // Trims the byte array to what was written.
     ~JsonWriter();
     JsonWriter(const JsonWriter &) = delete;
@@ -73,7 +81,8 @@ public:
 
     static QByteArray uuidText(const QUuid &value);
 
-    // Ends the output; the byte array holds exactly the JSON written.
+    // Ends the output; the byte array holds exactly the JSON written, or, with a sink,
+    // the sink has had all of it.
     void finish();
 
 private:
@@ -86,6 +95,8 @@ private:
             grow(bytes);
     }
     void grow(qsizetype bytes);
+    // Hands what the buffer holds to the sink and starts it again.
+    void flush();
     void separate()
     {
         reserve(kShortToken);
@@ -116,4 +127,5 @@ private:
     bool m_failed = false;
     bool m_finished = false;
     QString m_error;
+    Sink m_sink;
 };

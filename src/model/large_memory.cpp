@@ -1,5 +1,6 @@
 #include "model/large_memory.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include <sys/mman.h>
@@ -10,6 +11,13 @@ namespace LargeMemory
 namespace
 {
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
+constexpr std::uintptr_t kPage = 4096;
+// Linux 5.14's "fault in these pages for writing", not yet in every libc's headers.
+#ifdef MADV_POPULATE_WRITE
+constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
+#else
+constexpr int kPopulateWrite = 23;
+#endif
 } // namespace
 
 void *allocate(std::size_t bytes)
@@ -31,6 +39,29 @@ void *allocate(std::size_t bytes)
 void release(void *memory)
 {
     std::free(memory);
+}
+
+void prepare(void *memory, std::size_t bytes)
+{
+    if (!memory || bytes < kHugePage)
+        return;
+    const auto start = reinterpret_cast<std::uintptr_t>(memory);
+    if (start > std::uintptr_t(-1) - bytes)
+        return;
+    const std::uintptr_t end = start + bytes;
+#ifdef MADV_HUGEPAGE
+    // Huge pages back only whole, aligned 2 MiB ranges inside the buffer.
+    const std::uintptr_t hugeStart = (start + kHugePage - 1) / kHugePage * kHugePage;
+    const std::uintptr_t hugeEnd = end / kHugePage * kHugePage;
+    if (hugeEnd > hugeStart)
+        madvise(reinterpret_cast<void *>(hugeStart), hugeEnd - hugeStart, MADV_HUGEPAGE);
+#endif
+    // The whole pages inside; the partial ones at the ends fault as usual. Older kernels
+    // refuse the request, and the pages then fault as they are written.
+    const std::uintptr_t pageStart = (start + kPage - 1) / kPage * kPage;
+    const std::uintptr_t pageEnd = end / kPage * kPage;
+    if (pageEnd > pageStart)
+        madvise(reinterpret_cast<void *>(pageStart), pageEnd - pageStart, kPopulateWrite);
 }
 
 } // namespace LargeMemory

@@ -13,6 +13,11 @@ namespace LargeMemory
 void *allocate(std::size_t bytes);
 void release(void *memory);
 
+// Makes the pages of a large buffer from elsewhere (a list about to be filled) ready
+// in one go, in huge pages where the system offers them, instead of one fault per
+// page as it is written. Only advice: where refused, the pages come as they are touched.
+void prepare(void *memory, std::size_t bytes);
+
 template <class T> class Allocator
 {
 public:

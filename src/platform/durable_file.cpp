@@ -51,6 +51,17 @@ std::optional<QString> syncFolder(const QString &folder)
 
 std::optional<QString> write(const QString &path, const QByteArray &bytes, const Options &options)
 {
+    return write(
+        path,
+        [&bytes](const Sink &sink) -> std::optional<QString> {
+            sink(QByteArrayView(bytes));
+            return std::nullopt;
+        },
+        options);
+}
+
+std::optional<QString> write(const QString &path, const Producer &produce, const Options &options)
+{
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
     if (!QFileInfo(folder).isDir()) {
@@ -63,13 +74,31 @@ std::optional<QString> write(const QString &path, const QByteArray &bytes, const
     if (options.mustNotExist && info.exists())
         return QStringLiteral("The file “%1” already exists.").arg(QDir::toNativeSeparators(path));
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
+    // Unbuffered: each piece goes to the file as it is handed over.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return out.errorString();
     out.setPermissions(options.permissions);
-    if (out.write(bytes) != bytes.size()) {
-        const QString failure = out.errorString();
+    std::optional<QString> writeFailure;
+    qint64 written = 0;
+    const Sink sink = [&](QByteArrayView piece) {
+        if (writeFailure)
+            return false;
+        if (out.write(piece.data(), piece.size()) != piece.size()) {
+            writeFailure = out.errorString();
+            return false;
+        }
+#ifdef SYNC_FILE_RANGE_WRITE
+        // Starts the piece's way to the disk without waiting for it; the commit's sync
+        // then finds most of the file written. Only a hint: its failure changes nothing.
+        ::sync_file_range(out.handle(), written, piece.size(), SYNC_FILE_RANGE_WRITE);
+#endif
+        written += piece.size();
+        return true;
+    };
+    const std::optional<QString> produceFailure = produce(sink);
+    if (writeFailure || produceFailure) {
         out.cancelWriting();
-        return failure;
+        return writeFailure ? writeFailure : produceFailure;
     }
     // commit() flushes and fdatasyncs the temporary file before the rename.
     if (!out.commit())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFileDevice>
 #include <QString>
 
@@ -25,6 +26,18 @@ struct Options {
 // file and its folder entry are on disk.
 std::optional<QString> write(
     const QString &path, const QByteArray &bytes, const Options &options = {});
+
+// Takes a file's contents piece by piece, in order; false once a piece could not be
+// written.
+using Sink = std::function<bool(QByteArrayView)>;
+// Makes a file's contents into the sink; returns its own failure to give up.
+using Producer = std::function<std::optional<QString>(const Sink &)>;
+
+// The same for contents made while they are written: each piece starts on its way to
+// the disk as it comes, so the sync at the end waits for little more than the last one.
+// A failure of the producer or of a write leaves the file as it was.
+std::optional<QString> write(
+    const QString &path, const Producer &produce, const Options &options = {});
 
 // Syncs a folder's entries (the rename inside it). Returns the failure, if any.
 std::optional<QString> syncFolder(const QString &folder);

@@ -147,3 +147,36 @@ TEST_F(StoreTest, SoundVolumeIsStoredOnlyFiniteAndInRange)
         EXPECT_EQ(store.data().preferences.soundVolume, c.stored);
     }
 }
+
+// A history larger than the pieces a save is written in: the file holds the document's
+// exact encoding. A value that cannot be written, late in the history, fails the save
+// and leaves the last good document in place.
+TEST_F(StoreTest, ALargeDocumentIsSavedWholeOrNotAtAll)
+{
+    Store &store = makeStore();
+    SavedState state = readyDocument();
+    QList<Moment> history;
+    for (int i = 0; i < 20000; ++i) {
+        Moment visit;
+        visit.title = QStringLiteral("Visit %1").arg(i);
+        visit.message = QStringLiteral("A few sips now. Your next idea can wait a moment.");
+        visit.date = Instant { 787000000.0 - i * 60.0 };
+        history.append(visit);
+    }
+    state.activityHistory = history;
+    store.setData(state);
+    store.save();
+    EXPECT_FALSE(store.error());
+    const QByteArray saved = fileBytes();
+    EXPECT_GT(saved.size(), 2 * 1024 * 1024);
+    EXPECT_EQ(saved, *store.data().encode());
+
+    store.change([](SavedState &s) {
+        (*s.activityHistory)[19990].date = Instant { std::numeric_limits<double>::infinity() };
+    });
+    ASSERT_TRUE(store.error());
+    EXPECT_TRUE(store.error()->startsWith(QStringLiteral("Changes couldn’t be saved: ")));
+    EXPECT_EQ(fileBytes(), saved);
+    EXPECT_EQ(QFileInfo(m_file).absoluteDir().entryList(QDir::Files),
+        QStringList { QStringLiteral("state.json") });
+}

@@ -262,6 +262,46 @@ TEST_F(CharacterDashboardTest, WhileTheLibrarySyncsBothRefreshButtonsWait)
     library.reset(); // abandons the stalled transfer
 }
 
+// Between the scenes' steps the page's timer sleeps: with the clock standing still and
+// every card on screen drawn, the next tick waits for the soonest next step of a card
+// on screen (the loop scenes hold their first frame for 0.44 s), not for the next frame.
+TEST_F(CharacterDashboardTest, TheTimerSleepsUntilACardOnScreenHasANewFrame)
+{
+    CharacterDashboard &dashboard = open();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return dashboard.framesPainted() > 0 && dashboard.lastFramePainted() == 0; }, 3000));
+    EXPECT_TRUE(dashboard.animating());
+    EXPECT_GT(dashboard.nextFrameIn(), 300);
+    EXPECT_LE(dashboard.nextFrameIn(), 442); // 0.44 s and a margin past the step
+
+    // The scenes step on: the cards whose frame changed are drawn again, one a tick.
+    const qint64 before = dashboard.framesPainted();
+    services.clock.advance(0.5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dashboard.framesPainted() > before; }, 2000));
+    EXPECT_EQ(dashboard.lastFramePainted(), CharacterDashboard::kCardsPerFrame);
+}
+
+TEST(CharacterDashboard, TheWaitAfterATick)
+{
+    struct Case {
+        bool cardsWaiting;
+        std::optional<double> nextChange;
+        int milliseconds;
+    };
+    const Case cases[] = {
+        { true, 0.44, CharacterDashboard::kFrameMilliseconds }, // more cards due: next frame
+        { false, 0.44, 441 }, // just past the step
+        { false, 0.2, 201 },
+        { false, 0.001, CharacterDashboard::kFrameMilliseconds }, // never above the frame rate
+        { false, 30.0, CharacterDashboard::kLongestSleepMilliseconds },
+        { false, std::nullopt, CharacterDashboard::kLongestSleepMilliseconds }, // all still
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.nextChange.value_or(-1));
+        EXPECT_EQ(CharacterDashboard::nextFrameDelay(c.cardsWaiting, c.nextChange), c.milliseconds);
+    }
+}
+
 TEST_F(CharacterDashboardTest, OneTimerAnimatesOnlyTheCardsOnScreen)
 {
     CharacterDashboard &dashboard = open();

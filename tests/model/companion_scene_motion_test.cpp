@@ -122,6 +122,60 @@ TEST(CompanionSceneMotion, TimesTheClockCannotProduceShowAFrameWithoutFailing)
     }
 }
 
+TEST(CompanionSceneMotion, NextChangeIsTheFirstMomentThePictureMoves)
+{
+    struct Case {
+        QString id;
+        bool waiting;
+    };
+    const QList<Case> cases = { { u"focus"_s, true }, { u"focus"_s, false }, { u"water"_s, false },
+        { u"calm-tea"_s, false }, { u"dancing"_s, false } };
+    for (const Case &c : cases) {
+        for (double t = -0.3; t < 11; t += 0.0137) {
+            SCOPED_TRACE(
+                c.id.toStdString() + " at " + std::to_string(t) + (c.waiting ? " waiting" : ""));
+            const std::optional<double> next = CompanionSceneMotion::nextChange(
+                std::nullopt, Emotion::curious, c.waiting, t, true, c.id);
+            ASSERT_TRUE(next.has_value());
+            ASSERT_GT(*next, 0);
+            const CompanionScenePose shown = poseOf(c.id, t, c.waiting);
+            // Nothing moves before it, in 1 ms steps, and something does at it.
+            for (double d = 0.001; d < *next - 1e-5; d += 0.001)
+                ASSERT_EQ(poseOf(c.id, t + d, c.waiting), shown) << "missed a change at +" << d;
+            EXPECT_NE(poseOf(c.id, t + *next, c.waiting), shown);
+        }
+    }
+
+    // Holds are slept through: calm-tea shows frame 0 for two steps, frame 7 for two.
+    EXPECT_NEAR(*CompanionSceneMotion::nextChange(
+                    std::nullopt, Emotion::curious, false, 0.0, true, u"calm-tea"_s),
+        0.44, 1e-5);
+    EXPECT_NEAR(*CompanionSceneMotion::nextChange(
+                    std::nullopt, Emotion::curious, false, 1.77, true, u"calm-tea"_s),
+        2.2 - 1.77, 1e-5);
+    // Waiting out a focus session: still until 4.4 s into its 5-second loop.
+    EXPECT_NEAR(*CompanionSceneMotion::nextChange(
+                    std::nullopt, Emotion::curious, true, 5.2, true, u"focus"_s),
+        4.2, 1e-5);
+}
+
+TEST(CompanionSceneMotion, StillPicturesHaveNoNextChange)
+{
+    const auto next = [](const QString &id, double t, bool waiting, bool animated) {
+        return CompanionSceneMotion::nextChange(
+            std::nullopt, Emotion::curious, waiting, t, animated, id);
+    };
+    EXPECT_EQ(next(u"calm-tea"_s, 1.0, false, false), std::nullopt) << "not animated";
+    EXPECT_EQ(next(u"water"_s, 1.0, true, true), std::nullopt) << "waiting, not the focus scene";
+    for (const double t : { kNaN, kInf, -kInf })
+        EXPECT_EQ(next(u"calm-tea"_s, t, false, true), std::nullopt);
+    // Times too large to step through still answer, without looping for ever.
+    for (const double t : { 1e18, 1e300, std::numeric_limits<double>::max() }) {
+        const std::optional<double> later = next(u"water"_s, t, false, true);
+        EXPECT_TRUE(!later || *later > 0);
+    }
+}
+
 TEST(CharacterMotion, PulseEnvelope)
 {
     struct Case {

@@ -110,3 +110,63 @@ TEST(JsonWriter, ReusedBufferHoldsOnlyTheNewOutput)
     EXPECT_TRUE(out.startsWith(R"(["grows past the hint","grows)"));
     EXPECT_TRUE(out.endsWith(R"("grows past the hint"])"));
 }
+
+// Handed to a sink piece by piece, the output is the same bytes, in order, whatever the
+// piece size and however a token straddles the end of a piece.
+TEST(JsonWriter, ASinkGetsTheSameOutputInPieces)
+{
+    const auto document = [](JsonWriter &w) {
+        w.beginArray();
+        for (int i = 0; i < 3000; ++i) {
+            w.beginObject();
+            w.key(QLatin1String("title"));
+            w.text(u"Visit "_s + QString::number(i) + u" – “quoted”"_s);
+            w.key(QLatin1String("date"));
+            w.number(787000000.25 + i);
+            w.endObject();
+        }
+        w.text(QString(3000, u'x')); // longer than a piece
+        w.endArray();
+    };
+    const QByteArray whole = written(document);
+    for (const qsizetype piece : { 1, 7, 64, 1000, 1 << 20 }) {
+        SCOPED_TRACE(piece);
+        QByteArray buffer;
+        QByteArray joined;
+        int pieces = 0;
+        JsonWriter writer(
+            buffer,
+            [&](QByteArrayView bytes) {
+                joined.append(bytes);
+                ++pieces;
+                return true;
+            },
+            piece);
+        document(writer);
+        writer.finish();
+        EXPECT_FALSE(writer.failed());
+        EXPECT_EQ(joined, whole);
+        if (piece <= 1000) {
+            EXPECT_GT(pieces, 1);
+            EXPECT_LT(buffer.capacity(), whole.size() / 4)
+                << "the buffer holds a piece, not the document";
+        }
+    }
+}
+
+// A sink that refuses a piece fails the writing and is asked for nothing more.
+TEST(JsonWriter, ARefusingSinkFailsTheWriting)
+{
+    QByteArray buffer;
+    int calls = 0;
+    JsonWriter writer(
+        buffer, [&](QByteArrayView) { return ++calls < 2; }, 64);
+    writer.beginArray();
+    for (int i = 0; i < 100; ++i)
+        writer.text(u"some text to fill the pieces"_s);
+    writer.endArray();
+    writer.finish();
+    EXPECT_TRUE(writer.failed());
+    EXPECT_FALSE(writer.error().isEmpty());
+    EXPECT_EQ(calls, 2);
+}

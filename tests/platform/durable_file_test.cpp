@@ -50,6 +50,35 @@ TEST(DurableFile, TheFolderIsSyncedOnceTheNewFileHasReplacedTheOld)
     EXPECT_EQ(seenAtSync, QByteArray("new")); // the rename came first
 }
 
+// Contents made while they are written: all pieces land, in order; a producer that
+// gives up part-way leaves the old file as it was.
+TEST(DurableFile, AProducedFileIsWholeOrNotWrittenAtAll)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("state.json"));
+    ASSERT_EQ(DurableFile::write(file, "old"), std::nullopt);
+    const QByteArray piece(300000, 'p');
+
+    EXPECT_EQ(DurableFile::write(file,
+                  [&](const DurableFile::Sink &sink) -> std::optional<QString> {
+                      EXPECT_TRUE(sink(piece));
+                      EXPECT_TRUE(sink("end"));
+                      return std::nullopt;
+                  }),
+        std::nullopt);
+    EXPECT_EQ(contents(file), piece + "end");
+
+    EXPECT_EQ(DurableFile::write(file,
+                  [&](const DurableFile::Sink &sink) -> std::optional<QString> {
+                      sink(QByteArray(200000, 'x'));
+                      return QStringLiteral("A value could not be written.");
+                  }),
+        QStringLiteral("A value could not be written."));
+    EXPECT_EQ(contents(file), piece + "end");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("state.json") })
+        << "no temporary file left behind";
+}
+
 TEST(DurableFile, AFailedFolderSyncFailsTheWrite)
 {
     QTemporaryDir dir;

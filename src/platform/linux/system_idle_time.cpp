@@ -7,6 +7,7 @@
 #include <QDBusPendingReply>
 #include <QElapsedTimer>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QString>
 
 #include <X11/Xlib.h>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace
 {
@@ -60,10 +62,11 @@ private:
 
 // The server's IDLETIME counter watched by two alarms: one when the user has been idle
 // for a while, one when input resets the counter. Between them nothing is asked of the
-// server: a reading only drains the events already queued on the connection, so a busy
-// second costs neither a round trip nor a wake-up of the server. Under the first alarm's
-// threshold the reading is 0, which the break tracker (it starts at five minutes) treats
-// as activity; around each alarm the counter is read once for the exact value.
+// server: the alarms are read when the connection has bytes for us, and a reading only
+// looks at what was read, so a second costs no system call, no round trip and no
+// wake-up of the server. Under the first alarm's threshold the reading is 0, which the
+// break tracker (it starts at five minutes) treats as activity; around each alarm the
+// counter is read once for the exact value.
 class X11SyncIdleTime final : public IdleTime
 {
 public:
@@ -88,6 +91,7 @@ public:
     }
     ~X11SyncIdleTime() override
     {
+        m_readable.setEnabled(false);
         XSyncDestroyAlarm(m_display, m_idleAlarm);
         XSyncDestroyAlarm(m_display, m_resetAlarm);
         XCloseDisplay(m_display);
@@ -97,16 +101,11 @@ public:
 
     double idleSeconds() override
     {
-        bool becameIdle = false, reset = false;
-        while (XPending(m_display)) {
-            XEvent event;
-            XNextEvent(m_display, &event);
-            if (event.type != m_eventBase + XSyncAlarmNotify)
-                continue;
-            const auto &alarm = reinterpret_cast<const XSyncAlarmNotifyEvent &>(event);
-            becameIdle |= alarm.alarm == m_idleAlarm;
-            reset |= alarm.alarm == m_resetAlarm;
-        }
+        // Replies of our own requests may have brought events along into Xlib's queue.
+        if (XEventsQueued(m_display, QueuedAlready) > 0)
+            drain();
+        const bool becameIdle = std::exchange(m_becameIdle, false);
+        const bool reset = std::exchange(m_reset, false);
         if (!m_idleSince && becameIdle) {
             const double idle = counterSeconds();
             m_idleSince = m_clock.elapsed() / 1000.0 - idle;
@@ -136,6 +135,22 @@ private:
         // Waits, unarmed, until the user goes idle: no counter falls below zero.
         m_resetAlarm = create(0, XSyncNegativeComparison);
         XFlush(m_display);
+        QObject::connect(
+            &m_readable, &QSocketNotifier::activated, &m_readable, [this] { drain(); });
+    }
+
+    // Reads what the server sent and notes the alarms among it.
+    void drain()
+    {
+        while (XPending(m_display)) {
+            XEvent event;
+            XNextEvent(m_display, &event);
+            if (event.type != m_eventBase + XSyncAlarmNotify)
+                continue;
+            const auto &alarm = reinterpret_cast<const XSyncAlarmNotifyEvent &>(event);
+            m_becameIdle |= alarm.alarm == m_idleAlarm;
+            m_reset |= alarm.alarm == m_resetAlarm;
+        }
     }
 
     static XSyncValue value(qint64 milliseconds)
@@ -191,6 +206,9 @@ private:
     XSyncAlarm m_resetAlarm = None;
     QElapsedTimer m_clock;
     std::optional<double> m_idleSince; // on m_clock, in seconds
+    bool m_becameIdle = false;
+    bool m_reset = false;
+    QSocketNotifier m_readable { ConnectionNumber(m_display), QSocketNotifier::Read };
 };
 
 // A session-bus service that answers with milliseconds. The call is asynchronous so a
