@@ -22,7 +22,7 @@
 #include "model/power_reading.h"
 #include "model/reminder.h"
 #include "model/saved_state.h"
-#include "superpowers/core/superpower_engine.h"
+#include "model/superpower_engine.h"
 #include "model/superpower_state.h"
 #include "model/wellbeing_kind.h"
 
