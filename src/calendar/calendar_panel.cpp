@@ -23,7 +23,7 @@
 #include "model/daily_planning.h"
 #include "model/day_span.h"
 #include "model/date_text.h"
-#include "journal/daily_priority_editor.h"
+#include "ui/daily_priority_editor.h"
 #include "ui/card.h"
 #include "ui/labels.h"
 #include "ui/symbols.h"
