@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "model/calendar.h"
+#include "model/superpower_engine.h"
 #include "superpowers/core/rig_mesh.h"
-#include "superpowers/core/superpower_engine.h"
 
 namespace
 {

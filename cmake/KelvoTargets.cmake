@@ -60,8 +60,8 @@ function(kelvo_library name)
 endfunction()
 
 # kelvo_subsystem(NAME [CORE_LIBS lib...] [LIBS lib...])
-# A subsystem's two layers: src/<NAME>/core/ becomes kelvo_<NAME>_core (QtCore only: its
-# files cannot reach a Gui or Widgets header, so including one fails the build), and
+# A subsystem's two layers: src/<NAME>/core/ becomes kelvo_<NAME>_core (QtCore only: the
+# `layers` test fails when one of its files includes a Gui or Widgets header), and
 # src/<NAME>/ becomes kelvo_<NAME>, its views, over the UI kit and its own core.
 # CORE_LIBS add QtCore-level libraries to the core (Qt6::Network, kelvo_crypto, a
 # platform facility's interface); LIBS add libraries to the views.

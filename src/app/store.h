@@ -21,7 +21,7 @@
 #include "model/moment.h"
 #include "model/reminder.h"
 #include "model/saved_state.h"
-#include "superpowers/core/superpower_engine.h"
+#include "model/superpower_engine.h"
 #include "model/superpower_state.h"
 #include "model/wellbeing_kind.h"
 

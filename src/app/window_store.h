@@ -15,9 +15,9 @@
 #include "model/moment.h"
 #include "model/reminder.h"
 #include "model/saved_state.h"
+#include "model/superpower_definition.h"
 #include "model/superpower_state.h"
 #include "model/wellbeing_kind.h"
-#include "superpowers/core/superpower_definition.h"
 
 // Everything a page or sheet of the main window reads from the one store and every
 // change it asks of it: published values, named actions and the few rules read through

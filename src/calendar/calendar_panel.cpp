@@ -26,7 +26,7 @@
 #include "model/daily_planning.h"
 #include "model/day_span.h"
 #include "model/date_text.h"
-#include "journal/daily_priority_editor.h"
+#include "ui/daily_priority_editor.h"
 #include "ui/card.h"
 #include "ui/elided_line.h"
 #include "ui/labels.h"

@@ -14,8 +14,8 @@
 #include <QVBoxLayout>
 
 #include "model/daily_planning.h"
-#include "journal/daily_priority_editor.h"
 #include "ui/confirmation.h"
+#include "ui/daily_priority_editor.h"
 #include "ui/error_banner.h"
 #include "ui/labels.h"
 #include "ui/menu_button.h"

@@ -1,14 +1,10 @@
 #include "mainwindow/page_table.h"
 
-#include "calendar/calendar_panel.h"
-#include "characters/character_dashboard.h"
-#include "insights/insights_panel.h"
-#include "journal/journal_panel.h"
-#include "mainwindow/focus_page.h"
-#include "mainwindow/today_page.h"
-#include "reminders/reminders_dashboard.h"
-#include "settings/settings_page.h"
-#include "ui/page_view.h"
+// Each page's factory, declared here from its row so the window needs no page's header.
+#define KELVO_PAGE_FACTORY(id, title, symbol, subtitle, factory, placement)                        \
+    QWidget *factory(PageContext &context);
+KELVO_PAGE_TABLE(KELVO_PAGE_FACTORY)
+#undef KELVO_PAGE_FACTORY
 
 namespace Pages
 {
@@ -21,34 +17,21 @@ struct Info {
     const char *title;
     const char *icon;
     const char *subtitle;
-    PageFactory create; // none yet: the page shows the placeholder
+    PageFactory create;
+    unsigned placement;
 };
 
-// The page table: one row per page, in sidebar order. A new page is its own folder's
-// `QWidget *createXPage(PageContext &)` named here, and nothing else.
 constexpr Info kInfo[] = {
-    { Page::today, "Today", "house.fill", "A little care, woven into your day.", createTodayPage },
-    { Page::reminders, "Reminders", "bell", "Small habits. A gentler rhythm.",
-        createRemindersPage },
-    { Page::focus, "Focus", "target", "One thing at a time is enough.", createFocusPage },
-    { Page::character, "Character", "face.smiling", "A familiar face for every kind of day.",
-        createCharacterPage },
-    { Page::calendar, "Calendar", "calendar", "Your day, with a little heads-up.",
-        createCalendarPage },
-    { Page::journal, "Journal", "book.closed", "A little room for your thoughts.",
-        createJournalPage },
-    { Page::insights, "Insights", "chart.bar.fill", "Notice your rhythm, gently.",
-        createInsightsPage },
-    { Page::settings, "Settings", "gearshape.fill", "Make space for the way you work.",
-        createSettingsPage },
+#define KELVO_PAGE_INFO(id, title, symbol, subtitle, factory, placement)                           \
+    { Page::id, title, symbol, subtitle, factory, placement },
+    KELVO_PAGE_TABLE(KELVO_PAGE_INFO)
+#undef KELVO_PAGE_INFO
 };
 
+// The rows are in `Page` order, so a page is its own index.
 const Info &info(Page page)
 {
-    for (const Info &entry : kInfo)
-        if (entry.page == page)
-            return entry;
-    return kInfo[0];
+    return kInfo[static_cast<int>(page)];
 }
 
 } // namespace
@@ -84,20 +67,21 @@ QList<Page> allCases()
 
 QList<Page> navigation()
 {
-    return { Page::today, Page::reminders, Page::character, Page::calendar, Page::journal,
-        Page::insights, Page::settings };
+    QList<Page> result;
+    for (const Info &entry : kInfo)
+        if (entry.placement & kInSidebar)
+            result.append(entry.page);
+    return result;
 }
 
 QWidget *create(Page page, PageContext &context)
 {
-    if (const PageFactory factory = info(page).create)
-        return factory(context);
-    return new ComingSoonPage(title(page), ComingSoonPage::detailText(), icon(page));
+    return info(page).create(context);
 }
 
 bool hasHeader(Page page)
 {
-    return page == Page::reminders || page == Page::focus || page == Page::character;
+    return info(page).placement & kWithHeader;
 }
 
 } // namespace Pages

@@ -10,7 +10,8 @@
 
 class QWidget;
 
-// Title, symbol, subtitle and factory of each page, and the sidebar's list.
+// The page table's rows (app/page.h) read by page: title, symbol, subtitle, factory and
+// where the window shows the page.
 namespace Pages
 {
 
@@ -20,11 +21,11 @@ QString subtitle(Page page);
 // The page whose title is exactly `title`.
 std::optional<Page> fromTitle(const QString &title);
 QList<Page> allCases();
-// The sidebar's seven pages: every page but Focus.
+// The pages the sidebar lists, in table order.
 QList<Page> navigation();
-// The page built by its factory in the table, or the placeholder when it has none.
+// The page built by its factory.
 QWidget *create(Page page, PageContext &context);
-// Reminders, Focus and Character show a title and subtitle above their content.
+// Whether the window shows the page's title and subtitle above its content.
 bool hasHeader(Page page);
 
 } // namespace Pages

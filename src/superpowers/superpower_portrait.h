@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "superpowers/core/superpower_definition.h"
+#include "model/superpower_definition.h"
 
 class Clock;
 class MidBodyCompanion;

@@ -2,8 +2,8 @@
 
 #include <QFrame>
 
+#include "model/superpower_definition.h"
 #include "model/superpower_state.h"
-#include "superpowers/core/superpower_definition.h"
 
 class QLabel;
 class QPushButton;

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "superpowers/core/superpower_definition.h"
+#include "model/superpower_definition.h"
 
 namespace Superpowers
 {

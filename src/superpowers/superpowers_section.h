@@ -5,10 +5,10 @@
 
 #include <functional>
 
-#include "ui/card.h"
-#include "superpowers/core/superpower_definition.h"
+#include "model/superpower_definition.h"
 #include "superpowers/superpower_portrait.h"
 #include "superpowers/superpower_view_state.h"
+#include "ui/card.h"
 
 class CharacterLibrary;
 class Clock;

@@ -2,7 +2,7 @@
 #include <QJsonObject>
 
 #include "store_fixture.h"
-#include "superpowers/core/superpower_definition.h"
+#include "model/superpower_definition.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -14,7 +14,7 @@
 #include "journal/journal_writing_card.h"
 
 #include "support/fake_window_store.h"
-#include "journal/daily_priority_editor.h"
+#include "ui/daily_priority_editor.h"
 #include "ui/card.h"
 #include "mainwindow/companion_compositions.h"
 #include "mainwindow/focus_page.h"

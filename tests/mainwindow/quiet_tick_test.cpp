@@ -171,12 +171,18 @@ TEST_P(QuietTickTest, ATickWithNothingChangedLeavesThePageAlone)
     view.resize(1280, 860);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    SidebarRow *row = nullptr;
-    for (SidebarRow *candidate : view.sidebar()->rows())
-        if (candidate->page() == GetParam())
-            row = candidate;
-    ASSERT_NE(row, nullptr);
-    QTest::mouseClick(row, Qt::LeftButton);
+    // A sidebar page by its row; a page the sidebar does not list (Focus) the way the
+    // pages open it, through the store.
+    if (Pages::navigation().contains(GetParam())) {
+        SidebarRow *row = nullptr;
+        for (SidebarRow *candidate : view.sidebar()->rows())
+            if (candidate->page() == GetParam())
+                row = candidate;
+        ASSERT_NE(row, nullptr);
+        QTest::mouseClick(row, Qt::LeftButton);
+    } else {
+        m_store->setPage(GetParam());
+    }
     ASSERT_EQ(m_store->page(), GetParam());
     // Settled: built, laid out, painted and past the first ticks.
     for (int i = 0; i < 3; ++i) {
@@ -200,9 +206,7 @@ TEST_P(QuietTickTest, ATickWithNothingChangedLeavesThePageAlone)
     EXPECT_TRUE(work.isEmpty()) << qPrintable(work.join(QLatin1Char('\n')));
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, QuietTickTest,
-    testing::Values(Page::today, Page::reminders, Page::character, Page::calendar, Page::journal,
-        Page::insights, Page::settings),
+INSTANTIATE_TEST_SUITE_P(Pages, QuietTickTest, testing::ValuesIn(Pages::allCases()),
     [](const testing::TestParamInfo<Page> &page) {
         return Pages::title(page.param).toStdString();
     });

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "superpowers/core/superpower_definition.h"
+#include "model/superpower_definition.h"
 #include "superpowers/core/superpowers_catalogue.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -7,8 +7,8 @@
 #include "model/calendar.h"
 #include "model/emotion.h"
 #include "model/instant.h"
+#include "model/superpower_definition.h"
 #include "model/superpower_state.h"
-#include "superpowers/core/superpower_definition.h"
 
 // What the superpowers section and its portrait show, as plain values.
 namespace SuperpowerSectionRules

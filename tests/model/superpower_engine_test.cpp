@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/calendar.h"
-#include "superpowers/core/superpower_engine.h"
+#include "model/superpower_engine.h"
 
 using namespace Qt::Literals::StringLiterals;
 

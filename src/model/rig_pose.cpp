@@ -1,4 +1,4 @@
-#include "superpowers/core/rig_pose.h"
+#include "model/rig_pose.h"
 
 namespace
 {

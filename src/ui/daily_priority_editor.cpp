@@ -1,4 +1,4 @@
-#include "journal/daily_priority_editor.h"
+#include "ui/daily_priority_editor.h"
 
 #include <QCheckBox>
 #include <QEvent>

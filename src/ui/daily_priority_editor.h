@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "journal/priority_draft.h"
 #include "model/calendar.h"
+#include "model/priority_draft.h"
 
 class QLabel;
 class QLineEdit;

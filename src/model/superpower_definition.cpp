@@ -1,4 +1,4 @@
-#include "superpowers/core/superpower_definition.h"
+#include "model/superpower_definition.h"
 
 #include <QFile>
 #include <QJsonArray>

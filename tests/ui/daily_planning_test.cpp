@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "model/daily_planning.h"
-#include "journal/daily_priority_editor.h"
-#include "journal/priority_draft.h"
+#include "model/priority_draft.h"
+#include "ui/daily_priority_editor.h"
 #include "ui/shape_button.h"
 
 namespace

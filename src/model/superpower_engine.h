@@ -8,8 +8,8 @@
 #include "model/calendar.h"
 #include "model/instant.h"
 #include "model/power_reading.h"
+#include "model/superpower_definition.h"
 #include "model/superpower_state.h"
-#include "superpowers/core/superpower_definition.h"
 
 // Decides when a superpower fires: counts continuous work from idle samples and checks
 // the definitions in catalogue order against the battery, the clock and the work count.

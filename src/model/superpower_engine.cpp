@@ -1,4 +1,4 @@
-#include "superpowers/core/superpower_engine.h"
+#include "model/superpower_engine.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "journal/priority_draft.h"
+#include "model/priority_draft.h"
 
 #include "model/daily_planning.h"
 

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "superpowers/core/rig_pose.h"
+#include "model/rig_pose.h"
 
 // One superpower: its texts, the trigger that raises it ("battery", "meal", "work"; any
 // other value never fires), the portrait caption cue and a looping keyframed animation.

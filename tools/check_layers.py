@@ -1,0 +1,258 @@
+#!/usr/bin/python3
+"""Checks the layer rules of docs/architecture.md against what the compiler really read.
+
+Usage: tools/check_layers.py BUILD_DIR    (a Ninja build, after building)
+
+Every library's include path holds all of src/ and Qt's root folder, so the compiler
+alone would accept `#include <QtWidgets/QWidget>` or an upward `#include "app/..."` in
+src/model. This check reads the headers each object file of each library included, as
+the compiler recorded them (`ninja -t deps`), so the spelling of an include does not
+matter, and fails on:
+  - a Qt header outside the modules the library's layer may use (Gui, Widgets, Svg,
+    OpenGL... below the UI kit);
+  - a header of src/ from a folder the library's layer may not see (upwards, or
+    sideways: a page's views including another page's folder).
+A header that no object of its own library includes is preprocessed on its own with
+that library's flags, so its includes are checked as well.
+Exit status 0 when every rule holds, 1 with one line per fault, 2 when it cannot check.
+"""
+
+import json
+import os
+import re
+import shlex
+import subprocess
+import sys
+from concurrent.futures import ThreadPoolExecutor
+
+# Qt modules a library below the UI kit may read. Linking decides which of them a
+# library really uses; none of them draws.
+CORE_QT = {"QtCore"}
+QT_LEVELS = {
+    "core": CORE_QT,
+    "core+network": CORE_QT | {"QtNetwork"},
+    "core+dbus": CORE_QT | {"QtDBus"},
+    "any": None,  # views and the shell: every module
+}
+
+# The layer table: library -> (its folder under src/, the folders it may include besides
+# its own, the Qt modules it may include). "*" stands for every folder.
+FIXED = {
+    "kelvo_model": ("model", [], "core"),
+    "kelvo_platform": ("platform", ["model"], "core"),
+    "kelvo_crypto": ("platform/crypto", [], "core"),
+    "kelvo_keyring": ("platform/keyring", ["platform", "model"], "core"),
+    "kelvo_power": ("platform/power", ["platform", "model"], "core+dbus"),
+    "kelvo_ical": ("platform/ical", ["platform", "model"], "core"),
+    "kelvo_eds": ("platform/eds", ["platform", "model"], "core"),
+    "kelvo_platform_linux": ("platform/linux", ["platform", "model"], "any"),
+    "kelvo_app": ("app", ["platform", "model"], "core"),
+    "kelvo_ui": ("ui", ["app", "platform", "model"], "any"),
+    "kelvo_companion": ("companion", ["ui", "app", "platform", "model"], "any"),
+    "kelvo_shell": ("app/shell", ["*"], "any"),
+}
+# A subsystem <name>: its engine kelvo_<name>_core in <name>/core/ and its views
+# kelvo_<name> in <name>/.
+CORE_SEES = ["app", "platform", "model"]
+VIEWS_SEE = ["companion", "ui", "app", "platform", "model"]
+# Declared dependencies between subsystems' engines (CORE_LIBS in src/CMakeLists.txt).
+CORE_EXTRA = {
+    "google": ["calendar/core", "platform/crypto"],
+    "characters": ["platform/crypto"],
+}
+# The window shell builds every page: it sees every subsystem, never the platform's
+# implementations or the application shell.
+MAINWINDOW = "kelvo_mainwindow"
+
+OBJECT = re.compile(r"CMakeFiles/([^/]+)\.dir/")
+QT_HEADER = re.compile(r"/qt6/(Qt[A-Za-z0-9]+)/")
+
+
+def layer_table(libraries, subsystems):
+    """library -> (folder, allowed folders, allowed Qt modules or None for any)."""
+    table = {}
+    for library, (folder, sees, qt) in FIXED.items():
+        table[library] = (folder, list(sees), QT_LEVELS[qt])
+    for name in subsystems:
+        table[f"kelvo_{name}_core"] = (
+            f"{name}/core", CORE_SEES + CORE_EXTRA.get(name, []), QT_LEVELS["core+network"])
+        table[f"kelvo_{name}"] = (name, [f"{name}/core"] + VIEWS_SEE, QT_LEVELS["any"])
+    table[MAINWINDOW] = (
+        "mainwindow",
+        [f"{name}/core" for name in subsystems] + list(subsystems) + VIEWS_SEE,
+        QT_LEVELS["any"])
+    return {library: rule for library, rule in table.items() if library in libraries}
+
+
+def folder_of(relative, folders):
+    """The folder of the table that holds a path relative to src/ (the longest match)."""
+    best = None
+    for folder in folders:
+        if relative.startswith(folder + "/") and (best is None or len(folder) > len(best)):
+            best = folder
+    return best if best else relative.split("/", 1)[0]
+
+
+def faults_of(library, source, headers, table, src_root):
+    """The rule breaks among the headers one object (or one header) of `library` read."""
+    folder, sees, qt = table[library]
+    folders = [rule[0] for rule in table.values()]
+    faults = []
+    # One fault per module or folder: the first header of it is the one the file (or a
+    # header of its own) included; the rest came in through that one.
+    reported = set()
+    for header in headers:
+        module = QT_HEADER.search(header)
+        if module:
+            if qt is not None and module.group(1) not in qt and module.group(1) not in reported:
+                reported.add(module.group(1))
+                faults.append(f"{source}: {library} may not include Qt's {module.group(1)} "
+                              f"({header})")
+            continue
+        if not header.startswith(src_root + os.sep):
+            continue
+        relative = os.path.relpath(header, src_root)
+        owner = folder_of(relative, folders)
+        if owner == folder or "*" in sees or owner in sees or owner in reported:
+            continue
+        reported.add(owner)
+        faults.append(f"{source}: {library} ({folder}/) may not include src/{relative}")
+    return faults
+
+
+def parse_deps(text, build_dir):
+    """object -> list of absolute, resolved header paths, from `ninja -t deps` output."""
+    deps = {}
+    current = None
+    for line in text.splitlines():
+        if not line.strip():
+            current = None
+        elif not line.startswith(" "):
+            current = line.split(":", 1)[0]
+            deps[current] = []
+        elif current is not None:
+            deps[current].append(os.path.realpath(os.path.join(build_dir, line.strip())))
+    return deps
+
+
+def check(deps, objects, table, src_root, preprocess=None):
+    """The faults of the objects of the table's libraries, and the objects not built.
+
+    `objects`: object -> library for every object of the build manifest; `deps`: what
+    `parse_deps` read; `preprocess([(library, header)...])` gives, for each, the headers
+    that header reads on its own (for headers no object of their library includes)."""
+    faults = []
+    missing = []
+    seen = {library: set() for library in table}
+    for obj, library in sorted(objects.items()):
+        if library not in table:
+            continue
+        if obj not in deps:
+            missing.append(obj)
+            continue
+        headers = deps[obj]
+        source = os.path.relpath(headers[0], src_root) if headers else obj
+        faults += faults_of(library, source, headers[1:], table, src_root)
+        seen[library].update(headers)
+    if preprocess and not missing:
+        unread = list(own_headers_unread(table, seen, src_root))
+        for (library, header), headers in zip(unread, preprocess(unread)):
+            faults += faults_of(library, os.path.relpath(header, src_root), headers, table,
+                                src_root)
+    return faults, missing
+
+
+def own_headers_unread(table, seen, src_root):
+    """(library, header) for every header in a library's folder that none of its objects
+    read: their includes are not in the deps log under the right library."""
+    folders = {rule[0]: library for library, rule in table.items()}
+    for library, (folder, _, _) in table.items():
+        directory = os.path.join(src_root, folder)
+        if not os.path.isdir(directory):
+            continue
+        for name in sorted(os.listdir(directory)):
+            path = os.path.realpath(os.path.join(directory, name))
+            if name.endswith(".h") and path not in seen[library]:
+                owner = folder_of(os.path.relpath(path, src_root), folders)
+                if folders.get(owner) == library:
+                    yield library, path
+
+
+def preprocessor(build_dir):
+    """Lists what a header includes when compiled with its library's own flags."""
+    with open(os.path.join(build_dir, "compile_commands.json")) as file:
+        commands = json.load(file)
+    flags = {}
+    for entry in commands:
+        match = OBJECT.search(entry["command"])
+        if match and match.group(1) not in flags:
+            words = shlex.split(entry["command"])
+            kept = []
+            skip = False
+            for word in words:
+                if skip:
+                    skip = False
+                elif word in ("-o", "-c", "-MF", "-MT"):
+                    skip = True
+                elif word != "-MD":
+                    kept.append(word)
+            flags[match.group(1)] = (entry["directory"], kept)
+
+    def run(library, header):
+        directory, command = flags[library]
+        result = subprocess.run(command + ["-M", "-x", "c++", header], cwd=directory,
+                                capture_output=True, text=True)
+        if result.returncode != 0:
+            return []  # a header that does not build alone is the compiler's to report
+        names = result.stdout.replace("\\\n", " ").split(":", 1)[1].split()
+        return [os.path.realpath(os.path.join(directory, name)) for name in names[1:]]
+
+    return run
+
+
+def main(argv):
+    if len(argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    build_dir = os.path.realpath(argv[1])
+    src_root = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", "src"))
+    if not os.path.exists(os.path.join(build_dir, "build.ninja")):
+        print(f"{build_dir} is not a Ninja build folder", file=sys.stderr)
+        return 2
+    ninja = os.environ.get("NINJA", "ninja")
+    manifest = subprocess.run([ninja, "-C", build_dir, "-t", "targets", "all"],
+                              capture_output=True, text=True, check=True).stdout
+    objects = {}
+    for line in manifest.splitlines():
+        output = line.split(":", 1)[0]
+        match = OBJECT.search(output)
+        if output.endswith(".o") and match:
+            objects[output] = match.group(1)
+    libraries = set(objects.values())
+    subsystems = sorted(
+        name for name in os.listdir(src_root)
+        if f"kelvo_{name}_core" in libraries and f"kelvo_{name}" in libraries)
+    table = layer_table(libraries, subsystems)
+    deps_text = subprocess.run([ninja, "-C", build_dir, "-t", "deps"],
+                               capture_output=True, text=True, check=True).stdout
+    deps = parse_deps(deps_text, build_dir)
+    run = preprocessor(build_dir)
+    with ThreadPoolExecutor(max_workers=3) as pool:
+        faults, missing = check(deps, objects, table, src_root,
+                                lambda items: list(pool.map(lambda item: run(*item), items)))
+    if missing:
+        print(f"{len(missing)} objects of Kelvo's libraries are not built yet (first: "
+              f"{missing[0]}): build everything, then check", file=sys.stderr)
+        return 2
+    for fault in faults:
+        print(fault)
+    if faults:
+        print(f"{len(faults)} includes break the layer rules (docs/architecture.md)",
+              file=sys.stderr)
+        return 1
+    print(f"Layer rules hold for {len(table)} libraries.")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,122 @@
+#!/usr/bin/python3
+"""The layer check on small, made-up dependency listings (run by ctest as layers_checker)."""
+
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_layers  # noqa: E402
+
+QT = "/usr/include/x86_64-linux-gnu/qt6"
+LIBRARIES = {
+    "kelvo_model", "kelvo_platform", "kelvo_app", "kelvo_ui", "kelvo_companion",
+    "kelvo_calendar_core", "kelvo_calendar", "kelvo_journal_core", "kelvo_journal",
+    "kelvo_google_core", "kelvo_google", "kelvo_mainwindow", "kelvo_shell",
+    "kelvo_platform_linux",
+}
+SUBSYSTEMS = ["calendar", "google", "journal"]
+
+
+class LayerCheckTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.build = os.path.join(self.dir.name, "build")
+        self.src = os.path.join(self.dir.name, "src")
+        for folder in ("model", "app", "ui", "calendar/core", "journal", "mainwindow"):
+            os.makedirs(os.path.join(self.src, folder))
+        os.makedirs(self.build)
+        self.table = check_layers.layer_table(LIBRARIES, SUBSYSTEMS)
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def deps(self, library, source, *headers):
+        """One object's `ninja -t deps` record, paths spelled as the compiler wrote them."""
+        obj = f"src/CMakeFiles/{library}.dir/{source}.o"
+        lines = [f"{obj}: #deps {len(headers) + 1}, deps mtime 1 (VALID)",
+                 f"    ../src/{source}"] + [f"    {header}" for header in headers]
+        return obj, "\n".join(lines) + "\n\n"
+
+    def faults(self, library, source, *headers):
+        obj, text = self.deps(library, source, *headers)
+        deps = check_layers.parse_deps(text, self.build)
+        faults, missing = check_layers.check(deps, {obj: library}, self.table, self.src)
+        self.assertEqual(missing, [])
+        return faults
+
+    def test_each_rule_in_any_spelling(self):
+        cases = [
+            # (library, source, included header as recorded, breaks a rule)
+            ("kelvo_model", "model/a.cpp", f"{QT}/QtCore/qstring.h", False),
+            ("kelvo_model", "model/a.cpp", f"{QT}/QtWidgets/QWidget", True),
+            ("kelvo_model", "model/a.cpp", f"{QT}/QtWidgets/qwidget.h", True),
+            ("kelvo_model", "model/a.cpp", f"{QT}/QtGui/qcolor.h", True),
+            ("kelvo_app", "app/a.cpp", f"{QT}/QtSvg/qsvgrenderer.h", True),
+            ("kelvo_calendar_core", "calendar/core/a.cpp", f"{QT}/QtNetwork/qnetworkreply.h",
+             False),
+            ("kelvo_calendar_core", "calendar/core/a.cpp", f"{QT}/QtGui/qimage.h", True),
+            ("kelvo_model", "model/a.cpp", "../src/app/store.h", True),
+            ("kelvo_model", "model/a.cpp", "../src/model/../app/store.h", True),
+            ("kelvo_model", "model/a.cpp", "../src/calendar/calendar_panel.h", True),
+            ("kelvo_model", "model/a.cpp", "../src/model/calendar.h", False),
+            ("kelvo_app", "app/store.cpp", "../src/calendar/core/engine.h", True),
+            ("kelvo_calendar", "calendar/panel.cpp", "../src/journal/editor.h", True),
+            ("kelvo_calendar", "calendar/panel.cpp", "../src/journal/core/book.h", True),
+            ("kelvo_calendar", "calendar/panel.cpp", "../src/calendar/core/engine.h", False),
+            ("kelvo_calendar", "calendar/panel.cpp", "../src/ui/card.h", False),
+            ("kelvo_calendar", "calendar/panel.cpp", f"{QT}/QtWidgets/qdialog.h", False),
+            ("kelvo_calendar", "calendar/panel.cpp", "../src/mainwindow/main_view.h", True),
+            ("kelvo_calendar", "calendar/panel.cpp", "../src/platform/linux/x11.h", True),
+            ("kelvo_google_core", "google/core/a.cpp", "../src/calendar/core/engine.h", False),
+            ("kelvo_journal_core", "journal/core/a.cpp", "../src/calendar/core/engine.h", True),
+            ("kelvo_mainwindow", "mainwindow/a.cpp", "../src/journal/editor.h", False),
+            ("kelvo_mainwindow", "mainwindow/a.cpp", "../src/app/shell/delegate.h", True),
+            ("kelvo_shell", "app/shell/a.cpp", "../src/platform/linux/x11.h", False),
+            ("kelvo_ui", "ui/a.cpp", "../src/companion/view.h", True),
+            # A generated header of the build folder belongs to no layer.
+            ("kelvo_model", "model/a.cpp", "src/kelvo_model_autogen/moc_a.cpp", False),
+        ]
+        for library, source, header, breaks in cases:
+            with self.subTest(library=library, header=header):
+                faults = self.faults(library, source, header)
+                self.assertEqual(bool(faults), breaks, faults)
+
+    def test_a_fault_names_the_file_and_the_header(self):
+        faults = self.faults("kelvo_model", "model/a.cpp", "../src/app/store.h")
+        self.assertEqual(faults, ["model/a.cpp: kelvo_model (model/) may not include "
+                                  "src/app/store.h"])
+
+    def test_an_object_not_built_is_reported_not_passed(self):
+        _, text = self.deps("kelvo_model", "model/a.cpp")
+        deps = check_layers.parse_deps(text, self.build)
+        objects = {"src/CMakeFiles/kelvo_model.dir/model/b.cpp.o": "kelvo_model"}
+        _, missing = check_layers.check(deps, objects, self.table, self.src)
+        self.assertEqual(missing, list(objects))
+
+    def test_a_header_its_own_library_never_includes_is_read_on_its_own(self):
+        # model/probe.h is included only from the UI kit, where Widgets is allowed: the
+        # deps log alone would credit its include to kelvo_ui.
+        read = os.path.join(self.src, "model", "a.h")
+        probe = os.path.join(self.src, "model", "probe.h")
+        for path in (read, probe):
+            open(path, "w").close()
+        obj, text = self.deps("kelvo_model", "model/a.cpp", "../src/model/a.h")
+        deps = check_layers.parse_deps(text, self.build)
+        asked = []
+
+        def preprocess(items):
+            asked.extend(items)
+            return [[f"{QT}/QtWidgets/qwidget.h"] for _ in items]
+
+        faults, _ = check_layers.check(deps, {obj: "kelvo_model"}, self.table, self.src,
+                                       preprocess)
+        self.assertEqual(asked, [("kelvo_model", os.path.realpath(probe))])
+        self.assertEqual(len(faults), 1)
+        self.assertTrue(faults[0].startswith("model/probe.h: kelvo_model may not include "
+                                             "Qt's QtWidgets"), faults)
+
+
+if __name__ == "__main__":
+    unittest.main()
