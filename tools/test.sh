@@ -16,12 +16,14 @@ scratch=$(mktemp -d)
 summary=()
 started=$(date +%s.%N)
 
-# The children's CPU seconds so far (user + system), from the shell's own accounting.
+# The children's CPU seconds so far (user + system), from the shell's own accounting:
+# `times` runs in this shell, since a subshell starts its count anew.
 cpu_seconds() {
-  times | awk 'NR == 2 {
+  times >"$scratch/times"
+  cpu=$(awk 'NR == 2 {
     n = split($0, t, " "); s = 0
     for (i = 1; i <= n; i++) { split(t[i], p, "m"); s += p[1] * 60 + p[2] }
-    printf "%.1f", s }'
+    printf "%.1f", s }' "$scratch/times")
 }
 
 # stage NAME COMMAND...: runs the command and notes its wall and CPU time.
@@ -29,11 +31,12 @@ stage() {
   local name=$1; shift
   echo "== $name"
   local wall0 cpu0 status=0
-  wall0=$(date +%s.%N); cpu0=$(cpu_seconds)
+  wall0=$(date +%s.%N); cpu_seconds; cpu0=$cpu
   "$@" || status=$?
   local line
+  cpu_seconds
   line=$(awk -v n="$name" -v w0="$wall0" -v w1="$(date +%s.%N)" -v c0="$cpu0" \
-    -v c1="$(cpu_seconds)" -v s="$status" \
+    -v c1="$cpu" -v s="$status" \
     'BEGIN { printf "%-44s %8.0f s wall %8.0f s CPU%s", n, w1 - w0, c1 - c0, (s ? "  FAILED" : "") }')
   echo "== $line"
   summary+=("$line")
@@ -42,12 +45,13 @@ stage() {
 
 report() {
   local status=$?
-  rm -rf "$scratch"
   echo
   echo "== Stages ($jobs jobs)"
   printf '   %s\n' "${summary[@]}"
-  awk -v w0="$started" -v w1="$(date +%s.%N)" -v c="$(cpu_seconds)" \
+  cpu_seconds
+  awk -v w0="$started" -v w1="$(date +%s.%N)" -v c="$cpu" \
     'BEGIN { printf "   %-44s %8.0f s wall %8.0f s CPU\n", "total", w1 - w0, c }'
+  rm -rf "$scratch"
   exit $status
 }
 trap report EXIT

@@ -11,8 +11,8 @@
 
 namespace
 {
-constexpr int kPadH = 4;
-constexpr int kPadV = 2;
+constexpr int kMenuPadH = 4;
+constexpr int kMenuPadV = 2;
 // The frame a styled tool button adds around its contents, kept so both looks line up.
 constexpr int kExtra = 3;
 constexpr int kIconGap = 4;
@@ -90,7 +90,7 @@ QSize MenuButton::sizeHint() const
         contents.rwidth() += iconSize().width() + kIconGap;
         contents.setHeight(std::max(contents.height(), iconSize().height()));
     }
-    return contents + QSize(2 * kPadH + kExtra, 2 * kPadV + kExtra);
+    return contents + QSize(2 * kMenuPadH + kExtra, 2 * kMenuPadV + kExtra);
 }
 
 QSize MenuButton::minimumSizeHint() const
@@ -107,7 +107,7 @@ void MenuButton::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     QStyleOptionToolButton option;
     initStyleOption(&option);
-    option.rect = rect().adjusted(kPadH, kPadV, -kPadH, -kPadV);
+    option.rect = rect().adjusted(kMenuPadH, kMenuPadV, -kMenuPadH, -kMenuPadV);
     option.features &= ~QStyleOptionToolButton::HasMenu;
     style()->drawControl(QStyle::CE_ToolButtonLabel, &option, &painter, this);
     // Only the keyboard gives it focus (tab focus): show where it is.

@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr int kIconGap = 6;
+constexpr int kShapeIconGap = 6;
 }
 
 ShapeButton::ShapeButton(const QString &text, QWidget *parent)
@@ -63,9 +63,9 @@ QSize ShapeButton::sizeHint() const
     int w = fm.horizontalAdvance(text());
     const int iconSide = fm.height();
     if (!m_symbol.isEmpty())
-        w += iconSide + (text().isEmpty() ? 0 : kIconGap);
+        w += iconSide + (text().isEmpty() ? 0 : kShapeIconGap);
     if (!m_trailing.isEmpty())
-        w += iconSide * 3 / 4 + kIconGap;
+        w += iconSide * 3 / 4 + kShapeIconGap;
     return { w + 2 * m_padH, fm.height() + 2 * m_padV };
 }
 
@@ -118,14 +118,14 @@ void ShapeButton::paintEvent(QPaintEvent *)
     const int iconSide = fm.height() - 2;
     int contentWidth = fm.horizontalAdvance(text());
     if (!m_symbol.isEmpty())
-        contentWidth += iconSide + (text().isEmpty() ? 0 : kIconGap);
+        contentWidth += iconSide + (text().isEmpty() ? 0 : kShapeIconGap);
     if (!m_trailing.isEmpty())
-        contentWidth += iconSide * 3 / 4 + kIconGap;
+        contentWidth += iconSide * 3 / 4 + kShapeIconGap;
     int x = (width() - contentWidth) / 2;
     if (!m_symbol.isEmpty()) {
         painter.drawPixmap(QRect(x, (height() - iconSide) / 2, iconSide, iconSide),
             Symbols::pixmap(m_symbol, iconSide, fg, devicePixelRatioF()));
-        x += iconSide + (text().isEmpty() ? 0 : kIconGap);
+        x += iconSide + (text().isEmpty() ? 0 : kShapeIconGap);
     }
     painter.setFont(font());
     painter.setPen(fg);
@@ -134,7 +134,7 @@ void ShapeButton::paintEvent(QPaintEvent *)
         QRect(x, 0, textWidth + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
     if (!m_trailing.isEmpty()) {
         const int side = iconSide * 3 / 4;
-        painter.drawPixmap(QRect(x + textWidth + kIconGap, (height() - side) / 2, side, side),
+        painter.drawPixmap(QRect(x + textWidth + kShapeIconGap, (height() - side) / 2, side, side),
             Symbols::pixmap(m_trailing, side, fg, devicePixelRatioF()));
     }
 }

@@ -197,11 +197,13 @@ TEST(EventEditorSaving, TheButtonShowsSavingOnScreenWhileTheStoreWorks)
     EXPECT_EQ(drawnWhileSaving, u"Saving…"_s);
     EXPECT_FALSE(enabledWhileSaving);
     EXPECT_EQ(save->text(), u"Save event"_s);
-    TEST_F(EventEditor, TheCalendarPickerIsLabelled)
-    {
-        CalendarEventEditor &editor = open(*m_local.date(2026, 3, 12));
-        const auto relations = QAccessible::queryAccessibleInterface(editor.calendarPicker())
-                                   ->relations(QAccessible::Label);
-        ASSERT_EQ(relations.size(), 1);
-        EXPECT_EQ(relations.first().first->text(QAccessible::Name), u"Calendar"_s);
-    }
+}
+
+TEST_F(EventEditor, TheCalendarPickerIsLabelled)
+{
+    CalendarEventEditor &editor = open(*m_local.date(2026, 3, 12));
+    const auto relations = QAccessible::queryAccessibleInterface(editor.calendarPicker())
+                               ->relations(QAccessible::Label);
+    ASSERT_EQ(relations.size(), 1);
+    EXPECT_EQ(relations.first().first->text(QAccessible::Name), u"Calendar"_s);
+}

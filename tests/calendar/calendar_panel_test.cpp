@@ -5,7 +5,7 @@
 #include "calendar/calendar_panel.h"
 #include "calendar/core/calendar_companion.h"
 #include "calendar/month_grid.h"
-#include "journal/daily_priority_editor.h"
+#include "ui/daily_priority_editor.h"
 #include "model/date_text.h"
 #include "ui/shape_button.h"
 #include "ui/theme.h"

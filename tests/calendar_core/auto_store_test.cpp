@@ -51,10 +51,10 @@ TEST(AutoCalendarStore, AFilledCalendarFolderWinsOverTheDesktopService)
     const std::shared_ptr<CalendarServices> services
         = CalendarServices::system(clock, settingsFile);
     EXPECT_EQ(services->engine().engine().wording(), PlatformTexts::CalendarWording::folder);
-    EXPECT_FALSE(services->headsUp().tick(now, true, AppLanguage::english));
+    EXPECT_FALSE(services->headsUp().tick(now, true, AppLanguage::english, utc));
     clock->set(meeting.start - 300);
     const std::optional<Moment> visit
-        = services->headsUp().tick(clock->now(), true, AppLanguage::english);
+        = services->headsUp().tick(clock->now(), true, AppLanguage::english, utc);
     ASSERT_TRUE(visit);
     EXPECT_EQ(visit->title, u"Design review"_s);
 }

@@ -18,7 +18,7 @@
 #include "calendar/calendar_event_editor.h"
 #include "calendar/core/calendar_companion.h"
 #include "insights/details_sheet.h"
-#include "journal/daily_priority_editor.h"
+#include "ui/daily_priority_editor.h"
 #include "mainwindow/main_view.h"
 #include "mainwindow/root_view.h"
 #include "platform/clock.h"
