@@ -60,6 +60,11 @@ CORE_EXTRA = {
     "google": ["calendar/core", "platform/crypto"],
     "characters": ["platform/crypto"],
 }
+# Declared dependencies of a subsystem's views on another subsystem's engine (LIBS in
+# src/CMakeLists.txt): the superpowers portrait names the character library's character.
+VIEWS_EXTRA = {
+    "superpowers": ["characters/core"],
+}
 # The window shell builds every page: it sees every subsystem, never the platform's
 # implementations or the application shell.
 MAINWINDOW = "kelvo_mainwindow"
@@ -76,7 +81,8 @@ def layer_table(libraries, subsystems):
     for name in subsystems:
         table[f"kelvo_{name}_core"] = (
             f"{name}/core", CORE_SEES + CORE_EXTRA.get(name, []), QT_LEVELS["core+network"])
-        table[f"kelvo_{name}"] = (name, [f"{name}/core"] + VIEWS_SEE, QT_LEVELS["any"])
+        table[f"kelvo_{name}"] = (
+            name, [f"{name}/core"] + VIEWS_EXTRA.get(name, []) + VIEWS_SEE, QT_LEVELS["any"])
     table[MAINWINDOW] = (
         "mainwindow",
         [f"{name}/core" for name in subsystems] + list(subsystems) + VIEWS_SEE,

@@ -138,8 +138,8 @@ TEST_F(EventEditor, ThePickerFollowsTheCalendarsThatComeAndGo)
     name.close();
     m_engine->refresh(m_clock->now());
     ASSERT_EQ(editor.calendarPicker()->count(), 2);
-    EXPECT_EQ(editor.calendarPicker()->itemText(0), u"Home · calendars"_s);
-    EXPECT_EQ(editor.calendarPicker()->currentText(), u"Work · calendars"_s);
+    EXPECT_EQ(editor.calendarPicker()->itemText(0), u"Home · Calendar folder"_s);
+    EXPECT_EQ(editor.calendarPicker()->currentText(), u"Work · Calendar folder"_s);
     EXPECT_TRUE(editor.saveButton()->isEnabled());
 
     // The chosen calendar goes: nothing is chosen and nothing can be saved into it.

@@ -634,7 +634,8 @@ TEST_F(CalendarPage, AChangeOfZoneMovesDaysAndTimesWithTheStore)
     EXPECT_EQ(page.agenda()->countsLabel()->text(), u"1 events · 1 tasks"_s);
     EXPECT_TRUE(cell(12)->accessibleName().endsWith(u", 1 events"_s));
     QCoreApplication::processEvents(); // rebuilt rows show on the next turn
-    EXPECT_TRUE(findIn<QLabel>(&page, [](QLabel *l) { return l->text() == u"Send the notes"_s; }));
+    EXPECT_TRUE(
+        findIn<ElidedLine>(&page, [](ElidedLine *l) { return l->text() == u"Send the notes"_s; }));
 }
 
 TEST_F(CalendarPage, DayCellsAreButtonsAndOnlyTheChosenOneIsSelected)
