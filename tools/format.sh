@@ -10,10 +10,11 @@ mapfile -t files < <(git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/
                                       'bench/*.cpp' 'tools/*.cpp' 'tools/*.h' \
                                       'fuzz/*.cpp' 'fuzz/*.h')
 if [ "${1:-}" = "--check" ]; then
-  unformatted=()
-  for file in "${files[@]}"; do
-    clang-format --style=file "$file" | cmp -s - "$file" || unformatted+=("$file")
-  done
+  # One clang-format for fifty files, as many at once as there are cores: starting it
+  # is most of its work.
+  mapfile -t unformatted < <(printf '%s\0' "${files[@]}" |
+    xargs -0 -n 50 -P "$(nproc)" clang-format --style=file --dry-run 2>&1 |
+    sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: .*clang-format-violations.*/\1/p' | sort -u)
   if [ ${#unformatted[@]} -gt 0 ]; then
     printf 'Not formatted (run tools/format.sh):\n' >&2
     printf '  %s\n' "${unformatted[@]}" >&2
