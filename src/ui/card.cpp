@@ -1,6 +1,7 @@
 #include "ui/card.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -57,7 +58,9 @@ bool CardShadow::eventFilter(QObject *watched, QEvent *event)
         default:
             break;
         }
-    } else if (watched == m_host && event->type() == QEvent::Paint && m_card->isVisible()) {
+    } else if (watched == m_host && event->type() == QEvent::Paint && m_card->isVisible()
+        && static_cast<QPaintEvent *>(event)->region().intersects(area())) {
+        // A repaint elsewhere on the parent (a neighbour's animation) leaves the shadow be.
         paint(m_host);
     }
     return false;
