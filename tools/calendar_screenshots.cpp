@@ -20,7 +20,6 @@
 #include "calendar/calendar_panel.h"
 #include "calendar/core/calendar_companion.h"
 #include "mainwindow/sidebar.h"
-#include "app/store_window.h"
 #include "ui/theme.h"
 #include "platform/clock.h"
 #include "platform/ical/vdir_event_store.h"
@@ -136,7 +135,7 @@ int main(int argc, char **argv)
     storeServices.clock = clock;
     storeServices.startTimer = false;
     Store store(storeServices, scratch.filePath(QStringLiteral("state.json")));
-    StoreWindow window(store, clock);
+    Store &window = store;
     store.finishOnboarding();
     store.setPage(Page::calendar);
     store.change([&](SavedState &state) {
@@ -168,7 +167,7 @@ int main(int argc, char **argv)
     content->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(32, 38, 32, 30);
-    auto *page = new CalendarPanel(window, engine);
+    auto *page = new CalendarPanel(window, window, engine);
     column->addWidget(page);
     scroll->setWidget(content);
     row->addWidget(scroll, 1);

@@ -18,7 +18,6 @@
 #include <memory>
 
 #include "app/store.h"
-#include "app/store_window.h"
 #include "characters/character_dashboard.h"
 #include "characters/core/character_library.h"
 #include "companion/companion_view.h"
@@ -70,7 +69,7 @@ int main(int argc, char **argv)
     services.clock = clock;
     services.idle = std::make_shared<FakeIdleTime>();
     Store store(services, folder.filePath(QStringLiteral("state.json")));
-    StoreWindow window(store, clock);
+    Store &window = store;
     store.finishOnboarding();
     store.change([](SavedState &state) {
         // Nothing due while measured.
@@ -84,7 +83,7 @@ int main(int argc, char **argv)
         folder.filePath(QStringLiteral("Kelvo.ini")), &decoder });
     PageServices pageServices { *clock, motionAllowed };
     pageServices.characters = &library;
-    RootView root(window, pageServices);
+    RootView root(window.pageStore(), pageServices);
     root.resize(1280, 860);
     root.show();
     store.setPage(Page::character);

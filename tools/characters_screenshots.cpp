@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "app/store.h"
-#include "app/store_window.h"
 #include "characters/character_dashboard.h"
 #include "characters/character_library_picker.h"
 #include "characters/core/character_library.h"
@@ -49,14 +48,14 @@ int main(int argc, char **argv)
     services.clock = clock;
     services.startTimer = false;
     Store store(services, scratch.filePath(QStringLiteral("state.json")));
-    StoreWindow window(store, clock);
+    Store &window = store;
     const FakeReduceMotion motionAllowed;
     const QtImageDecoder decoder;
     CharacterLibrary library({ std::nullopt, scratch.filePath(QStringLiteral("data")),
         scratch.filePath(QStringLiteral("Kelvo.ini")), &decoder });
     PageServices pageServices { *clock, motionAllowed };
     pageServices.characters = &library;
-    RootView root(window, pageServices);
+    RootView root(window.pageStore(), pageServices);
     root.resize(1280, 860);
     root.show();
     store.finishOnboarding();

@@ -14,7 +14,6 @@
 #include "app/store.h"
 #include "ui/labels.h"
 #include "mainwindow/sidebar.h"
-#include "app/store_window.h"
 #include "ui/theme.h"
 #include "platform/clock.h"
 #include "reminders/reminder_editor.h"
@@ -79,7 +78,7 @@ int main(int argc, char **argv)
     services.clock = clock;
     services.startTimer = false;
     Store store(services, QDir(out).filePath(QStringLiteral("reminders-state.json")));
-    StoreWindow window(store, clock);
+    Store &window = store;
     store.finishOnboarding();
     store.setPage(Page::reminders);
 
@@ -101,7 +100,7 @@ int main(int argc, char **argv)
     plants.symbol = QStringLiteral("leaf.fill");
     own.append(plants);
     for (const Reminder &r : own)
-        store.upsert(r);
+        store.saveReminder(r);
     store.change([&](SavedState &state) {
         QList<Moment> history;
         const QString ack = QStringLiteral("Acknowledged");
@@ -147,7 +146,7 @@ int main(int argc, char **argv)
     column->addLayout(header);
     std::optional<Reminder> editing;
     auto *page = new RemindersDashboard(
-        window, [&](const Reminder &r) { editing = r; }, [](const Reminder &) {});
+        window, window, [&](const Reminder &r) { editing = r; }, [](const Reminder &) {});
     column->addWidget(page);
     column->addStretch(1);
     scroll->setWidget(content);
@@ -162,7 +161,7 @@ int main(int argc, char **argv)
     for (const Reminder &r : store.data().reminders)
         if (r.title == QStringLiteral("Team stand-up"))
             edited = r;
-    ReminderEditor editor(edited, window, [](const Reminder &) {});
+    ReminderEditor editor(edited, window, window, [](const Reminder &) {});
     editor.show();
     settle();
     QPixmap composed = pageShot;
@@ -187,7 +186,7 @@ int main(int argc, char **argv)
     ok = save(composed, QDir(out).filePath(QStringLiteral("reminder-editor.png"))) && ok;
 
     Reminder interval = store.data().reminders.constFirst();
-    ReminderEditor second(interval, window, [](const Reminder &) {});
+    ReminderEditor second(interval, window, window, [](const Reminder &) {});
     second.show();
     settle();
     ok = save(second.grab(), QDir(out).filePath(QStringLiteral("reminder-editor-interval.png")))

@@ -15,7 +15,6 @@
 #include "app/mac_focus.h"
 #include "app/store.h"
 #include "mainwindow/sidebar.h"
-#include "app/store_window.h"
 #include "ui/theme.h"
 #include "ui/view_state.h"
 #include "platform/clock.h"
@@ -44,7 +43,7 @@ struct Frame {
     QWidget window;
     QScrollArea *scroll = nullptr;
 
-    Frame(WindowStore &store, QWidget *page, QSize size)
+    Frame(StoreView &store, QWidget *page, QSize size)
     {
         window.resize(size);
         window.setAutoFillBackground(true);
@@ -106,7 +105,7 @@ int main(int argc, char **argv)
     const QString file = QDir(out).filePath(QStringLiteral("settings-state.json"));
     QFile::remove(file);
     Store store(services, file);
-    StoreWindow window(store, clock);
+    Store &window = store;
     store.finishOnboarding();
     store.setPage(Page::settings);
 
@@ -120,8 +119,8 @@ int main(int argc, char **argv)
     pageServices.focus = &focus;
     int failures = 0;
     {
-        auto *page = new SettingsPage(window, ui, pageServices);
-        QObject::connect(&window, &WindowStore::changed, page, &SettingsPage::refresh);
+        auto *page = new SettingsPage(window, window, ui, pageServices);
+        QObject::connect(&window, &StoreView::changed, page, &SettingsPage::refresh);
         Frame frame(window, page, QSize(1280, 860));
         failures += frame.shoot(QDir(out).filePath(QStringLiteral("settings")));
     }
@@ -130,12 +129,12 @@ int main(int argc, char **argv)
         store.setAudioMode(QStringLiteral("malayalam"));
         ui.loginEnabled = true;
         pageServices.downloads = DownloadPage::fromJson(R"({"domain": "kelvo.example"})");
-        auto *page = new SettingsPage(window, ui, pageServices);
+        auto *page = new SettingsPage(window, window, ui, pageServices);
         Frame frame(window, page, QSize(1280, 860));
         failures += frame.shoot(QDir(out).filePath(QStringLiteral("settings-long")));
     }
     {
-        auto *page = new SettingsPage(window, ui, pageServices);
+        auto *page = new SettingsPage(window, window, ui, pageServices);
         Frame frame(window, page, QSize(640, 480));
         failures
             += !save(frame.window.grab(), QDir(out).filePath(QStringLiteral("settings-small.png")));

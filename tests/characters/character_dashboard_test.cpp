@@ -5,7 +5,7 @@
 #include "characters/reaction_card.h"
 #include "companion/mid_body_companion.h"
 #include "platform/linux/qt_image_decoder.h"
-#include "support/fake_window_store.h"
+#include "support/fake_store.h"
 #include "support/test_page_services.h"
 #include "tls_test_server.h"
 #include "ui/shape_button.h"
@@ -53,7 +53,7 @@ protected:
 
     CharacterDashboard &open()
     {
-        page = new CharacterDashboard(store, library.get(), services.services,
+        page = new CharacterDashboard(store, store.visits, library.get(), services.services,
             [this](const CharacterReaction &r) { used.append(r); });
         scroll.setWidgetResizable(true);
         scroll.setWidget(page);
@@ -94,7 +94,7 @@ protected:
 
     QtImageDecoder decoder;
     QTemporaryDir folder;
-    FakeWindowStore store;
+    FakeStore store;
     TestPageServices services;
     std::unique_ptr<CharacterLibrary> library;
     QScrollArea scroll;

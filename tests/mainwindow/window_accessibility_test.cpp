@@ -11,7 +11,7 @@
 #include "mainwindow/main_view.h"
 #include "mainwindow/sidebar.h"
 #include "mainwindow/today_page.h"
-#include "support/fake_window_store.h"
+#include "support/fake_store.h"
 #include "ui/menu_button.h"
 #include "ui/shape_button.h"
 
@@ -32,7 +32,7 @@ SidebarRow *row(MainView &view, Page page)
 }
 
 struct AccessibleWindow {
-    explicit AccessibleWindow(FakeWindowStore &store)
+    explicit AccessibleWindow(FakeStore &store)
         : view(store, store.services)
     {
         view.resize(1280, 860);
@@ -44,7 +44,7 @@ struct AccessibleWindow {
 
 TEST(WindowAccessibilityTest, SidebarRowsSelectTheirPageThroughTheDefaultAction)
 {
-    FakeWindowStore store;
+    FakeStore store;
     AccessibleWindow window(store);
     for (Page page : { Page::reminders, Page::journal, Page::settings, Page::today }) {
         SidebarRow *target = row(window.view, page);
@@ -67,7 +67,7 @@ TEST(WindowAccessibilityTest, SidebarRowsSelectTheirPageThroughTheDefaultAction)
 
 TEST(WindowAccessibilityTest, SidebarFocusFollowsTheSelectionAndIsNoFill)
 {
-    FakeWindowStore store;
+    FakeStore store;
     AccessibleWindow window(store);
     SidebarRow *today = row(window.view, Page::today);
     SidebarRow *reminders = row(window.view, Page::reminders);
@@ -104,7 +104,7 @@ TEST(WindowAccessibilityTest, SidebarFocusFollowsTheSelectionAndIsNoFill)
 
 TEST(WindowAccessibilityTest, MenuButtonsOpenTheirMenusThroughShowMenu)
 {
-    FakeWindowStore store;
+    FakeStore store;
     DailyPriority task;
     task.title = QStringLiteral("Call the bank");
     task.day = store.nowValue;
@@ -136,7 +136,7 @@ TEST(WindowAccessibilityTest, MenuButtonsOpenTheirMenusThroughShowMenu)
 
 TEST(WindowAccessibilityTest, PauseEntryChosenThroughTheMenuTree)
 {
-    FakeWindowStore store("Europe/London");
+    FakeStore store("Europe/London");
     AccessibleWindow window(store);
     store.clock = utcInstant("2026-06-01T10:00:00");
     QAccessibleInterface *pause = accessible(window.view.pauseMenu());
@@ -149,7 +149,7 @@ TEST(WindowAccessibilityTest, PauseEntryChosenThroughTheMenuTree)
     ASSERT_NE(hour, nullptr);
     hour->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QApplication::processEvents();
-    EXPECT_EQ(store.pausedUntil, utcInstant("2026-06-01T11:00:00"));
+    EXPECT_EQ(store.state.pauseUntil, utcInstant("2026-06-01T11:00:00"));
 }
 
 } // namespace
@@ -159,7 +159,7 @@ namespace
 
 TEST(WindowAccessibilityTest, FocusLengthChipsReportSelectionAsAState)
 {
-    FakeWindowStore store;
+    FakeStore store;
     AccessibleWindow window(store);
     auto chip = [&](const QString &text) -> ShapeButton * {
         for (ShapeButton *button : window.view.currentPage()->findChildren<ShapeButton *>())
@@ -181,7 +181,7 @@ TEST(WindowAccessibilityTest, FocusLengthChipsReportSelectionAsAState)
 // no name and shows no focus.
 TEST(WindowAccessibilityTest, TabNeverStopsOnAScrollArea)
 {
-    FakeWindowStore store;
+    FakeStore store;
     Window window(store);
     QApplication::setActiveWindow(&window.view);
     for (SidebarRow *target : window.view.sidebar()->rows()) {

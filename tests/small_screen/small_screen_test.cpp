@@ -25,7 +25,7 @@
 #include "platform/ical/vdir_event_store.h"
 #include "reminders/reminder_editor.h"
 #include "settings/onboarding_view.h"
-#include "support/fake_window_store.h"
+#include "support/fake_store.h"
 #include "ui/confirmation.h"
 #include "ui/shape_button.h"
 
@@ -60,10 +60,10 @@ TEST(SmallScreen, TheScreenIsSmall)
 
 TEST(SmallScreen, SheetsFitWithTheirButtonsInView)
 {
-    FakeWindowStore store;
+    FakeStore store;
     Reminder reminder;
     reminder.title = QStringLiteral("Stretch");
-    ReminderEditor editor(reminder, store, [](const Reminder &) {});
+    ReminderEditor editor(reminder, store, store.visits, [](const Reminder &) {});
     DailyPriorityEditor planning(
         store.nowValue, {}, [](Instant, const QList<DailyPriority> &) {}, store.calendar());
     DetailsSheet details;
@@ -140,7 +140,7 @@ TEST(SmallScreen, TheNewEventSheetFitsWithItsButtonsInView)
 
 TEST(SmallScreen, TheWindowAndOnboardingFit)
 {
-    FakeWindowStore store;
+    FakeStore store;
     store.state.onboardingComplete = false;
     QTemporaryDir dir;
     DashboardWindow window(dir.filePath(QStringLiteral("defaults.ini")));

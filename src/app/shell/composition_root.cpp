@@ -7,7 +7,6 @@
 #include "app/mac_focus.h"
 #include "app/shell/calendar_services.h"
 #include "app/shell/shell_dialogs.h"
-#include "app/store_window.h"
 #include "characters/core/character_library.h"
 #include "characters/core/service_config.h"
 #include "mainwindow/root_view.h"
@@ -70,12 +69,8 @@ AppDelegate::Environment AppDelegate::Environment::system()
     // exit(), not quit(): Qt 6 lets any open window refuse a quit(), and the main window
     // (closing only hides it) and the panel of a visit on screen would.
     env.terminate = [] { QCoreApplication::exit(0); };
-    env.rootView
-        = [clock = env.store.clock](Store &store, const PageServices &services) -> QWidget * {
-        auto *windowStore = new StoreWindow(store, clock);
-        auto *view = new RootView(*windowStore, services);
-        windowStore->setParent(view);
-        return view;
+    env.rootView = [](Store &store, const PageServices &services) -> QWidget * {
+        return new RootView(store.pageStore(), services);
     };
     return env;
 }
