@@ -135,7 +135,6 @@ int main(int argc, char **argv)
     storeServices.clock = clock;
     storeServices.startTimer = false;
     Store store(storeServices, scratch.filePath(QStringLiteral("state.json")));
-    Store &window = store;
     store.finishOnboarding();
     store.setPage(Page::calendar);
     store.change([&](SavedState &state) {
@@ -157,7 +156,7 @@ int main(int argc, char **argv)
     auto *row = new QHBoxLayout(&frame);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(new Sidebar(window));
+    row->addWidget(new Sidebar(store));
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -167,7 +166,7 @@ int main(int argc, char **argv)
     content->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(32, 38, 32, 30);
-    auto *page = new CalendarPanel(window, window, engine);
+    auto *page = new CalendarPanel(store, store, engine);
     column->addWidget(page);
     scroll->setWidget(content);
     row->addWidget(scroll, 1);

@@ -69,7 +69,6 @@ int main(int argc, char **argv)
     services.clock = clock;
     services.idle = std::make_shared<FakeIdleTime>();
     Store store(services, folder.filePath(QStringLiteral("state.json")));
-    Store &window = store;
     store.finishOnboarding();
     store.change([](SavedState &state) {
         // Nothing due while measured.
@@ -83,7 +82,7 @@ int main(int argc, char **argv)
         folder.filePath(QStringLiteral("Kelvo.ini")), &decoder });
     PageServices pageServices { *clock, motionAllowed };
     pageServices.characters = &library;
-    RootView root(window.pageStore(), pageServices);
+    RootView root(store.pageStore(), pageServices);
     root.resize(1280, 860);
     root.show();
     store.setPage(Page::character);

@@ -48,14 +48,13 @@ int main(int argc, char **argv)
     services.clock = clock;
     services.startTimer = false;
     Store store(services, scratch.filePath(QStringLiteral("state.json")));
-    Store &window = store;
     const FakeReduceMotion motionAllowed;
     const QtImageDecoder decoder;
     CharacterLibrary library({ std::nullopt, scratch.filePath(QStringLiteral("data")),
         scratch.filePath(QStringLiteral("Kelvo.ini")), &decoder });
     PageServices pageServices { *clock, motionAllowed };
     pageServices.characters = &library;
-    RootView root(window.pageStore(), pageServices);
+    RootView root(store.pageStore(), pageServices);
     root.resize(1280, 860);
     root.show();
     store.finishOnboarding();

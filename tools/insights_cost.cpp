@@ -91,7 +91,6 @@ int main(int argc, char **argv)
     Store::Services services;
     services.clock = clock;
     Store store(services, folder.filePath(QStringLiteral("state.json")));
-    Store &window = store;
     store.finishOnboarding();
     store.change([&](SavedState &state) {
         heavy(state, clock->now());
@@ -103,7 +102,7 @@ int main(int argc, char **argv)
     const SystemClock animationClock;
     const FakeReduceMotion motionAllowed;
     const PageServices pageServices { animationClock, motionAllowed };
-    RootView root(window.pageStore(), pageServices);
+    RootView root(store.pageStore(), pageServices);
     root.resize(1280, 860);
     root.show();
     measure(3); // settle

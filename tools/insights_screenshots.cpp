@@ -126,14 +126,13 @@ int main(int argc, char **argv)
     const QString file = QDir(out).filePath(QStringLiteral("insights-state.json"));
     QFile::remove(file);
     Store store(services, file);
-    Store &window = store;
     store.finishOnboarding();
     store.setNow(clock->now());
 
     const SystemClock animationClock;
     const FakeReduceMotion motionAllowed;
     const PageServices pageServices { animationClock, motionAllowed };
-    RootView root(window.pageStore(), pageServices);
+    RootView root(store.pageStore(), pageServices);
     root.resize(1280, 860);
     root.show();
     store.setPage(Page::insights);

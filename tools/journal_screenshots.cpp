@@ -70,7 +70,6 @@ int main(int argc, char **argv)
     const QString file = QDir(out).filePath(u"journal-state.json"_s);
     QFile::remove(file);
     Store store(services, file);
-    Store &window = store;
     store.finishOnboarding();
 
     const Instant now = clock->now();
@@ -97,7 +96,7 @@ int main(int argc, char **argv)
     const SystemClock animationClock;
     const FakeReduceMotion motionAllowed;
     const PageServices pageServices { animationClock, motionAllowed };
-    RootView root(window.pageStore(), pageServices);
+    RootView root(store.pageStore(), pageServices);
     root.resize(1280, 860);
     root.show();
     store.setPage(Page::journal);

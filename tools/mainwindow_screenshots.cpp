@@ -58,13 +58,12 @@ int main(int argc, char **argv)
     services.clock = clock;
     services.startTimer = false;
     Store store(services, QDir(out).filePath(QStringLiteral("screenshot-state.json")));
-    Store &window = store;
 
     // The companions animate by the wall clock, as they would in the running app.
     const SystemClock animationClock;
     const FakeReduceMotion motionAllowed;
     const PageServices pageServices { animationClock, motionAllowed };
-    RootView root(window.pageStore(), pageServices);
+    RootView root(store.pageStore(), pageServices);
     root.resize(size);
     root.show();
     bool ok = shoot(root, QDir(out).filePath(QStringLiteral("onboarding.png")));

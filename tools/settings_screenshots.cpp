@@ -105,7 +105,6 @@ int main(int argc, char **argv)
     const QString file = QDir(out).filePath(QStringLiteral("settings-state.json"));
     QFile::remove(file);
     Store store(services, file);
-    Store &window = store;
     store.finishOnboarding();
     store.setPage(Page::settings);
 
@@ -119,9 +118,9 @@ int main(int argc, char **argv)
     pageServices.focus = &focus;
     int failures = 0;
     {
-        auto *page = new SettingsPage(window, window, ui, pageServices);
-        QObject::connect(&window, &StoreView::changed, page, &SettingsPage::refresh);
-        Frame frame(window, page, QSize(1280, 860));
+        auto *page = new SettingsPage(store, store, ui, pageServices);
+        QObject::connect(&store, &StoreView::changed, page, &SettingsPage::refresh);
+        Frame frame(store, page, QSize(1280, 860));
         failures += frame.shoot(QDir(out).filePath(QStringLiteral("settings")));
     }
     {
@@ -129,13 +128,13 @@ int main(int argc, char **argv)
         store.setAudioMode(QStringLiteral("malayalam"));
         ui.loginEnabled = true;
         pageServices.downloads = DownloadPage::fromJson(R"({"domain": "kelvo.example"})");
-        auto *page = new SettingsPage(window, window, ui, pageServices);
-        Frame frame(window, page, QSize(1280, 860));
+        auto *page = new SettingsPage(store, store, ui, pageServices);
+        Frame frame(store, page, QSize(1280, 860));
         failures += frame.shoot(QDir(out).filePath(QStringLiteral("settings-long")));
     }
     {
-        auto *page = new SettingsPage(window, window, ui, pageServices);
-        Frame frame(window, page, QSize(640, 480));
+        auto *page = new SettingsPage(store, store, ui, pageServices);
+        Frame frame(store, page, QSize(640, 480));
         failures
             += !save(frame.window.grab(), QDir(out).filePath(QStringLiteral("settings-small.png")));
     }

@@ -78,13 +78,12 @@ int main(int argc, char **argv)
     Store store(services, QDir(dir.path()).filePath(QStringLiteral("Quorvel/state.json")));
     store.setData(largeDocument(clock->now(), store.calendar()));
     store.save();
-    Store &window = store;
     ViewState ui;
     FakeLoginItem login;
     SettingsPage::Services pageServices;
     pageServices.login = &login;
-    SettingsPage page(window, window, ui, pageServices);
-    QObject::connect(&window, &StoreView::changed, &page, &SettingsPage::refresh);
+    SettingsPage page(store, store, ui, pageServices);
+    QObject::connect(&store, &StoreView::changed, &page, &SettingsPage::refresh);
     page.resize(900, 1400);
     page.show();
     QApplication::processEvents();

@@ -20,9 +20,8 @@ TEST_F(MainViewPreviewTest, ShowsTheReactionWithItsSoundAndKeepsNothing)
     Store &store = storeWith(state);
     const QByteArray before = fileBytes();
     const auto document = store.data().encode();
-    Store &window = store;
     TestPageServices services;
-    MainView view(window.pageStore(), services.services);
+    MainView view(store.pageStore(), services.services);
     const CharacterReaction *reaction = CharacterReaction::find(QStringLiteral("water"));
     ASSERT_NE(reaction, nullptr);
     m_audio->clear();

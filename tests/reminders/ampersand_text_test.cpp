@@ -27,11 +27,11 @@ class AmpersandTextTest : public StoreTest
 // "&" in catalogue titles reaches a menu and a button as written, never as a mnemonic.
 TEST_F(AmpersandTextTest, ReactionTitlesAndThePreviewButtonKeepTheirAmpersand)
 {
-    Store &window = storeWith(readyDocument(0));
+    Store &store = storeWith(readyDocument(0));
     Reminder r;
     r.title = QStringLiteral("Walk");
     r.reactionID = QStringLiteral("work-break");
-    ReminderEditor editor(r, window, window, [](const Reminder &) {});
+    ReminderEditor editor(r, store, store, [](const Reminder &) {});
     editor.show();
 
     AreaButton *reactionButton = nullptr;

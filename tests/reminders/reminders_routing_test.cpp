@@ -26,9 +26,8 @@ protected:
 TEST_F(RemindersRoutingTest, TheSidebarPageIsTheRemindersDashboardAndEditingOpensTheSheet)
 {
     Store &store = completedStore();
-    Store &window = store;
     TestPageServices services;
-    MainView view(window.pageStore(), services.services);
+    MainView view(store.pageStore(), services.services);
     view.resize(1280, 860);
     view.show();
 

@@ -7,13 +7,10 @@
 #include "support/fake_store_view.h"
 
 // The day's plan over a fake store's document, with the store's own edits and counts.
-class FakeDayPlan final : public DayPlan
+class FakeDayPlan final : public DayPlan, private FakeStoreDoor
 {
 public:
-    explicit FakeDayPlan(FakeStoreView &store)
-        : m_store(store)
-    {
-    }
+    using FakeStoreDoor::FakeStoreDoor;
 
     // The idle span in progress, as the test sets it.
     std::optional<IdleBreak> ongoing;
@@ -34,9 +31,9 @@ public:
         Instant day, const QList<DailyPriority> &handed, const QList<DailyPriority> &saved) override
     {
         m_store.calls << QStringLiteral("saveDayPriorities");
-        m_store.state.dailyPriorities
-            = DailyPlanning::replaceDay(m_store.state.dailyPriorities.value_or(QList<DailyPriority> {}),
-                day, handed, saved, m_store.calendar());
+        m_store.state.dailyPriorities = DailyPlanning::replaceDay(
+            m_store.state.dailyPriorities.value_or(QList<DailyPriority> {}), day, handed, saved,
+            m_store.calendar());
         m_store.saved();
     }
     void logWellbeing(const QList<WellbeingKind> &kinds) override
@@ -52,6 +49,5 @@ public:
     std::optional<IdleBreak> ongoingIdleBreak() const override { return ongoing; }
 
 private:
-    FakeStoreView &m_store;
     mutable WellbeingCounts m_counts;
 };

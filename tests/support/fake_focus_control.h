@@ -6,13 +6,10 @@
 #include "support/fake_store_view.h"
 
 // Focus and pausing over a fake store's document, with the store's own edits.
-class FakeFocusControl final : public FocusControl
+class FakeFocusControl final : public FocusControl, private FakeStoreDoor
 {
 public:
-    explicit FakeFocusControl(FakeStoreView &store)
-        : m_store(store)
-    {
-    }
+    using FakeStoreDoor::FakeStoreDoor;
 
     void startFocus(qint64 minutes) override
     {
@@ -46,7 +43,4 @@ public:
         DocumentEdits::resumeReminders(m_store.state);
         m_store.saved();
     }
-
-private:
-    FakeStoreView &m_store;
 };

@@ -6,13 +6,10 @@
 
 // The journal over a fake store's document; its writes fail the way the store's do when
 // the test asks.
-class FakeJournal final : public JournalBook
+class FakeJournal final : public JournalBook, private FakeStoreDoor
 {
 public:
-    explicit FakeJournal(FakeStoreView &store)
-        : m_store(store)
-    {
-    }
+    using FakeStoreDoor::FakeStoreDoor;
 
     bool failWrites = false;
 
@@ -49,6 +46,4 @@ private:
             m_store.setError(QStringLiteral("Changes couldn’t be saved: the disk is full."));
         return !failWrites;
     }
-
-    FakeStoreView &m_store;
 };

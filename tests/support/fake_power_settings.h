@@ -5,13 +5,10 @@
 #include "support/fake_store_view.h"
 
 // The superpowers' settings over a fake store's document, with the store's own edit.
-class FakePowerSettings final : public PowerSettings
+class FakePowerSettings final : public PowerSettings, private FakeStoreDoor
 {
 public:
-    explicit FakePowerSettings(FakeStoreView &store)
-        : m_store(store)
-    {
-    }
+    using FakeStoreDoor::FakeStoreDoor;
 
     SuperpowerSetting powerSetting(const QString &id) const override
     {
@@ -27,7 +24,4 @@ public:
     {
         m_store.calls << QStringLiteral("previewPower ") + definition.id;
     }
-
-private:
-    FakeStoreView &m_store;
 };

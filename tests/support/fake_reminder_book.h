@@ -5,13 +5,10 @@
 #include "support/fake_store_view.h"
 
 // The reminders' door over a fake store's document, with the store's own edits.
-class FakeReminderBook final : public ReminderBook
+class FakeReminderBook final : public ReminderBook, private FakeStoreDoor
 {
 public:
-    explicit FakeReminderBook(FakeStoreView &store)
-        : m_store(store)
-    {
-    }
+    using FakeStoreDoor::FakeStoreDoor;
 
     void saveReminder(const Reminder &reminder) override
     {
@@ -38,7 +35,4 @@ public:
         visit.title = reminder.title;
         m_store.previewed.append(visit);
     }
-
-private:
-    FakeStoreView &m_store;
 };

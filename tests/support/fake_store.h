@@ -26,7 +26,10 @@ public:
     FakeFocusControl focus { *this };
     FakeVisitPreview visits { *this };
 
-    PageStore pageStore() { return { *this, reminders, plan, journal, settings, powers, focus, visits }; }
+    PageStore pageStore()
+    {
+        return { *this, reminders, plan, journal, settings, powers, focus, visits };
+    }
     operator PageStore() { return pageStore(); }
 
     TestPageServices testServices;

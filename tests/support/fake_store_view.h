@@ -51,7 +51,10 @@ public:
         emit changed();
     }
     // The system's zone changed, as the store sees it on its next tick.
-    void setZone(const char *zone) { m_calendar = *Calendar::forTimeZone(QString::fromLatin1(zone)); }
+    void setZone(const char *zone)
+    {
+        m_calendar = *Calendar::forTimeZone(QString::fromLatin1(zone));
+    }
     // An action wrote the document: counted and published.
     bool saved()
     {
@@ -81,4 +84,17 @@ public:
 
 private:
     Calendar m_calendar;
+};
+
+// The base of each concern's fake: it works on the one fake document.
+class FakeStoreDoor
+{
+public:
+    explicit FakeStoreDoor(FakeStoreView &store)
+        : m_store(store)
+    {
+    }
+
+protected:
+    FakeStoreView &m_store;
 };

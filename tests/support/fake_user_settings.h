@@ -6,13 +6,10 @@
 
 // The preferences over a fake store's document; the setters and their limits are the
 // store's own (`UserSettings`).
-class FakeUserSettings final : public UserSettings
+class FakeUserSettings final : public UserSettings, private FakeStoreDoor
 {
 public:
-    explicit FakeUserSettings(FakeStoreView &store)
-        : m_store(store)
-    {
-    }
+    using FakeStoreDoor::FakeStoreDoor;
 
     AppLanguage language() const override
     {
@@ -38,7 +35,4 @@ protected:
         edit(m_store.state.preferences);
         m_store.saved();
     }
-
-private:
-    FakeStoreView &m_store;
 };

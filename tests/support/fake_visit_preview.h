@@ -4,20 +4,14 @@
 #include "support/fake_store_view.h"
 
 // Keeps the visits previewed in the fake store's record.
-class FakeVisitPreview final : public VisitPreview
+class FakeVisitPreview final : public VisitPreview, private FakeStoreDoor
 {
 public:
-    explicit FakeVisitPreview(FakeStoreView &store)
-        : m_store(store)
-    {
-    }
+    using FakeStoreDoor::FakeStoreDoor;
 
     void previewVisit(const Moment &visit) override
     {
         m_store.calls << QStringLiteral("previewVisit");
         m_store.previewed.append(visit);
     }
-
-private:
-    FakeStoreView &m_store;
 };
