@@ -1,4 +1,4 @@
-#include "app/shell/app_delegate.h"
+#include "shell/app_delegate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,12 +15,12 @@
 
 #include "app/app_updates.h"
 #include "app/focus_bridge.h"
-#include "app/shell/calendar_services.h"
-#include "app/shell/dashboard_window.h"
-#include "app/shell/panel_reveal.h"
-#include "app/shell/shell_dialogs.h"
-#include "app/shell/placeholder_root_view.h"
-#include "app/shell/companion_panel.h"
+#include "shell/calendar_services.h"
+#include "shell/dashboard_window.h"
+#include "shell/panel_reveal.h"
+#include "shell/shell_dialogs.h"
+#include "shell/placeholder_root_view.h"
+#include "shell/companion_panel.h"
 #include "companion/companion_view.h"
 #include "companion/notch_layout.h"
 #include "mainwindow/root_view.h"

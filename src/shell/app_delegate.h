@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/shell/panel_placement.h"
+#include "shell/panel_placement.h"
 #include "app/store.h"
 #include "platform/compositing.h"
 #include "platform/power_events.h"

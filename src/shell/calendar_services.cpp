@@ -1,6 +1,6 @@
-#include "app/shell/calendar_services.h"
+#include "shell/calendar_services.h"
 
-#include "app/shell/desktop_google_calendar.h"
+#include "shell/desktop_google_calendar.h"
 
 #include <QGuiApplication>
 #include <QSettings>

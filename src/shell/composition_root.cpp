@@ -1,12 +1,12 @@
-#include "app/shell/app_delegate.h"
+#include "shell/app_delegate.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>
 
 #include "app/app_updates.h"
 #include "app/mac_focus.h"
-#include "app/shell/calendar_services.h"
-#include "app/shell/shell_dialogs.h"
+#include "shell/calendar_services.h"
+#include "shell/shell_dialogs.h"
 #include "app/store_window.h"
 #include "characters/core/character_library.h"
 #include "characters/core/service_config.h"

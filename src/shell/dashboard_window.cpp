@@ -1,4 +1,4 @@
-#include "app/shell/dashboard_window.h"
+#include "shell/dashboard_window.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -9,7 +9,7 @@
 
 #include <optional>
 
-#include "app/shell/window_frame.h"
+#include "shell/window_frame.h"
 #include "mainwindow/main_view.h"
 
 #include "ui/theme.h"

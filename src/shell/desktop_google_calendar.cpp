@@ -1,4 +1,4 @@
-#include "app/shell/desktop_google_calendar.h"
+#include "shell/desktop_google_calendar.h"
 
 #include "google/core/google_calendar_client.h"
 #include "platform/linux/desktop_browser_opener.h"

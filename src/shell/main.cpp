@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/shell/app_delegate.h"
+#include "shell/app_delegate.h"
 #include "app/state_file.h"
 #include "app/state_preload.h"
 #include "app/store.h"

@@ -1,4 +1,4 @@
-#include "app/shell/placeholder_root_view.h"
+#include "shell/placeholder_root_view.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

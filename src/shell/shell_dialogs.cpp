@@ -1,4 +1,4 @@
-#include "app/shell/shell_dialogs.h"
+#include "shell/shell_dialogs.h"
 
 #include <QIcon>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "platform/fake_event_store.h"
+#include "support/fake_event_store.h"
 
 #include <QTimer>
 

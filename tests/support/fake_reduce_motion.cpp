@@ -1,4 +1,4 @@
-#include "platform/reduce_motion.h"
+#include "support/fake_reduce_motion.h"
 
 void FakeReduceMotion::setReduceMotion(bool reduce)
 {

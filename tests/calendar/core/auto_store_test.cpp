@@ -1,4 +1,4 @@
-#include "app/shell/calendar_services.h"
+#include "shell/calendar_services.h"
 #include "store_fixture.h"
 
 #include <QDir>
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
+#include "support/fake_clock.h"
 
 using namespace Qt::Literals::StringLiterals;
 

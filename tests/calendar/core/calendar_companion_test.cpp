@@ -1,7 +1,7 @@
 #include "calendar/core/calendar_alert_rule.h"
 #include "engine_fixture.h"
 
-#include "platform/fake_event_store.h"
+#include "support/fake_event_store.h"
 
 #include <QSet>
 

@@ -2,6 +2,7 @@
 
 #include "calendar/core/calendar_companion.h"
 #include "platform/clock.h"
+#include "support/fake_clock.h"
 #include "printers.h"
 #include "store_fixture.h"
 

@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "platform/fake_event_store.h"
+#include "support/fake_event_store.h"
 #include "platform/ical/ical_event_file.h"
 #include "platform/ical/vdir_event_store.h"
 

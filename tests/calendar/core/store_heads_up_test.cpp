@@ -1,8 +1,11 @@
 #include "app/store.h"
 #include "calendar/core/calendar_heads_up_adapter.h"
 #include "platform/audio_player.h"
+#include "support/fake_audio_player.h"
 #include "platform/clock.h"
+#include "support/fake_clock.h"
 #include "platform/idle_time.h"
+#include "support/fake_idle_time.h"
 #include "printers.h"
 #include "engine_fixture.h"
 

@@ -4,6 +4,7 @@
 #include "google/core/google_calendar_client.h"
 #include "google/core/google_sync_rules.h"
 #include "platform/clock.h"
+#include "support/fake_clock.h"
 #include "platform/secret_store.h"
 
 #include <QCoreApplication>

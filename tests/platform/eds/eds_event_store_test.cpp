@@ -1,6 +1,6 @@
 #include "platform/eds/eds_event_store.h"
-#include "printers.h"
-#include "store_fixture.h"
+#include "calendar/core/printers.h"
+#include "calendar/core/store_fixture.h"
 #include "support/session_bus_killer.h"
 
 #include <QTest>

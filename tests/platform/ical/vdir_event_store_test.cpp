@@ -1,5 +1,5 @@
 #include "platform/ical/vdir_event_store.h"
-#include "printers.h"
+#include "calendar/core/printers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,6 @@
 #include "platform/linux/portal_reduce_motion.h"
 #include "platform/reduce_motion.h"
+#include "support/fake_reduce_motion.h"
 
 #include <QSignalSpy>
 

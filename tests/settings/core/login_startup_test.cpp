@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/login_item.h"
+#include "support/fake_login_item.h"
 #include "platform/platform_texts.h"
 
 TEST(LoginStartup, ASuccessfulRequestShowsWhatTheDesktopReports)

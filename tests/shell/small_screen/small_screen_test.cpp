@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell/dashboard_window.h"
+#include "shell/dashboard_window.h"
 #include "calendar/calendar_event_editor.h"
 #include "calendar/core/calendar_companion.h"
 #include "insights/details_sheet.h"
@@ -22,6 +22,7 @@
 #include "mainwindow/main_view.h"
 #include "mainwindow/root_view.h"
 #include "platform/clock.h"
+#include "support/fake_clock.h"
 #include "platform/ical/vdir_event_store.h"
 #include "reminders/reminder_editor.h"
 #include "settings/onboarding_view.h"
