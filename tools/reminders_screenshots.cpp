@@ -16,6 +16,7 @@
 #include "mainwindow/sidebar.h"
 #include "ui/theme.h"
 #include "platform/clock.h"
+#include "support/fake_clock.h"
 #include "reminders/reminder_editor.h"
 #include "reminders/reminders_dashboard.h"
 
