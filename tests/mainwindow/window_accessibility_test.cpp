@@ -300,7 +300,7 @@ TEST(WindowAccessibilityTest, FocusLengthChipsReportSelectionAsAState)
 TEST(WindowAccessibilityTest, TabNeverStopsOnAScrollArea)
 {
     FakeWindowStore store;
-    Window window(store);
+    AccessibleWindow window(store);
     QApplication::setActiveWindow(&window.view);
     for (SidebarRow *target : window.view.sidebar()->rows()) {
         QTest::mouseClick(target, Qt::LeftButton);
