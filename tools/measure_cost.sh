@@ -22,7 +22,8 @@
 #   --side-by-side   measures every figure at once, each in its own run as above: Kelvo
 #                    closed, open on Today, open on Character, with a visit, closed with
 #                    the big document, and the peers that are installed; prints a table
-#                    with the load each ran at (default span 240 s after a 40 s settle)
+#                    with the load each ran at (default span 240 s after a 40 s settle;
+#                    the runs start 3 s apart)
 #   --before PATH    with --side-by-side: the same Kelvo figures also for this build
 # KELVO_STATE=FILE still selects a document to copy, as --document FILE does.
 set -euo pipefail
@@ -60,7 +61,7 @@ command -v dbus-daemon >/dev/null || { echo "dbus-daemon is missing: run tools/s
 loadavg() { cut -d' ' -f1-3 /proc/loadavg; }
 
 if [ "$sideBySide" = 1 ]; then
-  span=${span:-240} settle=${settle:-40}
+  span=${span:-240} settle=${settle:-40} stagger=3
   [ -z "$before" ] || [ -x "$before" ] || { echo "Not a program: $before" >&2; exit 1; }
   results=$(mktemp -d)
   runs=()
@@ -72,6 +73,9 @@ if [ "$sideBySide" = 1 ]; then
     printf '%s\n' "$label" >"$results/$n.label"
     "$0" --settle "$settle" "$@" >"$results/$n.out" 2>&1 &
     runs+=($!)
+    # Launched a few seconds apart: started all at once they would time one another's
+    # start-up, not their own. The spans still overlap by far the most part.
+    sleep "$stagger"
   }
   for build in "$kelvo" ${before:+"$before"}; do
     tag=
@@ -107,7 +111,7 @@ if [ "$sideBySide" = 1 ]; then
   echo "Load average at the end: $(loadavg)"
   echo "Busiest threads of each run (CPU-s per hour / switches per second):"
   for i in $(seq "$n"); do
-    grep '^THREAD' "$results/$i.out" | head -n 4 |
+    { grep '^THREAD' "$results/$i.out" || true; } | head -n 4 |
       awk -v label="$(cat "$results/$i.label")" '{ $1 = ""; n = $2; w = $3; $2 = $3 = ""
         sub(/^ +/, ""); line = line sprintf("  %s %s/%s", $0, n, w) }
         END { printf "%-42s%s\n", label, line }'
@@ -171,7 +175,8 @@ if [ "$app" = kelvo ]; then
 
   # The first window: from the launch until the main window is mapped and viewable.
   launcher=()
-  timeout=20
+  # Only a bound for a start that never ends: a busy machine can take many seconds.
+  timeout=90
   if [ -n "$callgrind" ]; then
     command -v valgrind >/dev/null || { echo "valgrind is missing" >&2; exit 1; }
     launcher=(valgrind -q --tool=callgrind --instr-atstart=no --callgrind-out-file="$callgrind")
