@@ -117,7 +117,8 @@ void MidBodyCompanion::updatePicture()
     // The same sheet, cut to the same size, lands on the same rectangle; anything else
     // (another scene, the spark, the blink frames) repaints the whole view.
     const CompanionScenePose pose = currentPose();
-    if (pose.sheet != m_painted->pose.sheet || pose.flash || pose.alternate) {
+    if (pose.sheet != m_painted->pose.sheet || pose.flash || m_painted->pose.flash
+        || pose.alternate) {
         update();
         return;
     }
