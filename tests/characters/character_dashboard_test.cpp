@@ -316,7 +316,7 @@ TEST_F(CharacterDashboardTest, TheCardsOfAGridShareTheStartOfTheirScenes)
 {
     SteppingClock clock;
     const PageServices stepping { clock, services.reduceMotion };
-    CharacterDashboard dashboard(store, nullptr, stepping, {});
+    CharacterDashboard dashboard(store, store.visits, nullptr, stepping, {});
     page = &dashboard;
     const auto expectOneStart = [&] {
         clock.setRunning(false);
