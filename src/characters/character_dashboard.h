@@ -44,6 +44,7 @@ public:
         UseHandler onUse, QWidget *parent = nullptr);
 
     void refresh() override;
+    QSize minimumSizeHint() const override;
     void shown() override;
     void hidden() override;
 
@@ -65,6 +66,8 @@ public:
     // Milliseconds until the animation's next tick, or -1 while it is stopped.
     int nextFrameIn() const { return m_animation.isActive() ? m_animation.remainingTime() : -1; }
 
+    // The page's least width: one column of cards.
+    static constexpr int kNarrowest = 300;
     static constexpr int kFramesPerSecond = 24;
     static constexpr int kCardsPerFrame = 1;
     static constexpr int kFrameMilliseconds = 1000 / kFramesPerSecond;
@@ -72,6 +75,9 @@ public:
     // The wait after a tick: a frame while more cards are due, else until the soonest
     // next step (seconds away, none when every card stands still), within the bounds.
     static int nextFrameDelay(bool cardsWaiting, std::optional<double> nextChange);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QWidget *buildHeader();
@@ -101,6 +107,7 @@ private:
     ElidedLine *m_status;
     QWidget *m_grid;
     QGridLayout *m_gridLayout;
+    int m_gridColumns = 4;
     QList<ReactionCard *> m_cards;
     QLabel *m_popularNote;
     QTimer m_animation;

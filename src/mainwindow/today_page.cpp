@@ -65,7 +65,7 @@ void TodayPage::buildHeader(QVBoxLayout *page)
     m_headerBox = new QWidget;
     m_headerBox->setMinimumHeight(160);
     auto *row = new QHBoxLayout(m_headerBox);
-    row->setContentsMargins(0, 0, 360, 0);
+    row->setContentsMargins(0, 0, headerRoom(), 0);
     row->setSpacing(20);
     auto *column = new QVBoxLayout;
     column->setSpacing(9);
@@ -79,7 +79,7 @@ void TodayPage::buildHeader(QVBoxLayout *page)
     column->addWidget(m_greeting);
     column->addWidget(
         Ui::label(QStringLiteral("A calmer, more focused you is a few small steps away."),
-            Theme::font(16), Theme::secondary()));
+            Theme::font(16), Theme::secondary(), true));
     row->addLayout(column, 1);
     page->addWidget(m_headerBox);
 }
@@ -130,8 +130,17 @@ void TodayPage::arrange(bool wide)
             card->setMaximumWidth(QWIDGETSIZE_MAX);
         }
     }
+    // Side by side the companion and its note stand beside the greeting; stacked they
+    // sit over the progress card below it, and the greeting takes the whole width.
+    m_headerBox->layout()->setContentsMargins(0, 0, headerRoom(), 0);
     m_cardsLayout->activate();
     placeCompanion();
+    fitGreeting();
+}
+
+int TodayPage::headerRoom() const
+{
+    return m_wide ? TodayRules::kRightColumn : 0;
 }
 
 void TodayPage::placeCompanion()
@@ -223,7 +232,7 @@ void TodayPage::fitGreeting()
     const QString full = greeting + QLatin1Char(' ') + name;
     // One line, shrinking down to 0.65 of 42 px; a name still too long is shortened with
     // "…" so that it never runs under the companion's note.
-    const int available = std::max(100, m_headerBox->width() - 360);
+    const int available = std::max(100, m_headerBox->width() - headerRoom());
     // Refreshed on every tick: the fonts are measured again only for a new text or room.
     if (full == m_fittedGreeting && available == m_fittedRoom)
         return;

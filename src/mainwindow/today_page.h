@@ -66,6 +66,8 @@ private:
     void buildInspirationCard();
     void arrange(bool wide);
     void placeCompanion();
+    // What the header leaves free on its right for the companion.
+    int headerRoom() const;
     void fitGreeting();
     void refreshPriorities(const QList<DailyPriority> &today);
     void refreshFocus();
