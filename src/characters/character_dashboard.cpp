@@ -59,6 +59,9 @@ protected:
         constexpr int kLeastText = 240;
         const int withArt = m_art->width() + spacing + kLeastText;
         m_art->setVisible(text >= withArt);
+        // The picture stands on the band's lower edge; without it the text keeps a margin.
+        layout()->setContentsMargins(
+            margins.left(), margins.top(), margins.right(), m_art->isVisible() ? 0 : margins.top());
         m_note->setVisible(text >= withArt + spacing + m_note->width());
     }
 

@@ -73,7 +73,7 @@ void JournalPanel::build()
     page->setSpacing(26);
 
     m_header = new QBoxLayout(QBoxLayout::LeftToRight);
-    m_header->setSpacing(16);
+    m_header->setSpacing(26); // the day row takes it too: 26 between the date and its arrows
     auto *titles = new QVBoxLayout;
     m_titles = titles;
     titles->setSpacing(8);

@@ -54,6 +54,8 @@ TodayPage::TodayPage(PageContext &context, QWidget *parent)
 
     m_progressCompanion = new ProgressCardCompanion(this);
     m_progressCard->installEventFilter(this);
+    m_prioritiesCard->installEventFilter(this);
+    m_headerBox->installEventFilter(this);
     // The card moves with its container too (the header or status line changing height).
     m_cards->installEventFilter(this);
     arrange(TodayRules::fitsWide(width()));
@@ -133,6 +135,7 @@ void TodayPage::arrange(bool wide)
     // Side by side the companion and its note stand beside the greeting; stacked they
     // sit over the progress card below it, and the greeting takes the whole width.
     m_headerBox->layout()->setContentsMargins(0, 0, headerRoom(), 0);
+    m_headerBox->layout()->activate();
     m_cardsLayout->activate();
     placeCompanion();
     fitGreeting();
@@ -165,6 +168,10 @@ void TodayPage::resizeEvent(QResizeEvent *event)
 
 bool TodayPage::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_prioritiesCard && event->type() == QEvent::Resize)
+        fitPriorityRows();
+    if (watched == m_headerBox && event->type() == QEvent::Resize)
+        fitGreeting();
     if ((watched == m_progressCard || watched == m_cards)
         && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
         placeCompanion();

@@ -233,52 +233,58 @@ QStringList pastTheRightEdge(QScrollArea *area)
 // of the sidebar stacks its columns instead of scrolling sideways, and its header fits.
 TEST(SmallScreen, PagesFitTheNarrowWindowWithoutScrollingSideways)
 {
-    FakeWindowStore store;
-    const QString words
-        = QStringLiteral("remember to stretch and breathe 👩‍💻 ").repeated(10);
-    const QString word(120, QLatin1Char('w'));
-    store.state.preferences.name = words;
-    Reminder longTitle;
-    longTitle.title = words;
-    longTitle.message = word;
-    longTitle.nextFire = store.nowValue + 600;
-    store.state.reminders.append(longTitle);
-    DailyPriority task;
-    task.title = word;
-    task.detail = words;
-    task.day = store.nowValue;
-    store.state.dailyPriorities = QList<DailyPriority> { task };
-    QTemporaryDir dir;
-    DashboardWindow window(dir.filePath(QStringLiteral("defaults.ini")));
-    auto *root = new RootView(store, store.services);
-    window.setContent(root);
-    window.placeInitially();
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.resize(window.minimumSize());
-    QApplication::processEvents();
-    ASSERT_LE(window.width(), available().width());
+    // Today shows a list of long tasks, or none and its invitation to plan the day.
+    for (const bool withTasks : { true, false }) {
+        SCOPED_TRACE(withTasks ? "long tasks" : "no tasks");
+        FakeWindowStore store;
+        const QString words
+            = QStringLiteral("remember to stretch and breathe 👩‍💻 ").repeated(10);
+        const QString word(120, QLatin1Char('w'));
+        store.state.preferences.name = words;
+        Reminder longTitle;
+        longTitle.title = words;
+        longTitle.message = word;
+        longTitle.nextFire = store.nowValue + 600;
+        store.state.reminders.append(longTitle);
+        DailyPriority task;
+        task.title = word;
+        task.detail = words;
+        task.day = store.nowValue;
+        store.state.dailyPriorities
+            = withTasks ? QList<DailyPriority> { task } : QList<DailyPriority> {};
+        QTemporaryDir dir;
+        DashboardWindow window(dir.filePath(QStringLiteral("defaults.ini")));
+        auto *root = new RootView(store, store.services);
+        window.setContent(root);
+        window.placeInitially();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.resize(window.minimumSize());
+        QApplication::processEvents();
+        ASSERT_LE(window.width(), available().width());
 
-    auto *sidebar = root->findChild<Sidebar *>();
-    ASSERT_NE(sidebar, nullptr);
-    QScrollArea *area = pageScroll(root);
-    ASSERT_NE(area, nullptr);
-    for (SidebarRow *row : sidebar->rows()) {
-        SCOPED_TRACE(row->text().toStdString());
-        QTest::mouseClick(row, Qt::LeftButton);
-        // Layouts settle over a few passes: the page's, then the scroll area's.
-        for (int pass = 0; pass < 5; ++pass)
-            QApplication::processEvents();
-        ASSERT_EQ(store.page(), row->page());
-        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
-        EXPECT_LE(area->widget()->width(), area->viewport()->width());
-        const QStringList past = pastTheRightEdge(area);
-        EXPECT_TRUE(past.isEmpty()) << past.join(QStringLiteral("\n")).toStdString();
-        // A page's own title is shown whole.
-        for (QLabel *label : area->widget()->findChildren<QLabel *>())
-            if (label->isVisibleTo(area) && label->text() == row->text() && !label->wordWrap()) {
-                EXPECT_GE(label->width(), label->sizeHint().width());
-            }
+        auto *sidebar = root->findChild<Sidebar *>();
+        ASSERT_NE(sidebar, nullptr);
+        QScrollArea *area = pageScroll(root);
+        ASSERT_NE(area, nullptr);
+        for (SidebarRow *row : sidebar->rows()) {
+            SCOPED_TRACE(row->text().toStdString());
+            QTest::mouseClick(row, Qt::LeftButton);
+            // Layouts settle over a few passes: the page's, then the scroll area's.
+            for (int pass = 0; pass < 5; ++pass)
+                QApplication::processEvents();
+            ASSERT_EQ(store.page(), row->page());
+            EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+            EXPECT_LE(area->widget()->width(), area->viewport()->width());
+            const QStringList past = pastTheRightEdge(area);
+            EXPECT_TRUE(past.isEmpty()) << past.join(QStringLiteral("\n")).toStdString();
+            // A page's own title is shown whole.
+            for (QLabel *label : area->widget()->findChildren<QLabel *>())
+                if (label->isVisibleTo(area) && label->text() == row->text()
+                    && !label->wordWrap()) {
+                    EXPECT_GE(label->width(), label->sizeHint().width());
+                }
+        }
     }
 }
 
