@@ -19,10 +19,14 @@
 #include "mainwindow/main_view.h"
 #include "mainwindow/page_table.h"
 #include "platform/audio_player.h"
+#include "support/fake_audio_player.h"
 #include "platform/clock.h"
-#include "platform/fake_event_store.h"
+#include "support/fake_clock.h"
+#include "support/fake_event_store.h"
 #include "platform/idle_time.h"
+#include "support/fake_idle_time.h"
 #include "platform/reduce_motion.h"
+#include "support/fake_reduce_motion.h"
 #include "ui/page_context.h"
 
 using namespace Qt::Literals::StringLiterals;
