@@ -121,12 +121,12 @@ int main(int argc, char **argv)
     store.finishOnboarding();
     const Instant now = clock->now();
     store.change([&](SavedState &state) {
-        state.preferences.name = QStringLiteral("Asha 👩‍💻");
+        state.preferences.name = QStringLiteral("Asha");
         state.dailyPriorities
             = QList<DailyPriority> { priority(QStringLiteral("Finish the quarterly report"),
                                          QStringLiteral("Numbers first, then the summary"), now),
-                  priority(QStringLiteral("Call the bank about the card 👍🏽"), QString(), now),
-                  priority(QStringLiteral("Plan the weekend trip ❤️"),
+                  priority(QStringLiteral("Call the bank about the card"), QString(), now),
+                  priority(QStringLiteral("Plan the weekend trip"),
                       QStringLiteral("Check the train times"), now) };
         QList<WellbeingCheckIn> water;
         for (int i = 0; i < 4; ++i) {
@@ -149,10 +149,13 @@ int main(int argc, char **argv)
     store.setPage(Page::focus);
     ok = shoot(root, QDir(out).filePath(QStringLiteral("focus.png"))) && ok;
 
-    // Long texts: a 300-character name and title and one long unbroken word must never
-    // widen a page.
+    // Long texts: a name and title of some 280 characters with emoji (a sequence, a skin
+    // tone, the presentation selector) and one long unbroken word must never widen a page.
     store.stopFocus();
-    const QString words = QStringLiteral("remember to stretch and breathe ").repeated(10).left(300);
+    const QString words
+        = QStringLiteral("remember to stretch 👩‍💻 and breathe 👍🏽 ❤️ ")
+              .repeated(8)
+              .left(300);
     const QString word(300, QLatin1Char('w'));
     store.change([&](SavedState &state) {
         state.preferences.name = words;
