@@ -84,6 +84,12 @@ int main(int argc, char **argv)
     const QString out
         = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screenshots");
     QDir().mkpath(out);
+    QSize size(1280, 860);
+    if (argc > 2) {
+        const QStringList parts = QString::fromLocal8Bit(argv[2]).split(QLatin1Char('x'));
+        if (parts.size() == 2 && parts[0].toInt() > 0 && parts[1].toInt() > 0)
+            size = QSize(parts[0].toInt(), parts[1].toInt());
+    }
     QTemporaryDir scratch;
 
     // Tuesday 10 March 2026, 10:40 in the local zone.
@@ -101,8 +107,8 @@ int main(int argc, char **argv)
     auto at = [&](int day, int hour, int minute = 0) {
         return QDateTime(QDate(2026, 3, day), QTime(hour, minute), QTimeZone::systemTimeZone());
     };
-    event(work, "standup", QStringLiteral("Team stand-up"), at(10, 9, 30), 15,
-        "RRULE:FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR\r\n");
+    event(work, "standup", QStringLiteral("Team stand-up 👩‍💻👍🏽❤️"), at(10, 9, 30),
+        15, "RRULE:FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR\r\n");
     event(work, "review", QStringLiteral("Design review with the whole product group"),
         at(10, 10, 30), 60, "LOCATION:Room 4\r\n");
     event(work, "long", QString(QStringLiteral("Quarterly planning ")).repeated(16).left(300),
@@ -149,7 +155,7 @@ int main(int argc, char **argv)
     });
 
     QWidget frame;
-    frame.resize(1280, 860);
+    frame.resize(size);
     frame.setAutoFillBackground(true);
     QPalette palette = frame.palette();
     palette.setColor(QPalette::Window, Theme::canvas());

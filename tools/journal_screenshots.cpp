@@ -62,6 +62,12 @@ int main(int argc, char **argv)
     Theme::install(app);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"build/screenshots"_s;
     QDir().mkpath(out);
+    QSize size(1280, 860);
+    if (argc > 2) {
+        const QStringList parts = QString::fromLocal8Bit(argv[2]).split(QLatin1Char('x'));
+        if (parts.size() == 2 && parts[0].toInt() > 0 && parts[1].toInt() > 0)
+            size = QSize(parts[0].toInt(), parts[1].toInt());
+    }
 
     // Monday 14 December 2026, 21:15 in the local zone.
     const QDateTime evening(QDate(2026, 12, 14), QTime(21, 15), QTimeZone::systemTimeZone());
@@ -99,7 +105,7 @@ int main(int argc, char **argv)
     const FakeReduceMotion motionAllowed;
     const PageServices pageServices { animationClock, motionAllowed };
     RootView root(store.pageStore(), pageServices);
-    root.resize(1280, 860);
+    root.resize(size);
     root.show();
     store.setPage(Page::journal);
     settle();

@@ -1,13 +1,23 @@
 // Writes screenshots of the main window at 1280 × 860 (or the size given as "WIDTHxHEIGHT"
 // after the folder, the screen's size): onboarding, Today and Focus, then every page with
-// long texts, from a store over a temporary document and a clock that stands still.
+// long texts and emoji (what the window shows and the whole page scrolled through), and
+// the reminder editor, the day's priorities and the delete confirmation over the window,
+// from a store over a temporary document and a clock that stands still.
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScrollArea>
 #include <QTimeZone>
 
 #include <memory>
 
 #include "app/store.h"
+#include "mainwindow/main_view.h"
+#include "mainwindow/sidebar.h"
+#include "reminders/reminder_editor.h"
+#include "ui/confirmation.h"
+#include "ui/daily_priority_editor.h"
 #include "mainwindow/root_view.h"
 #include "ui/theme.h"
 #include "platform/clock.h"
@@ -19,13 +29,49 @@
 namespace
 {
 
-bool shoot(QWidget &window, const QString &path)
+void settleLayouts()
 {
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-    const bool ok = window.grab().save(path);
+}
+
+bool save(const QPixmap &shot, const QString &path)
+{
+    const bool ok = shot.save(path);
     qInfo("%s %s", ok ? "wrote" : "could not write", qPrintable(path));
     return ok;
+}
+
+bool shoot(QWidget &window, const QString &path)
+{
+    settleLayouts();
+    return save(window.grab(), path);
+}
+
+// A window-modal sheet as the desktop shows it: dimmed window, the sheet at its top
+// centre (clamped into the window when it is the larger).
+bool shootSheet(QWidget &window, QWidget *sheet, const QString &path)
+{
+    sheet->show();
+    settleLayouts();
+    QPixmap shot = window.grab();
+    QPainter painter(&shot);
+    painter.fillRect(shot.rect(), QColor(0, 0, 0, 40));
+    painter.drawPixmap(
+        QPoint(std::max(0, (window.width() - sheet->width()) / 2), 0), sheet->grab());
+    painter.end();
+    return save(shot, path);
+}
+
+// The whole page, as scrolling through it shows it.
+bool shootPage(QWidget &root, const QString &path)
+{
+    settleLayouts();
+    for (QScrollArea *area : root.findChildren<QScrollArea *>())
+        if (area->isVisible() && area->widget() && !qobject_cast<Sidebar *>(area->widget()))
+            return save(area->widget()->grab(), path);
+    qWarning("no page area in %s", qPrintable(path));
+    return false;
 }
 
 DailyPriority priority(const QString &title, const QString &detail, Instant day)
@@ -101,10 +147,13 @@ int main(int argc, char **argv)
     store.setPage(Page::focus);
     ok = shoot(root, QDir(out).filePath(QStringLiteral("focus.png"))) && ok;
 
-    // Long texts: a 300-character name and title and one long unbroken word must never
-    // widen a page.
+    // Long texts: a name and title of some 280 characters with emoji (a sequence, a skin
+    // tone, the presentation selector) and one long unbroken word must never widen a page.
     store.stopFocus();
-    const QString words = QStringLiteral("remember to stretch and breathe ").repeated(10).left(300);
+    const QString words
+        = QStringLiteral("remember to stretch 👩‍💻 and breathe 👍🏽 ❤️ ")
+              .repeated(8)
+              .left(300);
     const QString word(300, QLatin1Char('w'));
     store.change([&](SavedState &state) {
         state.preferences.name = words;
@@ -121,14 +170,52 @@ int main(int argc, char **argv)
         state.reminders.append(longTitle);
         state.reminders.append(longWord);
     });
-    const std::pair<Page, const char *> pages[]
-        = { { Page::today, "today" }, { Page::reminders, "reminders" },
-              { Page::calendar, "calendar" }, { Page::journal, "journal" },
-              { Page::insights, "insights" }, { Page::settings, "settings" } };
+    const std::pair<Page, const char *> pages[] = { { Page::today, "today" },
+        { Page::reminders, "reminders" }, { Page::character, "character" },
+        { Page::calendar, "calendar" }, { Page::journal, "journal" },
+        { Page::insights, "insights" }, { Page::settings, "settings" } };
     for (const auto &[page, name] : pages) {
         store.setPage(page);
         ok = shoot(root, QDir(out).filePath(QStringLiteral("long-%1.png").arg(QLatin1String(name))))
             && ok;
+        ok = shootPage(root,
+                 QDir(out).filePath(QStringLiteral("long-%1-page.png").arg(QLatin1String(name))))
+            && ok;
+    }
+
+    // The sheets over the window, with long texts and emoji.
+    store.setPage(Page::reminders);
+    Reminder reminder;
+    reminder.title = QStringLiteral("Stretch 👩‍💻 ") + words;
+    reminder.message = QStringLiteral("Stand up 👍🏽 and breathe ❤️ ") + word;
+    reminder.nextFire = now + 600;
+    {
+        ReminderEditor editor(
+            reminder, store, store, [](const Reminder &) {}, &root);
+        editor.setWindowModality(Qt::WindowModal);
+        ok = shootSheet(root, &editor, QDir(out).filePath(QStringLiteral("sheet-reminder.png")))
+            && ok;
+    }
+    {
+        const QList<DailyPriority> tasks { priority(QStringLiteral("Finish the report 👩‍💻"),
+                                               QStringLiteral("Numbers first ❤️"), now),
+            priority(words, word, now),
+            priority(QStringLiteral("Call Amma 👍🏽"), QString(), now) };
+        DailyPriorityEditor planning(
+            now, tasks, [](Instant, const QList<DailyPriority> &) {}, store.calendar(), &root);
+        planning.setWindowModality(Qt::WindowModal);
+        ok = shootSheet(root, &planning, QDir(out).filePath(QStringLiteral("sheet-priorities.png")))
+            && ok;
+    }
+    {
+        const Confirmation::Box confirm = Confirmation::destructive(&root,
+            QStringLiteral("Delete this reminder?"),
+            QStringLiteral("You can create a new reminder at any time."), QStringLiteral("Delete"));
+        ok = shootSheet(
+                 root, confirm.box, QDir(out).filePath(QStringLiteral("sheet-confirmation.png")))
+            && ok;
+        confirm.box->hide();
+        delete confirm.box;
     }
     QFile::remove(QDir(out).filePath(QStringLiteral("screenshot-state.json")));
     return ok ? 0 : 1;

@@ -5,6 +5,9 @@
 # Usage: tools/screenshot_panel.sh [output.png] [path to kelvo]
 # KELVO_COMPOSITOR=0 leaves the compositor out (the panel is then cut to its shape) and
 # also captures the panel half-way through its slide-in, as "<output>-sliding.png".
+# KELVO_SCREEN=WIDTHxHEIGHT sets the screen's size (default 1920x1080); KELVO_PANEL=focus
+# shows a running focus session instead of the reminder's visit; KELVO_LONG=1 gives the
+# reminder a long title and message with emoji.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-$root/build/panel-visit.png}")
@@ -29,15 +32,20 @@ export QT_QPA_PLATFORM=xcb TZ=UTC LANG=C.UTF-8
 
 # Onboarding done, quiet hours off, and one reminder due a few seconds ago.
 mkdir -p "$XDG_DATA_HOME/Quorvel"
-/usr/bin/python3 - "$XDG_DATA_HOME/Quorvel/state.json" <<'PY'
+/usr/bin/python3 - "$XDG_DATA_HOME/Quorvel/state.json" "${KELVO_PANEL:-visit}" "${KELVO_LONG:-0}" <<'PY'
 import json, sys, time, uuid
 now = time.time() - 978307200
+focus = sys.argv[2] == "focus"
+title, message = "Drink water", "A few sips now. Your next idea can wait a moment."
+if sys.argv[3] == "1":
+    title = "Drink water 👩‍💻 " + "and stretch your back " * 8
+    message = "A few sips now 👍🏽 ❤️ " + "your next idea can wait a moment " * 6
 state = {
     "reminders": [{
-        "id": str(uuid.uuid4()).upper(), "title": "Drink water",
-        "message": "A few sips now. Your next idea can wait a moment.",
+        "id": str(uuid.uuid4()).upper(), "title": title,
+        "message": message,
         "symbol": "drop.fill", "minutes": 30, "emotion": "caring", "enabled": True,
-        "nextFire": now - 5, "category": "health",
+        "nextFire": now + 3600 if focus else now - 5, "category": "health",
     }],
     "moments": [],
     "preferences": {"name": "", "quietEnabled": False, "quietStart": 22, "quietEnd": 7,
@@ -45,11 +53,14 @@ state = {
                     "language": "en"},
     "focusMinutes": 25, "snoozes": [], "completedFocus": 0, "onboardingComplete": True,
 }
+if focus:
+    state["focusEnd"] = now + 20 * 60
 json.dump(state, open(sys.argv[1], "w"))
 PY
+screen=${KELVO_SCREEN:-1920x1080}
 
 display=:$(( 90 + RANDOM % 500 ))
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 export DISPLAY=$display
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
@@ -58,8 +69,8 @@ if [ "${KELVO_COMPOSITOR:-1}" != 0 ]; then
   pids+=($!)
 fi
 # A picture under the windows, so the panel's transparent parts show what they cover.
-convert -size 1920x1080 gradient:'#7d97b8-#e9cfa6' "$scratch/wallpaper.png"
-display -geometry 1920x1080+0+0 -borderwidth 0 "$scratch/wallpaper.png" >/dev/null 2>&1 &
+convert -size "$screen" gradient:'#7d97b8-#e9cfa6' "$scratch/wallpaper.png"
+display -geometry "$screen+0+0" -borderwidth 0 "$scratch/wallpaper.png" >/dev/null 2>&1 &
 pids+=($!)
 "$root/tools/x11_window.py" wait-mapped "wallpaper" 15 >/dev/null || true
 

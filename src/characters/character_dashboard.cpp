@@ -37,12 +37,36 @@ const QString kRefreshSentence
     = QStringLiteral("All 35 reactions and their voices are included in your download.");
 
 // The header's warm band: a leading-to-trailing gradient in a rounded rectangle.
+// On a narrow page the note, then the picture, give way to the text.
 class HeaderBand : public QWidget
 {
 public:
     using QWidget::QWidget;
 
+    void setDecorations(QWidget *art, QWidget *note)
+    {
+        m_art = art;
+        m_note = note;
+    }
+
 protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        if (!m_art || !m_note)
+            return;
+        const QMargins margins = layout()->contentsMargins();
+        const int spacing = layout()->spacing();
+        const int text = width() - margins.left() - margins.right();
+        constexpr int kLeastText = 240;
+        const int withArt = m_art->width() + spacing + kLeastText;
+        m_art->setVisible(text >= withArt);
+        // The picture stands on the band's lower edge; without it the text keeps a margin.
+        layout()->setContentsMargins(
+            margins.left(), margins.top(), margins.right(), m_art->isVisible() ? 0 : margins.top());
+        m_note->setVisible(text >= withArt + spacing + m_note->width());
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
@@ -54,6 +78,10 @@ protected:
         shape.addRoundedRect(QRectF(rect()), 23, 23);
         painter.fillPath(shape, gradient);
     }
+
+private:
+    QWidget *m_art = nullptr;
+    QWidget *m_note = nullptr;
 };
 
 // The companion's note, tilted by -7 degrees about its centre.
@@ -200,6 +228,7 @@ QWidget *CharacterDashboard::buildHeader()
     auto *note = new TiltedNote(
         QStringLiteral("Same Kelvo.\nDifferent moods\nfor different days. ☺"), band);
     row->addWidget(note, 0, Qt::AlignVCenter);
+    band->setDecorations(art, note);
     return band;
 }
 
@@ -294,9 +323,38 @@ void CharacterDashboard::rebuildGrid(const QList<CharacterReaction> &reactions)
         });
         connect(
             card, &ReactionCard::previewRequested, this, [this, reaction] { preview(reaction); });
-        m_gridLayout->addWidget(card, int(i / 4), int(i % 4));
+        m_gridLayout->addWidget(card, int(i / m_gridColumns), int(i % m_gridColumns));
         m_cards.append(card);
     }
+}
+
+QSize CharacterDashboard::minimumSizeHint() const
+{
+    // The grid's least width is that of its columns at the moment: it must not keep the
+    // page from narrowing into fewer of them.
+    return { kNarrowest, PageView::minimumSizeHint().height() };
+}
+
+void CharacterDashboard::resizeEvent(QResizeEvent *event)
+{
+    PageView::resizeEvent(event);
+    // Four cards a row where they fit at their least width, else two, else one.
+    const int least = m_cards.isEmpty() ? 0 : m_cards.first()->minimumSizeHint().width();
+    const int gap = m_gridLayout->horizontalSpacing();
+    int columns = 4;
+    while (columns > 1 && columns * least + (columns - 1) * gap > width())
+        columns /= 2;
+    if (columns == m_gridColumns)
+        return;
+    m_gridColumns = columns;
+    for (int column = 0; column < 4; ++column) {
+        m_gridLayout->setColumnStretch(column, column < columns ? 1 : 0);
+        m_gridLayout->setColumnMinimumWidth(column, column < columns ? 10 : 0);
+    }
+    for (ReactionCard *card : std::as_const(m_cards))
+        m_gridLayout->removeWidget(card);
+    for (qsizetype i = 0; i < m_cards.size(); ++i)
+        m_gridLayout->addWidget(m_cards[i], int(i / columns), int(i % columns));
 }
 
 void CharacterDashboard::refresh()

@@ -46,6 +46,7 @@ public:
         const PageServices &services, UseHandler onUse, QWidget *parent = nullptr);
 
     void refresh() override;
+    QSize minimumSizeHint() const override;
     void shown() override;
     void hidden() override;
 
@@ -67,12 +68,17 @@ public:
     // Milliseconds until the animation's next tick, or -1 while it is stopped.
     int nextFrameIn() const { return m_animation.isActive() ? m_animation.remainingTime() : -1; }
 
+    // The page's least width: one column of cards.
+    static constexpr int kNarrowest = 300;
     static constexpr int kFramesPerSecond = 24;
     static constexpr int kFrameMilliseconds = 1000 / kFramesPerSecond;
     static constexpr int kLongestSleepMilliseconds = 1000;
     // The wait after a tick: until the soonest next step of a card on screen (seconds
     // away, none when every card stands still), never shorter than a frame.
     static int nextFrameDelay(std::optional<double> nextChange);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QWidget *buildHeader();
@@ -103,6 +109,7 @@ private:
     ElidedLine *m_status;
     QWidget *m_grid;
     QGridLayout *m_gridLayout;
+    int m_gridColumns = 4;
     QList<ReactionCard *> m_cards;
     QLabel *m_popularNote;
     QTimer m_animation;

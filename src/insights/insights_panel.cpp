@@ -1,5 +1,7 @@
 #include "insights/insights_panel.h"
 
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -114,22 +116,56 @@ InsightsPanel::InsightsPanel(StoreView &store, SheetPresenter &sheets, QWidget *
     layout->addWidget(buildHeader());
     layout->addWidget(inCard(buildGlance()));
 
-    auto *charts = new QHBoxLayout;
+    auto *charts = new QBoxLayout(QBoxLayout::LeftToRight);
     charts->setSpacing(18);
     charts->addWidget(inCard(buildTaskChart()), 1, Qt::AlignTop);
     charts->addWidget(inCard(buildWellbeingChart()), 1, Qt::AlignTop);
     layout->addLayout(charts);
 
-    auto *lower = new QHBoxLayout;
+    auto *lower = new QBoxLayout(QBoxLayout::LeftToRight);
     lower->setSpacing(18);
     lower->addWidget(inCard(buildTopInsights()), 1, Qt::AlignTop);
     lower->addWidget(inCard(buildInspiration()), 1, Qt::AlignTop);
     layout->addLayout(lower);
+    m_pairs = { charts, lower };
+    // The side-by-side minimum must not keep the page from narrowing into one column.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
 
     layout->addWidget(
         Ui::label(InsightTexts::information(), Theme::font(11), Theme::secondary(), true));
     layout->addStretch(1);
     showQuote(0);
+}
+
+QSize InsightsPanel::minimumSizeHint() const
+{
+    return { kNarrowest, PageView::minimumSizeHint().height() };
+}
+
+void InsightsPanel::resizeEvent(QResizeEvent *event)
+{
+    PageView::resizeEvent(event);
+    // The cards in pairs when two fit side by side, else one under the other.
+    const bool pairs = width() >= kPairMinimum;
+    for (QBoxLayout *pair : m_pairs) {
+        pair->setDirection(pairs ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        for (int i = 0; i < pair->count(); ++i)
+            if (QWidget *card = pair->itemAt(i)->widget())
+                pair->setAlignment(card, pairs ? Qt::AlignTop : Qt::Alignment());
+    }
+    // The four rings in a row where they fit at their least width, else two by two.
+    const int least = m_rings[0]->minimumSizeHint().width();
+    const int perRow
+        = width() >= kCardPadding + 4 * least + 3 * m_ringGrid->horizontalSpacing() ? 4 : 2;
+    if (perRow == m_ringsPerRow)
+        return;
+    m_ringsPerRow = perRow;
+    for (InsightsUi::SummaryRing *ring : m_rings)
+        m_ringGrid->removeWidget(ring);
+    for (int i = 0; i < 4; ++i) {
+        m_ringGrid->addWidget(m_rings[size_t(i)], i / perRow, i % perRow);
+        m_ringGrid->setColumnStretch(i, i < perRow ? 1 : 0);
+    }
 }
 
 InsightsPanel::~InsightsPanel()
@@ -178,7 +214,7 @@ QWidget *InsightsPanel::buildGlance()
     auto *heading = new QHBoxLayout;
     auto *titles = new QVBoxLayout;
     titles->setSpacing(6);
-    m_glanceHeading = Ui::label(QString(), semibold(21), Theme::ink());
+    m_glanceHeading = Ui::label(QString(), semibold(21), Theme::ink(), true);
     titles->addWidget(m_glanceHeading);
     titles->addWidget(Ui::label(QStringLiteral("Small steps. A more balanced you."),
         Theme::font(14), Theme::secondary(), true));
@@ -192,14 +228,17 @@ QWidget *InsightsPanel::buildGlance()
     heading->addWidget(details, 0, Qt::AlignTop);
     column->addLayout(heading);
 
-    auto *rings = new QHBoxLayout;
-    rings->setSpacing(22);
+    auto *rings = new QGridLayout;
+    m_ringGrid = rings;
+    rings->setHorizontalSpacing(22);
+    rings->setVerticalSpacing(18);
     rings->setContentsMargins(0, 8, 0, 8);
     const auto figures = InsightTexts::glanceRings({}, m_state.period);
     const std::array<QColor, 4> colors = goalColors();
     for (size_t i = 0; i < 4; ++i) {
         m_rings[i] = new SummaryRing(figures[i].title, figures[i].symbol, colors[i]);
-        rings->addWidget(m_rings[i], 1);
+        rings->addWidget(m_rings[i], 0, int(i));
+        rings->setColumnStretch(int(i), 1);
     }
     column->addLayout(rings);
     return glance;

@@ -18,6 +18,8 @@ class TaskColumn;
 class WellbeingColumn;
 } // namespace InsightsUi
 class QLabel;
+class QBoxLayout;
+class QGridLayout;
 class QHBoxLayout;
 class QScrollArea;
 class QToolButton;
@@ -57,8 +59,11 @@ public:
 
     void shown() override;
 
+    QSize minimumSizeHint() const override;
+
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QWidget *buildHeader();
@@ -87,6 +92,15 @@ private:
     int m_shownComputation = -1;
     int m_shownPeriod = 0;
     int m_updates = 0;
+
+    // The page's least width, the width from which cards stand in pairs, and what a
+    // card's padding takes from its rings' row.
+    static constexpr int kNarrowest = 300;
+    static constexpr int kPairMinimum = 600;
+    static constexpr int kCardPadding = 44;
+    std::array<QBoxLayout *, 2> m_pairs {};
+    QGridLayout *m_ringGrid = nullptr;
+    int m_ringsPerRow = 4;
 
     QToolButton *m_periodButton = nullptr;
     QLabel *m_glanceHeading = nullptr;

@@ -70,29 +70,32 @@ void JournalPanel::build()
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(26);
 
-    auto *header = new QHBoxLayout;
+    m_header = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_header->setSpacing(26); // the day row takes it too: 26 between the date and its arrows
     auto *titles = new QVBoxLayout;
+    m_titles = titles;
     titles->setSpacing(8);
     titles->addWidget(Ui::label(u"Journal"_s, Theme::rounded(38, QFont::Bold), Theme::ink()));
     titles->addWidget(
         Ui::label(u"A little room for your thoughts."_s, Theme::font(17), Theme::secondary()));
-    header->addLayout(titles);
-    header->addStretch(1);
+    m_header->addLayout(titles, 1);
+    auto *day = new QHBoxLayout;
+    m_day = day;
     m_date = new ShapeButton(QString());
     m_date->setSymbol(u"calendar"_s);
     m_date->setFont(Theme::font(14));
     m_date->setLook(
         { Theme::ink(), Theme::withAlpha(Theme::ink(), 0.035), Qt::transparent, 1, 16 });
     m_date->setPadding(14, 14);
-    header->addWidget(m_date);
+    day->addWidget(m_date);
     m_previous = dayButton(u"chevron.left"_s, u"Previous journal day"_s);
     m_next = dayButton(u"chevron.right"_s, u"Next journal day"_s);
-    header->addWidget(m_previous);
-    header->addWidget(m_next);
-    page->addLayout(header);
+    day->addWidget(m_previous);
+    day->addWidget(m_next);
+    m_header->addLayout(day);
+    page->addLayout(m_header);
 
     m_writing = new JournalWritingCard(*m_state);
-    m_writing->setMinimumWidth(kWritingMinimum);
     m_supporting = new JournalSupportingCards(*m_state);
     m_content = new QBoxLayout(QBoxLayout::LeftToRight);
     m_content->setSpacing(kGap);
@@ -141,7 +144,7 @@ void JournalPanel::hidden()
 
 QSize JournalPanel::minimumSizeHint() const
 {
-    return { kWritingMinimum, PageView::minimumSizeHint().height() };
+    return { kStackedMinimum, PageView::minimumSizeHint().height() };
 }
 
 bool JournalPanel::sideBySide() const
@@ -168,6 +171,10 @@ void JournalPanel::arrange(int width)
 {
     // Only the width takes part: side by side when both fit, else stacked.
     const bool fits = width >= kWritingMinimum + kGap + kColumnWidth;
+    // The date and its arrows go under the title when the row has no room for them.
+    const int headerRow
+        = m_titles->sizeHint().width() + m_header->spacing() + m_day->sizeHint().width();
+    m_header->setDirection(width >= headerRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     const auto direction = fits ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (m_arranged && m_content->direction() == direction)
         return;
@@ -175,9 +182,11 @@ void JournalPanel::arrange(int width)
     m_content->setDirection(direction);
     if (fits) {
         m_supporting->setFixedWidth(kColumnWidth);
+        m_writing->setMinimumWidth(kWritingMinimum);
     } else {
         m_supporting->setMinimumWidth(0);
         m_supporting->setMaximumWidth(QWIDGETSIZE_MAX);
+        m_writing->setMinimumWidth(0);
     }
     m_content->setAlignment(m_writing, fits ? Qt::AlignTop : Qt::Alignment {});
     m_content->setAlignment(m_supporting, fits ? Qt::AlignTop : Qt::Alignment {});
@@ -190,6 +199,7 @@ void JournalPanel::draftChanged()
     if (m_date->text() != day) {
         m_date->setText(day);
         m_date->setAccessibleName(day);
+        arrange(width());
     }
     if (draft.pickingDate() && !m_popover->isVisible())
         m_popover->open(JournalDates::date(draft.day(), draft.calendar()), m_date);

@@ -54,6 +54,8 @@ public:
     static constexpr int kWritingMinimum = 450;
     static constexpr int kColumnWidth = 280;
     static constexpr int kGap = 20;
+    // Stacked, the cards take the page's width with no rule of their own.
+    static constexpr int kStackedMinimum = 300;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -74,6 +76,9 @@ private:
     ShapeButton *m_previous;
     ShapeButton *m_next;
     QBoxLayout *m_content;
+    QBoxLayout *m_header = nullptr;
+    QBoxLayout *m_titles = nullptr;
+    QBoxLayout *m_day = nullptr;
     JournalWritingCard *m_writing;
     JournalSupportingCards *m_supporting;
     JournalDatePopover *m_popover;

@@ -53,10 +53,10 @@ JournalWritingCard::JournalWritingCard(JournalPanelState &state, QWidget *parent
     header->setSpacing(8);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(8);
+    titles->addWidget(Ui::label(
+        u"How’s your day going?"_s, Theme::rounded(23, QFont::DemiBold), Theme::ink(), true));
     titles->addWidget(
-        Ui::label(u"How’s your day going?"_s, Theme::rounded(23, QFont::DemiBold), Theme::ink()));
-    titles->addWidget(
-        Ui::label(u"Write freely. No pressure."_s, Theme::font(15), Theme::secondary()));
+        Ui::label(u"Write freely. No pressure."_s, Theme::font(15), Theme::secondary(), true));
     header->addLayout(titles, 1);
     auto *capsule = new TintedFrame(Theme::withAlpha(Theme::accent(), 0.06), -1);
     auto *capsuleRow = new QHBoxLayout(capsule);

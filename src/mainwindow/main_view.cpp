@@ -41,6 +41,10 @@ const QString kPause = QStringLiteral("Pause reminders");
 const QString kHour = QStringLiteral("Pause for an hour");
 const QString kToday = QStringLiteral("Pause for today");
 const QString kPresenting = QStringLiteral("I’m presenting");
+constexpr int kPageMargin = 32;
+constexpr int kNarrowPageMargin = 20;
+// The page area (beside the sidebar) below which its margins narrow.
+constexpr int kNarrowPageArea = 560;
 
 // Holds the sidebar at the window's height, or at its least height with a scroll bar
 // when the window is shorter. Sized by hand: a resizable scroll area would take the
@@ -102,7 +106,8 @@ MainView::MainView(PageStore store, const PageServices &services, QWidget *paren
     area->setContentsMargins(0, 0, 0, 0);
     area->setSpacing(0);
     auto *topBar = new QHBoxLayout;
-    topBar->setContentsMargins(32, 12, 32, 0);
+    m_topBar = topBar;
+    topBar->setContentsMargins(kPageMargin, 12, kPageMargin, 0);
     topBar->addStretch();
     m_pauseMenu = new MenuButton(kPause);
     m_pauseMenu->setFont(Theme::font(12));
@@ -122,7 +127,7 @@ MainView::MainView(PageStore store, const PageServices &services, QWidget *paren
     auto *scrolled = new QWidget;
     scrolled->setAutoFillBackground(false);
     m_content = new QVBoxLayout(scrolled);
-    m_content->setContentsMargins(32, 26, 32, 30);
+    m_content->setContentsMargins(kPageMargin, 26, kPageMargin, 30);
     m_content->setSpacing(24);
 
     m_header = new QWidget;
@@ -150,6 +155,18 @@ MainView::MainView(PageStore store, const PageServices &services, QWidget *paren
 }
 
 MainView::~MainView() = default;
+
+void MainView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // A window narrowed to a small screen gives the page's own columns the room.
+    const int margin
+        = width() - Sidebar::kWidth < kNarrowPageArea ? kNarrowPageMargin : kPageMargin;
+    if (m_content->contentsMargins().left() == margin)
+        return;
+    m_content->setContentsMargins(margin, 26, margin, 30);
+    m_topBar->setContentsMargins(margin, 12, margin, 0);
+}
 
 QWidget *MainView::errorBanner() const
 {

@@ -8,6 +8,7 @@
 
 class QDialog;
 class QLabel;
+class QHBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
 class MenuButton;
@@ -69,6 +70,9 @@ public:
     static constexpr int kMinimumWidth = 1120;
     static constexpr int kMinimumHeight = 740;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void refresh();
     void showPage(Page page);
@@ -90,6 +94,7 @@ private:
     QLabel *m_headerSubtitle;
     ErrorBanner *m_banner;
     QVBoxLayout *m_content;
+    QHBoxLayout *m_topBar;
     QWidget *m_page = nullptr;
     Page m_shown = Page::today;
     DailyPriorityEditor *m_editor = nullptr;

@@ -38,12 +38,12 @@ void TodayPage::buildPrioritiesCard()
     auto *header = new QHBoxLayout;
     auto *titles = new QVBoxLayout;
     titles->setSpacing(6);
-    titles->addWidget(Ui::label(
-        QStringLiteral("Your top 3 for today"), Theme::rounded(23, QFont::DemiBold), Theme::ink()));
+    // The lines wrap beside the button on a narrow card.
+    titles->addWidget(Ui::label(QStringLiteral("Your top 3 for today"),
+        Theme::rounded(23, QFont::DemiBold), Theme::ink(), true));
     titles->addWidget(Ui::label(QStringLiteral("Focus on what will make today meaningful."),
-        Theme::callout(), Theme::secondary()));
-    header->addLayout(titles);
-    header->addStretch();
+        Theme::callout(), Theme::secondary(), true));
+    header->addLayout(titles, 1);
     m_prioritiesAction = borderedButton(QStringLiteral("Add tasks"));
     connect(m_prioritiesAction, &QAbstractButton::clicked, this, [this] {
         m_ui.planning = true;
@@ -62,9 +62,13 @@ void TodayPage::buildPrioritiesCard()
     auto *headline = Ui::label(QStringLiteral("You’ve finished all the important tasks for today."),
         Theme::headline(), Theme::ink(), true);
     headline->setAlignment(Qt::AlignHCenter);
+    // A wrapped label's least width is a guess at a comfortable line: it must not widen
+    // a narrow card, where the sentences simply wrap more.
+    headline->setMinimumWidth(1);
     empty->addWidget(headline);
     m_emptyDetail = Ui::label(QString(), Theme::callout(), Theme::secondary(), true);
     m_emptyDetail->setAlignment(Qt::AlignHCenter);
+    m_emptyDetail->setMinimumWidth(1);
     empty->addWidget(m_emptyDetail);
     m_emptyButton = borderedButton(QStringLiteral("Plan my day"));
     connect(m_emptyButton, &QAbstractButton::clicked, this, [this] {
@@ -341,6 +345,7 @@ void TodayPage::refreshPriorities(const QList<DailyPriority> &today)
         badgeLayout->addWidget(number);
         line->addWidget(badge);
         auto *icon = new SymbolView(style.icon, 21, style.iconColor, QSize(48, 48));
+        icon->setObjectName(QStringLiteral("priorityIcon"));
         icon->setBackground(Theme::withAlpha(style.iconColor, 0.12), 15);
         line->addWidget(icon);
         auto *texts = new QVBoxLayout;
@@ -358,6 +363,11 @@ void TodayPage::refreshPriorities(const QList<DailyPriority> &today)
         line->addLayout(texts, 1);
         line->addSpacing(4);
 
+        auto *buttons = new QWidget;
+        buttons->setObjectName(QStringLiteral("priorityButtons"));
+        auto *buttonRow = new QHBoxLayout(buttons);
+        buttonRow->setContentsMargins(0, 0, 0, 0);
+        buttonRow->setSpacing(13);
         auto *done = new ShapeButton(QStringLiteral("Done"));
         done->setSymbol(QStringLiteral("checkmark"));
         done->setFont(Theme::font(12, QFont::DemiBold));
@@ -371,7 +381,7 @@ void TodayPage::refreshPriorities(const QList<DailyPriority> &today)
         done->setAccessibleName(QStringLiteral("Mark ") + p.title + QStringLiteral(" complete"));
         const QUuid id = p.id;
         connect(done, &QAbstractButton::clicked, this, [this, id] { finishPriority(id); });
-        line->addWidget(done);
+        buttonRow->addWidget(done);
 
         auto *actions = new MenuButton(QString());
         actions->setSymbol(QStringLiteral("ellipsis"), Theme::secondary(), 14);
@@ -386,9 +396,34 @@ void TodayPage::refreshPriorities(const QList<DailyPriority> &today)
             m_ui.planning = true;
             m_ui.publish();
         });
-        line->addWidget(actions);
+        buttonRow->addWidget(actions);
+        line->addWidget(buttons);
         m_rows->addWidget(row);
         m_rowWidgets.append(row);
+    }
+    m_compactRows = false;
+    fitPriorityRows();
+}
+
+void TodayPage::fitPriorityRows()
+{
+    // A narrow card gives the title the row: the task's picture goes and the buttons
+    // move under the texts.
+    const bool compact = m_prioritiesCard->width() < kCompactPriorityCard;
+    if (compact == m_compactRows)
+        return;
+    m_compactRows = compact;
+    for (QWidget *row : std::as_const(m_rowWidgets)) {
+        auto *line = static_cast<QHBoxLayout *>(row->layout());
+        auto *texts = static_cast<QVBoxLayout *>(line->itemAt(2)->layout());
+        auto *buttons = row->findChild<QWidget *>(QStringLiteral("priorityButtons"));
+        row->findChild<QWidget *>(QStringLiteral("priorityIcon"))->setVisible(!compact);
+        line->removeWidget(buttons);
+        texts->removeWidget(buttons);
+        if (compact)
+            texts->addWidget(buttons, 0, Qt::AlignLeft);
+        else
+            line->addWidget(buttons);
     }
 }
 

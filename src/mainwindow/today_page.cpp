@@ -54,6 +54,8 @@ TodayPage::TodayPage(PageContext &context, QWidget *parent)
 
     m_progressCompanion = new ProgressCardCompanion(this);
     m_progressCard->installEventFilter(this);
+    m_prioritiesCard->installEventFilter(this);
+    m_headerBox->installEventFilter(this);
     // The card moves with its container too (the header or status line changing height).
     m_cards->installEventFilter(this);
     arrange(TodayRules::fitsWide(width()));
@@ -65,7 +67,7 @@ void TodayPage::buildHeader(QVBoxLayout *page)
     m_headerBox = new QWidget;
     m_headerBox->setMinimumHeight(160);
     auto *row = new QHBoxLayout(m_headerBox);
-    row->setContentsMargins(0, 0, 360, 0);
+    row->setContentsMargins(0, 0, headerRoom(), 0);
     row->setSpacing(20);
     auto *column = new QVBoxLayout;
     column->setSpacing(9);
@@ -79,7 +81,7 @@ void TodayPage::buildHeader(QVBoxLayout *page)
     column->addWidget(m_greeting);
     column->addWidget(
         Ui::label(QStringLiteral("A calmer, more focused you is a few small steps away."),
-            Theme::font(16), Theme::secondary()));
+            Theme::font(16), Theme::secondary(), true));
     row->addLayout(column, 1);
     page->addWidget(m_headerBox);
 }
@@ -130,8 +132,18 @@ void TodayPage::arrange(bool wide)
             card->setMaximumWidth(QWIDGETSIZE_MAX);
         }
     }
+    // Side by side the companion and its note stand beside the greeting; stacked they
+    // sit over the progress card below it, and the greeting takes the whole width.
+    m_headerBox->layout()->setContentsMargins(0, 0, headerRoom(), 0);
+    m_headerBox->layout()->activate();
     m_cardsLayout->activate();
     placeCompanion();
+    fitGreeting();
+}
+
+int TodayPage::headerRoom() const
+{
+    return m_wide ? TodayRules::kRightColumn : 0;
 }
 
 void TodayPage::placeCompanion()
@@ -156,6 +168,10 @@ void TodayPage::resizeEvent(QResizeEvent *event)
 
 bool TodayPage::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_prioritiesCard && event->type() == QEvent::Resize)
+        fitPriorityRows();
+    if (watched == m_headerBox && event->type() == QEvent::Resize)
+        fitGreeting();
     if ((watched == m_progressCard || watched == m_cards)
         && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
         placeCompanion();
@@ -224,7 +240,7 @@ void TodayPage::fitGreeting()
     const QString full = greeting + QLatin1Char(' ') + name;
     // One line, shrinking down to 0.65 of 42 px; a name still too long is shortened with
     // "…" so that it never runs under the companion's note.
-    const int available = std::max(100, m_headerBox->width() - 360);
+    const int available = std::max(100, m_headerBox->width() - headerRoom());
     // Refreshed on every tick: the fonts are measured again only for a new text or room.
     if (full == m_fittedGreeting && available == m_fittedRoom)
         return;

@@ -66,8 +66,11 @@ private:
     void buildInspirationCard();
     void arrange(bool wide);
     void placeCompanion();
+    // What the header leaves free on its right for the companion.
+    int headerRoom() const;
     void fitGreeting();
     void refreshPriorities(const QList<DailyPriority> &today);
+    void fitPriorityRows();
     void refreshFocus();
     void refreshProgress(const QList<DailyPriority> &today);
     void refreshInspiration();
@@ -104,6 +107,9 @@ private:
     QVBoxLayout *m_rows = nullptr;
     QList<QUuid> m_rowIds;
     QList<QWidget *> m_rowWidgets;
+    // Below this card width a row puts its buttons under its texts.
+    static constexpr int kCompactPriorityCard = 420;
+    bool m_compactRows = false;
 
     // Focus card.
     Card *m_focusCard = nullptr;

@@ -455,8 +455,13 @@ void ReminderEditor::refresh()
     const QString header = EditorRules::headerTitle(r);
     Ui::setText(m_header, header);
     setWindowTitle(header);
-    if (m_name->text() != r.title)
+    if (m_name->text() != r.title) {
         m_name->setText(r.title);
+        // Selected from its end back to its start: a long name shows its start, and
+        // typing still replaces it. The field's focus keeps a selection it finds.
+        if (!m_name->hasFocus())
+            m_name->setSelection(int(r.title.size()), -int(r.title.size()));
+    }
     const int categoryIndex = m_category->findData(EditorRules::categoryTag(r));
     m_category->setCurrentIndex(categoryIndex);
     m_enabled->setChecked(r.enabled);

@@ -186,7 +186,12 @@ public:
         auto *texts = new QVBoxLayout;
         texts->setSpacing(5);
         auto *titleLine = new QHBoxLayout;
-        titleLine->addWidget(Ui::label(title, Theme::rounded(19, QFont::Bold), Theme::ink()));
+        // Both lines end in "…" rather than run under the count on a narrow page.
+        auto *heading = new ElidedLine;
+        heading->setFont(Theme::rounded(19, QFont::Bold));
+        heading->setColor(Theme::ink());
+        heading->setText(title);
+        titleLine->addWidget(heading);
         auto *badgeLabel = new BadgeLabel(Theme::caption(), QMargins(10, 4, 10, 4), 9);
         badgeLabel->setText(badge);
         badgeLabel->setColors(Theme::ink(),
@@ -195,9 +200,12 @@ public:
         titleLine->addWidget(badgeLabel);
         titleLine->addStretch(1);
         texts->addLayout(titleLine);
-        texts->addWidget(Ui::label(subtitle, Theme::font(12), Theme::secondary()));
-        header->addLayout(texts);
-        header->addStretch(1);
+        auto *line = new ElidedLine;
+        line->setFont(Theme::font(12));
+        line->setColor(Theme::secondary());
+        line->setText(subtitle);
+        texts->addWidget(line);
+        header->addLayout(texts, 1);
         m_count = Ui::label(QString(), Theme::caption(), Theme::secondary());
         header->addWidget(m_count);
         m_chevron

@@ -1,5 +1,6 @@
 #include "reminders/reminders_dashboard.h"
 
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -92,7 +93,8 @@ void RemindersDashboard::build()
     page->addLayout(headerRow);
 
     auto *filterBar = new RoundedPanel(Theme::surface(), 18);
-    auto *tabs = new QHBoxLayout(filterBar);
+    auto *tabs = new QBoxLayout(QBoxLayout::LeftToRight, filterBar);
+    m_tabRow = tabs;
     tabs->setContentsMargins(10, 10, 10, 10);
     tabs->setSpacing(12);
     for (int index = 0; index < 3; ++index) {
@@ -106,8 +108,9 @@ void RemindersDashboard::build()
     tabs->addStretch(1);
     page->addWidget(filterBar);
 
-    auto *columns = new QHBoxLayout;
-    columns->setSpacing(20);
+    auto *columns = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_columns = columns;
+    columns->setSpacing(kColumnGap);
     auto *left = new QVBoxLayout;
     left->setSpacing(16);
     m_defaultGroup = new ReminderGroupView(*this, QStringLiteral("Default reminders"),
@@ -123,7 +126,7 @@ void RemindersDashboard::build()
 
     auto *rightHolder = new QWidget;
     m_rightColumn = rightHolder;
-    rightHolder->setFixedWidth(340);
+    rightHolder->setFixedWidth(kRightWidth);
     auto *right = new QVBoxLayout(rightHolder);
     right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(16);
@@ -134,6 +137,49 @@ void RemindersDashboard::build()
     right->addStretch(1);
     columns->addWidget(rightHolder, 0, Qt::AlignTop);
     page->addLayout(columns, 1);
+    // The side-by-side minimum must not keep the page from narrowing into the stacked one.
+    page->setSizeConstraint(QLayout::SetNoConstraint);
+}
+
+QSize RemindersDashboard::minimumSizeHint() const
+{
+    return { kStackedMinimum, PageView::minimumSizeHint().height() };
+}
+
+bool RemindersDashboard::sideBySide() const
+{
+    return m_columns->direction() == QBoxLayout::LeftToRight;
+}
+
+void RemindersDashboard::resizeEvent(QResizeEvent *event)
+{
+    PageView::resizeEvent(event);
+    arrange();
+}
+
+void RemindersDashboard::arrange()
+{
+    // The groups beside the summary column when both fit, else the column below them.
+    const bool fits = width() >= kLeftMinimum + kColumnGap + kRightWidth;
+    if (fits != sideBySide()) {
+        m_columns->setDirection(fits ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        if (fits)
+            m_rightColumn->setFixedWidth(kRightWidth);
+        else {
+            m_rightColumn->setMinimumWidth(0);
+            m_rightColumn->setMaximumWidth(QWIDGETSIZE_MAX);
+        }
+        m_columns->setAlignment(m_rightColumn, fits ? Qt::AlignTop : Qt::Alignment());
+    }
+    // The filter tabs in a row when they fit, else one under the other.
+    const QMargins margins = m_tabRow->contentsMargins();
+    int tabsWidth = margins.left() + margins.right();
+    for (const ShapeButton *tab : std::as_const(m_tabs))
+        tabsWidth += tab->sizeHint().width() + m_tabRow->spacing();
+    const auto tabDirection
+        = width() >= tabsWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_tabRow->direction() != tabDirection)
+        m_tabRow->setDirection(tabDirection);
 }
 
 QWidget *RemindersDashboard::buildSummary()
@@ -309,12 +355,14 @@ void RemindersDashboard::redraw()
     const QStringList titles { QStringLiteral("All reminders"),
         QStringLiteral("Default (%1)").arg(defaults.size()),
         QStringLiteral("My reminders (%1)").arg(custom.size()) };
+    bool retitled = false;
     for (int i = 0; i < m_tabs.size(); ++i) {
         ShapeButton *tab = m_tabs[i];
         const bool selected = m_ui.filter == i;
         if (tab->text() != titles[i]) {
             tab->setText(titles[i]);
             tab->updateGeometry();
+            retitled = true;
         }
         tab->setAccessibleName(titles[i]);
         AccessibleControls::setSelected(tab, selected);
@@ -322,6 +370,8 @@ void RemindersDashboard::redraw()
             selected ? Theme::withAlpha(Theme::softGreen(), 0.65) : QColor(Qt::transparent),
             Qt::transparent, 1, 12 });
     }
+    if (retitled)
+        arrange();
 
     auto fill = [&](ReminderGroupView *group, const QList<Reminder> &items) {
         QStringList schedules;

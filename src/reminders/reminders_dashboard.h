@@ -13,6 +13,7 @@
 #include "model/day_span.h"
 #include "model/reminder.h"
 
+class QBoxLayout;
 class QLabel;
 class QVBoxLayout;
 class ShapeButton;
@@ -68,8 +69,22 @@ public:
     void edit(const Reminder &reminder);
     void requestDelete(const Reminder &reminder);
 
+    QSize minimumSizeHint() const override;
+    // Whether the summary column stands beside the reminder groups (else below them).
+    bool sideBySide() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    static constexpr int kLeftMinimum = 420;
+    static constexpr int kRightWidth = 340;
+    static constexpr int kColumnGap = 20;
+    // Stacked, the cards take the page's width with no rule of their own.
+    static constexpr int kStackedMinimum = 300;
+
     void build();
+    void arrange();
     QWidget *buildSummary();
     QWidget *buildQuickAdd();
     QWidget *buildUpcoming();
@@ -92,6 +107,8 @@ private:
     ReminderGroupView *m_defaultGroup = nullptr;
     ReminderGroupView *m_customGroup = nullptr;
     QWidget *m_rightColumn = nullptr;
+    QBoxLayout *m_columns = nullptr;
+    QBoxLayout *m_tabRow = nullptr;
 
     SummaryRing *m_ring = nullptr;
     QLabel *m_ringCount = nullptr;

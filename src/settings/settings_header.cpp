@@ -1,6 +1,7 @@
 #include "settings/settings_header.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -36,7 +37,21 @@ SettingsHeader::SettingsHeader(QWidget *parent)
     column->addStretch();
     row->addLayout(column);
     row->addStretch(1);
-    row->addWidget(new SettingsHeaderArt);
+    m_titles = column;
+    m_art = new SettingsHeaderArt;
+    row->addWidget(m_art);
+}
+
+QSize SettingsHeader::minimumSizeHint() const
+{
+    return { m_titles->minimumSize().width(), height() };
+}
+
+void SettingsHeader::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_art->setVisible(
+        width() >= m_titles->sizeHint().width() + layout()->spacing() + m_art->width());
 }
 
 SettingsHeaderArt::SettingsHeaderArt(QWidget *parent)

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QLayout;
+
 // The Settings page's header: its title and line on the leading side, and on the
 // trailing side a tilted note beside the thinking companion. 115 px high.
 class SettingsHeader : public QWidget
@@ -10,6 +12,16 @@ class SettingsHeader : public QWidget
 public:
     explicit SettingsHeader(QWidget *parent = nullptr);
     static QString noteText();
+    // The title alone: the note and picture give way to a narrow page.
+    QSize minimumSizeHint() const override;
+    QWidget *art() const { return m_art; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QLayout *m_titles = nullptr;
+    QWidget *m_art = nullptr;
 };
 
 // The note (190 px wide, turned by −5°) and the 145 × 115 picture beside it.

@@ -330,6 +330,9 @@ void SettingsPage::refresh()
     if (m_name->text() != preferences.name) {
         const QSignalBlocker quiet(m_name);
         m_name->setText(preferences.name);
+        // A long name shows its start until the field is edited.
+        if (!m_name->hasFocus())
+            m_name->setCursorPosition(0);
     }
     showChecked(m_visits, preferences.companionEnabled);
     showChecked(m_animation, preferences.animateCharacter.value_or(true));

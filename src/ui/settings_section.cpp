@@ -1,9 +1,11 @@
 #include "ui/settings_section.h"
 
-#include <QHBoxLayout>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "ui/card.h"
 #include "ui/labels.h"
@@ -15,16 +17,18 @@ SettingsSection::SettingsSection(const QString &title, const QString &subtitle, 
     : QFrame(parent)
     , m_color(color)
 {
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(24, 24, 24, 24);
+    auto *row = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    m_row = row;
+    row->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     row->setSpacing(24);
     row->setAlignment(Qt::AlignTop);
 
     m_badge = new SymbolView(icon, 25, color, QSize(58, 58));
     m_badge->setBackground(Theme::withAlpha(color, 0.09));
-    row->addWidget(m_badge, 0, Qt::AlignTop);
+    row->addWidget(m_badge, 0, Qt::AlignTop | Qt::AlignLeft);
 
     auto *column = new QVBoxLayout;
+    m_column = column;
     column->setSpacing(16);
     auto *heading = new QVBoxLayout;
     heading->setSpacing(7);
@@ -43,6 +47,34 @@ SettingsSection::SettingsSection(const QString &title, const QString &subtitle, 
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setAccessibleName(title);
     new CardShadow(this, { Theme::withAlpha(Theme::brown(), 0.025), 10, 4, 24 });
+}
+
+QSize SettingsSection::minimumSizeHint() const
+{
+    // Stacked: the badge's row must not keep a narrow page from choosing this form.
+    return { m_column->minimumSize().width() + 2 * kNarrowMargin,
+        QFrame::minimumSizeHint().height() };
+}
+
+bool SettingsSection::stacked() const
+{
+    return m_row->direction() == QBoxLayout::TopToBottom;
+}
+
+void SettingsSection::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    // The badge beside the heading while the controls keep a comfortable width, else
+    // above it with narrower margins.
+    const int besideMinimum = 2 * kMargin + m_badge->width() + 24
+        + std::max(m_column->minimumSize().width(), kLeastColumn);
+    const bool stack = width() < besideMinimum;
+    if (stack == stacked())
+        return;
+    const int margin = stack ? kNarrowMargin : kMargin;
+    m_row->setDirection(stack ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    m_row->setContentsMargins(margin, margin, margin, margin);
+    m_row->setSpacing(stack ? 12 : 24);
 }
 
 QString SettingsSection::title() const

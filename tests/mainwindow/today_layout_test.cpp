@@ -35,8 +35,14 @@ TEST(TodayLayoutTest, CompanionRestsOnTheCardAndTheNameIsShortened)
 
         QLabel *greeting = today->greetingLabel();
         EXPECT_LE(greeting->sizeHint().width(), greeting->width());
-        EXPECT_LE(greeting->mapTo(today, QPoint(greeting->width(), 0)).x(),
-            companion->geometry().left() + 3); // where the note's row begins
+        // Side by side the note's row begins beside the greeting; in one column the
+        // companion rests on the progress card below it.
+        if (today->isWide())
+            EXPECT_LE(greeting->mapTo(today, QPoint(greeting->width(), 0)).x(),
+                companion->geometry().left() + 3);
+        else
+            EXPECT_LE(greeting->mapTo(today, QPoint(0, greeting->height())).y(),
+                companion->geometry().top());
         EXPECT_TRUE(greeting->toolTip().endsWith(QStringLiteral("Asha Asha")));
         EXPECT_TRUE(greeting->accessibleName().endsWith(QStringLiteral("Asha Asha")));
     }

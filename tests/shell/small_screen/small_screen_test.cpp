@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QSettings>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +24,7 @@
 #include "ui/daily_priority_editor.h"
 #include "mainwindow/main_view.h"
 #include "mainwindow/root_view.h"
+#include "mainwindow/sidebar.h"
 #include "platform/clock.h"
 #include "support/fake_clock.h"
 #include "platform/ical/vdir_event_store.h"
@@ -186,6 +190,103 @@ TEST(SmallScreen, AConfirmationFitsTheScreen)
     EXPECT_LE(confirm.box->width(), available().width());
     EXPECT_GE(confirm.box->width(), 400);
     confirm.box->close();
+}
+
+// The page area of the main window: the scroll area that holds the page (the sidebar has
+// its own).
+QScrollArea *pageScroll(QWidget *root)
+{
+    for (QScrollArea *area : root->findChildren<QScrollArea *>())
+        if (area->widget() && !qobject_cast<Sidebar *>(area->widget()))
+            return area;
+    return nullptr;
+}
+
+// Widgets of the page that run past the right edge of what the page area shows. What an
+// inner scroll area holds is left to that area.
+QStringList pastTheRightEdge(QScrollArea *area)
+{
+    QStringList past;
+    QWidget *viewport = area->viewport();
+    for (QWidget *widget : area->widget()->findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(area) || widget->size().isEmpty())
+            continue;
+        bool inner = false;
+        for (QWidget *up = widget->parentWidget(); up && up != area->widget();
+             up = up->parentWidget())
+            inner = inner || qobject_cast<QAbstractScrollArea *>(up);
+        if (inner)
+            continue;
+        const QRect shown(widget->mapTo(viewport, QPoint()), widget->size());
+        if (shown.left() < 0 || shown.right() >= viewport->width())
+            past << QStringLiteral("%1 \"%2\" at %3..%4")
+                        .arg(QLatin1String(widget->metaObject()->className()),
+                            widget->accessibleName().isEmpty() && qobject_cast<QLabel *>(widget)
+                                ? static_cast<QLabel *>(widget)->text().left(30)
+                                : widget->accessibleName().left(30))
+                        .arg(shown.left())
+                        .arg(shown.right());
+    }
+    return past;
+}
+
+// The window narrowed as far as it goes on the small screen, with long texts: each page
+// of the sidebar stacks its columns instead of scrolling sideways, and its header fits.
+TEST(SmallScreen, PagesFitTheNarrowWindowWithoutScrollingSideways)
+{
+    // Today shows a list of long tasks, or none and its invitation to plan the day.
+    for (const bool withTasks : { true, false }) {
+        SCOPED_TRACE(withTasks ? "long tasks" : "no tasks");
+        FakeStore store;
+        const QString words
+            = QStringLiteral("remember to stretch and breathe 👩‍💻 ").repeated(10);
+        const QString word(120, QLatin1Char('w'));
+        store.state.preferences.name = words;
+        Reminder longTitle;
+        longTitle.title = words;
+        longTitle.message = word;
+        longTitle.nextFire = store.nowValue + 600;
+        store.state.reminders.append(longTitle);
+        DailyPriority task;
+        task.title = word;
+        task.detail = words;
+        task.day = store.nowValue;
+        store.state.dailyPriorities
+            = withTasks ? QList<DailyPriority> { task } : QList<DailyPriority> {};
+        QTemporaryDir dir;
+        DashboardWindow window(dir.filePath(QStringLiteral("defaults.ini")));
+        auto *root = new RootView(store, store.services);
+        window.setContent(root);
+        window.placeInitially();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.resize(window.minimumSize());
+        QApplication::processEvents();
+        ASSERT_LE(window.width(), available().width());
+
+        auto *sidebar = root->findChild<Sidebar *>();
+        ASSERT_NE(sidebar, nullptr);
+        QScrollArea *area = pageScroll(root);
+        ASSERT_NE(area, nullptr);
+        for (SidebarRow *row : sidebar->rows()) {
+            SCOPED_TRACE(row->text().toStdString());
+            QTest::mouseClick(row, Qt::LeftButton);
+            // Layouts settle over a few passes: the page's, then the scroll area's.
+            for (int pass = 0; pass < 5; ++pass)
+                QApplication::processEvents();
+            ASSERT_EQ(store.page(), row->page());
+            EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+            EXPECT_LE(area->widget()->width(), area->viewport()->width());
+            const QStringList past = pastTheRightEdge(area);
+            EXPECT_TRUE(past.isEmpty()) << past.join(QStringLiteral("\n")).toStdString();
+            // A page's own title is shown whole.
+            for (QLabel *label : area->widget()->findChildren<QLabel *>())
+                if (label->isVisibleTo(area) && label->text() == row->text()
+                    && !label->wordWrap()) {
+                    EXPECT_GE(label->width(), label->sizeHint().width());
+                }
+        }
+    }
 }
 
 } // namespace
