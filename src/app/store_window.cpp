@@ -9,7 +9,7 @@
 StoreWindow::StoreWindow(Store &store, std::shared_ptr<Clock> clock, QObject *parent)
     : WindowStore(parent)
     , m_store(store)
-    , m_clock(clock ? std::move(clock) : std::make_shared<SystemClock>())
+    , m_clock(std::move(clock))
 {
     for (auto signal : { &Store::dataChanged, &Store::nowChanged, &Store::pageChanged,
              &Store::errorChanged, &Store::activeChanged, &Store::previewingChanged })

@@ -16,9 +16,8 @@ class StoreWindow final : public WindowStore
 {
     Q_OBJECT
 public:
-    // `clock` is the store's own clock (the system clock when none is given).
-    explicit StoreWindow(
-        Store &store, std::shared_ptr<Clock> clock = {}, QObject *parent = nullptr);
+    // `clock` is the store's own clock.
+    StoreWindow(Store &store, std::shared_ptr<Clock> clock, QObject *parent = nullptr);
 
     const SavedState &data() const override;
     std::uint64_t dataRevision() const override;

@@ -138,7 +138,8 @@ public:
     {
         m_root = QDir(m_dir.path()).filePath(QStringLiteral("calendars"));
         QDir().mkpath(m_root);
-        VdirEventStore::Config config;
+        // New events are stamped by a clock that stands still.
+        VdirEventStore::Config config(std::make_shared<FakeClock>());
         config.root = m_root;
         config.ownAddresses = { QStringLiteral("MAILTO:Me@Example.org") };
         config.local = local;

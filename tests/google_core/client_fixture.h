@@ -5,10 +5,10 @@
 #include "google/core/google_sync_rules.h"
 #include "platform/clock.h"
 #include "platform/secret_store.h"
+#include "platform/user_defaults.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,8 +24,7 @@ public:
     void SetUp() override
     {
         ASSERT_TRUE(google.start());
-        defaults = std::make_unique<QSettings>(
-            folder.filePath(QStringLiteral("defaults.ini")), QSettings::IniFormat);
+        defaults = std::make_unique<UserDefaults>(folder.filePath(QStringLiteral("defaults.ini")));
         config = google.config();
         clock.set(kNow);
         google.calendars = { calendar(QStringLiteral("work")) };
@@ -44,11 +43,9 @@ public:
 
     std::unique_ptr<GoogleCalendarClient> makeClient()
     {
-        GoogleCalendarServices services;
+        GoogleCalendarServices services(clock, *defaults);
         services.secrets = &secrets;
         services.browser = &browser;
-        services.clock = &clock;
-        services.defaults = defaults.get();
         services.config = [this] { return config; };
         services.calendar = Calendar::forTimeZone(QStringLiteral("Europe/Berlin"));
         services.http.tls = google.tls();
@@ -112,7 +109,7 @@ public:
     FakeBrowser browser { &google };
     InMemorySecretStore secrets;
     FakeClock clock;
-    std::unique_ptr<QSettings> defaults;
+    std::unique_ptr<UserDefaults> defaults;
     std::optional<GoogleOAuthConfig> config;
     GoogleLoopbackLimits loopbackLimits;
 };
