@@ -12,7 +12,8 @@
 
 #include "calendar/core/calendar_companion.h"
 #include "platform/clock.h"
-#include "platform/fake_event_store.h"
+#include "support/fake_clock.h"
+#include "support/fake_event_store.h"
 #include "platform/ical/vdir_event_store.h"
 #include "platform/user_defaults.h"
 

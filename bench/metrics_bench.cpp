@@ -13,7 +13,9 @@
 #include "app/store_window.h"
 #include "model/wellbeing_metrics.h"
 #include "platform/clock.h"
+#include "support/fake_clock.h"
 #include "platform/idle_time.h"
+#include "support/fake_idle_time.h"
 
 namespace
 {

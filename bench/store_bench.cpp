@@ -14,8 +14,10 @@
 
 #include "app/store.h"
 #include "platform/clock.h"
+#include "support/fake_clock.h"
 #include "platform/durable_file.h"
 #include "platform/idle_time.h"
+#include "support/fake_idle_time.h"
 
 namespace
 {

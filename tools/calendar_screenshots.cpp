@@ -22,6 +22,7 @@
 #include "app/store_window.h"
 #include "ui/theme.h"
 #include "platform/clock.h"
+#include "support/fake_clock.h"
 #include "platform/ical/vdir_event_store.h"
 #include "platform/user_defaults.h"
 

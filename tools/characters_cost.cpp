@@ -28,9 +28,11 @@
 #include "model/moment_factory.h"
 #include "platform/clock.h"
 #include "platform/idle_time.h"
+#include "support/fake_idle_time.h"
 #include "platform/linux/qt_image_decoder.h"
 #include "platform/user_defaults.h"
 #include "platform/reduce_motion.h"
+#include "support/fake_reduce_motion.h"
 #include "ui/page_context.h"
 #include "ui/theme.h"
 

@@ -16,9 +16,11 @@
 #include "characters/core/character_library.h"
 #include "mainwindow/root_view.h"
 #include "platform/clock.h"
+#include "support/fake_clock.h"
 #include "platform/linux/qt_image_decoder.h"
 #include "platform/user_defaults.h"
 #include "platform/reduce_motion.h"
+#include "support/fake_reduce_motion.h"
 #include "ui/page_context.h"
 #include "ui/theme.h"
 

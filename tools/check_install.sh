@@ -87,20 +87,25 @@ grep -qx "Exec=kelvo" "$entry" && grep -qx "Icon=$app_id" "$entry" \
 # it exactly as Kelvo does (an installed program by name, a build folder's by quoted
 # path), validate it and launch it through GLib.
 check "desktop-file-validate: the autostart entry"
-if [ -x "$build/tests/platform_tests" ]; then
-  if (cd "$scratch" && mkdir -m 700 -p autostart-runtime \
-      && XDG_RUNTIME_DIR=$scratch/autostart-runtime XDG_CONFIG_HOME=$scratch/autostart-config \
-         XDG_DATA_HOME=$scratch/autostart-data QT_QPA_PLATFORM=offscreen \
-         "$build/tests/platform_tests" --gtest_brief=1 \
-         --gtest_filter='AutostartEntry.TheDesktopValidatesAndLaunchesTheEntry:LauncherEntry.*' \
-         >"$scratch/autostart.log" 2>&1) \
+# in_autostart_env PROGRAM FILTER: one test program's cases in the scratch folders.
+in_autostart_env() {
+  (cd "$scratch" && mkdir -m 700 -p autostart-runtime \
+    && XDG_RUNTIME_DIR=$scratch/autostart-runtime XDG_CONFIG_HOME=$scratch/autostart-config \
+       XDG_DATA_HOME=$scratch/autostart-data QT_QPA_PLATFORM=offscreen \
+       "$1" --gtest_brief=1 --gtest_filter="$2")
+}
+if [ -x "$build/tests/platform_linux_tests" ] && [ -x "$build/tests/platform_tests" ]; then
+  if { in_autostart_env "$build/tests/platform_linux_tests" \
+         'AutostartEntry.TheDesktopValidatesAndLaunchesTheEntry' \
+       && in_autostart_env "$build/tests/platform_tests" 'LauncherEntry.*'; } \
+       >"$scratch/autostart.log" 2>&1 \
      && ! grep -q "SKIPPED" "$scratch/autostart.log"; then
     pass "validated and launched"
   else
     cat "$scratch/autostart.log"; fail "the autostart entry"
   fi
 else
-  fail "$build/tests/platform_tests is not built"
+  fail "$build/tests/platform_tests or platform_linux_tests is not built"
 fi
 
 # ---- AppStream ----------------------------------------------------------------------

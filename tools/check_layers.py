@@ -49,7 +49,7 @@ FIXED = {
     "kelvo_app": ("app", ["platform", "model"], "core"),
     "kelvo_ui": ("ui", ["app", "platform", "model"], "any"),
     "kelvo_companion": ("companion", ["ui", "app", "platform", "model"], "any"),
-    "kelvo_shell": ("app/shell", ["*"], "any"),
+    "kelvo_shell": ("shell", ["*"], "any"),
 }
 # A subsystem <name>: its engine kelvo_<name>_core in <name>/core/ and its views
 # kelvo_<name> in <name>/.

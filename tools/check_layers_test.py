@@ -72,8 +72,8 @@ class LayerCheckTest(unittest.TestCase):
             ("kelvo_google_core", "google/core/a.cpp", "../src/calendar/core/engine.h", False),
             ("kelvo_journal_core", "journal/core/a.cpp", "../src/calendar/core/engine.h", True),
             ("kelvo_mainwindow", "mainwindow/a.cpp", "../src/journal/editor.h", False),
-            ("kelvo_mainwindow", "mainwindow/a.cpp", "../src/app/shell/delegate.h", True),
-            ("kelvo_shell", "app/shell/a.cpp", "../src/platform/linux/x11.h", False),
+            ("kelvo_mainwindow", "mainwindow/a.cpp", "../src/shell/delegate.h", True),
+            ("kelvo_shell", "shell/a.cpp", "../src/platform/linux/x11.h", False),
             ("kelvo_ui", "ui/a.cpp", "../src/companion/view.h", True),
             # A generated header of the build folder belongs to no layer.
             ("kelvo_model", "model/a.cpp", "src/kelvo_model_autogen/moc_a.cpp", False),

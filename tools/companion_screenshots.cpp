@@ -19,7 +19,9 @@
 #include "ui/theme.h"
 #include "model/character_reaction.h"
 #include "platform/clock.h"
+#include "support/fake_clock.h"
 #include "platform/reduce_motion.h"
+#include "support/fake_reduce_motion.h"
 
 namespace
 {

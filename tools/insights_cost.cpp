@@ -22,6 +22,7 @@
 #include "ui/theme.h"
 #include "platform/clock.h"
 #include "platform/reduce_motion.h"
+#include "support/fake_reduce_motion.h"
 #include "ui/page_context.h"
 
 namespace

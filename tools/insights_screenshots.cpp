@@ -18,7 +18,9 @@
 #include "app/store_window.h"
 #include "ui/theme.h"
 #include "platform/clock.h"
+#include "support/fake_clock.h"
 #include "platform/reduce_motion.h"
+#include "support/fake_reduce_motion.h"
 #include "ui/page_context.h"
 
 namespace

@@ -11,6 +11,7 @@
 #include "app/store.h"
 #include "app/store_window.h"
 #include "platform/reduce_motion.h"
+#include "support/fake_reduce_motion.h"
 #include "ui/page_context.h"
 #include "journal/journal_date_popover.h"
 #include "journal/journal_panel.h"
@@ -22,6 +23,7 @@
 #include "ui/shape_button.h"
 #include "ui/theme.h"
 #include "platform/clock.h"
+#include "support/fake_clock.h"
 
 using namespace Qt::Literals::StringLiterals;
 

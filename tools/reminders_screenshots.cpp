@@ -17,6 +17,7 @@
 #include "app/store_window.h"
 #include "ui/theme.h"
 #include "platform/clock.h"
+#include "support/fake_clock.h"
 #include "reminders/reminder_editor.h"
 #include "reminders/reminders_dashboard.h"
 

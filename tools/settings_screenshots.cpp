@@ -23,6 +23,8 @@
 #include "platform/user_defaults.h"
 #include "app/app_updates.h"
 #include "settings/settings_page.h"
+#include "support/fake_clock.h"
+#include "support/fake_login_item.h"
 
 namespace
 {

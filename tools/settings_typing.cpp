@@ -19,7 +19,9 @@
 #include "ui/theme.h"
 #include "ui/view_state.h"
 #include "platform/clock.h"
+#include "support/fake_clock.h"
 #include "platform/login_item.h"
+#include "support/fake_login_item.h"
 #include "settings/settings_page.h"
 
 namespace

@@ -27,32 +27,3 @@ public:
     virtual void stop() = 0;
     virtual bool isPlaying() const = 0;
 };
-
-class FakeAudioPlayer final : public AudioPlayer
-{
-public:
-    void play(const SoundRequest &request) override
-    {
-        m_played.append(request);
-        m_playing = true;
-    }
-    void stop() override
-    {
-        ++m_stops;
-        m_playing = false;
-    }
-    bool isPlaying() const override { return m_playing; }
-
-    const QList<SoundRequest> &played() const { return m_played; }
-    int stops() const { return m_stops; }
-    void clear()
-    {
-        m_played.clear();
-        m_stops = 0;
-    }
-
-private:
-    QList<SoundRequest> m_played;
-    int m_stops = 0;
-    bool m_playing = false;
-};

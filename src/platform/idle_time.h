@@ -10,13 +10,3 @@ public:
     virtual ~IdleTime() = default;
     virtual double idleSeconds() = 0;
 };
-
-class FakeIdleTime final : public IdleTime
-{
-public:
-    double idleSeconds() override { return m_seconds; }
-    void set(double seconds) { m_seconds = seconds; }
-
-private:
-    double m_seconds = 0.0;
-};

@@ -15,14 +15,3 @@ signals:
     void didWake();
     void willPowerOff();
 };
-
-// For tests: emits on request.
-class FakePowerEvents : public PowerEvents
-{
-    Q_OBJECT
-public:
-    using PowerEvents::PowerEvents;
-    void sleep() { emit willSleep(); }
-    void wake() { emit didWake(); }
-    void powerOff() { emit willPowerOff(); }
-};

@@ -38,13 +38,3 @@ public:
     virtual ~PowerSource() = default;
     virtual std::optional<PowerReading> battery() = 0;
 };
-
-class FakePowerSource final : public PowerSource
-{
-public:
-    std::optional<PowerReading> battery() override { return m_reading; }
-    void set(std::optional<PowerReading> reading) { m_reading = reading; }
-
-private:
-    std::optional<PowerReading> m_reading;
-};

@@ -17,17 +17,3 @@ public:
 signals:
     void changed(bool reduceMotion);
 };
-
-// For tests and screenshots: holds whatever it is told.
-class FakeReduceMotion : public ReduceMotion
-{
-    Q_OBJECT
-
-public:
-    using ReduceMotion::ReduceMotion;
-    bool reduceMotion() const override { return m_reduce; }
-    void setReduceMotion(bool reduce);
-
-private:
-    bool m_reduce = false;
-};

@@ -8,16 +8,3 @@ public:
     virtual ~TrayHost() = default;
     virtual bool available() const = 0;
 };
-
-class FakeTrayHost : public TrayHost
-{
-public:
-    explicit FakeTrayHost(bool available)
-        : m_available(available)
-    {
-    }
-    bool available() const override { return m_available; }
-
-private:
-    bool m_available;
-};

@@ -10,6 +10,7 @@
 #include "ui/shape_button.h"
 #include "ui/theme.h"
 #include "platform/clock.h"
+#include "support/fake_clock.h"
 #include "platform/ical/vdir_event_store.h"
 #include "platform/user_defaults.h"
 #include "ui/elided_line.h"

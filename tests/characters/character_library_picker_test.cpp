@@ -2,7 +2,7 @@
 #include "characters/character_library_picker.h"
 #include "characters/core/character_library.h"
 #include "ui/elided_line.h"
-#include "characters_core/character_service_fixture.h"
+#include "characters/core/character_service_fixture.h"
 #include "support/fake_window_store.h"
 #include "support/test_page_services.h"
 

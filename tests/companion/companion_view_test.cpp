@@ -11,7 +11,9 @@
 #include "companion/notch_layout.h"
 #include "companion/soft_reminder_bubble.h"
 #include "platform/clock.h"
+#include "support/fake_clock.h"
 #include "platform/reduce_motion.h"
+#include "support/fake_reduce_motion.h"
 
 namespace
 {

@@ -1,7 +1,9 @@
 #include "companion/mid_body_companion.h"
 #include "platform/bundle.h"
 #include "platform/clock.h"
+#include "support/fake_clock.h"
 #include "platform/reduce_motion.h"
+#include "support/fake_reduce_motion.h"
 
 #include <QPainter>
 #include <QFile>

@@ -2,7 +2,9 @@
 #include "companion/raster_portraits.h"
 #include "companion/scene_drawing.h"
 #include "platform/clock.h"
+#include "support/fake_clock.h"
 #include "platform/reduce_motion.h"
+#include "support/fake_reduce_motion.h"
 
 #include <QPainter>
 

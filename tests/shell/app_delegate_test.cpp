@@ -1,4 +1,4 @@
-#include "app/shell/app_delegate.h"
+#include "shell/app_delegate.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -22,10 +22,10 @@
 #include <cmath>
 
 #include "app/focus_bridge.h"
-#include "app/shell/calendar_services.h"
-#include "app/shell/dashboard_window.h"
-#include "app/shell/companion_panel.h"
-#include "app/shell/shell_dialogs.h"
+#include "shell/calendar_services.h"
+#include "shell/dashboard_window.h"
+#include "shell/companion_panel.h"
+#include "shell/shell_dialogs.h"
 #include "app/store_window.h"
 #include "journal/journal_panel.h"
 #include "mainwindow/main_view.h"
@@ -33,8 +33,14 @@
 #include "mainwindow/sidebar.h"
 #include "companion/notch_layout.h"
 #include "platform/clock.h"
-#include "platform/fake_event_store.h"
 #include "platform/user_defaults.h"
+#include "support/fake_clock.h"
+#include "support/fake_event_store.h"
+#include "support/fake_power_events.h"
+#include "support/fake_compositing.h"
+#include "support/fake_reduce_motion.h"
+#include "support/fake_tray_host.h"
+#include "support/fake_screen_source.h"
 
 namespace
 {

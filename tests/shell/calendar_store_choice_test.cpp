@@ -1,4 +1,4 @@
-#include "app/shell/calendar_services.h"
+#include "shell/calendar_services.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/shell/companion_panel.h"
+#include "shell/companion_panel.h"
 
 #include <QLabel>
 #include <QTest>

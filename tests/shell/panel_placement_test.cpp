@@ -1,4 +1,4 @@
-#include "app/shell/panel_placement.h"
+#include "shell/panel_placement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/shell/panel_reveal.h"
+#include "shell/panel_reveal.h"
 
 #include <QEventLoop>
 #include <QTest>

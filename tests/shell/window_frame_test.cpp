@@ -1,4 +1,4 @@
-#include "app/shell/window_frame.h"
+#include "shell/window_frame.h"
 
 #include <gtest/gtest.h>
 

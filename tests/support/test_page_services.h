@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "support/fake_clock.h"
 #include "platform/reduce_motion.h"
+#include "support/fake_reduce_motion.h"
 #include "ui/page_context.h"
 
 // The services a view test's pages get: a clock standing still, motion allowed, no Do

@@ -1,9 +1,0 @@
-#include "platform/reduce_motion.h"
-
-void FakeReduceMotion::setReduceMotion(bool reduce)
-{
-    if (reduce == m_reduce)
-        return;
-    m_reduce = reduce;
-    emit changed(reduce);
-}

@@ -1,0 +1,417 @@
+#include "shell/app_delegate.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QIcon>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <cmath>
+
+#include "app/app_updates.h"
+#include "app/focus_bridge.h"
+#include "shell/calendar_services.h"
+#include "shell/dashboard_window.h"
+#include "shell/panel_reveal.h"
+#include "shell/shell_dialogs.h"
+#include "shell/placeholder_root_view.h"
+#include "shell/companion_panel.h"
+#include "companion/companion_view.h"
+#include "companion/notch_layout.h"
+#include "mainwindow/root_view.h"
+#include "ui/page_context.h"
+#include "model/character_reaction.h"
+#include "model/schedule.h"
+#include "platform/bundle.h"
+#include "platform/clock.h"
+#include "platform/power_events.h"
+#include "platform/reduce_motion.h"
+#include "platform/screen_info.h"
+#include "platform/tray_host.h"
+
+AppDelegate::AppDelegate(Environment environment, QObject *parent)
+    : QObject(parent)
+    , m_env(std::move(environment))
+{
+    m_store = std::make_unique<Store>(m_env.store, m_env.documentPath);
+    m_notchLayout = std::make_unique<NotchLayout>();
+}
+
+AppDelegate::~AppDelegate()
+{
+    // Callbacks hold the delegate; a store outliving it must not call back.
+    m_store->onDelivery = nullptr;
+    m_store->onDismiss = nullptr;
+    m_store->onFocusChanged = nullptr;
+    delete m_panel;
+    delete m_window;
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    // 2. A Do Not Disturb left on by an earlier run that quit mid-session goes off.
+    if (!m_store->data().focusEnd && m_env.focus)
+        m_env.focus->stop();
+    // 5. Main window.
+    m_window = new DashboardWindow(*m_env.defaults);
+    QWidget *content = nullptr;
+    if (m_env.rootView) {
+        m_pageServices = std::make_unique<PageServices>(PageServices { *m_env.store.clock,
+            *m_env.reduceMotion, m_env.systemFocus.get(), m_env.updates,
+            m_env.calendar ? &m_env.calendar->engine() : nullptr, m_env.login.get(),
+            m_env.downloads ? &*m_env.downloads : nullptr, m_env.characters.get() });
+        content = m_env.rootView(*m_store, *m_pageServices);
+    } else {
+        content = new PlaceholderRootView(*m_store);
+    }
+    m_window->setContent(content);
+    m_window->placeInitially();
+    // The pages follow the store once a second; while the window is hidden nobody sees
+    // them, so they are told and wait until it is shown again.
+    if (auto *root = qobject_cast<RootView *>(content)) {
+        root->setOnScreen(false);
+        connect(m_window, &DashboardWindow::shownChanged, root, &RootView::setOnScreen);
+    }
+    // 6. Companion panel, hidden until a visit or a focus session.
+    m_panel = new CompanionPanel(m_env.pinToAllWorkspaces);
+    m_panel->setWindowTitle(QStringLiteral("Kelvo notch companion"));
+    m_panel->resize(500, 185);
+    auto *companion
+        = new CompanionView(*m_store, *m_notchLayout, *m_env.reduceMotion, *m_env.store.clock);
+    m_panel->setContent(companion);
+    m_panel->setCompositing(m_env.compositing.get());
+    if (const Compositing *compositing = m_env.compositing.get()) {
+        companion->setTranslucent(compositing->active());
+        connect(compositing, &Compositing::changed, companion, &CompanionView::setTranslucent);
+    }
+    m_panel->setShape(companion->drawnShape());
+    connect(companion, &CompanionView::shapeChanged, m_panel, &CompanionPanel::setShape);
+    m_reveal = new PanelReveal(*m_notchLayout,
+        { [this]() -> std::optional<QUuid> {
+             if (const auto &active = m_store->active())
+                 return active->id;
+             return std::nullopt;
+         },
+            [this] { return m_panel->isVisible(); },
+            [this] { return !m_env.compositing || m_env.compositing->active(); },
+            [this](double progress) {
+                const QRect rest = m_panelFrame;
+                m_panel->move(
+                    rest.x(), rest.y() - int(std::lround(rest.height() * (1 - progress))));
+            } },
+        this);
+    // 7. Store callbacks.
+    QPointer<AppDelegate> self(this);
+    m_store->onDelivery = [self](const Moment &) {
+        if (self)
+            self->showCompanion();
+    };
+    m_store->onDismiss = [self] {
+        if (self)
+            self->syncFocusPanel();
+    };
+    m_store->onFocusChanged = [self] {
+        if (self)
+            self->syncFocusPanel();
+    };
+    // 8, 9. Tray menu and main menu; the tray icon itself appears from finishLaunching.
+    buildVisitActions();
+    buildStatusItem();
+    buildMainMenu();
+    // 10. Screens, sleep, power-off and wake.
+    connect(m_env.screens.get(), &ScreenSource::changed, this, &AppDelegate::screenChanged);
+    connect(m_env.power.get(), &PowerEvents::willSleep, this, &AppDelegate::suspendActivity);
+    connect(m_env.power.get(), &PowerEvents::willPowerOff, this, &AppDelegate::suspendActivity);
+    connect(m_env.power.get(), &PowerEvents::didWake, this, &AppDelegate::resumeActivity);
+    // After the browser had the focus for a Google sign-in, the window comes back.
+    if (m_env.calendar) {
+        m_env.calendar->setActivation([self] {
+            if (self)
+                self->openWindow();
+        });
+    }
+    // 12. The window in front.
+    openWindow();
+    // 13. A session recorded by an earlier run shows its timer at once.
+    syncFocusPanel();
+    // What the first frame does not need (decoding the large icon, rendering the tray
+    // symbol, asking the desktop for a tray, writing the launcher entry, the update
+    // check) runs from the event loop once the window is on its way, so it appears sooner.
+    QTimer::singleShot(0, this, &AppDelegate::finishLaunching);
+}
+
+void AppDelegate::finishLaunching()
+{
+    if (m_finishedLaunching)
+        return;
+    m_finishedLaunching = true;
+    // 1. Known to the desktop's launcher.
+    if (m_env.registerWithLauncher)
+        m_env.registerWithLauncher();
+    // 4. Icon; a missing or unreadable one is skipped.
+    const QString iconPath = Bundle::path(QStringLiteral("KelvoIcon"), QStringLiteral("png"));
+    if (!iconPath.isEmpty()) {
+        const QIcon icon(iconPath);
+        if (!icon.isNull())
+            QApplication::setWindowIcon(icon);
+    }
+    // 8. Tray icon; without a tray host Kelvo stays reachable by launching it again.
+    m_status->setIcon(trayIcon());
+    if (m_env.tray && m_env.tray->available())
+        m_status->show();
+    // 11. Updates.
+    if (m_env.updates)
+        m_env.updates->start();
+}
+
+QIcon AppDelegate::trayIcon()
+{
+    // A dark face in a white halo: panels may be light or dark, and a tray does not say
+    // which. Each size is drawn for its pixels rather than scaled.
+    QIcon icon;
+    for (const int size : { 16, 22, 24, 32, 44, 48 }) {
+        const QString path
+            = Bundle::path(QStringLiteral("KelvoTray%1").arg(size), QStringLiteral("png"));
+        if (!path.isEmpty())
+            icon.addFile(path, QSize(size, size));
+    }
+    return icon;
+}
+
+void AppDelegate::buildStatusItem()
+{
+    m_statusMenu = new QMenu;
+    connect(m_statusMenu->addAction(QStringLiteral("Open Kelvo")), &QAction::triggered, this,
+        &AppDelegate::openWindow);
+    m_statusMenu->addActions(m_trayVisitActions);
+    m_statusMenu->addSeparator();
+    connect(m_statusMenu->addAction(QStringLiteral("Preview companion")), &QAction::triggered, this,
+        &AppDelegate::preview);
+    connect(m_statusMenu->addAction(QStringLiteral("Pause / resume reminders")),
+        &QAction::triggered, this, &AppDelegate::pause);
+    m_statusMenu->addSeparator();
+    QAction *quitAction = m_statusMenu->addAction(QStringLiteral("Quit Kelvo"));
+    quitAction->setShortcut(QKeySequence::Quit);
+    connect(quitAction, &QAction::triggered, this, &AppDelegate::quit);
+
+    m_status = new QSystemTrayIcon(this);
+    m_status->setToolTip(QStringLiteral("Kelvo"));
+    m_status->setContextMenu(m_statusMenu);
+    connect(m_status, &QSystemTrayIcon::activated, this,
+        [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger)
+                m_statusMenu->popup(QCursor::pos());
+        });
+}
+
+void AppDelegate::buildMainMenu()
+{
+    QMenuBar *bar = m_window->menuBar();
+    QMenu *app = bar->addMenu(QStringLiteral("Kelvo"));
+    connect(app->addAction(QStringLiteral("About Kelvo")), &QAction::triggered, this,
+        &AppDelegate::about);
+    app->addSeparator();
+    QAction *quitAction = app->addAction(QStringLiteral("Quit Kelvo"));
+    quitAction->setShortcut(QKeySequence::Quit);
+    connect(quitAction, &QAction::triggered, this, &AppDelegate::quit);
+
+    QMenu *visit = bar->addMenu(QStringLiteral("Visit"));
+    visit->addActions(m_visitActions);
+
+    // Standard editing commands go to whichever widget has the focus.
+    QMenu *edit = bar->addMenu(QStringLiteral("Edit"));
+    const struct {
+        const char *title;
+        const char *slot;
+        QKeySequence::StandardKey key;
+    } commands[] = {
+        { "Undo", "undo", QKeySequence::Undo },
+        { "Cut", "cut", QKeySequence::Cut },
+        { "Copy", "copy", QKeySequence::Copy },
+        { "Paste", "paste", QKeySequence::Paste },
+        { "Select All", "selectAll", QKeySequence::SelectAll },
+    };
+    for (const auto &command : commands) {
+        QAction *action = edit->addAction(QString::fromLatin1(command.title));
+        action->setShortcut(command.key);
+        const QByteArray slot = command.slot;
+        connect(action, &QAction::triggered, this, [slot] {
+            if (QWidget *target = QApplication::focusWidget())
+                QMetaObject::invokeMethod(target, slot.constData());
+        });
+    }
+}
+
+void AppDelegate::buildVisitActions()
+{
+    // Queued: the store hides the panel as it dismisses, which must not happen inside
+    // the menu's own event handling.
+    const std::function<void()> answers[] = {
+        [this] { m_store->dismiss(Outcome::acknowledged()); },
+        [this] { m_store->snooze(); },
+        [this] { m_store->dismiss(Outcome::dismissed()); },
+    };
+    const QKeySequence keys[] = { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D) };
+    for (int i = 0; i < 3; ++i) {
+        auto *action = new QAction(this);
+        action->setShortcut(keys[i]);
+        auto *tray = new QAction(this);
+        for (QAction *each : { action, tray })
+            connect(each, &QAction::triggered, this, answers[i], Qt::QueuedConnection);
+        m_visitActions.append(action);
+        m_trayVisitActions.append(tray);
+    }
+    connect(m_store.get(), &Store::activeChanged, this, &AppDelegate::updateVisitActions);
+    connect(m_store.get(), &Store::previewingChanged, this, &AppDelegate::updateVisitActions);
+    updateVisitActions();
+}
+
+void AppDelegate::updateVisitActions()
+{
+    const std::optional<Moment> &visit = m_store->active();
+    const bool showsLater = visit
+        && CompanionViewRules::showsLater(m_store->previewing(), CompanionViewRules::kind(*visit));
+    // The bubble's own words, so the menus read like the buttons they stand for.
+    const QString titles[] = { QStringLiteral("Okay, Kelvo"),
+        CompanionViewRules::laterTitle(m_store->language()), QStringLiteral("Dismiss reminder") };
+    const bool offered[] = { visit.has_value(), showsLater, visit.has_value() };
+    for (int i = 0; i < 3; ++i) {
+        m_visitActions[i]->setText(titles[i]);
+        m_visitActions[i]->setEnabled(offered[i]);
+        m_trayVisitActions[i]->setText(titles[i]);
+        m_trayVisitActions[i]->setVisible(offered[i]);
+    }
+}
+
+void AppDelegate::openWindow()
+{
+    m_window->show();
+    m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void AppDelegate::preview()
+{
+    Moment visit;
+    visit.title = QStringLiteral("A moment for yourself");
+    visit.message = QStringLiteral("Drop your shoulders. Take one slow breath. There’s no rush.");
+    visit.date = m_store->now();
+    visit.emotion = m_store->data().preferences.emotion;
+    m_store->deliver(visit, true, false);
+}
+
+void AppDelegate::pause()
+{
+    m_store->togglePause();
+}
+
+bool AppDelegate::quit()
+{
+    // A save failure must not lose changes silently: the store's error tells whether
+    // this save failed, so clear it first and put it back when the save went through.
+    const std::optional<QString> earlier = m_store->error();
+    m_store->setError(std::nullopt);
+    m_store->save();
+    const std::optional<QString> failure = m_store->error();
+    if (failure) {
+        if (!m_env.confirmQuitUnsaved || !m_env.confirmQuitUnsaved(*failure))
+            return false;
+    } else {
+        m_store->setError(earlier);
+    }
+    if (m_window)
+        m_window->saveFrame();
+    if (m_env.terminate)
+        m_env.terminate();
+    return true;
+}
+
+void AppDelegate::about()
+{
+    ShellDialogs::openAbout(m_window, QCoreApplication::applicationVersion());
+}
+
+void AppDelegate::screenChanged()
+{
+    if (m_panel && m_panel->isVisible())
+        positionPanel();
+}
+
+void AppDelegate::suspendActivity()
+{
+    // Saved before this returns: the sleep inhibitor is released only afterwards.
+    m_store->suspendActivity();
+}
+
+void AppDelegate::resumeActivity()
+{
+    m_store->resumeActivity();
+}
+
+PanelContent AppDelegate::panelContent() const
+{
+    PanelContent content;
+    const SavedState &data = m_store->data();
+    content.focusSession = data.focusEnd.has_value();
+    if (const CharacterReaction *focus = CharacterReaction::find(QStringLiteral("focus")))
+        content.focusWidth = focus->notchWidth();
+    if (const auto &visit = m_store->active()) {
+        const std::optional<KelvoMessage> kind
+            = visit->reminderKind ? visit->reminderKind : visit->messageKey;
+        content.hasVisit = true;
+        content.focusKind = kind == KelvoMessage::focus;
+        content.reactionWidth
+            = CharacterReaction::resolve(kind, visit->emotion, visit->reactionID).notchWidth();
+        content.text = visit->message;
+    }
+    return content;
+}
+
+void AppDelegate::positionPanel()
+{
+    const auto placement = PanelGeometry::place(
+        m_env.screens->screens(), panelContent(), PanelGeometry::measureBubbleText);
+    if (!placement)
+        return;
+    m_notchLayout->setWidth(placement->width);
+    m_notchLayout->setSafeTop(placement->safeTop);
+    m_notchLayout->setStageHeight(placement->stageHeight);
+    m_notchLayout->setBubbleWidth(placement->bubbleWidth);
+    m_panelFrame = placement->frame.toAlignedRect();
+    m_panel->setGeometry(m_panelFrame);
+}
+
+void AppDelegate::showCompanion()
+{
+    positionPanel();
+    const bool reduce = m_env.reduceMotion && m_env.reduceMotion->reduceMotion();
+    m_panel->setWindowOpacity(1.0);
+    // Before showing: a panel that slides in as a whole is first mapped out of sight.
+    m_reveal->begin(reduce);
+    if (!m_panel->isVisible())
+        m_panel->show();
+    m_panel->raise();
+}
+
+void AppDelegate::syncFocusPanel()
+{
+    if (m_store->active())
+        return;
+    if (!m_store->data().focusEnd || Schedule::paused(m_store->data(), m_store->now())) {
+        if (m_panel->isVisible())
+            m_panel->hide();
+        return;
+    }
+    if (m_panel->isVisible())
+        positionPanel();
+    else
+        showCompanion();
+}

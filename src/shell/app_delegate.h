@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "shell/panel_placement.h"
+#include "app/store.h"
+#include "platform/compositing.h"
+#include "platform/image_decoder.h"
+#include "platform/power_events.h"
+#include "platform/reduce_motion.h"
+#include "platform/screen_info.h"
+#include "platform/tray_host.h"
+#include "settings/core/download_page.h"
+
+class AppUpdates;
+class CalendarServices;
+class CharacterLibrary;
+class Clock;
+class CompanionPanel;
+class LoginItem;
+class DashboardWindow;
+class FocusBridge;
+class MacFocus;
+struct PageServices;
+class NotchLayout;
+class PanelReveal;
+class QAction;
+class QMenu;
+class QIcon;
+class QSystemTrayIcon;
+class QWidget;
+class UserDefaults;
+
+// The application shell: owns the one Store, the main window, the companion panel with
+// its layout and the tray icon for the whole run; builds the menus, connects the
+// store's callbacks to the panel, follows screen changes, sleep and wake, and carries
+// out the menu commands.
+class AppDelegate : public QObject
+{
+    Q_OBJECT
+public:
+    // What the shell runs on; `system()` gives the running desktop's, tests pass fakes.
+    // The clock and the user defaults are the run's one instance of each.
+    struct Environment {
+        Environment(std::shared_ptr<Clock> clock, std::shared_ptr<UserDefaults> defaults)
+            : defaults(std::move(defaults))
+            , store(std::move(clock))
+        {
+        }
+        // First, so everything below that keeps a setting goes before it.
+        std::shared_ptr<UserDefaults> defaults;
+        Store::Services store;
+        QString documentPath; // empty: the default document
+        std::unique_ptr<ScreenSource> screens;
+        std::unique_ptr<PowerEvents> power;
+        std::unique_ptr<ReduceMotion> reduceMotion;
+        std::unique_ptr<TrayHost> tray;
+        // Whether a compositor runs; none: the panel stays translucent.
+        std::unique_ptr<Compositing> compositing;
+        FocusBridge *focus = nullptr; // not owned; lives for the run
+        AppUpdates *updates = nullptr; // not owned
+        // The run's one Do Not Disturb bridge and update component, when `system()` made
+        // them; `focus`, `store.focus` and `updates` point at these.
+        std::shared_ptr<MacFocus> systemFocus;
+        std::shared_ptr<AppUpdates> systemUpdates;
+        std::shared_ptr<LoginItem> login; // opening at login; none: the switch stays off
+        std::optional<DownloadPage> downloads; // the deployment's, if it names one
+        // Keeps the panel on every workspace, called as it is shown; nothing when empty.
+        std::function<void(QWidget *)> pinToAllWorkspaces;
+        std::function<bool()> registerWithLauncher; // nothing when empty
+        // The main window's whole content over the store and the services pages use; a
+        // placeholder when empty.
+        std::function<QWidget *(Store &, const PageServices &)> rootView;
+        // Asked before quitting without a saved document; true quits anyway.
+        std::function<bool(const QString &sentence)> confirmQuitUnsaved;
+        std::function<void()> terminate; // ends the event loop
+        // The calendar folder, its engine and the store's heads-up hook.
+        std::shared_ptr<CalendarServices> calendar;
+        // Checks the character library's frames; before it, so it goes after it.
+        std::unique_ptr<ImageDecoder> imageDecoder;
+        // The character service's client; off (no service) when none is deployed.
+        std::shared_ptr<CharacterLibrary> characters;
+
+        // The composition root: the one place that builds the Linux implementations.
+        static Environment system();
+    };
+
+    explicit AppDelegate(Environment environment, QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    void applicationDidFinishLaunching();
+    // The launch steps the first frame does not need; queued by the one above, runs once.
+    void finishLaunching();
+
+    // Menu commands and platform notifications.
+    void openWindow();
+    void preview();
+    void pause();
+    bool quit(); // false when the user kept Kelvo running after a failed save
+    void about();
+    void screenChanged();
+    void suspendActivity();
+    void resumeActivity();
+
+    // Panel placement and reveal.
+    void showCompanion();
+    void positionPanel();
+    void syncFocusPanel();
+    PanelContent panelContent() const;
+
+    Store &store() { return *m_store; }
+    DashboardWindow *window() const { return m_window; }
+    CompanionPanel *panel() const { return m_panel; }
+    NotchLayout &notchLayout() { return *m_notchLayout; }
+    QSystemTrayIcon *status() const { return m_status; }
+    QMenu *statusMenu() const { return m_statusMenu; }
+    // The visit's answers (okay, later, dismiss): the keyboard's and the screen reader's
+    // way to the bubble's buttons without the panel taking the focus. The main window's
+    // "Visit" menu holds them with their shortcuts, enabled while a visit shows; the tray
+    // menu shows them only then.
+    const QList<QAction *> &visitActions() const { return m_visitActions; }
+    const QList<QAction *> &trayVisitActions() const { return m_trayVisitActions; }
+
+private:
+    static QIcon trayIcon();
+    void buildStatusItem();
+    void buildMainMenu();
+    void buildVisitActions();
+    void updateVisitActions();
+
+    Environment m_env;
+    std::unique_ptr<Store> m_store;
+    std::unique_ptr<PageServices> m_pageServices;
+    std::unique_ptr<NotchLayout> m_notchLayout;
+    DashboardWindow *m_window = nullptr;
+    CompanionPanel *m_panel = nullptr;
+    QSystemTrayIcon *m_status = nullptr;
+    QMenu *m_statusMenu = nullptr;
+    PanelReveal *m_reveal = nullptr;
+    QRect m_panelFrame; // where the panel rests once revealed
+    QList<QAction *> m_visitActions;
+    QList<QAction *> m_trayVisitActions;
+    bool m_finishedLaunching = false;
+};

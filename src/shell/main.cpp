@@ -1,0 +1,141 @@
+#include <QApplication>
+#include <QCommandLineParser>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "shell/app_delegate.h"
+#include "shell/composition_root.h"
+#include "app/state_file.h"
+#include "app/state_preload.h"
+#include "app/store.h"
+#include "ui/theme.h"
+#include "platform/installation.h"
+#include "platform/linux/quit_signals.h"
+#include "platform/linux/single_instance.h"
+#include "platform/session_bus.h"
+
+namespace
+{
+
+// Kelvo takes no arguments of its own beyond these; Qt's own (-platform, -display, ...)
+// are taken out by QApplication before the final check.
+void describeOptions(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(
+        QStringLiteral("Kelvo, a reminder companion that lives in the tray.\n"
+                       "Launching it again while it runs opens its window."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    // Qt's options are single-dash words ("-platform xcb").
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+}
+
+// The options QApplication takes for itself, which it removes before the final check.
+bool isQtOption(const QString &name)
+{
+    static const QStringList names { "platform", "platformpluginpath", "platformtheme", "plugin",
+        "qwindowgeometry", "qwindowicon", "qwindowtitle", "reverse", "session", "display",
+        "geometry", "name", "title", "visual", "ncols", "cmap", "nograb", "dograb", "style",
+        "stylesheet", "widgetcount", "qmljsdebugger", "dialogs" };
+    return names.contains(name.section(QLatin1Char('='), 0, 0));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Kelvo"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Quorvel"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KELVO_VERSION));
+    const bool withArguments = argc > 1;
+    if (withArguments) {
+        // "--help", "--version" and a mistyped option answer without a display, a lock or
+        // the document.
+        QCoreApplication probe(argc, argv);
+        QCommandLineParser parser;
+        describeOptions(parser);
+        parser.parse(QCoreApplication::arguments());
+        if (parser.isSet(QStringLiteral("help")))
+            parser.showHelp();
+        if (parser.isSet(QStringLiteral("version")))
+            parser.showVersion();
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!std::all_of(unknown.begin(), unknown.end(), isQtOption)) {
+            std::fprintf(
+                stderr, "%s\n%s", qPrintable(parser.errorText()), qPrintable(parser.helpText()));
+            return 1;
+        }
+    }
+
+    // Before anything touches D-Bus: with no session bus, the features on it stay off
+    // rather than start a bus that outlives Kelvo.
+    if (!SessionBus::preventAutolaunch())
+        std::fprintf(stderr,
+            "Kelvo: no session bus; the desktop calendar service and the keyring are off.\n");
+
+    // Wayland does not let a client place its windows; the panel needs XWayland.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
+        && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+
+    // One Kelvo per user. The lock comes first: the document is read only once it is
+    // held, so a previous run still saving on its way out is never read half-way. The
+    // read then runs beside Qt's own start-up instead of after it; with arguments, once
+    // they are found good, so a mistyped option neither locks nor reads anything.
+    std::unique_ptr<SingleInstance> instance = CompositionRoot::singleInstance();
+    std::shared_ptr<StatePreload> preload;
+    const auto lockAndPreload = [&] {
+        if (instance->takeLock())
+            preload = std::make_shared<StatePreload>(StateFile::defaultLocation());
+    };
+    if (!withArguments)
+        lockAndPreload();
+
+    QApplication app(argc, argv);
+    // Names the window after the menu entry, so the desktop matches the two.
+    QApplication::setDesktopFileName(Installation::appId());
+
+    // Anything left that is not an option of Kelvo's is refused with the usage.
+    QCommandLineParser parser;
+    describeOptions(parser);
+    parser.process(app);
+    if (withArguments)
+        lockAndPreload();
+    // Closing the window keeps Kelvo running in the tray.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // A second launch brings the first one's window back and exits.
+    const SingleInstance::Role role = instance->claim();
+    if (role == SingleInstance::Role::Secondary) {
+        std::fprintf(stderr, "Kelvo is already running: its window was asked to open.\n");
+        return 0;
+    }
+    if (role == SingleInstance::Role::Unlocked)
+        std::fprintf(stderr, "Kelvo: %s Starting anyway.\n", qPrintable(instance->lockFailure()));
+
+    Theme::install(app);
+    AppDelegate::Environment environment = AppDelegate::Environment::system();
+    environment.store.preload = std::move(preload);
+    auto delegate = std::make_unique<AppDelegate>(std::move(environment));
+    QObject::connect(instance.get(), &SingleInstance::activationRequested, delegate.get(),
+        &AppDelegate::openWindow);
+    // SIGTERM and SIGINT (a logout, Ctrl+C) quit as the tray's "Quit Kelvo" does.
+    const std::unique_ptr<QuitSignals> quitSignals = CompositionRoot::quitSignals();
+    QObject::connect(quitSignals.get(), &QuitSignals::quitRequested, delegate.get(), [&] {
+        if (!delegate->quit())
+            quitSignals->quitDeclined();
+    });
+    delegate->applicationDidFinishLaunching();
+    // A folder that cannot hold the lock cannot hold the document either: say so now,
+    // as a failed save would, rather than when the first change is lost.
+    if (role == SingleInstance::Role::Unlocked)
+        delegate->store().setError(Store::saveFailureText(instance->lockFailure()));
+    const int status = QApplication::exec();
+    delegate.reset();
+    // Its socket goes while the application object still exists.
+    instance.reset();
+    return status;
+}

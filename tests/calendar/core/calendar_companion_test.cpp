@@ -1,0 +1,229 @@
+#include "calendar/core/calendar_alert_rule.h"
+#include "engine_fixture.h"
+
+#include "support/fake_event_store.h"
+
+#include <QSet>
+
+using namespace Qt::Literals::StringLiterals;
+
+class CalendarEngine : public EngineTest
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(Stores, CalendarEngine,
+    testing::Values(StoreKind::fake, StoreKind::vdir, StoreKind::desktop), storeKindName);
+
+TEST_P(CalendarEngine, FirstGrantSelectsEveryCalendarAndAnEmptyChoiceSurvivesARestart)
+{
+    const QString work = fixture().addCalendar(u"work"_s, u"Work"_s);
+    const QString home = fixture().addCalendar(u"home"_s, u"Home"_s);
+    fixture().addEvent(work, meeting(u"w1"_s, local(2026, 3, 10, 14, 0)));
+    fixture().addEvent(home, meeting(u"h1"_s, local(2026, 3, 11, 14, 0)));
+
+    // A refresh while not connected does not use up the first selection.
+    CalendarCompanion &before = makeEngine();
+    EXPECT_FALSE(before.connected());
+    EXPECT_TRUE(before.events().isEmpty());
+    EXPECT_FALSE(stored(u"calendar.selected"_s).isValid());
+
+    CalendarCompanion &engine = connectedEngine();
+    EXPECT_TRUE(engine.connected());
+    EXPECT_TRUE(engine.authorized());
+    EXPECT_EQ(engine.selected(), (QSet<QString> { work, home }));
+    EXPECT_EQ(engine.events().size(), 2);
+    EXPECT_EQ(stored(u"calendar.connected"_s).toString(), u"true"_s);
+
+    engine.toggleCalendar(work, false);
+    EXPECT_EQ(titles(engine.events()), QStringList { u"Standup"_s });
+    engine.toggleCalendar(home, false);
+    EXPECT_TRUE(engine.events().isEmpty());
+    EXPECT_TRUE(engine.refreshed().has_value());
+
+    CalendarCompanion &restarted = makeEngine();
+    EXPECT_TRUE(restarted.connected());
+    EXPECT_TRUE(restarted.selected().isEmpty());
+    EXPECT_TRUE(restarted.events().isEmpty());
+    restarted.toggleCalendar(home, true);
+    CalendarCompanion &again = makeEngine();
+    EXPECT_EQ(again.selected(), QSet<QString> { home });
+}
+
+TEST_P(CalendarEngine, ListsEachOccurrenceOnceAndDropsCancelledAndDeclined)
+{
+    const QString cal = fixture().addCalendar(u"cal"_s, u"Cal"_s);
+    const Instant soon = local(2026, 3, 11, 10, 0); // in the month grid and the next 7 days
+    fixture().addEvent(cal, meeting(u"both"_s, soon));
+    EventSpec cancelled = meeting(u"cancelled"_s, soon + 3600);
+    cancelled.cancelled = true;
+    fixture().addEvent(cal, cancelled);
+    EventSpec declined = meeting(u"declined"_s, soon + 7200, 30, u"Declined"_s);
+    declined.attendees = { { u"ME@example.org"_s, u"DECLINED"_s } };
+    fixture().addEvent(cal, declined);
+    EventSpec otherDeclined = meeting(u"other"_s, soon + 7200, 30, u"Someone else declined"_s);
+    otherDeclined.attendees
+        = { { u"me@example.org"_s, u"ACCEPTED"_s }, { u"bob@example.org"_s, u"DECLINED"_s } };
+    fixture().addEvent(cal, otherDeclined);
+    EventSpec unanswered = meeting(u"open"_s, soon + 9000, 30, u"Unanswered"_s);
+    unanswered.attendees = { { u"me@example.org"_s, u"NEEDS-ACTION"_s } };
+    fixture().addEvent(cal, unanswered);
+    EventSpec untitled = meeting(u"untitled"_s, soon + 10800, 30, std::nullopt);
+    fixture().addEvent(cal, untitled);
+
+    CalendarCompanion &engine = connectedEngine();
+    EXPECT_EQ(titles(engine.events()),
+        (QStringList { u"Standup"_s, u"Someone else declined"_s, u"Unanswered"_s, u"Meeting"_s }));
+    const CalendarMeeting &first = engine.events().first();
+    EXPECT_EQ(first.id, CalendarAlertRule::occurrenceId(cal, u"both"_s, soon));
+    EXPECT_EQ(first.location, QString());
+    EXPECT_EQ(first.calendarName, u"Cal"_s);
+    EXPECT_EQ(first.color, fixture().colourWhenNoneGiven()); // green unless the store has one
+}
+
+TEST_P(CalendarEngine, CalendarsSortByTitleAndEqualTitlesKeepTheStoreOrder)
+{
+    fixture().addCalendar(u"a"_s, u"work"_s);
+    fixture().addCalendar(u"b"_s, u"beta"_s);
+    fixture().addCalendar(u"c"_s, u"Work"_s);
+    fixture().addCalendar(u"d"_s, u"Alpha"_s);
+    CalendarCompanion &engine = connectedEngine();
+    QStringList order;
+    for (const StoreCalendar &c : engine.calendars())
+        order.append(c.id);
+    EXPECT_EQ(order, (QStringList { u"d"_s, u"b"_s, u"a"_s, u"c"_s }));
+}
+
+TEST_P(CalendarEngine, AnotherMonthKeepsTheNextSevenDays)
+{
+    const QString cal = fixture().addCalendar(u"cal"_s, u"Cal"_s);
+    fixture().addEvent(cal, meeting(u"soon"_s, local(2026, 3, 12, 10, 0)));
+    fixture().addEvent(cal, meeting(u"june"_s, local(2026, 6, 15, 10, 0), 30, u"June"_s));
+    fixture().addEvent(cal, meeting(u"april"_s, local(2026, 4, 20, 10, 0), 30, u"April"_s));
+    CalendarCompanion &engine = connectedEngine();
+    EXPECT_EQ(titles(engine.events()), QStringList { u"Standup"_s });
+    engine.showMonth(local(2026, 6, 20, 15, 0));
+    EXPECT_EQ(engine.displayedMonth(), local(2026, 6, 1));
+    EXPECT_EQ(titles(engine.events()), (QStringList { u"Standup"_s, u"June"_s }));
+}
+
+TEST_P(CalendarEngine, RecurrencesWithExceptionsGiveDistinctIdentifiers)
+{
+    if (!fixture().supportsRecurrence())
+        GTEST_SKIP() << "this store takes occurrences as given";
+    const QString cal = fixture().addCalendar(u"cal"_s, u"Cal"_s);
+    EventSpec daily = meeting(u"daily"_s, local(2026, 3, 9, 10, 0));
+    daily.rrule = u"FREQ=DAILY;COUNT=6"_s; // 9th ... 14th
+    daily.exdates = { local(2026, 3, 11, 10, 0) };
+    daily.overrides = {
+        { local(2026, 3, 12, 10, 0), local(2026, 3, 12, 15, 0), local(2026, 3, 12, 15, 30),
+            u"Moved"_s, false },
+        { local(2026, 3, 13, 10, 0), local(2026, 3, 13, 10, 0), local(2026, 3, 13, 10, 30),
+            std::nullopt, true },
+    };
+    fixture().addEvent(cal, daily);
+    CalendarCompanion &engine = connectedEngine();
+    QStringList ids;
+    QList<Instant> starts;
+    for (const CalendarMeeting &m : engine.events()) {
+        ids.append(m.id);
+        starts.append(m.start);
+    }
+    EXPECT_EQ(starts,
+        (QList<Instant> { local(2026, 3, 9, 10, 0), local(2026, 3, 10, 10, 0),
+            local(2026, 3, 12, 15, 0), local(2026, 3, 14, 10, 0) }));
+    EXPECT_EQ(titles(engine.events()),
+        (QStringList { u"Standup"_s, u"Standup"_s, u"Moved"_s, u"Standup"_s }));
+    EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), 4);
+    EXPECT_EQ(ids[2], CalendarAlertRule::occurrenceId(cal, u"daily"_s, local(2026, 3, 12, 15, 0)));
+}
+
+TEST_P(CalendarEngine, WithdrawnAccessEmptiesTheListsButKeepsTheConnection)
+{
+    const QString cal = fixture().addCalendar(u"cal"_s, u"Cal"_s);
+    fixture().addEvent(cal, meeting(u"m"_s, local(2026, 3, 10, 14, 0)));
+    CalendarCompanion &engine = connectedEngine();
+    ASSERT_EQ(engine.events().size(), 1);
+    fixture().setAccess(false);
+    engine.applicationBecameActive();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !engine.authorized(); }, 2000));
+    EXPECT_TRUE(engine.connected());
+    EXPECT_TRUE(engine.events().isEmpty());
+    EXPECT_TRUE(engine.calendars().isEmpty());
+    EXPECT_EQ(engine.createEvent(
+                  u"Lunch"_s, cal, local(2026, 3, 10, 12, 0), local(2026, 3, 10, 13, 0), false, {}),
+        ServiceFailure { u"Connect an editable calendar first."_s });
+    fixture().setAccess(true);
+    engine.refresh(m_clock->now());
+    EXPECT_EQ(engine.events().size(), 1);
+}
+
+TEST_P(CalendarEngine, RefusedAccessSaysWhereToFixItAndDisconnectKeepsTheChoice)
+{
+    fixture().setAccess(false);
+    CalendarCompanion &engine = connectedEngine();
+    EXPECT_FALSE(engine.connected());
+    ASSERT_TRUE(engine.error().has_value());
+    EXPECT_TRUE(engine.error()->startsWith(u"Calendar access is off."_s));
+    EXPECT_FALSE(engine.error()->contains(u"System Settings"_s));
+    engine.disconnect();
+    EXPECT_TRUE(engine.error().has_value()); // only the next connect() clears it
+
+    fixture().setAccess(true);
+    const QString cal = fixture().addCalendar(u"cal"_s, u"Cal"_s);
+    engine.connect();
+    EXPECT_FALSE(engine.error().has_value());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !engine.requesting(); }, 2000));
+    EXPECT_TRUE(engine.connected());
+    engine.disconnect();
+    EXPECT_FALSE(engine.connected());
+    EXPECT_FALSE(engine.refreshed().has_value());
+    EXPECT_EQ(engine.selected(), QSet<QString> { cal });
+    EXPECT_EQ(stored(u"calendar.connected"_s).toString(), u"false"_s);
+}
+
+TEST_P(CalendarEngine, DeliveredMemoryIsPrunedAfterExactlySevenDays)
+{
+    fixture().addCalendar(u"cal"_s, u"Cal"_s);
+    const double now = m_clock->now().unixSeconds();
+    store(u"calendar.connected"_s, true);
+    store(u"calendar.delivered"_s,
+        QVariantMap { { u"old"_s, now - 604800 }, { u"kept"_s, now - 604799 } });
+    CalendarCompanion &engine = makeEngine();
+    EXPECT_EQ(stored(u"calendar.delivered"_s).toMap().keys(), QStringList { u"kept"_s });
+    (void)engine;
+}
+
+TEST_P(CalendarEngine, NoPruningWhileNoCalendarIsChosen)
+{
+    fixture().addCalendar(u"cal"_s, u"Cal"_s);
+    const double now = m_clock->now().unixSeconds();
+    store(u"calendar.connected"_s, true);
+    store(u"calendar.selected"_s, QStringList {});
+    store(u"calendar.delivered"_s, QVariantMap { { u"old"_s, now - 700000 } });
+    makeEngine();
+    EXPECT_EQ(stored(u"calendar.delivered"_s).toMap().keys(), QStringList { u"old"_s });
+}
+
+TEST_P(CalendarEngine, UnreadableSettingsFallBackToDefaults)
+{
+    store(u"calendar.connected"_s, u"maybe"_s);
+    store(u"calendar.reminders"_s, 7);
+    store(u"calendar.delivered"_s, QVariantMap { { u"a"_s, u"text"_s }, { u"b"_s, 1.0 } });
+    CalendarCompanion &engine = makeEngine();
+    EXPECT_FALSE(engine.connected());
+    EXPECT_TRUE(engine.remindersEnabled());
+    engine.setReminders(false);
+    EXPECT_EQ(stored(u"calendar.reminders"_s).toString(), u"false"_s);
+    EXPECT_FALSE(makeEngine().remindersEnabled());
+}
+
+TEST_P(CalendarEngine, StoreChangesAreReadOnALaterTurn)
+{
+    const QString cal = fixture().addCalendar(u"cal"_s, u"Cal"_s);
+    CalendarCompanion &engine = connectedEngine();
+    ASSERT_TRUE(engine.events().isEmpty());
+    fixture().addEvent(cal, meeting(u"new"_s, local(2026, 3, 10, 16, 0)));
+    if (GetParam() == StoreKind::fake)
+        static_cast<FakeEventStore &>(fixture().store()).announceChange();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return engine.events().size() == 1; }, 3000));
+}

@@ -1,0 +1,360 @@
+#include "platform/ical/vdir_event_store.h"
+#include "calendar/core/printers.h"
+#include "support/fake_clock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+QByteArray calendarText(const QByteArray &events)
+{
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\n" + events + "END:VCALENDAR\r\n";
+}
+
+QByteArray eventText(const QByteArray &uid, const QByteArray &body)
+{
+    return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20250101T000000Z\r\n" + body
+        + "END:VEVENT\r\n";
+}
+} // namespace
+
+class VdirStore : public testing::Test
+{
+protected:
+    VdirStore()
+        : m_local(*Calendar::forTimeZone(u"Europe/Berlin"_s))
+    {
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_root = m_dir.filePath(u"root"_s);
+        QDir().mkpath(m_root);
+    }
+
+    VdirEventStore &makeStore(qint64 maxFileBytes = 4 * 1024 * 1024)
+    {
+        VdirEventStore::Config config(m_clock);
+        config.root = m_root;
+        config.local = m_local;
+        config.maxFileBytes = maxFileBytes;
+        config.ownAddresses = { u"me@example.org"_s };
+        config.settleMilliseconds = 20;
+        m_store = std::make_unique<VdirEventStore>(config);
+        return *m_store;
+    }
+
+    void write(const QString &relative, const QByteArray &bytes)
+    {
+        const QString path = QDir(m_root).filePath(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    Instant local(int y, int mo, int d, int h = 0, int mi = 0) const
+    {
+        return *m_local.date(y, mo, d, h, mi);
+    }
+
+    QList<StoreOccurrence> read(Instant from, Instant to, const QStringList &ids = { u"cal"_s })
+    {
+        if (!m_store)
+            makeStore();
+        m_store->calendars();
+        return m_store->occurrences(from, to, ids);
+    }
+
+    Calendar m_local;
+    std::shared_ptr<FakeClock> m_clock = std::make_shared<FakeClock>();
+    QTemporaryDir m_dir;
+    QString m_root;
+    std::unique_ptr<VdirEventStore> m_store;
+};
+
+TEST_F(VdirStore, FindsCalendarsOneOrTwoLevelsDownInPathOrder)
+{
+    write(u"work/displayname"_s, "Work\n");
+    write(u"work/color"_s, "#FF8000\n");
+    write(u"account/personal/a.ics"_s, calendarText({}));
+    write(u"account/shared/color"_s, "#12345678");
+    write(u"weird|name/color"_s, "not a colour");
+    write(u".hidden/a.ics"_s, calendarText({}));
+    QDir(m_root).mkpath(u"empty"_s);
+    write(u"notes.txt"_s, "not a folder");
+
+    const QList<StoreCalendar> calendars = makeStore().calendars();
+    QStringList ids;
+    for (const StoreCalendar &c : calendars)
+        ids.append(c.id);
+    EXPECT_EQ(ids,
+        (QStringList { u"account/personal"_s, u"account/shared"_s, u"weird%7Cname"_s, u"work"_s }));
+    EXPECT_EQ(calendars[0].title, u"personal"_s);
+    EXPECT_EQ(calendars[0].source, u"account"_s);
+    EXPECT_EQ(calendars[0].color, 0u); // no colour file: the engine's green
+    EXPECT_EQ(calendars[1].color, 0xff123456u);
+    EXPECT_EQ(calendars[2].color, 0u);
+    EXPECT_EQ(calendars[3].title, u"Work"_s);
+    EXPECT_EQ(calendars[3].source, u"Calendar folder"_s); // not the root's own name
+    EXPECT_EQ(calendars[3].color, 0xffff8000u);
+    EXPECT_TRUE(calendars[3].writable);
+}
+
+TEST_F(VdirStore, AccessFollowsTheRootFolder)
+{
+    VdirEventStore &store = makeStore();
+    EXPECT_TRUE(store.accessGranted());
+    std::optional<EventStore::AccessAnswer> answer;
+    store.requestAccess([&](EventStore::AccessAnswer a) { answer = a; });
+    EXPECT_FALSE(answer); // never inside the call
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 2000));
+    EXPECT_TRUE(answer->granted);
+
+    QDir(m_root).removeRecursively();
+    EXPECT_FALSE(store.accessGranted());
+    EXPECT_TRUE(store.calendars().isEmpty());
+    QFile file(m_root);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("a file, not a folder");
+    file.close();
+    EXPECT_FALSE(store.accessGranted());
+}
+
+TEST_F(VdirStore, TimeFormsBecomeInstants)
+{
+    const QByteArray zone = "BEGIN:VTIMEZONE\r\nTZID:Office Time\r\nBEGIN:STANDARD\r\n"
+                            "DTSTART:19700101T000000\r\nTZOFFSETFROM:+0500\r\nTZOFFSETTO:+0500\r\n"
+                            "END:STANDARD\r\nEND:VTIMEZONE\r\n";
+    struct Case {
+        const char *uid;
+        QByteArray body;
+        Instant start, end;
+        bool allDay;
+    };
+    const Instant utcNine = Instant::fromUnixSeconds(1773392400); // 2026-03-13 09:00 UTC
+    const Case cases[] = {
+        { "utc", "DTSTART:20260313T090000Z\r\nDTEND:20260313T100000Z\r\n", utcNine, utcNine + 3600,
+            false },
+        // New York is on summer time from 8 March: 04:00 there is 08:00 UTC.
+        { "named", "DTSTART;TZID=America/New_York:20260313T040000\r\nDURATION:PT45M\r\n",
+            utcNine - 3600, utcNine - 3600 + 2700, false },
+        { "file-zone",
+            "DTSTART;TZID=Office Time:20260313T140000\r\nDTEND;TZID=Office "
+            "Time:20260313T150000\r\n",
+            utcNine, utcNine + 3600, false },
+        { "unknown-zone", "DTSTART;TZID=Nowhere/Else:20260313T100000\r\n", utcNine, utcNine,
+            false },
+        { "floating", "DTSTART:20260313T100000\r\nDTEND:20260313T113000\r\n", utcNine,
+            utcNine + 5400, false },
+        { "date", "DTSTART;VALUE=DATE:20260313\r\n", local(2026, 3, 13), local(2026, 3, 14), true },
+        { "date-span", "DTSTART;VALUE=DATE:20260328\r\nDTEND;VALUE=DATE:20260330\r\n",
+            local(2026, 3, 28), local(2026, 3, 30), true },
+    };
+    QByteArray events;
+    for (const Case &c : cases)
+        events += eventText(c.uid, c.body);
+    write(u"cal/all.ics"_s, calendarText(zone + events));
+    const QList<StoreOccurrence> found = read(local(2026, 3, 1), local(2026, 4, 1));
+    ASSERT_EQ(found.size(), int(std::size(cases)));
+    for (int i = 0; i < found.size(); ++i) {
+        EXPECT_EQ(found[i].eventId, QString::fromLatin1(cases[i].uid));
+        EXPECT_EQ(found[i].start, cases[i].start) << cases[i].uid;
+        EXPECT_EQ(found[i].end, cases[i].end) << cases[i].uid;
+        EXPECT_EQ(found[i].allDay, cases[i].allDay) << cases[i].uid;
+    }
+}
+
+TEST_F(VdirStore, RecurrencesExpandOverTheWindowIncludingOneThatBeganBefore)
+{
+    write(u"cal/weekly.ics"_s,
+        calendarText(eventText("weekly",
+            "SUMMARY:Retreat\r\nDTSTART;TZID=Europe/Berlin:20260101T090000\r\n"
+            "DTEND;TZID=Europe/Berlin:20260104T090000\r\nRRULE:FREQ=WEEKLY\r\n")));
+    write(u"cal/count.ics"_s,
+        calendarText(eventText("count",
+            "SUMMARY:Course\r\nDTSTART;TZID=Europe/Berlin:20250101T180000\r\n"
+            "DTEND;TZID=Europe/Berlin:20250101T190000\r\nRRULE:FREQ=DAILY;COUNT=500\r\n")));
+    // 1 January 2026 was a Thursday: the retreat runs Thursday 09:00 to Sunday 09:00.
+    const QList<StoreOccurrence> found = read(local(2026, 3, 14), local(2026, 3, 15));
+    QList<Instant> retreat, course;
+    for (const StoreOccurrence &o : found)
+        (o.eventId == u"weekly" ? retreat : course).append(o.start);
+    EXPECT_EQ(retreat, QList<Instant> { local(2026, 3, 12, 9, 0) });
+    EXPECT_EQ(course, QList<Instant> { local(2026, 3, 14, 18, 0) }); // within its 500 days
+    // Across the DST change the wall-clock time stays.
+    const QList<StoreOccurrence> april = read(local(2026, 4, 2), local(2026, 4, 3));
+    ASSERT_EQ(april.size(), 2);
+}
+
+TEST_F(VdirStore, RunawayRulesStayBounded)
+{
+    write(u"cal/seconds.ics"_s,
+        calendarText(eventText(
+            "seconds", "SUMMARY:Flood\r\nDTSTART:20200101T000000Z\r\nRRULE:FREQ=SECONDLY\r\n")));
+    write(u"cal/count.ics"_s,
+        calendarText(eventText("count",
+            "SUMMARY:Huge\r\nDTSTART:19900101T000000Z\r\nRRULE:FREQ=MINUTELY;COUNT="
+            "2000000000\r\n")));
+    write(u"cal/never.ics"_s,
+        calendarText(eventText("never",
+            "SUMMARY:Never\r\nDTSTART:20200101T000000Z\r\n"
+            "RRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30\r\n")));
+    write(u"cal/filtered.ics"_s,
+        calendarText(eventText("filtered",
+            "SUMMARY:Never either\r\nDTSTART:20260301T000000Z\r\n"
+            "RRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30\r\n")));
+    write(u"cal/april31.ics"_s,
+        calendarText(eventText("april31",
+            "SUMMARY:April 31\r\nDTSTART:20200101T000000Z\r\n"
+            "RRULE:FREQ=MONTHLY;BYMONTH=4;BYMONTHDAY=31\r\n")));
+    write(u"cal/plain.ics"_s,
+        calendarText(eventText("plain", "SUMMARY:Plain\r\nDTSTART:20260313T090000Z\r\n")));
+    const QList<StoreOccurrence> found = read(local(2026, 3, 1), local(2026, 4, 1));
+    int flood = 0;
+    bool plain = false;
+    for (const StoreOccurrence &o : found) {
+        flood += o.eventId == u"seconds";
+        plain = plain || o.eventId == u"plain";
+    }
+    // Rules libical would search for ever keep only their first instance.
+    for (const StoreOccurrence &o : found)
+        EXPECT_TRUE(o.eventId != u"filtered" || o.start == Instant::fromUnixSeconds(1772323200));
+    EXPECT_GT(flood, 0);
+    EXPECT_LE(flood, ExpansionLimits {}.occurrencesPerEvent);
+    EXPECT_TRUE(plain);
+}
+
+TEST_F(VdirStore, BrokenAndOversizedFilesAreSkippedWhileNeighboursLoad)
+{
+    write(u"cal/good.ics"_s,
+        calendarText(eventText("good", "SUMMARY:Good\r\nDTSTART:20260313T090000Z\r\n")));
+    write(u"cal/garbage.ics"_s, "this is not a calendar\x01\x02");
+    write(u"cal/truncated.ics"_s, "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:2026");
+    write(u"cal/nul.ics"_s, QByteArray("BEGIN:VCALENDAR\0", 16));
+    write(u"cal/no-start.ics"_s, calendarText(eventText("nostart", "SUMMARY:No start\r\n")));
+    write(u"cal/big.ics"_s,
+        calendarText(eventText("big",
+            "SUMMARY:Big\r\nDTSTART:20260313T090000Z\r\nDESCRIPTION:" + QByteArray(5000, 'x')
+                + "\r\n")));
+    makeStore(4000);
+    const QList<StoreOccurrence> found = read(local(2026, 3, 1), local(2026, 4, 1));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].eventId, u"good"_s);
+}
+
+TEST_F(VdirStore, UnchangedFilesAreNotParsedAgain)
+{
+    for (int i = 0; i < 5; ++i)
+        write(u"cal/e%1.ics"_s.arg(i),
+            calendarText(eventText("e" + QByteArray::number(i),
+                "SUMMARY:E\r\nDTSTART:20260313T090000Z\r\nRRULE:FREQ=DAILY\r\n")));
+    VdirEventStore &store = makeStore();
+    read(local(2026, 3, 1), local(2026, 4, 1));
+    EXPECT_EQ(store.parseCount(), 5);
+    EXPECT_EQ(read(local(2026, 3, 1), local(2026, 4, 1)).size(), 5 * 19);
+    read(local(2026, 3, 10), local(2026, 3, 17));
+    EXPECT_EQ(store.parseCount(), 5);
+    write(u"cal/e2.ics"_s,
+        calendarText(eventText("e2", "SUMMARY:Once\r\nDTSTART:20260313T090000Z\r\n")));
+    EXPECT_EQ(read(local(2026, 3, 1), local(2026, 4, 1)).size(), 4 * 19 + 1);
+    EXPECT_EQ(store.parseCount(), 6);
+}
+
+TEST_F(VdirStore, NewEventsKeepHostileTextInsideTheirProperty)
+{
+    write(u"cal/displayname"_s, "Cal");
+    VdirEventStore &store = makeStore();
+    store.calendars();
+    const QString hostile
+        = u"Lunch\nRRULE:FREQ=SECONDLY\r\nATTENDEE;PARTSTAT=DECLINED:mailto:me@example.org\nEND:VEVENT"_s;
+    NewStoreEvent event;
+    event.calendarId = u"cal"_s;
+    event.title = hostile;
+    event.location = u"Room 1\nSTATUS:CANCELLED"_s;
+    event.start = local(2026, 3, 13, 12, 0);
+    event.end = local(2026, 3, 13, 13, 0);
+    ASSERT_EQ(store.save(event), std::nullopt);
+
+    const QStringList files = QDir(m_root + u"/cal"_s).entryList({ u"*.ics"_s });
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(QUuid::fromString(files[0].chopped(4)).isNull() == false); // named by a new UID
+    const QList<StoreOccurrence> found = read(local(2026, 3, 1), local(2026, 4, 1));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].title, QString(hostile).replace(u"\r\n"_s, u"\n"_s));
+    EXPECT_EQ(found[0].location, u"Room 1\nSTATUS:CANCELLED"_s);
+    EXPECT_FALSE(found[0].cancelled);
+    EXPECT_FALSE(found[0].declinedByUser);
+    EXPECT_EQ(found[0].eventId, files[0].chopped(4));
+
+    event.calendarId = u"../elsewhere"_s;
+    EXPECT_TRUE(store.save(event).has_value()); // only calendars it found
+}
+
+TEST_F(VdirStore, NewEventsAreAsPrivateAsTheCalendarsOwnFiles)
+{
+    constexpr auto kOwner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const struct {
+        const char *folder;
+        std::optional<QFileDevice::Permissions> existing;
+        QFileDevice::Permissions expected;
+    } cases[] = {
+        { "private", kOwner, kOwner },
+        { "shared", kOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther,
+            kOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther },
+        { "empty", std::nullopt, kOwner },
+    };
+    for (const auto &c : cases) {
+        const QString folder = QString::fromLatin1(c.folder);
+        write(folder + u"/displayname"_s, "Cal");
+        if (c.existing) {
+            write(folder + u"/old.ics"_s,
+                calendarText(eventText("old", "SUMMARY:Old\r\nDTSTART:20260313T090000Z\r\n")));
+            QFile(QDir(m_root).filePath(folder + u"/old.ics"_s)).setPermissions(*c.existing);
+        }
+    }
+    VdirEventStore &store = makeStore();
+    store.calendars();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folder);
+        const QString folder = QString::fromLatin1(c.folder);
+        NewStoreEvent event;
+        event.calendarId = folder;
+        event.title = u"Lunch"_s;
+        event.start = local(2026, 3, 13, 12, 0);
+        event.end = local(2026, 3, 13, 13, 0);
+        ASSERT_EQ(store.save(event), std::nullopt);
+        const QStringList created = QDir(m_root + u"/"_s + folder)
+                                        .entryList({ u"*.ics"_s }, QDir::Files)
+                                        .filter(QRegularExpression(u"^(?!old)"_s));
+        ASSERT_EQ(created.size(), 1);
+        const auto mode = QFileInfo(m_root + u"/"_s + folder + u"/"_s + created[0]).permissions()
+            & (kOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                | QFileDevice::WriteOther);
+        EXPECT_EQ(mode, c.expected);
+    }
+}
+
+TEST_F(VdirStore, ChangesInTheFolderAreAnnouncedOnceSettled)
+{
+    write(u"cal/displayname"_s, "Cal");
+    VdirEventStore &store = makeStore();
+    int announced = 0;
+    store.setChangedHandler([&] { ++announced; });
+    store.calendars();
+    for (int i = 0; i < 3; ++i)
+        write(u"cal/e%1.ics"_s.arg(i),
+            calendarText(eventText("e", "SUMMARY:E\r\nDTSTART:20260313T090000Z\r\n")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return announced > 0; }, 3000));
+    QTest::qWait(100);
+    EXPECT_EQ(announced, 1);
+}

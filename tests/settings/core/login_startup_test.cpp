@@ -1,0 +1,45 @@
+#include "settings/core/login_startup.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/login_item.h"
+#include "support/fake_login_item.h"
+#include "platform/platform_texts.h"
+
+TEST(LoginStartup, ASuccessfulRequestShowsWhatTheDesktopReports)
+{
+    FakeLoginItem item;
+    auto outcome = LoginStartup::change(item, true, false);
+    EXPECT_TRUE(outcome.enabled);
+    EXPECT_EQ(outcome.error, std::nullopt);
+    outcome = LoginStartup::change(item, false, true);
+    EXPECT_FALSE(outcome.enabled);
+    EXPECT_EQ(outcome.error, std::nullopt);
+    EXPECT_EQ(item.requests, 2);
+}
+
+TEST(LoginStartup, AnItemStillOffAfterSwitchingOnAsksTheUserToFinish)
+{
+    FakeLoginItem item;
+    item.waitsForApproval = true;
+    const auto outcome = LoginStartup::change(item, true, false);
+    EXPECT_FALSE(outcome.enabled);
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(*outcome.error,
+        PlatformTexts::adapted(
+            QStringLiteral("Finish enabling Kelvo in System Settings → General → Login Items.")));
+    EXPECT_FALSE(outcome.error->contains(QStringLiteral("System Settings")));
+}
+
+TEST(LoginStartup, AFailedRequestKeepsTheSwitchWhereItWas)
+{
+    for (const bool wasEnabled : { true, false }) {
+        FakeLoginItem item;
+        item.setReportedEnabled(wasEnabled);
+        item.failure = QStringLiteral("Permission denied");
+        const auto outcome = LoginStartup::change(item, !wasEnabled, wasEnabled);
+        EXPECT_EQ(outcome.enabled, wasEnabled);
+        EXPECT_EQ(
+            outcome.error, QStringLiteral("Couldn’t change login startup: Permission denied"));
+    }
+}

@@ -1,0 +1,189 @@
+// The windows on a 640 × 480 screen (the offscreen platform configured by
+// screen_640x480.json): everything opens inside the screen, action buttons stay in
+// view, and Tab scrolls what it reaches into view.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "shell/dashboard_window.h"
+#include "calendar/calendar_event_editor.h"
+#include "calendar/core/calendar_companion.h"
+#include "insights/details_sheet.h"
+#include "ui/daily_priority_editor.h"
+#include "mainwindow/main_view.h"
+#include "mainwindow/root_view.h"
+#include "platform/clock.h"
+#include "support/fake_clock.h"
+#include "platform/ical/vdir_event_store.h"
+#include "platform/user_defaults.h"
+#include "reminders/reminder_editor.h"
+#include "settings/onboarding_view.h"
+#include "support/fake_window_store.h"
+#include "ui/confirmation.h"
+#include "ui/shape_button.h"
+
+namespace
+{
+
+QRect available()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// Shown inside its window: within the window's rect and not scrolled out of sight.
+bool inView(const QWidget *widget)
+{
+    const QRect inWindow(widget->mapTo(widget->window(), QPoint()), widget->size());
+    return widget->isVisible() && !widget->visibleRegion().isEmpty()
+        && widget->window()->rect().contains(inWindow);
+}
+
+QAbstractButton *button(QWidget *root, const QString &text)
+{
+    for (QAbstractButton *candidate : root->findChildren<QAbstractButton *>())
+        if (candidate->text() == text && candidate->isVisible())
+            return candidate;
+    return nullptr;
+}
+
+TEST(SmallScreen, TheScreenIsSmall)
+{
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(640, 480));
+}
+
+TEST(SmallScreen, SheetsFitWithTheirButtonsInView)
+{
+    FakeWindowStore store;
+    Reminder reminder;
+    reminder.title = QStringLiteral("Stretch");
+    ReminderEditor editor(reminder, store, [](const Reminder &) {});
+    DailyPriorityEditor planning(
+        store.nowValue, {}, [](Instant, const QList<DailyPriority> &) {}, store.calendar());
+    DetailsSheet details;
+    const struct {
+        QWidget *sheet;
+        QStringList buttons;
+    } cases[] = {
+        { &editor, { QStringLiteral("Cancel"), QStringLiteral("Save reminder") } },
+        { &planning, { QStringLiteral("Cancel"), QStringLiteral("Save my day") } },
+        { &details, {} },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sheet->windowTitle().toStdString());
+        c.sheet->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(c.sheet));
+        EXPECT_LE(c.sheet->height(), available().height());
+        EXPECT_LE(c.sheet->width(), available().width());
+        for (const QString &text : c.buttons) {
+            QAbstractButton *action = button(c.sheet, text);
+            ASSERT_NE(action, nullptr) << text.toStdString();
+            EXPECT_TRUE(inView(action)) << text.toStdString();
+        }
+        c.sheet->hide();
+    }
+
+    // Tab walks the whole form of the reminder editor; each field it reaches is in view.
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    auto *name = editor.findChild<QLineEdit *>();
+    ASSERT_NE(name, nullptr);
+    name->setFocus(Qt::TabFocusReason);
+    QList<QWidget *> seen;
+    while (seen.size() < 60 && !seen.contains(QApplication::focusWidget())) {
+        QWidget *focused = QApplication::focusWidget();
+        seen << focused;
+        EXPECT_FALSE(focused->visibleRegion().isEmpty()) << focused->metaObject()->className();
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    EXPECT_GT(seen.size(), 5);
+}
+
+// The new-event form scrolls on a short screen; "Save event" stays in view.
+TEST(SmallScreen, TheNewEventSheetFitsWithItsButtonsInView)
+{
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("calendars"));
+    QDir().mkpath(root + QStringLiteral("/work"));
+    UserDefaults defaults(dir.filePath(QStringLiteral("defaults.ini")));
+    defaults.setValue(QStringLiteral("calendar.connected"), true);
+    const Calendar local = *Calendar::forTimeZone(QStringLiteral("Europe/Berlin"));
+    auto clock = std::make_shared<FakeClock>(*local.date(2026, 3, 10, 10, 7));
+    VdirEventStore::Config config(clock);
+    config.root = root;
+    config.local = local;
+    VdirEventStore folder(config);
+    CalendarCompanion::Services services(folder, clock, defaults);
+    services.calendar = local;
+    CalendarCompanion engine(std::move(services));
+    CalendarEventEditor editor(
+        engine, clock->now(), clock->now(), [] {}, [](Instant) {});
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    EXPECT_LE(editor.height(), available().height());
+    EXPECT_LE(editor.width(), available().width());
+    for (const QString &text : { QStringLiteral("Cancel"), QStringLiteral("Save event") }) {
+        QAbstractButton *action = button(&editor, text);
+        ASSERT_NE(action, nullptr) << text.toStdString();
+        EXPECT_TRUE(inView(action)) << text.toStdString();
+    }
+}
+
+TEST(SmallScreen, TheWindowAndOnboardingFit)
+{
+    FakeWindowStore store;
+    store.state.onboardingComplete = false;
+    QTemporaryDir dir;
+    UserDefaults defaults(dir.filePath(QStringLiteral("defaults.ini")));
+    DashboardWindow window(defaults);
+    auto *root = new RootView(store, store.services);
+    window.setContent(root);
+    window.placeInitially();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(available().contains(window.frameGeometry()));
+    ASSERT_NE(root->onboarding(), nullptr);
+    EXPECT_LE(root->width(), window.width());
+
+    // "Get started" is reached by Tab and comes into view.
+    ShapeButton *start = root->onboarding()->getStarted();
+    QApplication::setActiveWindow(&window);
+    root->onboarding()->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 20 && !start->hasFocus(); ++i)
+        QTest::keyClick(
+            QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Tab);
+    ASSERT_TRUE(start->hasFocus());
+    EXPECT_TRUE(inView(start));
+
+    store.state.onboardingComplete = true;
+    store.publish();
+    QApplication::processEvents();
+    auto *main = root->findChild<MainView *>();
+    ASSERT_NE(main, nullptr);
+    EXPECT_LE(main->width(), window.width());
+    EXPECT_LE(main->height(), window.height());
+}
+
+TEST(SmallScreen, AConfirmationFitsTheScreen)
+{
+    QWidget parent;
+    const Confirmation::Box confirm
+        = Confirmation::destructive(&parent, QStringLiteral("Delete this journal entry?"),
+            QStringLiteral("This removes your saved entry for Monday, 4 May 2026. This can’t be "
+                           "undone."),
+            QStringLiteral("Delete entry"));
+    confirm.box->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(confirm.box));
+    EXPECT_LE(confirm.box->width(), available().width());
+    EXPECT_GE(confirm.box->width(), 400);
+    confirm.box->close();
+}
+
+} // namespace
