@@ -286,7 +286,7 @@ TEST_F(JournalPanelTest, ReturnInTheDeleteConfirmationKeepsTheEntry)
         QMessageBox *box = sheet->confirmation();
         ASSERT_TRUE(box);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
-        EXPECT_EQ(box->defaultButton()->text(), u"Cancel"_s);
+        EXPECT_EQ(box->defaultButton() ? box->defaultButton()->text() : QString(), u"Cancel"_s);
         QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, key);
         QApplication::processEvents();
         EXPECT_FALSE(sheet->confirmation()) << key;

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "mainwindow/companion_compositions.h"
@@ -83,6 +85,39 @@ TEST(DashboardArtTest, PicturesAreWholeAndTheLeaningOneRestsOnTheCard)
         light += c.alpha() > 200 && c.lightnessF() > 0.93 ? 1 : 0;
     }
     EXPECT_EQ(light, 0);
+}
+
+// The quote stands clear of the accent marks beside Kelvo: drawn as on the card, the
+// text's rightmost pixel keeps a clear gap before the marks' leftmost one. Quotes of
+// narrow words of several widths fill their lines to within a letter of the column's end.
+TEST(DashboardArtTest, TheQuoteStandsClearOfTheAccentMarks)
+{
+    const auto drawn = [](const QString &quote) {
+        CompanionInspiration card(quote);
+        card.resize(card.sizeHint());
+        return card.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage bare = drawn(QString());
+    int marksLeft = bare.width();
+    for (int y = 0; y < bare.height(); ++y)
+        for (int x = 0; x < bare.width(); ++x) {
+            const QColor c = bare.pixelColor(x, y);
+            if (c.hsvSaturationF() > 0.45 && c.hsvHue() >= 15 && c.hsvHue() <= 45
+                && c.valueF() > 0.6)
+                marksLeft = std::min(marksLeft, x);
+        }
+    ASSERT_LT(marksLeft, bare.width());
+    int textRight = -1;
+    for (const QString word : { "i", "l", "t", "f", "r", "j", "ii", "it", "if", "lit" }) {
+        const QImage quoted = drawn((word + u' ').repeated(40));
+        ASSERT_EQ(quoted.size(), bare.size());
+        for (int y = 0; y < bare.height(); ++y)
+            for (int x = 0; x < bare.width(); ++x)
+                if (quoted.pixel(x, y) != bare.pixel(x, y))
+                    textRight = std::max(textRight, x);
+    }
+    ASSERT_GE(textRight, 0);
+    EXPECT_GE(marksLeft - textRight, 14) << "text to " << textRight << ", marks from " << marksLeft;
 }
 
 TEST(DashboardArtTest, LongNoteGrowsTaller)

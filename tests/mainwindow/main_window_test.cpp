@@ -1,7 +1,9 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -353,9 +355,27 @@ TEST(MainViewTest, ReturnInTheDeleteConfirmationKeepsTheReminder)
     keep.title = QStringLiteral("Keep");
     store.state.reminders = { keep };
     Window window(store);
+    store.setPage(Page::reminders);
+    QApplication::processEvents();
+    // As a user asks: the row's options menu, its "Delete reminder" entry.
+    const auto askToDelete = [&] {
+        MenuButton *options = nullptr;
+        for (MenuButton *button : window.view.findChildren<MenuButton *>())
+            if (button->accessibleName() == QStringLiteral("Options for Keep"))
+                options = button;
+        ASSERT_NE(options, nullptr);
+        QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(options);
+        menu->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+        ASSERT_TRUE(options->menu()->isVisible());
+        QAccessibleInterface *entries = menu->child(0);
+        for (int i = 0; i < entries->childCount(); ++i)
+            if (entries->child(i)->text(QAccessible::Name) == QStringLiteral("Delete reminder"))
+                entries->child(i)->actionInterface()->doAction(
+                    QAccessibleActionInterface::pressAction());
+        QApplication::processEvents();
+    };
     for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape }) {
-        window.view.ui().deleting = keep;
-        window.view.ui().publish();
+        askToDelete();
         auto *box = qobject_cast<QMessageBox *>(window.view.deleteConfirmation());
         ASSERT_NE(box, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
@@ -364,8 +384,10 @@ TEST(MainViewTest, ReturnInTheDeleteConfirmationKeepsTheReminder)
             if (button->text() == QStringLiteral("Delete"))
                 remove = qobject_cast<QPushButton *>(button);
         ASSERT_NE(remove, nullptr);
-        EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("Cancel"));
-        EXPECT_EQ(box->escapeButton()->text(), QStringLiteral("Cancel"));
+        EXPECT_EQ(box->defaultButton() ? box->defaultButton()->text() : QString(),
+            QStringLiteral("Cancel"));
+        EXPECT_EQ(box->escapeButton() ? box->escapeButton()->text() : QString(),
+            QStringLiteral("Cancel"));
         EXPECT_EQ(remove->palette().color(QPalette::Button), Theme::destructive());
         EXPECT_GE(box->width(), 420);
         QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, key);
@@ -375,8 +397,7 @@ TEST(MainViewTest, ReturnInTheDeleteConfirmationKeepsTheReminder)
         EXPECT_FALSE(window.view.ui().deleting) << key;
     }
 
-    window.view.ui().deleting = keep;
-    window.view.ui().publish();
+    askToDelete();
     auto *box = qobject_cast<QMessageBox *>(window.view.deleteConfirmation());
     ASSERT_NE(box, nullptr);
     for (QAbstractButton *button : box->buttons())

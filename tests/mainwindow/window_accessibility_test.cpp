@@ -5,13 +5,19 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include "insights/details_sheet.h"
+#include "insights/insights_panel.h"
+#include "journal/core/journal_panel_state.h"
 #include "mainwindow/main_view.h"
+#include "reminders/reminder_editor.h"
 #include "mainwindow/sidebar.h"
 #include "mainwindow/today_page.h"
 #include "support/fake_window_store.h"
+#include "ui/daily_priority_editor.h"
 #include "ui/menu_button.h"
 #include "ui/shape_button.h"
 
@@ -152,6 +158,118 @@ TEST(WindowAccessibilityTest, PauseEntryChosenThroughTheMenuTree)
     EXPECT_EQ(store.pausedUntil, utcInstant("2026-06-01T11:00:00"));
 }
 
+// In a sheet too, Tab goes from field to field and never stops on the scroll area
+// around the form.
+TEST(WindowAccessibilityTest, TabNeverStopsOnASheetsScrollArea)
+{
+    FakeWindowStore store;
+    Reminder reminder;
+    reminder.title = QStringLiteral("Stretch");
+    ReminderEditor editor(reminder, store, [](const Reminder &) {});
+    DailyPriorityEditor planning(
+        store.nowValue, {}, [](Instant, const QList<DailyPriority> &) {}, store.calendar());
+    DetailsSheet details;
+    for (QWidget *sheet : std::initializer_list<QWidget *> { &editor, &planning, &details }) {
+        SCOPED_TRACE(sheet->windowTitle().toStdString());
+        sheet->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+        QApplication::setActiveWindow(sheet);
+        ASSERT_FALSE(sheet->findChildren<QScrollArea *>().isEmpty());
+        QWidget *first = sheet->nextInFocusChain();
+        while (first != sheet && !(first->focusPolicy() & Qt::TabFocus))
+            first = first->nextInFocusChain();
+        first->setFocus(Qt::TabFocusReason);
+        QList<QWidget *> seen;
+        while (seen.size() < 80 && QApplication::focusWidget()
+            && !seen.contains(QApplication::focusWidget())) {
+            QWidget *focused = QApplication::focusWidget();
+            seen << focused;
+            EXPECT_EQ(qobject_cast<QScrollArea *>(focused), nullptr);
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
+        EXPECT_FALSE(seen.isEmpty());
+        sheet->hide();
+    }
+}
+
+// A screen reader opens a menu and presses one of its entries through the accessible
+// actions: the entry acts and the menu closes, as after a click. Insights' period button
+// opens its menu modally, so its entry is pressed from inside that menu's loop.
+TEST(WindowAccessibilityTest, EntriesPressedByAScreenReaderCloseTheirMenus)
+{
+    FakeWindowStore store;
+    Reminder standUp;
+    standUp.title = QStringLiteral("Stand up");
+    store.state.reminders = { standUp };
+    AccessibleWindow window(store);
+    const auto entry = [](QMenu *menu, const QString &name) -> QAccessibleInterface * {
+        QAccessibleInterface *tree = accessible(menu);
+        for (int i = 0; tree && i < tree->childCount(); ++i)
+            if (tree->child(i)->text(QAccessible::Name) == name)
+                return tree->child(i);
+        return nullptr;
+    };
+    const struct {
+        Page page;
+        QString button;
+        QString entry;
+        QString call;
+    } cases[] = {
+        { Page::today, QStringLiteral("Pause reminders"), QStringLiteral("Pause for an hour"),
+            QStringLiteral("pause") },
+        { Page::journal, QStringLiteral("Try a prompt"), JournalPanelState::prompts().first(), {} },
+        { Page::reminders, QStringLiteral("Options for Stand up"), QStringLiteral("Preview"),
+            QStringLiteral("previewReminder") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entry.toStdString());
+        store.setPage(c.page);
+        QApplication::processEvents();
+        MenuButton *button = nullptr;
+        for (MenuButton *candidate : window.view.findChildren<MenuButton *>())
+            if ((candidate->accessibleName() == c.button || candidate->text() == c.button)
+                && candidate->isVisible())
+                button = candidate;
+        ASSERT_NE(button, nullptr) << c.button.toStdString();
+        accessible(button)->actionInterface()->doAction(
+            QAccessibleActionInterface::showMenuAction());
+        ASSERT_TRUE(button->menu()->isVisible());
+        QAccessibleInterface *item = entry(button->menu(), c.entry);
+        ASSERT_NE(item, nullptr);
+        const qsizetype calls = store.calls.size();
+        item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QApplication::processEvents();
+        EXPECT_FALSE(button->menu()->isVisible());
+        EXPECT_FALSE(accessible(button)->state().expanded);
+        if (!c.call.isEmpty()) {
+            EXPECT_TRUE(store.calls.mid(calls).join(u' ').contains(c.call))
+                << store.calls.mid(calls).join(u' ').toStdString();
+        }
+        button->menu()->close();
+    }
+
+    store.setPage(Page::insights);
+    QApplication::processEvents();
+    auto *insights = qobject_cast<InsightsPanel *>(window.view.currentPage());
+    ASSERT_NE(insights, nullptr);
+    QMenu *periods = insights->periodButton()->menu();
+    bool closedByTheChoice = false;
+    QTimer::singleShot(0, periods, [&] {
+        QAccessibleInterface *item = entry(periods, QStringLiteral("Last 14 days"));
+        if (item)
+            item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QApplication::processEvents();
+        closedByTheChoice = item && !periods->isVisible();
+        periods->close(); // never leave the test inside the menu's loop
+    });
+    // A tool button that pops its menu up at once opens it on "press".
+    accessible(insights->periodButton())
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(closedByTheChoice);
+    EXPECT_EQ(insights->state().period, 14);
+}
+
 } // namespace
 
 namespace
@@ -182,7 +300,7 @@ TEST(WindowAccessibilityTest, FocusLengthChipsReportSelectionAsAState)
 TEST(WindowAccessibilityTest, TabNeverStopsOnAScrollArea)
 {
     FakeWindowStore store;
-    Window window(store);
+    AccessibleWindow window(store);
     QApplication::setActiveWindow(&window.view);
     for (SidebarRow *target : window.view.sidebar()->rows()) {
         QTest::mouseClick(target, Qt::LeftButton);

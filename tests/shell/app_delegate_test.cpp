@@ -34,6 +34,7 @@
 #include "companion/notch_layout.h"
 #include "platform/clock.h"
 #include "platform/user_defaults.h"
+#include "ui/theme.h"
 #include "support/fake_clock.h"
 #include "support/fake_event_store.h"
 #include "support/fake_power_events.h"
@@ -210,6 +211,32 @@ TEST(AppDelegate, ASessionFromAnEarlierRunShowsItsTimerAtOnce)
     EXPECT_EQ(shell.delegate->panel()->geometry(), QRect(720 - 160, 0, 320, 280 + 32));
 }
 
+// On a small screen the focus timer, on top for the whole session, takes a corner of it
+// rather than most of it; on a large screen it has its full size again.
+TEST(AppDelegate, TheFocusTimerShrinksOnASmallScreen)
+{
+    const double now = 800000000.0;
+    Shell shell([now](SavedState &state) { state.focusEnd = Instant { now + 600 }; });
+    CompanionPanel *panel = shell.delegate->panel();
+    ASSERT_TRUE(panel->isVisible());
+    ScreenInfo small;
+    small.frame = QRectF(0, 0, 640, 480);
+    small.primary = true;
+    shell.screens->setScreens({ small });
+    QCoreApplication::processEvents();
+    EXPECT_LE(panel->width(), 640 / 3);
+    EXPECT_LE(panel->height(), 480 * 0.45);
+    EXPECT_GE(panel->width(), 200);
+    EXPECT_TRUE(QRect(0, 0, 640, 480).contains(panel->geometry()));
+
+    ScreenInfo large;
+    large.frame = QRectF(0, 0, 1440, 900);
+    large.primary = true;
+    shell.screens->setScreens({ large });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel->geometry(), QRect(720 - 160, 0, 320, 280 + 32));
+}
+
 TEST(AppDelegate, ClosingTheWindowHidesItAndOpenBringsTheSameOneBack)
 {
     Shell shell;
@@ -313,8 +340,13 @@ TEST(AppDelegate, AVisitIsAnsweredFromTheWindowsKeysAndTheTrayMenu)
     // From the tray menu.
     const QUuid third = deliver();
     ASSERT_TRUE(trayAction("Dismiss reminder"));
-    trayAction("Dismiss reminder")->trigger();
+    QMenu *tray = shell.delegate->statusMenu();
+    tray->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tray));
+    QTest::mouseClick(
+        tray, Qt::LeftButton, {}, tray->actionGeometry(trayAction("Dismiss reminder")).center());
     QCoreApplication::processEvents();
+    EXPECT_FALSE(tray->isVisible());
     EXPECT_EQ(outcome(third), Outcome::dismissed());
     EXPECT_FALSE(shell.delegate->panel()->isVisible());
 
@@ -467,6 +499,33 @@ TEST(AppDelegate, AboutAndQuitBoxesShowKelvosIcon)
     EXPECT_FALSE(ShellDialogs::confirmQuitUnsaved("Changes couldn’t be saved: disk full"));
     EXPECT_EQ(shown, kelvo);
     EXPECT_FALSE(cancelled.isEmpty());
+}
+
+// The question asked before quitting with unsaved changes: Return and Escape keep the app
+// running, "Quit Anyway" is drawn in the destructive red and quits only when chosen.
+TEST(AppDelegate, TheQuitQuestionAnswersReturnAndEscapeWithCancel)
+{
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Escape, Qt::Key_unknown }) {
+        QColor quitColour;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            QAbstractButton *quit = nullptr;
+            for (QAbstractButton *button : box->buttons())
+                if (button->text() == "Quit Anyway")
+                    quit = button;
+            ASSERT_NE(quit, nullptr);
+            quitColour = quit->palette().color(QPalette::Button);
+            if (key == Qt::Key_unknown)
+                QTest::mouseClick(quit, Qt::LeftButton);
+            else
+                QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, key);
+        });
+        EXPECT_EQ(ShellDialogs::confirmQuitUnsaved("Changes couldn’t be saved: disk full"),
+            key == Qt::Key_unknown)
+            << key;
+        EXPECT_EQ(quitColour, Theme::destructive());
+    }
 }
 
 TEST(AppDelegate, TheWindowOpensInsideASmallScreenARememberedFrameIncluded)
