@@ -22,7 +22,8 @@
 #   --side-by-side   measures every figure at once, each in its own run as above: Kelvo
 #                    closed, open on Today, open on Character, with a visit, closed with
 #                    the big document, and the peers that are installed; prints a table
-#                    with the load each ran at (default span 240 s after a 40 s settle)
+#                    with the load each ran at (default span 240 s after a 40 s settle;
+#                    the runs start 3 s apart)
 #   --before PATH    with --side-by-side: the same Kelvo figures also for this build
 # KELVO_STATE=FILE still selects a document to copy, as --document FILE does.
 set -euo pipefail
@@ -60,7 +61,7 @@ command -v dbus-daemon >/dev/null || { echo "dbus-daemon is missing: run tools/s
 loadavg() { cut -d' ' -f1-3 /proc/loadavg; }
 
 if [ "$sideBySide" = 1 ]; then
-  span=${span:-240} settle=${settle:-40}
+  span=${span:-240} settle=${settle:-40} stagger=3
   [ -z "$before" ] || [ -x "$before" ] || { echo "Not a program: $before" >&2; exit 1; }
   results=$(mktemp -d)
   runs=()
@@ -72,6 +73,9 @@ if [ "$sideBySide" = 1 ]; then
     printf '%s\n' "$label" >"$results/$n.label"
     "$0" --settle "$settle" "$@" >"$results/$n.out" 2>&1 &
     runs+=($!)
+    # Launched a few seconds apart: started all at once they would time one another's
+    # start-up, not their own. The spans still overlap by far the most part.
+    sleep "$stagger"
   }
   for build in "$kelvo" ${before:+"$before"}; do
     tag=
@@ -105,6 +109,13 @@ if [ "$sideBySide" = 1 ]; then
     fi
   done
   echo "Load average at the end: $(loadavg)"
+  echo "Busiest threads of each run (CPU-s per hour / switches per second):"
+  for i in $(seq "$n"); do
+    { grep '^THREAD' "$results/$i.out" || true; } | head -n 4 |
+      awk -v label="$(cat "$results/$i.label")" '{ $1 = ""; n = $2; w = $3; $2 = $3 = ""
+        sub(/^ +/, ""); line = line sprintf("  %s %s/%s", $0, n, w) }
+        END { printf "%-42s%s\n", label, line }'
+  done
   exit 0
 fi
 span=${span:-300} settle=${settle:-12}
@@ -164,7 +175,8 @@ if [ "$app" = kelvo ]; then
 
   # The first window: from the launch until the main window is mapped and viewable.
   launcher=()
-  timeout=20
+  # Only a bound for a start that never ends: a busy machine can take many seconds.
+  timeout=90
   if [ -n "$callgrind" ]; then
     command -v valgrind >/dev/null || { echo "valgrind is missing" >&2; exit 1; }
     launcher=(valgrind -q --tool=callgrind --instr-atstart=no --callgrind-out-file="$callgrind")
@@ -237,6 +249,9 @@ for _ in $(seq "$span"); do
 done
 t1=$(date +%s.%N); cputhreads "$pid" >"$scratch/c1"; cputhreads "$xserver" >"$scratch/x1"
 switches >"$scratch/s1"; p1=$(pss)
+for task in /proc/"$pid"/task/*; do
+  printf '%s\t%s\n' "$task" "$(cat "$task/comm" 2>/dev/null || echo gone)"
+done >"$scratch/names"
 if [ -n "$callgrind" ]; then
   callgrind_control -i off "$pid" >/dev/null
   callgrind_control -d "$pid" >/dev/null
@@ -266,3 +281,19 @@ awk -v c1="$c1" -v x1="$x1" -v s1="$s1" -v t=1e9 -v span="$span" -v p1="$p1" -v 
   printf "Load average at the end: %s\n", load
   printf "FIGURES\t%.2f\t%.3f\t%.1f\t%s\t%.1f\t%s\n", cpus * 3600 / span, cpus * 100 / span, p1 / 1024, first, s1 / span, startLoad
 }'
+# Where it goes: each thread's share, the busiest first (threads that ran during the span).
+echo "Per thread: CPU-s per hour, switches per second"
+awk -F'\t' -v span="$span" '
+  FILENAME == ARGV[1] { name[$1] = $2; next }
+  { split($0, f, " ") }
+  FILENAME == ARGV[2] { c0[f[1]] = f[2]; next }
+  FILENAME == ARGV[3] { c[f[1]] = f[2] - (f[1] in c0 ? c0[f[1]] : 0); next }
+  FILENAME == ARGV[4] { s0[f[1]] = f[2]; next }
+  { s[f[1]] = f[2] - (f[1] in s0 ? s0[f[1]] : 0) }
+  END {
+    for (t in c)
+      if (c[t] > 0 || s[t] > 0)
+        printf "THREAD %8.2f %7.2f  %s\n", c[t] / 1e9 * 3600 / span, s[t] / span,
+          (t in name ? name[t] : "?")
+  }' "$scratch/names" "$scratch/c0" "$scratch/c1" "$scratch/s0" "$scratch/s1" | sort -k2 -nr
+

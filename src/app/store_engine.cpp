@@ -76,26 +76,26 @@ void Store::tick()
             stageDelivery(visitFor(reminder));
     }
 
-    if (freeToDeliver()) {
-        const auto due = std::find_if(m_data.snoozes.cbegin(), m_data.snoozes.cend(),
-            [&](const Snooze &snooze) { return snooze.due <= m_now; });
-        if (due != m_data.snoozes.cend()) {
-            const Moment snoozed = due->moment;
-            m_data.snoozes.erase(due);
-            markChanged();
-            Moment visit;
-            visit.id = QUuid::createUuid();
-            visit.title = snoozed.title;
-            visit.message = snoozed.message;
-            visit.date = m_clock->now();
-            visit.emotion = snoozed.emotion;
-            visit.superpowerID = snoozed.superpowerID;
-            visit.messageKey = snoozed.messageKey;
-            visit.reminderKind = snoozed.reminderKind;
-            visit.reactionID = snoozed.reactionID;
-            visit.soundID = snoozed.soundID;
-            stageDelivery(visit);
-        }
+    // Whether the screen is free is asked only of something due: the quiet hours are a
+    // calendar computation a quiet second does not need.
+    const auto due = std::find_if(m_data.snoozes.cbegin(), m_data.snoozes.cend(),
+        [&](const Snooze &snooze) { return snooze.due <= m_now; });
+    if (due != m_data.snoozes.cend() && freeToDeliver()) {
+        const Moment snoozed = due->moment;
+        m_data.snoozes.erase(due);
+        markChanged();
+        Moment visit;
+        visit.id = QUuid::createUuid();
+        visit.title = snoozed.title;
+        visit.message = snoozed.message;
+        visit.date = m_clock->now();
+        visit.emotion = snoozed.emotion;
+        visit.superpowerID = snoozed.superpowerID;
+        visit.messageKey = snoozed.messageKey;
+        visit.reminderKind = snoozed.reminderKind;
+        visit.reactionID = snoozed.reactionID;
+        visit.soundID = snoozed.soundID;
+        stageDelivery(visit);
     }
 
     // Meeting heads-ups wait for a free screen but not for the spacing.

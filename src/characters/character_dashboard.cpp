@@ -8,6 +8,7 @@
 #include "companion/mid_body_companion.h"
 #include "ui/dashboard_art.h"
 #include "model/moment_factory.h"
+#include "platform/clock.h"
 #include "ui/labels.h"
 #include "ui/page_context.h"
 #include "ui/pill.h"
@@ -275,10 +276,13 @@ void CharacterDashboard::rebuildGrid(const QList<CharacterReaction> &reactions)
         card->deleteLater();
     }
     m_cards.clear();
-    m_nextCard = 0;
+    // One start for the whole grid: the cards' scenes step together, so a tick that
+    // paints one card's new frame paints the others' too, instead of one tick each.
+    const Instant started = m_services.clock.now();
     for (qsizetype i = 0; i < reactions.size(); ++i) {
         const CharacterReaction &reaction = reactions[i];
         auto *card = new ReactionCard(reaction, m_services, m_grid);
+        card->stage()->restartAt(started);
         connect(
             card, &ReactionCard::selectRequested, this, [this, id = reaction.id] { select(id); });
         connect(card, &ReactionCard::useRequested, this, [this, reaction] {
@@ -382,42 +386,26 @@ void CharacterDashboard::updateAnimation()
 
 void CharacterDashboard::animateVisibleCards()
 {
-    // The whole page draws no more frames a second than one companion at the notch: at
-    // most kCardsPerFrame cards a tick, taken in turn from where the last tick stopped, so
-    // a crowded screen shows each scene with fewer frames but none stands still.
     const QRect onScreen = m_grid->visibleRegion().boundingRect();
     int painted = 0;
-    bool waiting = false;
     std::optional<double> next;
-    const qsizetype count = m_cards.size();
-    qsizetype resume = m_nextCard;
-    for (qsizetype step = 0; step < count; ++step) {
-        const qsizetype index = (m_nextCard + step) % count;
-        ReactionCard *card = m_cards[index];
+    for (ReactionCard *card : std::as_const(m_cards)) {
         if (!card->geometry().intersects(onScreen))
             continue;
         if (card->frameDue()) {
-            if (painted == kCardsPerFrame) {
-                waiting = true;
-                continue;
-            }
             card->drawFrame();
             ++painted;
-            resume = (index + 1) % count;
         }
-        if (const std::optional<double> change = card->stage()->nextChange())
+        if (const std::optional<double> change = card->nextChange())
             next = std::min(next.value_or(*change), *change);
     }
-    m_nextCard = resume;
     m_lastFramePainted = painted;
     m_framesPainted += painted;
-    m_animation.start(nextFrameDelay(waiting, next));
+    m_animation.start(nextFrameDelay(next));
 }
 
-int CharacterDashboard::nextFrameDelay(bool cardsWaiting, std::optional<double> nextChange)
+int CharacterDashboard::nextFrameDelay(std::optional<double> nextChange)
 {
-    if (cardsWaiting)
-        return kFrameMilliseconds;
     // Without a card on screen that will move, a slow look still finds the cards a scroll
     // brings into view.
     if (!nextChange)

@@ -29,9 +29,10 @@ struct CharacterDashboardState {
 };
 
 // The Character page: the companion's 35 reactions by mood, each previewable at the
-// notch or usable in a new reminder, with the library's companion picker. One timer
-// animates the page, only the cards on screen are repainted, and the timer sleeps until
-// one of them has a new frame.
+// notch or usable in a new reminder, with the library's companion picker. The cards of
+// one grid share the start of their scenes, so their frames change on the same ticks:
+// one timer animates the page, sleeps until a card on screen has a new frame and then
+// repaints every card on screen whose frame changed.
 class CharacterDashboard : public PageView
 {
     Q_OBJECT
@@ -66,12 +67,11 @@ public:
     int nextFrameIn() const { return m_animation.isActive() ? m_animation.remainingTime() : -1; }
 
     static constexpr int kFramesPerSecond = 24;
-    static constexpr int kCardsPerFrame = 1;
     static constexpr int kFrameMilliseconds = 1000 / kFramesPerSecond;
     static constexpr int kLongestSleepMilliseconds = 1000;
-    // The wait after a tick: a frame while more cards are due, else until the soonest
-    // next step (seconds away, none when every card stands still), within the bounds.
-    static int nextFrameDelay(bool cardsWaiting, std::optional<double> nextChange);
+    // The wait after a tick: until the soonest next step of a card on screen (seconds
+    // away, none when every card stands still), never shorter than a frame.
+    static int nextFrameDelay(std::optional<double> nextChange);
 
 private:
     QWidget *buildHeader();
@@ -106,7 +106,6 @@ private:
     QTimer m_animation;
     int m_lastFramePainted = 0;
     qint64 m_framesPainted = 0;
-    qsizetype m_nextCard = 0;
 };
 
 // The page table's factory: the page on the shell's library, "Use" opening the reminder

@@ -107,25 +107,11 @@ class CardStage : public MidBodyCompanion
 public:
     CardStage(const PageServices &services, const QColor &ground, QWidget *parent)
         : MidBodyCompanion(services.clock, services.reduceMotion, parent)
-        , m_ground(ground)
     {
-        setAttribute(Qt::WA_OpaquePaintEvent);
+        setGround(ground);
     }
 
     static constexpr int kBorderRoom = 6;
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        {
-            QPainter painter(this);
-            painter.fillRect(event->rect(), m_ground);
-        }
-        MidBodyCompanion::paintEvent(event);
-    }
-
-private:
-    QColor m_ground;
 };
 
 // `tint` at `opacity` over the card's surface, as one opaque colour.
@@ -229,14 +215,31 @@ bool ReactionCard::frameDue() const
 {
     if (!m_stage->animated())
         return false;
-    // A scene holds each frame for several ticks; only the soap bubbles drift between them.
-    return m_stage->currentPose() != m_paintedPose || m_reaction.id == QLatin1String("fun-bubbles");
+    if (!m_drawnAt)
+        return true;
+    const double elapsed = m_stage->elapsed();
+    // A clock set back shows the scene from another moment: drawn again at once.
+    return elapsed < *m_drawnAt || (m_changesAt && elapsed >= *m_changesAt);
+}
+
+std::optional<double> ReactionCard::nextChange() const
+{
+    if (!m_stage->animated())
+        return std::nullopt;
+    if (frameDue())
+        return 0.0;
+    if (!m_changesAt)
+        return std::nullopt;
+    return *m_changesAt - m_stage->elapsed();
 }
 
 void ReactionCard::drawFrame()
 {
-    m_paintedPose = m_stage->currentPose();
-    m_stage->update();
+    const double elapsed = m_stage->elapsed();
+    const std::optional<double> next = m_stage->nextChange();
+    m_drawnAt = elapsed;
+    m_changesAt = next ? std::optional<double>(elapsed + *next) : std::nullopt;
+    m_stage->updatePicture();
 }
 
 QString ReactionCard::dialogueText() const
@@ -251,6 +254,8 @@ void ReactionCard::setLook(bool selected, bool animated, AppLanguage language)
         MidBodyScene::Choice choice = m_stage->choice();
         choice.enabled = animated;
         m_stage->setChoice(choice);
+        m_drawnAt.reset();
+        m_changesAt.reset();
     }
     if (m_language != language) {
         m_language = language;

@@ -2,9 +2,10 @@
 
 #include "model/app_language.h"
 #include "model/character_reaction.h"
-#include "model/companion_scene_motion.h"
 
 #include <QWidget>
+
+#include <optional>
 
 class MidBodyCompanion;
 class QLabel;
@@ -34,6 +35,8 @@ public:
     QWidget *badge() const;
     // Whether the stage's scene moved since it was last drawn from the page's timer.
     bool frameDue() const;
+    // Seconds until frameDue() turns true; none while the stage stands still.
+    std::optional<double> nextChange() const;
     // Draws the stage's current frame.
     void drawFrame();
     QString dialogueText() const;
@@ -65,7 +68,11 @@ private:
     bool m_selected = false;
     bool m_animated = true;
     std::optional<AppLanguage> m_language;
-    std::optional<CompanionScenePose> m_paintedPose;
+    // When the stage was last drawn and when its scene next steps, in its elapsed
+    // seconds: a tick asks each card on screen, and the scene rules are asked only when
+    // a card is drawn.
+    std::optional<double> m_drawnAt;
+    std::optional<double> m_changesAt;
     QWidget *m_stageArea;
     MidBodyCompanion *m_stage;
     SymbolView *m_badge;

@@ -8,6 +8,12 @@ CharacterClock::CharacterClock(const Clock &clock)
 {
 }
 
+CharacterClock::CharacterClock(const Clock &clock, Instant started)
+    : m_clock(&clock)
+    , m_started(started)
+{
+}
+
 double CharacterClock::elapsed() const
 {
     return m_clock->now() - m_started;

@@ -10,6 +10,9 @@ class CharacterClock
 {
 public:
     explicit CharacterClock(const Clock &clock);
+    // A clock that started at `started`: views shown together share one start, so their
+    // scenes step at the same moments.
+    CharacterClock(const Clock &clock, Instant started);
 
     Instant started() const { return m_started; }
     // Seconds since the start at the clock's current time.

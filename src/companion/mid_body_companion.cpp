@@ -1,11 +1,13 @@
 #include "companion/mid_body_companion.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "companion/companion_artwork.h"
 #include "companion/scene_drawing.h"
 #include "model/character_reaction.h"
 #include "platform/reduce_motion.h"
+#include "ui/scaled_pixmap.h"
 
 namespace MidBodyScene
 {
@@ -64,6 +66,12 @@ void MidBodyCompanion::restart()
     update();
 }
 
+void MidBodyCompanion::restartAt(Instant started)
+{
+    m_clock = std::make_unique<CharacterClock>(*m_time, started);
+    update();
+}
+
 bool MidBodyCompanion::animated() const
 {
     return m_choice.enabled && !m_reduceMotion->reduceMotion();
@@ -100,7 +108,36 @@ void MidBodyCompanion::advance()
         update();
 }
 
-void MidBodyCompanion::paintEvent(QPaintEvent *)
+void MidBodyCompanion::updatePicture()
+{
+    if (!m_ground.isValid() || !m_painted || m_painted->bubbles || m_frameArea.isEmpty()) {
+        update();
+        return;
+    }
+    // The same sheet, cut to the same size, lands on the same rectangle; anything else
+    // (another scene, the spark, the blink frames) repaints the whole view.
+    const CompanionScenePose pose = currentPose();
+    if (pose.sheet != m_painted->pose.sheet || pose.flash || m_painted->pose.flash
+        || pose.alternate) {
+        update();
+        return;
+    }
+    const QList<QImage> frames = CompanionArtwork::frames(pose.sheet, pose.columns, pose.rows);
+    if (pose.frame < 0 || pose.frame >= frames.size() || frames[pose.frame].size() != m_frameSize) {
+        update();
+        return;
+    }
+    update(m_frameArea);
+}
+
+void MidBodyCompanion::setGround(const QColor &colour)
+{
+    m_ground = colour;
+    setAttribute(Qt::WA_OpaquePaintEvent, colour.isValid());
+    update();
+}
+
+void MidBodyCompanion::paintEvent(QPaintEvent *event)
 {
     ++m_paints;
     const double elapsed = m_clock->elapsed();
@@ -113,15 +150,29 @@ void MidBodyCompanion::paintEvent(QPaintEvent *)
 
     QPainter painter(this);
     const QSizeF view = size();
+    const QImage *frame = nullptr;
+    double scale = 1.0;
     if (pose.frame >= 0 && pose.frame < frames.size()) {
-        const QImage &frame = pose.alternate && pose.frame < alternate.size()
-            ? alternate[pose.frame]
-            : frames[pose.frame];
-        const double scale = pose.sheet == QLatin1String("KelvoUnified-dancing")
-            ? CompanionArtwork::danceDisplayScale(frames, view)
-            : 1.0;
-        SceneDrawing::paintFrame(painter, view, frame, scale);
+        frame = pose.alternate && pose.frame < alternate.size() ? &alternate[pose.frame]
+                                                                : &frames[pose.frame];
+        if (pose.sheet == QLatin1String("KelvoUnified-dancing"))
+            scale = CompanionArtwork::danceDisplayScale(frames, view);
     }
+    m_frameArea = frame ? SceneDrawing::frameRect(view, *frame, scale).toAlignedRect() : QRect();
+    m_frameSize = frame ? frame->size() : QSize();
+    if (m_ground.isValid()) {
+        // The ground goes only where the frame's opaque copy will not.
+        QRegion ground(event->rect());
+        if (frame) {
+            if (const auto covered
+                = ScaledPixmap::opaqueRect(painter, SceneDrawing::frameRect(view, *frame, scale)))
+                ground -= *covered;
+        }
+        for (const QRect &rect : ground)
+            painter.fillRect(rect, m_ground);
+    }
+    if (frame)
+        SceneDrawing::paintFrame(painter, view, *frame, scale, m_ground);
     if (pose.flash && pose.sheet == QLatin1String("KelvoActionScenes"))
         SceneDrawing::paintSpark(painter, view);
 

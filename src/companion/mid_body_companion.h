@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QTimer>
 #include <QWidget>
 
@@ -56,9 +57,20 @@ public:
     void setChoice(const MidBodyScene::Choice &choice);
     const MidBodyScene::Choice &choice() const { return m_choice; }
     void restart();
+    // Starts the scene again as if at `started`, so that companions shown together step
+    // on the same ticks.
+    void restartAt(Instant started);
     // The owner repaints the view from its own timer instead (a page of many companions
     // runs one timer for all of them and repaints only those on screen).
     void setDrivenByOwner(bool driven);
+
+    // The view paints its own opaque ground in `colour` and copies each frame already
+    // laid over it, instead of blending it over what lies beneath.
+    void setGround(const QColor &colour);
+
+    // Repaints for a new frame of the scene on screen. With its own ground, only the
+    // rectangle of the frame is painted again (a sheet's frames share one canvas).
+    void updatePicture();
 
     // A frame step: repaints only when the picture differs from the one on screen.
     void advance();
@@ -94,6 +106,9 @@ private:
     std::unique_ptr<CharacterClock> m_clock;
     QTimer m_timer;
     bool m_drivenByOwner = false;
+    QColor m_ground;
+    QRect m_frameArea; // where the frame on screen was drawn
+    QSize m_frameSize; // and the size it was cut at
     std::optional<Picture> m_painted;
     int m_paints = 0;
 };

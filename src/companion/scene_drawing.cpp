@@ -32,13 +32,24 @@ QRectF scaledAboutBottomCentre(const QRectF &rect, double scale)
     return QRectF(rect.center().x() - width / 2, rect.bottom() - height, width, height);
 }
 
-void paintFrame(QPainter &painter, QSizeF view, const QImage &frame, double scale)
+QRectF frameRect(QSizeF view, const QImage &frame, double scale)
 {
     if (frame.isNull() || frame.height() == 0)
+        return {};
+    return scaledAboutBottomCentre(
+        artworkRect(view, double(frame.width()) / frame.height()), scale);
+}
+
+void paintFrame(
+    QPainter &painter, QSizeF view, const QImage &frame, double scale, const QColor &ground)
+{
+    const QRectF target = frameRect(view, frame, scale);
+    if (target.isEmpty())
         return;
-    const QRectF target
-        = scaledAboutBottomCentre(artworkRect(view, double(frame.width()) / frame.height()), scale);
-    ScaledPixmap::draw(painter, target, frame);
+    if (ground.isValid())
+        ScaledPixmap::drawOver(painter, target, frame, ground);
+    else
+        ScaledPixmap::draw(painter, target, frame);
 }
 
 void paintSpark(QPainter &painter, QSizeF view)

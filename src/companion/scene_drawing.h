@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QList>
 #include <QPointF>
@@ -20,7 +21,13 @@ QRectF artworkRect(QSizeF view, double aspect);
 // `rect` scaled by `scale` about the middle of its bottom edge.
 QRectF scaledAboutBottomCentre(const QRectF &rect, double scale);
 
-void paintFrame(QPainter &painter, QSizeF view, const QImage &frame, double scale);
+// Where a frame is drawn in the view: fitted, then scaled by `scale` about its bottom
+// centre; empty for an empty frame.
+QRectF frameRect(QSizeF view, const QImage &frame, double scale);
+// Draws the frame at frameRect; over `ground` (when valid) as one opaque copy, see
+// ScaledPixmap::drawOver.
+void paintFrame(
+    QPainter &painter, QSizeF view, const QImage &frame, double scale, const QColor &ground = {});
 void paintSpark(QPainter &painter, QSizeF view);
 
 struct SoapBubble {

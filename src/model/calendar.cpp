@@ -170,8 +170,19 @@ std::optional<Calendar::Components> Calendar::components(Instant instant) const
 
 int Calendar::hour(Instant instant) const
 {
-    const std::optional<Components> local = components(instant);
-    return local ? local->hour : -1;
+    // From the zone's offset alone: the tick asks every second, and working out every
+    // field of the date costs ten times as much.
+    const std::optional<UDate> ms = toUDate(instant);
+    if (!ms)
+        return -1;
+    int32_t raw = 0;
+    int32_t daylight = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    m_impl->calendar->getTimeZone().getOffset(*ms, false, raw, daylight, status);
+    if (U_FAILURE(status))
+        return -1;
+    const double hours = std::floor((*ms + raw + daylight) / 3600000.0);
+    return int(hours - 24 * std::floor(hours / 24));
 }
 
 int Calendar::daysInMonth(int year, int month) const

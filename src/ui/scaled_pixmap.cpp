@@ -1,6 +1,7 @@
 #include "ui/scaled_pixmap.h"
 
 #include <QCache>
+#include <QHashFunctions>
 #include <QPainter>
 
 #include <cmath>
@@ -15,9 +16,27 @@ namespace
 // the least recently drawn go first beyond it.
 constexpr qsizetype kCacheKiB = 48 * 1024;
 
-QCache<QString, QPixmap> &cache()
+// One scaled copy: a companion asks for its frame on every paint, so the key is built
+// without allocating.
+struct ScaledKey {
+    qint64 image = 0;
+    QSize size;
+    qreal ratio = 1;
+    QRgb ground = 0; // with `grounded`: the opaque colour under the image
+    bool grounded = false;
+
+    bool operator==(const ScaledKey &) const = default;
+};
+
+size_t qHash(const ScaledKey &key, size_t seed = 0)
 {
-    static QCache<QString, QPixmap> pixmaps(kCacheKiB);
+    return qHashMulti(
+        seed, key.image, key.size.width(), key.size.height(), key.ratio, key.ground, key.grounded);
+}
+
+QCache<ScaledKey, QPixmap> &cache()
+{
+    static QCache<ScaledKey, QPixmap> pixmaps(kCacheKiB);
     return pixmaps;
 }
 
@@ -28,18 +47,26 @@ int g_scalings = 0;
 namespace
 {
 
-QPixmap scaledAt(const QImage &image, QSize deviceSize, qreal ratio)
+// `ground`, when valid, is laid under the scaled image and the copy kept opaque.
+QPixmap scaledAt(const QImage &image, QSize deviceSize, qreal ratio, const QColor &ground = {})
 {
     if (image.isNull() || deviceSize.isEmpty())
         return {};
-    const QString key = QString::number(image.cacheKey()) + QLatin1Char(':')
-        + QString::number(deviceSize.width()) + QLatin1Char('x')
-        + QString::number(deviceSize.height()) + QLatin1Char('@') + QString::number(ratio);
+    const ScaledKey key { image.cacheKey(), deviceSize, ratio,
+        ground.isValid() ? ground.rgb() : QRgb(0), ground.isValid() };
     if (const QPixmap *found = cache().object(key))
         return *found;
     ++g_scalings;
-    auto *pixmap = new QPixmap(QPixmap::fromImage(
-        image.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    QImage scaled = image.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (ground.isValid()) {
+        QImage composed(deviceSize, QImage::Format_RGB32);
+        composed.fill(ground.rgb());
+        QPainter painter(&composed);
+        painter.drawImage(0, 0, scaled);
+        painter.end();
+        scaled = std::move(composed);
+    }
+    auto *pixmap = new QPixmap(QPixmap::fromImage(std::move(scaled)));
     // Set before caching: changing it on a shared copy would copy the pixels.
     pixmap->setDevicePixelRatio(ratio);
     const QPixmap result = *pixmap;
@@ -78,6 +105,29 @@ void draw(QPainter &painter, const QRectF &target, const QImage &image)
     if (pixmap.isNull())
         return;
     painter.drawPixmap(target.topLeft(), pixmap);
+}
+
+std::optional<QRect> opaqueRect(const QPainter &painter, const QRectF &target)
+{
+    if (target.isEmpty() || painter.deviceTransform().type() > QTransform::TxTranslate)
+        return std::nullopt;
+    return QRect(
+        target.topLeft().toPoint(), QSize(qRound(target.width()), qRound(target.height())));
+}
+
+void drawOver(QPainter &painter, const QRectF &target, const QImage &image, const QColor &ground)
+{
+    if (image.isNull() || target.isEmpty())
+        return;
+    const std::optional<QRect> rect = opaqueRect(painter, target);
+    if (!rect) {
+        painter.fillRect(target, ground);
+        draw(painter, target, image);
+        return;
+    }
+    const QPixmap pixmap = scaledAt(image, rect->size(), 1.0, ground);
+    if (!pixmap.isNull())
+        painter.drawPixmap(rect->topLeft(), pixmap);
 }
 
 int scalings()

@@ -277,31 +277,82 @@ TEST_F(CharacterDashboardTest, TheTimerSleepsUntilACardOnScreenHasANewFrame)
     EXPECT_GT(dashboard.nextFrameIn(), 300);
     EXPECT_LE(dashboard.nextFrameIn(), 442); // 0.44 s and a margin past the step
 
-    // The scenes step on: the cards whose frame changed are drawn again, one a tick.
+    // The scenes step on together: one tick draws every card on screen whose frame
+    // changed (the loop scenes; the water scene holds its first frame for 0.8 s).
     const qint64 before = dashboard.framesPainted();
     services.clock.advance(0.5);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dashboard.framesPainted() > before; }, 2000));
-    EXPECT_EQ(dashboard.lastFramePainted(), CharacterDashboard::kCardsPerFrame);
+    int onScreen = 0;
+    for (ReactionCard *card : dashboard.cards()) {
+        if (card->visibleRegion().isEmpty())
+            continue;
+        ++onScreen;
+        EXPECT_FALSE(card->frameDue()) << card->reaction().id.toStdString();
+    }
+    EXPECT_GE(onScreen, 4);
+    EXPECT_EQ(dashboard.framesPainted() - before, dashboard.lastFramePainted()) << "in one tick";
+    EXPECT_EQ(dashboard.lastFramePainted(), onScreen - 1) << "all but the water card";
+}
+
+// A clock that moves a millisecond on every reading while it runs, as the real one moves
+// while a grid of cards is built.
+class SteppingClock final : public Clock
+{
+public:
+    Instant now() const override
+    {
+        const Instant now = m_now;
+        if (m_running)
+            m_now += 0.001;
+        return now;
+    }
+    void setRunning(bool running) { m_running = running; }
+
+private:
+    mutable Instant m_now { 1000 };
+    bool m_running = true;
+};
+
+// The cards of one grid start their scenes at one moment, also after a filter rebuilds
+// the grid, so their frames change on the same ticks.
+TEST_F(CharacterDashboardTest, TheCardsOfAGridShareTheStartOfTheirScenes)
+{
+    SteppingClock clock;
+    const PageServices stepping { clock, services.reduceMotion };
+    CharacterDashboard dashboard(store, nullptr, stepping, {});
+    page = &dashboard;
+    const auto expectOneStart = [&] {
+        clock.setRunning(false);
+        ASSERT_GE(dashboard.cards().size(), 2);
+        const double elapsed = dashboard.cards().first()->stage()->elapsed();
+        for (ReactionCard *card : dashboard.cards())
+            EXPECT_EQ(card->stage()->elapsed(), elapsed) << card->reaction().id.toStdString();
+        clock.setRunning(true);
+    };
+    expectOneStart();
+    dashboard.resize(1040, 3000);
+    dashboard.show();
+    QTest::mouseClick(chip(QStringLiteral("Playful")), Qt::LeftButton);
+    ASSERT_EQ(dashboard.filter(), QStringLiteral("Playful"));
+    expectOneStart();
 }
 
 TEST(CharacterDashboard, TheWaitAfterATick)
 {
     struct Case {
-        bool cardsWaiting;
         std::optional<double> nextChange;
         int milliseconds;
     };
     const Case cases[] = {
-        { true, 0.44, CharacterDashboard::kFrameMilliseconds }, // more cards due: next frame
-        { false, 0.44, 441 }, // just past the step
-        { false, 0.2, 201 },
-        { false, 0.001, CharacterDashboard::kFrameMilliseconds }, // never above the frame rate
-        { false, 30.0, CharacterDashboard::kLongestSleepMilliseconds },
-        { false, std::nullopt, CharacterDashboard::kLongestSleepMilliseconds }, // all still
+        { 0.44, 441 }, // just past the step
+        { 0.2, 201 },
+        { 0.001, CharacterDashboard::kFrameMilliseconds }, // never above the frame rate
+        { 30.0, CharacterDashboard::kLongestSleepMilliseconds },
+        { std::nullopt, CharacterDashboard::kLongestSleepMilliseconds }, // all still
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.nextChange.value_or(-1));
-        EXPECT_EQ(CharacterDashboard::nextFrameDelay(c.cardsWaiting, c.nextChange), c.milliseconds);
+        EXPECT_EQ(CharacterDashboard::nextFrameDelay(c.nextChange), c.milliseconds);
     }
 }
 
@@ -312,12 +363,13 @@ TEST_F(CharacterDashboardTest, OneTimerAnimatesOnlyTheCardsOnScreen)
     for (ReactionCard *card : dashboard.cards())
         EXPECT_FALSE(card->stage()->timerActive()) << "no timer of their own";
 
-    // The clock stands still: each card on screen is drawn once, the others not at all.
-    // One card a tick, in turn.
+    // The clock stands still: each card on screen is drawn once, all in the first tick,
+    // the others not at all.
     ASSERT_TRUE(QTest::qWaitFor([&] { return dashboard.framesPainted() > 0; }, 2000));
-    EXPECT_EQ(dashboard.lastFramePainted(), CharacterDashboard::kCardsPerFrame);
-    QTest::qWait(800);
     const qint64 onScreen = dashboard.framesPainted();
+    EXPECT_EQ(dashboard.lastFramePainted(), onScreen);
+    QTest::qWait(800);
+    EXPECT_EQ(dashboard.framesPainted(), onScreen);
     EXPECT_GE(onScreen, 4);
     EXPECT_LT(onScreen, 35);
 

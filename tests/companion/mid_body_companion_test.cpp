@@ -5,6 +5,7 @@
 #include "platform/reduce_motion.h"
 #include "support/fake_reduce_motion.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QFile>
 #include <QTemporaryDir>
@@ -111,6 +112,57 @@ TEST(MidBodyCompanionTest, RepaintsOnlyWhenThePictureChanges)
     EXPECT_TRUE(QTest::qWaitFor([&] { return companion.paints() > still; }, 2000));
     QTest::qWait(200);
     EXPECT_EQ(companion.paints(), still + 1);
+}
+
+namespace
+{
+
+// Remembers what each paint was asked to cover.
+class RecordingCompanion : public MidBodyCompanion
+{
+public:
+    using MidBodyCompanion::MidBodyCompanion;
+    QRect lastPainted;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        lastPainted = event->rect();
+        MidBodyCompanion::paintEvent(event);
+    }
+};
+
+} // namespace
+
+// Over a ground of its own, the next frame of the scene repaints the frame's rectangle,
+// not the ground around it, and the ground stays painted.
+TEST(MidBodyCompanionTest, OverItsOwnGroundANewFrameRepaintsOnlyTheFrame)
+{
+    FakeClock clock(Instant { 1000 });
+    FakeReduceMotion reduce;
+    RecordingCompanion companion(clock, reduce);
+    MidBodyScene::Choice choice;
+    choice.reactionID = QStringLiteral("water");
+    companion.setChoice(choice);
+    companion.setDrivenByOwner(true);
+    const QColor ground(240, 226, 190);
+    companion.setGround(ground);
+    companion.resize(320, 155);
+    companion.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&companion));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return companion.paints() > 0; }, 2000));
+    EXPECT_EQ(companion.lastPainted, companion.rect());
+
+    const int before = companion.paints();
+    clock.advance(0.9); // the water scene's second frame
+    companion.updatePicture();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return companion.paints() > before; }, 2000));
+    EXPECT_FALSE(companion.lastPainted.isEmpty());
+    EXPECT_TRUE(companion.rect().contains(companion.lastPainted));
+    EXPECT_LT(companion.lastPainted.width(), companion.width() - 40) << "the ground beside it";
+    const QImage image = companion.grab().toImage();
+    EXPECT_EQ(image.pixelColor(3, 77), ground);
+    EXPECT_EQ(image.pixelColor(316, 77), ground);
 }
 
 TEST(MidBodyCompanionTest, DrawsNothingWithoutItsSheet)

@@ -34,6 +34,23 @@ TEST(Calendar, LocalFieldsFollowTheZone)
     EXPECT_FALSE(Calendar::forTimeZone(u"Mars/Olympus"_s).has_value());
 }
 
+// The hour alone is read from the zone's offset: it matches the full local fields across
+// both changes of the clocks, in zones off the whole hour and before the reference date.
+TEST(Calendar, TheHourMatchesTheLocalFieldsAllYear)
+{
+    for (const QString &zone : { u"Europe/Berlin"_s, u"Australia/Sydney"_s, u"Asia/Kolkata"_s,
+             u"Asia/Kathmandu"_s, u"Pacific/Chatham"_s, u"America/St_Johns"_s, u"UTC"_s }) {
+        SCOPED_TRACE(zone.toStdString());
+        const Calendar calendar = *Calendar::forTimeZone(zone);
+        for (Instant t = utc(2024, 12, 31, 0, 0); t < utc(2026, 1, 2, 0, 0); t += 37 * 60.0)
+            ASSERT_EQ(calendar.hour(t), calendar.components(t)->hour) << t.seconds;
+        for (const double seconds : { -1.0, -3600.5, -86400.0 * 365 * 40, 0.0, 0.5 })
+            EXPECT_EQ(
+                calendar.hour(Instant { seconds }), calendar.components(Instant { seconds })->hour)
+                << seconds;
+    }
+}
+
 TEST(Calendar, SkippedTimesMoveForwardAndRepeatedOnesTakeTheFirst)
 {
     const Calendar berlin = *Calendar::forTimeZone(u"Europe/Berlin"_s);

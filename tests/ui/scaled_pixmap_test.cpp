@@ -1,7 +1,10 @@
 #include <QPainter>
+#include <QRegion>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "ui/scaled_pixmap.h"
 
@@ -54,6 +57,54 @@ TEST(ScaledPixmapTest, DrawsWhereTheWidgetIsInsideItsWindow)
         window.render(&again);
         EXPECT_EQ(again.toImage().pixelColor(QPoint(170, 110) * ratio), QColor(Qt::red));
         EXPECT_EQ(ScaledPixmap::scalings(), scalings);
+    }
+}
+
+// A translucent picture drawn over an opaque ground is copied from one composed,
+// opaque copy: it must look as the ground filled and the picture blended over it, at a
+// fractional place inside a painter that moves, and under a scaling painter too.
+TEST(ScaledPixmapTest, DrawnOverAGroundAsIfBlendedOverIt)
+{
+    QImage art(120, 90, QImage::Format_ARGB32);
+    for (int y = 0; y < art.height(); ++y) {
+        for (int x = 0; x < art.width(); ++x)
+            art.setPixelColor(x, y, QColor(2 * x, 200 - 2 * y, 90, (x * 7 + y * 3) % 256));
+    }
+    const QColor ground(240, 226, 190);
+    const QRectF target(10.4, 7.6, 50.2, 40.3);
+    for (const qreal scale : { 1.0, 2.0 }) {
+        SCOPED_TRACE(scale);
+        const auto paint = [&](bool over) {
+            QImage canvas(QSize(100, 80) * scale, QImage::Format_RGB32);
+            canvas.fill(Qt::black);
+            QPainter painter(&canvas);
+            painter.scale(scale, scale);
+            painter.translate(13, 5);
+            if (over) {
+                QRegion rest(QRect(-13, -5, 100, 80));
+                if (const auto covered = ScaledPixmap::opaqueRect(painter, target))
+                    rest -= *covered;
+                for (const QRect &rect : rest)
+                    painter.fillRect(rect, ground);
+                ScaledPixmap::drawOver(painter, target, art, ground);
+            } else {
+                painter.fillRect(QRect(-13, -5, 100, 80), ground);
+                ScaledPixmap::draw(painter, target, art);
+            }
+            return canvas;
+        };
+        const QImage blended = paint(false);
+        const QImage copied = paint(true);
+        for (int y = 0; y < blended.height(); ++y) {
+            for (int x = 0; x < blended.width(); ++x) {
+                const QColor a = blended.pixelColor(x, y);
+                const QColor b = copied.pixelColor(x, y);
+                ASSERT_LE(std::abs(a.red() - b.red()) + std::abs(a.green() - b.green())
+                        + std::abs(a.blue() - b.blue()),
+                    3)
+                    << x << "," << y;
+            }
+        }
     }
 }
 
