@@ -53,7 +53,7 @@ public:
     }
     QList<JournalEntry> journalEntries() const override { return entries; }
     bool saveJournalEntry(Instant, const QString &) override { return true; }
-    bool deleteJournalEntry(const JournalEntry &) override { return true; }
+    bool deleteJournalEntry(const QUuid &) override { return true; }
     QList<JournalEntry> entries;
 };
 

@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "app/store.h"
-#include "app/store_window.h"
 #include "model/wellbeing_metrics.h"
 #include "platform/clock.h"
 #include "support/fake_clock.h"
@@ -69,13 +68,12 @@ void BM_WellbeingCountOnAnUnchangedTick(benchmark::State &state)
     services.startTimer = false;
     Store store(std::move(services), QDir(dir.path()).filePath(QStringLiteral("state.json")));
     store.setData(largeHistory(berlin()));
-    StoreWindow window(store, clock);
     for (auto _ : state) {
         clock->advance(1);
         store.tick();
-        benchmark::DoNotOptimize(window.wellbeingCount(WellbeingKind::water, store.now()));
+        benchmark::DoNotOptimize(store.wellbeingCount(WellbeingKind::water, store.now()));
     }
-    state.counters["computations"] = window.wellbeingComputations();
+    state.counters["computations"] = store.wellbeingComputations();
 }
 BENCHMARK(BM_WellbeingCountOnAnUnchangedTick)->Unit(benchmark::kMicrosecond);
 

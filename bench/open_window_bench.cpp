@@ -13,7 +13,6 @@
 
 #include "app/focus_bridge.h"
 #include "app/store.h"
-#include "app/store_window.h"
 #include "calendar/core/calendar_heads_up_adapter.h"
 #include "mainwindow/main_view.h"
 #include "mainwindow/page_table.h"
@@ -82,14 +81,14 @@ public:
         services.calendar = m_calendar;
         services.startTimer = false;
         m_store = std::make_unique<Store>(std::move(services), file);
-        m_window = std::make_unique<StoreWindow>(*m_store, m_clock);
+        m_window = m_store.get();
         m_services.calendar = m_holder.get();
     }
 
     std::unique_ptr<MainView> open(Page page)
     {
         m_store->setPage(page);
-        auto view = std::make_unique<MainView>(*m_window, m_services);
+        auto view = std::make_unique<MainView>(m_window->pageStore(), m_services);
         view->resize(1280, 860);
         view->show();
         for (int i = 0; i < 3; ++i) {
@@ -117,7 +116,7 @@ private:
     std::unique_ptr<CalendarEngineHolder> m_holder;
     std::unique_ptr<CalendarHeadsUpAdapter> m_headsUp;
     std::unique_ptr<Store> m_store;
-    std::unique_ptr<StoreWindow> m_window;
+    Store *m_window = nullptr;
     FakeReduceMotion m_motion;
     PageServices m_services { *m_clock, m_motion };
 };

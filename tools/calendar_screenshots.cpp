@@ -19,7 +19,6 @@
 #include "calendar/calendar_panel.h"
 #include "calendar/core/calendar_companion.h"
 #include "mainwindow/sidebar.h"
-#include "app/store_window.h"
 #include "ui/theme.h"
 #include "platform/clock.h"
 #include "support/fake_clock.h"
@@ -133,7 +132,6 @@ int main(int argc, char **argv)
     Store::Services storeServices(clock);
     storeServices.startTimer = false;
     Store store(storeServices, scratch.filePath(QStringLiteral("state.json")));
-    StoreWindow window(store, clock);
     store.finishOnboarding();
     store.setPage(Page::calendar);
     store.change([&](SavedState &state) {
@@ -155,7 +153,7 @@ int main(int argc, char **argv)
     auto *row = new QHBoxLayout(&frame);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(new Sidebar(window));
+    row->addWidget(new Sidebar(store));
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -165,7 +163,7 @@ int main(int argc, char **argv)
     content->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(32, 38, 32, 30);
-    auto *page = new CalendarPanel(window, engine);
+    auto *page = new CalendarPanel(store, store, engine);
     column->addWidget(page);
     scroll->setWidget(content);
     row->addWidget(scroll, 1);

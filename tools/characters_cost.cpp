@@ -18,7 +18,6 @@
 #include <memory>
 
 #include "app/store.h"
-#include "app/store_window.h"
 #include "characters/character_dashboard.h"
 #include "characters/core/character_library.h"
 #include "companion/companion_view.h"
@@ -72,7 +71,6 @@ int main(int argc, char **argv)
     Store::Services services(clock);
     services.idle = std::make_shared<FakeIdleTime>();
     Store store(services, folder.filePath(QStringLiteral("state.json")));
-    StoreWindow window(store, clock);
     store.finishOnboarding();
     store.change([](SavedState &state) {
         // Nothing due while measured.
@@ -87,7 +85,7 @@ int main(int argc, char **argv)
         { std::nullopt, folder.filePath(QStringLiteral("data")), &decoder }, defaults);
     PageServices pageServices { *clock, motionAllowed };
     pageServices.characters = &library;
-    RootView root(window, pageServices);
+    RootView root(store.pageStore(), pageServices);
     root.resize(1280, 860);
     root.show();
     store.setPage(Page::character);

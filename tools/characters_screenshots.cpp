@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "app/store.h"
-#include "app/store_window.h"
 #include "characters/character_dashboard.h"
 #include "characters/character_library_picker.h"
 #include "characters/core/character_library.h"
@@ -51,7 +50,6 @@ int main(int argc, char **argv)
     Store::Services services(clock);
     services.startTimer = false;
     Store store(services, scratch.filePath(QStringLiteral("state.json")));
-    StoreWindow window(store, clock);
     const FakeReduceMotion motionAllowed;
     const QtImageDecoder decoder;
     UserDefaults defaults(scratch.filePath(QStringLiteral("defaults.ini")));
@@ -59,7 +57,7 @@ int main(int argc, char **argv)
         { std::nullopt, scratch.filePath(QStringLiteral("data")), &decoder }, defaults);
     PageServices pageServices { *clock, motionAllowed };
     pageServices.characters = &library;
-    RootView root(window, pageServices);
+    RootView root(store.pageStore(), pageServices);
     root.resize(1280, 860);
     root.show();
     store.finishOnboarding();

@@ -18,7 +18,6 @@
 #include "app/store.h"
 #include "insights/insights_panel.h"
 #include "mainwindow/root_view.h"
-#include "app/store_window.h"
 #include "ui/theme.h"
 #include "platform/clock.h"
 #include "platform/reduce_motion.h"
@@ -92,7 +91,6 @@ int main(int argc, char **argv)
     auto clock = std::make_shared<SystemClock>();
     Store::Services services(clock);
     Store store(services, folder.filePath(QStringLiteral("state.json")));
-    StoreWindow window(store, clock);
     store.finishOnboarding();
     store.change([&](SavedState &state) {
         heavy(state, clock->now());
@@ -104,7 +102,7 @@ int main(int argc, char **argv)
     const SystemClock animationClock;
     const FakeReduceMotion motionAllowed;
     const PageServices pageServices { animationClock, motionAllowed };
-    RootView root(window, pageServices);
+    RootView root(store.pageStore(), pageServices);
     root.resize(1280, 860);
     root.show();
     measure(3); // settle

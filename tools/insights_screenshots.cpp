@@ -15,7 +15,6 @@
 #include "app/store.h"
 #include "insights/insights_panel.h"
 #include "mainwindow/root_view.h"
-#include "app/store_window.h"
 #include "ui/theme.h"
 #include "platform/clock.h"
 #include "support/fake_clock.h"
@@ -128,14 +127,13 @@ int main(int argc, char **argv)
     const QString file = QDir(out).filePath(QStringLiteral("insights-state.json"));
     QFile::remove(file);
     Store store(services, file);
-    StoreWindow window(store, clock);
     store.finishOnboarding();
     store.setNow(clock->now());
 
     const SystemClock animationClock;
     const FakeReduceMotion motionAllowed;
     const PageServices pageServices { animationClock, motionAllowed };
-    RootView root(window, pageServices);
+    RootView root(store.pageStore(), pageServices);
     root.resize(1280, 860);
     root.show();
     store.setPage(Page::insights);

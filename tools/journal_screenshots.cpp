@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "app/store.h"
-#include "app/store_window.h"
 #include "platform/reduce_motion.h"
 #include "support/fake_reduce_motion.h"
 #include "ui/page_context.h"
@@ -72,7 +71,6 @@ int main(int argc, char **argv)
     const QString file = QDir(out).filePath(u"journal-state.json"_s);
     QFile::remove(file);
     Store store(services, file);
-    StoreWindow window(store, clock);
     store.finishOnboarding();
 
     const Instant now = clock->now();
@@ -99,7 +97,7 @@ int main(int argc, char **argv)
     const SystemClock animationClock;
     const FakeReduceMotion motionAllowed;
     const PageServices pageServices { animationClock, motionAllowed };
-    RootView root(window, pageServices);
+    RootView root(store.pageStore(), pageServices);
     root.resize(1280, 860);
     root.show();
     store.setPage(Page::journal);

@@ -9,7 +9,6 @@
 
 #include "app/store.h"
 #include "mainwindow/root_view.h"
-#include "app/store_window.h"
 #include "ui/theme.h"
 #include "platform/clock.h"
 #include "support/fake_clock.h"
@@ -60,13 +59,12 @@ int main(int argc, char **argv)
     Store::Services services(clock);
     services.startTimer = false;
     Store store(services, QDir(out).filePath(QStringLiteral("screenshot-state.json")));
-    StoreWindow window(store, clock);
 
     // The companions animate by the wall clock, as they would in the running app.
     const SystemClock animationClock;
     const FakeReduceMotion motionAllowed;
     const PageServices pageServices { animationClock, motionAllowed };
-    RootView root(window, pageServices);
+    RootView root(store.pageStore(), pageServices);
     root.resize(size);
     root.show();
     bool ok = shoot(root, QDir(out).filePath(QStringLiteral("onboarding.png")));

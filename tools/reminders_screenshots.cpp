@@ -14,7 +14,6 @@
 #include "app/store.h"
 #include "ui/labels.h"
 #include "mainwindow/sidebar.h"
-#include "app/store_window.h"
 #include "ui/theme.h"
 #include "platform/clock.h"
 #include "support/fake_clock.h"
@@ -79,7 +78,6 @@ int main(int argc, char **argv)
     Store::Services services(clock);
     services.startTimer = false;
     Store store(services, QDir(out).filePath(QStringLiteral("reminders-state.json")));
-    StoreWindow window(store, clock);
     store.finishOnboarding();
     store.setPage(Page::reminders);
 
@@ -101,7 +99,7 @@ int main(int argc, char **argv)
     plants.symbol = QStringLiteral("leaf.fill");
     own.append(plants);
     for (const Reminder &r : own)
-        store.upsert(r);
+        store.saveReminder(r);
     store.change([&](SavedState &state) {
         QList<Moment> history;
         const QString ack = QStringLiteral("Acknowledged");
@@ -127,7 +125,7 @@ int main(int argc, char **argv)
     auto *row = new QHBoxLayout(&frame);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(new Sidebar(window));
+    row->addWidget(new Sidebar(store));
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -147,7 +145,7 @@ int main(int argc, char **argv)
     column->addLayout(header);
     std::optional<Reminder> editing;
     auto *page = new RemindersDashboard(
-        window, [&](const Reminder &r) { editing = r; }, [](const Reminder &) {});
+        store, store, [&](const Reminder &r) { editing = r; }, [](const Reminder &) {});
     column->addWidget(page);
     column->addStretch(1);
     scroll->setWidget(content);
@@ -162,7 +160,7 @@ int main(int argc, char **argv)
     for (const Reminder &r : store.data().reminders)
         if (r.title == QStringLiteral("Team stand-up"))
             edited = r;
-    ReminderEditor editor(edited, window, [](const Reminder &) {});
+    ReminderEditor editor(edited, store, store, [](const Reminder &) {});
     editor.show();
     settle();
     QPixmap composed = pageShot;
@@ -187,7 +185,7 @@ int main(int argc, char **argv)
     ok = save(composed, QDir(out).filePath(QStringLiteral("reminder-editor.png"))) && ok;
 
     Reminder interval = store.data().reminders.constFirst();
-    ReminderEditor second(interval, window, [](const Reminder &) {});
+    ReminderEditor second(interval, store, store, [](const Reminder &) {});
     second.show();
     settle();
     ok = save(second.grab(), QDir(out).filePath(QStringLiteral("reminder-editor-interval.png")))

@@ -15,7 +15,6 @@
 #include "app/mac_focus.h"
 #include "app/store.h"
 #include "mainwindow/sidebar.h"
-#include "app/store_window.h"
 #include "ui/theme.h"
 #include "ui/view_state.h"
 #include "platform/clock.h"
@@ -47,7 +46,7 @@ struct Frame {
     QWidget window;
     QScrollArea *scroll = nullptr;
 
-    Frame(WindowStore &store, QWidget *page, QSize size)
+    Frame(StoreView &store, QWidget *page, QSize size)
     {
         window.resize(size);
         window.setAutoFillBackground(true);
@@ -108,7 +107,6 @@ int main(int argc, char **argv)
     const QString file = QDir(out).filePath(QStringLiteral("settings-state.json"));
     QFile::remove(file);
     Store store(services, file);
-    StoreWindow window(store, clock);
     store.finishOnboarding();
     store.setPage(Page::settings);
 
@@ -126,9 +124,9 @@ int main(int argc, char **argv)
     pageServices.focus = &focus;
     int failures = 0;
     {
-        auto *page = new SettingsPage(window, ui, pageServices);
-        QObject::connect(&window, &WindowStore::changed, page, &SettingsPage::refresh);
-        Frame frame(window, page, QSize(1280, 860));
+        auto *page = new SettingsPage(store, store, ui, pageServices);
+        QObject::connect(&store, &StoreView::changed, page, &SettingsPage::refresh);
+        Frame frame(store, page, QSize(1280, 860));
         failures += frame.shoot(QDir(out).filePath(QStringLiteral("settings")));
     }
     {
@@ -136,13 +134,13 @@ int main(int argc, char **argv)
         store.setAudioMode(QStringLiteral("malayalam"));
         ui.loginEnabled = true;
         pageServices.downloads = DownloadPage::fromJson(R"({"domain": "kelvo.example"})");
-        auto *page = new SettingsPage(window, ui, pageServices);
-        Frame frame(window, page, QSize(1280, 860));
+        auto *page = new SettingsPage(store, store, ui, pageServices);
+        Frame frame(store, page, QSize(1280, 860));
         failures += frame.shoot(QDir(out).filePath(QStringLiteral("settings-long")));
     }
     {
-        auto *page = new SettingsPage(window, ui, pageServices);
-        Frame frame(window, page, QSize(640, 480));
+        auto *page = new SettingsPage(store, store, ui, pageServices);
+        Frame frame(store, page, QSize(640, 480));
         failures
             += !save(frame.window.grab(), QDir(out).filePath(QStringLiteral("settings-small.png")));
     }

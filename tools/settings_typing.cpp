@@ -15,7 +15,6 @@
 #include <memory>
 
 #include "app/store.h"
-#include "app/store_window.h"
 #include "ui/theme.h"
 #include "ui/view_state.h"
 #include "platform/clock.h"
@@ -80,13 +79,12 @@ int main(int argc, char **argv)
     Store store(services, QDir(dir.path()).filePath(QStringLiteral("Quorvel/state.json")));
     store.setData(largeDocument(clock->now(), store.calendar()));
     store.save();
-    StoreWindow window(store, clock);
     ViewState ui;
     FakeLoginItem login;
     SettingsPage::Services pageServices;
     pageServices.login = &login;
-    SettingsPage page(window, ui, pageServices);
-    QObject::connect(&window, &WindowStore::changed, &page, &SettingsPage::refresh);
+    SettingsPage page(store, store, ui, pageServices);
+    QObject::connect(&store, &StoreView::changed, &page, &SettingsPage::refresh);
     page.resize(900, 1400);
     page.show();
     QApplication::processEvents();

@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "app/store.h"
-#include "app/store_window.h"
 #include "ui/theme.h"
 #include "platform/clock.h"
 #include "support/fake_clock.h"
@@ -115,27 +114,26 @@ int main(int argc, char **argv)
     services.startTimer = false;
     Store store(services, QDir(out).filePath(QStringLiteral("superpowers-state.json")));
     store.finishOnboarding();
-    StoreWindow window(store, clock);
     FakeReduceMotion reduceMotion;
     store.setPowerSetting(QStringLiteral("meal"), SuperpowerSetting { true, 12, 30, 50 });
 
     bool ok = true;
     {
-        auto *section
-            = new SuperpowersSection(window, *clock, reduceMotion, Superpowers::definitions());
+        auto *section = new SuperpowersSection(
+            store, store, *clock, reduceMotion, Superpowers::definitions());
         auto area = host(section, QSize(1280, 860));
         clock->advance(0.8); // a frame into the scene
         ok = shoot(*area, QDir(out).filePath(QStringLiteral("superpowers.png"))) && ok;
     }
     {
-        auto *section
-            = new SuperpowersSection(window, *clock, reduceMotion, Superpowers::definitions());
+        auto *section = new SuperpowersSection(
+            store, store, *clock, reduceMotion, Superpowers::definitions());
         auto area = host(section, QSize(640, 480));
         ok = shoot(*area, QDir(out).filePath(QStringLiteral("superpowers-small.png"))) && ok;
     }
     {
         auto *section = new SuperpowersSection(
-            window, *clock, reduceMotion, longTexts(Superpowers::definitions()));
+            store, store, *clock, reduceMotion, longTexts(Superpowers::definitions()));
         auto area = host(section, QSize(1280, 860));
         ok = shoot(*area, QDir(out).filePath(QStringLiteral("superpowers-long.png"))) && ok;
     }

@@ -50,7 +50,7 @@ bool sanitizeVolume(Preferences &preferences)
 } // namespace
 
 Store::Store(Services services, const QString &fileLocation, QObject *parent)
-    : QObject(parent)
+    : StoreView(parent)
     , m_clock(services.clock)
     , m_idle(services.idle ? services.idle : std::make_shared<NoIdleTime>())
     , m_player(services.audio)
@@ -66,6 +66,9 @@ Store::Store(Services services, const QString &fileLocation, QObject *parent)
 {
     load(services.preload.get());
     m_timer.setInterval(1000);
+    for (auto signal : { &Store::dataChanged, &Store::nowChanged, &Store::pageChanged,
+             &Store::errorChanged, &Store::activeChanged, &Store::previewingChanged })
+        connect(this, signal, this, &StoreView::changed);
     connect(&m_timer, &QTimer::timeout, this, &Store::tick);
     if (services.startTimer)
         m_timer.start();
@@ -187,6 +190,11 @@ void Store::setPage(Page page)
     emit pageChanged();
 }
 
+Instant Store::clockNow() const
+{
+    return m_clock->now();
+}
+
 void Store::setError(std::optional<QString> error)
 {
     m_error = std::move(error);
@@ -279,11 +287,7 @@ qint64 Store::focusRemaining() const
 
 QString Store::focusText() const
 {
-    // Only a damaged session end lies this far ahead; its countdown keeps a bounded width.
-    constexpr qint64 kLongestShown = 999 * 60 + 59;
-    const qint64 remaining = std::min(focusRemaining(), kLongestShown);
-    return QString::asprintf("%02lld:%02lld", static_cast<long long>(remaining / 60),
-        static_cast<long long>(remaining % 60));
+    return Schedule::countdown(m_data.focusEnd, m_now);
 }
 
 QString Store::status() const

@@ -12,7 +12,17 @@
 #include <memory>
 #include <optional>
 
+#include "app/day_plan.h"
+#include "app/focus_control.h"
+#include "app/journal_book.h"
 #include "app/page.h"
+#include "app/page_store.h"
+#include "app/power_settings.h"
+#include "app/reminder_book.h"
+#include "app/store_view.h"
+#include "app/user_settings.h"
+#include "app/visit_preview.h"
+#include "app/wellbeing_counts.h"
 #include "model/app_language.h"
 #include "model/calendar.h"
 #include "model/daily_priority.h"
@@ -38,8 +48,15 @@ class StatePreload;
 // The one owner of the user's state and the reminder engine. Loads the document once,
 // writes it back whole after every change, and runs the one-second tick. Every page,
 // the notch panel and the shell read it and call its actions; everything runs on the
-// main thread.
-class Store : public QObject
+// main thread. Pages reach it through the doors of `PageStore`, each of which it is.
+class Store final : public StoreView,
+                    public ReminderBook,
+                    public DayPlan,
+                    public JournalBook,
+                    public UserSettings,
+                    public PowerSettings,
+                    public FocusControl,
+                    public VisitPreview
 {
     Q_OBJECT
 
@@ -67,18 +84,20 @@ public:
     explicit Store(Services services, const QString &fileLocation = {}, QObject *parent = nullptr);
     ~Store() override;
 
+    // Every door of the pages, this store.
+    PageStore pageStore() { return { *this, *this, *this, *this, *this, *this, *this, *this }; }
+
     // Published state.
-    const SavedState &data() const { return m_data; }
-    // Changes with every published change of the document, so readers can keep what
-    // they derived from it until it moves.
-    std::uint64_t revision() const { return m_revision; }
+    const SavedState &data() const override { return m_data; }
+    std::uint64_t dataRevision() const override { return m_revision; }
     void setData(SavedState data);
-    Instant now() const { return m_now; }
+    Instant now() const override { return m_now; }
     void setNow(Instant now);
-    Page page() const { return m_page; }
-    void setPage(Page page);
-    const std::optional<QString> &error() const { return m_error; }
-    void setError(std::optional<QString> error);
+    Instant clockNow() const override;
+    Page page() const override { return m_page; }
+    void setPage(Page page) override;
+    const std::optional<QString> &error() const override { return m_error; }
+    void setError(std::optional<QString> error) override;
     const std::optional<Moment> &active() const { return m_active; }
     void setActive(std::optional<Moment> active);
     bool previewing() const { return m_previewing; }
@@ -101,7 +120,7 @@ public:
     const QString &file() const { return m_file; }
     // The calendar of the schedule rules: the injected one, else the system's zone,
     // followed when it changes during the run.
-    const Calendar &calendar() const { return m_calendar; }
+    const Calendar &calendar() const override { return m_calendar; }
     // The store's time source, for pages that need a fresh reading.
     const Clock &clock() const { return *m_clock; }
     // The one sound that is playing, shared with the Settings page's sound test.
@@ -121,82 +140,73 @@ public:
     void dismiss(const QString &outcome = Outcome::dismissed());
     void snooze();
 
-    // The journal: one entry per calendar day of the store's calendar. Both clear `error`
-    // before writing and return whether the write succeeded. A failed save keeps the
-    // change in memory; a failed deletion puts the entry back.
-    bool saveJournalEntry(Instant day, const QString &text);
-    bool deleteJournalEntry(const QUuid &id);
+    void previewVisit(const Moment &visit) override;
 
-    // Pause, focus and the other actions; each saves.
+    // The journal (`JournalBook`).
+    QList<JournalEntry> journalEntries() const override;
+    bool saveJournalEntry(Instant day, const QString &text) override;
+    bool deleteJournalEntry(const QUuid &id) override;
+
+    // Pause and focus (`FocusControl`); each saves.
     void togglePause();
-    void pauseReminders(std::optional<Instant> until, bool presenting = false);
-    void resumeReminders();
-    void startFocus(qint64 minutes);
-    void stopFocus();
-    void upsert(const Reminder &reminder);
-    // Each of these changes nothing and returns false when the document no longer holds
-    // the entry with `id`.
-    bool removeReminder(const QUuid &id);
-    // Switches the reminder and moves its next firing on from now.
-    bool setReminderEnabled(const QUuid &id, bool enabled);
-    // Marks the day's priority completed now.
-    bool completePriority(const QUuid &id);
-    // Stamps the clock's time on an open priority, clears it on a completed one.
-    bool togglePriorityCompletion(const QUuid &id);
-    // The priorities editor's result for `day`, having been handed `handed`.
-    void saveDayPriorities(
-        Instant day, const QList<DailyPriority> &handed, const QList<DailyPriority> &saved);
-    // Shows the visit a reminder would bring, as a preview with its sound; records nothing.
-    void previewReminder(const Reminder &reminder);
+    void pauseReminders(std::optional<Instant> until, bool presenting = false) override;
+    void resumeReminders() override;
+    void startFocus(qint64 minutes) override;
+    void stopFocus() override;
+    void previewFocusCompletion() override;
+
+    // Reminders (`ReminderBook`).
+    void saveReminder(const Reminder &reminder) override;
+    bool deleteReminder(const QUuid &id) override;
+    bool setReminderEnabled(const QUuid &id, bool enabled) override;
+    void previewReminder(const Reminder &reminder) override;
+
+    // The day's plan (`DayPlan`).
+    bool completePriority(const QUuid &id) override;
+    bool togglePriorityCompletion(const QUuid &id) override;
+    void saveDayPriorities(Instant day, const QList<DailyPriority> &handed,
+        const QList<DailyPriority> &saved) override;
+    void logWellbeing(const QList<WellbeingKind> &kinds) override;
+    // Check-ins that answer the idle break with `idleBreakID` (see
+    // `DocumentEdits::logWellbeing`).
+    void logWellbeing(const QList<WellbeingKind> &kinds, std::optional<QUuid> idleBreakID);
+    int wellbeingCount(WellbeingKind kind, Instant day) const override;
+    // How many wellbeing counts were worked out rather than reused.
+    int wellbeingComputations() const { return m_wellbeingCounts.computations(); }
+    std::optional<IdleBreak> ongoingIdleBreak() const override;
+
     // The computer will sleep or power off: the break in progress is filed, the sleep
     // start recorded and saved before this returns; activity tracking stops.
     void suspendActivity();
     // The computer woke: the sleep becomes one sleep interval, tracking starts again.
     void resumeActivity();
-    void setLanguage(AppLanguage language);
-    void finishOnboarding();
-    void logWellbeing(
-        const QList<WellbeingKind> &kinds, std::optional<QUuid> idleBreakID = std::nullopt);
-    SuperpowerSetting powerSetting(const QString &id) const;
-    void setPowerSetting(const QString &id, const SuperpowerSetting &setting);
+    // Preferences (`UserSettings`: its setters write through `editPreferences`).
+    AppLanguage language() const override;
+    void setLanguage(AppLanguage language) override;
+    void finishOnboarding() override;
+    void previewAudio() override;
+
+    // Superpowers (`PowerSettings`).
+    SuperpowerSetting powerSetting(const QString &id) const override;
+    void setPowerSetting(const QString &id, const SuperpowerSetting &setting) override;
     Moment powerMoment(const QString &id, const QString &title, const QString &message,
         const QString &trigger) const;
     void previewPower(
         const QString &id, const QString &title, const QString &message, const QString &trigger);
+    void previewPower(const SuperpowerDefinition &definition) override;
     // Any superpower definition with `id`, `title`, `message` and `trigger` texts.
     template <class Definition> Moment powerMoment(const Definition &definition) const
     {
         return powerMoment(definition.id, definition.title, definition.message, definition.trigger);
     }
-    template <class Definition> void previewPower(const Definition &definition)
-    {
-        previewPower(definition.id, definition.title, definition.message, definition.trigger);
-    }
-
-    // The Settings page: each writes one preference (the audio mode its own few), tells
-    // the pages once and saves. Values outside what the page offers are ignored.
-    void setName(const QString &name);
-    void setCompanionEnabled(bool on);
-    void setAnimateCharacter(bool on);
-    void setAudioMode(const QString &mode);
-    void setSound(bool on);
-    void setNotificationSound(const QString &name);
-    void setSoundVolume(double volume);
-    void setQuietEnabled(bool on);
-    void setQuietStart(int hour);
-    void setQuietEnd(int hour);
-    // Plays what a water reminder without a sound of its own would play now, whether or
-    // not reminder audio is on, ending the sound before. Shows and records nothing.
-    void previewAudio();
 
     // Derived values.
-    AppLanguage language() const;
     bool quiet() const;
     bool paused() const;
     std::optional<Reminder> nextReminder() const;
     qint64 focusRemaining() const;
-    QString focusText() const;
-    QString status() const;
+    QString focusText() const override;
+    QString status() const override;
 
     // The sentences of failures, as shown in the main window's banner.
     // `keptAs`: where the unreadable document now is.
@@ -229,7 +239,7 @@ private:
     void reportFocusChange();
     void followSystemZone();
     void watchZoneFiles();
-    void editPreferences(const std::function<void(Preferences &)> &edit);
+    void editPreferences(const std::function<void(Preferences &)> &edit) override;
 
     std::shared_ptr<Clock> m_clock;
     std::shared_ptr<IdleTime> m_idle;
@@ -271,4 +281,5 @@ private:
         bool operator==(const FocusShown &) const = default;
     };
     std::optional<FocusShown> m_focusShown;
+    mutable WellbeingCounts m_wellbeingCounts;
 };

@@ -1,9 +1,6 @@
 #include "app/store.h"
 
-#include <QSet>
 #include <QUuid>
-
-#include <algorithm>
 
 #include "app/focus_bridge.h"
 #include "app/sleep_rules.h"
@@ -38,8 +35,7 @@ void Store::togglePause()
 
 void Store::pauseReminders(std::optional<Instant> until, bool presenting)
 {
-    m_data.presenting = presenting;
-    m_data.pauseUntil = until;
+    DocumentEdits::pauseReminders(m_data, until, presenting);
     publishData();
     dismiss(Outcome::dismissed());
     save();
@@ -47,17 +43,14 @@ void Store::pauseReminders(std::optional<Instant> until, bool presenting)
 
 void Store::resumeReminders()
 {
-    m_data.presenting = false;
-    m_data.pauseUntil.reset();
+    DocumentEdits::resumeReminders(m_data);
     publishData();
     save();
 }
 
 void Store::startFocus(qint64 minutes)
 {
-    m_data.focusMinutes = minutes;
-    m_data.focusStarted = m_now;
-    m_data.focusEnd = Schedule::next(m_clock->now(), minutes);
+    DocumentEdits::startFocus(m_data, minutes, m_now, m_clock->now());
     m_focus->start(*m_data.focusEnd);
     publishData();
     save();
@@ -67,23 +60,15 @@ void Store::startFocus(qint64 minutes)
 void Store::stopFocus()
 {
     m_focus->stop();
-    m_data.focusEnd.reset();
-    m_data.focusStarted.reset();
+    DocumentEdits::stopFocus(m_data);
     publishData();
     save();
     reportFocusChange();
 }
 
-void Store::upsert(const Reminder &reminder)
+void Store::saveReminder(const Reminder &reminder)
 {
-    Reminder copy = reminder;
-    copy.nextFire = Schedule::nextFire(copy, m_now, m_calendar);
-    const auto existing = std::find_if(m_data.reminders.begin(), m_data.reminders.end(),
-        [&](const Reminder &candidate) { return candidate.id == reminder.id; });
-    if (existing != m_data.reminders.end())
-        *existing = copy;
-    else
-        m_data.reminders.append(copy);
+    DocumentEdits::saveReminder(m_data, reminder, m_now, m_calendar);
     publishData();
     save();
 }
@@ -102,36 +87,32 @@ void Store::setLanguage(AppLanguage language)
 
 void Store::finishOnboarding()
 {
-    m_data.onboardingComplete = true;
-    for (Reminder &reminder : m_data.reminders)
-        reminder.nextFire = Schedule::nextFire(reminder, m_clock->now(), m_calendar);
+    DocumentEdits::finishOnboarding(m_data, m_clock->now(), m_calendar);
     publishData();
     save();
 }
 
+void Store::logWellbeing(const QList<WellbeingKind> &kinds)
+{
+    logWellbeing(kinds, std::nullopt);
+}
+
 void Store::logWellbeing(const QList<WellbeingKind> &kinds, std::optional<QUuid> idleBreakID)
 {
-    if (idleBreakID) {
-        if (!m_data.idleBreaks)
-            return;
-        auto found = std::find_if(m_data.idleBreaks->begin(), m_data.idleBreaks->end(),
-            [&](const IdleBreak &entry) { return entry.id == *idleBreakID; });
-        if (found == m_data.idleBreaks->end() || found->reviewed)
-            return;
-        found->reviewed = true;
-    }
-    QList<WellbeingCheckIn> checkIns
-        = m_data.wellbeingCheckIns.value_or(QList<WellbeingCheckIn> {});
-    QSet<WellbeingKind> seen;
-    for (WellbeingKind kind : kinds) {
-        if (seen.contains(kind))
-            continue;
-        seen.insert(kind);
-        checkIns.append(WellbeingCheckIn { QUuid::createUuid(), m_now, kind, idleBreakID });
-    }
-    m_data.wellbeingCheckIns = std::move(checkIns);
+    if (!DocumentEdits::logWellbeing(m_data, kinds, idleBreakID, m_now))
+        return;
     publishData();
     save();
+}
+
+int Store::wellbeingCount(WellbeingKind kind, Instant day) const
+{
+    return m_wellbeingCounts.count(kind, day, m_data, m_revision, m_calendar);
+}
+
+std::optional<IdleBreak> Store::ongoingIdleBreak() const
+{
+    return m_idleBreakTracker.ongoing(m_now);
 }
 
 SuperpowerSetting Store::powerSetting(const QString &id) const
@@ -141,18 +122,16 @@ SuperpowerSetting Store::powerSetting(const QString &id) const
 
 void Store::setPowerSetting(const QString &id, const SuperpowerSetting &setting)
 {
-    SuperpowerState state = m_data.superpowers.value_or(SuperpowerState {});
-    state.settings.insert(id, setting);
-    m_data.superpowers = std::move(state);
+    DocumentEdits::setPowerSetting(m_data, id, setting);
     if (id == QLatin1String("break"))
         m_powerEngine.resetWork();
     publishData();
     save();
 }
 
-bool Store::removeReminder(const QUuid &id)
+bool Store::deleteReminder(const QUuid &id)
 {
-    if (!DocumentEdits::removeReminder(m_data, id))
+    if (!DocumentEdits::deleteReminder(m_data, id))
         return false;
     publishData();
     save();
@@ -179,18 +158,11 @@ bool Store::completePriority(const QUuid &id)
 
 bool Store::togglePriorityCompletion(const QUuid &id)
 {
-    if (!m_data.dailyPriorities)
+    if (!DocumentEdits::togglePriorityCompletion(m_data, id, m_clock->now()))
         return false;
-    for (DailyPriority &priority : *m_data.dailyPriorities) {
-        if (priority.id == id) {
-            priority.completedAt
-                = priority.completedAt ? std::nullopt : std::optional<Instant>(m_clock->now());
-            publishData();
-            save();
-            return true;
-        }
-    }
-    return false;
+    publishData();
+    save();
+    return true;
 }
 
 void Store::saveDayPriorities(

@@ -2,6 +2,11 @@
 
 #include "model/journal_entries.h"
 
+QList<JournalEntry> Store::journalEntries() const
+{
+    return m_data.journalEntries.value_or(QList<JournalEntry> {});
+}
+
 bool Store::saveJournalEntry(Instant day, const QString &text)
 {
     m_data.journalEntries = JournalEntries::saving(

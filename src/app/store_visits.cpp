@@ -4,6 +4,7 @@
 
 #include "app/reminder_audio.h"
 #include "model/character_reaction.h"
+#include "model/moment_factory.h"
 #include "model/reminder_sound_access.h"
 #include "model/snooze.h"
 #include "model/spoken_text.h"
@@ -139,6 +140,21 @@ void Store::previewPower(
     const QString &id, const QString &title, const QString &message, const QString &trigger)
 {
     deliver(powerMoment(id, title, message, trigger), true, false);
+}
+
+void Store::previewPower(const SuperpowerDefinition &definition)
+{
+    previewPower(definition.id, definition.title, definition.message, definition.trigger);
+}
+
+void Store::previewVisit(const Moment &visit)
+{
+    deliver(visit, true, true);
+}
+
+void Store::previewFocusCompletion()
+{
+    previewVisit(MomentFactory::focusCompletion(m_clock->now()));
 }
 
 void Store::previewReminder(const Reminder &reminder)

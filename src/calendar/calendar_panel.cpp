@@ -35,7 +35,8 @@
 #include "ui/symbols.h"
 #include "ui/tinted_frame.h"
 #include "ui/theme.h"
-#include "app/window_store.h"
+#include "app/day_plan.h"
+#include "app/store_view.h"
 #include "platform/platform_texts.h"
 
 namespace
@@ -98,9 +99,11 @@ QScrollArea *scrolling(QWidget *content)
 }
 } // namespace
 
-CalendarPanel::CalendarPanel(WindowStore &store, CalendarCompanion &engine, QWidget *parent)
+CalendarPanel::CalendarPanel(
+    StoreView &store, DayPlan &plan, CalendarCompanion &engine, QWidget *parent)
     : PageView(parent)
     , m_store(store)
+    , m_dayPlan(plan)
     , m_engine(engine)
 {
     m_engine.followZone(m_store.calendar());
@@ -404,7 +407,7 @@ void CalendarPanel::rebuildTasks()
             (done ? QStringLiteral("Mark incomplete ") : QStringLiteral("Complete ")) + task.title);
         const QUuid id = task.id;
         connect(check, &QPushButton::clicked, this,
-            [this, id] { m_store.togglePriorityCompletion(id); });
+            [this, id] { m_dayPlan.togglePriorityCompletion(id); });
         // A long title ends in "…" at the row's width; the tooltip holds all of it.
         auto *title = new ElidedLine;
         QFont font = Theme::font(15);
@@ -653,7 +656,7 @@ void CalendarPanel::openPlanning()
     auto *editor = new DailyPriorityEditor(
         m_selectedDay, handed,
         [this, handed, calendar](Instant day, const QList<DailyPriority> &saved) {
-            m_store.saveDayPriorities(day, handed, saved);
+            m_dayPlan.saveDayPriorities(day, handed, saved);
         },
         calendar, this);
     // The heading tells today from another day by the clock, kept current while open.
@@ -668,5 +671,6 @@ QWidget *createCalendarPage(PageContext &context)
     if (!context.services.calendar)
         return new ComingSoonPage(
             QStringLiteral("Calendar"), ComingSoonPage::detailText(), QStringLiteral("calendar"));
-    return new CalendarPanel(context.store, context.services.calendar->engine());
+    return new CalendarPanel(
+        context.store.view, context.store.plan, context.services.calendar->engine());
 }

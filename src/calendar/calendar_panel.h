@@ -28,7 +28,8 @@ class ShapeButton;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
-class WindowStore;
+class StoreView;
+class DayPlan;
 
 // The Calendar page: header with "New event", the month grid beside (or above) the
 // agenda, the selected day's tasks, the status and error lines, and its sheets (new
@@ -38,7 +39,8 @@ class CalendarPanel : public PageView
 {
     Q_OBJECT
 public:
-    CalendarPanel(WindowStore &store, CalendarCompanion &engine, QWidget *parent = nullptr);
+    CalendarPanel(
+        StoreView &store, DayPlan &plan, CalendarCompanion &engine, QWidget *parent = nullptr);
 
     Instant selectedDay() const { return m_selectedDay; }
     MonthGrid *monthGrid() const { return m_month; }
@@ -93,7 +95,8 @@ private:
     void updateTimer();
     void engineChanged();
 
-    WindowStore &m_store;
+    StoreView &m_store;
+    DayPlan &m_dayPlan;
     CalendarCompanion &m_engine;
     Instant m_selectedDay;
     // The selected day's date and the zone it was placed in.

@@ -1,6 +1,7 @@
 #include "characters/character_dashboard.h"
 
-#include "app/window_store.h"
+#include "app/visit_preview.h"
+#include "app/store_view.h"
 #include "characters/character_page_rules.h"
 #include "characters/core/character_library.h"
 #include "ui/elided_line.h"
@@ -89,10 +90,11 @@ private:
 
 } // namespace
 
-CharacterDashboard::CharacterDashboard(WindowStore &store, CharacterLibrary *library,
-    const PageServices &services, UseHandler onUse, QWidget *parent)
+CharacterDashboard::CharacterDashboard(StoreView &store, VisitPreview &visits,
+    CharacterLibrary *library, const PageServices &services, UseHandler onUse, QWidget *parent)
     : PageView(parent)
     , m_store(store)
+    , m_visits(visits)
     , m_library(library)
     , m_services(services)
     , m_onUse(std::move(onUse))
@@ -266,7 +268,7 @@ void CharacterDashboard::select(const QString &reactionID)
 
 void CharacterDashboard::preview(const CharacterReaction &reaction)
 {
-    m_store.previewVisit(MomentFactory::characterPreview(reaction, m_store.clockNow()));
+    m_visits.previewVisit(MomentFactory::characterPreview(reaction, m_store.clockNow()));
 }
 
 void CharacterDashboard::rebuildGrid(const QList<CharacterReaction> &reactions)
@@ -419,9 +421,9 @@ int CharacterDashboard::nextFrameDelay(std::optional<double> nextChange)
 QWidget *createCharacterPage(PageContext &context)
 {
     ViewState &ui = context.ui;
-    WindowStore &store = context.store;
-    return new CharacterDashboard(context.store, context.services.characters, context.services,
-        [&ui, &store](const CharacterReaction &reaction) {
+    StoreView &store = context.store.view;
+    return new CharacterDashboard(store, context.store.visits, context.services.characters,
+        context.services, [&ui, &store](const CharacterReaction &reaction) {
             ui.editing = CharacterPageRules::reminderUsing(reaction, store.now());
             ui.publish();
         });

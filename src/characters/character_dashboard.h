@@ -17,7 +17,8 @@ class QGridLayout;
 class QLabel;
 class ReactionCard;
 class ShapeButton;
-class WindowStore;
+class StoreView;
+class VisitPreview;
 struct PageContext;
 struct PageServices;
 
@@ -41,8 +42,8 @@ public:
     using UseHandler = std::function<void(const CharacterReaction &)>;
 
     // Without a library (view tests of other pages) the library's controls stay empty.
-    CharacterDashboard(WindowStore &store, CharacterLibrary *library, const PageServices &services,
-        UseHandler onUse, QWidget *parent = nullptr);
+    CharacterDashboard(StoreView &store, VisitPreview &visits, CharacterLibrary *library,
+        const PageServices &services, UseHandler onUse, QWidget *parent = nullptr);
 
     void refresh() override;
     void shown() override;
@@ -84,7 +85,8 @@ private:
     void updateAnimation();
     void animateVisibleCards();
 
-    WindowStore &m_store;
+    StoreView &m_store;
+    VisitPreview &m_visits;
     CharacterLibrary *m_library;
     const PageServices &m_services;
     UseHandler m_onUse;

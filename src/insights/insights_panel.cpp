@@ -26,7 +26,7 @@
 #include "ui/symbols.h"
 #include "ui/theme.h"
 #include "model/date_text.h"
-#include "app/window_store.h"
+#include "app/store_view.h"
 #include "ui/page_context.h"
 
 using namespace InsightsUi;
@@ -100,10 +100,10 @@ QFont semibold(int pixels, bool rounded = true)
 
 QWidget *createInsightsPage(PageContext &context)
 {
-    return new InsightsPanel(context.store, context.sheets);
+    return new InsightsPanel(context.store.view, context.sheets);
 }
 
-InsightsPanel::InsightsPanel(WindowStore &store, SheetPresenter &sheets, QWidget *parent)
+InsightsPanel::InsightsPanel(StoreView &store, SheetPresenter &sheets, QWidget *parent)
     : PageView(parent)
     , m_store(store)
     , m_sheets(sheets)

@@ -24,7 +24,7 @@ class QToolButton;
 class QuotePicture;
 class ShapeButton;
 class SheetPresenter;
-class WindowStore;
+class StoreView;
 struct PageContext;
 
 // The page's own state: created with the page, so opening Insights again starts over.
@@ -43,7 +43,7 @@ class InsightsPanel : public PageView
 {
     Q_OBJECT
 public:
-    InsightsPanel(WindowStore &store, SheetPresenter &sheets, QWidget *parent = nullptr);
+    InsightsPanel(StoreView &store, SheetPresenter &sheets, QWidget *parent = nullptr);
     ~InsightsPanel() override;
 
     void refresh() override;
@@ -78,7 +78,7 @@ private:
     QString weekday(Instant date) const;
     QString abbreviatedDate(Instant date) const;
 
-    WindowStore &m_store;
+    StoreView &m_store;
     SheetPresenter &m_sheets;
     InsightsState m_state;
     InsightWindows m_windows;

@@ -11,8 +11,7 @@
 #include "journal/journal_sheet.h"
 #include "journal/journal_supporting_cards.h"
 #include "journal/journal_writing_card.h"
-#include "journal/window_journal_book.h"
-#include "app/window_store.h"
+#include "app/store_view.h"
 #include "ui/page_context.h"
 #include "ui/view_state.h"
 #include "ui/labels.h"
@@ -46,9 +45,8 @@ QWidget *createJournalPage(PageContext &context)
 
 JournalPanel::JournalPanel(PageContext &context, QWidget *parent)
     : PageView(parent)
-    , m_ownedBook(std::make_unique<WindowJournalBook>(context.store))
-    , m_state(std::make_unique<JournalPanelState>(*m_ownedBook, context.store.clockNow(),
-          context.store.calendar(), context.ui.journalDrafts))
+    , m_state(std::make_unique<JournalPanelState>(context.store.journal,
+          context.store.view.clockNow(), context.store.view.calendar(), context.ui.journalDrafts))
     , m_sheets(&context.sheets)
     , m_kept(&context.ui.journalDrafts)
 {

@@ -65,7 +65,6 @@ private:
     void presentationChanged();
     void arrange(int width);
 
-    std::unique_ptr<JournalBook> m_ownedBook;
     std::unique_ptr<JournalPanelState> m_state;
     SheetPresenter *m_sheets = nullptr;
     QMap<Instant, QString> *m_kept = nullptr;

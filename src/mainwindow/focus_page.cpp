@@ -15,7 +15,7 @@
 #include "ui/theme.h"
 #include "mainwindow/today_rules.h"
 #include "ui/view_state.h"
-#include "app/window_store.h"
+#include "app/store_view.h"
 #include "ui/page_context.h"
 #include "model/schedule.h"
 
@@ -87,15 +87,15 @@ FocusPage::FocusPage(PageContext &context, QWidget *parent)
     m_begin->setFont(Theme::font(15, QFont::DemiBold));
     m_begin->setPadding(22, 9);
     m_begin->setLook({ Qt::white, Theme::accent(), Qt::transparent, 1, 9 });
-    connect(
-        m_begin, &QAbstractButton::clicked, this, [this] { m_store.startFocus(m_ui.focusLength); });
+    connect(m_begin, &QAbstractButton::clicked, this,
+        [this] { m_store.focus.startFocus(m_ui.focusLength); });
     idle->addWidget(m_begin, 0, Qt::AlignHCenter);
     m_preview = new ShapeButton(QStringLiteral("Preview finish"));
     m_preview->setFont(Theme::caption());
     m_preview->setPadding(4, 2);
     m_preview->setLook({ Theme::accent(), Qt::transparent, Qt::transparent, 1, 4 });
-    connect(
-        m_preview, &QAbstractButton::clicked, this, [this] { m_store.previewFocusCompletion(); });
+    connect(m_preview, &QAbstractButton::clicked, this,
+        [this] { m_store.focus.previewFocusCompletion(); });
     idle->addWidget(m_preview, 0, Qt::AlignHCenter);
     column->addWidget(m_idle);
 
@@ -115,7 +115,7 @@ FocusPage::FocusPage(PageContext &context, QWidget *parent)
     m_end->setPadding(14, 6);
     m_end->setLook(
         { Theme::accent(), Theme::surface(), Theme::withAlpha(Theme::outline(), 0.9), 1, 7 });
-    connect(m_end, &QAbstractButton::clicked, this, [this] { m_store.stopFocus(); });
+    connect(m_end, &QAbstractButton::clicked, this, [this] { m_store.focus.stopFocus(); });
     running->addWidget(m_end, 0, Qt::AlignHCenter);
     column->addWidget(m_running);
 
@@ -135,17 +135,17 @@ double FocusPage::progressValue() const
 
 void FocusPage::refresh()
 {
-    const SavedState &data = m_store.data();
+    const SavedState &data = m_store.view.data();
     const bool running = data.focusEnd.has_value();
     Ui::setText(m_prompt,
         running ? QStringLiteral("You’ve got this. Stay with it.")
                 : QStringLiteral("What deserves your attention?"));
-    Ui::setText(
-        m_time, running ? m_store.focusText() : TodayRules::focusLengthText(m_ui.focusLength));
+    Ui::setText(m_time,
+        running ? m_store.focus.focusText() : TodayRules::focusLengthText(m_ui.focusLength));
     m_idle->setVisible(!running);
     m_running->setVisible(running);
     if (running) {
-        const qint64 remaining = Schedule::remaining(data.focusEnd, m_store.now());
+        const qint64 remaining = Schedule::remaining(data.focusEnd, m_store.view.now());
         const double value = TodayRules::focusProgress(remaining, data.focusMinutes);
         const int scaled = int(std::lround(value * kProgressScale));
         if (m_progress->value() != scaled)

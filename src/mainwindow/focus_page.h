@@ -2,6 +2,7 @@
 
 #include <QList>
 
+#include "app/page_store.h"
 #include "ui/page_view.h"
 
 class QLabel;
@@ -9,7 +10,6 @@ class QProgressBar;
 class ShapeButton;
 class ViewState;
 struct PageContext;
-class WindowStore;
 
 // One focus session at a time: pick a length, begin, watch the countdown under the
 // waiting companion, end early; or preview the visit that ends a session.
@@ -31,7 +31,7 @@ public:
     double progressValue() const;
 
 private:
-    WindowStore &m_store;
+    PageStore m_store;
     ViewState &m_ui;
     QLabel *m_prompt;
     QLabel *m_time;

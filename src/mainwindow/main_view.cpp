@@ -27,7 +27,7 @@
 #include "ui/theme.h"
 #include "mainwindow/today_rules.h"
 #include "ui/view_state.h"
-#include "app/window_store.h"
+#include "app/store_view.h"
 #include "model/moment_factory.h"
 #include "platform/login_item.h"
 #include "model/schedule.h"
@@ -75,7 +75,7 @@ protected:
 
 } // namespace
 
-MainView::MainView(WindowStore &store, const PageServices &services, QWidget *parent)
+MainView::MainView(PageStore store, const PageServices &services, QWidget *parent)
     : QWidget(parent)
     , m_store(store)
     , m_ui(new ViewState(this))
@@ -91,7 +91,7 @@ MainView::MainView(WindowStore &store, const PageServices &services, QWidget *pa
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_sidebar = new Sidebar(store);
+    m_sidebar = new Sidebar(store.view);
     // The sidebar stays put while the page scrolls; only a window too short for its rows
     // scrolls it, on its own.
     auto *sidebarScroll = new SidebarScroll;
@@ -135,7 +135,7 @@ MainView::MainView(WindowStore &store, const PageServices &services, QWidget *pa
     headerColumn->addWidget(m_headerSubtitle);
     m_content->addWidget(m_header);
 
-    m_banner = new ErrorBanner(m_store);
+    m_banner = new ErrorBanner(m_store.view);
     m_content->addWidget(m_banner);
 
     m_scroll->setWidget(scrolled);
@@ -143,9 +143,9 @@ MainView::MainView(WindowStore &store, const PageServices &services, QWidget *pa
     area->addWidget(m_scroll, 1);
     row->addLayout(area, 1);
 
-    connect(&m_store, &WindowStore::changed, this, &MainView::refresh);
+    connect(&m_store.view, &StoreView::changed, this, &MainView::refresh);
     connect(m_ui, &ViewState::changed, this, &MainView::refresh);
-    showPage(m_store.page());
+    showPage(m_store.view.page());
     refresh();
 }
 
@@ -199,14 +199,14 @@ void MainView::present(QDialog *sheet)
 
 bool MainView::paused() const
 {
-    return Schedule::paused(m_store.data(), m_store.now());
+    return Schedule::paused(m_store.view.data(), m_store.view.now());
 }
 
 void MainView::refresh()
 {
     if (!m_onScreen)
         return;
-    const Page page = m_store.page();
+    const Page page = m_store.view.page();
     if (page != m_shown)
         showPage(page);
     m_sidebar->refresh();
@@ -222,7 +222,7 @@ void MainView::refresh()
     if (m_ui->planning && !m_editor)
         openPlanning();
     if (m_editor)
-        m_editor->setNow(m_store.now());
+        m_editor->setNow(m_store.view.now());
     if (m_ui->deleting && !m_confirm)
         openDeleteConfirmation();
     if (m_ui->editing && !m_reminderEditor)
@@ -269,21 +269,22 @@ void MainView::confirmDelete()
     // saw a reminder to delete would ask again.
     const auto deleting = std::exchange(m_ui->deleting, std::nullopt);
     if (deleting)
-        m_store.deleteReminder(deleting->id);
+        m_store.reminders.deleteReminder(deleting->id);
     m_ui->publish();
 }
 
 void MainView::openPlanning()
 {
-    const Instant now = m_store.now();
+    const Instant now = m_store.view.now();
     const auto handed = DailyPlanning::tasks(
-        m_store.data().dailyPriorities.value_or(QList<DailyPriority> {}), now, m_store.calendar());
+        m_store.view.data().dailyPriorities.value_or(QList<DailyPriority> {}), now,
+        m_store.view.calendar());
     m_editor = new DailyPriorityEditor(
         now, handed,
         [this, handed](Instant day, const QList<DailyPriority> &saved) {
-            m_store.saveDayPriorities(day, handed, saved);
+            m_store.plan.saveDayPriorities(day, handed, saved);
         },
-        m_store.calendar(), this);
+        m_store.view.calendar(), this);
     m_editor->setAttribute(Qt::WA_DeleteOnClose);
     m_editor->setWindowModality(Qt::WindowModal);
     connect(m_editor, &QDialog::finished, this, [this] {
@@ -296,7 +297,7 @@ void MainView::openPlanning()
 
 QString MainView::shortcutStatus(const QString &id) const
 {
-    for (const Reminder &reminder : m_store.data().reminders)
+    for (const Reminder &reminder : m_store.view.data().reminders)
         if (reminder.builtInID == id)
             return reminder.enabled ? reminder.scheduleDescription() : QStringLiteral("Paused");
     return QStringLiteral("Set your rhythm");
@@ -336,20 +337,20 @@ QWidget *MainView::wellbeingShortcut(
     status->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(status);
     connect(tile, &QAbstractButton::clicked, this, [this, id] {
-        for (const Reminder &reminder : m_store.data().reminders)
+        for (const Reminder &reminder : m_store.view.data().reminders)
             if (reminder.builtInID == id) {
                 m_ui->editing = reminder;
                 m_ui->publish();
                 return;
             }
-        m_store.setPage(Page::reminders);
+        m_store.view.setPage(Page::reminders);
     });
     return tile;
 }
 
 void MainView::preview(const CharacterReaction &reaction)
 {
-    m_store.previewVisit(MomentFactory::characterPreview(reaction, m_store.now()));
+    m_store.visits.previewVisit(MomentFactory::characterPreview(reaction, m_store.view.now()));
 }
 
 QStringList MainView::pauseEntries() const
@@ -364,15 +365,16 @@ QStringList MainView::pauseEntries() const
 void MainView::choosePauseEntry(const QString &entry)
 {
     // The clock's time when the entry is chosen, not the last tick's.
-    const Instant clock = m_store.clockNow();
+    const Instant clock = m_store.view.clockNow();
     if (entry == kResume)
-        m_store.resumeReminders();
+        m_store.focus.resumeReminders();
     else if (entry == kHour)
-        m_store.pauseReminders(clock + 3600, false);
+        m_store.focus.pauseReminders(clock + 3600, false);
     else if (entry == kToday)
-        m_store.pauseReminders(TodayRules::startOfNextDay(clock, m_store.calendar()), false);
+        m_store.focus.pauseReminders(
+            TodayRules::startOfNextDay(clock, m_store.view.calendar()), false);
     else if (entry == kPresenting)
-        m_store.pauseReminders(std::nullopt, true);
+        m_store.focus.pauseReminders(std::nullopt, true);
 }
 
 void MainView::rebuildPauseMenu()

@@ -14,7 +14,6 @@ class MenuButton;
 class PageView;
 class Sidebar;
 class ViewState;
-class WindowStore;
 class DailyPriorityEditor;
 class ErrorBanner;
 struct CharacterReaction;
@@ -26,7 +25,7 @@ class MainView : public QWidget, public SheetPresenter
 {
     Q_OBJECT
 public:
-    MainView(WindowStore &store, const PageServices &services, QWidget *parent = nullptr);
+    MainView(PageStore store, const PageServices &services, QWidget *parent = nullptr);
     ~MainView() override;
 
     ViewState &ui() const { return *m_ui; }
@@ -79,7 +78,7 @@ private:
     void rebuildPauseMenu();
     bool paused() const;
 
-    WindowStore &m_store;
+    PageStore m_store;
     ViewState *m_ui;
     PageContext m_context;
     bool m_onScreen = true;

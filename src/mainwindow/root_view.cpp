@@ -3,13 +3,13 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-#include "app/window_store.h"
+#include "app/store_view.h"
 #include "mainwindow/main_view.h"
 #include "settings/onboarding_view.h"
 #include "ui/error_banner.h"
 #include "ui/theme.h"
 
-RootView::RootView(WindowStore &store, const PageServices &services, QWidget *parent)
+RootView::RootView(PageStore store, const PageServices &services, QWidget *parent)
     : QWidget(parent)
     , m_store(store)
     , m_services(services)
@@ -27,12 +27,12 @@ RootView::RootView(WindowStore &store, const PageServices &services, QWidget *pa
     m_bannerRow->setPalette(p);
     auto *bannerLayout = new QVBoxLayout(m_bannerRow);
     bannerLayout->setContentsMargins(40, 20, 40, 0);
-    m_banner = new ErrorBanner(m_store);
+    m_banner = new ErrorBanner(m_store.view);
     bannerLayout->addWidget(m_banner);
     column->addWidget(m_bannerRow);
     m_stack->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_stack, 1);
-    connect(&m_store, &WindowStore::changed, this, &RootView::refresh);
+    connect(&m_store.view, &StoreView::changed, this, &RootView::refresh);
     refresh();
 }
 
@@ -56,7 +56,7 @@ void RootView::refresh()
 {
     if (!m_onScreen)
         return;
-    const bool complete = m_store.data().onboardingComplete.value_or(false);
+    const bool complete = m_store.view.data().onboardingComplete.value_or(false);
     if (complete && !m_main) {
         // Once complete the shell stays; it never returns to onboarding.
         m_main = new MainView(m_store, m_services);
@@ -68,7 +68,7 @@ void RootView::refresh()
             m_onboarding = nullptr;
         }
     } else if (!complete && !m_main && !m_onboarding) {
-        m_onboarding = new OnboardingView(m_store, m_services);
+        m_onboarding = new OnboardingView(m_store.view, m_store.settings, m_services);
         m_stack->addWidget(m_onboarding);
         m_stack->setCurrentWidget(m_onboarding);
     }

@@ -8,7 +8,6 @@ class QStackedLayout;
 class ErrorBanner;
 class MainView;
 class OnboardingView;
-class WindowStore;
 
 // The main window's content: onboarding until it is complete, then the window shell.
 // It follows the store only while the window is on screen.
@@ -16,7 +15,7 @@ class RootView : public QWidget
 {
     Q_OBJECT
 public:
-    RootView(WindowStore &store, const PageServices &services, QWidget *parent = nullptr);
+    RootView(PageStore store, const PageServices &services, QWidget *parent = nullptr);
 
     MainView *mainView() const { return m_main; }
     // The store's error above onboarding; the shell shows its own.
@@ -29,7 +28,7 @@ public:
 private:
     void refresh();
 
-    WindowStore &m_store;
+    PageStore m_store;
     const PageServices &m_services;
     QStackedLayout *m_stack;
     QWidget *m_bannerRow;

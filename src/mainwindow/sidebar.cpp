@@ -11,7 +11,7 @@
 #include "mainwindow/page_table.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
-#include "app/window_store.h"
+#include "app/store_view.h"
 
 SidebarRow::SidebarRow(Page page, QWidget *parent)
     : QAbstractButton(parent)
@@ -97,7 +97,7 @@ void SidebarRow::paintEvent(QPaintEvent *)
     }
 }
 
-Sidebar::Sidebar(WindowStore &store, QWidget *parent)
+Sidebar::Sidebar(StoreView &store, QWidget *parent)
     : QWidget(parent)
     , m_store(store)
 {

@@ -6,7 +6,7 @@
 
 #include "app/page.h"
 
-class WindowStore;
+class StoreView;
 
 // One page row of the sidebar: symbol, title and, when selected, a dot on soft green.
 class SidebarRow : public QAbstractButton
@@ -39,7 +39,7 @@ class Sidebar : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Sidebar(WindowStore &store, QWidget *parent = nullptr);
+    explicit Sidebar(StoreView &store, QWidget *parent = nullptr);
     void refresh();
     // The companion drawing goes in a window too short for it and the rows together.
     void fitHeight(int height);
@@ -51,7 +51,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    WindowStore &m_store;
+    StoreView &m_store;
     QList<SidebarRow *> m_rows;
     QWidget *m_companion = nullptr;
 };

@@ -21,9 +21,10 @@
 #include "ui/tinted_frame.h"
 #include "mainwindow/today_rules.h"
 #include "ui/view_state.h"
-#include "app/window_store.h"
+#include "app/store_view.h"
 #include "ui/page_context.h"
 #include "model/wellbeing_check_in.h"
+#include "model/wellbeing_metrics.h"
 #include "mainwindow/today_parts.h"
 
 // The four cards of the Today page: built once, then refreshed in place.
@@ -149,8 +150,8 @@ void TodayPage::buildFocusCard()
     start->setPadding(14, 14);
     start->setLook({ Theme::canvas(), Theme::accent(), Qt::transparent, 1, -1 });
     start->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(
-        start, &QAbstractButton::clicked, this, [this] { m_store.startFocus(m_ui.focusLength); });
+    connect(start, &QAbstractButton::clicked, this,
+        [this] { m_store.focus.startFocus(m_ui.focusLength); });
     idle->addWidget(start);
     column->addWidget(m_focusIdle);
 
@@ -164,7 +165,7 @@ void TodayPage::buildFocusCard()
     view->setFont(Theme::body());
     view->setLook({ Theme::accent(), Qt::transparent, Qt::transparent, 1, 6 });
     view->setPadding(0, 2);
-    connect(view, &QAbstractButton::clicked, this, [this] { m_store.setPage(Page::focus); });
+    connect(view, &QAbstractButton::clicked, this, [this] { m_store.view.setPage(Page::focus); });
     running->addWidget(view, 0, Qt::AlignLeft);
     column->addWidget(m_focusRunning);
 }
@@ -393,11 +394,11 @@ void TodayPage::refreshPriorities(const QList<DailyPriority> &today)
 
 void TodayPage::refreshFocus()
 {
-    const bool running = m_store.data().focusEnd.has_value();
+    const bool running = m_store.view.data().focusEnd.has_value();
     m_focusIdle->setVisible(!running);
     m_focusRunning->setVisible(running);
     if (running) {
-        Ui::setText(m_countdown, m_store.focusText());
+        Ui::setText(m_countdown, m_store.focus.focusText());
         return;
     }
     const auto chips = TodayRules::todayFocusChips();
@@ -419,17 +420,18 @@ void TodayPage::refreshFocus()
 
 void TodayPage::refreshProgress(const QList<DailyPriority> &today)
 {
-    const SavedState &data = m_store.data();
-    const Instant now = m_store.now();
+    const SavedState &data = m_store.view.data();
+    const Instant now = m_store.view.now();
     int done = 0;
     for (const auto &t : today)
         done += t.completedAt ? 1 : 0;
     const int planned = int(today.size());
-    const int water = m_store.wellbeingCount(WellbeingKind::water, now);
-    const qint64 move = m_store.activityMinutes(
-        data.idleBreaks.value_or(QList<IdleBreak> {}), now, m_store.ongoingIdleBreak());
-    const qint64 rest = m_store.activityMinutes(
-        data.sleepIntervals.value_or(QList<IdleBreak> {}), now, std::nullopt);
+    const int water = m_store.plan.wellbeingCount(WellbeingKind::water, now);
+    const Calendar &calendar = m_store.view.calendar();
+    const qint64 move = ActivityTime::minutes(data.idleBreaks.value_or(QList<IdleBreak> {}), now,
+        m_store.plan.ongoingIdleBreak(), calendar, now);
+    const qint64 rest = ActivityTime::minutes(
+        data.sleepIntervals.value_or(QList<IdleBreak> {}), now, std::nullopt, calendar, now);
     m_progressClipped = false;
     for (const auto *spans : { &data.idleBreaks, &data.sleepIntervals })
         for (const IdleBreak &span : spans->value_or(QList<IdleBreak> {}))
@@ -448,8 +450,8 @@ void TodayPage::refreshProgress(const QList<DailyPriority> &today)
     Ui::setText(m_goalsMet, QString::number(met) + QStringLiteral("/4"));
     m_rings->setAccessibleName(QString::number(met) + QStringLiteral(" of 4 goals met"));
     const QStringList values { QString::number(done) + QLatin1Char('/') + QString::number(planned),
-        QString::number(water) + QStringLiteral("/6"), m_store.activityLabel(move),
-        m_store.activityLabel(rest) };
+        QString::number(water) + QStringLiteral("/6"), ActivityTime::label(move),
+        ActivityTime::label(rest) };
     for (int i = 0; i < 4; ++i) {
         Ui::setText(m_lineValues[i], values[i]);
         m_lineValues[i]->setAccessibleName(

@@ -24,7 +24,7 @@
 #include "mainwindow/today_parts.h"
 #include "mainwindow/today_rules.h"
 #include "ui/view_state.h"
-#include "app/window_store.h"
+#include "app/store_view.h"
 #include "ui/page_context.h"
 #include "model/wellbeing_check_in.h"
 
@@ -164,8 +164,9 @@ bool TodayPage::eventFilter(QObject *watched, QEvent *event)
 
 QList<DailyPriority> TodayPage::todayTasks() const
 {
-    return DailyPlanning::tasks(m_store.data().dailyPriorities.value_or(QList<DailyPriority> {}),
-        m_store.now(), m_store.calendar());
+    return DailyPlanning::tasks(
+        m_store.view.data().dailyPriorities.value_or(QList<DailyPriority> {}), m_store.view.now(),
+        m_store.view.calendar());
 }
 
 QList<DailyPriority> TodayPage::pendingTasks() const
@@ -179,18 +180,18 @@ QList<DailyPriority> TodayPage::pendingTasks() const
 
 void TodayPage::finishPriority(const QUuid &id)
 {
-    m_store.completePriority(id);
+    m_store.plan.completePriority(id);
 }
 
 void TodayPage::drankWater()
 {
-    m_store.logWellbeing({ WellbeingKind::water });
+    m_store.plan.logWellbeing({ WellbeingKind::water });
 }
 
 void TodayPage::refresh()
 {
-    const Instant now = m_store.now();
-    const Calendar &calendar = m_store.calendar();
+    const Instant now = m_store.view.now();
+    const Calendar &calendar = m_store.view.calendar();
     // The store publishes every second, but the date, the priorities and most of the
     // progress hold for the whole day and move only with the document: they are worked
     // out again only then. Time spent away from the keyboard grows while it lasts, and a
@@ -198,14 +199,14 @@ void TodayPage::refresh()
     const bool newDay = m_day.moveTo(now, calendar);
     if (newDay)
         Ui::setText(m_date, TodayRules::dateLine(now, calendar, QLocale().name()));
-    const bool newDocument = newDay || m_revision != m_store.dataRevision();
-    m_revision = m_store.dataRevision();
-    const bool away = m_store.ongoingIdleBreak().has_value();
+    const bool newDocument = newDay || m_revision != m_store.view.dataRevision();
+    m_revision = m_store.view.dataRevision();
+    const bool away = m_store.plan.ongoingIdleBreak().has_value();
     const bool progressMoves = newDocument || away || m_wasAway || m_progressClipped;
     m_wasAway = away;
 
     fitGreeting();
-    Ui::setText(m_status, m_store.status());
+    Ui::setText(m_status, m_store.view.status());
     if (newDocument || progressMoves) {
         const QList<DailyPriority> today = todayTasks();
         if (newDocument)
@@ -218,8 +219,8 @@ void TodayPage::refresh()
 
 void TodayPage::fitGreeting()
 {
-    const QString name = TodayRules::displayName(m_store.data().preferences.name);
-    const QString greeting = TodayRules::greeting(m_store.calendar().hour(m_store.now()));
+    const QString name = TodayRules::displayName(m_store.view.data().preferences.name);
+    const QString greeting = TodayRules::greeting(m_store.view.calendar().hour(m_store.view.now()));
     const QString full = greeting + QLatin1Char(' ') + name;
     // One line, shrinking down to 0.65 of 42 px; a name still too long is shortened with
     // "…" so that it never runs under the companion's note.

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QUuid>
 
+#include "app/page_store.h"
 #include "ui/page_view.h"
 #include "model/daily_priority.h"
 #include "model/day_span.h"
@@ -23,7 +24,6 @@ class RingView;
 class ShapeButton;
 class ViewState;
 struct PageContext;
-class WindowStore;
 
 // The Today page: greeting, the day's priorities, focus card, progress card,
 // inspiration card and the engine's status line. Updated in place every tick.
@@ -72,7 +72,7 @@ private:
     void refreshProgress(const QList<DailyPriority> &today);
     void refreshInspiration();
 
-    WindowStore &m_store;
+    PageStore m_store;
     ViewState &m_ui;
     bool m_wide = false;
     bool m_arranged = false;

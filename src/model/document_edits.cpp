@@ -1,5 +1,9 @@
 #include "model/document_edits.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 #include "model/saved_state.h"
 #include "model/schedule.h"
 
@@ -27,7 +31,7 @@ bool closeSleep(SavedState &state, Instant now)
     return true;
 }
 
-bool removeReminder(SavedState &state, const QUuid &id)
+bool deleteReminder(SavedState &state, const QUuid &id)
 {
     return state.reminders.removeIf([&id](const Reminder &r) { return r.id == id; }) > 0;
 }
@@ -56,6 +60,96 @@ bool completePriority(SavedState &state, const QUuid &id, Instant now)
         }
     }
     return false;
+}
+
+bool togglePriorityCompletion(SavedState &state, const QUuid &id, Instant now)
+{
+    if (!state.dailyPriorities)
+        return false;
+    for (DailyPriority &priority : *state.dailyPriorities) {
+        if (priority.id == id) {
+            priority.completedAt
+                = priority.completedAt ? std::nullopt : std::optional<Instant>(now);
+            return true;
+        }
+    }
+    return false;
+}
+
+void saveReminder(
+    SavedState &state, const Reminder &reminder, Instant now, const Calendar &calendar)
+{
+    Reminder copy = reminder;
+    copy.nextFire = Schedule::nextFire(copy, now, calendar);
+    const auto existing = std::find_if(state.reminders.begin(), state.reminders.end(),
+        [&](const Reminder &candidate) { return candidate.id == reminder.id; });
+    if (existing != state.reminders.end())
+        *existing = copy;
+    else
+        state.reminders.append(copy);
+}
+
+bool logWellbeing(SavedState &state, const QList<WellbeingKind> &kinds,
+    std::optional<QUuid> idleBreakID, Instant now)
+{
+    if (idleBreakID) {
+        if (!state.idleBreaks)
+            return false;
+        auto found = std::find_if(state.idleBreaks->begin(), state.idleBreaks->end(),
+            [&](const IdleBreak &entry) { return entry.id == *idleBreakID; });
+        if (found == state.idleBreaks->end() || found->reviewed)
+            return false;
+        found->reviewed = true;
+    }
+    QList<WellbeingCheckIn> checkIns = state.wellbeingCheckIns.value_or(QList<WellbeingCheckIn> {});
+    QSet<WellbeingKind> seen;
+    for (WellbeingKind kind : kinds) {
+        if (seen.contains(kind))
+            continue;
+        seen.insert(kind);
+        checkIns.append(WellbeingCheckIn { QUuid::createUuid(), now, kind, idleBreakID });
+    }
+    state.wellbeingCheckIns = std::move(checkIns);
+    return true;
+}
+
+void startFocus(SavedState &state, qint64 minutes, Instant started, Instant now)
+{
+    state.focusMinutes = minutes;
+    state.focusStarted = started;
+    state.focusEnd = Schedule::next(now, minutes);
+}
+
+void stopFocus(SavedState &state)
+{
+    state.focusEnd.reset();
+    state.focusStarted.reset();
+}
+
+void pauseReminders(SavedState &state, std::optional<Instant> until, bool presenting)
+{
+    state.presenting = presenting;
+    state.pauseUntil = until;
+}
+
+void resumeReminders(SavedState &state)
+{
+    state.presenting = false;
+    state.pauseUntil.reset();
+}
+
+void finishOnboarding(SavedState &state, Instant now, const Calendar &calendar)
+{
+    state.onboardingComplete = true;
+    for (Reminder &reminder : state.reminders)
+        reminder.nextFire = Schedule::nextFire(reminder, now, calendar);
+}
+
+void setPowerSetting(SavedState &state, const QString &id, const SuperpowerSetting &setting)
+{
+    SuperpowerState powers = state.superpowers.value_or(SuperpowerState {});
+    powers.settings.insert(id, setting);
+    state.superpowers = std::move(powers);
 }
 
 } // namespace DocumentEdits

@@ -6,8 +6,12 @@
 #include <optional>
 
 #include "model/calendar.h"
+#include "model/daily_priority.h"
 #include "model/idle_break.h"
 #include "model/instant.h"
+#include "model/reminder.h"
+#include "model/superpower_state.h"
+#include "model/wellbeing_kind.h"
 
 struct SavedState;
 
@@ -27,7 +31,7 @@ void appendBreak(std::optional<QList<IdleBreak>> &list, const IdleBreak &entry);
 bool closeSleep(SavedState &state, Instant now);
 
 // Removes every reminder with `id` (the others keep their order); true when one went.
-bool removeReminder(SavedState &state, const QUuid &id);
+bool deleteReminder(SavedState &state, const QUuid &id);
 
 // Switches the reminder with `id` and moves its next firing on from `now`; false (and
 // nothing changed) when the document has no such reminder.
@@ -36,5 +40,31 @@ bool setReminderEnabled(
 
 // Marks the stored priority with `id` completed at `now`; false when it is not stored.
 bool completePriority(SavedState &state, const QUuid &id, Instant now);
+
+// Stamps `now` on the open priority with `id`, clears the stamp of a completed one; false
+// when it is not stored.
+bool togglePriorityCompletion(SavedState &state, const QUuid &id, Instant now);
+
+// Adds `reminder` or replaces the one with its id, its next firing worked out from `now`.
+void saveReminder(
+    SavedState &state, const Reminder &reminder, Instant now, const Calendar &calendar);
+
+// One check-in of each kind at `now`; with `idleBreakID` they answer that idle break,
+// which is marked reviewed. False (and nothing changed) when that break is not stored or
+// was answered before.
+bool logWellbeing(SavedState &state, const QList<WellbeingKind> &kinds,
+    std::optional<QUuid> idleBreakID, Instant now);
+
+// A focus session of `minutes` from `now`, started at the tick's `started`.
+void startFocus(SavedState &state, qint64 minutes, Instant started, Instant now);
+void stopFocus(SavedState &state);
+
+void pauseReminders(SavedState &state, std::optional<Instant> until, bool presenting);
+void resumeReminders(SavedState &state);
+
+// Ends onboarding; every reminder's next firing is worked out from `now`.
+void finishOnboarding(SavedState &state, Instant now, const Calendar &calendar);
+
+void setPowerSetting(SavedState &state, const QString &id, const SuperpowerSetting &setting);
 
 } // namespace DocumentEdits

@@ -102,3 +102,12 @@ qint64 Schedule::remaining(std::optional<Instant> end, Instant now)
         return 0;
     return std::max<qint64>(Saturating::ceilToInt64(*end - now), 0);
 }
+
+QString Schedule::countdown(std::optional<Instant> end, Instant now)
+{
+    // Only a damaged session end lies this far ahead; its countdown keeps a bounded width.
+    constexpr qint64 kLongestShown = 999 * 60 + 59;
+    const qint64 left = std::min(remaining(end, now), kLongestShown);
+    return QString::asprintf(
+        "%02lld:%02lld", static_cast<long long>(left / 60), static_cast<long long>(left % 60));
+}

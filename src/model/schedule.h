@@ -3,6 +3,8 @@
 #include "model/calendar.h"
 #include "model/instant.h"
 
+#include <QString>
+
 #include <optional>
 
 struct Preferences;
@@ -25,5 +27,7 @@ bool isQuiet(
 bool paused(const SavedState &state, Instant now);
 // Whole seconds left until `end`, rounded up, never negative, saturating.
 qint64 remaining(std::optional<Instant> end, Instant now);
+// The time left until `end`, "MM:SS"; a damaged end far ahead shows at most "999:59".
+QString countdown(std::optional<Instant> end, Instant now);
 
 } // namespace Schedule

@@ -11,7 +11,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-#include "app/window_store.h"
+#include "app/page_store.h"
 #include "ui/accessible_controls.h"
 #include "ui/mnemonic_text.h"
 #include "ui/labels.h"
@@ -64,10 +64,11 @@ QWidget *wrap(QLayout *layout)
 
 } // namespace
 
-ReminderEditor::ReminderEditor(
-    const Reminder &reminder, WindowStore &store, SaveCallback onSave, QWidget *parent)
+ReminderEditor::ReminderEditor(const Reminder &reminder, StoreView &store, VisitPreview &visits,
+    SaveCallback onSave, QWidget *parent)
     : QDialog(parent)
     , m_store(store)
+    , m_visits(visits)
     , m_onSave(std::move(onSave))
     , m_state(new EditorState(reminder, this))
 {
@@ -111,7 +112,7 @@ void ReminderEditor::save()
 void ReminderEditor::previewReaction()
 {
     const CharacterReaction &reaction = EditorRules::currentReaction(reminder());
-    m_store.previewVisit(MomentFactory::characterPreview(reaction, m_store.now()));
+    m_visits.previewVisit(MomentFactory::characterPreview(reaction, m_store.now()));
 }
 
 void ReminderEditor::build()
@@ -501,10 +502,12 @@ void ReminderEditor::refresh()
     m_syncing = false;
 }
 
-ReminderEditor *openReminderEditor(QWidget *window, WindowStore &store, const Reminder &reminder)
+ReminderEditor *openReminderEditor(QWidget *window, PageStore store, const Reminder &reminder)
 {
+    ReminderBook &reminders = store.reminders;
     auto *editor = new ReminderEditor(
-        reminder, store, [&store](const Reminder &result) { store.saveReminder(result); }, window);
+        reminder, store.view, store.visits,
+        [&reminders](const Reminder &result) { reminders.saveReminder(result); }, window);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->open();
     return editor;

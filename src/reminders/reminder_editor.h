@@ -19,7 +19,9 @@ class QTimeEdit;
 class QVBoxLayout;
 class ShapeButton;
 class Stepper;
-class WindowStore;
+class StoreView;
+class VisitPreview;
+struct PageStore;
 class SwitchControl;
 
 // The reminder editor sheet: a window-modal dialog of fixed size over a private copy of
@@ -33,8 +35,8 @@ public:
     using SaveCallback = std::function<void(const Reminder &)>;
 
     // `store` is used for the reaction preview and for today's weekday only.
-    ReminderEditor(const Reminder &reminder, WindowStore &store, SaveCallback onSave,
-        QWidget *parent = nullptr);
+    ReminderEditor(const Reminder &reminder, StoreView &store, VisitPreview &visits,
+        SaveCallback onSave, QWidget *parent = nullptr);
     ~ReminderEditor() override;
 
     static constexpr int kWidth = 550;
@@ -55,7 +57,8 @@ private:
     void refresh();
     void rebuildReactionMenu();
 
-    WindowStore &m_store;
+    StoreView &m_store;
+    VisitPreview &m_visits;
     SaveCallback m_onSave;
     EditorState *m_state;
     bool m_syncing = false;
@@ -85,4 +88,4 @@ private:
 
 // Opens the editor on `reminder` over `window` (window-modal, not blocking); a save goes
 // to the store. The dialog deletes itself when closed.
-ReminderEditor *openReminderEditor(QWidget *window, WindowStore &store, const Reminder &reminder);
+ReminderEditor *openReminderEditor(QWidget *window, PageStore store, const Reminder &reminder);

@@ -8,7 +8,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 #include <algorithm>
-#include "app/window_store.h"
+#include "app/store_view.h"
 #include "ui/card.h"
 #include "ui/elided_line.h"
 #include "ui/page_context.h"

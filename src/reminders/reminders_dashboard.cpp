@@ -7,7 +7,8 @@
 
 #include <algorithm>
 
-#include "app/window_store.h"
+#include "app/reminder_book.h"
+#include "app/store_view.h"
 #include "ui/accessible_controls.h"
 #include "ui/card.h"
 #include "ui/page_context.h"
@@ -25,9 +26,10 @@
 #include "reminders/reminder_rows.h"
 
 RemindersDashboard::RemindersDashboard(
-    WindowStore &store, Callback onEdit, Callback onDelete, QWidget *parent)
+    StoreView &store, ReminderBook &reminders, Callback onEdit, Callback onDelete, QWidget *parent)
     : PageView(parent)
     , m_store(store)
+    , m_reminders(reminders)
     , m_onEdit(std::move(onEdit))
     , m_onDelete(std::move(onDelete))
 {
@@ -55,12 +57,12 @@ void RemindersDashboard::newReminder(
 
 void RemindersDashboard::preview(const Reminder &reminder)
 {
-    m_store.previewReminder(reminder);
+    m_reminders.previewReminder(reminder);
 }
 
 void RemindersDashboard::setEnabled(const QUuid &id, bool enabled)
 {
-    if (!m_store.setReminderEnabled(id, enabled))
+    if (!m_reminders.setReminderEnabled(id, enabled))
         redraw(); // the row was stale: show the switch as it really is
 }
 
@@ -407,7 +409,7 @@ QWidget *createRemindersPage(PageContext &context)
 {
     ViewState &ui = context.ui;
     return new RemindersDashboard(
-        context.store,
+        context.store.view, context.store.reminders,
         [&ui](const Reminder &reminder) {
             ui.editing = reminder;
             ui.publish();

@@ -16,7 +16,8 @@
 class QLabel;
 class QVBoxLayout;
 class ShapeButton;
-class WindowStore;
+class ReminderBook;
+class StoreView;
 struct PageContext;
 class SummaryRing;
 class ReminderGroupView;
@@ -44,8 +45,8 @@ public:
 
     // `onEdit` opens the editor on a reminder (an existing one or a new, unsaved one);
     // `onDelete` asks to delete one. Neither is called with the store changed.
-    RemindersDashboard(
-        WindowStore &store, Callback onEdit, Callback onDelete, QWidget *parent = nullptr);
+    RemindersDashboard(StoreView &store, ReminderBook &reminders, Callback onEdit,
+        Callback onDelete, QWidget *parent = nullptr);
 
     const RemindersDashboardState &ui() const { return m_ui; }
 
@@ -81,7 +82,8 @@ private:
     // behind the rows so that Tab follows the screen.
     void orderTabChain();
 
-    WindowStore &m_store;
+    StoreView &m_store;
+    ReminderBook &m_reminders;
     Callback m_onEdit;
     Callback m_onDelete;
     RemindersDashboardState m_ui;

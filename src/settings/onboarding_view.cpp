@@ -11,7 +11,8 @@
 #include "ui/labels.h"
 #include "ui/shape_button.h"
 #include "ui/theme.h"
-#include "app/window_store.h"
+#include "app/user_settings.h"
+#include "app/store_view.h"
 #include "ui/page_context.h"
 #include "model/kelvo_message.h"
 #include "platform/platform_texts.h"
@@ -32,9 +33,11 @@ ShapeButton *prominent(const QString &text)
 
 } // namespace
 
-OnboardingView::OnboardingView(WindowStore &store, const PageServices &services, QWidget *parent)
+OnboardingView::OnboardingView(
+    StoreView &store, UserSettings &settings, const PageServices &services, QWidget *parent)
     : QWidget(parent)
     , m_store(store)
+    , m_settings(settings)
     , m_ui(new OnboardingState(this))
 {
     setAutoFillBackground(true);
@@ -119,8 +122,9 @@ OnboardingView::OnboardingView(WindowStore &store, const PageServices &services,
     for (AppLanguage option : AppLanguages::available)
         m_picker->addItem(::title(option), int(option));
     m_picker->setFixedWidth(340 - pickerLabel->sizeHint().width() - 8);
-    connect(m_picker, &QComboBox::activated, this,
-        [this](int index) { m_store.setLanguage(AppLanguage(m_picker->itemData(index).toInt())); });
+    connect(m_picker, &QComboBox::activated, this, [this](int index) {
+        m_settings.setLanguage(AppLanguage(m_picker->itemData(index).toInt()));
+    });
     pickerRow->addWidget(m_picker);
     pickerRow->addStretch();
     languageColumn->addLayout(pickerRow);
@@ -144,7 +148,7 @@ OnboardingView::OnboardingView(WindowStore &store, const PageServices &services,
     connect(m_back, &QAbstractButton::clicked, this, [this] { m_ui->setStep(0); });
     buttons->addWidget(m_back);
     m_next = prominent(QStringLiteral("Next"));
-    connect(m_next, &QAbstractButton::clicked, this, [this] { m_store.finishOnboarding(); });
+    connect(m_next, &QAbstractButton::clicked, this, [this] { m_settings.finishOnboarding(); });
     buttons->addWidget(m_next);
     buttons->addStretch();
     languageColumn->addLayout(buttons);
@@ -162,7 +166,7 @@ OnboardingView::OnboardingView(WindowStore &store, const PageServices &services,
 
     connect(m_ui, &OnboardingState::changed, this, &OnboardingView::refresh);
     // Off screen it waits: showing it again brings it up to date.
-    connect(&m_store, &WindowStore::changed, this, [this] {
+    connect(&m_store, &StoreView::changed, this, [this] {
         if (isVisible())
             refresh();
     });
@@ -184,7 +188,7 @@ void OnboardingView::refresh()
 {
     Ui::setText(m_counter, counterText());
     m_steps->setCurrentIndex(m_ui->step == 0 ? 0 : 1);
-    const AppLanguage language = m_store.language();
+    const AppLanguage language = m_settings.language();
     const int index = m_picker->findData(int(language));
     if (index >= 0 && m_picker->currentIndex() != index)
         m_picker->setCurrentIndex(index);

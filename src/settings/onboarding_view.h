@@ -7,7 +7,8 @@ class QComboBox;
 class QLabel;
 class QStackedWidget;
 class ShapeButton;
-class WindowStore;
+class StoreView;
+class UserSettings;
 struct PageServices;
 
 // The first-run screen's own state: the step on show (0 welcome, 1 language); never saved.
@@ -34,7 +35,8 @@ class OnboardingView : public QWidget
 {
     Q_OBJECT
 public:
-    OnboardingView(WindowStore &store, const PageServices &services, QWidget *parent = nullptr);
+    OnboardingView(StoreView &store, UserSettings &settings, const PageServices &services,
+        QWidget *parent = nullptr);
 
     OnboardingState &ui() const { return *m_ui; }
     QString counterText() const;
@@ -51,7 +53,8 @@ protected:
 
 private:
     void refresh();
-    WindowStore &m_store;
+    StoreView &m_store;
+    UserSettings &m_settings;
     OnboardingState *m_ui;
     QLabel *m_counter;
     QStackedWidget *m_steps;

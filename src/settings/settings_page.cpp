@@ -18,7 +18,8 @@
 #include "ui/theme.h"
 #include "ui/tinted_frame.h"
 #include "ui/view_state.h"
-#include "app/window_store.h"
+#include "app/user_settings.h"
+#include "app/store_view.h"
 #include "platform/platform_texts.h"
 #include "settings/core/login_startup.h"
 #include "settings/core/settings_rules.h"
@@ -79,9 +80,11 @@ void showChecked(QAbstractButton *button, bool on)
 
 } // namespace
 
-SettingsPage::SettingsPage(WindowStore &store, ViewState &ui, Services services, QWidget *parent)
+SettingsPage::SettingsPage(
+    StoreView &store, UserSettings &settings, ViewState &ui, Services services, QWidget *parent)
     : PageView(parent)
     , m_store(store)
+    , m_settings(settings)
     , m_ui(ui)
     , m_services(std::move(services))
 {
@@ -134,7 +137,7 @@ QWidget *SettingsPage::languageSection()
     connect(m_language, &QComboBox::activated, this, [this](int index) {
         if (const auto language
             = AppLanguages::fromRawValue(m_language->itemData(index).toString()))
-            m_store.setLanguage(*language);
+            m_settings.setLanguage(*language);
     });
     return section(QStringLiteral("Kelvo’s language"),
         QStringLiteral("Choose the language Kelvo writes in."), QStringLiteral("globe"),
@@ -159,7 +162,7 @@ QWidget *SettingsPage::everydaySection()
     layout->addLayout(nameRow);
     // textEdited, not textChanged: showing the stored name must not write it back.
     connect(m_name, &QLineEdit::textEdited, this,
-        [this](const QString &text) { m_store.setName(text); });
+        [this](const QString &text) { m_settings.setName(text); });
 
     auto *divider = new TintedFrame(Theme::withAlpha(Theme::outline(), 0.4), 0);
     divider->setFixedHeight(1);
@@ -168,11 +171,11 @@ QWidget *SettingsPage::everydaySection()
     m_visits
         = switchRow(content, QStringLiteral("Show companion visits near the top of the screen"));
     connect(m_visits, &QAbstractButton::clicked, this,
-        [this](bool on) { m_store.setCompanionEnabled(on); });
+        [this](bool on) { m_settings.setCompanionEnabled(on); });
     m_animation
         = switchRow(content, QStringLiteral("Animate facial expressions and hand gestures"));
     connect(m_animation, &QAbstractButton::clicked, this,
-        [this](bool on) { m_store.setAnimateCharacter(on); });
+        [this](bool on) { m_settings.setAnimateCharacter(on); });
     layout->addWidget(caption(QStringLiteral("Respects Reduce Motion.")));
     m_login = switchRow(content, QStringLiteral("Open Kelvo when I log in"));
     m_login->setEnabled(m_services.login != nullptr);
@@ -189,7 +192,7 @@ void SettingsPage::flipLogin(bool on)
         return;
     const auto outcome = LoginStartup::change(*m_services.login, on, m_ui.loginEnabled);
     if (outcome.error)
-        m_store.showError(*outcome.error);
+        m_store.setError(*outcome.error);
     m_ui.loginEnabled = outcome.enabled;
     m_ui.publish(); // also puts the switch back where the desktop says it is
 }
@@ -217,13 +220,13 @@ QWidget *SettingsPage::voiceSection()
     modeBox->setLayout(modeRow);
     layout->addWidget(modeBox, 0, Qt::AlignLeft);
     connect(m_audioMode, &QComboBox::activated, this,
-        [this](int index) { m_store.setAudioMode(m_audioMode->itemData(index).toString()); });
+        [this](int index) { m_settings.setAudioMode(m_audioMode->itemData(index).toString()); });
 
     m_audioCaption = caption(QString());
     layout->addWidget(m_audioCaption);
 
     m_sound = switchRow(content, QStringLiteral("Play audio with reminders"));
-    connect(m_sound, &QAbstractButton::clicked, this, [this](bool on) { m_store.setSound(on); });
+    connect(m_sound, &QAbstractButton::clicked, this, [this](bool on) { m_settings.setSound(on); });
 
     m_notificationRow = new QWidget;
     auto *soundRow = new QHBoxLayout(m_notificationRow);
@@ -240,7 +243,7 @@ QWidget *SettingsPage::voiceSection()
     soundRow->addStretch(1);
     layout->addWidget(m_notificationRow);
     connect(m_notification, &QComboBox::activated, this, [this](int index) {
-        m_store.setNotificationSound(m_notification->itemData(index).toString());
+        m_settings.setNotificationSound(m_notification->itemData(index).toString());
     });
 
     auto *volumeRow = new QHBoxLayout;
@@ -264,8 +267,8 @@ QWidget *SettingsPage::voiceSection()
     layout->addLayout(volumeRow);
     // Every value the slider reports while it is dragged is written and saved.
     connect(m_volume, &QSlider::valueChanged, this,
-        [this](int value) { m_store.setSoundVolume(double(value) / kVolumeSteps); });
-    connect(m_preview, &QPushButton::clicked, this, [this] { m_store.previewAudio(); });
+        [this](int value) { m_settings.setSoundVolume(double(value) / kVolumeSteps); });
+    connect(m_preview, &QPushButton::clicked, this, [this] { m_settings.previewAudio(); });
 
     return section(QStringLiteral("Kelvo’s voice"),
         QStringLiteral("Choose how your reminders sound."), QStringLiteral("waveform"),
@@ -277,8 +280,8 @@ QWidget *SettingsPage::quietSection()
     auto *content = new QWidget;
     auto *layout = column(content, 12);
     m_quiet = switchRow(content, QStringLiteral("Enable quiet hours"));
-    connect(
-        m_quiet, &QAbstractButton::clicked, this, [this](bool on) { m_store.setQuietEnabled(on); });
+    connect(m_quiet, &QAbstractButton::clicked, this,
+        [this](bool on) { m_settings.setQuietEnabled(on); });
 
     auto *hours = new QHBoxLayout;
     hours->setContentsMargins(0, 0, 0, 0);
@@ -301,9 +304,9 @@ QWidget *SettingsPage::quietSection()
     hours->addStretch(1);
     layout->addLayout(hours);
     connect(m_quietStart, &QComboBox::activated, this,
-        [this](int index) { m_store.setQuietStart(m_quietStart->itemData(index).toInt()); });
+        [this](int index) { m_settings.setQuietStart(m_quietStart->itemData(index).toInt()); });
     connect(m_quietEnd, &QComboBox::activated, this,
-        [this](int index) { m_store.setQuietEnd(m_quietEnd->itemData(index).toInt()); });
+        [this](int index) { m_settings.setQuietEnd(m_quietEnd->itemData(index).toInt()); });
     layout->addWidget(caption(QStringLiteral("Routine reminders stay quiet during these hours.")));
 
     return section(QStringLiteral("Quiet hours"), QStringLiteral("A little room to switch off."),
@@ -358,5 +361,6 @@ QWidget *createSettingsPage(PageContext &context)
     services.focus = context.services.focus;
     if (context.services.downloads)
         services.downloads = *context.services.downloads;
-    return new SettingsPage(context.store, context.ui, std::move(services));
+    return new SettingsPage(
+        context.store.view, context.store.settings, context.ui, std::move(services));
 }

@@ -19,7 +19,8 @@ class QPushButton;
 class QSlider;
 class SwitchControl;
 class ViewState;
-class WindowStore;
+class StoreView;
+class UserSettings;
 
 // The Settings page. It keeps no state: every control shows the stored preferences (or
 // the window's login flag) each time the page refreshes, and every change goes to the
@@ -36,7 +37,8 @@ public:
         std::function<bool(const QUrl &)> openUrl; // none: the desktop's browser
     };
 
-    SettingsPage(WindowStore &store, ViewState &ui, Services services, QWidget *parent = nullptr);
+    SettingsPage(StoreView &store, UserSettings &settings, ViewState &ui, Services services,
+        QWidget *parent = nullptr);
 
     void refresh() override;
 
@@ -69,7 +71,8 @@ private:
     SwitchControl *switchRow(QWidget *into, const QString &text);
     void flipLogin(bool on);
 
-    WindowStore &m_store;
+    StoreView &m_store;
+    UserSettings &m_settings;
     ViewState &m_ui;
     Services m_services;
 

@@ -8,7 +8,6 @@
 #include "shell/app_delegate.h"
 #include "shell/calendar_services.h"
 #include "shell/shell_dialogs.h"
-#include "app/store_window.h"
 #include "characters/core/character_library.h"
 #include "characters/core/service_config.h"
 #include "google/core/google_calendar_client.h"
@@ -137,11 +136,8 @@ AppDelegate::Environment AppDelegate::Environment::system()
     // exit(), not quit(): Qt 6 lets any open window refuse a quit(), and the main window
     // (closing only hides it) and the panel of a visit on screen would.
     env.terminate = [] { QCoreApplication::exit(0); };
-    env.rootView = [clock](Store &store, const PageServices &services) -> QWidget * {
-        auto *windowStore = new StoreWindow(store, clock);
-        auto *view = new RootView(*windowStore, services);
-        windowStore->setParent(view);
-        return view;
+    env.rootView = [](Store &store, const PageServices &services) -> QWidget * {
+        return new RootView(store.pageStore(), services);
     };
     return env;
 }

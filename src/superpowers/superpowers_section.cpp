@@ -9,7 +9,8 @@
 #include "ui/labels.h"
 #include "ui/pill.h"
 #include "ui/theme.h"
-#include "app/window_store.h"
+#include "app/power_settings.h"
+#include "app/store_view.h"
 #include "characters/core/character_library.h"
 #include "superpowers/core/superpower_section_rules.h"
 #include "superpowers/superpower_portrait.h"
@@ -42,11 +43,12 @@ protected:
 
 } // namespace
 
-SuperpowersSection::SuperpowersSection(WindowStore &store, const Clock &clock,
+SuperpowersSection::SuperpowersSection(StoreView &store, PowerSettings &powers, const Clock &clock,
     const ReduceMotion &reduceMotion, QList<SuperpowerDefinition> definitions,
     CharacterLibrary *library, QWidget *parent)
     : Card(nullptr, parent)
     , m_store(store)
+    , m_powers(powers)
     , m_clock(clock)
     , m_reduceMotion(reduceMotion)
     , m_definitions(std::move(definitions))
@@ -99,18 +101,19 @@ SuperpowersSection::SuperpowersSection(WindowStore &store, const Clock &clock,
             m_ui.setPlaying(true);
         });
         connect(row, &SuperpowerRow::enabledChanged, this, [this, id](bool enabled) {
-            m_store.setPowerSetting(id, Rules::withEnabled(m_store.powerSetting(id), enabled));
+            m_powers.setPowerSetting(id, Rules::withEnabled(m_powers.powerSetting(id), enabled));
         });
         connect(row, &SuperpowerRow::mealTimeChanged, this, [this, id](int hour, int minute) {
-            m_store.setPowerSetting(
-                id, Rules::withMealTime(m_store.powerSetting(id), hour, minute));
+            m_powers.setPowerSetting(
+                id, Rules::withMealTime(m_powers.powerSetting(id), hour, minute));
         });
         connect(row, &SuperpowerRow::workMinutesChanged, this, [this, id](qint64 minutes) {
-            m_store.setPowerSetting(id, Rules::withWorkMinutes(m_store.powerSetting(id), minutes));
+            m_powers.setPowerSetting(
+                id, Rules::withWorkMinutes(m_powers.powerSetting(id), minutes));
         });
         connect(row, &SuperpowerRow::previewRequested, this, [this, definition] {
             m_ui.setSelection(definition.id);
-            m_store.previewPower(definition);
+            m_powers.previewPower(definition);
         });
     }
     list->addStretch();
@@ -130,7 +133,7 @@ SuperpowersSection::SuperpowersSection(WindowStore &store, const Clock &clock,
         refresh();
     });
     connect(&m_ui, &SuperpowerViewState::playingChanged, this, &SuperpowersSection::refresh);
-    connect(&m_store, &WindowStore::changed, this, &SuperpowersSection::refresh);
+    connect(&m_store, &StoreView::changed, this, &SuperpowersSection::refresh);
     if (m_library) {
         connect(m_library, &CharacterLibrary::changed, this, [this] {
             if (m_portrait)
@@ -183,7 +186,7 @@ void SuperpowersSection::refresh()
     const Instant now = m_store.clockNow();
     for (SuperpowerRow *row : std::as_const(m_rows)) {
         const QString &id = row->definition().id;
-        const SuperpowerSetting setting = m_store.powerSetting(id);
+        const SuperpowerSetting setting = m_powers.powerSetting(id);
         const std::optional<Calendar::Components> meal
             = calendar.components(Rules::mealTime(setting, now, calendar));
         row->show(setting, meal ? meal->hour : 13, meal ? meal->minute : 0);

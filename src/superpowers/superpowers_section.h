@@ -17,7 +17,8 @@ class QPushButton;
 class QVBoxLayout;
 class ReduceMotion;
 class SuperpowerRow;
-class WindowStore;
+class StoreView;
+class PowerSettings;
 
 // The superpowers card: every superpower of the catalogue with its switch, its meal time
 // or work length and a preview at the notch, beside a portrait of the selected one.
@@ -29,9 +30,9 @@ class SuperpowersSection : public Card
 public:
     // The library names the user's companion in the portrait's accessibility text, and
     // the name follows its choice; without one the companion is the built-in "Kelvo".
-    SuperpowersSection(WindowStore &store, const Clock &clock, const ReduceMotion &reduceMotion,
-        QList<SuperpowerDefinition> definitions, CharacterLibrary *library = nullptr,
-        QWidget *parent = nullptr);
+    SuperpowersSection(StoreView &store, PowerSettings &powers, const Clock &clock,
+        const ReduceMotion &reduceMotion, QList<SuperpowerDefinition> definitions,
+        CharacterLibrary *library = nullptr, QWidget *parent = nullptr);
 
     SuperpowerViewState &viewState() { return m_ui; }
     SuperpowerPortrait *portrait() const { return m_portrait; }
@@ -44,7 +45,8 @@ private:
     bool portraitAnimated() const;
     QString characterName() const;
 
-    WindowStore &m_store;
+    StoreView &m_store;
+    PowerSettings &m_powers;
     const Clock &m_clock;
     const ReduceMotion &m_reduceMotion;
     QList<SuperpowerDefinition> m_definitions;

@@ -4,13 +4,13 @@
 #include <QLabel>
 #include <QPainter>
 
-#include "app/window_store.h"
+#include "app/store_view.h"
 #include "ui/labels.h"
 #include "ui/shape_button.h"
 #include "ui/symbol_view.h"
 #include "ui/theme.h"
 
-ErrorBanner::ErrorBanner(WindowStore &store, QWidget *parent)
+ErrorBanner::ErrorBanner(StoreView &store, QWidget *parent)
     : QWidget(parent)
     , m_store(store)
 {
@@ -28,7 +28,7 @@ ErrorBanner::ErrorBanner(WindowStore &store, QWidget *parent)
     dismiss->setLook({ Theme::accent(), Theme::withAlpha(Theme::surface(), 0.8),
         Theme::withAlpha(Theme::outline(), 0.8), 1, 6 });
     dismiss->setPadding(10, 4);
-    connect(dismiss, &QAbstractButton::clicked, this, [this] { m_store.clearError(); });
+    connect(dismiss, &QAbstractButton::clicked, this, [this] { m_store.setError(std::nullopt); });
     row->addWidget(dismiss, 0, Qt::AlignVCenter);
     refresh();
 }

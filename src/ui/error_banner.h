@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class QLabel;
-class WindowStore;
+class StoreView;
 
 // The store's error sentence on an orange band with "Dismiss": it follows the store,
 // shows only while there is an error, and dismissing clears the error (nothing is saved).
@@ -11,7 +11,7 @@ class ErrorBanner : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ErrorBanner(WindowStore &store, QWidget *parent = nullptr);
+    explicit ErrorBanner(StoreView &store, QWidget *parent = nullptr);
 
     // Reads the store's error again.
     void refresh();
@@ -20,6 +20,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    WindowStore &m_store;
+    StoreView &m_store;
     QLabel *m_text;
 };

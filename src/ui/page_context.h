@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/page_store.h"
+
 class AppUpdates;
 class CalendarEngineHolder;
 class CharacterLibrary;
@@ -11,7 +13,6 @@ class QDialog;
 class QWidget;
 class ReduceMotion;
 class ViewState;
-class WindowStore;
 
 // The services of the run a page may need beside the store, made once by the shell.
 struct PageServices {
@@ -35,10 +36,10 @@ public:
     virtual void present(QDialog *sheet) = 0;
 };
 
-// What the shell hands every page's factory: the store interface, the window's own
-// state, the sheet presenter and the services. All of it outlives the page.
+// What the shell hands every page's factory: the store's doors, the window's own state,
+// the sheet presenter and the services. All of it outlives the page.
 struct PageContext {
-    WindowStore &store;
+    PageStore store;
     ViewState &ui;
     SheetPresenter &sheets;
     const PageServices &services;

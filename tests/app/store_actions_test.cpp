@@ -85,7 +85,7 @@ TEST_F(StoreTest, UpsertReplacesOrAppendsAndRecomputesTheNextFiring)
     Store &store = storeWith(readyDocument(2));
     Reminder edited = store.data().reminders.at(1);
     edited.nextFire = Instant { 0 };
-    store.upsert(edited);
+    store.saveReminder(edited);
     ASSERT_EQ(store.data().reminders.size(), 2);
     EXPECT_EQ(store.data().reminders.at(1).id, edited.id);
     EXPECT_EQ(store.data().reminders.at(1).nextFire, store.now() + 1800);
@@ -96,7 +96,7 @@ TEST_F(StoreTest, UpsertReplacesOrAppendsAndRecomputesTheNextFiring)
     added.scheduleKind = QStringLiteral("clock");
     added.hour = 18;
     added.minute = 30;
-    store.upsert(added);
+    store.saveReminder(added);
     ASSERT_EQ(store.data().reminders.size(), 3);
     EXPECT_EQ(store.data().reminders.last().nextFire, local(2025, 6, 10, 18, 30));
     EXPECT_EQ(onDisk()->reminders.size(), 3);

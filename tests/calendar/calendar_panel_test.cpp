@@ -1,4 +1,4 @@
-#include "support/fake_window_store.h"
+#include "support/fake_store.h"
 #include "support/qt_printers.h"
 #include "calendar/agenda_view.h"
 #include "calendar/calendar_event_editor.h"
@@ -66,9 +66,9 @@ protected:
         CalendarCompanion::Services services(*m_folder, m_clock, *m_defaults);
         services.calendar = m_local;
         m_engine = std::make_unique<CalendarCompanion>(std::move(services));
-        m_panel = std::make_unique<CalendarPanel>(m_store, *m_engine);
+        m_panel = std::make_unique<CalendarPanel>(m_store, m_store.plan, *m_engine);
         // As the window shell does: every publication of the store redraws the page.
-        QObject::connect(&m_store, &WindowStore::changed, m_panel.get(), &CalendarPanel::refresh);
+        QObject::connect(&m_store, &StoreView::changed, m_panel.get(), &CalendarPanel::refresh);
         m_panel->resize(1000, 1200);
         m_panel->show();
         return *m_panel;
@@ -105,7 +105,7 @@ protected:
     QTemporaryDir m_dir;
     QString m_root;
     std::unique_ptr<UserDefaults> m_defaults;
-    FakeWindowStore m_store { "Europe/Berlin" };
+    FakeStore m_store { "Europe/Berlin" };
     std::shared_ptr<FakeClock> m_clock = std::make_shared<FakeClock>();
     std::unique_ptr<VdirEventStore> m_folder;
     std::unique_ptr<CalendarCompanion> m_engine;

@@ -6,7 +6,7 @@
 #include "companion/mid_body_companion.h"
 #include "platform/linux/qt_image_decoder.h"
 #include "platform/user_defaults.h"
-#include "support/fake_window_store.h"
+#include "support/fake_store.h"
 #include "support/test_page_services.h"
 #include "tls_test_server.h"
 #include "ui/shape_button.h"
@@ -54,7 +54,7 @@ protected:
 
     CharacterDashboard &open()
     {
-        page = new CharacterDashboard(store, library.get(), services.services,
+        page = new CharacterDashboard(store, store.visits, library.get(), services.services,
             [this](const CharacterReaction &r) { used.append(r); });
         scroll.setWidgetResizable(true);
         scroll.setWidget(page);
@@ -96,7 +96,7 @@ protected:
     QtImageDecoder decoder;
     QTemporaryDir folder;
     UserDefaults defaults { folder.filePath("defaults.ini") };
-    FakeWindowStore store;
+    FakeStore store;
     TestPageServices services;
     std::unique_ptr<CharacterLibrary> library;
     QScrollArea scroll;
@@ -319,7 +319,7 @@ TEST_F(CharacterDashboardTest, TheCardsOfAGridShareTheStartOfTheirScenes)
 {
     SteppingClock clock;
     const PageServices stepping { clock, services.reduceMotion };
-    CharacterDashboard dashboard(store, nullptr, stepping, {});
+    CharacterDashboard dashboard(store, store.visits, nullptr, stepping, {});
     page = &dashboard;
     const auto expectOneStart = [&] {
         clock.setRunning(false);

@@ -1,5 +1,5 @@
 #include "app/store_fixture.h"
-#include "app/store_window.h"
+#include "app/store.h"
 #include "characters/character_dashboard.h"
 #include "characters/core/character_library.h"
 #include "characters/reaction_card.h"
@@ -43,7 +43,7 @@ protected:
     CharacterLibrary m_library { CharacterLibrary::Setup {
                                      std::nullopt, m_libraryDir.filePath("data"), &m_decoder },
         m_defaults };
-    std::unique_ptr<StoreWindow> m_window;
+    Store *m_window = nullptr;
 };
 
 TEST_F(CharacterPageWindowTest, PreviewShowsTheReactionAndRecordsNothing)
@@ -51,10 +51,10 @@ TEST_F(CharacterPageWindowTest, PreviewShowsTheReactionAndRecordsNothing)
     SavedState state = readyDocument(1);
     state.preferences.sound = false;
     Store &store = storeWith(state);
-    m_window = std::make_unique<StoreWindow>(store, m_clock);
+    m_window = &store;
     TestPageServices services;
     services.services.characters = &m_library;
-    MainView view(*m_window, services.services);
+    MainView view(m_window->pageStore(), services.services);
     CharacterDashboard *page = openPage(view);
     ASSERT_NE(page, nullptr);
     const auto document = store.data().encode();
@@ -86,10 +86,10 @@ TEST_F(CharacterPageWindowTest, PreviewShowsTheReactionAndRecordsNothing)
 TEST_F(CharacterPageWindowTest, UseOpensTheEditorOnANewReminderWithTheReaction)
 {
     Store &store = storeWith(readyDocument(1));
-    m_window = std::make_unique<StoreWindow>(store, m_clock);
+    m_window = &store;
     TestPageServices services;
     services.services.characters = &m_library;
-    MainView view(*m_window, services.services);
+    MainView view(m_window->pageStore(), services.services);
     CharacterDashboard *page = openPage(view);
     ASSERT_NE(page, nullptr);
     const auto document = store.data().encode();

@@ -16,7 +16,7 @@
 #include "ui/card.h"
 #include "ui/page_context.h"
 #include "mainwindow/main_view.h"
-#include "support/fake_window_store.h"
+#include "support/fake_store.h"
 #include "ui/shape_button.h"
 
 using namespace InsightsUi;
@@ -68,7 +68,7 @@ struct Fixture {
 
     template <class T> QList<T *> all() const { return page->findChildren<T *>(); }
 
-    FakeWindowStore store;
+    FakeStore store;
     Sheets sheets;
     std::unique_ptr<InsightsPanel> page;
 };
@@ -328,7 +328,7 @@ TEST(InsightsPanelTest, AtRestAndHiddenThePageComputesNothing)
 
 TEST(InsightsPanelTest, ReturningToThePageStartsAtSevenDays)
 {
-    FakeWindowStore store("Europe/Berlin");
+    FakeStore store("Europe/Berlin");
     MainView view(store, store.services);
     view.resize(1280, 860);
     view.show();

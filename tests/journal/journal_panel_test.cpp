@@ -46,10 +46,10 @@ public:
         entries = JournalEntries::saving(entries, day, text, berlin());
         return !failWrites;
     }
-    bool deleteJournalEntry(const JournalEntry &gone) override
+    bool deleteJournalEntry(const QUuid &id) override
     {
         if (!failWrites)
-            entries = JournalEntries::removing(entries, gone.id);
+            entries = JournalEntries::removing(entries, id);
         return !failWrites;
     }
     QList<JournalEntry> entries;

@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "mainwindow/main_view.h"
-#include "support/fake_window_store.h"
+#include "support/fake_store.h"
 #include "ui/shape_button.h"
 #include "ui/view_state.h"
 
@@ -61,7 +61,7 @@ ShapeButton *named(QWidget *root, const QString &name)
 
 TEST(DrawnContrastTest, UnchosenControlsReadAgainstTheirBackground)
 {
-    FakeWindowStore store;
+    FakeStore store;
     MainView view(store, store.services);
     view.resize(1280, 860);
     view.show();

@@ -10,7 +10,7 @@
 
 #include "mainwindow/main_view.h"
 #include "mainwindow/sidebar.h"
-#include "support/fake_window_store.h"
+#include "support/fake_store.h"
 
 namespace
 {
@@ -29,7 +29,7 @@ QString longWord(int length)
     return QString(length, QLatin1Char('w'));
 }
 
-void fillWithLongTexts(FakeWindowStore &store)
+void fillWithLongTexts(FakeStore &store)
 {
     SavedState &state = store.state;
     state.preferences.name = longWords(300);
@@ -93,7 +93,7 @@ QStringList overflows(MainView &view, int windowWidth)
 TEST(LongTextsTest, NoPageIsWidenedByItsTexts)
 {
     constexpr int kWidth = 1280;
-    FakeWindowStore store;
+    FakeStore store;
     fillWithLongTexts(store);
     MainView view(store, store.services);
     view.resize(kWidth, 860);

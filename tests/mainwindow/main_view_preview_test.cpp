@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/store_fixture.h"
-#include "app/store_window.h"
+#include "app/store.h"
 #include "mainwindow/main_view.h"
 #include "model/character_reaction.h"
 #include "support/test_page_services.h"
@@ -20,9 +20,8 @@ TEST_F(MainViewPreviewTest, ShowsTheReactionWithItsSoundAndKeepsNothing)
     Store &store = storeWith(state);
     const QByteArray before = fileBytes();
     const auto document = store.data().encode();
-    StoreWindow window(store, m_clock);
     TestPageServices services;
-    MainView view(window, services.services);
+    MainView view(store.pageStore(), services.services);
     const CharacterReaction *reaction = CharacterReaction::find(QStringLiteral("water"));
     ASSERT_NE(reaction, nullptr);
     m_audio->clear();

@@ -15,7 +15,7 @@
 #include "journal/journal_panel.h"
 #include "journal/journal_writing_card.h"
 
-#include "support/fake_window_store.h"
+#include "support/fake_store.h"
 #include "ui/daily_priority_editor.h"
 #include "ui/card.h"
 #include "mainwindow/companion_compositions.h"
@@ -65,7 +65,7 @@ DailyPriority task(const char *title, Instant day)
 }
 
 struct Window {
-    explicit Window(FakeWindowStore &store)
+    explicit Window(FakeStore &store)
         : view(store, store.services)
     {
         view.resize(1280, 860);
@@ -77,14 +77,14 @@ struct Window {
 
 TEST(RootViewTest, OnboardingUntilCompleteThenTheShell)
 {
-    FakeWindowStore store;
+    FakeStore store;
     store.state.onboardingComplete = false;
     RootView root(store, store.services);
     root.resize(1280, 860);
     root.show();
     ASSERT_NE(root.onboarding(), nullptr);
     EXPECT_EQ(root.mainView(), nullptr);
-    store.finishOnboarding();
+    store.settings.finishOnboarding();
     QApplication::processEvents();
     EXPECT_NE(root.mainView(), nullptr);
     EXPECT_EQ(root.onboarding(), nullptr);
@@ -96,7 +96,7 @@ TEST(RootViewTest, OnboardingUntilCompleteThenTheShell)
 
 TEST(RootViewTest, TheErrorBannerShowsFromTheFirstScreen)
 {
-    FakeWindowStore store;
+    FakeStore store;
     store.state.onboardingComplete = false;
     const QString sentence = QStringLiteral(
         "Your saved settings could not be read. A fresh session is open; the original file "
@@ -113,7 +113,7 @@ TEST(RootViewTest, TheErrorBannerShowsFromTheFirstScreen)
     EXPECT_LT(banner->mapTo(&root, QPoint(0, 0)).y(), root.onboarding()->y());
 
     // Still there after onboarding saved, until dismissed on the shell's own banner.
-    store.finishOnboarding();
+    store.settings.finishOnboarding();
     QApplication::processEvents();
     ASSERT_NE(root.mainView(), nullptr);
     EXPECT_FALSE(banner->isVisibleTo(&root));
@@ -136,9 +136,9 @@ TEST(RootViewTest, TheErrorBannerShowsFromTheFirstScreen)
 
 TEST(OnboardingTest, StepsLanguageAndFinish)
 {
-    FakeWindowStore store;
+    FakeStore store;
     store.state.onboardingComplete = false;
-    OnboardingView view(store, store.services);
+    OnboardingView view(store, store.settings, store.services);
     view.resize(1280, 860);
     view.show();
     EXPECT_EQ(view.counter()->text(), QStringLiteral("1 of 2"));
@@ -154,7 +154,7 @@ TEST(OnboardingTest, StepsLanguageAndFinish)
     EXPECT_EQ(view.counter()->text(), QStringLiteral("1 of 2"));
     view.getStarted()->click();
     emit view.languagePicker()->activated(1);
-    EXPECT_EQ(store.languageValue, AppLanguage::malayalam);
+    EXPECT_EQ(store.settings.language(), AppLanguage::malayalam);
     EXPECT_NE(view.preview()->text(),
         QStringLiteral("A gentle reminder: you deserve a little care today, too."));
     view.next()->click();
@@ -174,10 +174,10 @@ TEST(OnboardingTest, TheLanguagePreviewWrapsAndIsNeverCut)
         { AppLanguage::malayalam, QSize(880, 640) },
     };
     for (const Case &c : cases) {
-        FakeWindowStore store;
+        FakeStore store;
         store.state.onboardingComplete = false;
-        store.languageValue = c.language;
-        OnboardingView view(store, store.services);
+        store.state.preferences.language = c.language;
+        OnboardingView view(store, store.settings, store.services);
         view.resize(c.window);
         view.show();
         QTest::mouseClick(view.getStarted(), Qt::LeftButton);
@@ -192,7 +192,7 @@ TEST(OnboardingTest, TheLanguagePreviewWrapsAndIsNeverCut)
 
 TEST(MainViewTest, SidebarRoutesAndMarksTheSelectedRow)
 {
-    FakeWindowStore store;
+    FakeStore store;
     Window window(store);
     MainView &view = window.view;
     EXPECT_EQ(view.sidebar()->width(), 215);
@@ -245,7 +245,7 @@ TEST(MainViewTest, SidebarRoutesAndMarksTheSelectedRow)
 // day's text is back when the page is, and nothing was written.
 TEST(MainViewTest, UnsavedJournalTextComesBackWithThePage)
 {
-    FakeWindowStore store;
+    FakeStore store;
     Window window(store);
     const auto open = [&](Page page) -> JournalPanel * {
         for (SidebarRow *row : window.view.sidebar()->rows())
@@ -289,7 +289,7 @@ TEST(MainViewTest, UnsavedJournalTextComesBackWithThePage)
 
 TEST(MainViewTest, ErrorBannerShowsAndDismisses)
 {
-    FakeWindowStore store;
+    FakeStore store;
     Window window(store);
     EXPECT_FALSE(window.view.errorBanner()->isVisible());
     store.errorValue = QStringLiteral("Changes couldn’t be saved: disk full");
@@ -310,7 +310,7 @@ TEST(MainViewTest, ErrorBannerShowsAndDismisses)
 
 TEST(MainViewTest, PauseMenuEntries)
 {
-    FakeWindowStore store("Europe/London");
+    FakeStore store("Europe/London");
     Window window(store);
     MainView &view = window.view;
     EXPECT_EQ(view.pauseMenu()->text(), QStringLiteral("Pause reminders"));
@@ -319,19 +319,19 @@ TEST(MainViewTest, PauseMenuEntries)
 
     store.clock = utcInstant("2026-06-01T10:00:00");
     view.choosePauseEntry(QStringLiteral("Pause for an hour"));
-    EXPECT_EQ(store.pausedUntil, utcInstant("2026-06-01T11:00:00"));
-    EXPECT_FALSE(store.pausedPresenting);
+    EXPECT_EQ(store.state.pauseUntil, utcInstant("2026-06-01T11:00:00"));
+    EXPECT_FALSE(store.state.presenting.value_or(false));
     EXPECT_EQ(view.pauseMenu()->text(), QStringLiteral("Resume reminders"));
     EXPECT_EQ(view.pauseEntries().first(), QStringLiteral("Resume reminders"));
 
     // The day clocks spring forward: tomorrow's midnight is BST (23:00 UTC).
     store.clock = utcInstant("2026-03-29T10:00:00");
     view.choosePauseEntry(QStringLiteral("Pause for today"));
-    EXPECT_EQ(store.pausedUntil, utcInstant("2026-03-29T23:00:00"));
+    EXPECT_EQ(store.state.pauseUntil, utcInstant("2026-03-29T23:00:00"));
 
     view.choosePauseEntry(QStringLiteral("I’m presenting"));
-    EXPECT_TRUE(store.pausedPresenting);
-    EXPECT_FALSE(store.pausedUntil);
+    EXPECT_TRUE(store.state.presenting.value_or(false));
+    EXPECT_FALSE(store.state.pauseUntil);
     EXPECT_EQ(view.pauseMenu()->text(), QStringLiteral("Resume reminders"));
 
     view.choosePauseEntry(QStringLiteral("Resume reminders"));
@@ -350,7 +350,7 @@ TEST(MainViewTest, PauseMenuEntries)
 // red and acts only when chosen, and the question reads on one line.
 TEST(MainViewTest, ReturnInTheDeleteConfirmationKeepsTheReminder)
 {
-    FakeWindowStore store;
+    FakeStore store;
     Reminder keep;
     keep.title = QStringLiteral("Keep");
     store.state.reminders = { keep };
@@ -409,7 +409,7 @@ TEST(MainViewTest, ReturnInTheDeleteConfirmationKeepsTheReminder)
 
 TEST(MainViewTest, DeleteConfirmation)
 {
-    FakeWindowStore store;
+    FakeStore store;
     Reminder keep;
     keep.title = QStringLiteral("Keep");
     Reminder drop;
@@ -443,7 +443,7 @@ TEST(MainViewTest, DeleteConfirmation)
 
 TEST(MainViewTest, WellbeingShortcutTile)
 {
-    FakeWindowStore store;
+    FakeStore store;
     Reminder water;
     water.builtInID = QStringLiteral("water");
     water.enabled = false;
@@ -469,7 +469,7 @@ TEST(MainViewTest, WellbeingShortcutTile)
 
 TEST(TodayPageTest, GreetingNameAndEmptyPriorities)
 {
-    FakeWindowStore store;
+    FakeStore store;
     store.state.preferences.name = QStringLiteral("   ");
     Window window(store);
     auto *today = qobject_cast<TodayPage *>(window.view.currentPage());
@@ -494,7 +494,7 @@ TEST(TodayPageTest, GreetingNameAndEmptyPriorities)
 
 TEST(TodayPageTest, PrioritiesCompleteRenumberAndKeepTheirMenus)
 {
-    FakeWindowStore store;
+    FakeStore store;
     const Instant now = store.nowValue;
     store.state.dailyPriorities = QList<DailyPriority> { task("Write", now), task("Call", now),
         task("Read", now), task("Walk", now), task("Yesterday", now - 86400) };
@@ -535,7 +535,7 @@ TEST(TodayPageTest, PrioritiesCompleteRenumberAndKeepTheirMenus)
 
 TEST(TodayPageTest, PrioritiesSheetKeepsUnseenPriorities)
 {
-    FakeWindowStore store;
+    FakeStore store;
     const Instant now = store.nowValue;
     store.state.dailyPriorities
         = QList<DailyPriority> { task("A", now), task("B", now), task("C", now), task("D", now) };
@@ -559,7 +559,7 @@ TEST(TodayPageTest, PrioritiesSheetKeepsUnseenPriorities)
 
 TEST(TodayPageTest, WideLayoutOnlyWhenItFits)
 {
-    FakeWindowStore store;
+    FakeStore store;
     Window window(store);
     auto *today = qobject_cast<TodayPage *>(window.view.currentPage());
     ASSERT_NE(today, nullptr);
@@ -583,7 +583,7 @@ TEST(TodayPageTest, WideLayoutOnlyWhenItFits)
 
 TEST(TodayPageTest, OneColumnWhenNarrow)
 {
-    FakeWindowStore store;
+    FakeStore store;
     ViewState ui;
     MainView sheets(store, store.services);
     PageContext context { store, ui, sheets, store.services };
@@ -604,7 +604,7 @@ TEST(TodayPageTest, OneColumnWhenNarrow)
 
 TEST(TodayPageTest, FocusCardStartsAndCountsDown)
 {
-    FakeWindowStore store;
+    FakeStore store;
     Window window(store);
     auto *today = qobject_cast<TodayPage *>(window.view.currentPage());
     ASSERT_NE(today, nullptr);
@@ -629,7 +629,7 @@ TEST(TodayPageTest, FocusCardStartsAndCountsDown)
 
 TEST(TodayPageTest, ProgressAndInspiration)
 {
-    FakeWindowStore store;
+    FakeStore store;
     const Instant now = store.nowValue;
     store.state.dailyPriorities = QList<DailyPriority> { task("A", now) };
     store.state.dailyPriorities->first().completedAt = now;
@@ -657,7 +657,7 @@ TEST(TodayPageTest, ProgressAndInspiration)
 
 TEST(FocusPageTest, ChipsBeginPreviewAndEnd)
 {
-    FakeWindowStore store;
+    FakeStore store;
     store.pageValue = Page::focus;
     Window window(store);
     auto *focus = qobject_cast<FocusPage *>(window.view.currentPage());

@@ -9,7 +9,6 @@
 #include "app/page.h"
 #include "app/store.h"
 #include "app/store_fixture.h"
-#include "app/store_window.h"
 #include "calendar/core/calendar_heads_up_adapter.h"
 #include "mainwindow/main_view.h"
 #include "mainwindow/page_table.h"
@@ -134,7 +133,7 @@ protected:
         services.calendar = m_calendar;
         services.startTimer = false;
         m_store = std::make_unique<Store>(std::move(services), file);
-        m_window = std::make_unique<StoreWindow>(*m_store, m_clock);
+        m_window = m_store.get();
         m_services.calendar = m_holder.get();
     }
 
@@ -159,14 +158,14 @@ protected:
     std::unique_ptr<CalendarEngineHolder> m_holder;
     std::unique_ptr<CalendarHeadsUpAdapter> m_headsUp;
     std::unique_ptr<Store> m_store;
-    std::unique_ptr<StoreWindow> m_window;
+    Store *m_window = nullptr;
     FakeReduceMotion m_motion;
     PageServices m_services { *m_clock, m_motion };
 };
 
 TEST_P(QuietTickTest, ATickWithNothingChangedLeavesThePageAlone)
 {
-    MainView view(*m_window, m_services);
+    MainView view(m_window->pageStore(), m_services);
     view.resize(1280, 860);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -236,7 +235,7 @@ protected:
 
 TEST_F(TodayAfterQuietTicks, ADocumentChangeTimeAwayAndMidnightStillShow)
 {
-    MainView view(*m_window, m_services);
+    MainView view(m_window->pageStore(), m_services);
     TodayPage *today = open(view);
     ASSERT_NE(today, nullptr);
     EXPECT_EQ(progressLine(today, QStringLiteral("Tasks")), QStringLiteral("0/1"));

@@ -8,7 +8,7 @@
 #include "ui/card.h"
 #include "mainwindow/main_view.h"
 #include "mainwindow/today_page.h"
-#include "support/fake_window_store.h"
+#include "support/fake_store.h"
 #include "ui/dashboard_art.h"
 
 namespace
@@ -18,7 +18,7 @@ TEST(TodayLayoutTest, CompanionRestsOnTheCardAndTheNameIsShortened)
 {
     for (const int width : { 1280, 1100, 900 }) {
         SCOPED_TRACE(width);
-        FakeWindowStore store;
+        FakeStore store;
         store.state.preferences.name = QStringLiteral("Asha ").repeated(60).trimmed();
         MainView view(store, store.services);
         view.resize(width, 860);

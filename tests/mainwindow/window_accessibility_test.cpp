@@ -16,7 +16,7 @@
 #include "reminders/reminder_editor.h"
 #include "mainwindow/sidebar.h"
 #include "mainwindow/today_page.h"
-#include "support/fake_window_store.h"
+#include "support/fake_store.h"
 #include "ui/daily_priority_editor.h"
 #include "ui/menu_button.h"
 #include "ui/shape_button.h"
@@ -38,7 +38,7 @@ SidebarRow *row(MainView &view, Page page)
 }
 
 struct AccessibleWindow {
-    explicit AccessibleWindow(FakeWindowStore &store)
+    explicit AccessibleWindow(FakeStore &store)
         : view(store, store.services)
     {
         view.resize(1280, 860);
@@ -50,7 +50,7 @@ struct AccessibleWindow {
 
 TEST(WindowAccessibilityTest, SidebarRowsSelectTheirPageThroughTheDefaultAction)
 {
-    FakeWindowStore store;
+    FakeStore store;
     AccessibleWindow window(store);
     for (Page page : { Page::reminders, Page::journal, Page::settings, Page::today }) {
         SidebarRow *target = row(window.view, page);
@@ -73,7 +73,7 @@ TEST(WindowAccessibilityTest, SidebarRowsSelectTheirPageThroughTheDefaultAction)
 
 TEST(WindowAccessibilityTest, SidebarFocusFollowsTheSelectionAndIsNoFill)
 {
-    FakeWindowStore store;
+    FakeStore store;
     AccessibleWindow window(store);
     SidebarRow *today = row(window.view, Page::today);
     SidebarRow *reminders = row(window.view, Page::reminders);
@@ -110,7 +110,7 @@ TEST(WindowAccessibilityTest, SidebarFocusFollowsTheSelectionAndIsNoFill)
 
 TEST(WindowAccessibilityTest, MenuButtonsOpenTheirMenusThroughShowMenu)
 {
-    FakeWindowStore store;
+    FakeStore store;
     DailyPriority task;
     task.title = QStringLiteral("Call the bank");
     task.day = store.nowValue;
@@ -142,7 +142,7 @@ TEST(WindowAccessibilityTest, MenuButtonsOpenTheirMenusThroughShowMenu)
 
 TEST(WindowAccessibilityTest, PauseEntryChosenThroughTheMenuTree)
 {
-    FakeWindowStore store("Europe/London");
+    FakeStore store("Europe/London");
     AccessibleWindow window(store);
     store.clock = utcInstant("2026-06-01T10:00:00");
     QAccessibleInterface *pause = accessible(window.view.pauseMenu());
@@ -155,17 +155,17 @@ TEST(WindowAccessibilityTest, PauseEntryChosenThroughTheMenuTree)
     ASSERT_NE(hour, nullptr);
     hour->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QApplication::processEvents();
-    EXPECT_EQ(store.pausedUntil, utcInstant("2026-06-01T11:00:00"));
+    EXPECT_EQ(store.state.pauseUntil, utcInstant("2026-06-01T11:00:00"));
 }
 
 // In a sheet too, Tab goes from field to field and never stops on the scroll area
 // around the form.
 TEST(WindowAccessibilityTest, TabNeverStopsOnASheetsScrollArea)
 {
-    FakeWindowStore store;
+    FakeStore store;
     Reminder reminder;
     reminder.title = QStringLiteral("Stretch");
-    ReminderEditor editor(reminder, store, [](const Reminder &) {});
+    ReminderEditor editor(reminder, store, store.visits, [](const Reminder &) {});
     DailyPriorityEditor planning(
         store.nowValue, {}, [](Instant, const QList<DailyPriority> &) {}, store.calendar());
     DetailsSheet details;
@@ -197,7 +197,7 @@ TEST(WindowAccessibilityTest, TabNeverStopsOnASheetsScrollArea)
 // opens its menu modally, so its entry is pressed from inside that menu's loop.
 TEST(WindowAccessibilityTest, EntriesPressedByAScreenReaderCloseTheirMenus)
 {
-    FakeWindowStore store;
+    FakeStore store;
     Reminder standUp;
     standUp.title = QStringLiteral("Stand up");
     store.state.reminders = { standUp };
@@ -277,7 +277,7 @@ namespace
 
 TEST(WindowAccessibilityTest, FocusLengthChipsReportSelectionAsAState)
 {
-    FakeWindowStore store;
+    FakeStore store;
     AccessibleWindow window(store);
     auto chip = [&](const QString &text) -> ShapeButton * {
         for (ShapeButton *button : window.view.currentPage()->findChildren<ShapeButton *>())
@@ -299,7 +299,7 @@ TEST(WindowAccessibilityTest, FocusLengthChipsReportSelectionAsAState)
 // no name and shows no focus.
 TEST(WindowAccessibilityTest, TabNeverStopsOnAScrollArea)
 {
-    FakeWindowStore store;
+    FakeStore store;
     AccessibleWindow window(store);
     QApplication::setActiveWindow(&window.view);
     for (SidebarRow *target : window.view.sidebar()->rows()) {

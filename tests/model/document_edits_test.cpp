@@ -39,10 +39,10 @@ TEST(DocumentEdits, SwitchingAReminderMovesNextFireOnFromNow)
 
     data.reminders.append(named("other", later));
     data.reminders.append(data.reminders[0]); // a duplicate id goes too
-    EXPECT_TRUE(DocumentEdits::removeReminder(data, r.id));
+    EXPECT_TRUE(DocumentEdits::deleteReminder(data, r.id));
     ASSERT_EQ(data.reminders.size(), 1);
     EXPECT_EQ(data.reminders.first().title, QStringLiteral("other"));
-    EXPECT_FALSE(DocumentEdits::removeReminder(data, r.id));
+    EXPECT_FALSE(DocumentEdits::deleteReminder(data, r.id));
 }
 
 TEST(DocumentEdits, BreakListsKeepTheNewest500)

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "app/store_fixture.h"
-#include "app/store_window.h"
+#include "app/store.h"
 #include "reminders/reminder_editor.h"
 #include "reminders/reminders_widgets.h"
 
@@ -27,11 +27,11 @@ class AmpersandTextTest : public StoreTest
 // "&" in catalogue titles reaches a menu and a button as written, never as a mnemonic.
 TEST_F(AmpersandTextTest, ReactionTitlesAndThePreviewButtonKeepTheirAmpersand)
 {
-    StoreWindow window(storeWith(readyDocument(0)), m_clock);
+    Store &store = storeWith(readyDocument(0));
     Reminder r;
     r.title = QStringLiteral("Walk");
     r.reactionID = QStringLiteral("work-break");
-    ReminderEditor editor(r, window, [](const Reminder &) {});
+    ReminderEditor editor(r, store, store, [](const Reminder &) {});
     editor.show();
 
     AreaButton *reactionButton = nullptr;

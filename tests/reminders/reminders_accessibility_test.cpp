@@ -13,7 +13,7 @@
 
 #include "ui/elided_line.h"
 #include "app/store_fixture.h"
-#include "app/store_window.h"
+#include "app/store.h"
 #include "reminders/reminder_editor.h"
 #include "reminders/reminders_dashboard.h"
 #include "reminders/reminders_widgets.h"
@@ -51,7 +51,7 @@ void act(QObject *object, const QString &action)
 class RemindersAccessibilityTest : public StoreTest
 {
 protected:
-    StoreWindow &window()
+    Store &window()
     {
         SavedState state = readyDocument(0);
         Reminder own;
@@ -60,7 +60,7 @@ protected:
         own.nextFire = m_clock->now() + 600;
         state.reminders.append(own);
         m_id = own.id;
-        m_window = std::make_unique<StoreWindow>(storeWith(state), m_clock);
+        m_window = &storeWith(state);
         return *m_window;
     }
 
@@ -77,22 +77,22 @@ protected:
         if (!m_window)
             window();
         auto sheet = std::make_unique<ReminderEditor>(
-            reminder, *m_window, [this](const Reminder &r) { m_saved.append(r); });
+            reminder, *m_window, *m_window, [this](const Reminder &r) { m_saved.append(r); });
         sheet->show();
         QApplication::processEvents();
         return sheet;
     }
 
-    std::unique_ptr<StoreWindow> m_window;
+    Store *m_window = nullptr;
     QUuid m_id;
     QList<Reminder> m_saved;
 };
 
 TEST_F(RemindersAccessibilityTest, RowSwitchTogglesAndSaves)
 {
-    StoreWindow &store = window();
-    RemindersDashboard page(store, {}, {});
-    QObject::connect(&store, &WindowStore::changed, &page, &RemindersDashboard::refresh);
+    Store &store = window();
+    RemindersDashboard page(store, store, {}, {});
+    QObject::connect(&store, &StoreView::changed, &page, &RemindersDashboard::refresh);
     page.resize(1000, 1400);
     page.show();
     auto *toggle = named<SwitchControl>(&page, QStringLiteral("Enable Stand up"));
@@ -114,8 +114,8 @@ TEST_F(RemindersAccessibilityTest, RowSwitchTogglesAndSaves)
 
 TEST_F(RemindersAccessibilityTest, OptionsMenuOpensThroughShowMenu)
 {
-    StoreWindow &store = window();
-    RemindersDashboard page(store, {}, {});
+    Store &store = window();
+    RemindersDashboard page(store, store, {}, {});
     page.resize(1000, 1400);
     page.show();
     auto *options = named<MenuButton>(&page, QStringLiteral("Options for Stand up"));
@@ -281,8 +281,8 @@ namespace
 
 TEST_F(RemindersAccessibilityTest, FilterTabsReportSelectionAsAState)
 {
-    StoreWindow &store = window();
-    RemindersDashboard page(store, {}, {});
+    Store &store = window();
+    RemindersDashboard page(store, store, {}, {});
     page.resize(1000, 1400);
     page.show();
     auto tab = [&](const QString &prefix) -> ShapeButton * {
@@ -306,9 +306,9 @@ TEST_F(RemindersAccessibilityTest, FilterTabsReportSelectionAsAState)
 // were built again.
 TEST_F(RemindersAccessibilityTest, TabFollowsTheScreenRowsBeforeTheRightColumn)
 {
-    StoreWindow &store = window();
-    RemindersDashboard page(store, {}, {});
-    QObject::connect(&store, &WindowStore::changed, &page, &RemindersDashboard::refresh);
+    Store &store = window();
+    RemindersDashboard page(store, store, {}, {});
+    QObject::connect(&store, &StoreView::changed, &page, &RemindersDashboard::refresh);
     page.resize(1000, 1400);
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));

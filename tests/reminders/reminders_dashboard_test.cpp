@@ -11,7 +11,7 @@
 #include <QTimer>
 
 #include "app/store_fixture.h"
-#include "app/store_window.h"
+#include "app/store.h"
 #include "ui/menu_button.h"
 #include "ui/shape_button.h"
 #include "ui/switch_control.h"
@@ -76,19 +76,18 @@ protected:
     // window shell redraws it.
     RemindersDashboard *page(Store &store)
     {
-        m_window = std::make_unique<StoreWindow>(store, m_clock);
+        m_window = &store;
         m_page = std::make_unique<RemindersDashboard>(
-            *m_window, [this](const Reminder &r) { m_edited.append(r); },
+            *m_window, *m_window, [this](const Reminder &r) { m_edited.append(r); },
             [this](const Reminder &r) { m_deleted.append(r); });
-        QObject::connect(
-            m_window.get(), &WindowStore::changed, m_page.get(), &RemindersDashboard::refresh);
+        QObject::connect(m_window, &StoreView::changed, m_page.get(), &RemindersDashboard::refresh);
         m_page->resize(1000, 1400);
         m_page->show();
         return m_page.get();
     }
 
     Reminder m_own;
-    std::unique_ptr<StoreWindow> m_window;
+    Store *m_window = nullptr;
     std::unique_ptr<RemindersDashboard> m_page;
     QList<Reminder> m_edited;
     QList<Reminder> m_deleted;
@@ -107,8 +106,8 @@ TEST_F(RemindersPageTest, TabCountsFollowSaveAndDelete)
     ASSERT_EQ(m_edited.size(), 1);
     EXPECT_EQ(store.data().reminders.size(), 7);
 
-    ReminderEditor editor(
-        m_edited.first(), *m_window, [&store](const Reminder &r) { store.upsert(r); });
+    ReminderEditor editor(m_edited.first(), *m_window, *m_window,
+        [&store](const Reminder &r) { store.saveReminder(r); });
     editor.show();
     QTest::keyClicks(
         byName<QLineEdit>(&editor, QStringLiteral("Reminder name")), QStringLiteral("  Tea  "));
@@ -121,7 +120,7 @@ TEST_F(RemindersPageTest, TabCountsFollowSaveAndDelete)
 
     // The shell's confirmation removes it in place and saves.
     const QUuid id = store.data().reminders.last().id;
-    store.removeReminder(id);
+    store.deleteReminder(id);
     EXPECT_EQ(tabTitles(dashboard).at(2), QStringLiteral("My reminders (1)"));
     EXPECT_EQ(onDisk()->reminders.size(), 7);
 
@@ -283,16 +282,16 @@ TEST_F(RemindersPageTest, ACategoryGivenLaterShowsItsBadgeInTheSameRow)
 
     Reminder changed = store.data().reminders.last();
     changed.category = ReminderCategory::health;
-    store.upsert(changed);
+    store.saveReminder(changed);
     EXPECT_EQ(byName<AreaButton>(dashboard, QStringLiteral("Edit Stand up")), row);
     EXPECT_EQ(badge(), QStringList { title(ReminderCategory::health) });
 
     changed.category = ReminderCategory::work;
-    store.upsert(changed);
+    store.saveReminder(changed);
     EXPECT_EQ(badge(), QStringList { title(ReminderCategory::work) });
 
     changed.category.reset();
-    store.upsert(changed);
+    store.saveReminder(changed);
     EXPECT_TRUE(badge().isEmpty());
 }
 
@@ -337,9 +336,9 @@ protected:
     std::unique_ptr<ReminderEditor> open(const Reminder &reminder)
     {
         m_saved.clear();
-        m_window = std::make_unique<StoreWindow>(storeWith(readyDocument(0)), m_clock);
+        m_window = &storeWith(readyDocument(0));
         auto editor = std::make_unique<ReminderEditor>(
-            reminder, *m_window, [this](const Reminder &r) { m_saved.append(r); });
+            reminder, *m_window, *m_window, [this](const Reminder &r) { m_saved.append(r); });
         editor->show();
         return editor;
     }
@@ -350,7 +349,7 @@ protected:
         box->setCurrentIndex(index);
         emit box->activated(index);
     }
-    std::unique_ptr<StoreWindow> m_window;
+    Store *m_window = nullptr;
     QList<Reminder> m_saved;
 };
 

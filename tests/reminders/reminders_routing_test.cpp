@@ -6,7 +6,7 @@
 
 #include "app/store_fixture.h"
 #include "mainwindow/main_view.h"
-#include "app/store_window.h"
+#include "app/store.h"
 #include "ui/view_state.h"
 #include "reminders/reminders_dashboard.h"
 #include "support/test_page_services.h"
@@ -26,9 +26,8 @@ protected:
 TEST_F(RemindersRoutingTest, TheSidebarPageIsTheRemindersDashboardAndEditingOpensTheSheet)
 {
     Store &store = completedStore();
-    StoreWindow window(store, m_clock);
     TestPageServices services;
-    MainView view(window, services.services);
+    MainView view(store.pageStore(), services.services);
     view.resize(1280, 860);
     view.show();
 

@@ -18,7 +18,6 @@
 #include <memory>
 
 #include "app/store.h"
-#include "app/store_window.h"
 #include "ui/switch_control.h"
 #include "ui/view_state.h"
 #include "platform/audio_player.h"
@@ -68,12 +67,11 @@ protected:
         services.calendar = m_calendar;
         services.startTimer = false;
         m_store = std::make_unique<Store>(std::move(services), m_file);
-        m_window = std::make_unique<StoreWindow>(*m_store, m_clock);
+        m_window = m_store.get();
         SettingsPage::Services pageServices;
         pageServices.login = login ? login : &m_login;
-        m_page = std::make_unique<SettingsPage>(*m_window, m_ui, pageServices);
-        QObject::connect(
-            m_window.get(), &WindowStore::changed, m_page.get(), &SettingsPage::refresh);
+        m_page = std::make_unique<SettingsPage>(*m_window, *m_window, m_ui, pageServices);
+        QObject::connect(m_window, &StoreView::changed, m_page.get(), &SettingsPage::refresh);
         m_page->resize(900, 1400);
         m_page->show();
         QApplication::processEvents();
@@ -119,7 +117,7 @@ protected:
     FakeLoginItem m_login;
     ViewState m_ui;
     std::unique_ptr<Store> m_store;
-    std::unique_ptr<StoreWindow> m_window;
+    Store *m_window = nullptr;
     std::unique_ptr<SettingsPage> m_page;
 };
 

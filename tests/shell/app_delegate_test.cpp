@@ -26,7 +26,7 @@
 #include "shell/dashboard_window.h"
 #include "shell/companion_panel.h"
 #include "shell/shell_dialogs.h"
-#include "app/store_window.h"
+#include "app/store.h"
 #include "journal/journal_panel.h"
 #include "mainwindow/main_view.h"
 #include "mainwindow/root_view.h"
@@ -119,11 +119,8 @@ struct Shell {
             env.calendar = calendar;
         }
         if (pages)
-            env.rootView = [clock = clock](Store &store, const PageServices &services) {
-                auto *windowStore = new StoreWindow(store, clock);
-                auto *view = new RootView(*windowStore, services);
-                windowStore->setParent(view);
-                return static_cast<QWidget *>(view);
+            env.rootView = [](Store &store, const PageServices &services) {
+                return static_cast<QWidget *>(new RootView(store.pageStore(), services));
             };
         env.registerWithLauncher = [this] {
             ++registrations;

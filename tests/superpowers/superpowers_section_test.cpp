@@ -10,7 +10,7 @@
 
 #include "characters/core/character_service_fixture.h"
 #include "companion/mid_body_companion.h"
-#include "support/fake_window_store.h"
+#include "support/fake_store.h"
 #include "ui/switch_control.h"
 #include "platform/clock.h"
 #include "support/fake_clock.h"
@@ -46,15 +46,15 @@ const QList<SuperpowerDefinition> kDefinitions { power(u"battery"_s, u"battery"_
 class SectionTest : public testing::Test
 {
 protected:
-    FakeWindowStore store;
+    FakeStore store;
     FakeClock clock { utcInstant("2026-06-01T09:30:00") };
     FakeReduceMotion reduceMotion;
 
     std::unique_ptr<SuperpowersSection> make(
         const QList<SuperpowerDefinition> &list = kDefinitions, CharacterLibrary *library = nullptr)
     {
-        auto section
-            = std::make_unique<SuperpowersSection>(store, clock, reduceMotion, list, library);
+        auto section = std::make_unique<SuperpowersSection>(
+            store, store.powers, clock, reduceMotion, list, library);
         section->resize(1000, 900);
         section->show();
         return section;
@@ -75,19 +75,19 @@ TEST_F(SectionTest, WorkStepperStoresWholeSettingsWithinBounds)
     SuperpowerRow *row = section->row(u"break"_s);
     EXPECT_EQ(row->workLabel()->text(), u"After 50 minutes"_s);
     click(row->moreMinutesButton());
-    EXPECT_EQ(store.powerSetting(u"break"_s), (SuperpowerSetting { true, 13, 0, 55 }));
+    EXPECT_EQ(store.powers.powerSetting(u"break"_s), (SuperpowerSetting { true, 13, 0, 55 }));
     EXPECT_EQ(row->workLabel()->text(), u"After 55 minutes"_s);
     click(row->fewerMinutesButton());
     click(row->fewerMinutesButton());
-    EXPECT_EQ(store.powerSetting(u"break"_s).workMinutes, 45);
+    EXPECT_EQ(store.powers.powerSetting(u"break"_s).workMinutes, 45);
 
-    store.setPowerSetting(u"break"_s, SuperpowerSetting { true, 13, 0, 20 });
+    store.powers.setPowerSetting(u"break"_s, SuperpowerSetting { true, 13, 0, 20 });
     click(row->fewerMinutesButton());
-    EXPECT_EQ(store.powerSetting(u"break"_s).workMinutes, 15);
+    EXPECT_EQ(store.powers.powerSetting(u"break"_s).workMinutes, 15);
     EXPECT_FALSE(row->fewerMinutesButton()->isEnabled());
-    store.setPowerSetting(u"break"_s, SuperpowerSetting { true, 13, 0, 175 });
+    store.powers.setPowerSetting(u"break"_s, SuperpowerSetting { true, 13, 0, 175 });
     click(row->moreMinutesButton());
-    EXPECT_EQ(store.powerSetting(u"break"_s).workMinutes, 180);
+    EXPECT_EQ(store.powers.powerSetting(u"break"_s).workMinutes, 180);
     EXPECT_FALSE(row->moreMinutesButton()->isEnabled());
 }
 
@@ -104,7 +104,7 @@ TEST_F(SectionTest, SwitchingOffStoresTheCompleteSetting)
     accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     for (int i = 0; i < 50 && toggle->isChecked(); ++i)
         QTest::qWait(20); // the press is an animated click
-    EXPECT_EQ(store.powerSetting(u"meal"_s), (SuperpowerSetting { false, 13, 0, 50 }));
+    EXPECT_EQ(store.powers.powerSetting(u"meal"_s), (SuperpowerSetting { false, 13, 0, 50 }));
     ASSERT_TRUE(store.state.superpowers);
     EXPECT_EQ(store.state.superpowers->settings.value(u"meal"_s),
         (SuperpowerSetting { false, 13, 0, 50 }));
@@ -114,13 +114,13 @@ TEST_F(SectionTest, SwitchingOffStoresTheCompleteSetting)
 
 TEST_F(SectionTest, MealTimeKeepsSwitchAndWorkMinutes)
 {
-    store.setPowerSetting(u"meal"_s, SuperpowerSetting { false, 13, 0, 90 });
+    store.powers.setPowerSetting(u"meal"_s, SuperpowerSetting { false, 13, 0, 90 });
     auto section = make();
     QTimeEdit *edit = section->row(u"meal"_s)->mealTimeEdit();
     EXPECT_EQ(edit->time(), QTime(13, 0));
     edit->setFocus();
     edit->setTime(QTime(19, 30));
-    EXPECT_EQ(store.powerSetting(u"meal"_s), (SuperpowerSetting { false, 19, 30, 90 }));
+    EXPECT_EQ(store.powers.powerSetting(u"meal"_s), (SuperpowerSetting { false, 19, 30, 90 }));
 }
 
 TEST_F(SectionTest, PortraitFollowsSelectionAndPlayback)

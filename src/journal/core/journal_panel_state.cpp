@@ -79,7 +79,7 @@ void JournalPanelState::save()
 
 void JournalPanelState::deleteEntry(const JournalEntry &entry)
 {
-    const bool written = m_book.deleteJournalEntry(entry);
+    const bool written = m_book.deleteJournalEntry(entry.id);
     documentChanged();
     if (!written) {
         m_deletionError = deletionFailureText();

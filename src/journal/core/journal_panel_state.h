@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "journal/core/journal_book.h"
+#include "app/journal_book.h"
 #include "journal/core/journal_draft.h"
 #include "model/calendar.h"
 #include "model/instant.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "journal/core/journal_book.h"
+#include "app/journal_book.h"
 #include "model/journal_entries.h"
 #include "model/calendar.h"
 
@@ -43,10 +43,10 @@ public:
         ++writes;
         return !failWrites;
     }
-    bool deleteJournalEntry(const JournalEntry &gone) override
+    bool deleteJournalEntry(const QUuid &id) override
     {
         const QList<JournalEntry> kept = entries;
-        entries = JournalEntries::removing(entries, gone.id);
+        entries = JournalEntries::removing(entries, id);
         ++writes;
         if (failWrites)
             entries = kept;

@@ -26,7 +26,7 @@
 #include "platform/user_defaults.h"
 #include "reminders/reminder_editor.h"
 #include "settings/onboarding_view.h"
-#include "support/fake_window_store.h"
+#include "support/fake_store.h"
 #include "ui/confirmation.h"
 #include "ui/shape_button.h"
 
@@ -61,10 +61,10 @@ TEST(SmallScreen, TheScreenIsSmall)
 
 TEST(SmallScreen, SheetsFitWithTheirButtonsInView)
 {
-    FakeWindowStore store;
+    FakeStore store;
     Reminder reminder;
     reminder.title = QStringLiteral("Stretch");
-    ReminderEditor editor(reminder, store, [](const Reminder &) {});
+    ReminderEditor editor(reminder, store, store.visits, [](const Reminder &) {});
     DailyPriorityEditor planning(
         store.nowValue, {}, [](Instant, const QList<DailyPriority> &) {}, store.calendar());
     DetailsSheet details;
@@ -138,7 +138,7 @@ TEST(SmallScreen, TheNewEventSheetFitsWithItsButtonsInView)
 
 TEST(SmallScreen, TheWindowAndOnboardingFit)
 {
-    FakeWindowStore store;
+    FakeStore store;
     store.state.onboardingComplete = false;
     QTemporaryDir dir;
     UserDefaults defaults(dir.filePath(QStringLiteral("defaults.ini")));

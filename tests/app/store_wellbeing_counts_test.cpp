@@ -1,5 +1,3 @@
-#include "app/store_window.h"
-
 #include "app/store_fixture.h"
 
 // The Today page asks for the wellbeing counts on every tick; over a long history they
@@ -17,8 +15,7 @@ TEST_F(StoreTest, WellbeingCountsAreWorkedOutOncePerDocumentChange)
     }
     state.activityHistory = history;
     Store &store = storeWith(state);
-    StoreWindow window(store, m_clock);
-    const auto today = [&] { return window.wellbeingCount(WellbeingKind::water, store.now()); };
+    const auto today = [&] { return store.wellbeingCount(WellbeingKind::water, store.now()); };
 
     const int morning = today(); // the visits since midnight, 10:00 in Berlin
     EXPECT_EQ(morning, 61);
@@ -27,7 +24,7 @@ TEST_F(StoreTest, WellbeingCountsAreWorkedOutOncePerDocumentChange)
         store.tick();
         EXPECT_EQ(today(), morning);
     }
-    EXPECT_EQ(window.wellbeingComputations(), 1);
+    EXPECT_EQ(store.wellbeingComputations(), 1);
 
     struct Case {
         const char *what;
@@ -35,7 +32,7 @@ TEST_F(StoreTest, WellbeingCountsAreWorkedOutOncePerDocumentChange)
         int expected;
     };
     const QList<Case> cases {
-        { "a logged glass", [&] { window.logWellbeing({ WellbeingKind::water }); }, morning + 1 },
+        { "a logged glass", [&] { store.logWellbeing({ WellbeingKind::water }); }, morning + 1 },
         { "the next day",
             [&] {
                 m_clock->set(local(2025, 6, 11, 9, 0));
@@ -44,10 +41,10 @@ TEST_F(StoreTest, WellbeingCountsAreWorkedOutOncePerDocumentChange)
             0 },
     };
     for (const Case &c : cases) {
-        const int before = window.wellbeingComputations();
+        const int before = store.wellbeingComputations();
         c.change();
         EXPECT_EQ(today(), c.expected) << c.what;
         EXPECT_EQ(today(), c.expected) << c.what;
-        EXPECT_EQ(window.wellbeingComputations(), before + 1) << c.what;
+        EXPECT_EQ(store.wellbeingComputations(), before + 1) << c.what;
     }
 }

@@ -2,12 +2,13 @@
 
 #include <QList>
 #include <QString>
+#include <QUuid>
 
 #include "model/instant.h"
 #include "model/journal_entry.h"
 
-// What the Journal page needs of the store: the saved entries and two actions that write
-// the document and say whether the write succeeded.
+// The journal: one entry per calendar day of the store's calendar, and two actions that
+// write the document and say whether the write succeeded.
 class JournalBook
 {
 public:
@@ -19,7 +20,7 @@ public:
     // day's entry), clears the store's error and writes. On a failed write the change
     // stays in memory and the error stays set for the banner; returns false.
     virtual bool saveJournalEntry(Instant day, const QString &text) = 0;
-    // Removes every entry with the id of `entry`, clears the store's error and writes. On
-    // a failed write the list is put back as it was, the error stays set; returns false.
-    virtual bool deleteJournalEntry(const JournalEntry &entry) = 0;
+    // Removes every entry with `id`, clears the store's error and writes. On a failed
+    // write the list is put back as it was, the error stays set; returns false.
+    virtual bool deleteJournalEntry(const QUuid &id) = 0;
 };
