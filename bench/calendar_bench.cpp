@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -16,6 +15,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_event_store.h"
 #include "platform/ical/vdir_event_store.h"
+#include "platform/user_defaults.h"
 
 namespace
 {
@@ -73,7 +73,7 @@ struct Folder {
 
     std::unique_ptr<VdirEventStore> store() const
     {
-        VdirEventStore::Config config;
+        VdirEventStore::Config config(std::make_shared<FakeClock>());
         config.root = root;
         config.local = berlin();
         config.ownAddresses = { QStringLiteral("me@example.org") };
@@ -83,19 +83,16 @@ struct Folder {
 
 struct Engine {
     QTemporaryDir settings;
+    UserDefaults defaults { settings.filePath(QStringLiteral("defaults.ini")) };
     std::shared_ptr<FakeClock> clock;
     std::unique_ptr<CalendarCompanion> engine;
 
     Engine(EventStore &store, Instant now)
         : clock(std::make_shared<FakeClock>(now))
     {
-        const QString file = settings.filePath(QStringLiteral("Kelvo.ini"));
-        QSettings(file, QSettings::IniFormat).setValue(QStringLiteral("calendar.connected"), true);
-        CalendarCompanion::Services services;
-        services.store = &store;
-        services.clock = clock;
+        defaults.setValue(QStringLiteral("calendar.connected"), true);
+        CalendarCompanion::Services services(store, clock, defaults);
         services.calendar = berlin();
-        services.settingsFile = file;
         engine = std::make_unique<CalendarCompanion>(std::move(services));
     }
 };

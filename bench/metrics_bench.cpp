@@ -62,8 +62,7 @@ void BM_WellbeingCountOnAnUnchangedTick(benchmark::State &state)
 {
     QTemporaryDir dir;
     auto clock = std::make_shared<FakeClock>(kNow);
-    Store::Services services;
-    services.clock = clock;
+    Store::Services services(clock);
     services.idle = std::make_shared<FakeIdleTime>();
     services.calendar = berlin();
     services.startTimer = false;

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -18,15 +17,16 @@
 #include "mainwindow/main_view.h"
 #include "mainwindow/page_table.h"
 #include "platform/audio_player.h"
-#include "support/fake_audio_player.h"
 #include "platform/clock.h"
+#include "platform/idle_time.h"
+#include "platform/reduce_motion.h"
+#include "platform/user_defaults.h"
+#include "ui/page_context.h"
+#include "support/fake_audio_player.h"
 #include "support/fake_clock.h"
 #include "support/fake_event_store.h"
-#include "platform/idle_time.h"
 #include "support/fake_idle_time.h"
-#include "platform/reduce_motion.h"
 #include "support/fake_reduce_motion.h"
-#include "ui/page_context.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -48,17 +48,14 @@ public:
     Session()
     {
         m_clock->set(*m_calendar.date(2026, 12, 15, 10, 0));
-        const QString settings = m_dir.filePath(u"Kelvo.ini"_s);
-        QSettings(settings, QSettings::IniFormat).setValue(u"calendar.connected"_s, true);
+        m_defaults = std::make_unique<UserDefaults>(m_dir.filePath(u"defaults.ini"_s));
+        m_defaults->setValue(u"calendar.connected"_s, true);
         m_events.calendarList = { { u"work"_s, u"Work"_s, u"Local"_s, true, 0xff3366cc } };
         m_events.occurrenceList = { { u"work"_s, u"standup"_s, u"Stand-up"_s, m_clock->now() + 3600,
             m_clock->now() + 5400, false, QString(), false, false } };
-        m_holder = std::make_unique<CalendarEngineHolder>([this, settings] {
-            CalendarCompanion::Services services;
-            services.store = &m_events;
-            services.clock = m_clock;
+        m_holder = std::make_unique<CalendarEngineHolder>([this] {
+            CalendarCompanion::Services services(m_events, m_clock, *m_defaults);
             services.calendar = m_calendar;
-            services.settingsFile = settings;
             return std::make_unique<CalendarCompanion>(std::move(services));
         });
         m_headsUp = std::make_unique<CalendarHeadsUpAdapter>(*m_holder);
@@ -76,8 +73,7 @@ public:
             out.write(*state.encode());
         out.close();
 
-        Store::Services services;
-        services.clock = m_clock;
+        Store::Services services(m_clock);
         services.idle = std::make_shared<FakeIdleTime>();
         services.audio = std::make_shared<FakeAudioPlayer>();
         services.meetings = m_headsUp.get();
@@ -114,6 +110,7 @@ private:
     QTemporaryDir m_dir;
     Calendar m_calendar = *Calendar::forTimeZone(u"Europe/Berlin"_s);
     std::shared_ptr<FakeClock> m_clock = std::make_shared<FakeClock>();
+    std::unique_ptr<UserDefaults> m_defaults;
     NoFocus m_focus;
     FakeEventStore m_events;
     std::unique_ptr<CalendarEngineHolder> m_holder;

@@ -71,8 +71,7 @@ struct Bench {
 
     explicit Bench(bool systemZone = false)
     {
-        Store::Services services;
-        services.clock = clock;
+        Store::Services services(clock);
         services.idle = std::make_shared<FakeIdleTime>();
         if (!systemZone)
             services.calendar = Calendar::forTimeZone(QStringLiteral("Europe/Berlin"));

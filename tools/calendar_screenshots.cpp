@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -24,6 +23,7 @@
 #include "platform/clock.h"
 #include "support/fake_clock.h"
 #include "platform/ical/vdir_event_store.h"
+#include "platform/user_defaults.h"
 
 namespace
 {
@@ -127,19 +127,15 @@ int main(int argc, char **argv)
     event(home, "d3", QStringLiteral("Dentist"), at(18, 15), 30);
     event(home, "d4", QStringLiteral("Groceries"), at(18, 17), 30);
 
-    const QString settings = scratch.filePath(QStringLiteral("Kelvo.ini"));
-    QSettings(settings, QSettings::IniFormat).setValue(QStringLiteral("calendar.connected"), true);
-    VdirEventStore::Config config;
+    UserDefaults defaults(scratch.filePath(QStringLiteral("defaults.ini")));
+    defaults.setValue(QStringLiteral("calendar.connected"), true);
+    VdirEventStore::Config config(clock);
     config.root = root;
     VdirEventStore folder(config);
-    CalendarCompanion::Services services;
-    services.store = &folder;
-    services.clock = clock;
-    services.settingsFile = settings;
+    CalendarCompanion::Services services(folder, clock, defaults);
     CalendarCompanion engine(std::move(services));
 
-    Store::Services storeServices;
-    storeServices.clock = clock;
+    Store::Services storeServices(clock);
     storeServices.startTimer = false;
     Store store(storeServices, scratch.filePath(QStringLiteral("state.json")));
     store.finishOnboarding();

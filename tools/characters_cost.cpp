@@ -29,6 +29,7 @@
 #include "platform/idle_time.h"
 #include "support/fake_idle_time.h"
 #include "platform/linux/qt_image_decoder.h"
+#include "platform/user_defaults.h"
 #include "platform/reduce_motion.h"
 #include "support/fake_reduce_motion.h"
 #include "ui/page_context.h"
@@ -67,8 +68,7 @@ int main(int argc, char **argv)
     const int seconds = argc > 1 ? std::max(5, QString::fromLocal8Bit(argv[1]).toInt()) : 60;
     QTemporaryDir folder;
     auto clock = std::make_shared<SystemClock>();
-    Store::Services services;
-    services.clock = clock;
+    Store::Services services(clock);
     services.idle = std::make_shared<FakeIdleTime>();
     Store store(services, folder.filePath(QStringLiteral("state.json")));
     store.finishOnboarding();
@@ -80,8 +80,9 @@ int main(int argc, char **argv)
 
     const FakeReduceMotion motionAllowed;
     const QtImageDecoder decoder;
-    CharacterLibrary library({ std::nullopt, folder.filePath(QStringLiteral("data")),
-        folder.filePath(QStringLiteral("Kelvo.ini")), &decoder });
+    UserDefaults defaults(folder.filePath(QStringLiteral("defaults.ini")));
+    CharacterLibrary library(
+        { std::nullopt, folder.filePath(QStringLiteral("data")), &decoder }, defaults);
     PageServices pageServices { *clock, motionAllowed };
     pageServices.characters = &library;
     RootView root(store.pageStore(), pageServices);

@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "support/fake_clock.h"
 #include "platform/linux/qt_image_decoder.h"
+#include "platform/user_defaults.h"
 #include "platform/reduce_motion.h"
 #include "support/fake_reduce_motion.h"
 #include "ui/page_context.h"
@@ -46,14 +47,14 @@ int main(int argc, char **argv)
     QTemporaryDir scratch;
 
     auto clock = std::make_shared<FakeClock>(Instant::fromUnixSeconds(1797250200)); // 14:10
-    Store::Services services;
-    services.clock = clock;
+    Store::Services services(clock);
     services.startTimer = false;
     Store store(services, scratch.filePath(QStringLiteral("state.json")));
     const FakeReduceMotion motionAllowed;
     const QtImageDecoder decoder;
-    CharacterLibrary library({ std::nullopt, scratch.filePath(QStringLiteral("data")),
-        scratch.filePath(QStringLiteral("Kelvo.ini")), &decoder });
+    UserDefaults defaults(scratch.filePath(QStringLiteral("defaults.ini")));
+    CharacterLibrary library(
+        { std::nullopt, scratch.filePath(QStringLiteral("data")), &decoder }, defaults);
     PageServices pageServices { *clock, motionAllowed };
     pageServices.characters = &library;
     RootView root(store.pageStore(), pageServices);

@@ -101,8 +101,7 @@ int main(int argc, char **argv)
 
     QTemporaryDir scratch;
     auto clock = std::make_shared<FakeClock>(Instant::fromUnixSeconds(1'765'000'000));
-    Store::Services services;
-    services.clock = clock;
+    Store::Services services(clock);
     services.startTimer = false;
     Store store(services, scratch.filePath(QStringLiteral("state.json")));
     store.setNow(clock->now());

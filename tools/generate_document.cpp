@@ -13,6 +13,7 @@
 
 #include "model/calendar.h"
 #include "model/saved_state.h"
+#include "platform/clock.h"
 #include "platform/durable_file.h"
 
 namespace
@@ -101,7 +102,7 @@ int main(int argc, char **argv)
         }
     }
 
-    const Instant now = Instant::systemNow();
+    const Instant now = SystemClock().now();
     SavedState state = SavedState::fresh(now, Calendar::current());
     state.onboardingComplete = true;
     for (Reminder &reminder : state.reminders)

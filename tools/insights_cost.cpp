@@ -89,8 +89,7 @@ int main(int argc, char **argv)
     const int seconds = argc > 1 ? std::max(5, QString::fromLocal8Bit(argv[1]).toInt()) : 30;
     QTemporaryDir folder;
     auto clock = std::make_shared<SystemClock>();
-    Store::Services services;
-    services.clock = clock;
+    Store::Services services(clock);
     Store store(services, folder.filePath(QStringLiteral("state.json")));
     store.finishOnboarding();
     store.change([&](SavedState &state) {

@@ -122,8 +122,7 @@ int main(int argc, char **argv)
     // Monday 14 December 2026, 17:20 in the local zone.
     const QDateTime evening(QDate(2026, 12, 14), QTime(17, 20), QTimeZone::systemTimeZone());
     auto clock = std::make_shared<FakeClock>(Instant::fromDateTime(evening));
-    Store::Services services;
-    services.clock = clock;
+    Store::Services services(clock);
     services.startTimer = false;
     const QString file = QDir(out).filePath(QStringLiteral("insights-state.json"));
     QFile::remove(file);

@@ -72,8 +72,7 @@ int main(int argc, char **argv)
     // Monday 14 December 2026, 21:15 in the local zone.
     const QDateTime evening(QDate(2026, 12, 14), QTime(21, 15), QTimeZone::systemTimeZone());
     auto clock = std::make_shared<FakeClock>(Instant::fromDateTime(evening));
-    Store::Services services;
-    services.clock = clock;
+    Store::Services services(clock);
     services.startTimer = false;
     const QString file = QDir(out).filePath(u"journal-state.json"_s);
     QFile::remove(file);

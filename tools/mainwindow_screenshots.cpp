@@ -102,8 +102,7 @@ int main(int argc, char **argv)
     // Monday 14 December 2026, 09:41 in the local zone.
     const QDateTime morning(QDate(2026, 12, 14), QTime(9, 41), QTimeZone::systemTimeZone());
     auto clock = std::make_shared<FakeClock>(Instant::fromDateTime(morning));
-    Store::Services services;
-    services.clock = clock;
+    Store::Services services(clock);
     services.startTimer = false;
     Store store(services, QDir(out).filePath(QStringLiteral("screenshot-state.json")));
 

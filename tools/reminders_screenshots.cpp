@@ -75,8 +75,7 @@ int main(int argc, char **argv)
     // Monday 14 December 2026, 14:10 in the local zone.
     const QDateTime afternoon(QDate(2026, 12, 14), QTime(14, 10), QTimeZone::systemTimeZone());
     auto clock = std::make_shared<FakeClock>(Instant::fromDateTime(afternoon));
-    Store::Services services;
-    services.clock = clock;
+    Store::Services services(clock);
     services.startTimer = false;
     Store store(services, QDir(out).filePath(QStringLiteral("reminders-state.json")));
     store.finishOnboarding();

@@ -18,11 +18,12 @@
 #include "ui/theme.h"
 #include "ui/view_state.h"
 #include "platform/clock.h"
-#include "support/fake_clock.h"
 #include "platform/login_item.h"
-#include "support/fake_login_item.h"
+#include "platform/user_defaults.h"
 #include "app/app_updates.h"
 #include "settings/settings_page.h"
+#include "support/fake_clock.h"
+#include "support/fake_login_item.h"
 
 namespace
 {
@@ -101,8 +102,7 @@ int main(int argc, char **argv)
 
     const QDateTime afternoon(QDate(2026, 12, 14), QTime(14, 10), QTimeZone::systemTimeZone());
     auto clock = std::make_shared<FakeClock>(Instant::fromDateTime(afternoon));
-    Store::Services services;
-    services.clock = clock;
+    Store::Services services(clock);
     services.startTimer = false;
     const QString file = QDir(out).filePath(QStringLiteral("settings-state.json"));
     QFile::remove(file);
@@ -116,7 +116,11 @@ int main(int argc, char **argv)
     SettingsPage::Services pageServices;
     pageServices.login = &login;
     pageServices.updates = &updates;
-    MacFocus focus(MacFocus::systemConfig());
+    // Defaults of its own, so the user's settings neither show nor change.
+    const QString defaultsFile = QDir(out).filePath(QStringLiteral("settings-defaults.ini"));
+    QFile::remove(defaultsFile);
+    UserDefaults defaults(defaultsFile);
+    MacFocus focus(MacFocus::systemConfig(defaults, clock), defaults);
     pageServices.focus = &focus;
     int failures = 0;
     {

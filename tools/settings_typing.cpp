@@ -73,8 +73,7 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     auto clock = std::make_shared<FakeClock>(Instant { 787000000 });
-    Store::Services services;
-    services.clock = clock;
+    Store::Services services(clock);
     services.startTimer = false;
     services.calendar = Calendar::forTimeZone(QStringLiteral("Europe/Berlin"));
     Store store(services, QDir(dir.path()).filePath(QStringLiteral("Quorvel/state.json")));

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSettings>
 #include <QStringDecoder>
 #include <QTimer>
 #include <QUuid>
@@ -37,14 +36,14 @@ QString decodeUtf8(const QByteArray &bytes)
 
 } // namespace
 
-MacFocus::MacFocus(Config config, QObject *parent)
+MacFocus::MacFocus(Config config, UserDefaults &defaults, QObject *parent)
     : QObject(parent)
     , m_config(std::move(config))
+    , m_defaults(defaults)
     , m_status(PlatformTexts::adapted(
           QStringLiteral("Connect Apple Shortcuts to turn on macOS Focus during a session.")))
 {
-    m_managed
-        = QSettings(m_config.settingsFile, QSettings::IniFormat).value(kManagedKey, false).toBool();
+    m_managed = m_defaults.value(kManagedKey, false).toBool();
 }
 
 QString MacFocus::defaultTool()
@@ -53,17 +52,16 @@ QString MacFocus::defaultTool()
         QCoreApplication::applicationFilePath(), QStringLiteral("kelvo-shortcuts"));
 }
 
-MacFocus::Config MacFocus::systemConfig()
+MacFocus::Config MacFocus::systemConfig(
+    const UserDefaults &defaults, std::shared_ptr<const Clock> clock)
 {
     Config config;
-    config.settingsFile = UserDefaults::path();
-    const QString tool
-        = QSettings(config.settingsFile, QSettings::IniFormat).value(kToolKey).toString();
+    const QString tool = defaults.value(kToolKey).toString();
     // Only an absolute path to an executable file replaces the bundled runner.
     const QFileInfo info(tool);
     config.tool = info.isAbsolute() && info.isFile() && info.isExecutable() ? tool : defaultTool();
     config.tempDir = QDir::tempPath();
-    config.now = [] { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - kUnixOf2001; };
+    config.now = [clock = std::move(clock)] { return clock->now().seconds; };
     return config;
 }
 
@@ -248,7 +246,5 @@ void MacFocus::setStatus(const QString &macText)
 void MacFocus::setManaged(bool managed)
 {
     m_managed = managed;
-    QSettings settings(m_config.settingsFile, QSettings::IniFormat);
-    settings.setValue(kManagedKey, managed);
-    settings.sync();
+    m_defaults.setValue(kManagedKey, managed);
 }

@@ -6,8 +6,12 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 
 #include "app/focus_bridge.h"
+
+class Clock;
+class UserDefaults;
 
 // Switches Do Not Disturb on for a focus session and off when it ends, by running two
 // user shortcuts ("Kelvo Focus On" with the end time, "Kelvo Focus Off") through a
@@ -25,7 +29,6 @@ class MacFocus : public QObject, public FocusBridge
 public:
     struct Config {
         QString tool; // the shortcuts tool executable
-        QString settingsFile; // user defaults holding "kelvoManagedFocus"
         QString tempDir; // where the input file is written
         int timeLimitMs = 30000; // a run that takes longer counts as exit status -1
         std::function<double()> now; // seconds since 2001-01-01 UTC
@@ -37,12 +40,13 @@ public:
     static inline const QString kManagedKey = QStringLiteral("kelvoManagedFocus");
     static inline const QString kToolKey = QStringLiteral("focusShortcutsTool");
 
-    explicit MacFocus(Config config, QObject *parent = nullptr);
+    // `defaults` holds "kelvoManagedFocus" and outlives the bridge.
+    MacFocus(Config config, UserDefaults &defaults, QObject *parent = nullptr);
 
-    // The running application's: the user defaults, the system clock and the tool set
-    // under "focusShortcutsTool" (default: the runner beside the executable). The shell
-    // makes the one bridge of the run from it.
-    static Config systemConfig();
+    // The running application's: its clock and the tool set under "focusShortcutsTool"
+    // in `defaults` (default: the runner beside the executable). The shell makes the one
+    // bridge of the run from it.
+    static Config systemConfig(const UserDefaults &defaults, std::shared_ptr<const Clock> clock);
     static QString defaultTool();
 
     bool ready() const { return m_ready; }
@@ -76,6 +80,7 @@ private:
     void setManaged(bool managed);
 
     Config m_config;
+    UserDefaults &m_defaults;
     bool m_ready = false;
     QString m_status;
     bool m_managed = false;

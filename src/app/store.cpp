@@ -51,7 +51,7 @@ bool sanitizeVolume(Preferences &preferences)
 
 Store::Store(Services services, const QString &fileLocation, QObject *parent)
     : StoreView(parent)
-    , m_clock(services.clock ? services.clock : std::make_shared<SystemClock>())
+    , m_clock(services.clock)
     , m_idle(services.idle ? services.idle : std::make_shared<NoIdleTime>())
     , m_player(services.audio)
     , m_noMeetings(std::make_unique<NullCalendarHeadsUp>())

@@ -61,9 +61,13 @@ class Store final : public StoreView,
     Q_OBJECT
 
 public:
-    // What the store is given. Missing pieces fall back to: the system clock, an idle
+    // What the store is given: the clock always; missing others fall back to an idle
     // reading of 0, no sound, no calendar heads-up, no Focus bridge, the system zone.
     struct Services {
+        explicit Services(std::shared_ptr<Clock> clock)
+            : clock(std::move(clock))
+        {
+        }
         std::shared_ptr<Clock> clock;
         std::shared_ptr<IdleTime> idle;
         std::shared_ptr<AudioPlayer> audio;

@@ -17,8 +17,3 @@ QDateTime Instant::toDateTime() const
         return {};
     return QDateTime::fromMSecsSinceEpoch(Saturating::toInt64(ms), Qt::UTC);
 }
-
-Instant Instant::systemNow()
-{
-    return fromUnixSeconds(static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0);
-}

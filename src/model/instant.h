@@ -22,10 +22,6 @@ struct Instant {
     // Invalid for instants a QDateTime cannot hold.
     QDateTime toDateTime() const;
 
-    // The system clock. Only the process entry and the store's timer read it; everything
-    // below takes `now` as a parameter.
-    static Instant systemNow();
-
     constexpr Instant operator+(double delta) const { return Instant { seconds + delta }; }
     constexpr Instant operator-(double delta) const { return Instant { seconds - delta }; }
     constexpr double operator-(Instant other) const { return seconds - other.seconds; }

@@ -33,14 +33,11 @@
 #include "platform/reduce_motion.h"
 #include "platform/screen_info.h"
 #include "platform/tray_host.h"
-#include "platform/linux/window_pinning.h"
 
 AppDelegate::AppDelegate(Environment environment, QObject *parent)
     : QObject(parent)
     , m_env(std::move(environment))
 {
-    if (!m_env.store.clock)
-        m_env.store.clock = std::make_shared<SystemClock>();
     m_store = std::make_unique<Store>(m_env.store, m_env.documentPath);
     m_notchLayout = std::make_unique<NotchLayout>();
 }
@@ -61,13 +58,13 @@ void AppDelegate::applicationDidFinishLaunching()
     if (!m_store->data().focusEnd && m_env.focus)
         m_env.focus->stop();
     // 5. Main window.
-    m_window = new DashboardWindow(m_env.settingsFile);
+    m_window = new DashboardWindow(*m_env.defaults);
     QWidget *content = nullptr;
     if (m_env.rootView) {
-        m_pageServices = std::make_unique<PageServices>(
-            PageServices { *m_env.store.clock, *m_env.reduceMotion, m_env.systemFocus.get(),
-                m_env.updates, m_env.calendar ? &m_env.calendar->engine() : nullptr,
-                m_env.login.get(), m_env.downloads, m_env.characters.get() });
+        m_pageServices = std::make_unique<PageServices>(PageServices { *m_env.store.clock,
+            *m_env.reduceMotion, m_env.systemFocus.get(), m_env.updates,
+            m_env.calendar ? &m_env.calendar->engine() : nullptr, m_env.login.get(),
+            m_env.downloads ? &*m_env.downloads : nullptr, m_env.characters.get() });
         content = m_env.rootView(*m_store, *m_pageServices);
     } else {
         content = new PlaceholderRootView(*m_store);
@@ -81,7 +78,7 @@ void AppDelegate::applicationDidFinishLaunching()
         connect(m_window, &DashboardWindow::shownChanged, root, &RootView::setOnScreen);
     }
     // 6. Companion panel, hidden until a visit or a focus session.
-    m_panel = new CompanionPanel;
+    m_panel = new CompanionPanel(m_env.pinToAllWorkspaces);
     m_panel->setWindowTitle(QStringLiteral("Kelvo notch companion"));
     m_panel->resize(500, 185);
     auto *companion
@@ -399,10 +396,8 @@ void AppDelegate::showCompanion()
     m_panel->setWindowOpacity(1.0);
     // Before showing: a panel that slides in as a whole is first mapped out of sight.
     m_reveal->begin(reduce);
-    if (!m_panel->isVisible()) {
-        WindowPinning::pinToAllWorkspaces(m_panel);
+    if (!m_panel->isVisible())
         m_panel->show();
-    }
     m_panel->raise();
 }
 

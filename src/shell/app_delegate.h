@@ -11,16 +11,18 @@
 #include "shell/panel_placement.h"
 #include "app/store.h"
 #include "platform/compositing.h"
+#include "platform/image_decoder.h"
 #include "platform/power_events.h"
 #include "platform/reduce_motion.h"
 #include "platform/screen_info.h"
 #include "platform/tray_host.h"
+#include "settings/core/download_page.h"
 
 class AppUpdates;
 class CalendarServices;
 class CharacterLibrary;
+class Clock;
 class CompanionPanel;
-struct DownloadPage;
 class LoginItem;
 class DashboardWindow;
 class FocusBridge;
@@ -33,6 +35,7 @@ class QMenu;
 class QIcon;
 class QSystemTrayIcon;
 class QWidget;
+class UserDefaults;
 
 // The application shell: owns the one Store, the main window, the companion panel with
 // its layout and the tray icon for the whole run; builds the menus, connects the
@@ -43,10 +46,17 @@ class AppDelegate : public QObject
     Q_OBJECT
 public:
     // What the shell runs on; `system()` gives the running desktop's, tests pass fakes.
+    // The clock and the user defaults are the run's one instance of each.
     struct Environment {
+        Environment(std::shared_ptr<Clock> clock, std::shared_ptr<UserDefaults> defaults)
+            : defaults(std::move(defaults))
+            , store(std::move(clock))
+        {
+        }
+        // First, so everything below that keeps a setting goes before it.
+        std::shared_ptr<UserDefaults> defaults;
         Store::Services store;
         QString documentPath; // empty: the default document
-        QString settingsFile; // the user defaults
         std::unique_ptr<ScreenSource> screens;
         std::unique_ptr<PowerEvents> power;
         std::unique_ptr<ReduceMotion> reduceMotion;
@@ -60,7 +70,9 @@ public:
         std::shared_ptr<MacFocus> systemFocus;
         std::shared_ptr<AppUpdates> systemUpdates;
         std::shared_ptr<LoginItem> login; // opening at login; none: the switch stays off
-        const DownloadPage *downloads = nullptr; // the deployment's, if it names one
+        std::optional<DownloadPage> downloads; // the deployment's, if it names one
+        // Keeps the panel on every workspace, called as it is shown; nothing when empty.
+        std::function<void(QWidget *)> pinToAllWorkspaces;
         std::function<bool()> registerWithLauncher; // nothing when empty
         // The main window's whole content over the store and the services pages use; a
         // placeholder when empty.
@@ -70,6 +82,8 @@ public:
         std::function<void()> terminate; // ends the event loop
         // The calendar folder, its engine and the store's heads-up hook.
         std::shared_ptr<CalendarServices> calendar;
+        // Checks the character library's frames; before it, so it goes after it.
+        std::unique_ptr<ImageDecoder> imageDecoder;
         // The character service's client; off (no service) when none is deployed.
         std::shared_ptr<CharacterLibrary> characters;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/core/calendar_heads_up_adapter.h"
+#include "calendar/core/google_calendar_companion.h"
 #include "platform/event_store.h"
 
 #include <QObject>
@@ -9,8 +10,9 @@
 #include <memory>
 
 class Clock;
+class UserDefaults;
 
-// The calendar side of the composition root: the user's calendar folder, the one engine
+// The calendar side of the shell: the store the composition root picked, the one engine
 // over it (built on first use) and the store's heads-up hook. Lives for the run.
 class CalendarServices : public QObject
 {
@@ -26,20 +28,21 @@ public:
     static StoreKind chooseStore(
         const QString &setting, bool folderHasCalendars, bool desktopReachable);
 
-    // The store the user defaults pick: the desktop's calendar service, or the folder
-    // named there ("calendar.root", default ~/.calendars). The session bus is asked only
-    // when the choice depends on it.
-    static std::shared_ptr<CalendarServices> system(
-        std::shared_ptr<Clock> clock, const QString &settingsFile);
+    // Builds the Google client on the engine's first use; `activate` brings Kelvo to the
+    // front once a browser sign-in is done.
+    using GoogleClientFactory
+        = std::function<std::unique_ptr<GoogleCalendarCompanion>(std::function<void()> activate)>;
 
+    // `defaults` outlives the services. Without `google`, no Google client.
     CalendarServices(std::unique_ptr<EventStore> store, std::shared_ptr<Clock> clock,
-        const QString &settingsFile, GoogleCalendarFactory google = {});
+        UserDefaults &defaults, GoogleClientFactory google = {});
 
     CalendarEngineHolder &engine() { return m_engine; }
     CalendarHeadsUp &headsUp() { return m_headsUp; }
 
     // How Kelvo comes to the front after a browser sign-in (the shell's window); the
-    // Google client calls it through bringToFront.
+    // Google client calls it through bringToFront, so it may be set after the client
+    // is built.
     void setActivation(std::function<void()> activate);
     void bringToFront();
 

@@ -3,10 +3,10 @@
 #include <QVBoxLayout>
 
 #include "platform/compositing.h"
-#include "platform/linux/window_pinning.h"
 
-CompanionPanel::CompanionPanel(QWidget *parent)
+CompanionPanel::CompanionPanel(std::function<void(QWidget *)> pinToAllWorkspaces, QWidget *parent)
     : QWidget(parent, windowFlags())
+    , m_pinToAllWorkspaces(std::move(pinToAllWorkspaces))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -67,6 +67,7 @@ void CompanionPanel::applyShape()
 void CompanionPanel::showEvent(QShowEvent *event)
 {
     // Before the window manager maps it, so the states are read with the first map.
-    WindowPinning::pinToAllWorkspaces(this);
+    if (m_pinToAllWorkspaces)
+        m_pinToAllWorkspaces(this);
     QWidget::showEvent(event);
 }

@@ -3,6 +3,8 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <functional>
+
 class Compositing;
 
 // The small borderless panel that hangs from the top edge of the screen: a frameless
@@ -15,7 +17,10 @@ class CompanionPanel : public QWidget
     Q_OBJECT
 
 public:
-    explicit CompanionPanel(QWidget *parent = nullptr);
+    // `pinToAllWorkspaces` keeps the panel on every workspace and above other windows,
+    // called as it is shown; nothing when empty.
+    explicit CompanionPanel(
+        std::function<void(QWidget *)> pinToAllWorkspaces, QWidget *parent = nullptr);
 
     static Qt::WindowFlags windowFlags();
 
@@ -35,6 +40,7 @@ protected:
 private:
     void applyShape();
 
+    std::function<void(QWidget *)> m_pinToAllWorkspaces;
     QWidget *m_content = nullptr;
     const Compositing *m_compositing = nullptr;
     QRegion m_shape;

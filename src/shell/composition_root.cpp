@@ -1,55 +1,121 @@
-#include "shell/app_delegate.h"
+#include "shell/composition_root.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>
 
 #include "app/app_updates.h"
 #include "app/mac_focus.h"
+#include "shell/app_delegate.h"
 #include "shell/calendar_services.h"
 #include "shell/shell_dialogs.h"
 #include "characters/core/character_library.h"
 #include "characters/core/service_config.h"
+#include "google/core/google_calendar_client.h"
 #include "mainwindow/root_view.h"
 #include "platform/clock.h"
+#include "platform/eds/eds_event_store.h"
+#include "platform/ical/vdir_event_store.h"
 #include "platform/installation.h"
+#include "platform/keyring/secret_service_store.h"
 #include "platform/launcher_entry.h"
 #include "platform/linux/autostart_entry.h"
+#include "platform/linux/desktop_browser_opener.h"
 #include "platform/linux/logind_power_events.h"
 #include "platform/linux/media_audio_player.h"
 #include "platform/linux/portal_reduce_motion.h"
 #include "platform/linux/qt_image_decoder.h"
 #include "platform/linux/qt_screen_source.h"
 #include "platform/linux/qt_tray_host.h"
+#include "platform/linux/quit_signals.h"
+#include "platform/linux/single_instance.h"
 #include "platform/linux/system_idle_time.h"
+#include "platform/linux/window_pinning.h"
 #include "platform/linux/x11_compositing.h"
 #include "platform/updater.h"
 #include "platform/user_defaults.h"
 #include "settings/core/download_page.h"
 
+namespace
+{
+
+// The Google Calendar client over the desktop keyring and the default browser. Google
+// stays signed out until a deployment supplies a "GoogleOAuth" file and a sign-in is
+// stored. The factory keeps what the client borrows, so it outlives the client.
+CalendarServices::GoogleClientFactory desktopGoogleCalendar(
+    std::shared_ptr<const Clock> clock, std::shared_ptr<UserDefaults> defaults)
+{
+    auto secrets = std::make_shared<SecretServiceStore>();
+    auto browser = std::make_shared<DesktopBrowserOpener>();
+    return [secrets, browser, clock, defaults](
+               std::function<void()> activate) -> std::unique_ptr<GoogleCalendarCompanion> {
+        GoogleCalendarServices services(*clock, *defaults);
+        services.secrets = secrets.get();
+        services.browser = browser.get();
+        services.activate = std::move(activate);
+        return std::make_unique<GoogleCalendarClient>(std::move(services));
+    };
+}
+
+} // namespace
+
+std::unique_ptr<SingleInstance> CompositionRoot::singleInstance()
+{
+    return std::make_unique<SingleInstance>(
+        SingleInstance::defaultLockPath(), SingleInstance::defaultSocketPath());
+}
+
+std::unique_ptr<QuitSignals> CompositionRoot::quitSignals()
+{
+    return std::make_unique<QuitSignals>();
+}
+
+std::unique_ptr<EventStore> CompositionRoot::calendarStore(
+    const UserDefaults &defaults, std::shared_ptr<Clock> clock)
+{
+    const QString setting = defaults.value(CalendarServices::kStoreKey).toString();
+    auto folder
+        = std::make_unique<VdirEventStore>(VdirEventStore::configFrom(defaults, std::move(clock)));
+    auto depends = [&](bool folderHasCalendars) {
+        return CalendarServices::chooseStore(setting, folderHasCalendars, true)
+            != CalendarServices::chooseStore(setting, folderHasCalendars, false);
+    };
+    const bool folderHasCalendars = depends(false) && !folder->calendars().isEmpty();
+    const bool reachable = depends(folderHasCalendars) && EdsEventStore::eventLoopRunsGlib()
+        && EdsEventStore::serviceAvailable();
+    if (CalendarServices::chooseStore(setting, folderHasCalendars, reachable)
+        == CalendarServices::StoreKind::desktop)
+        return std::make_unique<EdsEventStore>(EdsEventStore::Config {});
+    return folder;
+}
+
 AppDelegate::Environment AppDelegate::Environment::system()
 {
-    Environment env;
-    env.store.clock = std::make_shared<SystemClock>();
+    Environment env(std::make_shared<SystemClock>(),
+        std::make_shared<UserDefaults>(UserDefaults::defaultPath()));
+    const std::shared_ptr<Clock> clock = env.store.clock;
+    UserDefaults &defaults = *env.defaults;
     env.store.idle = createSystemIdleTime();
     env.store.audio = createReminderAudioPlayer();
-    env.systemFocus = std::make_shared<MacFocus>(MacFocus::systemConfig());
+    env.systemFocus = std::make_shared<MacFocus>(MacFocus::systemConfig(defaults, clock), defaults);
+    const std::optional<ServiceConfig> service = ServiceConfig::load();
     env.systemUpdates = std::make_shared<AppUpdates>(
-        std::make_unique<NullUpdater>(), [] { return ServiceConfig::current().has_value(); });
+        std::make_unique<NullUpdater>(), [configured = service.has_value()] { return configured; });
     const QString program = QCoreApplication::applicationFilePath();
     env.login = std::make_shared<AutostartEntry>(
         Installation::launchCommand(program, qEnvironmentVariable("PATH")));
-    if (const auto &downloads = DownloadPage::current())
-        env.downloads = &*downloads;
+    env.downloads = DownloadPage::load();
     env.store.focus = env.systemFocus.get();
-    env.settingsFile = UserDefaults::path();
-    env.calendar = CalendarServices::system(env.store.clock, env.settingsFile);
+    env.calendar
+        = std::make_shared<CalendarServices>(CompositionRoot::calendarStore(defaults, clock), clock,
+            defaults, desktopGoogleCalendar(clock, env.defaults));
     env.store.meetings = &env.calendar->headsUp();
     // Its installed list starts empty: only a sync from the library picker fills it.
-    static const QtImageDecoder decoder;
-    env.characters
-        = std::make_shared<CharacterLibrary>(CharacterLibrary::Setup { ServiceConfig::current(),
-            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), env.settingsFile,
-            &decoder });
+    env.imageDecoder = std::make_unique<QtImageDecoder>();
+    env.characters = std::make_shared<CharacterLibrary>(
+        CharacterLibrary::Setup { service,
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+            env.imageDecoder.get() },
+        defaults);
     env.screens = std::make_unique<QtScreenSource>();
     env.power = std::make_unique<LogindPowerEvents>();
     env.reduceMotion = std::make_unique<PortalReduceMotion>();
@@ -57,6 +123,7 @@ AppDelegate::Environment AppDelegate::Environment::system()
     env.compositing = std::make_unique<X11Compositing>();
     env.focus = env.systemFocus.get();
     env.updates = env.systemUpdates.get();
+    env.pinToAllWorkspaces = &WindowPinning::pinToAllWorkspaces;
     // An installed Kelvo has its menu entry from the package; a run from a build folder
     // writes its own.
     env.registerWithLauncher = [program] {

@@ -4,19 +4,19 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
-#include <QSettings>
 #include <QTimer>
 
 #include <optional>
 
 #include "shell/window_frame.h"
 #include "mainwindow/main_view.h"
+#include "platform/user_defaults.h"
 
 #include "ui/theme.h"
 
-DashboardWindow::DashboardWindow(QString settingsFile, QWidget *parent)
+DashboardWindow::DashboardWindow(UserDefaults &defaults, QWidget *parent)
     : QMainWindow(parent)
-    , m_settingsFile(std::move(settingsFile))
+    , m_defaults(defaults)
 {
     setWindowTitle(QStringLiteral("Kelvo — Your everyday companion"));
     QPalette palette = this->palette();
@@ -44,8 +44,7 @@ void DashboardWindow::setContent(QWidget *content)
 
 void DashboardWindow::placeInitially()
 {
-    const QByteArray saved
-        = QSettings(m_settingsFile, QSettings::IniFormat).value(kFrameKey).toByteArray();
+    const QByteArray saved = m_defaults.value(kFrameKey).toByteArray();
     fitToScreen(!saved.isEmpty() && restoreGeometry(saved));
 }
 
@@ -70,8 +69,7 @@ void DashboardWindow::fitToScreen(bool fromSavedFrame)
 
 void DashboardWindow::saveFrame() const
 {
-    QSettings settings(m_settingsFile, QSettings::IniFormat);
-    settings.setValue(kFrameKey, saveGeometry());
+    m_defaults.setValue(kFrameKey, saveGeometry());
 }
 
 void DashboardWindow::closeEvent(QCloseEvent *event)

@@ -2,7 +2,7 @@
 
 #include <QMainWindow>
 
-class QSettings;
+class UserDefaults;
 
 // The main window: 1280 × 860, titled, its frame remembered under "KelvoDuskDashboard".
 // Closing it only hides it; Kelvo keeps running from its tray menu.
@@ -14,7 +14,7 @@ public:
     static constexpr int kWidth = 1280;
     static constexpr int kHeight = 860;
 
-    explicit DashboardWindow(QString settingsFile, QWidget *parent = nullptr);
+    explicit DashboardWindow(UserDefaults &defaults, QWidget *parent = nullptr);
 
     // The window's whole content. On a screen smaller than its minimum size it scrolls
     // inside the window instead of pushing the window past the screen.
@@ -39,6 +39,6 @@ private:
     // inside the free area of its screen.
     void fitToScreen(bool fromSavedFrame);
 
-    QString m_settingsFile;
+    UserDefaults &m_defaults;
     QSize m_contentMinimum;
 };

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "shell/app_delegate.h"
+#include "shell/composition_root.h"
 #include "app/state_file.h"
 #include "app/state_preload.h"
 #include "app/store.h"
@@ -84,8 +85,7 @@ int main(int argc, char *argv[])
     // held, so a previous run still saving on its way out is never read half-way. The
     // read then runs beside Qt's own start-up instead of after it; with arguments, once
     // they are found good, so a mistyped option neither locks nor reads anything.
-    auto instance = std::make_unique<SingleInstance>(
-        SingleInstance::defaultLockPath(), SingleInstance::defaultSocketPath());
+    std::unique_ptr<SingleInstance> instance = CompositionRoot::singleInstance();
     std::shared_ptr<StatePreload> preload;
     const auto lockAndPreload = [&] {
         if (instance->takeLock())
@@ -123,10 +123,10 @@ int main(int argc, char *argv[])
     QObject::connect(instance.get(), &SingleInstance::activationRequested, delegate.get(),
         &AppDelegate::openWindow);
     // SIGTERM and SIGINT (a logout, Ctrl+C) quit as the tray's "Quit Kelvo" does.
-    QuitSignals quitSignals;
-    QObject::connect(&quitSignals, &QuitSignals::quitRequested, delegate.get(), [&] {
+    const std::unique_ptr<QuitSignals> quitSignals = CompositionRoot::quitSignals();
+    QObject::connect(quitSignals.get(), &QuitSignals::quitRequested, delegate.get(), [&] {
         if (!delegate->quit())
-            quitSignals.quitDeclined();
+            quitSignals->quitDeclined();
     });
     delegate->applicationDidFinishLaunching();
     // A folder that cannot hold the lock cannot hold the document either: say so now,

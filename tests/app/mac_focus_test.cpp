@@ -2,14 +2,16 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/platform_texts.h"
+#include "platform/user_defaults.h"
 
 namespace
 {
@@ -67,11 +69,13 @@ public:
     MacFocus::Config config(double now = 1000.0, int limitMs = 30000) const
     {
         QDir().mkpath(path("tmp"));
-        return { path("tool"), path("defaults.ini"), path("tmp"), limitMs, [now] { return now; } };
+        return { path("tool"), path("tmp"), limitMs, [now] { return now; } };
     }
+    UserDefaults &defaults() { return *m_defaults; }
 
 private:
     QTemporaryDir m_dir;
+    std::unique_ptr<UserDefaults> m_defaults = std::make_unique<UserDefaults>(path("defaults.ini"));
 };
 
 void settle(MacFocus &focus)
@@ -106,7 +110,7 @@ TEST(MacFocus, ListCountsOnlyExactNamesFromASuccessfulRun)
     for (const Case &c : cases) {
         FakeTool tool;
         tool.setList(c.list, c.status);
-        MacFocus focus(tool.config());
+        MacFocus focus(tool.config(), tool.defaults());
         EXPECT_EQ(focus.status(),
             text("Connect Apple Shortcuts to turn on macOS Focus during a session."));
         QSignalSpy status(&focus, &MacFocus::statusChanged);
@@ -123,7 +127,7 @@ TEST(MacFocus, ListCountsOnlyExactNamesFromASuccessfulRun)
 TEST(MacFocus, StartThenStopRunInOrderAndTheInputFileIsRemoved)
 {
     FakeTool tool;
-    MacFocus focus(tool.config(1000.0));
+    MacFocus focus(tool.config(1000.0), tool.defaults());
     focus.start(Instant { 1000.0 + 1500.0 });
     focus.stop();
     settle(focus);
@@ -144,7 +148,7 @@ TEST(MacFocus, AFailedOnShortcutLeavesFocusUnmanagedSoStopRunsNothing)
 {
     FakeTool tool;
     tool.setRunStatus("on", 3);
-    MacFocus focus(tool.config());
+    MacFocus focus(tool.config(), tool.defaults());
     focus.start(Instant { 5000.0 });
     focus.stop();
     settle(focus);
@@ -159,7 +163,7 @@ TEST(MacFocus, AnEndTimeNotInTheFutureRunsOnlyList)
 {
     for (double end : { 999.0, 1000.0 }) {
         FakeTool tool;
-        MacFocus focus(tool.config(1000.0));
+        MacFocus focus(tool.config(1000.0), tool.defaults());
         focus.start(Instant { end });
         settle(focus);
         EXPECT_EQ(tool.log(), QStringList { "list" });
@@ -172,28 +176,26 @@ TEST(MacFocus, ManagedSurvivesARelaunchWhichRunsOffOnce)
 {
     FakeTool tool;
     {
-        MacFocus focus(tool.config());
+        MacFocus focus(tool.config(), tool.defaults());
         focus.start(Instant { 5000.0 });
         settle(focus);
         EXPECT_TRUE(focus.managed());
     }
-    MacFocus relaunched(tool.config());
+    MacFocus relaunched(tool.config(), tool.defaults());
     EXPECT_TRUE(relaunched.managed());
     relaunched.stop();
     relaunched.stop();
     settle(relaunched);
     EXPECT_EQ(tool.log(), (QStringList { "list", tool.log().value(1), "off" }));
-    EXPECT_FALSE(QSettings(tool.path("defaults.ini"), QSettings::IniFormat)
-                     .value("kelvoManagedFocus")
-                     .toBool());
+    EXPECT_FALSE(UserDefaults(tool.path("defaults.ini")).value("kelvoManagedFocus").toBool());
 }
 
 TEST(MacFocus, AFailedOffKeepsFocusManagedForALaterTry)
 {
     FakeTool tool;
-    QSettings(tool.path("defaults.ini"), QSettings::IniFormat).setValue("kelvoManagedFocus", true);
+    tool.defaults().setValue("kelvoManagedFocus", true);
     tool.setRunStatus("off", 1);
-    MacFocus focus(tool.config());
+    MacFocus focus(tool.config(), tool.defaults());
     focus.stop();
     settle(focus);
     EXPECT_TRUE(focus.managed());
@@ -205,7 +207,7 @@ TEST(MacFocus, AHungToolHitsTheTimeLimitAndTheChainGoesOn)
 {
     FakeTool tool;
     tool.hang();
-    MacFocus focus(tool.config(1000.0, 2000));
+    MacFocus focus(tool.config(1000.0, 2000), tool.defaults());
     focus.start(Instant { 5000.0 });
     focus.stop();
     settle(focus);
@@ -220,7 +222,7 @@ TEST(MacFocus, AMissingToolAndAnUnwritableInputFolderAreReportedNotThrown)
     FakeTool tool;
     MacFocus::Config config = tool.config();
     config.tool = tool.path("no-such-tool");
-    MacFocus missing(config);
+    MacFocus missing(config, tool.defaults());
     int status = 0;
     QString output = "x";
     bool called = false;
@@ -232,7 +234,7 @@ TEST(MacFocus, AMissingToolAndAnUnwritableInputFolderAreReportedNotThrown)
 
     config = tool.config();
     config.tempDir = tool.path("no-such-folder");
-    MacFocus unwritable(config);
+    MacFocus unwritable(config, tool.defaults());
     unwritable.start(Instant { 5000.0 });
     settle(unwritable);
     EXPECT_EQ(unwritable.status(),
@@ -244,7 +246,7 @@ TEST(MacFocus, OutputThatIsNotUtf8ReadsAsEmpty)
 {
     FakeTool tool;
     tool.setList("Kelvo Focus On\nKelvo Focus Off\n\xff\xfe\n", 0);
-    MacFocus focus(tool.config());
+    MacFocus focus(tool.config(), tool.defaults());
     QString output = "x";
     bool called = false;
     focus.command({ "list" }, [&](int, const QString &o) { output = o, called = true; });

@@ -231,8 +231,7 @@ TEST_F(StoreTest, WithoutAnInjectedZoneTheTickFollowsTheSystemZone)
     const QByteArray saved = qgetenv("TZ");
     qputenv("TZ", "Europe/Berlin");
     writeDocument(readyDocument(0));
-    Store::Services services;
-    services.clock = m_clock;
+    Store::Services services(m_clock);
     services.startTimer = false;
     Store store(std::move(services), m_file);
     EXPECT_EQ(store.calendar().timeZoneId(), QStringLiteral("Europe/Berlin"));

@@ -62,9 +62,8 @@ protected:
 
     Store &makeStore(std::shared_ptr<StatePreload> preload = {})
     {
-        Store::Services services;
+        Store::Services services(m_clock);
         services.preload = std::move(preload);
-        services.clock = m_clock;
         services.idle = m_idle;
         services.audio = m_audio;
         services.meetings = &m_meetings;

@@ -4,6 +4,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_event_store.h"
 #include "platform/ical/vdir_event_store.h"
+#include "platform/user_defaults.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,18 +35,15 @@ protected:
         ASSERT_TRUE(name.open(QIODevice::WriteOnly));
         name.write("Work");
         name.close();
-        const QString settings = m_dir.filePath(u"Kelvo.ini"_s);
-        QSettings(settings, QSettings::IniFormat).setValue(u"calendar.connected"_s, true);
+        m_defaults = std::make_unique<UserDefaults>(m_dir.filePath(u"defaults.ini"_s));
+        m_defaults->setValue(u"calendar.connected"_s, true);
         m_clock->set(*m_local.date(2026, 3, 10, 10, 7));
-        VdirEventStore::Config config;
+        VdirEventStore::Config config(m_clock);
         config.root = m_root;
         config.local = m_local;
         m_store = std::make_unique<VdirEventStore>(config);
-        CalendarCompanion::Services services;
-        services.store = m_store.get();
-        services.clock = m_clock;
+        CalendarCompanion::Services services(*m_store, m_clock, *m_defaults);
         services.calendar = m_local;
-        services.settingsFile = settings;
         m_engine = std::make_unique<CalendarCompanion>(std::move(services));
     }
 
@@ -63,6 +60,7 @@ protected:
     QTemporaryDir m_dir;
     QString m_root;
     std::shared_ptr<FakeClock> m_clock = std::make_shared<FakeClock>();
+    std::unique_ptr<UserDefaults> m_defaults;
     std::unique_ptr<VdirEventStore> m_store;
     std::unique_ptr<CalendarCompanion> m_engine;
     std::unique_ptr<CalendarEventEditor> m_editor;
@@ -156,18 +154,15 @@ TEST_F(EventEditor, ThePickerFollowsTheCalendarsThatComeAndGo)
 TEST(EventEditorSaving, TheButtonShowsSavingOnScreenWhileTheStoreWorks)
 {
     QTemporaryDir dir;
-    const QString settings = dir.filePath(u"Kelvo.ini"_s);
-    QSettings(settings, QSettings::IniFormat).setValue(u"calendar.connected"_s, true);
+    UserDefaults defaults(dir.filePath(u"defaults.ini"_s));
+    defaults.setValue(u"calendar.connected"_s, true);
     const Calendar local = *Calendar::forTimeZone(u"Europe/Berlin"_s);
     auto clock = std::make_shared<FakeClock>();
     clock->set(*local.date(2026, 3, 10, 10, 7));
     FakeEventStore store;
     store.calendarList = { { u"w"_s, u"Work"_s, u"Desk"_s, true, 0 } };
-    CalendarCompanion::Services services;
-    services.store = &store;
-    services.clock = clock;
+    CalendarCompanion::Services services(store, clock, defaults);
     services.calendar = local;
-    services.settingsFile = settings;
     CalendarCompanion engine(std::move(services));
     CalendarEventEditor editor(
         engine, *local.date(2026, 3, 10), clock->now(), [] {}, [](Instant) {});

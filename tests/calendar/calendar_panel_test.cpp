@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "support/fake_clock.h"
 #include "platform/ical/vdir_event_store.h"
+#include "platform/user_defaults.h"
 #include "ui/elided_line.h"
 
 #include <QAccessible>
@@ -24,7 +25,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -44,8 +44,8 @@ protected:
         m_root = m_dir.filePath(u"calendars"_s);
         QDir().mkpath(m_root + u"/work"_s);
         write(u"work/displayname"_s, "Work");
-        m_settings = m_dir.filePath(u"Kelvo.ini"_s);
-        QSettings(m_settings, QSettings::IniFormat).setValue(u"calendar.connected"_s, true);
+        m_defaults = std::make_unique<UserDefaults>(m_dir.filePath(u"defaults.ini"_s));
+        m_defaults->setValue(u"calendar.connected"_s, true);
         m_store.clock = m_store.nowValue = *m_local.date(2026, 3, 10, 10, 40);
         m_clock->set(m_store.clock);
     }
@@ -59,15 +59,12 @@ protected:
 
     CalendarPanel &open()
     {
-        VdirEventStore::Config config;
+        VdirEventStore::Config config(m_clock);
         config.root = m_root;
         config.local = m_local;
         m_folder = std::make_unique<VdirEventStore>(config);
-        CalendarCompanion::Services services;
-        services.store = m_folder.get();
-        services.clock = m_clock;
+        CalendarCompanion::Services services(*m_folder, m_clock, *m_defaults);
         services.calendar = m_local;
-        services.settingsFile = m_settings;
         m_engine = std::make_unique<CalendarCompanion>(std::move(services));
         m_panel = std::make_unique<CalendarPanel>(m_store, m_store.plan, *m_engine);
         // As the window shell does: every publication of the store redraws the page.
@@ -77,10 +74,7 @@ protected:
         return *m_panel;
     }
 
-    QVariant setting(const QString &key) const
-    {
-        return QSettings(m_settings, QSettings::IniFormat).value(key);
-    }
+    QVariant setting(const QString &key) const { return m_defaults->value(key); }
 
     // The first visible widget of `T` under `parent` whose `text` matches.
     template <typename T> static T *findIn(QWidget *parent, const std::function<bool(T *)> &match)
@@ -110,7 +104,7 @@ protected:
     Calendar m_local = *Calendar::forTimeZone(u"Europe/Berlin"_s);
     QTemporaryDir m_dir;
     QString m_root;
-    QString m_settings;
+    std::unique_ptr<UserDefaults> m_defaults;
     FakeStore m_store { "Europe/Berlin" };
     std::shared_ptr<FakeClock> m_clock = std::make_shared<FakeClock>();
     std::unique_ptr<VdirEventStore> m_folder;
@@ -294,7 +288,7 @@ TEST_F(CalendarPage, SpaceOnACalendarRowKeepsTheFocusOnIt)
 
 TEST_F(CalendarPage, ASuccessfulConnectBringsTheManageSheetBack)
 {
-    QSettings(m_settings, QSettings::IniFormat).setValue(u"calendar.connected"_s, false);
+    m_defaults->setValue(u"calendar.connected"_s, false);
     CalendarPanel &page = open();
     EXPECT_FALSE(page.newEventButton()->isEnabled());
     EXPECT_EQ(page.agenda()->emptyTitle()->text(), u"Your events will appear here."_s);
@@ -326,7 +320,7 @@ TEST_F(CalendarPage, ASuccessfulConnectBringsTheManageSheetBack)
 
 TEST_F(CalendarPage, BeforeConnectingTheManageSheetSaysWhichFolderIsReadAndWhatItHolds)
 {
-    QSettings(m_settings, QSettings::IniFormat).setValue(u"calendar.connected"_s, false);
+    m_defaults->setValue(u"calendar.connected"_s, false);
     CalendarPanel &page = open();
     QTest::mouseClick(page.agenda()->manageButton(), Qt::LeftButton);
     QDialog *sheet = page.openSheet();

@@ -5,6 +5,7 @@
 #include "characters/reaction_card.h"
 #include "companion/mid_body_companion.h"
 #include "platform/linux/qt_image_decoder.h"
+#include "platform/user_defaults.h"
 #include "support/fake_store.h"
 #include "support/test_page_services.h"
 #include "tls_test_server.h"
@@ -46,8 +47,8 @@ class CharacterDashboardTest : public testing::Test
 protected:
     void SetUp() override
     {
-        library = std::make_unique<CharacterLibrary>(CharacterLibrary::Setup {
-            std::nullopt, folder.filePath("data"), folder.filePath("Kelvo.ini"), &decoder });
+        library = std::make_unique<CharacterLibrary>(
+            CharacterLibrary::Setup { std::nullopt, folder.filePath("data"), &decoder }, defaults);
         services.services.characters = library.get();
     }
 
@@ -94,6 +95,7 @@ protected:
 
     QtImageDecoder decoder;
     QTemporaryDir folder;
+    UserDefaults defaults { folder.filePath("defaults.ini") };
     FakeStore store;
     TestPageServices services;
     std::unique_ptr<CharacterLibrary> library;
@@ -241,8 +243,9 @@ TEST_F(CharacterDashboardTest, WhileTheLibrarySyncsBothRefreshButtonsWait)
         return reply;
     });
     library = std::make_unique<CharacterLibrary>(
-        CharacterLibrary::Setup { ServiceConfig { server.origin(), "", "" },
-            folder.filePath("data"), folder.filePath("K.ini") });
+        CharacterLibrary::Setup {
+            ServiceConfig { server.origin(), "", "" }, folder.filePath("data") },
+        defaults);
     library->client().setSslConfiguration(server.clientConfiguration());
     CharacterDashboard &dashboard = open();
     CharacterLibraryPicker picker(*library);

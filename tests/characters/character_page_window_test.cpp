@@ -5,6 +5,7 @@
 #include "characters/reaction_card.h"
 #include "mainwindow/main_view.h"
 #include "platform/linux/qt_image_decoder.h"
+#include "platform/user_defaults.h"
 #include "reminders/reminder_editor.h"
 #include "support/test_page_services.h"
 #include "ui/shape_button.h"
@@ -38,8 +39,10 @@ protected:
 
     QtImageDecoder m_decoder;
     QTemporaryDir m_libraryDir;
-    CharacterLibrary m_library { CharacterLibrary::Setup { std::nullopt,
-        m_libraryDir.filePath("data"), m_libraryDir.filePath("Kelvo.ini"), &m_decoder } };
+    UserDefaults m_defaults { m_libraryDir.filePath("defaults.ini") };
+    CharacterLibrary m_library { CharacterLibrary::Setup {
+                                     std::nullopt, m_libraryDir.filePath("data"), &m_decoder },
+        m_defaults };
     Store *m_window = nullptr;
 };
 

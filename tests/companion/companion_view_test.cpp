@@ -30,8 +30,7 @@ protected:
     CompanionViewTest()
     {
         m_clock = std::make_shared<FakeClock>(Instant { 800'000'000 });
-        Store::Services services;
-        services.clock = m_clock;
+        Store::Services services(m_clock);
         services.startTimer = false;
         m_store = std::make_unique<Store>(services, m_dir.filePath(QStringLiteral("state.json")));
         m_store->setNow(m_clock->now());

@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPaintEvent>
-#include <QSettings>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -15,12 +14,13 @@
 #include "mainwindow/page_table.h"
 #include "mainwindow/sidebar.h"
 #include "mainwindow/today_page.h"
-#include "support/fake_event_store.h"
 #include "platform/reduce_motion.h"
-#include "support/fake_reduce_motion.h"
+#include "platform/user_defaults.h"
 #include "ui/card.h"
 #include "ui/page_context.h"
 #include "ui/shape_button.h"
+#include "support/fake_event_store.h"
+#include "support/fake_reduce_motion.h"
 #include "support/fake_clock.h"
 #include "support/fake_idle_time.h"
 #include "support/fake_audio_player.h"
@@ -97,20 +97,16 @@ protected:
         m_minute = *m_calendar.date(2025, 6, 10, 10, 0);
         m_clock->set(atSecond(m_minute, 10));
 
-        m_settings = m_dir.filePath(QStringLiteral("Kelvo.ini"));
-        QSettings(m_settings, QSettings::IniFormat)
-            .setValue(QStringLiteral("calendar.connected"), true);
+        m_defaults = std::make_unique<UserDefaults>(m_dir.filePath(QStringLiteral("defaults.ini")));
+        m_defaults->setValue(QStringLiteral("calendar.connected"), true);
         m_events.calendarList = { { QStringLiteral("work"), QStringLiteral("Work"),
             QStringLiteral("Local"), true, 0xff3366cc } };
         m_events.occurrenceList
             = { { QStringLiteral("work"), QStringLiteral("standup"), QStringLiteral("Stand-up"),
                 m_minute + 3600, m_minute + 5400, false, QString(), false, false } };
         m_holder = std::make_unique<CalendarEngineHolder>([this] {
-            CalendarCompanion::Services services;
-            services.store = &m_events;
-            services.clock = m_clock;
+            CalendarCompanion::Services services(m_events, m_clock, *m_defaults);
             services.calendar = m_calendar;
-            services.settingsFile = m_settings;
             return std::make_unique<CalendarCompanion>(std::move(services));
         });
         m_headsUp = std::make_unique<CalendarHeadsUpAdapter>(*m_holder);
@@ -129,8 +125,7 @@ protected:
         out.write(*state.encode());
         out.close();
 
-        Store::Services services;
-        services.clock = m_clock;
+        Store::Services services(m_clock);
         services.idle = m_idle;
         services.audio = std::make_shared<FakeAudioPlayer>();
         services.meetings = m_headsUp.get();
@@ -158,7 +153,7 @@ protected:
     std::shared_ptr<FakeClock> m_clock = std::make_shared<FakeClock>();
     std::shared_ptr<FakeIdleTime> m_idle = std::make_shared<FakeIdleTime>();
     FakeFocusBridge m_focus;
-    QString m_settings;
+    std::unique_ptr<UserDefaults> m_defaults;
     FakeEventStore m_events;
     std::unique_ptr<CalendarEngineHolder> m_holder;
     std::unique_ptr<CalendarHeadsUpAdapter> m_headsUp;

@@ -15,6 +15,7 @@
 
 #include "app/mac_focus.h"
 #include "platform/platform_texts.h"
+#include "platform/user_defaults.h"
 
 TEST(MacFocusSetup, ShowsTheBridgesStatusAndChecksOnRequest)
 {
@@ -25,7 +26,8 @@ TEST(MacFocusSetup, ShowsTheBridgesStatusAndChecksOnRequest)
     script.write("#!/bin/sh\nprintf 'Kelvo Focus On\\nKelvo Focus Off\\n'\n");
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    MacFocus focus({ tool, dir.filePath("defaults.ini"), dir.path(), 30000, [] { return 0.0; } });
+    UserDefaults defaults(dir.filePath("defaults.ini"));
+    MacFocus focus({ tool, dir.path(), 30000, [] { return 0.0; } }, defaults);
 
     MacFocusSetup setup(focus);
     EXPECT_EQ(setup.statusLabel()->text(), focus.status());
@@ -49,7 +51,8 @@ TEST(MacFocusSetup, TheCardShowsTheFolderTheCheckAndWhyNothingOpened)
     script.write("#!/bin/sh\nprintf 'Kelvo Focus On\\n'\n");
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    MacFocus focus({ tool, dir.filePath("defaults.ini"), dir.path(), 30000, [] { return 0.0; } });
+    UserDefaults defaults(dir.filePath("defaults.ini"));
+    MacFocus focus({ tool, dir.path(), 30000, [] { return 0.0; } }, defaults);
     QList<QUrl> asked;
     bool canOpen = false;
     const QString folder = dir.filePath("config/Quorvel/shortcuts");
@@ -100,8 +103,8 @@ TEST(MacFocusSetup, AFolderThatCannotBeMadeIsReported)
     QFile blocker(dir.filePath("file"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    MacFocus focus({ dir.filePath("tool"), dir.filePath("defaults.ini"), dir.path(), 30000,
-        [] { return 0.0; } });
+    UserDefaults defaults(dir.filePath("defaults.ini"));
+    MacFocus focus({ dir.filePath("tool"), dir.path(), 30000, [] { return 0.0; } }, defaults);
     int asked = 0;
     MacFocusSetup setup(
         focus,

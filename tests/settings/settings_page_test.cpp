@@ -61,8 +61,7 @@ protected:
 
     SettingsPage &open(LoginItem *login = nullptr)
     {
-        Store::Services services;
-        services.clock = m_clock;
+        Store::Services services(m_clock);
         services.idle = std::make_shared<FakeIdleTime>();
         services.audio = m_audio;
         services.calendar = m_calendar;

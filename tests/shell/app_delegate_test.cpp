@@ -33,6 +33,7 @@
 #include "mainwindow/sidebar.h"
 #include "companion/notch_layout.h"
 #include "platform/clock.h"
+#include "platform/user_defaults.h"
 #include "ui/theme.h"
 #include "support/fake_clock.h"
 #include "support/fake_event_store.h"
@@ -86,12 +87,11 @@ struct Shell {
         file.write(*state.encode());
         file.close();
 
-        AppDelegate::Environment env;
-        env.store.clock = clock;
+        AppDelegate::Environment env(
+            clock, std::make_shared<UserDefaults>(QDir(dir.path()).filePath("defaults.ini")));
         env.store.startTimer = false;
         env.store.focus = &focus;
         env.documentPath = document();
-        env.settingsFile = QDir(dir.path()).filePath("defaults.ini");
         auto fakeScreens = std::make_unique<FakeScreenSource>();
         ScreenInfo screen;
         screen.frame = QRectF(0, 0, 1440, 900);
@@ -115,7 +115,7 @@ struct Shell {
         env.terminate = [this] { terminated = true; };
         if (withCalendar) {
             calendar = std::make_shared<CalendarServices>(
-                std::make_unique<FakeEventStore>(), clock, env.settingsFile);
+                std::make_unique<FakeEventStore>(), clock, *env.defaults);
             env.calendar = calendar;
         }
         if (pages)

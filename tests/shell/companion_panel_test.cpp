@@ -7,7 +7,7 @@
 
 TEST(CompanionPanelTest, FloatsFramelessAndTranslucent)
 {
-    CompanionPanel panel;
+    CompanionPanel panel({});
     const Qt::WindowFlags flags = panel.windowFlags();
     EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
     EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));

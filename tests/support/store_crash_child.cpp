@@ -1,9 +1,11 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <memory>
 
 #include "app/crash_document.h"
 #include "app/store.h"
+#include "support/fake_clock.h"
 
 // The child of the crash-safety test: saves a large document again and again until it
 // is killed, reporting each save's beginning and end on standard output.
@@ -15,7 +17,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: %s <document path>\n", argv[0]);
         return 2;
     }
-    Store::Services services;
+    // A stopped clock: the run saves by round, not by time.
+    Store::Services services(std::make_shared<FakeClock>(Instant { 800000000.0 }));
     services.startTimer = false;
     Store store(std::move(services), QString::fromLocal8Bit(argv[1]));
     if (!store.data().activityHistory

@@ -2,7 +2,6 @@
 
 #include <QCollator>
 #include <QPointer>
-#include <QSettings>
 #include <QTimer>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include "model/character_reaction.h"
 #include "platform/clock.h"
 #include "platform/platform_texts.h"
+#include "platform/user_defaults.h"
 
 namespace
 {
@@ -73,9 +73,9 @@ Moment meetingVisit(const CalendarMeeting &meeting, Instant now, AppLanguage lan
 CalendarCompanion::CalendarCompanion(Services services, QObject *parent)
     : QObject(parent)
     , m_store(services.store)
-    , m_clock(services.clock ? services.clock : std::make_shared<SystemClock>())
+    , m_clock(std::move(services.clock))
     , m_calendar(std::move(services.calendar))
-    , m_settingsFile(std::move(services.settingsFile))
+    , m_defaults(*services.defaults)
     , m_googleFactory(std::move(services.google))
 {
     Q_ASSERT(m_store);
@@ -103,9 +103,8 @@ std::optional<qsizetype> CalendarCompanion::storeCalendarCount()
 
 void CalendarCompanion::readSettings()
 {
-    const QSettings settings(m_settingsFile, QSettings::IniFormat);
-    m_connected = storedBool(settings.value(kConnectedKey)).value_or(false);
-    const QVariant selected = settings.value(kSelectedKey);
+    m_connected = storedBool(m_defaults.value(kConnectedKey)).value_or(false);
+    const QVariant selected = m_defaults.value(kSelectedKey);
     if (selected.typeId() == QMetaType::QStringList || selected.typeId() == QMetaType::QString) {
         for (const QString &id : selected.toStringList())
             m_selected.insert(id);
@@ -117,8 +116,8 @@ void CalendarCompanion::readSettings()
                 m_selected.insert(id.toString());
         }
     }
-    m_remindersEnabled = storedBool(settings.value(kRemindersKey)).value_or(true);
-    const QVariant delivered = settings.value(kDeliveredKey);
+    m_remindersEnabled = storedBool(m_defaults.value(kRemindersKey)).value_or(true);
+    const QVariant delivered = m_defaults.value(kDeliveredKey);
     if (delivered.typeId() == QMetaType::QVariantMap) {
         const QVariantMap map = delivered.toMap();
         if (std::all_of(map.begin(), map.end(), isNumber)) {
@@ -131,7 +130,7 @@ void CalendarCompanion::readSettings()
 void CalendarCompanion::writeSelected()
 {
     QStringList ids(m_selected.begin(), m_selected.end());
-    QSettings(m_settingsFile, QSettings::IniFormat).setValue(kSelectedKey, ids);
+    m_defaults.setValue(kSelectedKey, ids);
 }
 
 void CalendarCompanion::writeDelivered()
@@ -139,7 +138,7 @@ void CalendarCompanion::writeDelivered()
     QVariantMap map;
     for (auto it = m_delivered.begin(); it != m_delivered.end(); ++it)
         map.insert(it.key(), it.value());
-    QSettings(m_settingsFile, QSettings::IniFormat).setValue(kDeliveredKey, map);
+    m_defaults.setValue(kDeliveredKey, map);
 }
 
 QList<StoreCalendar> CalendarCompanion::writableCalendars() const
@@ -175,7 +174,7 @@ void CalendarCompanion::refresh(Instant now)
         });
     m_calendars = calendars;
 
-    if (!QSettings(m_settingsFile, QSettings::IniFormat).contains(kSelectedKey)) {
+    if (!m_defaults.contains(kSelectedKey)) {
         m_selected.clear();
         for (const StoreCalendar &calendar : std::as_const(m_calendars))
             m_selected.insert(calendar.id);
@@ -248,8 +247,7 @@ void CalendarCompanion::readEvents(Instant now)
     const qsizetype before = m_delivered.size();
     m_delivered.removeIf([oldest](const auto &entry) { return !(entry.value() > oldest); });
     // The stored map equals the memory unless an entry was dropped.
-    if (m_delivered.size() != before
-        || !QSettings(m_settingsFile, QSettings::IniFormat).contains(kDeliveredKey))
+    if (m_delivered.size() != before || !m_defaults.contains(kDeliveredKey))
         writeDelivered();
 }
 
@@ -267,7 +265,7 @@ void CalendarCompanion::connect()
             engine.m_error = QStringLiteral("Couldn’t connect your calendars: ") + *answer.failure;
         } else if (answer.granted) {
             engine.m_connected = true;
-            QSettings(engine.m_settingsFile, QSettings::IniFormat).setValue(kConnectedKey, true);
+            engine.m_defaults.setValue(kConnectedKey, true);
             engine.m_store->reopen();
             engine.refresh(engine.m_clock->now());
         } else {
@@ -285,7 +283,7 @@ void CalendarCompanion::connect()
 void CalendarCompanion::disconnect()
 {
     m_connected = false;
-    QSettings(m_settingsFile, QSettings::IniFormat).setValue(kConnectedKey, false);
+    m_defaults.setValue(kConnectedKey, false);
     m_events.clear();
     m_calendars.clear();
     m_refreshed.reset();
@@ -305,7 +303,7 @@ void CalendarCompanion::toggleCalendar(const QString &calendarId, bool enabled)
 void CalendarCompanion::setReminders(bool enabled)
 {
     m_remindersEnabled = enabled;
-    QSettings(m_settingsFile, QSettings::IniFormat).setValue(kRemindersKey, enabled);
+    m_defaults.setValue(kRemindersKey, enabled);
     emit changed();
 }
 

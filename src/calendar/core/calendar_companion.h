@@ -19,6 +19,7 @@
 #include <optional>
 
 class Clock;
+class UserDefaults;
 
 // The one calendar engine: access to the user's calendar store, the choice of calendars,
 // the events of the shown month's grid and of the next seven days, the five-minute
@@ -31,10 +32,16 @@ class CalendarCompanion : public QObject
 
 public:
     struct Services {
-        EventStore *store = nullptr; // not owned; outlives the engine
+        Services(EventStore &store, std::shared_ptr<Clock> clock, UserDefaults &defaults)
+            : store(&store)
+            , clock(std::move(clock))
+            , defaults(&defaults)
+        {
+        }
+        EventStore *store; // not owned; outlives the engine
         std::shared_ptr<Clock> clock;
+        UserDefaults *defaults; // not owned; outlives the engine
         Calendar calendar = Calendar::current(); // zone and first weekday of the user
-        QString settingsFile; // the user defaults (INI)
         GoogleCalendarFactory google; // empty: no Google client
     };
 
@@ -103,7 +110,7 @@ private:
     EventStore *m_store;
     std::shared_ptr<Clock> m_clock;
     Calendar m_calendar;
-    QString m_settingsFile;
+    UserDefaults &m_defaults;
     GoogleCalendarFactory m_googleFactory;
     std::unique_ptr<GoogleCalendarCompanion> m_google;
 

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 
 namespace
 {
@@ -52,17 +51,16 @@ struct CharacterLibrary::SyncRun {
     QMap<QString, QByteArray> downloaded;
 };
 
-CharacterLibrary::CharacterLibrary(Setup setup, QObject *parent)
+CharacterLibrary::CharacterLibrary(Setup setup, UserDefaults &defaults, QObject *parent)
     : QObject(parent)
     , m_config(std::move(setup.config))
     , m_decoder(setup.decoder)
-    , m_defaultsFile(std::move(setup.userDefaultsFile))
+    , m_defaults(defaults)
     , m_directory(QDir(setup.dataFolder)
                       .filePath(QStringLiteral("Quorvel/Characters/") + folderName(m_config)))
     , m_client(new ServiceClient(m_config, this))
 {
-    const auto defaults = UserDefaults::open(m_defaultsFile);
-    const QVariant stored = defaults->value(kSelectionKey);
+    const QVariant stored = m_defaults.value(kSelectionKey);
     m_selected = stored.isValid() ? stored.toString() : CatalogRules::kBundledId;
 }
 
@@ -90,9 +88,7 @@ void CharacterLibrary::setStatus(const QString &status)
 void CharacterLibrary::select(const QString &id)
 {
     m_selected = id;
-    const auto defaults = UserDefaults::open(m_defaultsFile);
-    defaults->setValue(kSelectionKey, id);
-    defaults->sync();
+    m_defaults.setValue(kSelectionKey, id);
     emit changed();
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 
 class ImageDecoder;
+class UserDefaults;
 
 // The client of the character service: the installed downloadable characters, the chosen
 // companion character ("bundled" is the built-in one), a status line, a busy flag, and a
@@ -29,11 +30,11 @@ public:
     struct Setup {
         std::optional<ServiceConfig> config;
         QString dataFolder; // the user's data folder; the cache lies below it
-        QString userDefaultsFile; // the INI file holding "selectedCharacter"
         const ImageDecoder *decoder = nullptr; // checks every frame; required
     };
 
-    explicit CharacterLibrary(Setup setup, QObject *parent = nullptr);
+    // `defaults` holds "selectedCharacter" and outlives the library.
+    CharacterLibrary(Setup setup, UserDefaults &defaults, QObject *parent = nullptr);
     ~CharacterLibrary() override;
 
     const QList<LibraryCharacter> &characters() const { return m_characters; }
@@ -81,7 +82,7 @@ private:
 
     std::optional<ServiceConfig> m_config;
     const ImageDecoder *m_decoder;
-    QString m_defaultsFile;
+    UserDefaults &m_defaults;
     QString m_directory;
     ServiceClient *m_client;
     QList<LibraryCharacter> m_characters;

@@ -49,9 +49,3 @@ std::optional<ServiceConfig> ServiceConfig::load()
         return std::nullopt;
     return decode(*bytes);
 }
-
-const std::optional<ServiceConfig> &ServiceConfig::current()
-{
-    static const std::optional<ServiceConfig> config = load();
-    return config;
-}

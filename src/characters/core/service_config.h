@@ -16,11 +16,8 @@ struct ServiceConfig {
     // The configuration in `json`, or nothing when any rule fails.
     static std::optional<ServiceConfig> decode(const QByteArray &json);
 
-    // Reads the deployment file now (tests; everything else uses current()).
+    // Reads the deployment file now; the composition root reads it once for the run.
     static std::optional<ServiceConfig> load();
-
-    // Loaded once on first use and kept for the whole run.
-    static const std::optional<ServiceConfig> &current();
 
     bool operator==(const ServiceConfig &) const = default;
 };

@@ -3,22 +3,19 @@
 #include "google/core/google_oauth_rules.h"
 #include "google/core/google_token_exchange.h"
 #include "platform/clock.h"
-
-#include <QSettings>
+#include "platform/user_defaults.h"
 
 GoogleCalendarClient::GoogleCalendarClient(GoogleCalendarServices services, QObject *parent)
     : QObject(parent)
     , m_services(std::move(services))
     , m_http(new GoogleHttp(m_services.http, this))
 {
-    if (m_services.defaults) {
-        const QVariant stored = m_services.defaults->value(kSelectedKey);
-        m_selectedConfigured = m_services.defaults->contains(kSelectedKey);
-        // The INI form keeps a one-element list as a plain string.
-        if (stored.typeId() == QMetaType::QStringList || stored.typeId() == QMetaType::QString) {
-            const QStringList ids = stored.toStringList();
-            m_selected = QSet<QString>(ids.begin(), ids.end());
-        }
+    const QVariant choice = m_services.defaults->value(kSelectedKey);
+    m_selectedConfigured = m_services.defaults->contains(kSelectedKey);
+    // The INI form keeps a one-element list as a plain string.
+    if (choice.typeId() == QMetaType::QStringList || choice.typeId() == QMetaType::QString) {
+        const QStringList ids = choice.toStringList();
+        m_selected = QSet<QString>(ids.begin(), ids.end());
     }
     const quint64 generation = m_generation;
     m_services.secrets->load(
@@ -48,7 +45,7 @@ SecretStore::Key GoogleCalendarClient::tokenKey() const
 
 Instant GoogleCalendarClient::now() const
 {
-    return m_services.clock ? m_services.clock->now() : Instant::systemNow();
+    return m_services.clock->now();
 }
 
 Calendar GoogleCalendarClient::calendar() const
@@ -81,8 +78,6 @@ void GoogleCalendarClient::saveToken(const GoogleToken &token, std::function<voi
 void GoogleCalendarClient::storeSelected()
 {
     m_selectedConfigured = true;
-    if (!m_services.defaults)
-        return;
     QStringList ids(m_selected.begin(), m_selected.end());
     ids.sort();
     m_services.defaults->setValue(kSelectedKey, ids);

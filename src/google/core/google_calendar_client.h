@@ -22,13 +22,18 @@
 
 class BrowserOpener;
 class Clock;
-class QSettings;
+class UserDefaults;
 
 struct GoogleCalendarServices {
+    GoogleCalendarServices(const Clock &clock, UserDefaults &defaults)
+        : clock(&clock)
+        , defaults(&defaults)
+    {
+    }
+    const Clock *clock; // not owned
+    UserDefaults *defaults; // not owned; holds "google.calendar.selected"
     SecretStore *secrets = nullptr; // not owned
     BrowserOpener *browser = nullptr; // not owned
-    const Clock *clock = nullptr; // not owned
-    QSettings *defaults = nullptr; // not owned; holds "google.calendar.selected"
     // Read anew at every use, so a changed deployment file counts at once.
     std::function<std::optional<GoogleOAuthConfig>()> config = &GoogleOAuthConfig::current;
     // The zone of "today" for the fetch window; none: the system's.

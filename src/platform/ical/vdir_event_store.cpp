@@ -4,7 +4,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QUuid>
 
 #include <fcntl.h>
@@ -13,6 +12,7 @@
 
 #include "platform/durable_file.h"
 #include "platform/ical/ical_event_writer.h"
+#include "platform/user_defaults.h"
 
 const QString VdirEventStore::kRootKey = QStringLiteral("calendar.root");
 const QString VdirEventStore::kAddressesKey = QStringLiteral("calendar.addresses");
@@ -68,14 +68,15 @@ QString VdirEventStore::defaultRoot()
     return QDir::homePath() + QStringLiteral("/.calendars");
 }
 
-VdirEventStore::Config VdirEventStore::configFrom(const QSettings &settings)
+VdirEventStore::Config VdirEventStore::configFrom(
+    const UserDefaults &defaults, std::shared_ptr<Clock> clock)
 {
-    Config config;
-    QString root = settings.value(kRootKey).toString().trimmed();
+    Config config(std::move(clock));
+    QString root = defaults.value(kRootKey).toString().trimmed();
     if (root.startsWith(u"~/"))
         root = QDir::homePath() + root.mid(1);
     config.root = root.isEmpty() ? defaultRoot() : root;
-    for (const QString &address : settings.value(kAddressesKey).toStringList()) {
+    for (const QString &address : defaults.value(kAddressesKey).toStringList()) {
         if (!address.trimmed().isEmpty())
             config.ownAddresses.append(address.trimmed());
     }
@@ -321,8 +322,7 @@ std::optional<QString> VdirEventStore::save(const NewStoreEvent &event)
     if (folder == m_folders.end())
         return QStringLiteral("The calendar folder is no longer there.");
     const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const QByteArray bytes = composeIcalEvent(
-        event, uid, m_config.clock ? m_config.clock->now() : Instant::systemNow(), m_config.local);
+    const QByteArray bytes = composeIcalEvent(event, uid, m_config.clock->now(), m_config.local);
     DurableFile::Options options;
     options.mustNotExist = true;
     options.permissions = newEventPermissions(folder->path);

@@ -12,7 +12,7 @@
 #include <QStringList>
 #include <QTimer>
 
-class QSettings;
+class UserDefaults;
 
 // The user's calendars as a vdir tree (the layout vdirsyncer and khal share): every
 // folder one or two levels below the root that holds "*.ics" files, a "displayname" or a
@@ -25,20 +25,24 @@ class VdirEventStore final : public QObject, public EventStore
 
 public:
     struct Config {
+        explicit Config(std::shared_ptr<Clock> clock)
+            : clock(std::move(clock))
+        {
+        }
+        std::shared_ptr<Clock> clock; // stamps new events
         QString root;
         QStringList ownAddresses; // the user's e-mail addresses, for declined invitations
         Calendar local = Calendar::current();
         qint64 maxFileBytes = 4 * 1024 * 1024; // bigger files are skipped
         ExpansionLimits limits;
         int settleMilliseconds = 500; // a sync tool rewrites many files at once
-        std::shared_ptr<Clock> clock; // stamps new events; none: the system clock
     };
 
     // User-defaults keys and the default root.
     static const QString kRootKey; // "calendar.root"
     static const QString kAddressesKey; // "calendar.addresses"
     static QString defaultRoot(); // "~/.calendars"
-    static Config configFrom(const QSettings &settings);
+    static Config configFrom(const UserDefaults &defaults, std::shared_ptr<Clock> clock);
 
     explicit VdirEventStore(Config config, QObject *parent = nullptr);
     ~VdirEventStore() override;

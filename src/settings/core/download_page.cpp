@@ -28,11 +28,8 @@ std::optional<DownloadPage> DownloadPage::fromJson(const QByteArray &json)
     return DownloadPage { domain, address };
 }
 
-const std::optional<DownloadPage> &DownloadPage::current()
+std::optional<DownloadPage> DownloadPage::load()
 {
-    static const std::optional<DownloadPage> page = [] {
-        const auto json = DeploymentFile::read(QStringLiteral("ProductWebsite"));
-        return json ? fromJson(*json) : std::nullopt;
-    }();
-    return page;
+    const auto json = DeploymentFile::read(QStringLiteral("ProductWebsite"));
+    return json ? fromJson(*json) : std::nullopt;
 }

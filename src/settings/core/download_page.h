@@ -16,6 +16,6 @@ struct DownloadPage {
 
     // Nothing unless the file names a plain host (no scheme, user, port or path).
     static std::optional<DownloadPage> fromJson(const QByteArray &json);
-    // The deployment's, read once per run.
-    static const std::optional<DownloadPage> &current();
+    // Reads the deployment file now; the composition root reads it once for the run.
+    static std::optional<DownloadPage> load();
 };

@@ -1,14 +1,15 @@
 #include "shell/calendar_services.h"
+#include "shell/composition_root.h"
 #include "store_fixture.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
+#include "platform/user_defaults.h"
 #include "support/fake_clock.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -23,20 +24,20 @@ TEST(AutoCalendarStore, AFilledCalendarFolderWinsOverTheDesktopService)
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString settingsFile = dir.filePath(u"Kelvo.ini"_s);
+    UserDefaults defaults(dir.filePath(u"defaults.ini"_s));
     const QString root = dir.filePath(u"calendars"_s);
     ASSERT_TRUE(QDir().mkpath(root));
-    {
-        QSettings settings(settingsFile, QSettings::IniFormat);
-        settings.setValue(u"calendar.root"_s, root);
-        settings.setValue(u"calendar.connected"_s, true);
-    }
+    defaults.setValue(u"calendar.root"_s, root);
+    defaults.setValue(u"calendar.connected"_s, true);
     const Instant now = *utc.date(2026, 3, 10) + 9 * 3600;
     auto clock = std::make_shared<FakeClock>(now);
+    const auto services = [&] {
+        return std::make_shared<CalendarServices>(
+            CompositionRoot::calendarStore(defaults, clock), clock, defaults);
+    };
 
     // An empty folder: the service answers, so "auto" reads it.
-    EXPECT_EQ(CalendarServices::system(clock, settingsFile)->engine().engine().wording(),
-        PlatformTexts::CalendarWording::desktop);
+    EXPECT_EQ(services()->engine().engine().wording(), PlatformTexts::CalendarWording::desktop);
 
     EventSpec meeting;
     meeting.uid = u"review"_s;
@@ -49,13 +50,12 @@ TEST(AutoCalendarStore, AFilledCalendarFolderWinsOverTheDesktopService)
     file.write(icalText(meeting, utc));
     file.close();
 
-    const std::shared_ptr<CalendarServices> services
-        = CalendarServices::system(clock, settingsFile);
-    EXPECT_EQ(services->engine().engine().wording(), PlatformTexts::CalendarWording::folder);
-    EXPECT_FALSE(services->headsUp().tick(now, true, AppLanguage::english, utc));
+    const std::shared_ptr<CalendarServices> folder = services();
+    EXPECT_EQ(folder->engine().engine().wording(), PlatformTexts::CalendarWording::folder);
+    EXPECT_FALSE(folder->headsUp().tick(now, true, AppLanguage::english, utc));
     clock->set(meeting.start - 300);
     const std::optional<Moment> visit
-        = services->headsUp().tick(clock->now(), true, AppLanguage::english, utc);
+        = folder->headsUp().tick(clock->now(), true, AppLanguage::english, utc);
     ASSERT_TRUE(visit);
     EXPECT_EQ(visit->title, u"Design review"_s);
 }

@@ -2,11 +2,11 @@
 
 #include "calendar/core/calendar_companion.h"
 #include "platform/clock.h"
-#include "support/fake_clock.h"
+#include "platform/user_defaults.h"
 #include "printers.h"
 #include "store_fixture.h"
+#include "support/fake_clock.h"
 
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,7 +25,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_settingsFile = m_dir.filePath(QStringLiteral("Kelvo.ini"));
+        m_settingsFile = m_dir.filePath(QStringLiteral("defaults.ini"));
+        m_defaults = std::make_unique<UserDefaults>(m_settingsFile);
         m_clock->set(local(2026, 3, 10, 9, 0)); // a Tuesday morning
         m_fixture = makeStoreFixture(GetParam(), m_local);
     }
@@ -37,15 +38,14 @@ protected:
 
     StoreFixture &fixture() { return *m_fixture; }
 
-    // A fresh engine, as after a restart (the previous one is dropped first).
+    // A fresh engine, as after a restart (the previous one and its user defaults are
+    // dropped first, so the new one reads the file).
     CalendarCompanion &makeEngine()
     {
         m_engine.reset();
-        CalendarCompanion::Services services;
-        services.store = &m_fixture->store();
-        services.clock = m_clock;
+        m_defaults = std::make_unique<UserDefaults>(m_settingsFile);
+        CalendarCompanion::Services services(m_fixture->store(), m_clock, *m_defaults);
         services.calendar = m_local;
-        services.settingsFile = m_settingsFile;
         services.google = m_google;
         m_engine = std::make_unique<CalendarCompanion>(std::move(services));
         return *m_engine;
@@ -61,14 +61,8 @@ protected:
         return engine;
     }
 
-    QVariant stored(const QString &key) const
-    {
-        return QSettings(m_settingsFile, QSettings::IniFormat).value(key);
-    }
-    void store(const QString &key, const QVariant &value)
-    {
-        QSettings(m_settingsFile, QSettings::IniFormat).setValue(key, value);
-    }
+    QVariant stored(const QString &key) const { return m_defaults->value(key); }
+    void store(const QString &key, const QVariant &value) { m_defaults->setValue(key, value); }
 
     EventSpec meeting(const QString &uid, Instant start, double minutes = 30,
         std::optional<QString> title = QStringLiteral("Standup")) const
@@ -92,6 +86,7 @@ protected:
     Calendar m_local;
     QTemporaryDir m_dir;
     QString m_settingsFile;
+    std::unique_ptr<UserDefaults> m_defaults;
     std::shared_ptr<FakeClock> m_clock = std::make_shared<FakeClock>();
     std::unique_ptr<StoreFixture> m_fixture;
     std::unique_ptr<CalendarCompanion> m_engine;

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "support/fake_clock.h"
 #include "support/fake_event_store.h"
 #include "platform/ical/ical_event_file.h"
 #include "platform/ical/vdir_event_store.h"
@@ -138,7 +139,8 @@ public:
     {
         m_root = QDir(m_dir.path()).filePath(QStringLiteral("calendars"));
         QDir().mkpath(m_root);
-        VdirEventStore::Config config;
+        // New events are stamped by a clock that stands still.
+        VdirEventStore::Config config(std::make_shared<FakeClock>());
         config.root = m_root;
         config.ownAddresses = { QStringLiteral("MAILTO:Me@Example.org") };
         config.local = local;

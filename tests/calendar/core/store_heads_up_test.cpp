@@ -1,15 +1,15 @@
 #include "app/store.h"
 #include "calendar/core/calendar_heads_up_adapter.h"
 #include "platform/audio_player.h"
-#include "support/fake_audio_player.h"
 #include "platform/clock.h"
-#include "support/fake_clock.h"
 #include "platform/idle_time.h"
-#include "support/fake_idle_time.h"
+#include "platform/user_defaults.h"
 #include "printers.h"
 #include "engine_fixture.h"
+#include "support/fake_audio_player.h"
+#include "support/fake_clock.h"
+#include "support/fake_idle_time.h"
 
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -23,9 +23,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_settings = m_dir.filePath(u"Kelvo.ini"_s);
+        m_defaults = std::make_unique<UserDefaults>(m_dir.filePath(u"defaults.ini"_s));
         m_document = m_dir.filePath(u"Quorvel/state.json"_s);
-        QSettings(m_settings, QSettings::IniFormat).setValue(u"calendar.connected"_s, true);
+        m_defaults->setValue(u"calendar.connected"_s, true);
         m_clock->set(*m_local.date(2026, 3, 10, 14, 0)); // outside quiet hours
         m_folder = makeStoreFixture(GetParam(), m_local);
     }
@@ -35,16 +35,12 @@ protected:
     {
         m_store.reset();
         m_holder = std::make_unique<CalendarEngineHolder>([this] {
-            CalendarCompanion::Services services;
-            services.store = &m_folder->store();
-            services.clock = m_clock;
+            CalendarCompanion::Services services(m_folder->store(), m_clock, *m_defaults);
             services.calendar = m_local;
-            services.settingsFile = m_settings;
             return std::make_unique<CalendarCompanion>(std::move(services));
         });
         m_adapter = std::make_unique<CalendarHeadsUpAdapter>(*m_holder);
-        Store::Services services;
-        services.clock = m_clock;
+        Store::Services services(m_clock);
         services.idle = std::make_shared<FakeIdleTime>();
         services.audio = m_audio;
         services.meetings = m_adapter.get();
@@ -57,7 +53,7 @@ protected:
 
     Calendar m_local = *Calendar::forTimeZone(u"Europe/Berlin"_s);
     QTemporaryDir m_dir;
-    QString m_settings;
+    std::unique_ptr<UserDefaults> m_defaults;
     QString m_document;
     std::shared_ptr<FakeClock> m_clock = std::make_shared<FakeClock>();
     std::shared_ptr<FakeAudioPlayer> m_audio = std::make_shared<FakeAudioPlayer>();

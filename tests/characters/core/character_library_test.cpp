@@ -8,7 +8,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -36,9 +35,10 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+// What the file holds, as the next run reads it.
 QString storedSelection(const QString &defaultsFile)
 {
-    return QSettings(defaultsFile, QSettings::IniFormat).value("selectedCharacter").toString();
+    return UserDefaults(defaultsFile).value("selectedCharacter").toString();
 }
 
 class CharacterLibraryTest : public testing::Test
@@ -254,9 +254,10 @@ TEST_F(CharacterLibraryTest, AStoredSelectionIsKeptUntilASyncOrACacheLoad)
 {
     service.publish({ first });
     LibraryUnderTest under(service);
-    QSettings(under.defaultsFile, QSettings::IniFormat).setValue("selectedCharacter", kSecond);
-    under.library = std::make_unique<CharacterLibrary>(CharacterLibrary::Setup {
-        service.config(), under.dataFolder, under.defaultsFile, &testDecoder() });
+    under.defaults->setValue("selectedCharacter", kSecond);
+    under.library = std::make_unique<CharacterLibrary>(
+        CharacterLibrary::Setup { service.config(), under.dataFolder, &testDecoder() },
+        *under.defaults);
     under.library->client().setSslConfiguration(service.server.clientConfiguration());
     EXPECT_EQ(under.library->selected(), kSecond);
     EXPECT_EQ(under.library->displayName(), "Kelvo");
@@ -290,7 +291,7 @@ TEST_F(CharacterLibraryTest, LoadsTheCacheOnlyWhenItsSignatureAndFramesHold)
     writeFile(under.library->framePath(kSecond, "blink"), "changed");
 
     CharacterLibrary reloaded(
-        { service.config(), under.dataFolder, under.defaultsFile, &testDecoder() });
+        { service.config(), under.dataFolder, &testDecoder() }, *under.defaults);
     EXPECT_TRUE(reloaded.characters().isEmpty());
     reloaded.loadCache();
     ASSERT_EQ(reloaded.characters().size(), 1);
@@ -307,7 +308,7 @@ TEST_F(CharacterLibraryTest, LoadsTheCacheOnlyWhenItsSignatureAndFramesHold)
                           { "signature", QString::fromLatin1(stranger.sign(content).toBase64()) } })
             .toJson());
     CharacterLibrary tampered(
-        { service.config(), under.dataFolder, under.defaultsFile, &testDecoder() });
+        { service.config(), under.dataFolder, &testDecoder() }, *under.defaults);
     tampered.select(kFirst);
     tampered.loadCache();
     EXPECT_TRUE(tampered.characters().isEmpty());
@@ -333,7 +334,7 @@ TEST_F(CharacterLibraryTest, EachServiceHasItsOwnFolder)
     other.publish({ second });
     LibraryUnderTest under(service);
     ASSERT_TRUE(under.syncAndWait());
-    CharacterLibrary next({ other.config(), under.dataFolder, under.defaultsFile, &testDecoder() });
+    CharacterLibrary next({ other.config(), under.dataFolder, &testDecoder() }, *under.defaults);
     next.client().setSslConfiguration(other.server.clientConfiguration());
     next.sync();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !next.busy(); }, 20000));
@@ -349,7 +350,7 @@ TEST_F(CharacterLibraryTest, WithoutAConfigurationASyncSaysSo)
 {
     LibraryUnderTest under(service);
     CharacterLibrary unconfigured(
-        { std::nullopt, under.dataFolder, under.defaultsFile, &testDecoder() });
+        { std::nullopt, under.dataFolder, &testDecoder() }, *under.defaults);
     EXPECT_TRUE(unconfigured.directory().endsWith(CharacterLibrary::folderName(std::nullopt)));
     unconfigured.sync();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !unconfigured.busy(); }, 5000));

@@ -125,10 +125,12 @@ QStringList CharacterService::requestedPaths() const
 LibraryUnderTest::LibraryUnderTest(CharacterService &service, std::optional<ServiceConfig> config)
 {
     dataFolder = folder.filePath("data");
-    defaultsFile = folder.filePath("config/Kelvo.ini");
+    defaultsFile = folder.filePath("config/defaults.ini");
+    defaults = std::make_unique<UserDefaults>(defaultsFile);
     library = std::make_unique<CharacterLibrary>(
         CharacterLibrary::Setup { config ? config : std::optional<ServiceConfig>(service.config()),
-            dataFolder, defaultsFile, &testDecoder() });
+            dataFolder, &testDecoder() },
+        *defaults);
     library->client().setSslConfiguration(service.server.clientConfiguration());
 }
 

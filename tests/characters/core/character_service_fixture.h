@@ -3,6 +3,7 @@
 #include "characters/core/character_library.h"
 #include "characters/core/service_config.h"
 #include "platform/linux/qt_image_decoder.h"
+#include "platform/user_defaults.h"
 #include "test_ed25519.h"
 #include "tls_test_server.h"
 
@@ -65,6 +66,7 @@ struct LibraryUnderTest {
     QTemporaryDir folder;
     QString dataFolder;
     QString defaultsFile;
+    std::unique_ptr<UserDefaults> defaults;
     std::unique_ptr<CharacterLibrary> library;
 };
 

@@ -6,10 +6,10 @@
 #include "platform/clock.h"
 #include "support/fake_clock.h"
 #include "platform/secret_store.h"
+#include "platform/user_defaults.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,8 +25,7 @@ public:
     void SetUp() override
     {
         ASSERT_TRUE(google.start());
-        defaults = std::make_unique<QSettings>(
-            folder.filePath(QStringLiteral("defaults.ini")), QSettings::IniFormat);
+        defaults = std::make_unique<UserDefaults>(folder.filePath(QStringLiteral("defaults.ini")));
         config = google.config();
         clock.set(kNow);
         google.calendars = { calendar(QStringLiteral("work")) };
@@ -45,11 +44,9 @@ public:
 
     std::unique_ptr<GoogleCalendarClient> makeClient()
     {
-        GoogleCalendarServices services;
+        GoogleCalendarServices services(clock, *defaults);
         services.secrets = &secrets;
         services.browser = &browser;
-        services.clock = &clock;
-        services.defaults = defaults.get();
         services.config = [this] { return config; };
         services.calendar = Calendar::forTimeZone(QStringLiteral("Europe/Berlin"));
         services.http.tls = google.tls();
@@ -113,7 +110,7 @@ public:
     FakeBrowser browser { &google };
     InMemorySecretStore secrets;
     FakeClock clock;
-    std::unique_ptr<QSettings> defaults;
+    std::unique_ptr<UserDefaults> defaults;
     std::optional<GoogleOAuthConfig> config;
     GoogleLoopbackLimits loopbackLimits;
 };

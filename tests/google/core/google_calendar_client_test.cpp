@@ -296,7 +296,6 @@ TEST_F(GoogleClientTest, StoredChoiceIsKeptAndAnEmptyChoiceSelectsNothing)
         client->selected(), (QSet<QString> { QStringLiteral("home"), QStringLiteral("gone") }));
 
     defaults->setValue(GoogleCalendarClient::kSelectedKey, QStringList {});
-    defaults->sync();
     auto none = makeClient();
     ASSERT_TRUE(settle(*none));
     EXPECT_TRUE(none->selected().isEmpty());

@@ -19,11 +19,8 @@ public:
         // The engine shares the fixture's clock; the fixture outlives it.
         const std::shared_ptr<Clock> shared(&clock, [](Clock *) {});
         m_holder = std::make_unique<CalendarEngineHolder>([this, shared] {
-            CalendarCompanion::Services services;
-            services.store = &m_disk;
-            services.clock = shared;
+            CalendarCompanion::Services services(m_disk, shared, *defaults);
             services.calendar = *Calendar::forTimeZone(QStringLiteral("Europe/Berlin"));
-            services.settingsFile = folder.filePath(QStringLiteral("engine.ini"));
             services.google = [this]() -> std::unique_ptr<GoogleCalendarCompanion> {
                 auto client = makeClient();
                 m_client = client.get();
@@ -32,8 +29,7 @@ public:
             return std::make_unique<CalendarCompanion>(std::move(services));
         });
         m_adapter = std::make_unique<CalendarHeadsUpAdapter>(*m_holder);
-        Store::Services services;
-        services.clock = shared;
+        Store::Services services(shared);
         services.idle = std::make_shared<FakeIdleTime>();
         services.audio = std::make_shared<FakeAudioPlayer>();
         services.meetings = m_adapter.get();

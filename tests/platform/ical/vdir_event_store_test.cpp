@@ -1,5 +1,6 @@
 #include "platform/ical/vdir_event_store.h"
 #include "calendar/core/printers.h"
+#include "support/fake_clock.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,7 +43,7 @@ protected:
 
     VdirEventStore &makeStore(qint64 maxFileBytes = 4 * 1024 * 1024)
     {
-        VdirEventStore::Config config;
+        VdirEventStore::Config config(m_clock);
         config.root = m_root;
         config.local = m_local;
         config.maxFileBytes = maxFileBytes;
@@ -75,6 +76,7 @@ protected:
     }
 
     Calendar m_local;
+    std::shared_ptr<FakeClock> m_clock = std::make_shared<FakeClock>();
     QTemporaryDir m_dir;
     QString m_root;
     std::unique_ptr<VdirEventStore> m_store;

@@ -4,7 +4,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QSettings>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -28,6 +27,7 @@
 #include "platform/clock.h"
 #include "support/fake_clock.h"
 #include "platform/ical/vdir_event_store.h"
+#include "platform/user_defaults.h"
 #include "reminders/reminder_editor.h"
 #include "settings/onboarding_view.h"
 #include "support/fake_store.h"
@@ -116,19 +116,16 @@ TEST(SmallScreen, TheNewEventSheetFitsWithItsButtonsInView)
     QTemporaryDir dir;
     const QString root = dir.filePath(QStringLiteral("calendars"));
     QDir().mkpath(root + QStringLiteral("/work"));
-    const QString settings = dir.filePath(QStringLiteral("Kelvo.ini"));
-    QSettings(settings, QSettings::IniFormat).setValue(QStringLiteral("calendar.connected"), true);
+    UserDefaults defaults(dir.filePath(QStringLiteral("defaults.ini")));
+    defaults.setValue(QStringLiteral("calendar.connected"), true);
     const Calendar local = *Calendar::forTimeZone(QStringLiteral("Europe/Berlin"));
     auto clock = std::make_shared<FakeClock>(*local.date(2026, 3, 10, 10, 7));
-    VdirEventStore::Config config;
+    VdirEventStore::Config config(clock);
     config.root = root;
     config.local = local;
     VdirEventStore folder(config);
-    CalendarCompanion::Services services;
-    services.store = &folder;
-    services.clock = clock;
+    CalendarCompanion::Services services(folder, clock, defaults);
     services.calendar = local;
-    services.settingsFile = settings;
     CalendarCompanion engine(std::move(services));
     CalendarEventEditor editor(
         engine, clock->now(), clock->now(), [] {}, [](Instant) {});
@@ -148,7 +145,8 @@ TEST(SmallScreen, TheWindowAndOnboardingFit)
     FakeStore store;
     store.state.onboardingComplete = false;
     QTemporaryDir dir;
-    DashboardWindow window(dir.filePath(QStringLiteral("defaults.ini")));
+    UserDefaults defaults(dir.filePath(QStringLiteral("defaults.ini")));
+    DashboardWindow window(defaults);
     auto *root = new RootView(store, store.services);
     window.setContent(root);
     window.placeInitially();
@@ -254,7 +252,8 @@ TEST(SmallScreen, PagesFitTheNarrowWindowWithoutScrollingSideways)
         store.state.dailyPriorities
             = withTasks ? QList<DailyPriority> { task } : QList<DailyPriority> {};
         QTemporaryDir dir;
-        DashboardWindow window(dir.filePath(QStringLiteral("defaults.ini")));
+        UserDefaults defaults(dir.filePath(QStringLiteral("defaults.ini")));
+        DashboardWindow window(defaults);
         auto *root = new RootView(store, store.services);
         window.setContent(root);
         window.placeInitially();

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/linux/window_pinning.h"
+
 // After gtest: Xlib defines macros (None, Bool) that clash with its names.
 #include <X11/Xlib.h>
 
@@ -15,7 +17,7 @@ TEST(CompanionPanelTest, AsksX11ForEveryWorkspaceAndAbove)
 {
     ASSERT_EQ(QGuiApplication::platformName(), QLatin1String("xcb"))
         << "needs an X server: tools/test.sh runs these under Xvfb";
-    CompanionPanel panel;
+    CompanionPanel panel(&WindowPinning::pinToAllWorkspaces);
     panel.resize(260, 300);
     panel.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
@@ -60,7 +62,7 @@ TEST(CompanionPanelTest, ShowsWithoutTakingTheKeyboard)
     typing.setFocus();
     QTest::keyClicks(&typing, QStringLiteral("half a sen"));
 
-    CompanionPanel panel;
+    CompanionPanel panel(&WindowPinning::pinToAllWorkspaces);
     panel.resize(260, 300);
     panel.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));

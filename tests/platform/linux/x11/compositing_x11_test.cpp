@@ -1,5 +1,6 @@
 #include "shell/companion_panel.h"
 #include "companion/panel_shape.h"
+#include "platform/linux/window_pinning.h"
 #include "platform/linux/x11_compositing.h"
 
 #include <QGuiApplication>
@@ -52,7 +53,7 @@ TEST(CompositingX11Test, ThePanelIsCutToItsShapeWhileNoCompositorRuns)
     X11Compositing compositing;
     EXPECT_FALSE(compositing.active());
 
-    CompanionPanel panel;
+    CompanionPanel panel(&WindowPinning::pinToAllWorkspaces);
     panel.resize(600, 320);
     panel.setCompositing(&compositing);
     panel.setShape(PanelShape::region(QRectF(0, 0, 260, 274), QRectF(276, 82, 300, 200)));

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+class Clock;
+class EventStore;
+class QuitSignals;
+class SingleInstance;
+class UserDefaults;
+
+// The composition root (with `AppDelegate::Environment::system()`): the one place that
+// builds the Linux implementations, the run's clock and its user defaults, and passes
+// them down. `main` takes what it needs before the application exists from here.
+namespace CompositionRoot
+{
+
+// The one-instance lock and activation socket of this user.
+std::unique_ptr<SingleInstance> singleInstance();
+// SIGTERM and SIGINT as a signal of the event loop.
+std::unique_ptr<QuitSignals> quitSignals();
+
+// The calendar store `defaults` pick: the desktop's calendar service, or the folder
+// named there ("calendar.root", default ~/.calendars). The folder is listed, and the
+// session bus asked, only when the choice depends on them.
+std::unique_ptr<EventStore> calendarStore(
+    const UserDefaults &defaults, std::shared_ptr<Clock> clock);
+
+} // namespace CompositionRoot

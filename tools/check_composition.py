@@ -1,0 +1,85 @@
+#!/usr/bin/python3
+"""Checks that the shell's composition root is the one place that builds what the run
+shares (docs/coding.md, section 4).
+
+Usage: tools/check_composition.py SOURCE_DIR
+
+Reads the sources of src/, tests/, bench/ and fuzz/ (tools/ holds programs of their own,
+each its own root) and fails on:
+  - `SystemClock` outside platform/clock.{h,cpp} and the composition root: everything
+    else is given its clock, and tests a fake one;
+  - `QSettings` or the settings file's name outside platform/user_defaults.{h,cpp}: the
+    one `UserDefaults` the root opens is the only way to the user's settings;
+  - an include of a Linux implementation (platform/linux, eds, ical, keyring, power,
+    gbus) in src/ outside those folders, other than by the composition root and `main`.
+The shell's folder is the one that holds composition_root.cpp, wherever it lies.
+Exit status 0 when every rule holds, 1 with one line per fault, 2 when it cannot check.
+"""
+
+import os
+import re
+import sys
+
+SCANNED = ["src", "tests", "bench", "fuzz"]
+SUFFIXES = (".h", ".cpp")
+ROOT_FILE = "composition_root.cpp"
+
+IMPLEMENTATIONS = re.compile(
+    r'#include\s+"platform/(linux|eds|ical|keyring|power|gbus)/[^"]+"')
+IMPLEMENTATION_FOLDERS = tuple(
+    "src/platform/" + name + "/" for name in ("linux", "eds", "ical", "keyring", "power", "gbus"))
+
+
+def sources(top):
+    for scanned in SCANNED:
+        for folder, _, files in os.walk(os.path.join(top, scanned)):
+            for name in sorted(files):
+                if name.endswith(SUFFIXES):
+                    path = os.path.join(folder, name)
+                    yield os.path.relpath(path, top).replace(os.sep, "/")
+
+
+def faults(top, paths):
+    roots = [p for p in paths if p.startswith("src/") and p.endswith("/" + ROOT_FILE)]
+    if len(roots) != 1:
+        raise LookupError("expected one src/**/%s, found %d" % (ROOT_FILE, len(roots)))
+    root = roots[0]
+    shell = root[: -len(ROOT_FILE)]
+    rules = [
+        (re.compile(r"\bSystemClock\b"), {"src/platform/clock.h", "src/platform/clock.cpp", root},
+            "SystemClock outside the composition root: take the clock as a parameter"),
+        (re.compile(r"\bQSettings\b|Kelvo\.ini"),
+            {"src/platform/user_defaults.h", "src/platform/user_defaults.cpp"},
+            "the settings file outside UserDefaults: take the root's UserDefaults"),
+    ]
+    found = []
+    for path in paths:
+        with open(os.path.join(top, path), encoding="utf-8") as file:
+            lines = file.read().splitlines()
+        for number, line in enumerate(lines, 1):
+            for pattern, allowed, why in rules:
+                if path not in allowed and pattern.search(line):
+                    found.append("%s:%d: %s" % (path, number, why))
+            if (path.startswith("src/") and not path.startswith(IMPLEMENTATION_FOLDERS)
+                    and path not in (root, shell + "main.cpp") and IMPLEMENTATIONS.search(line)):
+                found.append("%s:%d: a Linux implementation outside the composition root"
+                             % (path, number))
+    return found
+
+
+def main(argv):
+    if len(argv) != 2 or not os.path.isdir(os.path.join(argv[1], "src")):
+        print("usage: tools/check_composition.py SOURCE_DIR", file=sys.stderr)
+        return 2
+    try:
+        found = faults(argv[1], list(sources(argv[1])))
+    except (LookupError, OSError, UnicodeDecodeError) as error:
+        print("check_composition: %s" % error, file=sys.stderr)
+        return 2
+    for line in found:
+        print(line)
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
