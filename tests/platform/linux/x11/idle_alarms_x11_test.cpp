@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+// After gtest: Xlib defines macros (None, Bool) that clash with its names.
 #include <X11/Xlib.h>
 
 namespace
