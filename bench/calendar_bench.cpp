@@ -12,10 +12,10 @@
 
 #include "calendar/core/calendar_companion.h"
 #include "platform/clock.h"
-#include "support/fake_clock.h"
-#include "support/fake_event_store.h"
 #include "platform/ical/vdir_event_store.h"
 #include "platform/user_defaults.h"
+#include "support/fake_clock.h"
+#include "support/fake_event_store.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
 // Decoding and encoding of a large state document: the store saves the whole document
 // after every change, so encoding must stay far below the one-second tick.
 
+#include <benchmark/benchmark.h>
+
 #include "model/saved_state.h"
 #include "model/schedule.h"
-
-#include <benchmark/benchmark.h>
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -7,11 +7,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "model/journal_entries.h"
 #include "journal/core/journal_panel_state.h"
 #include "journal/journal_editor.h"
 #include "journal/journal_panel.h"
 #include "journal/journal_writing_card.h"
+#include "model/journal_entries.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -12,8 +12,8 @@
 #include "app/store.h"
 #include "model/wellbeing_metrics.h"
 #include "platform/clock.h"
-#include "support/fake_clock.h"
 #include "platform/idle_time.h"
+#include "support/fake_clock.h"
 #include "support/fake_idle_time.h"
 
 namespace

@@ -21,12 +21,12 @@
 #include "platform/idle_time.h"
 #include "platform/reduce_motion.h"
 #include "platform/user_defaults.h"
-#include "ui/page_context.h"
 #include "support/fake_audio_player.h"
 #include "support/fake_clock.h"
 #include "support/fake_event_store.h"
 #include "support/fake_idle_time.h"
 #include "support/fake_reduce_motion.h"
+#include "ui/page_context.h"
 
 using namespace Qt::Literals::StringLiterals;
 

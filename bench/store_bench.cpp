@@ -6,17 +6,17 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
-#include <fcntl.h>
 #include <memory>
-#include <unistd.h>
 
 #include "app/store.h"
 #include "platform/clock.h"
-#include "support/fake_clock.h"
 #include "platform/durable_file.h"
 #include "platform/idle_time.h"
+#include "support/fake_clock.h"
 #include "support/fake_idle_time.h"
 
 namespace

@@ -19,11 +19,11 @@
 #include "calendar/calendar_panel.h"
 #include "calendar/core/calendar_companion.h"
 #include "mainwindow/sidebar.h"
-#include "ui/theme.h"
 #include "platform/clock.h"
-#include "support/fake_clock.h"
 #include "platform/ical/vdir_event_store.h"
 #include "platform/user_defaults.h"
+#include "support/fake_clock.h"
+#include "ui/theme.h"
 
 namespace
 {

@@ -16,12 +16,12 @@
 #include "companion/companion_view.h"
 #include "companion/notch_layout.h"
 #include "companion/soft_reminder_bubble.h"
-#include "ui/theme.h"
 #include "model/character_reaction.h"
 #include "platform/clock.h"
-#include "support/fake_clock.h"
 #include "platform/reduce_motion.h"
+#include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
+#include "ui/theme.h"
 
 namespace
 {

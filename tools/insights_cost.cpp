@@ -18,11 +18,11 @@
 #include "app/store.h"
 #include "insights/insights_panel.h"
 #include "mainwindow/root_view.h"
-#include "ui/theme.h"
 #include "platform/clock.h"
 #include "platform/reduce_motion.h"
 #include "support/fake_reduce_motion.h"
 #include "ui/page_context.h"
+#include "ui/theme.h"
 
 namespace
 {

@@ -3,11 +3,11 @@
 // temporary document and a clock that stands still.
 #include <QApplication>
 #include <QDir>
-#include <QTimeZone>
-#include <QToolButton>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimeZone>
+#include <QToolButton>
 
 #include <memory>
 #include <random>
@@ -15,12 +15,12 @@
 #include "app/store.h"
 #include "insights/insights_panel.h"
 #include "mainwindow/root_view.h"
-#include "ui/theme.h"
 #include "platform/clock.h"
-#include "support/fake_clock.h"
 #include "platform/reduce_motion.h"
+#include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
 #include "ui/page_context.h"
+#include "ui/theme.h"
 
 namespace
 {

@@ -9,20 +9,20 @@
 #include <memory>
 
 #include "app/store.h"
-#include "platform/reduce_motion.h"
-#include "support/fake_reduce_motion.h"
-#include "ui/page_context.h"
 #include "journal/journal_date_popover.h"
+#include "journal/journal_entry_row.h"
 #include "journal/journal_panel.h"
 #include "journal/journal_sheet.h"
 #include "journal/journal_supporting_cards.h"
-#include "journal/journal_entry_row.h"
 #include "mainwindow/main_view.h"
 #include "mainwindow/root_view.h"
+#include "platform/clock.h"
+#include "platform/reduce_motion.h"
+#include "support/fake_clock.h"
+#include "support/fake_reduce_motion.h"
+#include "ui/page_context.h"
 #include "ui/shape_button.h"
 #include "ui/theme.h"
-#include "platform/clock.h"
-#include "support/fake_clock.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -14,17 +14,17 @@
 
 #include "app/store.h"
 #include "mainwindow/main_view.h"
+#include "mainwindow/root_view.h"
 #include "mainwindow/sidebar.h"
+#include "platform/clock.h"
+#include "platform/reduce_motion.h"
 #include "reminders/reminder_editor.h"
+#include "support/fake_clock.h"
+#include "support/fake_reduce_motion.h"
 #include "ui/confirmation.h"
 #include "ui/daily_priority_editor.h"
-#include "mainwindow/root_view.h"
-#include "ui/theme.h"
-#include "platform/clock.h"
-#include "support/fake_clock.h"
-#include "platform/reduce_motion.h"
-#include "support/fake_reduce_motion.h"
 #include "ui/page_context.h"
+#include "ui/theme.h"
 
 namespace
 {

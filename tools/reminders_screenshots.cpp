@@ -12,13 +12,13 @@
 #include <memory>
 
 #include "app/store.h"
-#include "ui/labels.h"
 #include "mainwindow/sidebar.h"
-#include "ui/theme.h"
 #include "platform/clock.h"
-#include "support/fake_clock.h"
 #include "reminders/reminder_editor.h"
 #include "reminders/reminders_dashboard.h"
+#include "support/fake_clock.h"
+#include "ui/labels.h"
+#include "ui/theme.h"
 
 namespace
 {

@@ -12,18 +12,18 @@
 
 #include <memory>
 
+#include "app/app_updates.h"
 #include "app/mac_focus.h"
 #include "app/store.h"
 #include "mainwindow/sidebar.h"
-#include "ui/theme.h"
-#include "ui/view_state.h"
 #include "platform/clock.h"
 #include "platform/login_item.h"
 #include "platform/user_defaults.h"
-#include "app/app_updates.h"
 #include "settings/settings_page.h"
 #include "support/fake_clock.h"
 #include "support/fake_login_item.h"
+#include "ui/theme.h"
+#include "ui/view_state.h"
 
 namespace
 {

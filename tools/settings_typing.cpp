@@ -15,13 +15,13 @@
 #include <memory>
 
 #include "app/store.h"
+#include "platform/clock.h"
+#include "platform/login_item.h"
+#include "settings/settings_page.h"
+#include "support/fake_clock.h"
+#include "support/fake_login_item.h"
 #include "ui/theme.h"
 #include "ui/view_state.h"
-#include "platform/clock.h"
-#include "support/fake_clock.h"
-#include "platform/login_item.h"
-#include "support/fake_login_item.h"
-#include "settings/settings_page.h"
 
 namespace
 {

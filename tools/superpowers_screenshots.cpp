@@ -11,14 +11,14 @@
 #include <memory>
 
 #include "app/store.h"
-#include "ui/theme.h"
 #include "platform/clock.h"
-#include "support/fake_clock.h"
 #include "platform/reduce_motion.h"
-#include "support/fake_reduce_motion.h"
 #include "superpowers/rig_snapshot.h"
 #include "superpowers/superpowers.h"
 #include "superpowers/superpowers_section.h"
+#include "support/fake_clock.h"
+#include "support/fake_reduce_motion.h"
+#include "ui/theme.h"
 
 namespace
 {

@@ -3,10 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 #include "model/instant.h"
 #include "platform/durable_file.h"
-
-#include <optional>
 
 // The state document on disk: where it lives, reading it, writing it atomically with
 // owner-only permissions, and keeping an unreadable one from being overwritten.

@@ -1,9 +1,8 @@
-#include "app/store.h"
-
 #include <QUuid>
 
 #include "app/focus_bridge.h"
 #include "app/sleep_rules.h"
+#include "app/store.h"
 #include "model/daily_planning.h"
 #include "model/document_edits.h"
 #include "model/schedule.h"

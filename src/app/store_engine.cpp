@@ -1,5 +1,3 @@
-#include "app/store.h"
-
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 
 #include "app/calendar_heads_up.h"
 #include "app/focus_bridge.h"
+#include "app/store.h"
 #include "model/document_edits.h"
 #include "model/moment_factory.h"
 #include "model/schedule.h"

@@ -1,5 +1,4 @@
 #include "app/store.h"
-
 #include "model/journal_entries.h"
 
 QList<JournalEntry> Store::journalEntries() const

@@ -1,8 +1,7 @@
 // The store's side of the Settings page: the setters of `UserSettings` write through
 // `editPreferences`.
-#include "app/store.h"
-
 #include "app/reminder_audio.h"
+#include "app/store.h"
 #include "model/reminder_sound_access.h"
 
 void Store::editPreferences(const std::function<void(Preferences &)> &edit)

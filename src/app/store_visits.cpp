@@ -1,8 +1,7 @@
-#include "app/store.h"
-
 #include <QUuid>
 
 #include "app/reminder_audio.h"
+#include "app/store.h"
 #include "model/character_reaction.h"
 #include "model/moment_factory.h"
 #include "model/reminder_sound_access.h"

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "calendar/core/calendar_meeting.h"
-
 #include <QFrame>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+
+#include "calendar/core/calendar_meeting.h"
 
 class CalendarCompanion;
 class QLabel;

@@ -9,17 +9,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSignalBlocker>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 #include "calendar/core/calendar_companion.h"
+#include "platform/platform_texts.h"
 #include "ui/sheet_size.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
-#include "platform/platform_texts.h"
 
 namespace
 {

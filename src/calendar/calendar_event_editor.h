@@ -1,11 +1,11 @@
 #pragma once
 
-#include "calendar/core/calendar_event_editor_state.h"
-
 #include <QDialog>
 
 #include <functional>
 #include <optional>
+
+#include "calendar/core/calendar_event_editor_state.h"
 
 class CalendarCompanion;
 class QCheckBox;

@@ -4,10 +4,10 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
-#include <QPainter>
-#include <QPointer>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -16,28 +16,28 @@
 
 #include <memory>
 
+#include "app/day_plan.h"
+#include "app/store_view.h"
 #include "calendar/agenda_view.h"
-#include "ui/mnemonic_text.h"
-#include "calendar/core/calendar_heads_up_adapter.h"
 #include "calendar/calendar_event_editor.h"
 #include "calendar/core/calendar_companion.h"
+#include "calendar/core/calendar_heads_up_adapter.h"
 #include "calendar/core/calendar_page_rules.h"
 #include "calendar/month_grid.h"
 #include "model/daily_planning.h"
-#include "model/day_span.h"
 #include "model/date_text.h"
-#include "ui/daily_priority_editor.h"
+#include "model/day_span.h"
+#include "platform/platform_texts.h"
 #include "ui/card.h"
+#include "ui/daily_priority_editor.h"
 #include "ui/elided_line.h"
 #include "ui/labels.h"
+#include "ui/mnemonic_text.h"
 #include "ui/shape_button.h"
 #include "ui/sheet_size.h"
 #include "ui/symbols.h"
-#include "ui/tinted_frame.h"
 #include "ui/theme.h"
-#include "app/day_plan.h"
-#include "app/store_view.h"
-#include "platform/platform_texts.h"
+#include "ui/tinted_frame.h"
 
 namespace
 {

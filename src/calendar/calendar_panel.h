@@ -1,9 +1,5 @@
 #pragma once
 
-#include "model/calendar.h"
-#include "model/day_span.h"
-#include "model/instant.h"
-
 #include <QDialog>
 #include <QList>
 #include <QPointer>
@@ -15,6 +11,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "model/calendar.h"
+#include "model/day_span.h"
+#include "model/instant.h"
 #include "ui/page_context.h"
 #include "ui/page_view.h"
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "calendar/core/calendar_page_rules.h"
-
 #include <QAbstractButton>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+
+#include "calendar/core/calendar_page_rules.h"
 
 class CalendarCompanion;
 class QGridLayout;

@@ -1,22 +1,5 @@
 #include "characters/character_dashboard.h"
 
-#include "app/visit_preview.h"
-#include "app/store_view.h"
-#include "characters/character_page_rules.h"
-#include "characters/core/character_library.h"
-#include "ui/elided_line.h"
-#include "characters/reaction_card.h"
-#include "companion/mid_body_companion.h"
-#include "ui/dashboard_art.h"
-#include "model/moment_factory.h"
-#include "platform/clock.h"
-#include "ui/labels.h"
-#include "ui/page_context.h"
-#include "ui/pill.h"
-#include "ui/shape_button.h"
-#include "ui/theme.h"
-#include "ui/view_state.h"
-
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,6 +12,23 @@
 
 #include <algorithm>
 #include <cmath>
+
+#include "app/store_view.h"
+#include "app/visit_preview.h"
+#include "characters/character_page_rules.h"
+#include "characters/core/character_library.h"
+#include "characters/reaction_card.h"
+#include "companion/mid_body_companion.h"
+#include "model/moment_factory.h"
+#include "platform/clock.h"
+#include "ui/dashboard_art.h"
+#include "ui/elided_line.h"
+#include "ui/labels.h"
+#include "ui/page_context.h"
+#include "ui/pill.h"
+#include "ui/shape_button.h"
+#include "ui/theme.h"
+#include "ui/view_state.h"
 
 namespace
 {

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "model/character_reaction.h"
-#include "ui/page_view.h"
-
 #include <QList>
 #include <QString>
 #include <QTimer>
 
 #include <functional>
 #include <optional>
+
+#include "model/character_reaction.h"
+#include "ui/page_view.h"
 
 class CharacterLibrary;
 class ElidedLine;

@@ -1,9 +1,9 @@
 #include "characters/character_frames.h"
 
+#include <QImageReader>
+
 #include "characters/core/character_library.h"
 #include "platform/bundle.h"
-
-#include <QImageReader>
 
 namespace
 {

@@ -1,15 +1,15 @@
 #include "characters/character_library_picker.h"
 
-#include "characters/core/character_library.h"
-#include "ui/elided_line.h"
-#include "ui/labels.h"
-#include "ui/theme.h"
-
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "characters/core/character_library.h"
+#include "ui/elided_line.h"
+#include "ui/labels.h"
+#include "ui/theme.h"
 
 CharacterLibraryPicker::CharacterLibraryPicker(CharacterLibrary &library, QWidget *parent)
     : Card(nullptr, parent)

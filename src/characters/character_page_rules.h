@@ -1,17 +1,17 @@
 #pragma once
 
-#include "model/app_language.h"
-#include "model/character_reaction.h"
-#include "model/instant.h"
-#include "model/preferences.h"
-#include "model/reminder.h"
-
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+
+#include "model/app_language.h"
+#include "model/character_reaction.h"
+#include "model/instant.h"
+#include "model/preferences.h"
+#include "model/reminder.h"
 
 struct LibraryCharacter;
 

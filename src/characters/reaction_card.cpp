@@ -1,12 +1,5 @@
 #include "characters/reaction_card.h"
 
-#include "characters/character_page_rules.h"
-#include "companion/mid_body_companion.h"
-#include "ui/page_context.h"
-#include "ui/shape_button.h"
-#include "ui/symbol_view.h"
-#include "ui/theme.h"
-
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHBoxLayout>
@@ -17,6 +10,13 @@
 #include <QPainterPath>
 #include <QTextLayout>
 #include <QVBoxLayout>
+
+#include "characters/character_page_rules.h"
+#include "companion/mid_body_companion.h"
+#include "ui/page_context.h"
+#include "ui/shape_button.h"
+#include "ui/symbol_view.h"
+#include "ui/theme.h"
 
 namespace
 {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "model/app_language.h"
-#include "model/character_reaction.h"
-
 #include <QWidget>
 
 #include <optional>
+
+#include "model/app_language.h"
+#include "model/character_reaction.h"
 
 class MidBodyCompanion;
 class QLabel;

@@ -14,12 +14,12 @@
 #include "companion/notch_layout.h"
 #include "companion/panel_shape.h"
 #include "companion/soft_reminder_bubble.h"
-#include "ui/symbols.h"
-#include "ui/theme.h"
 #include "model/saved_state.h"
 #include "model/schedule.h"
 #include "model/spoken_text.h"
 #include "platform/reduce_motion.h"
+#include "ui/symbols.h"
+#include "ui/theme.h"
 
 namespace CompanionViewRules
 {

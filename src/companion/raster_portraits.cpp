@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "companion/image_effects.h"
+#include "platform/reduce_motion.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
-#include "platform/reduce_motion.h"
 
 namespace PortraitSheets
 {

@@ -11,7 +11,6 @@
 
 #include "companion/character_clock.h"
 #include "model/character_motion.h"
-
 #include "model/emotion.h"
 
 // The companion's face from fixed 4 x 2 sheets, one cell per emotion in index order.

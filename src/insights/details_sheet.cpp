@@ -7,11 +7,11 @@
 #include <QVBoxLayout>
 
 #include "insights/core/insight_texts.h"
+#include "platform/platform_texts.h"
 #include "ui/labels.h"
 #include "ui/shape_button.h"
 #include "ui/sheet_size.h"
 #include "ui/theme.h"
-#include "platform/platform_texts.h"
 
 namespace
 {

@@ -1,11 +1,11 @@
 #include "insights/insights_panel.h"
 
+#include <QActionGroup>
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QActionGroup>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
@@ -15,21 +15,21 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/store_view.h"
 #include "insights/core/insight_metrics.h"
-#include "ui/accessible_controls.h"
-#include "ui/mnemonic_text.h"
 #include "insights/core/insight_texts.h"
 #include "insights/details_sheet.h"
 #include "insights/dusk_landscape.h"
 #include "insights/insight_widgets.h"
+#include "model/date_text.h"
+#include "ui/accessible_controls.h"
 #include "ui/card.h"
 #include "ui/labels.h"
+#include "ui/mnemonic_text.h"
+#include "ui/page_context.h"
 #include "ui/shape_button.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
-#include "model/date_text.h"
-#include "app/store_view.h"
-#include "ui/page_context.h"
 
 using namespace InsightsUi;
 

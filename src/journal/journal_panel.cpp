@@ -5,18 +5,18 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/store_view.h"
 #include "journal/core/journal_panel_state.h"
 #include "journal/journal_date_popover.h"
 #include "journal/journal_dates.h"
 #include "journal/journal_sheet.h"
 #include "journal/journal_supporting_cards.h"
 #include "journal/journal_writing_card.h"
-#include "app/store_view.h"
-#include "ui/page_context.h"
-#include "ui/view_state.h"
 #include "ui/labels.h"
+#include "ui/page_context.h"
 #include "ui/shape_button.h"
 #include "ui/theme.h"
+#include "ui/view_state.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "ui/page_view.h"
 #include "model/calendar.h"
 #include "model/instant.h"
+#include "ui/page_view.h"
 
 class QBoxLayout;
 class JournalBook;

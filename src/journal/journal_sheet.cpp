@@ -13,8 +13,8 @@
 
 #include "journal/core/journal_panel_state.h"
 #include "journal/journal_dates.h"
-#include "ui/confirmation.h"
 #include "journal/journal_entry_row.h"
+#include "ui/confirmation.h"
 #include "ui/labels.h"
 #include "ui/shape_button.h"
 #include "ui/sheet_size.h"

@@ -7,14 +7,14 @@
 #include <QVBoxLayout>
 
 #include "journal/core/journal_panel_state.h"
-#include "ui/mnemonic_text.h"
 #include "journal/journal_editor.h"
+#include "platform/platform_texts.h"
 #include "ui/labels.h"
 #include "ui/menu_button.h"
+#include "ui/mnemonic_text.h"
 #include "ui/shape_button.h"
 #include "ui/theme.h"
 #include "ui/tinted_frame.h"
-#include "platform/platform_texts.h"
 
 using namespace Qt::Literals::StringLiterals;
 

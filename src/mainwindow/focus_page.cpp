@@ -7,17 +7,17 @@
 
 #include <cmath>
 
+#include "app/store_view.h"
+#include "companion/companion_factory.h"
+#include "mainwindow/today_rules.h"
+#include "model/schedule.h"
 #include "ui/accessible_controls.h"
 #include "ui/card.h"
-#include "companion/companion_factory.h"
 #include "ui/labels.h"
+#include "ui/page_context.h"
 #include "ui/shape_button.h"
 #include "ui/theme.h"
-#include "mainwindow/today_rules.h"
 #include "ui/view_state.h"
-#include "app/store_view.h"
-#include "ui/page_context.h"
-#include "model/schedule.h"
 
 namespace
 {

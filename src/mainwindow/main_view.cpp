@@ -1,37 +1,37 @@
 #include "mainwindow/main_view.h"
 
-#include <algorithm>
-#include <utility>
-
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
+#include "app/store_view.h"
+#include "mainwindow/page_table.h"
+#include "mainwindow/sidebar.h"
+#include "mainwindow/today_rules.h"
 #include "model/daily_planning.h"
+#include "model/moment_factory.h"
+#include "model/schedule.h"
+#include "platform/login_item.h"
+#include "reminders/reminder_editor.h"
 #include "ui/confirmation.h"
 #include "ui/daily_priority_editor.h"
 #include "ui/error_banner.h"
 #include "ui/labels.h"
 #include "ui/menu_button.h"
-#include "mainwindow/page_table.h"
 #include "ui/page_view.h"
 #include "ui/shape_button.h"
-#include "mainwindow/sidebar.h"
 #include "ui/symbol_view.h"
 #include "ui/theme.h"
-#include "mainwindow/today_rules.h"
 #include "ui/view_state.h"
-#include "app/store_view.h"
-#include "model/moment_factory.h"
-#include "platform/login_item.h"
-#include "model/schedule.h"
-#include "reminders/reminder_editor.h"
 
 namespace
 {

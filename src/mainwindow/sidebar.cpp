@@ -5,13 +5,13 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "app/store_view.h"
 #include "mainwindow/companion_compositions.h"
+#include "mainwindow/page_table.h"
 #include "ui/accessible_controls.h"
 #include "ui/labels.h"
-#include "mainwindow/page_table.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
-#include "app/store_view.h"
 
 SidebarRow::SidebarRow(Page page, QWidget *parent)
     : QAbstractButton(parent)

@@ -1,5 +1,3 @@
-#include "mainwindow/today_page.h"
-
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,25 +5,28 @@
 #include <QMenu>
 #include <QSlider>
 #include <QVBoxLayout>
+
 #include <cmath>
+
+#include "app/store_view.h"
+#include "mainwindow/companion_compositions.h"
+#include "mainwindow/today_page.h"
+#include "mainwindow/today_parts.h"
+#include "mainwindow/today_rules.h"
 #include "model/daily_planning.h"
+#include "model/wellbeing_check_in.h"
+#include "model/wellbeing_metrics.h"
 #include "ui/accessible_controls.h"
 #include "ui/card.h"
-#include "mainwindow/companion_compositions.h"
 #include "ui/labels.h"
 #include "ui/menu_button.h"
+#include "ui/page_context.h"
 #include "ui/ring_view.h"
 #include "ui/shape_button.h"
 #include "ui/symbol_view.h"
 #include "ui/theme.h"
 #include "ui/tinted_frame.h"
-#include "mainwindow/today_rules.h"
 #include "ui/view_state.h"
-#include "app/store_view.h"
-#include "ui/page_context.h"
-#include "model/wellbeing_check_in.h"
-#include "model/wellbeing_metrics.h"
-#include "mainwindow/today_parts.h"
 
 // The four cards of the Today page: built once, then refreshed in place.
 

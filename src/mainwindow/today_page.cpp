@@ -10,23 +10,23 @@
 
 #include <cmath>
 
+#include "app/store_view.h"
+#include "mainwindow/companion_compositions.h"
+#include "mainwindow/today_parts.h"
+#include "mainwindow/today_rules.h"
 #include "model/daily_planning.h"
 #include "model/day_span.h"
+#include "model/wellbeing_check_in.h"
 #include "ui/card.h"
-#include "mainwindow/companion_compositions.h"
 #include "ui/labels.h"
 #include "ui/menu_button.h"
+#include "ui/page_context.h"
 #include "ui/ring_view.h"
 #include "ui/shape_button.h"
 #include "ui/symbol_view.h"
 #include "ui/theme.h"
 #include "ui/tinted_frame.h"
-#include "mainwindow/today_parts.h"
-#include "mainwindow/today_rules.h"
 #include "ui/view_state.h"
-#include "app/store_view.h"
-#include "ui/page_context.h"
-#include "model/wellbeing_check_in.h"
 
 using namespace TodayParts;
 

@@ -3,13 +3,13 @@
 #include <QList>
 #include <QUuid>
 
-#include "app/page_store.h"
-#include "ui/page_view.h"
-#include "model/daily_priority.h"
-#include "model/day_span.h"
-
 #include <cstdint>
 #include <optional>
+
+#include "app/page_store.h"
+#include "model/daily_priority.h"
+#include "model/day_span.h"
+#include "ui/page_view.h"
 
 class QBoxLayout;
 class QHBoxLayout;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "model/instant.h"
-
 #include <QByteArray>
 #include <QString>
 
 #include <memory>
 #include <optional>
+
+#include "model/instant.h"
 
 // The local calendar of the rules: Gregorian, in one time zone, weekday 1 = Sunday to
 // 7 = Saturday. A local time skipped by a daylight-saving change resolves to the next

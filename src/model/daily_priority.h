@@ -1,11 +1,11 @@
 #pragma once
 
-#include "model/instant.h"
-
 #include <QString>
 #include <QUuid>
 
 #include <optional>
+
+#include "model/instant.h"
 
 class JsonReader;
 class JsonWriter;

@@ -1,10 +1,10 @@
 #include "model/idle_break.h"
 
+#include <algorithm>
+
 #include "model/json_reader.h"
 #include "model/json_writer.h"
 #include "model/saturating.h"
-
-#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/instant.h"
-
 #include <QUuid>
+
+#include "model/instant.h"
 
 class JsonReader;
 class JsonWriter;

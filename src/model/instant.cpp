@@ -1,8 +1,8 @@
 #include "model/instant.h"
 
-#include "model/saturating.h"
-
 #include <cmath>
+
+#include "model/saturating.h"
 
 Instant Instant::fromDateTime(const QDateTime &dateTime)
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/instant.h"
-
 #include <QString>
 #include <QUuid>
+
+#include "model/instant.h"
 
 class JsonReader;
 class JsonWriter;

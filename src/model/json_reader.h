@@ -1,9 +1,5 @@
 #pragma once
 
-#include "model/instant.h"
-#include "model/json_tree.h"
-#include "model/large_memory.h"
-
 #include <QByteArray>
 #include <QLatin1String>
 #include <QList>
@@ -15,6 +11,10 @@
 
 #include <optional>
 #include <vector>
+
+#include "model/instant.h"
+#include "model/json_tree.h"
+#include "model/large_memory.h"
 
 // Shared state of one strict decoding: the first failure and where it happened. After
 // a failure every read returns a default value and the caller's result is discarded.

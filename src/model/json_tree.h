@@ -5,12 +5,12 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "model/large_memory.h"
-
 #include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#include "model/large_memory.h"
 
 class JsonTree;
 

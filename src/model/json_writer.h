@@ -1,7 +1,5 @@
 #pragma once
 
-#include "model/instant.h"
-
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QLatin1String>
@@ -10,6 +8,8 @@
 
 #include <cstring>
 #include <functional>
+
+#include "model/instant.h"
 
 // Writes compact JSON straight into a byte array: the state document is saved after
 // every change, so no intermediate tree is built. Numbers that are not finite cannot

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "model/app_language.h"
-
 #include <QLatin1String>
 #include <QMap>
 #include <QString>
@@ -9,6 +7,8 @@
 
 #include <array>
 #include <optional>
+
+#include "model/app_language.h"
 
 // The built-in message keys. Stored by case name.
 enum class KelvoMessage {

@@ -1,9 +1,9 @@
 #include "model/large_memory.h"
 
+#include <sys/mman.h>
+
 #include <cstdint>
 #include <cstdlib>
-
-#include <sys/mman.h>
 
 namespace LargeMemory
 {

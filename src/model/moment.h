@@ -1,13 +1,13 @@
 #pragma once
 
-#include "model/emotion.h"
-#include "model/instant.h"
-#include "model/kelvo_message.h"
-
 #include <QString>
 #include <QUuid>
 
 #include <optional>
+
+#include "model/emotion.h"
+#include "model/instant.h"
+#include "model/kelvo_message.h"
 
 class JsonReader;
 class JsonWriter;

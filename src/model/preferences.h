@@ -1,11 +1,11 @@
 #pragma once
 
-#include "model/app_language.h"
-#include "model/emotion.h"
-
 #include <QString>
 
 #include <optional>
+
+#include "model/app_language.h"
+#include "model/emotion.h"
 
 class JsonReader;
 class JsonWriter;

@@ -1,9 +1,9 @@
 #include "model/reminder.h"
 
+#include <algorithm>
+
 #include "model/json_reader.h"
 #include "model/json_writer.h"
-
-#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 

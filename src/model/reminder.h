@@ -1,15 +1,15 @@
 #pragma once
 
-#include "model/emotion.h"
-#include "model/instant.h"
-#include "model/kelvo_message.h"
-#include "model/reminder_category.h"
-
 #include <QList>
 #include <QString>
 #include <QUuid>
 
 #include <optional>
+
+#include "model/emotion.h"
+#include "model/instant.h"
+#include "model/kelvo_message.h"
+#include "model/reminder_category.h"
 
 class JsonReader;
 class JsonWriter;

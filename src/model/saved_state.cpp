@@ -1,10 +1,10 @@
 #include "model/saved_state.h"
 
+#include <QSet>
+
 #include "model/json_reader.h"
 #include "model/json_writer.h"
 #include "model/schedule.h"
-
-#include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
 

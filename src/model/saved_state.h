@@ -1,5 +1,11 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
 #include "model/calendar.h"
 #include "model/daily_priority.h"
 #include "model/idle_break.h"
@@ -11,12 +17,6 @@
 #include "model/snooze.h"
 #include "model/superpower_state.h"
 #include "model/wellbeing_check_in.h"
-
-#include <QByteArray>
-#include <QList>
-#include <QString>
-
-#include <optional>
 
 // The whole persisted document. Six keys are required ("reminders", "moments",
 // "preferences", "focusMinutes", "snoozes", "completedFocus"); the rest are optional so

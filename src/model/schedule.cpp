@@ -1,11 +1,11 @@
 #include "model/schedule.h"
 
+#include <algorithm>
+
 #include "model/preferences.h"
 #include "model/reminder.h"
 #include "model/saturating.h"
 #include "model/saved_state.h"
-
-#include <algorithm>
 
 namespace
 {

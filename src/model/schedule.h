@@ -1,11 +1,11 @@
 #pragma once
 
-#include "model/calendar.h"
-#include "model/instant.h"
-
 #include <QString>
 
 #include <optional>
+
+#include "model/calendar.h"
+#include "model/instant.h"
 
 struct Preferences;
 struct Reminder;

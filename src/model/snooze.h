@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QUuid>
+
 #include "model/instant.h"
 #include "model/moment.h"
-
-#include <QUuid>
 
 class JsonReader;
 class JsonWriter;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "model/instant.h"
-#include "model/wellbeing_kind.h"
-
 #include <QUuid>
 
 #include <optional>
+
+#include "model/instant.h"
+#include "model/wellbeing_kind.h"
 
 class JsonReader;
 class JsonWriter;

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "model/instant.h"
-#include "platform/platform_texts.h"
-
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,6 +7,9 @@
 
 #include <functional>
 #include <optional>
+
+#include "model/instant.h"
+#include "platform/platform_texts.h"
 
 // One calendar of the user's calendar store.
 struct StoreCalendar {

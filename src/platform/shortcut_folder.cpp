@@ -1,12 +1,12 @@
 #include "platform/shortcut_folder.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace ShortcutFolder
 {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
-
-#include <sys/types.h>
 
 // The rules of the shortcuts runner, in plain C++ so the runner starts without Qt.
 // A shortcut is an executable file directly inside the shortcuts folder. Only files

@@ -12,19 +12,19 @@
 #include <QVBoxLayout>
 
 #include "app/page_store.h"
+#include "model/moment_factory.h"
+#include "reminders/editor_rules.h"
+#include "reminders/reminders_rules.h"
+#include "reminders/reminders_widgets.h"
 #include "ui/accessible_controls.h"
-#include "ui/mnemonic_text.h"
 #include "ui/labels.h"
+#include "ui/mnemonic_text.h"
 #include "ui/shape_button.h"
 #include "ui/sheet_size.h"
 #include "ui/switch_control.h"
 #include "ui/symbol_view.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
-#include "model/moment_factory.h"
-#include "reminders/editor_rules.h"
-#include "reminders/reminders_rules.h"
-#include "reminders/reminders_widgets.h"
 
 namespace
 {

@@ -7,23 +7,25 @@
 #include <QLabel>
 #include <QMenu>
 #include <QVBoxLayout>
+
 #include <algorithm>
+
 #include "app/store_view.h"
+#include "model/date_text.h"
+#include "reminders/reminders_dashboard.h"
+#include "reminders/reminders_rules.h"
+#include "reminders/reminders_widgets.h"
 #include "ui/card.h"
 #include "ui/elided_line.h"
-#include "ui/page_context.h"
-#include "ui/view_state.h"
 #include "ui/labels.h"
 #include "ui/menu_button.h"
+#include "ui/page_context.h"
 #include "ui/shape_button.h"
 #include "ui/switch_control.h"
 #include "ui/symbol_view.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
-#include "model/date_text.h"
-#include "reminders/reminders_rules.h"
-#include "reminders/reminders_widgets.h"
-#include "reminders/reminders_dashboard.h"
+#include "ui/view_state.h"
 
 namespace ReminderLooks
 {

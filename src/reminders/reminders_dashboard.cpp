@@ -10,21 +10,21 @@
 
 #include "app/reminder_book.h"
 #include "app/store_view.h"
+#include "model/date_text.h"
+#include "reminders/reminder_rows.h"
+#include "reminders/reminders_rules.h"
+#include "reminders/reminders_widgets.h"
 #include "ui/accessible_controls.h"
 #include "ui/card.h"
-#include "ui/page_context.h"
-#include "ui/view_state.h"
 #include "ui/labels.h"
 #include "ui/menu_button.h"
+#include "ui/page_context.h"
 #include "ui/shape_button.h"
 #include "ui/switch_control.h"
 #include "ui/symbol_view.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
-#include "model/date_text.h"
-#include "reminders/reminders_rules.h"
-#include "reminders/reminders_widgets.h"
-#include "reminders/reminder_rows.h"
+#include "ui/view_state.h"
 
 RemindersDashboard::RemindersDashboard(
     StoreView &store, ReminderBook &reminders, Callback onEdit, Callback onDelete, QWidget *parent)

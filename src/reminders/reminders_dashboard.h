@@ -4,14 +4,13 @@
 #include <QList>
 #include <QUuid>
 
-#include "ui/page_view.h"
-
 #include <cstdint>
 #include <functional>
 #include <optional>
 
 #include "model/day_span.h"
 #include "model/reminder.h"
+#include "ui/page_view.h"
 
 class QBoxLayout;
 class QLabel;

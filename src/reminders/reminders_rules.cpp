@@ -8,10 +8,10 @@
 
 #include "model/date_text.h"
 #include "model/day_span.h"
-#include "ui/theme.h"
 #include "model/saturating.h"
 #include "model/saved_state.h"
 #include "model/schedule.h"
+#include "ui/theme.h"
 
 namespace RemindersRules
 {

@@ -9,11 +9,11 @@
 #include <QVBoxLayout>
 
 #include "app/mac_focus.h"
-#include "ui/labels.h"
-#include "ui/theme.h"
 #include "platform/platform_texts.h"
 #include "platform/shortcut_samples.h"
+#include "ui/labels.h"
 #include "ui/settings_section.h"
+#include "ui/theme.h"
 
 namespace
 {

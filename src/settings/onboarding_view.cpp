@@ -7,15 +7,15 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "companion/companion_factory.h"
-#include "ui/labels.h"
-#include "ui/shape_button.h"
-#include "ui/theme.h"
-#include "app/user_settings.h"
 #include "app/store_view.h"
-#include "ui/page_context.h"
+#include "app/user_settings.h"
+#include "companion/companion_factory.h"
 #include "model/kelvo_message.h"
 #include "platform/platform_texts.h"
+#include "ui/labels.h"
+#include "ui/page_context.h"
+#include "ui/shape_button.h"
+#include "ui/theme.h"
 
 namespace
 {

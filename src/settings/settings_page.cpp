@@ -12,21 +12,21 @@
 #include <cmath>
 
 #include "app/reminder_audio.h"
-#include "ui/labels.h"
-#include "ui/switch_control.h"
-#include "ui/symbol_view.h"
-#include "ui/theme.h"
-#include "ui/tinted_frame.h"
-#include "ui/view_state.h"
-#include "app/user_settings.h"
 #include "app/store_view.h"
+#include "app/user_settings.h"
 #include "platform/platform_texts.h"
 #include "settings/core/login_startup.h"
 #include "settings/core/settings_rules.h"
 #include "settings/mac_focus_setup.h"
 #include "settings/settings_header.h"
-#include "ui/settings_section.h"
 #include "settings/updates_settings.h"
+#include "ui/labels.h"
+#include "ui/settings_section.h"
+#include "ui/switch_control.h"
+#include "ui/symbol_view.h"
+#include "ui/theme.h"
+#include "ui/tinted_frame.h"
+#include "ui/view_state.h"
 
 namespace
 {

@@ -5,9 +5,9 @@
 #include <functional>
 #include <optional>
 
-#include "ui/page_view.h"
 #include "settings/core/download_page.h"
 #include "ui/page_context.h"
+#include "ui/page_view.h"
 
 class AppUpdates;
 class LoginItem;

@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/app_updates.h"
 #include "ui/labels.h"
+#include "ui/settings_section.h"
 #include "ui/switch_control.h"
 #include "ui/theme.h"
-#include "app/app_updates.h"
-#include "ui/settings_section.h"
 
 UpdatesSettings::UpdatesSettings(
     AppUpdates &updates, std::optional<DownloadPage> downloads, OpenUrl open, QWidget *parent)

@@ -15,16 +15,9 @@
 
 #include "app/app_updates.h"
 #include "app/focus_bridge.h"
-#include "shell/calendar_services.h"
-#include "shell/dashboard_window.h"
-#include "shell/panel_reveal.h"
-#include "shell/shell_dialogs.h"
-#include "shell/placeholder_root_view.h"
-#include "shell/companion_panel.h"
 #include "companion/companion_view.h"
 #include "companion/notch_layout.h"
 #include "mainwindow/root_view.h"
-#include "ui/page_context.h"
 #include "model/character_reaction.h"
 #include "model/schedule.h"
 #include "platform/bundle.h"
@@ -33,6 +26,13 @@
 #include "platform/reduce_motion.h"
 #include "platform/screen_info.h"
 #include "platform/tray_host.h"
+#include "shell/calendar_services.h"
+#include "shell/companion_panel.h"
+#include "shell/dashboard_window.h"
+#include "shell/panel_reveal.h"
+#include "shell/placeholder_root_view.h"
+#include "shell/shell_dialogs.h"
+#include "ui/page_context.h"
 
 AppDelegate::AppDelegate(Environment environment, QObject *parent)
     : QObject(parent)

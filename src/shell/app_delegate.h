@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 
-#include "shell/panel_placement.h"
 #include "app/store.h"
 #include "platform/compositing.h"
 #include "platform/image_decoder.h"
@@ -17,6 +16,7 @@
 #include "platform/screen_info.h"
 #include "platform/tray_host.h"
 #include "settings/core/download_page.h"
+#include "shell/panel_placement.h"
 
 class AppUpdates;
 class CalendarServices;

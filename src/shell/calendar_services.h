@@ -1,13 +1,13 @@
 #pragma once
 
-#include "calendar/core/calendar_heads_up_adapter.h"
-#include "calendar/core/google_calendar_companion.h"
-#include "platform/event_store.h"
-
 #include <QObject>
 
 #include <functional>
 #include <memory>
+
+#include "calendar/core/calendar_heads_up_adapter.h"
+#include "calendar/core/google_calendar_companion.h"
+#include "platform/event_store.h"
 
 class Clock;
 class UserDefaults;

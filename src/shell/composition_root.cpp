@@ -5,9 +5,6 @@
 
 #include "app/app_updates.h"
 #include "app/mac_focus.h"
-#include "shell/app_delegate.h"
-#include "shell/calendar_services.h"
-#include "shell/shell_dialogs.h"
 #include "characters/core/character_library.h"
 #include "characters/core/service_config.h"
 #include "google/core/google_calendar_client.h"
@@ -34,6 +31,9 @@
 #include "platform/updater.h"
 #include "platform/user_defaults.h"
 #include "settings/core/download_page.h"
+#include "shell/app_delegate.h"
+#include "shell/calendar_services.h"
+#include "shell/shell_dialogs.h"
 
 namespace
 {

@@ -8,10 +8,9 @@
 
 #include <optional>
 
-#include "shell/window_frame.h"
 #include "mainwindow/main_view.h"
 #include "platform/user_defaults.h"
-
+#include "shell/window_frame.h"
 #include "ui/theme.h"
 
 DashboardWindow::DashboardWindow(UserDefaults &defaults, QWidget *parent)

@@ -5,16 +5,16 @@
 #include <cstdio>
 #include <memory>
 
-#include "shell/app_delegate.h"
-#include "shell/composition_root.h"
 #include "app/state_file.h"
 #include "app/state_preload.h"
 #include "app/store.h"
-#include "ui/theme.h"
 #include "platform/installation.h"
 #include "platform/linux/quit_signals.h"
 #include "platform/linux/single_instance.h"
 #include "platform/session_bus.h"
+#include "shell/app_delegate.h"
+#include "shell/composition_root.h"
+#include "ui/theme.h"
 
 namespace
 {

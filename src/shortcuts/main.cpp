@@ -1,10 +1,10 @@
 // kelvo-shortcuts: serves the user's shortcut scripts to Kelvo's Focus bridge.
-#include "platform/shortcut_folder.h"
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
-#include <unistd.h>
+#include "platform/shortcut_folder.h"
 
 int main(int argc, char **argv)
 {

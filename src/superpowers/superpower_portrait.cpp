@@ -7,10 +7,10 @@
 #include <QVBoxLayout>
 
 #include "companion/mid_body_companion.h"
-#include "ui/symbol_view.h"
-#include "ui/theme.h"
 #include "platform/reduce_motion.h"
 #include "superpowers/core/superpower_section_rules.h"
+#include "ui/symbol_view.h"
+#include "ui/theme.h"
 
 namespace Rules = SuperpowerSectionRules;
 

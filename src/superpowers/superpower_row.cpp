@@ -6,19 +6,19 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTimeEdit>
 #include <QTextBoundaryFinder>
+#include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "superpowers/core/superpower_section_rules.h"
 #include "ui/labels.h"
 #include "ui/mnemonic_text.h"
 #include "ui/switch_control.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
-#include "superpowers/core/superpower_section_rules.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace Rules = SuperpowerSectionRules;

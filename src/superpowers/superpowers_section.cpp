@@ -6,15 +6,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/labels.h"
-#include "ui/pill.h"
-#include "ui/theme.h"
 #include "app/power_settings.h"
 #include "app/store_view.h"
 #include "characters/core/character_library.h"
 #include "superpowers/core/superpower_section_rules.h"
 #include "superpowers/superpower_portrait.h"
 #include "superpowers/superpower_row.h"
+#include "ui/labels.h"
+#include "ui/pill.h"
+#include "ui/theme.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace Rules = SuperpowerSectionRules;

@@ -2,9 +2,9 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -13,14 +13,14 @@
 #include <QVBoxLayout>
 
 #include "model/daily_planning.h"
-#include "ui/mnemonic_text.h"
+#include "model/date_text.h"
 #include "ui/labels.h"
 #include "ui/menu_button.h"
+#include "ui/mnemonic_text.h"
 #include "ui/shape_button.h"
 #include "ui/sheet_size.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
-#include "model/date_text.h"
 
 namespace
 {

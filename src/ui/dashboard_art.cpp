@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/bundle.h"
 #include "ui/scaled_pixmap.h"
 #include "ui/text_paint.h"
 #include "ui/theme.h"
-#include "platform/bundle.h"
 
 namespace DashboardArt
 {

@@ -1,6 +1,6 @@
-#include "app/app_updates.h"
-
 #include <gtest/gtest.h>
+
+#include "app/app_updates.h"
 
 namespace
 {

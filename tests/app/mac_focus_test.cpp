@@ -1,5 +1,3 @@
-#include "app/mac_focus.h"
-
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -10,6 +8,7 @@
 
 #include <memory>
 
+#include "app/mac_focus.h"
 #include "platform/platform_texts.h"
 #include "platform/user_defaults.h"
 

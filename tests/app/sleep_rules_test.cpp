@@ -1,7 +1,6 @@
-#include "app/sleep_rules.h"
-
 #include <gtest/gtest.h>
 
+#include "app/sleep_rules.h"
 #include "model/saved_state.h"
 
 namespace

@@ -1,13 +1,12 @@
-#include "app/state_file.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
+
+#include "app/state_file.h"
 
 namespace
 {

@@ -13,10 +13,10 @@
 #include "app/state_preload.h"
 #include "app/store.h"
 #include "platform/audio_player.h"
-#include "support/fake_audio_player.h"
 #include "platform/clock.h"
-#include "support/fake_clock.h"
 #include "platform/idle_time.h"
+#include "support/fake_audio_player.h"
+#include "support/fake_clock.h"
 #include "support/fake_idle_time.h"
 
 // A calendar engine that hands out what the test queued and remembers what it was asked.

@@ -1,8 +1,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "store_fixture.h"
 #include "model/superpower_definition.h"
+#include "store_fixture.h"
 
 using namespace Qt::Literals::StringLiterals;
 

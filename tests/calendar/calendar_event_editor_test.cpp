@@ -1,11 +1,3 @@
-#include "calendar/calendar_event_editor.h"
-#include "calendar/core/calendar_companion.h"
-#include "platform/clock.h"
-#include "support/fake_clock.h"
-#include "support/fake_event_store.h"
-#include "platform/ical/vdir_event_store.h"
-#include "platform/user_defaults.h"
-
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +11,14 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include "calendar/calendar_event_editor.h"
+#include "calendar/core/calendar_companion.h"
+#include "platform/clock.h"
+#include "platform/ical/vdir_event_store.h"
+#include "platform/user_defaults.h"
+#include "support/fake_clock.h"
+#include "support/fake_event_store.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,29 +1,12 @@
-#include "support/fake_store.h"
-#include "support/qt_printers.h"
-#include "calendar/agenda_view.h"
-#include "calendar/calendar_event_editor.h"
-#include "calendar/calendar_panel.h"
-#include "calendar/core/calendar_companion.h"
-#include "calendar/month_grid.h"
-#include "ui/daily_priority_editor.h"
-#include "model/date_text.h"
-#include "ui/shape_button.h"
-#include "ui/theme.h"
-#include "platform/clock.h"
-#include "support/fake_clock.h"
-#include "platform/ical/vdir_event_store.h"
-#include "platform/user_defaults.h"
-#include "ui/elided_line.h"
-
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QDialog>
-#include <QLineEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +14,23 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include "calendar/agenda_view.h"
+#include "calendar/calendar_event_editor.h"
+#include "calendar/calendar_panel.h"
+#include "calendar/core/calendar_companion.h"
+#include "calendar/month_grid.h"
+#include "model/date_text.h"
+#include "platform/clock.h"
+#include "platform/ical/vdir_event_store.h"
+#include "platform/user_defaults.h"
+#include "support/fake_clock.h"
+#include "support/fake_store.h"
+#include "support/qt_printers.h"
+#include "ui/daily_priority_editor.h"
+#include "ui/elided_line.h"
+#include "ui/shape_button.h"
+#include "ui/theme.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,18 +1,3 @@
-#include "characters/character_dashboard.h"
-#include "characters/character_library_picker.h"
-#include "characters/core/character_library.h"
-#include "ui/elided_line.h"
-#include "characters/reaction_card.h"
-#include "companion/mid_body_companion.h"
-#include "platform/linux/qt_image_decoder.h"
-#include "platform/user_defaults.h"
-#include "support/fake_store.h"
-#include "support/test_page_services.h"
-#include "tls_test_server.h"
-#include "ui/shape_button.h"
-#include "ui/theme.h"
-#include "ui/view_state.h"
-
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QComboBox>
@@ -25,6 +10,21 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include "characters/character_dashboard.h"
+#include "characters/character_library_picker.h"
+#include "characters/core/character_library.h"
+#include "characters/reaction_card.h"
+#include "companion/mid_body_companion.h"
+#include "platform/linux/qt_image_decoder.h"
+#include "platform/user_defaults.h"
+#include "support/fake_store.h"
+#include "support/test_page_services.h"
+#include "tls_test_server.h"
+#include "ui/elided_line.h"
+#include "ui/shape_button.h"
+#include "ui/theme.h"
+#include "ui/view_state.h"
 
 namespace
 {

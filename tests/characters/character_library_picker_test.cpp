@@ -1,11 +1,3 @@
-#include "characters/character_dashboard.h"
-#include "characters/character_library_picker.h"
-#include "characters/core/character_library.h"
-#include "ui/elided_line.h"
-#include "characters/core/character_service_fixture.h"
-#include "support/fake_store.h"
-#include "support/test_page_services.h"
-
 #include <QApplication>
 #include <QComboBox>
 #include <QJsonDocument>
@@ -15,6 +7,14 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include "characters/character_dashboard.h"
+#include "characters/character_library_picker.h"
+#include "characters/core/character_library.h"
+#include "characters/core/character_service_fixture.h"
+#include "support/fake_store.h"
+#include "support/test_page_services.h"
+#include "ui/elided_line.h"
 
 namespace
 {

@@ -1,11 +1,11 @@
-#include "characters/character_frames.h"
-#include "characters/character_page_rules.h"
-#include "characters/core/character_catalog.h"
-
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include "characters/character_frames.h"
+#include "characters/character_page_rules.h"
+#include "characters/core/character_catalog.h"
 
 using namespace CharacterPageRules;
 

@@ -1,5 +1,9 @@
-#include "app/store_fixture.h"
+#include <QTest>
+
+#include <gtest/gtest.h>
+
 #include "app/store.h"
+#include "app/store_fixture.h"
 #include "characters/character_dashboard.h"
 #include "characters/core/character_library.h"
 #include "characters/reaction_card.h"
@@ -10,10 +14,6 @@
 #include "support/test_page_services.h"
 #include "ui/shape_button.h"
 #include "ui/view_state.h"
-
-#include <QTest>
-
-#include <gtest/gtest.h>
 
 // The Character page in the main window over the real store, as a user reaches it.
 class CharacterPageWindowTest : public StoreTest

@@ -1,11 +1,11 @@
-#include "companion/soft_reminder_bubble.h"
-
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include "companion/soft_reminder_bubble.h"
 
 namespace
 {

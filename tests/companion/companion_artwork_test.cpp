@@ -1,9 +1,9 @@
-#include "companion/companion_artwork.h"
-
 #include <QColor>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include "companion/companion_artwork.h"
 
 using namespace CompanionArtwork;
 

@@ -1,10 +1,10 @@
-#include "companion/companion_geometry.h"
-#include "companion/companion_shapes.h"
-#include "companion/notch_layout.h"
-
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include "companion/companion_geometry.h"
+#include "companion/companion_shapes.h"
+#include "companion/notch_layout.h"
 
 namespace
 {

@@ -1,5 +1,3 @@
-#include "companion/companion_view.h"
-
 #include <QAbstractButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -7,12 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "app/store.h"
+#include "companion/companion_view.h"
 #include "companion/mid_body_companion.h"
 #include "companion/notch_layout.h"
 #include "companion/soft_reminder_bubble.h"
 #include "platform/clock.h"
-#include "support/fake_clock.h"
 #include "platform/reduce_motion.h"
+#include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
 
 namespace

@@ -1,17 +1,17 @@
-#include "companion/mid_body_companion.h"
-#include "platform/bundle.h"
-#include "platform/clock.h"
-#include "support/fake_clock.h"
-#include "platform/reduce_motion.h"
-#include "support/fake_reduce_motion.h"
-
+#include <QFile>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include "companion/mid_body_companion.h"
+#include "platform/bundle.h"
+#include "platform/clock.h"
+#include "platform/reduce_motion.h"
+#include "support/fake_clock.h"
+#include "support/fake_reduce_motion.h"
 
 TEST(MidBodySceneTest, AccessibleNames)
 {

@@ -1,6 +1,6 @@
-#include "companion/panel_shape.h"
-
 #include <gtest/gtest.h>
+
+#include "companion/panel_shape.h"
 
 TEST(PanelShape, CutsThePanelToTheStageAndTheBubble)
 {

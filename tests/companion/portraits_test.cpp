@@ -1,16 +1,16 @@
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
 #include "companion/coconut_portrait.h"
 #include "companion/raster_portraits.h"
 #include "companion/scene_drawing.h"
 #include "platform/clock.h"
-#include "support/fake_clock.h"
 #include "platform/reduce_motion.h"
+#include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
-
-#include <QPainter>
-
-#include <cmath>
-
-#include <gtest/gtest.h>
 
 TEST(CoconutMotionTest, CurvesFollowTheLoop)
 {

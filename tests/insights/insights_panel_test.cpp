@@ -13,10 +13,10 @@
 #include "insights/dusk_landscape.h"
 #include "insights/insight_widgets.h"
 #include "insights/insights_panel.h"
-#include "ui/card.h"
-#include "ui/page_context.h"
 #include "mainwindow/main_view.h"
 #include "support/fake_store.h"
+#include "ui/card.h"
+#include "ui/page_context.h"
 #include "ui/shape_button.h"
 
 using namespace InsightsUi;

@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include "model/journal_entries.h"
 #include "journal/core/journal_panel_state.h"
 #include "journal/journal_date_popover.h"
 #include "journal/journal_editor.h"
@@ -23,8 +22,9 @@
 #include "journal/journal_sheet.h"
 #include "journal/journal_supporting_cards.h"
 #include "journal/journal_writing_card.h"
-#include "ui/shape_button.h"
+#include "model/journal_entries.h"
 #include "support/test_calendars.h"
+#include "ui/shape_button.h"
 #include "ui/theme.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -1,13 +1,13 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include <algorithm>
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "mainwindow/companion_compositions.h"
-#include "ui/dashboard_art.h"
 #include "mainwindow/progress_widgets.h"
+#include "ui/dashboard_art.h"
 
 namespace
 {

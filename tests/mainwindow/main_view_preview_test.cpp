@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/store_fixture.h"
 #include "app/store.h"
+#include "app/store_fixture.h"
 #include "mainwindow/main_view.h"
 #include "model/character_reaction.h"
 #include "support/test_page_services.h"

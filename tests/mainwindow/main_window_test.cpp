@@ -11,30 +11,29 @@
 
 #include <gtest/gtest.h>
 
+#include "characters/character_dashboard.h"
+#include "insights/insights_panel.h"
 #include "journal/journal_editor.h"
 #include "journal/journal_panel.h"
 #include "journal/journal_writing_card.h"
-
-#include "support/fake_store.h"
-#include "ui/daily_priority_editor.h"
-#include "ui/card.h"
 #include "mainwindow/companion_compositions.h"
 #include "mainwindow/focus_page.h"
-#include "characters/character_dashboard.h"
-#include "insights/insights_panel.h"
 #include "mainwindow/main_view.h"
-#include "reminders/reminders_dashboard.h"
-#include "ui/menu_button.h"
-#include "ui/page_view.h"
 #include "mainwindow/root_view.h"
-#include "ui/error_banner.h"
-#include "ui/shape_button.h"
 #include "mainwindow/sidebar.h"
-#include "ui/theme.h"
 #include "mainwindow/today_page.h"
-#include "ui/view_state.h"
+#include "reminders/reminders_dashboard.h"
 #include "settings/onboarding_view.h"
 #include "settings/settings_page.h"
+#include "support/fake_store.h"
+#include "ui/card.h"
+#include "ui/daily_priority_editor.h"
+#include "ui/error_banner.h"
+#include "ui/menu_button.h"
+#include "ui/page_view.h"
+#include "ui/shape_button.h"
+#include "ui/theme.h"
+#include "ui/view_state.h"
 
 namespace
 {

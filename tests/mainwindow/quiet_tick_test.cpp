@@ -16,14 +16,14 @@
 #include "mainwindow/today_page.h"
 #include "platform/reduce_motion.h"
 #include "platform/user_defaults.h"
+#include "support/fake_audio_player.h"
+#include "support/fake_clock.h"
+#include "support/fake_event_store.h"
+#include "support/fake_idle_time.h"
+#include "support/fake_reduce_motion.h"
 #include "ui/card.h"
 #include "ui/page_context.h"
 #include "ui/shape_button.h"
-#include "support/fake_event_store.h"
-#include "support/fake_reduce_motion.h"
-#include "support/fake_clock.h"
-#include "support/fake_idle_time.h"
-#include "support/fake_audio_player.h"
 
 // The window open on a page while nothing changes: the store still publishes every
 // second, and each of those ticks must leave the screen alone — no layout pass and no

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "ui/theme.h"
 #include "mainwindow/today_rules.h"
+#include "ui/theme.h"
 
 namespace
 {

@@ -1,12 +1,12 @@
-#include "model/calendar.h"
-#include "model/idle_break.h"
-#include "model/saturating.h"
-#include "printers.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "model/calendar.h"
+#include "model/idle_break.h"
+#include "model/saturating.h"
+#include "printers.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,3 +1,7 @@
+#include <QSet>
+
+#include <gtest/gtest.h>
+
 #include "model/app_language.h"
 #include "model/emotion.h"
 #include "model/kelvo_message.h"
@@ -5,10 +9,6 @@
 #include "model/reminder.h"
 #include "model/reminder_category.h"
 #include "model/wellbeing_kind.h"
-
-#include <QSet>
-
-#include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <QSet>
+
+#include <gtest/gtest.h>
 
 #include "model/catalogue_check.h"
 #include "model/character_reaction.h"

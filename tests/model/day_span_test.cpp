@@ -1,9 +1,9 @@
-#include "model/calendar.h"
-#include "model/day_span.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
+
+#include "model/calendar.h"
+#include "model/day_span.h"
 
 // A day's span must hold exactly the instants the calendar calls that day, clock
 // changes included: scans over the history rely on it instead of converting each date.

@@ -1,6 +1,3 @@
-#include "model/json_writer.h"
-#include "model/saved_state.h"
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -8,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include "model/json_writer.h"
+#include "model/saved_state.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,10 +1,10 @@
-#include "model/saved_state.h"
-#include "model/schedule.h"
-#include "printers.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include "model/saved_state.h"
+#include "model/schedule.h"
+#include "printers.h"
 #include "support/test_calendars.h"
 
 using namespace Qt::Literals::StringLiterals;

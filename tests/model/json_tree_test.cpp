@@ -1,10 +1,10 @@
-#include "model/json_reader.h"
-#include "model/json_tree.h"
-#include "model/json_writer.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
+
+#include "model/json_reader.h"
+#include "model/json_tree.h"
+#include "model/json_writer.h"
 
 using namespace Qt::Literals::StringLiterals;
 

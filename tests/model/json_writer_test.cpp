@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <QUuid>
+
+#include <gtest/gtest.h>
 
 #include "model/json_writer.h"
 

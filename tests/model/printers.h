@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/instant.h"
-
 #include <ostream>
+
+#include "model/instant.h"
 
 // Readable instants in test failures: the seconds and the UTC time.
 inline void PrintTo(const Instant &instant, std::ostream *out)

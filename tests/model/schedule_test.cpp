@@ -1,12 +1,12 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
 #include "model/preferences.h"
 #include "model/reminder.h"
 #include "model/saved_state.h"
 #include "model/schedule.h"
 #include "printers.h"
-
-#include <gtest/gtest.h>
-
-#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,10 +1,10 @@
-#include "platform/bundle.h"
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include "platform/bundle.h"
 
 TEST(Bundle, RefusesNamesThatCouldLeaveTheResourceFolder)
 {

@@ -1,5 +1,3 @@
-#include "platform/deployment_file.h"
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -7,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include "platform/deployment_file.h"
 
 using namespace Qt::Literals::StringLiterals;
 

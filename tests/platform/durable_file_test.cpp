@@ -1,5 +1,3 @@
-#include "platform/durable_file.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,8 +7,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
+
+#include "platform/durable_file.h"
 
 namespace
 {

@@ -1,11 +1,11 @@
-#include "platform/installation.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include "platform/installation.h"
 
 namespace
 {

@@ -1,17 +1,16 @@
-#include "platform/launcher_entry.h"
-
-#include <QStringList>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <utility>
+
+#include "platform/launcher_entry.h"
 
 TEST(LauncherEntry, TheExecLineQuotesWhatTheLauncherWouldExpand)
 {

@@ -1,8 +1,8 @@
-#include "platform/platform_texts.h"
-
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include "platform/platform_texts.h"
 
 TEST(PlatformTexts, NoAdaptedTextNamesTheOtherPlatform)
 {

@@ -1,11 +1,11 @@
-#include "platform/session_bus.h"
-
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include "platform/session_bus.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,5 +1,3 @@
-#include "platform/shortcut_folder.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -7,9 +5,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/shortcut_folder.h"
 
 namespace
 {

@@ -1,14 +1,12 @@
-#include "platform/shortcut_samples.h"
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include "platform/shortcut_folder.h"
+#include "platform/shortcut_samples.h"
 
 TEST(ShortcutSamples, PreparesAnOwnerOnlyFolderWhoseSamplesTheRunnerIgnores)
 {

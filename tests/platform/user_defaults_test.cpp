@@ -1,10 +1,10 @@
-#include "platform/user_defaults.h"
-
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include "platform/user_defaults.h"
 
 using namespace Qt::Literals::StringLiterals;
 

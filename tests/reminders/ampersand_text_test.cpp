@@ -3,8 +3,8 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include "app/store_fixture.h"
 #include "app/store.h"
+#include "app/store_fixture.h"
 #include "reminders/reminder_editor.h"
 #include "reminders/reminders_widgets.h"
 

@@ -11,12 +11,12 @@
 
 #include <functional>
 
-#include "ui/elided_line.h"
-#include "app/store_fixture.h"
 #include "app/store.h"
+#include "app/store_fixture.h"
 #include "reminders/reminder_editor.h"
 #include "reminders/reminders_dashboard.h"
 #include "reminders/reminders_widgets.h"
+#include "ui/elided_line.h"
 #include "ui/menu_button.h"
 #include "ui/shape_button.h"
 #include "ui/switch_control.h"

@@ -10,17 +10,17 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/store_fixture.h"
 #include "app/store.h"
-#include "ui/menu_button.h"
-#include "ui/shape_button.h"
-#include "ui/switch_control.h"
-#include "ui/symbol_view.h"
+#include "app/store_fixture.h"
 #include "reminders/editor_rules.h"
 #include "reminders/reminder_editor.h"
 #include "reminders/reminders_dashboard.h"
 #include "reminders/reminders_rules.h"
 #include "reminders/reminders_widgets.h"
+#include "ui/menu_button.h"
+#include "ui/shape_button.h"
+#include "ui/switch_control.h"
+#include "ui/symbol_view.h"
 
 namespace
 {

@@ -1,15 +1,15 @@
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
 #include <QTest>
 
+#include "app/store.h"
 #include "app/store_fixture.h"
 #include "mainwindow/main_view.h"
-#include "app/store.h"
-#include "ui/view_state.h"
 #include "reminders/reminders_dashboard.h"
 #include "support/test_page_services.h"
+#include "ui/view_state.h"
 
 // The window shell over the real store: the Reminders page and its editor sheet.
 class RemindersRoutingTest : public StoreTest

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "reminders/reminders_widgets.h"
 #include "ui/labels.h"
 #include "ui/theme.h"
-#include "reminders/reminders_widgets.h"
 
 namespace
 {

@@ -17,14 +17,11 @@
 
 #include <gtest/gtest.h>
 
-#include "support/qt_printers.h"
-
 #include <map>
 #include <set>
 
 #include "companion/companion_artwork.h"
 #include "companion/raster_portraits.h"
-#include "ui/dashboard_art.h"
 #include "mainwindow/progress_widgets.h"
 #include "model/app_language.h"
 #include "model/character_reaction.h"
@@ -32,8 +29,10 @@
 #include "model/emotion.h"
 #include "model/kelvo_message.h"
 #include "model/reminder_sound_access.h"
-#include "platform/linux/media_audio_player.h"
 #include "platform/bundle.h"
+#include "platform/linux/media_audio_player.h"
+#include "support/qt_printers.h"
+#include "ui/dashboard_art.h"
 
 namespace
 {

@@ -1,5 +1,3 @@
-#include "settings/mac_focus_setup.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +14,7 @@
 #include "app/mac_focus.h"
 #include "platform/platform_texts.h"
 #include "platform/user_defaults.h"
+#include "settings/mac_focus_setup.h"
 
 TEST(MacFocusSetup, ShowsTheBridgesStatusAndChecksOnRequest)
 {

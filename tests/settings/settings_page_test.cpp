@@ -1,5 +1,3 @@
-#include "settings/settings_page.h"
-
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -18,18 +16,19 @@
 #include <memory>
 
 #include "app/store.h"
+#include "platform/audio_player.h"
+#include "platform/clock.h"
+#include "platform/idle_time.h"
+#include "platform/linux/autostart_entry.h"
+#include "platform/login_item.h"
+#include "platform/platform_texts.h"
+#include "settings/settings_page.h"
+#include "support/fake_audio_player.h"
+#include "support/fake_clock.h"
+#include "support/fake_idle_time.h"
+#include "support/fake_login_item.h"
 #include "ui/switch_control.h"
 #include "ui/view_state.h"
-#include "platform/audio_player.h"
-#include "support/fake_audio_player.h"
-#include "platform/linux/autostart_entry.h"
-#include "platform/clock.h"
-#include "support/fake_clock.h"
-#include "platform/idle_time.h"
-#include "support/fake_idle_time.h"
-#include "platform/login_item.h"
-#include "support/fake_login_item.h"
-#include "platform/platform_texts.h"
 
 namespace
 {

@@ -1,5 +1,3 @@
-#include "settings/updates_settings.h"
-
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -7,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/switch_control.h"
 #include "app/app_updates.h"
+#include "settings/updates_settings.h"
+#include "ui/switch_control.h"
 
 namespace
 {

@@ -1,5 +1,3 @@
-#include "shell/app_delegate.h"
-
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -22,26 +20,27 @@
 #include <cmath>
 
 #include "app/focus_bridge.h"
-#include "shell/calendar_services.h"
-#include "shell/dashboard_window.h"
-#include "shell/companion_panel.h"
-#include "shell/shell_dialogs.h"
 #include "app/store.h"
+#include "companion/notch_layout.h"
 #include "journal/journal_panel.h"
 #include "mainwindow/main_view.h"
 #include "mainwindow/root_view.h"
 #include "mainwindow/sidebar.h"
-#include "companion/notch_layout.h"
 #include "platform/clock.h"
 #include "platform/user_defaults.h"
-#include "ui/theme.h"
+#include "shell/app_delegate.h"
+#include "shell/calendar_services.h"
+#include "shell/companion_panel.h"
+#include "shell/dashboard_window.h"
+#include "shell/shell_dialogs.h"
 #include "support/fake_clock.h"
+#include "support/fake_compositing.h"
 #include "support/fake_event_store.h"
 #include "support/fake_power_events.h"
-#include "support/fake_compositing.h"
 #include "support/fake_reduce_motion.h"
-#include "support/fake_tray_host.h"
 #include "support/fake_screen_source.h"
+#include "support/fake_tray_host.h"
+#include "ui/theme.h"
 
 namespace
 {

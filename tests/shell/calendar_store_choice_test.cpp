@@ -1,6 +1,6 @@
-#include "shell/calendar_services.h"
-
 #include <gtest/gtest.h>
+
+#include "shell/calendar_services.h"
 
 using namespace Qt::Literals::StringLiterals;
 

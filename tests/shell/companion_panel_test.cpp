@@ -1,9 +1,9 @@
-#include "shell/companion_panel.h"
-
 #include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include "shell/companion_panel.h"
 
 TEST(CompanionPanelTest, FloatsFramelessAndTranslucent)
 {

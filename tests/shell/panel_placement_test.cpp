@@ -1,6 +1,6 @@
-#include "shell/panel_placement.h"
-
 #include <gtest/gtest.h>
+
+#include "shell/panel_placement.h"
 
 using PanelGeometry::place;
 

@@ -1,5 +1,3 @@
-#include "shell/panel_reveal.h"
-
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
@@ -7,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "companion/notch_layout.h"
+#include "shell/panel_reveal.h"
 
 namespace
 {

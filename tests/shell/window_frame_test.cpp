@@ -1,8 +1,8 @@
-#include "shell/window_frame.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
+
+#include "shell/window_frame.h"
 
 static void PrintTo(const QRect &r, std::ostream *out)
 {

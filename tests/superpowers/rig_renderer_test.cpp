@@ -4,9 +4,8 @@
 #include <QStandardPaths>
 
 #include <dlfcn.h>
-#include <link.h>
-
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include "superpowers/kelvo_rig_view.h"
 #include "superpowers/rig_snapshot.h"

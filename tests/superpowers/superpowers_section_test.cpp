@@ -10,15 +10,15 @@
 
 #include "characters/core/character_service_fixture.h"
 #include "companion/mid_body_companion.h"
-#include "support/fake_store.h"
-#include "ui/switch_control.h"
 #include "platform/clock.h"
-#include "support/fake_clock.h"
 #include "platform/reduce_motion.h"
-#include "support/fake_reduce_motion.h"
 #include "superpowers/superpower_portrait.h"
 #include "superpowers/superpower_row.h"
 #include "superpowers/superpowers_section.h"
+#include "support/fake_clock.h"
+#include "support/fake_reduce_motion.h"
+#include "support/fake_store.h"
+#include "ui/switch_control.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "platform/gbus/glib_session_bus.h" // GIO, with Qt's "signals" kept out
+#include <sys/types.h>
 
 #include <csignal>
-#include <sys/types.h>
+
+#include "platform/gbus/glib_session_bus.h" // GIO, with Qt's "signals" kept out
 
 // Kills the dbus-daemon of the session bus the test runs in, as a bus that crashes or is
 // restarted goes away. Only for the private buses of tools/with_eds.sh and

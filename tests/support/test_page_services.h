@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/clock.h"
-#include "support/fake_clock.h"
 #include "platform/reduce_motion.h"
+#include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
 #include "ui/page_context.h"
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "test_certificates.h"
-
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -12,6 +10,8 @@
 #include <QUrl>
 
 #include <functional>
+
+#include "test_certificates.h"
 
 class QSslSocket;
 

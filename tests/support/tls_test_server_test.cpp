@@ -1,6 +1,3 @@
-#include "test_ed25519.h"
-#include "tls_test_server.h"
-
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -8,8 +5,10 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
-
 #include <openssl/evp.h>
+
+#include "test_ed25519.h"
+#include "tls_test_server.h"
 
 using namespace TestTls;
 

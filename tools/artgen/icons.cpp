@@ -1,14 +1,12 @@
 #include "icons.h"
 
-#include "character.h"
-
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QLinearGradient>
+#include <QPaintEngine>
 #include <QPainterPathStroker>
 #include <QRegularExpression>
-#include <QPaintEngine>
 #include <QSvgRenderer>
 
 #include <algorithm>
@@ -16,6 +14,8 @@
 #include <cstdio>
 #include <optional>
 #include <vector>
+
+#include "character.h"
 
 namespace art
 {

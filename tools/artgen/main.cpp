@@ -8,11 +8,6 @@
 //   kelvo_artgen icons OUT_DIR APP_ID     (the icon theme's files under OUT_DIR/hicolor)
 //   kelvo_artgen contact ART_DIR OUT.png
 
-#include "character.h"
-#include "icons.h"
-#include "rig.h"
-#include "scenes.h"
-
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -26,6 +21,11 @@
 #include <cmath>
 #include <deque>
 #include <set>
+
+#include "character.h"
+#include "icons.h"
+#include "rig.h"
+#include "scenes.h"
 
 using namespace art;
 

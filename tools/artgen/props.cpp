@@ -1,9 +1,9 @@
-#include "character.h"
-
 #include <QPainterPath>
 #include <QtMath>
 
 #include <cmath>
+
+#include "character.h"
 
 namespace art
 {

@@ -1,10 +1,10 @@
 #include "rig.h"
 
-#include "character.h"
-
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
+
+#include "character.h"
 
 namespace art
 {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "character.h"
-
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+
+#include "character.h"
 
 namespace art
 {

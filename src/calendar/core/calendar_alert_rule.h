@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/instant.h"
-
 #include <QString>
+
+#include "model/instant.h"
 
 // How a meeting occurrence is identified and when its five-minute heads-up is due.
 namespace CalendarAlertRule

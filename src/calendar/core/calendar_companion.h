@@ -1,14 +1,5 @@
 #pragma once
 
-#include "calendar/core/calendar_meeting.h"
-#include "calendar/core/google_calendar_companion.h"
-#include "model/app_language.h"
-#include "model/calendar.h"
-#include "model/instant.h"
-#include "model/moment.h"
-#include "model/service_failure.h"
-#include "platform/event_store.h"
-
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -17,6 +8,15 @@
 
 #include <memory>
 #include <optional>
+
+#include "calendar/core/calendar_meeting.h"
+#include "calendar/core/google_calendar_companion.h"
+#include "model/app_language.h"
+#include "model/calendar.h"
+#include "model/instant.h"
+#include "model/moment.h"
+#include "model/service_failure.h"
+#include "platform/event_store.h"
 
 class Clock;
 class UserDefaults;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "model/calendar.h"
-#include "model/instant.h"
-
 #include <QString>
 
 #include <utility>
 #include <variant>
+
+#include "model/calendar.h"
+#include "model/instant.h"
 
 // A failed check of a new event: the sentence shown to the user.
 struct CalendarDraftError {

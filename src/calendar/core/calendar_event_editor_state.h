@@ -1,14 +1,14 @@
 #pragma once
 
-#include "model/calendar.h"
-#include "model/instant.h"
-#include "platform/event_store.h"
-
 #include <QList>
 #include <QSet>
 #include <QString>
 
 #include <optional>
+
+#include "model/calendar.h"
+#include "model/instant.h"
+#include "platform/event_store.h"
 
 class CalendarCompanion;
 

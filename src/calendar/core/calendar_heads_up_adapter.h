@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/calendar_heads_up.h"
-#include "calendar/core/calendar_companion.h"
-
 #include <functional>
 #include <memory>
+
+#include "app/calendar_heads_up.h"
+#include "calendar/core/calendar_companion.h"
 
 // Holds the one calendar engine, built on first use (the first tick, or the first visit
 // of the Calendar page), never before: building it reads the calendar store.

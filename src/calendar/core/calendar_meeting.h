@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/instant.h"
-
 #include <QString>
 #include <QtGlobal>
+
+#include "model/instant.h"
 
 // One occurrence of one calendar event, as every calendar source delivers it: a snapshot
 // taken when the source last read its events.

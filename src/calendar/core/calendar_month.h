@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QList>
+
 #include "model/calendar.h"
 #include "model/instant.h"
-
-#include <QList>
 
 // Month arithmetic of the month grid, over the calendar passed in (zone and first weekday).
 namespace CalendarMonth

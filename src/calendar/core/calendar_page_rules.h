@@ -1,15 +1,15 @@
 #pragma once
 
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
 #include "calendar/core/calendar_event_phase.h"
 #include "calendar/core/calendar_meeting.h"
 #include "model/calendar.h"
 #include "model/instant.h"
 #include "platform/platform_texts.h"
-
-#include <QList>
-#include <QLocale>
-#include <QString>
-#include <QStringList>
 
 // What the Calendar page shows, as plain values: the views only place these.
 namespace CalendarPageRules

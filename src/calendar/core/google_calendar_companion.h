@@ -1,12 +1,12 @@
 #pragma once
 
-#include "calendar/core/calendar_meeting.h"
-#include "model/instant.h"
-
 #include <QList>
 
 #include <functional>
 #include <memory>
+
+#include "calendar/core/calendar_meeting.h"
+#include "model/instant.h"
 
 // The Google Calendar client as the meeting heads-up sees it. Its meetings take part in
 // the heads-up only. Calendar identifiers inside its occurrence identifiers carry a

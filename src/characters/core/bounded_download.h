@@ -1,12 +1,12 @@
 #pragma once
 
-#include "characters/core/service_failure.h"
-
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
+
+#include "characters/core/service_failure.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;

@@ -1,15 +1,15 @@
 #include "characters/core/character_catalog.h"
 
-#include "characters/core/image_header.h"
-#include "characters/core/signed_payload.h"
-#include "platform/crypto/crypto.h"
-#include "platform/image_decoder.h"
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QUrl>
+
+#include "characters/core/image_header.h"
+#include "characters/core/signed_payload.h"
+#include "platform/crypto/crypto.h"
+#include "platform/image_decoder.h"
 
 namespace
 {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "characters/core/service_failure.h"
-
 #include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+
+#include "characters/core/service_failure.h"
 
 class ImageDecoder;
 

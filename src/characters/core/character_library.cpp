@@ -1,11 +1,11 @@
 #include "characters/core/character_library.h"
 
+#include <QDir>
+#include <QFile>
+
 #include "platform/crypto/crypto.h"
 #include "platform/durable_file.h"
 #include "platform/user_defaults.h"
-
-#include <QDir>
-#include <QFile>
 
 namespace
 {

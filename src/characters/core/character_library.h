@@ -1,15 +1,15 @@
 #pragma once
 
-#include "characters/core/character_catalog.h"
-#include "characters/core/service_client.h"
-#include "characters/core/service_config.h"
-
 #include <QList>
 #include <QMap>
 #include <QObject>
 #include <QString>
 
 #include <optional>
+
+#include "characters/core/character_catalog.h"
+#include "characters/core/service_client.h"
+#include "characters/core/service_config.h"
 
 class ImageDecoder;
 class UserDefaults;

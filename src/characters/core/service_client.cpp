@@ -1,11 +1,11 @@
 #include "characters/core/service_client.h"
 
-#include "characters/core/bounded_download.h"
-
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
+
+#include "characters/core/bounded_download.h"
 
 ServiceClient::ServiceClient(std::optional<ServiceConfig> config, QObject *parent)
     : QObject(parent)

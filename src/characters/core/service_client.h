@@ -1,9 +1,5 @@
 #pragma once
 
-#include "characters/core/service_config.h"
-#include "characters/core/service_failure.h"
-#include "characters/core/signed_payload.h"
-
 #include <QMap>
 #include <QObject>
 #include <QSslConfiguration>
@@ -12,6 +8,10 @@
 
 #include <functional>
 #include <optional>
+
+#include "characters/core/service_config.h"
+#include "characters/core/service_failure.h"
+#include "characters/core/signed_payload.h"
 
 class QNetworkAccessManager;
 

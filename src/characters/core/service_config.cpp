@@ -1,10 +1,10 @@
 #include "characters/core/service_config.h"
 
-#include "platform/deployment_file.h"
-
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
+
+#include "platform/deployment_file.h"
 
 namespace
 {

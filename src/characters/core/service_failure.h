@@ -2,10 +2,10 @@
 
 #include <QString>
 
-#include "model/service_failure.h"
-
 #include <utility>
 #include <variant>
+
+#include "model/service_failure.h"
 
 namespace ServiceSentence
 {

@@ -1,9 +1,9 @@
 #include "characters/core/signed_payload.h"
 
-#include "platform/crypto/crypto.h"
-
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include "platform/crypto/crypto.h"
 
 ServiceResult<SignedPayload> SignedPayload::decode(const QByteArray &json)
 {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "characters/core/service_failure.h"
-
 #include <QByteArray>
 #include <QString>
 
 #include <optional>
+
+#include "characters/core/service_failure.h"
 
 // A signed reply of the character service: the content as Base64 and an Ed25519
 // signature over the content bytes (not over their Base64 text).

@@ -1,14 +1,5 @@
 #pragma once
 
-#include "calendar/core/google_calendar_companion.h"
-#include "google/core/google_http.h"
-#include "google/core/google_loopback.h"
-#include "google/core/google_oauth_config.h"
-#include "google/core/google_sync_rules.h"
-#include "google/core/google_token.h"
-#include "model/calendar.h"
-#include "platform/secret_store.h"
-
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -19,6 +10,15 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+#include "calendar/core/google_calendar_companion.h"
+#include "google/core/google_http.h"
+#include "google/core/google_loopback.h"
+#include "google/core/google_oauth_config.h"
+#include "google/core/google_sync_rules.h"
+#include "google/core/google_token.h"
+#include "model/calendar.h"
+#include "platform/secret_store.h"
 
 class BrowserOpener;
 class Clock;

@@ -1,13 +1,12 @@
 // The sync of the Google client: refresh when due, the calendar list, then each chosen
 // calendar's events of the window, one request after another.
-#include "google/core/google_calendar_client.h"
-
-#include "google/core/google_oauth_rules.h"
-#include "google/core/google_token_exchange.h"
-
 #include <QJsonArray>
 
 #include <algorithm>
+
+#include "google/core/google_calendar_client.h"
+#include "google/core/google_oauth_rules.h"
+#include "google/core/google_token_exchange.h"
 
 namespace
 {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "google/core/google_calendar_error.h"
-
 #include <QJsonObject>
 #include <QObject>
 #include <QSslConfiguration>
@@ -9,6 +7,8 @@
 
 #include <functional>
 #include <optional>
+
+#include "google/core/google_calendar_error.h"
 
 class QNetworkAccessManager;
 class QNetworkRequest;

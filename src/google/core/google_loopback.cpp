@@ -1,13 +1,13 @@
 #include "google/core/google_loopback.h"
 
-#include "google/core/google_oauth_rules.h"
-#include "platform/browser_opener.h"
-
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 #include <memory>
+
+#include "google/core/google_oauth_rules.h"
+#include "platform/browser_opener.h"
 
 GoogleLoopback::GoogleLoopback(
     BrowserOpener &browser, QString authorizationHost, Limits limits, QObject *parent)

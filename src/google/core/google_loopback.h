@@ -1,14 +1,14 @@
 #pragma once
 
-#include "google/core/google_calendar_error.h"
-#include "google/core/google_loopback_request.h"
-
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
 
 #include <functional>
+
+#include "google/core/google_calendar_error.h"
+#include "google/core/google_loopback_request.h"
 
 class BrowserOpener;
 class QTcpServer;

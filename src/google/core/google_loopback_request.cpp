@@ -1,8 +1,8 @@
 #include "google/core/google_loopback_request.h"
 
-#include "google/core/google_oauth_rules.h"
-
 #include <QUtf8StringView>
+
+#include "google/core/google_oauth_rules.h"
 
 namespace
 {

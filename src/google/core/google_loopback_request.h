@@ -1,11 +1,11 @@
 #pragma once
 
-#include "google/core/google_calendar_error.h"
-
 #include <QByteArray>
 #include <QString>
 
 #include <optional>
+
+#include "google/core/google_calendar_error.h"
 
 // The browser's sign-in redirect as the loopback listener reads it: pure functions over
 // the bytes one connection has sent, so every rule holds without a socket.

@@ -1,10 +1,10 @@
 #include "google/core/google_oauth_config.h"
 
-#include "platform/deployment_file.h"
-
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+
+#include "platform/deployment_file.h"
 
 std::optional<GoogleOAuthConfig> GoogleOAuthConfig::current()
 {

@@ -1,10 +1,10 @@
 #include "google/core/google_oauth_rules.h"
 
-#include "platform/crypto/crypto.h"
-
 #include <QUrlQuery>
 
 #include <algorithm>
+
+#include "platform/crypto/crypto.h"
 
 namespace GoogleOAuthRules
 {

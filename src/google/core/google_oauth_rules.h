@@ -1,12 +1,12 @@
 #pragma once
 
-#include "google/core/google_calendar_error.h"
-
 #include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QUrl>
+
+#include "google/core/google_calendar_error.h"
 
 // The stateless toolbox of the Google sign-in: an installed-application authorization
 // code flow with PKCE (S256) and no client secret.

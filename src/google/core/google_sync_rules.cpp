@@ -1,14 +1,14 @@
 #include "google/core/google_sync_rules.h"
 
-#include "calendar/core/calendar_alert_rule.h"
-#include "google/core/google_oauth_rules.h"
-
 #include <QDate>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QTimeZone>
 
 #include <cmath>
+
+#include "calendar/core/calendar_alert_rule.h"
+#include "google/core/google_oauth_rules.h"
 
 namespace GoogleSyncRules
 {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "calendar/core/calendar_meeting.h"
-#include "model/calendar.h"
-#include "model/instant.h"
-
 #include <QJsonObject>
 #include <QString>
 
 #include <optional>
+
+#include "calendar/core/calendar_meeting.h"
+#include "model/calendar.h"
+#include "model/instant.h"
 
 // One calendar of the user's Google calendar list.
 struct GoogleCalendarChoice {

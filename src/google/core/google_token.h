@@ -1,11 +1,11 @@
 #pragma once
 
-#include "model/instant.h"
-
 #include <QByteArray>
 #include <QString>
 
 #include <optional>
+
+#include "model/instant.h"
 
 // The stored sign-in: the access token, the refresh token and the access token's expiry.
 // Never printed: it has no text form besides the JSON that goes into the keyring.

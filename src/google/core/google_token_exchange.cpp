@@ -1,8 +1,8 @@
 #include "google/core/google_token_exchange.h"
 
-#include "google/core/google_oauth_rules.h"
-
 #include <QSet>
+
+#include "google/core/google_oauth_rules.h"
 
 namespace GoogleTokenExchange
 {

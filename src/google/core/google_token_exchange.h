@@ -1,12 +1,12 @@
 #pragma once
 
-#include "google/core/google_calendar_error.h"
-#include "google/core/google_token.h"
-#include "model/instant.h"
-
 #include <QJsonObject>
 
 #include <optional>
+
+#include "google/core/google_calendar_error.h"
+#include "google/core/google_token.h"
+#include "model/instant.h"
 
 namespace GoogleTokenExchange
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/instant.h"
-
 #include <array>
 #include <cstdint>
+
+#include "model/instant.h"
 
 // One calendar day's figures for the Insights page: computed on demand from the
 // document, never stored. `move` and `rest` are minutes of the day.

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "model/daily_planning.h"
 #include "model/calendar.h"
+#include "model/daily_planning.h"
 #include "model/saved_state.h"
 #include "model/wellbeing_metrics.h"
 

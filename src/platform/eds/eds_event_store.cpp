@@ -1,8 +1,5 @@
 #include "platform/eds/eds_event_store.h"
 
-#include "platform/eds/eds_occurrences.h"
-#include "platform/gbus/glib_session_bus.h"
-
 #include <QAbstractEventDispatcher>
 #include <QEventLoop>
 #include <QHash>
@@ -12,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+
+#include "platform/eds/eds_occurrences.h"
+#include "platform/gbus/glib_session_bus.h"
 
 namespace
 {

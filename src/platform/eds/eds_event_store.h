@@ -1,12 +1,12 @@
 #pragma once
 
-#include "model/calendar.h"
-#include "platform/event_store.h"
-
 #include <QObject>
 #include <QTimer>
 
 #include <memory>
+
+#include "model/calendar.h"
+#include "platform/event_store.h"
 
 // The desktop's calendar service (Evolution Data Server) as the calendar engine's store.
 // Every call to the service is asynchronous and runs on GLib's main context, which Qt's

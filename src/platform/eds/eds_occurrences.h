@@ -1,15 +1,15 @@
 #pragma once
 
-#include "model/calendar.h"
-#include "platform/eds/eds_glib.h"
-#include "platform/event_store.h"
-
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 
 #include <functional>
+
+#include "model/calendar.h"
+#include "platform/eds/eds_glib.h"
+#include "platform/event_store.h"
 
 // One event as the service's live view reports it: the main component and its moved,
 // renamed or cancelled instances, keyed by their recurrence-id text.

@@ -1,9 +1,5 @@
 #pragma once
 
-#include "model/calendar.h"
-#include "model/instant.h"
-#include "platform/event_store.h"
-
 #include <QByteArray>
 #include <QSet>
 #include <QString>
@@ -11,6 +7,10 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+
+#include "model/calendar.h"
+#include "model/instant.h"
+#include "platform/event_store.h"
 
 // Caps that keep a hostile or broken file from freezing the main thread.
 struct ExpansionLimits {

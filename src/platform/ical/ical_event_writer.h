@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
+
 #include "model/calendar.h"
 #include "model/instant.h"
 #include "platform/event_store.h"
-
-#include <QByteArray>
-#include <QString>
 
 // The bytes of a new one-event iCalendar file. Every text goes through libical's own
 // setters, so line breaks and property-looking text stay inside their one property.

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "model/calendar.h"
-#include "platform/clock.h"
-#include "platform/event_store.h"
-#include "platform/ical/ical_event_file.h"
-
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
+
+#include "model/calendar.h"
+#include "platform/clock.h"
+#include "platform/event_store.h"
+#include "platform/ical/ical_event_file.h"
 
 class UserDefaults;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/secret_store.h"
-
 #include <QThreadPool>
+
+#include "platform/secret_store.h"
 
 // The Secret Service (GNOME Keyring, KWallet) through libsecret. Items carry the
 // attributes "service" and "account". The blocking D-Bus calls run one after another on

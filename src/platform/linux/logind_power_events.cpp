@@ -1,9 +1,9 @@
 #include "platform/linux/logind_power_events.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QDBusMessage>
 
 namespace
 {

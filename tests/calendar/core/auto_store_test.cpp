@@ -1,7 +1,3 @@
-#include "shell/calendar_services.h"
-#include "shell/composition_root.h"
-#include "store_fixture.h"
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,6 +6,9 @@
 
 #include "platform/clock.h"
 #include "platform/user_defaults.h"
+#include "shell/calendar_services.h"
+#include "shell/composition_root.h"
+#include "store_fixture.h"
 #include "support/fake_clock.h"
 
 using namespace Qt::Literals::StringLiterals;

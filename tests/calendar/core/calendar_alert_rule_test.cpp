@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include "calendar/core/calendar_alert_rule.h"
 #include "printers.h"
-
-#include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,9 +1,8 @@
+#include <QSet>
+
 #include "calendar/core/calendar_alert_rule.h"
 #include "engine_fixture.h"
-
 #include "support/fake_event_store.h"
-
-#include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,11 +1,11 @@
+#include <gtest/gtest.h>
+
+#include <variant>
+
 #include "calendar/core/calendar_event_draft.h"
 #include "calendar/core/calendar_event_phase.h"
 #include "calendar/core/calendar_month.h"
 #include "printers.h"
-
-#include <gtest/gtest.h>
-
-#include <variant>
 #include "support/test_calendars.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -1,8 +1,3 @@
-#include "store_fixture.h"
-
-#include "platform/eds/eds_event_store.h"
-#include "platform/eds/eds_glib.h"
-
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -12,6 +7,10 @@
 #include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include "platform/eds/eds_event_store.h"
+#include "platform/eds/eds_glib.h"
+#include "store_fixture.h"
 
 using namespace Qt::Literals::StringLiterals;
 

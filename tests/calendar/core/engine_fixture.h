@@ -1,16 +1,16 @@
 #pragma once
 
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
 #include "calendar/core/calendar_companion.h"
 #include "platform/clock.h"
 #include "platform/user_defaults.h"
 #include "printers.h"
 #include "store_fixture.h"
 #include "support/fake_clock.h"
-
-#include <QTemporaryDir>
-#include <QTest>
-
-#include <gtest/gtest.h>
 
 // The engine over one kind of store, in Berlin (a zone with DST), with its user defaults
 // in a temporary INI file and a clock moved by hand.

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "model/instant.h"
-
 #include <QString>
 
 #include <ostream>
+
+#include "model/instant.h"
 
 // Readable values in test failures.
 inline void PrintTo(const QString &text, std::ostream *out)

@@ -8,10 +8,10 @@
 
 #include <unistd.h>
 
-#include "support/fake_clock.h"
-#include "support/fake_event_store.h"
 #include "platform/ical/ical_event_file.h"
 #include "platform/ical/vdir_event_store.h"
+#include "support/fake_clock.h"
+#include "support/fake_event_store.h"
 
 namespace
 {

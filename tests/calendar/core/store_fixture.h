@@ -1,15 +1,15 @@
 #pragma once
 
-#include "model/calendar.h"
-#include "model/instant.h"
-#include "platform/event_store.h"
-
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <memory>
 #include <optional>
+
+#include "model/calendar.h"
+#include "model/instant.h"
+#include "platform/event_store.h"
 
 // One moved, renamed or cancelled instance of a recurring event.
 struct OverrideSpec {

@@ -1,18 +1,18 @@
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
 #include "app/store.h"
 #include "calendar/core/calendar_heads_up_adapter.h"
+#include "engine_fixture.h"
 #include "platform/audio_player.h"
 #include "platform/clock.h"
 #include "platform/idle_time.h"
 #include "platform/user_defaults.h"
 #include "printers.h"
-#include "engine_fixture.h"
 #include "support/fake_audio_player.h"
 #include "support/fake_clock.h"
 #include "support/fake_idle_time.h"
-
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,13 +1,12 @@
-#include "character_service_fixture.h"
-
-#include "characters/core/character_catalog.h"
-#include "characters/core/image_header.h"
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+
+#include "character_service_fixture.h"
+#include "characters/core/character_catalog.h"
+#include "characters/core/image_header.h"
 
 using namespace CatalogRules;
 

@@ -1,7 +1,3 @@
-#include "character_service_fixture.h"
-
-#include "characters/core/character_library.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +7,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include "character_service_fixture.h"
+#include "characters/core/character_library.h"
 
 using TestTls::Reply;
 using TestTls::Request;

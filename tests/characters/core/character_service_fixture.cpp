@@ -1,7 +1,5 @@
 #include "character_service_fixture.h"
 
-#include "platform/crypto/crypto.h"
-
 #include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
@@ -9,6 +7,8 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QTest>
+
+#include "platform/crypto/crypto.h"
 
 using TestTls::Reply;
 using TestTls::Request;

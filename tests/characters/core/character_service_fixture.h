@@ -1,12 +1,5 @@
 #pragma once
 
-#include "characters/core/character_library.h"
-#include "characters/core/service_config.h"
-#include "platform/linux/qt_image_decoder.h"
-#include "platform/user_defaults.h"
-#include "test_ed25519.h"
-#include "tls_test_server.h"
-
 #include <QByteArray>
 #include <QColor>
 #include <QMap>
@@ -17,6 +10,13 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+
+#include "characters/core/character_library.h"
+#include "characters/core/service_config.h"
+#include "platform/linux/qt_image_decoder.h"
+#include "platform/user_defaults.h"
+#include "test_ed25519.h"
+#include "tls_test_server.h"
 
 // Sheet images for the tests: `format` is a QImageWriter format name.
 QByteArray sheetImage(int width, int height, QColor color, const char *format = "png");

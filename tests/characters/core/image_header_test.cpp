@@ -1,8 +1,8 @@
-#include "characters/core/image_header.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "characters/core/image_header.h"
 
 // Headers cut short: each is read from a buffer of exactly its bytes, so a read past
 // the end is not hidden by a terminating NUL (the sanitizer build reports one).

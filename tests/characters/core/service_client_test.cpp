@@ -1,12 +1,11 @@
-#include "character_service_fixture.h"
-
-#include "characters/core/service_client.h"
-
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include "character_service_fixture.h"
+#include "characters/core/service_client.h"
 
 using TestTls::Reply;
 using TestTls::Request;

@@ -1,10 +1,10 @@
-#include "characters/core/service_config.h"
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include "characters/core/service_config.h"
 
 namespace
 {

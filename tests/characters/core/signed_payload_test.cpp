@@ -1,9 +1,8 @@
-#include "character_service_fixture.h"
+#include <gtest/gtest.h>
 
+#include "character_service_fixture.h"
 #include "characters/core/character_catalog.h"
 #include "characters/core/signed_payload.h"
-
-#include <gtest/gtest.h>
 
 namespace
 {

@@ -1,13 +1,5 @@
 #pragma once
 
-#include "fake_google.h"
-#include "google/core/google_calendar_client.h"
-#include "google/core/google_sync_rules.h"
-#include "platform/clock.h"
-#include "support/fake_clock.h"
-#include "platform/secret_store.h"
-#include "platform/user_defaults.h"
-
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -16,6 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include "fake_google.h"
+#include "google/core/google_calendar_client.h"
+#include "google/core/google_sync_rules.h"
+#include "platform/clock.h"
+#include "platform/secret_store.h"
+#include "platform/user_defaults.h"
+#include "support/fake_clock.h"
 
 // A client wired to the fake Google, an in-memory keyring, a fake clock at a fixed
 // moment in Berlin and its own defaults file.

@@ -1,13 +1,13 @@
 #include "fake_google.h"
 
-#include "google/core/google_oauth_rules.h"
-#include "platform/crypto/crypto.h"
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
+
+#include "google/core/google_oauth_rules.h"
+#include "platform/crypto/crypto.h"
 
 using TestTls::Reply;
 using TestTls::Request;

@@ -1,9 +1,5 @@
 #pragma once
 
-#include "google/core/google_oauth_config.h"
-#include "platform/browser_opener.h"
-#include "tls_test_server.h"
-
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -11,6 +7,10 @@
 
 #include <functional>
 #include <optional>
+
+#include "google/core/google_oauth_config.h"
+#include "platform/browser_opener.h"
+#include "tls_test_server.h"
 
 // Google's token endpoint and Calendar API as the client uses them, over real TLS on
 // 127.0.0.1. It checks what a real server would: the token request's fields, PKCE

@@ -1,5 +1,4 @@
 #include "client_fixture.h"
-
 #include "platform/platform_texts.h"
 
 TEST_F(GoogleClientTest, SignInExchangesTheCodeWithPkceStoresTheTokenAndSyncs)

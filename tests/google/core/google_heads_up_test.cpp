@@ -1,11 +1,10 @@
-#include "client_fixture.h"
-
 #include "app/store.h"
 #include "calendar/core/calendar_heads_up_adapter.h"
+#include "client_fixture.h"
 #include "platform/audio_player.h"
+#include "platform/idle_time.h"
 #include "support/fake_audio_player.h"
 #include "support/fake_event_store.h"
-#include "platform/idle_time.h"
 #include "support/fake_idle_time.h"
 
 // The store's one-second tick over the real calendar engine, whose only source is the

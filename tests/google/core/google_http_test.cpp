@@ -1,12 +1,11 @@
-#include "google/core/google_http.h"
-
-#include "tls_test_server.h"
-
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include "google/core/google_http.h"
+#include "tls_test_server.h"
 
 using TestTls::Reply;
 

@@ -1,6 +1,6 @@
-#include "google/core/google_loopback_request.h"
-
 #include <gtest/gtest.h>
+
+#include "google/core/google_loopback_request.h"
 
 namespace
 {

@@ -1,7 +1,3 @@
-#include "google/core/google_loopback.h"
-
-#include "fake_google.h"
-
 #include <QCoreApplication>
 #include <QTcpSocket>
 #include <QTest>
@@ -10,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include "fake_google.h"
+#include "google/core/google_loopback.h"
 
 namespace
 {

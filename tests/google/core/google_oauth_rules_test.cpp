@@ -1,10 +1,10 @@
-#include "google/core/google_oauth_rules.h"
-
 #include <QMap>
 #include <QRegularExpression>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
+
+#include "google/core/google_oauth_rules.h"
 
 namespace
 {

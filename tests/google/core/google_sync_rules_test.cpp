@@ -1,8 +1,8 @@
-#include "google/core/google_sync_rules.h"
-
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
+
+#include "google/core/google_sync_rules.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
-#include "google/core/google_oauth_config.h"
-#include "google/core/google_oauth_rules.h"
-#include "google/core/google_token_exchange.h"
-
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
+
+#include "google/core/google_oauth_config.h"
+#include "google/core/google_oauth_rules.h"
+#include "google/core/google_token_exchange.h"
 
 namespace
 {

@@ -1,11 +1,11 @@
-#include "platform/eds/eds_event_store.h"
-#include "calendar/core/printers.h"
-#include "calendar/core/store_fixture.h"
-#include "support/session_bus_killer.h"
-
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include "calendar/core/printers.h"
+#include "calendar/core/store_fixture.h"
+#include "platform/eds/eds_event_store.h"
+#include "support/session_bus_killer.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,6 +1,6 @@
-#include "platform/ical/ical_event_file.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/ical/ical_event_file.h"
 
 using namespace Qt::Literals::StringLiterals;
 

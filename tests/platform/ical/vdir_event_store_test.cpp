@@ -1,7 +1,3 @@
-#include "platform/ical/vdir_event_store.h"
-#include "calendar/core/printers.h"
-#include "support/fake_clock.h"
-
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -9,6 +5,10 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include "calendar/core/printers.h"
+#include "platform/ical/vdir_event_store.h"
+#include "support/fake_clock.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,11 +1,10 @@
-#include "platform/keyring/secret_service_store.h"
-
-#include "google/core/google_token.h"
-#include "support/session_bus_killer.h"
-
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include "google/core/google_token.h"
+#include "platform/keyring/secret_service_store.h"
+#include "support/session_bus_killer.h"
 
 // Runs against a real Secret Service: tools/with_keyring.sh starts a private session
 // bus with GNOME Keyring for it.

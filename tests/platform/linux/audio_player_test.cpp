@@ -1,5 +1,3 @@
-#include "platform/linux/media_audio_player.h"
-
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -11,6 +9,7 @@
 #include <cmath>
 
 #include "platform/bundle.h"
+#include "platform/linux/media_audio_player.h"
 
 namespace
 {

@@ -1,5 +1,3 @@
-#include "platform/linux/autostart_entry.h"
-
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,6 +8,8 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include "platform/linux/autostart_entry.h"
 
 namespace
 {

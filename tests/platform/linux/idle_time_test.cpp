@@ -1,8 +1,8 @@
-#include "platform/linux/system_idle_time.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "platform/linux/system_idle_time.h"
 
 // Whatever the desktop (here usually none), the reading is a finite number of seconds
 // and never negative, and reading it does not block.

@@ -1,11 +1,11 @@
-#include "platform/linux/quit_signals.h"
-
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdio>
+
+#include "platform/linux/quit_signals.h"
 
 TEST(QuitSignals, TermAndIntAskToQuitOnTheEventLoopAndAskAgainAfterADeclinedQuit)
 {

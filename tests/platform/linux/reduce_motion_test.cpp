@@ -1,10 +1,10 @@
-#include "platform/linux/portal_reduce_motion.h"
-#include "platform/reduce_motion.h"
-#include "support/fake_reduce_motion.h"
-
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include "platform/linux/portal_reduce_motion.h"
+#include "platform/reduce_motion.h"
+#include "support/fake_reduce_motion.h"
 
 TEST(ReduceMotionTest, PortalValueIsInvertedAndUnwrapped)
 {

@@ -1,11 +1,11 @@
-#include "platform/linux/single_instance.h"
-
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include "platform/linux/single_instance.h"
 
 TEST(SingleInstance, ASecondLaunchAsksTheFirstToShowItsWindow)
 {

@@ -1,6 +1,6 @@
-#include "settings/core/download_page.h"
-
 #include <gtest/gtest.h>
+
+#include "settings/core/download_page.h"
 
 TEST(DownloadPage, OnlyAPlainHostNameBecomesAnHttpsAddress)
 {

@@ -1,10 +1,9 @@
-#include "settings/core/login_startup.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/login_item.h"
-#include "support/fake_login_item.h"
 #include "platform/platform_texts.h"
+#include "settings/core/login_startup.h"
+#include "support/fake_login_item.h"
 
 TEST(LoginStartup, ASuccessfulRequestShowsWhatTheDesktopReports)
 {

@@ -1,8 +1,8 @@
-#include "settings/core/settings_rules.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
+
+#include "settings/core/settings_rules.h"
 
 using namespace SettingsRules;
 

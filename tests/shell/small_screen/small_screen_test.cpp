@@ -8,30 +8,30 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include "shell/dashboard_window.h"
 #include "calendar/calendar_event_editor.h"
 #include "calendar/core/calendar_companion.h"
 #include "insights/details_sheet.h"
-#include "ui/daily_priority_editor.h"
 #include "mainwindow/main_view.h"
 #include "mainwindow/root_view.h"
 #include "mainwindow/sidebar.h"
 #include "platform/clock.h"
-#include "support/fake_clock.h"
 #include "platform/ical/vdir_event_store.h"
 #include "platform/user_defaults.h"
 #include "reminders/reminder_editor.h"
 #include "settings/onboarding_view.h"
+#include "shell/dashboard_window.h"
+#include "support/fake_clock.h"
 #include "support/fake_store.h"
 #include "ui/confirmation.h"
+#include "ui/daily_priority_editor.h"
 #include "ui/shape_button.h"
 
 namespace

@@ -1,5 +1,3 @@
-#include "shell/companion_panel.h"
-
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -8,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/linux/window_pinning.h"
+#include "shell/companion_panel.h"
 
 // After gtest: Xlib defines macros (None, Bool) that clash with its names.
 #include <X11/Xlib.h>

@@ -1,13 +1,13 @@
-#include "shell/companion_panel.h"
-#include "companion/panel_shape.h"
-#include "platform/linux/window_pinning.h"
-#include "platform/linux/x11_compositing.h"
-
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include "companion/panel_shape.h"
+#include "platform/linux/window_pinning.h"
+#include "platform/linux/x11_compositing.h"
+#include "shell/companion_panel.h"
 
 // After gtest: Xlib defines macros (None, Bool) that clash with its names.
 #include <X11/Xlib.h>

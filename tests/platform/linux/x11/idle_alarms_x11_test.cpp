@@ -1,8 +1,8 @@
-#include "platform/linux/system_idle_time.h"
-
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include "platform/linux/system_idle_time.h"
 
 // After gtest: Xlib defines macros (None, Bool) that clash with its names.
 #include <X11/Xlib.h>
