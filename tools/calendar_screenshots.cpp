@@ -22,6 +22,7 @@
 #include "platform/clock.h"
 #include "platform/ical/vdir_event_store.h"
 #include "platform/user_defaults.h"
+#include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
 #include "ui/theme.h"
 
@@ -169,7 +170,8 @@ int main(int argc, char **argv)
     content->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(32, 38, 32, 30);
-    auto *page = new CalendarPanel(store, store, engine);
+    FakeBrowserOpener browser;
+    auto *page = new CalendarPanel(store, store, engine, browser);
     column->addWidget(page);
     scroll->setWidget(content);
     row->addWidget(scroll, 1);

@@ -18,6 +18,7 @@
 #include "platform/linux/qt_image_decoder.h"
 #include "platform/reduce_motion.h"
 #include "platform/user_defaults.h"
+#include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
 #include "ui/page_context.h"
@@ -55,7 +56,8 @@ int main(int argc, char **argv)
     UserDefaults defaults(scratch.filePath(QStringLiteral("defaults.ini")));
     CharacterLibrary library(
         { std::nullopt, scratch.filePath(QStringLiteral("data")), &decoder }, defaults);
-    PageServices pageServices { *clock, motionAllowed };
+    FakeBrowserOpener browser;
+    PageServices pageServices { *clock, motionAllowed, browser };
     pageServices.characters = &library;
     RootView root(store.pageStore(), pageServices);
     root.resize(1280, 860);

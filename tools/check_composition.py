@@ -10,6 +10,8 @@ each its own root) and fails on:
     else is given its clock, and tests a fake one;
   - `QSettings` or the settings file's name outside platform/user_defaults.{h,cpp}: the
     one `UserDefaults` the root opens is the only way to the user's settings;
+  - `QDesktopServices` outside platform/linux and the composition root: views are given
+    the root's browser opener, and tests a fake one;
   - an include of a Linux implementation (platform/linux, eds, ical, keyring, power,
     gbus) in src/ outside those folders, other than by the composition root and `main`.
 The shell's folder is the one that holds composition_root.cpp, wherever it lies.
@@ -45,12 +47,15 @@ def faults(top, paths):
         raise LookupError("expected one src/**/%s, found %d" % (ROOT_FILE, len(roots)))
     root = roots[0]
     shell = root[: -len(ROOT_FILE)]
+    linux = {p for p in paths if p.startswith("src/platform/linux/")}
     rules = [
         (re.compile(r"\bSystemClock\b"), {"src/platform/clock.h", "src/platform/clock.cpp", root},
             "SystemClock outside the composition root: take the clock as a parameter"),
         (re.compile(r"\bQSettings\b|Kelvo\.ini"),
             {"src/platform/user_defaults.h", "src/platform/user_defaults.cpp"},
             "the settings file outside UserDefaults: take the root's UserDefaults"),
+        (re.compile(r"\bQDesktopServices\b"), linux | {root},
+            "QDesktopServices outside the composition root: take the root's BrowserOpener"),
     ]
     found = []
     for path in paths:

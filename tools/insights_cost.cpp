@@ -20,6 +20,7 @@
 #include "mainwindow/root_view.h"
 #include "platform/clock.h"
 #include "platform/reduce_motion.h"
+#include "support/fake_browser_opener.h"
 #include "support/fake_reduce_motion.h"
 #include "ui/page_context.h"
 #include "ui/theme.h"
@@ -101,7 +102,8 @@ int main(int argc, char **argv)
 
     const SystemClock animationClock;
     const FakeReduceMotion motionAllowed;
-    const PageServices pageServices { animationClock, motionAllowed };
+    FakeBrowserOpener browser;
+    const PageServices pageServices { animationClock, motionAllowed, browser };
     RootView root(store.pageStore(), pageServices);
     root.resize(1280, 860);
     root.show();

@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/reduce_motion.h"
 #include "reminders/reminder_editor.h"
+#include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
 #include "ui/confirmation.h"
@@ -109,7 +110,8 @@ int main(int argc, char **argv)
     // The companions animate by the wall clock, as they would in the running app.
     const SystemClock animationClock;
     const FakeReduceMotion motionAllowed;
-    const PageServices pageServices { animationClock, motionAllowed };
+    FakeBrowserOpener browser;
+    const PageServices pageServices { animationClock, motionAllowed, browser };
     RootView root(store.pageStore(), pageServices);
     root.resize(size);
     root.show();

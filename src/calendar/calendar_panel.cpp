@@ -1,7 +1,6 @@
 #include "calendar/calendar_panel.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QHBoxLayout>
@@ -27,6 +26,7 @@
 #include "model/daily_planning.h"
 #include "model/date_text.h"
 #include "model/day_span.h"
+#include "platform/browser_opener.h"
 #include "platform/platform_texts.h"
 #include "ui/card.h"
 #include "ui/daily_priority_editor.h"
@@ -99,12 +99,13 @@ QScrollArea *scrolling(QWidget *content)
 }
 } // namespace
 
-CalendarPanel::CalendarPanel(
-    StoreView &store, DayPlan &plan, CalendarCompanion &engine, QWidget *parent)
+CalendarPanel::CalendarPanel(StoreView &store, DayPlan &plan, CalendarCompanion &engine,
+    BrowserOpener &browser, QWidget *parent)
     : PageView(parent)
     , m_store(store)
     , m_dayPlan(plan)
     , m_engine(engine)
+    , m_browser(browser)
 {
     m_engine.followZone(m_store.calendar());
     select(now(), false);
@@ -627,7 +628,7 @@ void CalendarPanel::openManage()
         QDir folder(
             m_engine.storeLocation().isEmpty() ? QDir::homePath() : m_engine.storeLocation());
         while (!folder.exists() && folder.cdUp()) { }
-        QDesktopServices::openUrl(QUrl::fromLocalFile(folder.absolutePath()));
+        m_browser.open(QUrl::fromLocalFile(folder.absolutePath()));
     });
     connect(button, &QPushButton::clicked, this, [this, dialog, button] {
         switch (CalendarPageRules::ConnectionAction(button->property("action").toInt())) {
@@ -671,6 +672,6 @@ QWidget *createCalendarPage(PageContext &context)
     if (!context.services.calendar)
         return new ComingSoonPage(
             QStringLiteral("Calendar"), ComingSoonPage::detailText(), QStringLiteral("calendar"));
-    return new CalendarPanel(
-        context.store.view, context.store.plan, context.services.calendar->engine());
+    return new CalendarPanel(context.store.view, context.store.plan,
+        context.services.calendar->engine(), context.services.browser);
 }

@@ -27,6 +27,7 @@ class ShapeButton;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
+class BrowserOpener;
 class StoreView;
 class DayPlan;
 
@@ -38,8 +39,9 @@ class CalendarPanel : public PageView
 {
     Q_OBJECT
 public:
-    CalendarPanel(
-        StoreView &store, DayPlan &plan, CalendarCompanion &engine, QWidget *parent = nullptr);
+    // `browser` opens the calendar folder in the file manager.
+    CalendarPanel(StoreView &store, DayPlan &plan, CalendarCompanion &engine,
+        BrowserOpener &browser, QWidget *parent = nullptr);
 
     Instant selectedDay() const { return m_selectedDay; }
     MonthGrid *monthGrid() const { return m_month; }
@@ -97,6 +99,7 @@ private:
     StoreView &m_store;
     DayPlan &m_dayPlan;
     CalendarCompanion &m_engine;
+    BrowserOpener &m_browser;
     Instant m_selectedDay;
     // The selected day's date and the zone it was placed in.
     std::optional<Calendar::Components> m_selectedDate;

@@ -1,6 +1,5 @@
 #include "settings/mac_focus_setup.h"
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,8 +27,7 @@ QString local(const char *text)
 MacFocusSetup::MacFocusSetup(MacFocus &connection, OpenUrl openUrl, QString folder, QWidget *parent)
     : QWidget(parent)
     , m_connection(connection)
-    , m_openUrl(openUrl ? std::move(openUrl)
-                        : OpenUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); }))
+    , m_openUrl(std::move(openUrl))
     , m_folder(folder.isEmpty() ? ShortcutSamples::folder() : std::move(folder))
 {
     auto *content = new QWidget;

@@ -23,10 +23,9 @@ class MacFocusSetup : public QWidget
 public:
     using OpenUrl = std::function<bool(const QUrl &)>;
 
-    // `openUrl` opens the folder (none: the desktop's handler); `folder` is the shortcuts
-    // folder the runner serves.
-    explicit MacFocusSetup(
-        MacFocus &connection, OpenUrl openUrl = {}, QString folder = {}, QWidget *parent = nullptr);
+    // `openUrl` opens the folder; `folder` is the shortcuts folder the runner serves.
+    MacFocusSetup(
+        MacFocus &connection, OpenUrl openUrl, QString folder = {}, QWidget *parent = nullptr);
 
     QLabel *statusLabel() const { return m_status; }
     QToolButton *disclosure() const { return m_disclosure; }

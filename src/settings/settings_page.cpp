@@ -14,6 +14,7 @@
 #include "app/reminder_audio.h"
 #include "app/store_view.h"
 #include "app/user_settings.h"
+#include "platform/browser_opener.h"
 #include "platform/platform_texts.h"
 #include "settings/core/login_startup.h"
 #include "settings/core/settings_rules.h"
@@ -359,6 +360,8 @@ void SettingsPage::refresh()
 QWidget *createSettingsPage(PageContext &context)
 {
     SettingsPage::Services services;
+    services.openUrl
+        = [&browser = context.services.browser](const QUrl &url) { return browser.open(url); };
     services.login = context.services.login;
     services.updates = context.services.updates;
     services.focus = context.services.focus;

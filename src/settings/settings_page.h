@@ -34,7 +34,7 @@ public:
         AppUpdates *updates = nullptr; // none: no updates section
         MacFocus *focus = nullptr; // none: no Do Not Disturb section
         std::optional<DownloadPage> downloads;
-        std::function<bool(const QUrl &)> openUrl; // none: the desktop's browser
+        std::function<bool(const QUrl &)> openUrl; // required: opens addresses and folders
     };
 
     SettingsPage(StoreView &store, UserSettings &settings, ViewState &ui, Services services,

@@ -1,6 +1,5 @@
 #include "settings/updates_settings.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -17,8 +16,7 @@ UpdatesSettings::UpdatesSettings(
     : QWidget(parent)
     , m_updates(updates)
     , m_downloads(std::move(downloads))
-    , m_open(open ? std::move(open)
-                  : OpenUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); }))
+    , m_open(std::move(open))
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);

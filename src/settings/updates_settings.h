@@ -21,8 +21,8 @@ class UpdatesSettings : public QWidget
     Q_OBJECT
 public:
     using OpenUrl = std::function<bool(const QUrl &)>;
-    // `open` defaults to the desktop's browser.
-    UpdatesSettings(AppUpdates &updates, std::optional<DownloadPage> downloads, OpenUrl open = {},
+    // `open` opens the download page in the browser.
+    UpdatesSettings(AppUpdates &updates, std::optional<DownloadPage> downloads, OpenUrl open,
         QWidget *parent = nullptr);
 
     SwitchControl *automaticSwitch() const { return m_automatic; }

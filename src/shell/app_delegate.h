@@ -19,6 +19,7 @@
 #include "shell/panel_placement.h"
 
 class AppUpdates;
+class BrowserOpener;
 class CalendarServices;
 class CharacterLibrary;
 class Clock;
@@ -77,6 +78,8 @@ public:
         // The main window's whole content over the store and the services pages use; a
         // placeholder when empty.
         std::function<QWidget *(Store &, const PageServices &)> rootView;
+        // Opens addresses and folders for the pages; required with `rootView`.
+        std::shared_ptr<BrowserOpener> browser;
         // Asked before quitting without a saved document; true quits anyway.
         std::function<bool(const QString &sentence)> confirmQuitUnsaved;
         std::function<void()> terminate; // ends the event loop

@@ -41,11 +41,10 @@ namespace
 // The Google Calendar client over the desktop keyring and the default browser. Google
 // stays signed out until a deployment supplies a "GoogleOAuth" file and a sign-in is
 // stored. The factory keeps what the client borrows, so it outlives the client.
-CalendarServices::GoogleClientFactory desktopGoogleCalendar(
-    std::shared_ptr<const Clock> clock, std::shared_ptr<UserDefaults> defaults)
+CalendarServices::GoogleClientFactory desktopGoogleCalendar(std::shared_ptr<const Clock> clock,
+    std::shared_ptr<UserDefaults> defaults, std::shared_ptr<BrowserOpener> browser)
 {
     auto secrets = std::make_shared<SecretServiceStore>();
-    auto browser = std::make_shared<DesktopBrowserOpener>();
     return [secrets, browser, clock, defaults](
                std::function<void()> activate) -> std::unique_ptr<GoogleCalendarCompanion> {
         GoogleCalendarServices services(*clock, *defaults);
@@ -105,9 +104,10 @@ AppDelegate::Environment AppDelegate::Environment::system()
         Installation::launchCommand(program, qEnvironmentVariable("PATH")));
     env.downloads = DownloadPage::load();
     env.store.focus = env.systemFocus.get();
+    env.browser = std::make_shared<DesktopBrowserOpener>();
     env.calendar
         = std::make_shared<CalendarServices>(CompositionRoot::calendarStore(defaults, clock), clock,
-            defaults, desktopGoogleCalendar(clock, env.defaults));
+            defaults, desktopGoogleCalendar(clock, env.defaults, env.browser));
     env.store.meetings = &env.calendar->headsUp();
     // Its installed list starts empty: only a sync from the library picker fills it.
     env.imageDecoder = std::make_unique<QtImageDecoder>();

@@ -3,6 +3,7 @@
 #include "app/page_store.h"
 
 class AppUpdates;
+class BrowserOpener;
 class CalendarEngineHolder;
 class CharacterLibrary;
 class Clock;
@@ -18,6 +19,7 @@ class ViewState;
 struct PageServices {
     const Clock &clock; // the store's clock: companions animate by it
     const ReduceMotion &reduceMotion;
+    BrowserOpener &browser; // opens addresses and folders with the desktop's handler
     MacFocus *focus = nullptr; // the Do Not Disturb bridge; none in view tests
     AppUpdates *updates = nullptr; // the update component; none in view tests
     CalendarEngineHolder *calendar = nullptr; // the calendar engine, built on first use

@@ -24,6 +24,7 @@
 #include "platform/clock.h"
 #include "platform/ical/vdir_event_store.h"
 #include "platform/user_defaults.h"
+#include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
 #include "support/fake_store.h"
 #include "support/qt_printers.h"
@@ -66,7 +67,7 @@ protected:
         CalendarCompanion::Services services(*m_folder, m_clock, *m_defaults);
         services.calendar = m_local;
         m_engine = std::make_unique<CalendarCompanion>(std::move(services));
-        m_panel = std::make_unique<CalendarPanel>(m_store, m_store.plan, *m_engine);
+        m_panel = std::make_unique<CalendarPanel>(m_store, m_store.plan, *m_engine, m_browser);
         // As the window shell does: every publication of the store redraws the page.
         QObject::connect(&m_store, &StoreView::changed, m_panel.get(), &CalendarPanel::refresh);
         m_panel->resize(1000, 1200);
@@ -109,6 +110,7 @@ protected:
     std::shared_ptr<FakeClock> m_clock = std::make_shared<FakeClock>();
     std::unique_ptr<VdirEventStore> m_folder;
     std::unique_ptr<CalendarCompanion> m_engine;
+    FakeBrowserOpener m_browser;
     std::unique_ptr<CalendarPanel> m_panel;
 };
 

@@ -18,6 +18,7 @@
 #include "companion/mid_body_companion.h"
 #include "platform/linux/qt_image_decoder.h"
 #include "platform/user_defaults.h"
+#include "support/fake_browser_opener.h"
 #include "support/fake_store.h"
 #include "support/test_page_services.h"
 #include "tls_test_server.h"
@@ -318,7 +319,7 @@ private:
 TEST_F(CharacterDashboardTest, TheCardsOfAGridShareTheStartOfTheirScenes)
 {
     SteppingClock clock;
-    const PageServices stepping { clock, services.reduceMotion };
+    const PageServices stepping { clock, services.reduceMotion, services.browser };
     CharacterDashboard dashboard(store, store.visits, nullptr, stepping, {});
     page = &dashboard;
     const auto expectOneStart = [&] {

@@ -17,6 +17,7 @@
 #include "platform/reduce_motion.h"
 #include "platform/user_defaults.h"
 #include "support/fake_audio_player.h"
+#include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
 #include "support/fake_event_store.h"
 #include "support/fake_idle_time.h"
@@ -160,7 +161,8 @@ protected:
     std::unique_ptr<Store> m_store;
     Store *m_window = nullptr;
     FakeReduceMotion m_motion;
-    PageServices m_services { *m_clock, m_motion };
+    FakeBrowserOpener m_browser;
+    PageServices m_services { *m_clock, m_motion, m_browser };
 };
 
 TEST_P(QuietTickTest, ATickWithNothingChangedLeavesThePageAlone)

@@ -28,7 +28,7 @@ TEST(MacFocusSetup, ShowsTheBridgesStatusAndChecksOnRequest)
     UserDefaults defaults(dir.filePath("defaults.ini"));
     MacFocus focus({ tool, dir.path(), 30000, [] { return 0.0; } }, defaults);
 
-    MacFocusSetup setup(focus);
+    MacFocusSetup setup(focus, [](const QUrl &) { return true; });
     EXPECT_EQ(setup.statusLabel()->text(), focus.status());
     EXPECT_FALSE(setup.steps()->isVisibleTo(&setup)); // collapsed until opened
     setup.disclosure()->click();

@@ -33,6 +33,7 @@
 #include "shell/companion_panel.h"
 #include "shell/dashboard_window.h"
 #include "shell/shell_dialogs.h"
+#include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
 #include "support/fake_compositing.h"
 #include "support/fake_event_store.h"
@@ -117,6 +118,7 @@ struct Shell {
                 std::make_unique<FakeEventStore>(), clock, *env.defaults);
             env.calendar = calendar;
         }
+        env.browser = std::make_shared<FakeBrowserOpener>();
         if (pages)
             env.rootView = [](Store &store, const PageServices &services) {
                 return static_cast<QWidget *>(new RootView(store.pageStore(), services));
