@@ -104,6 +104,8 @@ void Store::load(StatePreload *preload)
 
     // A sleep the last run saw begin ends with this launch.
     DocumentEdits::closeSleep(m_data, m_now);
+    // Times saved before the clock was set back would hold their reminders for as long.
+    DocumentEdits::pullInNextFires(m_data, m_now, m_calendar);
     if (!m_data.activityHistory)
         m_data.activityHistory = m_data.moments;
 

@@ -18,18 +18,28 @@ namespace
 {
 
 constexpr double kDeliverySpacing = 60.0;
+// The tick comes once a second but never on the dot: each reads the clock a little
+// after its second began, by a varying amount. Two visits due a minute apart are seen
+// by ticks up to one tick's lateness less than a minute apart, and that still counts
+// as the minute.
+constexpr double kTickLateness = 1.0;
 
 } // namespace
 
 void Store::tick()
 {
     followSystemZone();
+    const Instant previous = m_now;
     setNow(m_clock->now());
     if (m_data.onboardingComplete != true)
         return;
 
     bool changed = false;
     auto markChanged = [&] { changed = true; };
+    // The clock was set back: times worked out before it may lie far beyond what their
+    // rules give from now.
+    if (m_now < previous && DocumentEdits::pullInNextFires(m_data, m_now, m_calendar))
+        markChanged();
     // The tick's deliveries are saved together with everything else it changed, in one
     // write of the document, before any of them is shown or heard.
     QVarLengthArray<Announcement, 2> deliveries;
@@ -117,7 +127,7 @@ bool Store::freeToDeliver() const
         return false;
     // A previous delivery later than now means the wall clock was set back: that
     // delivery no longer holds the next one up.
-    return m_lastDelivery > m_now || m_now - m_lastDelivery >= kDeliverySpacing;
+    return m_lastDelivery > m_now || m_now - m_lastDelivery > kDeliverySpacing - kTickLateness;
 }
 
 Moment Store::visitFor(const Reminder &reminder) const

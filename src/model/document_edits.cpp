@@ -138,6 +138,20 @@ void resumeReminders(SavedState &state)
     state.pauseUntil.reset();
 }
 
+bool pullInNextFires(SavedState &state, Instant now, const Calendar &calendar)
+{
+    bool moved = false;
+    for (Reminder &reminder : state.reminders) {
+        const Instant rule = Schedule::nextFire(reminder, now, calendar);
+        // Written so that a time that is not a number is replaced too.
+        if (!(reminder.nextFire <= rule)) {
+            reminder.nextFire = rule;
+            moved = true;
+        }
+    }
+    return moved;
+}
+
 void finishOnboarding(SavedState &state, Instant now, const Calendar &calendar)
 {
     state.onboardingComplete = true;

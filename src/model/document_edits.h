@@ -62,6 +62,11 @@ void stopFocus(SavedState &state);
 void pauseReminders(SavedState &state, std::optional<Instant> until, bool presenting);
 void resumeReminders(SavedState &state);
 
+// Brings each reminder whose next firing lies further ahead than its rule allows from
+// `now` (the clock was set back, or a damaged document) back to what the rule gives from
+// `now`: at most one interval ahead, or the next matching time. True when one moved.
+bool pullInNextFires(SavedState &state, Instant now, const Calendar &calendar);
+
 // Ends onboarding; every reminder's next firing is worked out from `now`.
 void finishOnboarding(SavedState &state, Instant now, const Calendar &calendar);
 

@@ -87,6 +87,46 @@ TEST_F(StoreTest, SixtySecondsBetweenDeliveriesAndAClockSetBackCountsAsFree)
     }
 }
 
+// Daily reminders at 16:06 and 16:07, each answered at once: the ticks that find them
+// due read the clock a varying moment after their second began, so they may be a little
+// under a minute apart, and the second reminder is still delivered.
+TEST_F(StoreTest, RemindersAMinuteApartAreBothDeliveredWhateverTheTicksLateness)
+{
+    struct Case {
+        const char *name;
+        double firstLate;
+        double secondLate;
+    };
+    for (const Case &c : { Case { "a few milliseconds", 0.004, 0.001 },
+             Case { "on the dot", 0.0, 0.0 }, Case { "most of a second", 0.95, 0.02 } }) {
+        SCOPED_TRACE(c.name);
+        m_shown.clear();
+        m_clock->set(local(2025, 6, 10, 16, 5, 30));
+        SavedState state = readyDocument(2);
+        for (int i = 0; i < 2; ++i) {
+            Reminder &reminder = state.reminders[i];
+            reminder.scheduleKind = QStringLiteral("clock");
+            reminder.hour = 16;
+            reminder.minute = 6 + i;
+            reminder.weekdays = QList<qint64> { 1, 2, 3, 4, 5, 6, 7 };
+            reminder.nextFire = local(2025, 6, 10, 16, 6 + i);
+        }
+        Store &store = storeWith(state);
+
+        m_clock->set(local(2025, 6, 10, 16, 6) + c.firstLate);
+        store.tick();
+        ASSERT_EQ(m_shown.size(), 1);
+        m_clock->advance(3);
+        store.dismiss(Outcome::acknowledged());
+
+        m_clock->set(local(2025, 6, 10, 16, 7) + c.secondLate);
+        store.tick();
+        ASSERT_EQ(m_shown.size(), 2);
+        EXPECT_EQ(m_shown.last().title, QStringLiteral("Reminder 2"));
+        EXPECT_EQ(store.data().reminders[1].nextFire, local(2025, 6, 11, 16, 7));
+    }
+}
+
 TEST_F(StoreTest, TwoRemindersDueInOneTickDeliverTheFirstAndRescheduleBoth)
 {
     SavedState state = readyDocument(2);
@@ -355,4 +395,49 @@ TEST_F(StoreTest, ATickWritesTheDocumentOnceWithEverythingItChanged)
         for (const Reminder &reminder : saved->reminders)
             EXPECT_EQ(reminder.nextFire, m_clock->now() + 1800);
     }
+}
+
+// The clock jumps three hours ahead and back: reminders rescheduled while it was ahead
+// come back to what their rules give from the real time, and that is what is saved.
+TEST_F(StoreTest, AClockSetBackBringsRemindersBackToTheirRules)
+{
+    m_clock->set(local(2025, 6, 10, 10, 0));
+    SavedState state = readyDocument(2);
+    state.reminders[0].title = QStringLiteral("Drink water");
+    state.reminders[0].nextFire = m_clock->now() + 600;
+    Reminder &daily = state.reminders[1];
+    daily.title = QStringLiteral("Stretch");
+    daily.scheduleKind = QStringLiteral("clock");
+    daily.hour = 11;
+    daily.minute = 0;
+    daily.weekdays = QList<qint64> { 1, 2, 3, 4, 5, 6, 7 };
+    daily.nextFire = local(2025, 6, 10, 11, 0);
+    Store &store = storeWith(state);
+    store.tick();
+
+    m_clock->advance(3 * 3600);
+    store.tick();
+    EXPECT_EQ(store.data().reminders[0].nextFire, local(2025, 6, 10, 13, 30));
+    EXPECT_EQ(store.data().reminders[1].nextFire, local(2025, 6, 11, 11, 0));
+
+    m_clock->advance(-3 * 3600 + 1);
+    store.tick();
+    EXPECT_EQ(store.data().reminders[0].nextFire, m_clock->now() + 1800);
+    EXPECT_EQ(store.data().reminders[1].nextFire, local(2025, 6, 10, 11, 0));
+    ASSERT_TRUE(onDisk());
+    EXPECT_EQ(onDisk()->reminders[0].nextFire, m_clock->now() + 1800);
+    EXPECT_EQ(onDisk()->reminders[1].nextFire, local(2025, 6, 10, 11, 0));
+}
+
+// A document saved while the clock was far ahead (or damaged) does not keep its reminders
+// away for years: they come back when it loads, and the next save keeps that.
+TEST_F(StoreTest, ADocumentWithNextFiresYearsAheadLoadsThemBackToTheirRules)
+{
+    SavedState state = readyDocument(1);
+    state.reminders[0].nextFire = m_clock->now() + 10 * 365.0 * 86400;
+    Store &store = storeWith(state);
+    EXPECT_EQ(store.data().reminders[0].nextFire, m_clock->now() + 1800);
+    store.save();
+    ASSERT_TRUE(onDisk());
+    EXPECT_EQ(onDisk()->reminders[0].nextFire, m_clock->now() + 1800);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "model/document_edits.h"
 #include "model/saved_state.h"
 #include "support/test_calendars.h"
@@ -68,4 +70,66 @@ TEST(DocumentEdits, CompletingAPriorityNeedsItStored)
     EXPECT_FALSE(DocumentEdits::completePriority(data, missing, at(2026, 3, 10, 9)));
     EXPECT_TRUE(DocumentEdits::completePriority(data, priority.id, at(2026, 3, 10, 9)));
     EXPECT_EQ(data.dailyPriorities->first().completedAt, at(2026, 3, 10, 9));
+}
+
+// What each kind of rule allows ahead of now, and what a time beyond it comes back to:
+// an interval at most one interval ahead, the clock kinds at most their next matching
+// time. A time within that, even overdue, stays as it is.
+TEST(DocumentEdits, NextFiresBeyondWhatTheRuleAllowsFromNowComeBack)
+{
+    const Calendar cal = berlin();
+    const Instant now = at(2026, 3, 10, 13); // a Tuesday
+    auto interval = [](Instant next) {
+        Reminder r = named("Drink water", next);
+        r.minutes = 30;
+        return r;
+    };
+    auto daily = [](Instant next) {
+        Reminder r = named("Stretch", next);
+        r.scheduleKind = QStringLiteral("clock");
+        r.hour = 16;
+        r.minute = 0;
+        r.weekdays = QList<qint64> { 1, 2, 3, 4, 5, 6, 7 };
+        return r;
+    };
+    auto monthly = [](Instant next) {
+        Reminder r = named("Rent", next);
+        r.scheduleKind = QStringLiteral("monthly");
+        r.monthDay = 1;
+        r.hour = 9;
+        r.minute = 0;
+        return r;
+    };
+    auto noDay = [](Instant next) {
+        Reminder r = named("Never", next);
+        r.scheduleKind = QStringLiteral("weekly");
+        r.weekdays = QList<qint64> {};
+        return r;
+    };
+    struct Case {
+        const char *name;
+        Reminder reminder;
+        Instant expected;
+    };
+    const Case cases[] = {
+        { "interval after a three-hour step back", interval(now + 210 * 60), now + 1800 },
+        { "interval ten years ahead", interval(at(2036, 3, 10, 13)), now + 1800 },
+        { "interval exactly one interval ahead", interval(now + 1800), now + 1800 },
+        { "interval within its interval", interval(now + 600), now + 600 },
+        { "interval overdue", interval(now - 3600), now - 3600 },
+        { "daily a day too late", daily(at(2026, 3, 11, 16)), at(2026, 3, 10, 16) },
+        { "daily at its next time", daily(at(2026, 3, 10, 16)), at(2026, 3, 10, 16) },
+        { "monthly a year ahead", monthly(at(2027, 4, 1, 9)), at(2026, 4, 1, 9) },
+        { "monthly at its next time", monthly(at(2026, 4, 1, 9)), at(2026, 4, 1, 9) },
+        { "no day selected", noDay(Instant::farFuture()), Instant::farFuture() },
+        { "not a number", interval(Instant { std::nan("") }), now + 1800 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SavedState data;
+        data.reminders = { c.reminder };
+        const bool moved = DocumentEdits::pullInNextFires(data, now, cal);
+        EXPECT_EQ(data.reminders[0].nextFire, c.expected);
+        EXPECT_EQ(moved, !(c.reminder.nextFire == c.expected));
+    }
 }
