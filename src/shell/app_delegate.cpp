@@ -313,25 +313,50 @@ void AppDelegate::pause()
     m_store->togglePause();
 }
 
-bool AppDelegate::quit()
+std::optional<QString> AppDelegate::saveBeforeQuitting()
 {
     // A save failure must not lose changes silently: the store's error tells whether
     // this save failed, so clear it first and put it back when the save went through.
     const std::optional<QString> earlier = m_store->error();
     m_store->setError(std::nullopt);
     m_store->save();
-    const std::optional<QString> failure = m_store->error();
-    if (failure) {
-        if (!m_env.confirmQuitUnsaved || !m_env.confirmQuitUnsaved(*failure))
-            return false;
-    } else {
+    std::optional<QString> failure = m_store->error();
+    if (!failure)
         m_store->setError(earlier);
+    return failure;
+}
+
+bool AppDelegate::quit()
+{
+    while (const std::optional<QString> failure = saveBeforeQuitting()) {
+        const ShellDialogs::QuitAnswer answer = m_env.confirmQuitUnsaved
+            ? m_env.confirmQuitUnsaved(*failure)
+            : ShellDialogs::QuitAnswer::cancel;
+        if (answer == ShellDialogs::QuitAnswer::cancel)
+            return false;
+        if (answer == ShellDialogs::QuitAnswer::quitAnyway) {
+            // The fault may have passed while the question was open: one last try.
+            saveBeforeQuitting();
+            break;
+        }
     }
+    endRun(0);
+    return true;
+}
+
+std::optional<QString> AppDelegate::quitWithoutAsking()
+{
+    std::optional<QString> failure = saveBeforeQuitting();
+    endRun(failure ? 1 : 0);
+    return failure;
+}
+
+void AppDelegate::endRun(int status)
+{
     if (m_window)
         m_window->saveFrame();
     if (m_env.terminate)
-        m_env.terminate();
-    return true;
+        m_env.terminate(status);
 }
 
 void AppDelegate::about()

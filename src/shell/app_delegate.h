@@ -17,6 +17,7 @@
 #include "platform/tray_host.h"
 #include "settings/core/download_page.h"
 #include "shell/panel_placement.h"
+#include "shell/shell_dialogs.h"
 
 class AppUpdates;
 class BrowserOpener;
@@ -80,9 +81,9 @@ public:
         std::function<QWidget *(Store &, const PageServices &)> rootView;
         // Opens addresses and folders for the pages; required with `rootView`.
         std::shared_ptr<BrowserOpener> browser;
-        // Asked before quitting without a saved document; true quits anyway.
-        std::function<bool(const QString &sentence)> confirmQuitUnsaved;
-        std::function<void()> terminate; // ends the event loop
+        // Asked before quitting without a saved document; none: Kelvo keeps running.
+        std::function<ShellDialogs::QuitAnswer(const QString &sentence)> confirmQuitUnsaved;
+        std::function<void(int status)> terminate; // ends the event loop, the run's status
         // The calendar folder, its engine and the store's heads-up hook.
         std::shared_ptr<CalendarServices> calendar;
         // Checks the character library's frames; before it, so it goes after it.
@@ -106,6 +107,10 @@ public:
     void preview();
     void pause();
     bool quit(); // false when the user kept Kelvo running after a failed save
+    // The quit a signal asks for (a logout, a service stop): nobody is there to answer,
+    // so the document is tried once and the run ends whatever came of it, with status 1
+    // when it was not saved. Returns why not.
+    std::optional<QString> quitWithoutAsking();
     void about();
     void screenChanged();
     void suspendActivity();
@@ -136,6 +141,9 @@ private:
     void buildMainMenu();
     void buildVisitActions();
     void updateVisitActions();
+    // Saves the document; the sentence of its failure, if it failed.
+    std::optional<QString> saveBeforeQuitting();
+    void endRun(int status);
 
     Environment m_env;
     std::unique_ptr<Store> m_store;

@@ -135,7 +135,7 @@ AppDelegate::Environment AppDelegate::Environment::system()
     env.confirmQuitUnsaved = &ShellDialogs::confirmQuitUnsaved;
     // exit(), not quit(): Qt 6 lets any open window refuse a quit(), and the main window
     // (closing only hides it) and the panel of a visit on screen would.
-    env.terminate = [] { QCoreApplication::exit(0); };
+    env.terminate = [](int status) { QCoreApplication::exit(status); };
     env.rootView = [](Store &store, const PageServices &services) -> QWidget * {
         return new RootView(store.pageStore(), services);
     };

@@ -1,9 +1,12 @@
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "app/state_file.h"
 #include "app/state_preload.h"
@@ -40,6 +43,20 @@ bool isQtOption(const QString &name)
         "geometry", "name", "title", "visual", "ncols", "cmap", "nograb", "dograb", "style",
         "stylesheet", "widgetcount", "qmljsdebugger", "dialogs" };
     return names.contains(name.section(QLatin1Char('='), 0, 0));
+}
+
+const char *signalName(int signal)
+{
+    switch (signal) {
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGINT:
+        return "SIGINT";
+    case SIGHUP:
+        return "SIGHUP";
+    default:
+        return "a signal";
+    }
 }
 
 } // namespace
@@ -95,6 +112,9 @@ int main(int argc, char *argv[])
         lockAndPreload();
 
     QApplication app(argc, argv);
+    // From here on a logout, Ctrl+C or a closed terminal takes the quit path below, even
+    // one that arrives while the window is still being built.
+    const std::unique_ptr<QuitSignals> quitSignals = CompositionRoot::quitSignals();
     // Names the window after the menu entry, so the desktop matches the two.
     QApplication::setDesktopFileName(Installation::appId());
 
@@ -113,6 +133,10 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "Kelvo is already running: its window was asked to open.\n");
         return 0;
     }
+    if (role == SingleInstance::Role::NotAnswering) {
+        std::fprintf(stderr, "%s\n", qPrintable(instance->notAnsweringText()));
+        return 1;
+    }
     if (role == SingleInstance::Role::Unlocked)
         std::fprintf(stderr, "Kelvo: %s Starting anyway.\n", qPrintable(instance->lockFailure()));
 
@@ -122,12 +146,18 @@ int main(int argc, char *argv[])
     auto delegate = std::make_unique<AppDelegate>(std::move(environment));
     QObject::connect(instance.get(), &SingleInstance::activationRequested, delegate.get(),
         &AppDelegate::openWindow);
-    // SIGTERM and SIGINT (a logout, Ctrl+C) quit as the tray's "Quit Kelvo" does.
-    const std::unique_ptr<QuitSignals> quitSignals = CompositionRoot::quitSignals();
-    QObject::connect(quitSignals.get(), &QuitSignals::quitRequested, delegate.get(), [&] {
-        if (!delegate->quit())
-            quitSignals->quitDeclined();
-    });
+    // A signal quits as the tray's "Quit Kelvo" does, but asks nobody: a logout or a
+    // service stop must not hang on a question. What could not be saved is said here.
+    QObject::connect(
+        quitSignals.get(), &QuitSignals::quitRequested, delegate.get(), [&](int signal) {
+            if (const std::optional<QString> failure = delegate->quitWithoutAsking()) {
+                std::fprintf(stderr,
+                    "Kelvo: quit on %s without saving the latest changes to “%s”. %s\n",
+                    signalName(signal),
+                    qPrintable(QDir::toNativeSeparators(delegate->store().file())),
+                    qPrintable(*failure));
+            }
+        });
     delegate->applicationDidFinishLaunching();
     // A folder that cannot hold the lock cannot hold the document either: say so now,
     // as a failed save would, rather than when the first change is lost.

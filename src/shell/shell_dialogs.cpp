@@ -44,18 +44,25 @@ QMessageBox *openAbout(QWidget *parent, const QString &version)
     return box;
 }
 
-bool confirmQuitUnsaved(const QString &sentence)
+QuitAnswer confirmQuitUnsaved(const QString &sentence)
 {
     const Confirmation::Box confirm = Confirmation::destructive(
         nullptr, QStringLiteral("Kelvo"), {}, QStringLiteral("Quit Anyway"));
     // Asked while quitting, outside any window: modal on its own and ours to delete.
     std::unique_ptr<QMessageBox> box(confirm.box);
+    // The fault may be gone by now (space freed): the save can be tried again from here.
+    QPushButton *retry = box->addButton(QStringLiteral("Try again"), QMessageBox::AcceptRole);
+    retry->setAutoDefault(false);
     box->setAttribute(Qt::WA_DeleteOnClose, false);
     box->setWindowModality(Qt::ApplicationModal);
     box->setText(sentence);
     giveKelvoIcon(*box);
     box->exec();
-    return box->clickedButton() == confirm.destroy;
+    if (box->clickedButton() == confirm.destroy)
+        return QuitAnswer::quitAnyway;
+    if (box->clickedButton() == retry)
+        return QuitAnswer::tryAgain;
+    return QuitAnswer::cancel;
 }
 
 } // namespace ShellDialogs

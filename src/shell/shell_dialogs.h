@@ -16,7 +16,10 @@ QPixmap kelvoIcon(int side);
 // "About Kelvo", opened without blocking; it deletes itself when closed.
 QMessageBox *openAbout(QWidget *parent, const QString &version);
 
-// Asked before quitting without a saved document; true when the user quits anyway.
-bool confirmQuitUnsaved(const QString &sentence);
+// The answers to the question asked before quitting without a saved document.
+enum class QuitAnswer { cancel, tryAgain, quitAnyway };
+
+// Asked before quitting without a saved document, `sentence` saying why.
+QuitAnswer confirmQuitUnsaved(const QString &sentence);
 
 } // namespace ShellDialogs

@@ -64,9 +64,12 @@ struct Shell {
     FakeCompositing *compositing = nullptr;
     RecordingFocus focus;
     bool terminated = false;
+    int status = -1; // the run's exit status, once terminated
     int registrations = 0;
     int confirmations = 0;
-    bool quitAnyway = false;
+    // The user's answer to the quit question.
+    std::function<ShellDialogs::QuitAnswer()> answer
+        = [] { return ShellDialogs::QuitAnswer::cancel; };
     std::shared_ptr<CalendarServices> calendar;
     std::unique_ptr<AppDelegate> delegate;
 
@@ -110,9 +113,12 @@ struct Shell {
         env.focus = &focus;
         env.confirmQuitUnsaved = [this](const QString &) {
             ++confirmations;
-            return quitAnyway;
+            return answer();
         };
-        env.terminate = [this] { terminated = true; };
+        env.terminate = [this](int code) {
+            terminated = true;
+            status = code;
+        };
         if (withCalendar) {
             calendar = std::make_shared<CalendarServices>(
                 std::make_unique<FakeEventStore>(), clock, *env.defaults);
@@ -383,20 +389,74 @@ TEST(AppDelegate, QuitSavesFirst)
     EXPECT_EQ(shell.confirmations, 0);
 }
 
-TEST(AppDelegate, QuitAfterAFailedSaveAsksAndCanBeCancelled)
+// Every answer to the question asked when the save fails on the way out, with the fault
+// still there or gone (space freed) by the time the user answers.
+TEST(AppDelegate, QuitAfterAFailedSaveAsksAndTriesTheSaveAgain)
 {
-    Shell shell;
-    // A folder where the document should be makes every save fail.
-    QFile::remove(shell.document());
-    ASSERT_TRUE(QDir().mkpath(shell.document() + "/blocked"));
-    EXPECT_FALSE(shell.delegate->quit());
-    EXPECT_EQ(shell.confirmations, 1);
-    EXPECT_FALSE(shell.terminated);
-    EXPECT_TRUE(shell.store().error()); // the banner keeps the save sentence
+    using Answer = ShellDialogs::QuitAnswer;
+    struct Case {
+        const char *name;
+        QList<Answer> answers;
+        bool faultPassesWhileAsked;
+        bool quits;
+        bool saved;
+    };
+    for (const Case &c : {
+             Case { "cancel", { Answer::cancel }, false, false, false },
+             Case { "quit anyway, still failing", { Answer::quitAnyway }, false, true, false },
+             Case { "quit anyway, fault gone", { Answer::quitAnyway }, true, true, true },
+             Case { "try again, fault gone", { Answer::tryAgain }, true, true, true },
+             Case { "try again, still failing, then cancel", { Answer::tryAgain, Answer::cancel },
+                 false, false, false },
+         }) {
+        SCOPED_TRACE(c.name);
+        Shell shell;
+        // A folder where the document should be makes every save fail.
+        QFile::remove(shell.document());
+        ASSERT_TRUE(QDir().mkpath(shell.document() + "/blocked"));
+        QList<Answer> answers = c.answers;
+        shell.answer = [&] {
+            if (c.faultPassesWhileAsked)
+                QDir(shell.document()).removeRecursively();
+            return answers.takeFirst();
+        };
 
-    shell.quitAnyway = true;
-    EXPECT_TRUE(shell.delegate->quit());
-    EXPECT_TRUE(shell.terminated);
+        EXPECT_EQ(shell.delegate->quit(), c.quits);
+        EXPECT_EQ(shell.confirmations, c.answers.size());
+        EXPECT_EQ(shell.terminated, c.quits);
+        if (c.quits) {
+            EXPECT_EQ(shell.status, 0);
+        }
+        EXPECT_EQ(QFileInfo(shell.document()).isFile(), c.saved);
+        if (!c.quits) {
+            EXPECT_TRUE(shell.store().error()); // the banner keeps the save sentence
+        }
+    }
+}
+
+// A quit asked for by a signal has nobody to answer a question: it tries the save once
+// and ends the run, with a failure status and the reason when the save failed.
+TEST(AppDelegate, AQuitWithoutAskingTriesTheSaveOnceAndEndsTheRun)
+{
+    for (const bool failing : { false, true }) {
+        SCOPED_TRACE(failing ? "failing save" : "working save");
+        Shell shell;
+        QFile::remove(shell.document());
+        if (failing) {
+            ASSERT_TRUE(QDir().mkpath(shell.document() + "/blocked"));
+        }
+
+        const std::optional<QString> failure = shell.delegate->quitWithoutAsking();
+        EXPECT_EQ(shell.confirmations, 0);
+        EXPECT_TRUE(shell.terminated);
+        EXPECT_EQ(shell.status, failing ? 1 : 0);
+        EXPECT_EQ(failure.has_value(), failing);
+        if (failure) {
+            EXPECT_TRUE(failure->startsWith("Changes couldn’t be saved: "))
+                << failure->toStdString();
+        }
+        EXPECT_EQ(QFileInfo(shell.document()).isFile(), !failing);
+    }
 }
 
 TEST(AppDelegate, SleepAppendsTheBreakInProgressAndWakeRecordsOneInterval)
@@ -494,34 +554,52 @@ TEST(AppDelegate, AboutAndQuitBoxesShowKelvosIcon)
         cancelled = cancel->text();
         QTest::mouseClick(cancel, Qt::LeftButton);
     });
-    EXPECT_FALSE(ShellDialogs::confirmQuitUnsaved("Changes couldn’t be saved: disk full"));
+    EXPECT_EQ(ShellDialogs::confirmQuitUnsaved("Changes couldn’t be saved: disk full"),
+        ShellDialogs::QuitAnswer::cancel);
     EXPECT_EQ(shown, kelvo);
     EXPECT_FALSE(cancelled.isEmpty());
 }
 
 // The question asked before quitting with unsaved changes: Return and Escape keep the app
-// running, "Quit Anyway" is drawn in the destructive red and quits only when chosen.
+// running, "Quit Anyway" is drawn in the destructive red and quits only when chosen,
+// "Try again" asks for another save.
 TEST(AppDelegate, TheQuitQuestionAnswersReturnAndEscapeWithCancel)
 {
-    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Escape, Qt::Key_unknown }) {
+    using Answer = ShellDialogs::QuitAnswer;
+    struct Case {
+        Qt::Key key; // Qt::Key_unknown: click `button`
+        const char *button;
+        Answer answer;
+    };
+    for (const Case &c :
+        { Case { Qt::Key_Return, "", Answer::cancel }, Case { Qt::Key_Escape, "", Answer::cancel },
+            Case { Qt::Key_unknown, "Quit Anyway", Answer::quitAnyway },
+            Case { Qt::Key_unknown, "Try again", Answer::tryAgain } }) {
+        SCOPED_TRACE(c.button);
         QColor quitColour;
         QTimer::singleShot(0, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             QAbstractButton *quit = nullptr;
-            for (QAbstractButton *button : box->buttons())
+            QAbstractButton *clicked = nullptr;
+            for (QAbstractButton *button : box->buttons()) {
                 if (button->text() == "Quit Anyway")
                     quit = button;
+                if (button->text() == c.button)
+                    clicked = button;
+            }
             ASSERT_NE(quit, nullptr);
             quitColour = quit->palette().color(QPalette::Button);
-            if (key == Qt::Key_unknown)
-                QTest::mouseClick(quit, Qt::LeftButton);
-            else
-                QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, key);
+            if (c.key == Qt::Key_unknown) {
+                ASSERT_NE(clicked, nullptr);
+                QTest::mouseClick(clicked, Qt::LeftButton);
+            } else {
+                QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, c.key);
+            }
         });
-        EXPECT_EQ(ShellDialogs::confirmQuitUnsaved("Changes couldn’t be saved: disk full"),
-            key == Qt::Key_unknown)
-            << key;
+        EXPECT_EQ(
+            ShellDialogs::confirmQuitUnsaved("Changes couldn’t be saved: disk full"), c.answer)
+            << c.key;
         EXPECT_EQ(quitColour, Theme::destructive());
     }
 }

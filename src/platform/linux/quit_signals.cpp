@@ -16,7 +16,7 @@ int g_pipe[2] = { -1, -1 };
 std::atomic<bool> g_requested { false };
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-const int kSignals[] = { SIGTERM, SIGINT };
+const int kSignals[] = { SIGTERM, SIGINT, SIGHUP };
 
 void onSignal(int signal)
 {
@@ -63,11 +63,6 @@ QuitSignals::~QuitSignals()
             ::close(fd);
         fd = -1;
     }
-}
-
-void QuitSignals::quitDeclined()
-{
-    g_requested = false;
 }
 
 void QuitSignals::readPending()

@@ -6,11 +6,11 @@
 
 class QSocketNotifier;
 
-// SIGTERM and SIGINT as a request to quit, delivered on the event loop, so the process
-// ends through the application's own quit path (the document saved, the lock released)
-// rather than wherever the signal found it. A second signal while that path runs ends
-// the process at once, by the signal's default action. One instance per process; the
-// default handlers come back when it goes.
+// SIGTERM, SIGINT and SIGHUP (a logout, Ctrl+C, a closed terminal) as a request to quit,
+// delivered on the event loop, so the process ends through the application's own quit
+// path (the document saved, the lock released) rather than wherever the signal found
+// it. A second signal while that path runs ends the process at once, by the signal's
+// default action. One instance per process; the default handlers come back when it goes.
 class QuitSignals final : public QObject
 {
     Q_OBJECT
@@ -18,10 +18,6 @@ class QuitSignals final : public QObject
 public:
     explicit QuitSignals(QObject *parent = nullptr);
     ~QuitSignals() override;
-
-    // The quit path ended without quitting (the user kept Kelvo running): the next
-    // signal asks again instead of ending the process.
-    void quitDeclined();
 
 signals:
     void quitRequested(int signal);

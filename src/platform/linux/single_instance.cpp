@@ -1,10 +1,12 @@
 #include "platform/linux/single_instance.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <unistd.h>
 
@@ -12,12 +14,17 @@ namespace
 {
 
 const QByteArray kShowRequest = QByteArrayLiteral("show\n");
+const QByteArray kShownAnswer = QByteArrayLiteral("shown\n");
+// Between tries to reach a socket that is not there yet.
+constexpr int kConnectRetryMs = 50;
 
 } // namespace
 
-SingleInstance::SingleInstance(QString lockPath, QString socketPath, QObject *parent)
+SingleInstance::SingleInstance(
+    QString lockPath, QString socketPath, std::chrono::milliseconds answerWait, QObject *parent)
     : QObject(parent)
     , m_socketPath(std::move(socketPath))
+    , m_answerWait(answerWait)
     , m_lock(lockPath)
 {
     // A lock is stale only when its process is gone, never because it is old.
@@ -57,30 +64,62 @@ SingleInstance::Role SingleInstance::claim()
         return Role::Primary;
     }
     if (m_lock.error() == QLockFile::LockFailedError) {
-        askRunningInstanceToShow();
-        return Role::Secondary;
+        return askRunningInstanceToShow(true) == Answer::shown ? Role::Secondary
+                                                               : Role::NotAnswering;
     }
     // No lock can be made here at all. Another instance that got this far listens on
     // the socket; if none answers, this one is alone and runs without the lock.
     m_lockFailure = QStringLiteral("The lock file “%1” couldn’t be created.")
                         .arg(QDir::toNativeSeparators(m_lock.fileName()));
-    if (askRunningInstanceToShow())
+    switch (askRunningInstanceToShow(false)) {
+    case Answer::shown:
         return Role::Secondary;
+    case Answer::none:
+        return Role::NotAnswering;
+    case Answer::noInstance:
+        break;
+    }
     QLocalServer::removeServer(m_socketPath);
     listen();
     return Role::Unlocked;
 }
 
-bool SingleInstance::askRunningInstanceToShow()
+QString SingleInstance::notAnsweringText() const
 {
+    qint64 pid = 0;
+    QString host, application;
+    if (m_lock.getLockInfo(&pid, &host, &application) && pid > 0) {
+        return QStringLiteral("Kelvo is already running (process %1) but is not answering.")
+            .arg(pid);
+    }
+    return QStringLiteral("Kelvo is already running but is not answering.");
+}
+
+SingleInstance::Answer SingleInstance::askRunningInstanceToShow(bool waitForSocket)
+{
+    // One deadline for reaching the instance and hearing back: a stopped process still
+    // accepts the connection (the system queues it), only its answer tells it is alive.
+    const QDeadlineTimer deadline(m_answerWait);
     QLocalSocket socket;
-    socket.connectToServer(m_socketPath, QIODevice::WriteOnly);
-    if (!socket.waitForConnected(1000))
-        return false;
+    for (;;) {
+        socket.connectToServer(m_socketPath, QIODevice::ReadWrite);
+        if (socket.waitForConnected(static_cast<int>(deadline.remainingTime())))
+            break;
+        if (!waitForSocket)
+            return Answer::noInstance;
+        // The instance holding the lock may not be listening yet.
+        if (deadline.remainingTime() <= kConnectRetryMs)
+            return Answer::none;
+        QThread::msleep(kConnectRetryMs);
+    }
     socket.write(kShowRequest);
-    socket.waitForBytesWritten(1000);
-    socket.disconnectFromServer();
-    return true;
+    QByteArray answer;
+    while (answer.size() < kShownAnswer.size() && deadline.remainingTime() > 0
+        && (socket.bytesAvailable() > 0
+            || socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))))
+        answer += socket.read(kShownAnswer.size() - answer.size());
+    socket.abort();
+    return answer == kShownAnswer ? Answer::shown : Answer::none;
 }
 
 void SingleInstance::listen()
@@ -100,8 +139,10 @@ void SingleInstance::acceptConnections()
                 return;
             // Only the one fixed request counts; anything longer or different is dropped.
             const QByteArray data = socket->read(kShowRequest.size() + 1);
-            if (data == kShowRequest)
+            if (data == kShowRequest) {
                 emit activationRequested();
+                socket->write(kShownAnswer);
+            }
             socket->disconnectFromServer();
         });
     }

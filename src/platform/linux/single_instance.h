@@ -4,29 +4,38 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
 class QLocalServer;
 
 // One running Kelvo per user: two instances would overwrite each other's document. The
 // first launch holds a lock file beside the document and listens on a user-only local
-// socket; a later launch finds the lock taken, asks the first one to show its window
-// and exits.
+// socket; a later launch finds the lock taken, asks the first one to show its window,
+// waits for its answer and exits.
 class SingleInstance : public QObject
 {
     Q_OBJECT
 public:
+    // Secondary: another instance runs and said it opens its window. NotAnswering:
+    // another instance holds the lock but did not answer in time (stopped, hung).
     // Unlocked: the lock file cannot be created (e.g. a data folder the user cannot
     // write to) and no other instance answers; this one runs without the lock.
-    enum class Role { Primary, Secondary, Unlocked };
+    enum class Role { Primary, Secondary, NotAnswering, Unlocked };
 
-    // `lockPath`: the lock file; `socketPath`: the full path of the local socket.
-    SingleInstance(QString lockPath, QString socketPath, QObject *parent = nullptr);
+    // How long a later launch waits for the running one; it may be busy starting up or
+    // saving a large document.
+    static constexpr std::chrono::milliseconds kAnswerWait { 5000 };
+
+    // `lockPath`: the lock file; `socketPath`: the full path of the local socket;
+    // `answerWait`: how long a later launch waits for the running one to answer.
+    SingleInstance(QString lockPath, QString socketPath,
+        std::chrono::milliseconds answerWait = kAnswerWait, QObject *parent = nullptr);
     ~SingleInstance() override;
 
     // Takes the lock and starts listening (Primary), or, when another instance holds it,
-    // sends it the request to show its window (Secondary). Never blocks for long: the
-    // request gives up after a second.
+    // sends it the request to show its window and waits at most `answerWait` for its
+    // answer (Secondary, else NotAnswering).
     Role claim();
 
     // Takes the lock file alone, before the application object exists, so that a launch
@@ -35,6 +44,8 @@ public:
 
     // Why the lock could not be taken, for the Unlocked role.
     QString lockFailure() const { return m_lockFailure; }
+    // What a launch says for the NotAnswering role, naming the process holding the lock.
+    QString notAnsweringText() const;
 
     // Default places: the lock beside the document, the socket in the runtime folder.
     static QString defaultLockPath();
@@ -45,11 +56,14 @@ signals:
     void activationRequested();
 
 private:
+    enum class Answer { shown, none, noInstance };
     void acceptConnections();
-    bool askRunningInstanceToShow();
+    // `waitForSocket`: the lock is held, so the instance may not be listening yet.
+    Answer askRunningInstanceToShow(bool waitForSocket);
     void listen();
 
     QString m_socketPath;
+    std::chrono::milliseconds m_answerWait;
     QLockFile m_lock;
     std::unique_ptr<QLocalServer> m_server;
     QString m_lockFailure;

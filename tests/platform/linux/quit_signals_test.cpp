@@ -7,17 +7,15 @@
 
 #include "platform/linux/quit_signals.h"
 
-TEST(QuitSignals, TermAndIntAskToQuitOnTheEventLoopAndAskAgainAfterADeclinedQuit)
+TEST(QuitSignals, EveryQuitSignalAsksToQuitOnTheEventLoop)
 {
-    QuitSignals quitSignals;
-    QSignalSpy asked(&quitSignals, &QuitSignals::quitRequested);
-    for (const int signal : { SIGTERM, SIGINT }) {
-        asked.clear();
+    for (const int signal : { SIGTERM, SIGINT, SIGHUP }) {
+        QuitSignals quitSignals;
+        QSignalSpy asked(&quitSignals, &QuitSignals::quitRequested);
         std::raise(signal);
         EXPECT_EQ(asked.count(), 0); // never inside the handler
         ASSERT_TRUE(asked.wait(3000)) << signal;
         EXPECT_EQ(asked.takeFirst().at(0).toInt(), signal);
-        quitSignals.quitDeclined(); // the user kept Kelvo running
     }
 }
 

@@ -2,10 +2,31 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 #include "platform/linux/single_instance.h"
+
+namespace
+{
+
+// A later launch waits for the first one's answer, which this thread's event loop gives:
+// the later claim runs on a thread of its own while this one serves the first.
+SingleInstance::Role claimBesideTheFirst(SingleInstance &later)
+{
+    std::future<SingleInstance::Role> role
+        = std::async(std::launch::async, [&later] { return later.claim(); });
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return role.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+        30000));
+    return role.get();
+}
+
+} // namespace
 
 TEST(SingleInstance, ASecondLaunchAsksTheFirstToShowItsWindow)
 {
@@ -19,8 +40,8 @@ TEST(SingleInstance, ASecondLaunchAsksTheFirstToShowItsWindow)
     QSignalSpy shown(&first, &SingleInstance::activationRequested);
 
     SingleInstance second(lock, socket);
-    EXPECT_EQ(second.claim(), SingleInstance::Role::Secondary);
-    ASSERT_TRUE(shown.wait(3000));
+    EXPECT_EQ(claimBesideTheFirst(second), SingleInstance::Role::Secondary);
+    // Asked before it answered.
     EXPECT_EQ(shown.count(), 1);
 }
 
@@ -38,8 +59,8 @@ TEST(SingleInstance, ALeftoverSocketFromACrashedRunDoesNotBlockTheNextOne)
     EXPECT_EQ(instance.claim(), SingleInstance::Role::Primary);
     SingleInstance again(lock, socket);
     QSignalSpy shown(&instance, &SingleInstance::activationRequested);
-    EXPECT_EQ(again.claim(), SingleInstance::Role::Secondary);
-    EXPECT_TRUE(shown.wait(3000));
+    EXPECT_EQ(claimBesideTheFirst(again), SingleInstance::Role::Secondary);
+    EXPECT_EQ(shown.count(), 1);
 }
 
 // A data folder that cannot hold the lock: the launch goes on alone instead of taking the
@@ -62,8 +83,8 @@ TEST(SingleInstance, ALockThatCannotBeCreatedIsNotARunningInstance)
     // The one that runs still answers a later launch.
     QSignalSpy shown(&first, &SingleInstance::activationRequested);
     SingleInstance second(lock, socket);
-    EXPECT_EQ(second.claim(), SingleInstance::Role::Secondary);
-    EXPECT_TRUE(shown.wait(3000));
+    EXPECT_EQ(claimBesideTheFirst(second), SingleInstance::Role::Secondary);
+    EXPECT_EQ(shown.count(), 1);
 }
 
 // The launch takes the lock before the application is set up, then claims as usual.
@@ -82,6 +103,33 @@ TEST(SingleInstance, ALockTakenEarlyIsKeptByTheClaim)
     SingleInstance second(lock, socket);
     EXPECT_FALSE(second.takeLock());
     QSignalSpy shown(&first, &SingleInstance::activationRequested);
-    EXPECT_EQ(second.claim(), SingleInstance::Role::Secondary);
-    EXPECT_TRUE(shown.wait(3000));
+    EXPECT_EQ(claimBesideTheFirst(second), SingleInstance::Role::Secondary);
+    EXPECT_EQ(shown.count(), 1);
+}
+
+// The first instance holds the lock but never answers: not listening (yet, or ever), or
+// listening but not serving its socket (hung). The later launch waits its time and says
+// so instead of reporting a window that never opens.
+TEST(SingleInstance, AFirstInstanceThatNeverAnswersIsReportedAsNotAnswering)
+{
+    using namespace std::chrono_literals;
+    for (const bool listening : { false, true }) {
+        SCOPED_TRACE(listening ? "listening" : "not listening");
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString lock = QDir(dir.path()).filePath("Quorvel/kelvo.lock");
+        const QString socket = QDir(dir.path()).filePath("kelvo.socket");
+        SingleInstance first(lock, socket);
+        if (listening)
+            ASSERT_EQ(first.claim(), SingleInstance::Role::Primary);
+        else
+            ASSERT_TRUE(first.takeLock());
+
+        // Claimed on this thread: the first one's socket is not served meanwhile.
+        SingleInstance later(lock, socket, 200ms);
+        EXPECT_EQ(later.claim(), SingleInstance::Role::NotAnswering);
+        EXPECT_EQ(later.notAnsweringText(),
+            QStringLiteral("Kelvo is already running (process %1) but is not answering.")
+                .arg(QCoreApplication::applicationPid()));
+    }
 }
