@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+// Scrolls every scroll area around the widget that takes the keyboard focus so that it
+// shows: Tab from the sidebar into a page scrolled down, or a shortcut into a sheet's
+// lower fields, never leaves the focus on a control out of sight. A click or the window
+// coming back to the front moves nothing: the user sees what they clicked, and where they
+// scrolled to stays. Installed on the application, so every page and sheet follows it.
+class FocusScroller : public QObject
+{
+    Q_OBJECT
+public:
+    // Watches every widget of the application until destroyed.
+    explicit FocusScroller(QObject *parent = nullptr);
+
+    // Scrolls the scroll areas around `widget`, innermost first, to show it.
+    static void reveal(QWidget *widget);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
