@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class QScrollArea;
 class QWidget;
 
 // Scrolls every scroll area around the widget that takes the keyboard focus so that it
@@ -21,4 +22,9 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Scrolls `area` to show `widget` whole with a margin where it fits, else its text
+    // cursor or its start.
+    static void showIn(QScrollArea *area, QWidget *widget);
 };
