@@ -31,6 +31,7 @@
 #include "mainwindow/sidebar.h"
 #include "platform/clock.h"
 #include "platform/user_defaults.h"
+#include "settings/onboarding_view.h"
 #include "shell/app_delegate.h"
 #include "shell/calendar_services.h"
 #include "shell/companion_panel.h"
@@ -443,6 +444,29 @@ TEST(AppDelegate, KeysAndTheWheelWorkInEveryWindowAsOnADesktop)
     EXPECT_EQ(volume->value(), level);
     EXPECT_FALSE(volume->hasFocus());
     EXPECT_LT(pageScroll()->verticalScrollBar()->value(), scrolled);
+}
+
+// Onboarding by the keyboard alone: Tab to "Get started", Return; Tab to "Next", Enter.
+TEST(AppDelegate, ReturnAndEnterPressTheFocusedButtonOfTheFirstRun)
+{
+    Shell shell([](SavedState &state) { state.onboardingComplete = false; }, false, true);
+    DashboardWindow *window = shell.delegate->window();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto *onboarding = window->findChild<OnboardingView *>();
+    ASSERT_NE(onboarding, nullptr);
+    const auto tabTo = [&](QWidget *target) {
+        for (int i = 0; i < 20 && !target->hasFocus(); ++i)
+            QTest::keyClick(
+                QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Tab);
+        return target->hasFocus();
+    };
+    ASSERT_TRUE(tabTo(onboarding->getStarted()));
+    QTest::keyClick(onboarding->getStarted(), Qt::Key_Return);
+    EXPECT_EQ(onboarding->ui().step, 1);
+    ASSERT_TRUE(tabTo(onboarding->next()));
+    QTest::keyClick(onboarding->next(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shell.store().data().onboardingComplete);
 }
 
 TEST(AppDelegate, WithoutACompositorThePanelSlidesDownWhole)

@@ -122,7 +122,8 @@ TEST(WheelOverControls, EverySheetLeavesItsValuesAlone)
     CalendarCompanion::Services services(folder, clock, defaults);
     services.calendar = store.calendar();
     CalendarCompanion engine(std::move(services));
-    CalendarEventEditor event(engine, clock->now(), clock->now(), [] {}, [](Instant) {});
+    CalendarEventEditor event(
+        engine, clock->now(), clock->now(), [] {}, [](Instant) {});
 
     qsizetype controls = 0;
     for (QWidget *sheet : std::initializer_list<QWidget *> { &editor, &planning, &event }) {
