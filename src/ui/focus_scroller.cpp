@@ -12,7 +12,7 @@ namespace
 {
 
 // Room left beside the control, so its neighbours show what it belongs to.
-constexpr int kMargin = 24;
+constexpr int kRevealMargin = 24;
 
 } // namespace
 
@@ -41,8 +41,8 @@ void FocusScroller::showIn(QScrollArea *area, QWidget *widget)
     const QSize view = area->viewport()->size();
     const QRect target(widget->mapTo(content, QPoint()), widget->size());
     if (target.width() <= view.width() && target.height() <= view.height()) {
-        const int across = std::min(kMargin, (view.width() - target.width()) / 2);
-        const int down = std::min(kMargin, (view.height() - target.height()) / 2);
+        const int across = std::min(kRevealMargin, (view.width() - target.width()) / 2);
+        const int down = std::min(kRevealMargin, (view.height() - target.height()) / 2);
         const QRect wanted = target.adjusted(-across, -down, across, down);
         const QRect visible(-content->pos(), view);
         QScrollBar *horizontal = area->horizontalScrollBar();
@@ -57,7 +57,7 @@ void FocusScroller::showIn(QScrollArea *area, QWidget *widget)
             vertical->setValue(wanted.bottom() - view.height() + 1);
     }
     // Larger than the area: its text cursor, or its start.
-    area->ensureWidgetVisible(widget, kMargin, kMargin);
+    area->ensureWidgetVisible(widget, kRevealMargin, kRevealMargin);
 }
 
 bool FocusScroller::eventFilter(QObject *watched, QEvent *event)

@@ -17,8 +17,8 @@
 namespace
 {
 
-struct Window {
-    Window()
+struct WindowWithSheet {
+    WindowWithSheet()
     {
         action = window.menuBar()->addMenu("Visit")->addAction("Dismiss reminder");
         action->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
@@ -58,7 +58,7 @@ TEST(AppWideShortcutsTest, AnActionAnswersOnceFromItsWindowAndFromASheetOverIt)
         { "disabled, from a sheet", true, false, 0 },
     };
     for (const Case &c : cases) {
-        Window window;
+        WindowWithSheet window;
         AppWideShortcuts shortcuts({ window.action });
         window.action->setEnabled(c.enabled);
         QWidget *typing = c.sheet ? window.openSheet() : window.window.centralWidget();

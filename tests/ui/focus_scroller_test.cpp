@@ -31,8 +31,8 @@ bool shows(QWidget *widget)
 
 // A window like the main one: a sidebar beside a scrolling page, the whole inside a
 // scroll area of its own for a screen smaller than its least size.
-struct Window {
-    Window()
+struct PageWindow {
+    PageWindow()
     {
         auto *content = new QWidget;
         content->setMinimumSize(420, 360);
@@ -79,18 +79,18 @@ TEST(FocusScrollerTest, TheFocusedControlShowsHoweverTheKeysBroughtTheFocus)
         const char *name;
         int pageScroll, outerScroll;
         Qt::Key key;
-        QWidget *(*expected)(Window &);
+        QWidget *(*expected)(PageWindow &);
     };
     const Case cases[] = {
         { "Tab from the sidebar to the page's top", 100000, 0, Qt::Key_Tab,
-            [](Window &w) -> QWidget * { return w.top; } },
+            [](PageWindow &w) -> QWidget * { return w.top; } },
         { "Shift+Tab round to the page's end", 0, 0, Qt::Key_Backtab,
-            [](Window &w) -> QWidget * { return w.bottom; } },
+            [](PageWindow &w) -> QWidget * { return w.bottom; } },
         { "Tab with the window scrolled away too", 100000, 100000, Qt::Key_Tab,
-            [](Window &w) -> QWidget * { return w.top; } },
+            [](PageWindow &w) -> QWidget * { return w.top; } },
     };
     for (const Case &c : cases) {
-        Window window;
+        PageWindow window;
         window.sidebar->setFocus(Qt::MouseFocusReason);
         window.scrollTo(c.pageScroll, c.outerScroll);
         QTest::keyClick(window.sidebar, c.key);
@@ -103,7 +103,7 @@ TEST(FocusScrollerTest, TheFocusedControlShowsHoweverTheKeysBroughtTheFocus)
 TEST(FocusScrollerTest, AClickScrollsNothing)
 {
     FocusScroller scroller;
-    Window window;
+    PageWindow window;
     // The field's top edge just inside the page's bottom.
     const int peek = window.bottom->mapTo(window.page->widget(), QPoint(0, 0)).y()
         - window.page->viewport()->height() + 4;

@@ -73,8 +73,8 @@ const Control kControls[] = {
 
 // A page taller than its window with `control` near its top, below a field that holds
 // the focus.
-struct Page {
-    explicit Page(QWidget *control)
+struct ScrollingPage {
+    explicit ScrollingPage(QWidget *control)
         : control(control)
     {
         auto *content = new QWidget;
@@ -100,7 +100,7 @@ TEST(WheelGuardTest, AnUnfocusedControlLetsThePageScroll)
 {
     WheelGuard guard;
     for (const Control &each : kControls) {
-        Page page(each.make());
+        ScrollingPage page(each.make());
         const QString before = each.value(page.control);
         wheelDown(page.control);
         EXPECT_EQ(each.value(page.control), before) << each.name;
@@ -113,7 +113,7 @@ TEST(WheelGuardTest, AFocusedControlTakesTheWheel)
 {
     WheelGuard guard;
     for (const Control &each : kControls) {
-        Page page(each.make());
+        ScrollingPage page(each.make());
         const QString before = each.value(page.control);
         page.control->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(page.control->hasFocus()) << each.name;
@@ -126,7 +126,7 @@ TEST(WheelGuardTest, AFocusedControlTakesTheWheel)
 TEST(WheelGuardTest, TheScrollBarItselfStillScrolls)
 {
     WheelGuard guard;
-    Page page(new QSpinBox);
+    ScrollingPage page(new QSpinBox);
     wheelDown(page.area.verticalScrollBar());
     EXPECT_GT(page.scrolled(), 0);
 }
