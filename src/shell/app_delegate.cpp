@@ -32,7 +32,11 @@
 #include "shell/panel_reveal.h"
 #include "shell/placeholder_root_view.h"
 #include "shell/shell_dialogs.h"
+#include "ui/app_wide_shortcuts.h"
+#include "ui/focus_scroller.h"
 #include "ui/page_context.h"
+#include "ui/return_presses_button.h"
+#include "ui/wheel_guard.h"
 
 AppDelegate::AppDelegate(Environment environment, QObject *parent)
     : QObject(parent)
@@ -40,6 +44,11 @@ AppDelegate::AppDelegate(Environment environment, QObject *parent)
 {
     m_store = std::make_unique<Store>(m_env.store, m_env.documentPath);
     m_notchLayout = std::make_unique<NotchLayout>();
+    // Before any window: the wheel guard settles each control's focus rule as it is
+    // first polished.
+    new WheelGuard(this);
+    new FocusScroller(this);
+    new ReturnPressesButton(this);
 }
 
 AppDelegate::~AppDelegate()
@@ -268,6 +277,8 @@ void AppDelegate::buildVisitActions()
         m_visitActions.append(action);
         m_trayVisitActions.append(tray);
     }
+    // The keys answer from every Kelvo window, a sheet over the main window included.
+    new AppWideShortcuts(m_visitActions, this);
     connect(m_store.get(), &Store::activeChanged, this, &AppDelegate::updateVisitActions);
     connect(m_store.get(), &Store::previewingChanged, this, &AppDelegate::updateVisitActions);
     updateVisitActions();

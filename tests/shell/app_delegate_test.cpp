@@ -9,10 +9,13 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
+#include <QSpontaneKeyEvent>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +31,7 @@
 #include "mainwindow/sidebar.h"
 #include "platform/clock.h"
 #include "platform/user_defaults.h"
+#include "settings/onboarding_view.h"
 #include "shell/app_delegate.h"
 #include "shell/calendar_services.h"
 #include "shell/companion_panel.h"
@@ -41,6 +45,8 @@
 #include "support/fake_reduce_motion.h"
 #include "support/fake_screen_source.h"
 #include "support/fake_tray_host.h"
+#include "ui/daily_priority_editor.h"
+#include "ui/shape_button.h"
 #include "ui/theme.h"
 
 namespace
@@ -363,6 +369,110 @@ TEST(AppDelegate, AVisitIsAnsweredFromTheWindowsKeysAndTheTrayMenu)
     QTest::keyClick(window, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
     QCoreApplication::processEvents();
     EXPECT_FALSE(shell.store().active());
+}
+
+// As a keyboard user goes: Tab from the sidebar into Today scrolled to its end shows
+// "Add tasks", Return presses it, and the visit's keys answer from the sheet it opens over
+// the window. The wheel over Settings' volume scrolls the page and leaves the volume.
+TEST(AppDelegate, KeysAndTheWheelWorkInEveryWindowAsOnADesktop)
+{
+    Shell shell({}, false, true);
+    DashboardWindow *window = shell.delegate->window();
+    auto *main = window->findChild<MainView *>();
+    ASSERT_NE(main, nullptr);
+    Moment visit;
+    visit.title = "Water";
+    visit.message = "Time for a glass of water.";
+    visit.date = shell.store().now();
+    shell.store().deliver(visit, false, false);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto pageScroll = [&] {
+        QScrollArea *area = nullptr;
+        for (QWidget *up = main->currentPage(); up && !area; up = up->parentWidget())
+            area = qobject_cast<QScrollArea *>(up->parentWidget());
+        return area;
+    };
+    auto open = [&](Page page) {
+        for (SidebarRow *row : main->sidebar()->rows())
+            if (row->page() == page)
+                QTest::mouseClick(row, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    };
+
+    open(Page::today);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pageScroll()->verticalScrollBar()->maximum() > 0; }));
+    QTest::keyClick(pageScroll()->verticalScrollBar(), Qt::Key_End);
+    for (int i = 0; i < 4 && !main->currentPage()->isAncestorOf(QApplication::focusWidget()); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto *addTasks = qobject_cast<ShapeButton *>(QApplication::focusWidget());
+    ASSERT_NE(addTasks, nullptr);
+    ASSERT_EQ(addTasks->text(), "Add tasks");
+    const QWidget *viewport = pageScroll()->viewport();
+    EXPECT_TRUE(viewport->rect().contains(
+        QRect(addTasks->mapTo(viewport, QPoint(0, 0)), addTasks->size())));
+
+    QTest::keyClick(addTasks, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    DailyPriorityEditor *sheet = main->priorityEditor();
+    ASSERT_NE(sheet, nullptr);
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    ASSERT_TRUE(sheet->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(
+        QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shell.store().active());
+    const QList<Moment> &moments = shell.store().data().moments;
+    const auto answered = std::find_if(
+        moments.begin(), moments.end(), [&](const Moment &m) { return m.id == visit.id; });
+    ASSERT_NE(answered, moments.end());
+    EXPECT_EQ(answered->outcome, Outcome::dismissed());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(main->priorityEditor(), nullptr);
+
+    open(Page::settings);
+    QSlider *volume = nullptr;
+    for (QSlider *slider : main->currentPage()->findChildren<QSlider *>())
+        if (slider->accessibleName() == "Volume")
+            volume = slider;
+    ASSERT_NE(volume, nullptr);
+    pageScroll()->ensureWidgetVisible(volume);
+    const int scrolled = pageScroll()->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    const int level = volume->value();
+    const QPointF at = QRectF(volume->rect()).center();
+    QWheelEvent up(at, volume->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&up);
+    QApplication::sendEvent(volume, &up);
+    EXPECT_EQ(volume->value(), level);
+    EXPECT_FALSE(volume->hasFocus());
+    EXPECT_LT(pageScroll()->verticalScrollBar()->value(), scrolled);
+}
+
+// Onboarding by the keyboard alone: Tab to "Get started", Return; Tab to "Next", Enter.
+TEST(AppDelegate, ReturnAndEnterPressTheFocusedButtonOfTheFirstRun)
+{
+    Shell shell([](SavedState &state) { state.onboardingComplete = false; }, false, true);
+    DashboardWindow *window = shell.delegate->window();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto *onboarding = window->findChild<OnboardingView *>();
+    ASSERT_NE(onboarding, nullptr);
+    const auto tabTo = [&](QWidget *target) {
+        for (int i = 0; i < 20 && !target->hasFocus(); ++i)
+            QTest::keyClick(
+                QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Tab);
+        return target->hasFocus();
+    };
+    ASSERT_TRUE(tabTo(onboarding->getStarted()));
+    QTest::keyClick(onboarding->getStarted(), Qt::Key_Return);
+    EXPECT_EQ(onboarding->ui().step, 1);
+    ASSERT_TRUE(tabTo(onboarding->next()));
+    QTest::keyClick(onboarding->next(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shell.store().data().onboardingComplete);
 }
 
 TEST(AppDelegate, WithoutACompositorThePanelSlidesDownWhole)
