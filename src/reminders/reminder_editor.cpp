@@ -253,7 +253,8 @@ void ReminderEditor::build()
 
     // Day of month (monthly): the stepper and its caption, two rows of the form.
     auto *monthly = block(24);
-    m_monthStepper = new Stepper(EditorRules::kMonthDayMin, EditorRules::kMonthDayMax);
+    m_monthStepper = new Stepper(
+        EditorRules::kMonthDayMin, EditorRules::kMonthDayMax, QStringLiteral("day of month"));
     monthly->addWidget(m_monthStepper);
     monthly->addWidget(
         Ui::label(QStringLiteral("For shorter months, the reminder runs on the last day."),
@@ -279,7 +280,8 @@ void ReminderEditor::build()
     intervalPicker->addWidget(m_interval);
     intervalPicker->addStretch(1);
     intervalRows->addLayout(intervalPicker);
-    m_intervalStepper = new Stepper(EditorRules::kIntervalMin, EditorRules::kIntervalMax);
+    m_intervalStepper = new Stepper(
+        EditorRules::kIntervalMin, EditorRules::kIntervalMax, QStringLiteral("interval"));
     intervalRows->addWidget(m_intervalStepper);
     m_intervalRow = wrap(intervalRows);
     form->addWidget(m_intervalRow);
