@@ -17,6 +17,7 @@
 #include "reminders/reminders_rules.h"
 #include "reminders/reminders_widgets.h"
 #include "ui/accessible_controls.h"
+#include "ui/growing_text_edit.h"
 #include "ui/labels.h"
 #include "ui/mnemonic_text.h"
 #include "ui/shape_button.h"
@@ -295,17 +296,14 @@ void ReminderEditor::build()
     // Message.
     auto *message = block(10);
     message->addWidget(headline(QStringLiteral("Message")));
-    m_message = new QPlainTextEdit;
+    // Three lines tall, growing with the text to five, then scrolling.
+    m_message = new GrowingTextEdit(3, 5, 85);
     m_message->setPlaceholderText(QStringLiteral("Leave empty for a gentle message from Kelvo"));
     m_message->setAccessibleName(QStringLiteral("Reminder message, optional"));
     m_message->setStyleSheet(fieldStyle("QPlainTextEdit"));
     m_message->setFont(Theme::body());
     m_message->setTabChangesFocus(true);
     m_message->document()->setDocumentMargin(0);
-    {
-        const int line = QFontMetrics(Theme::body()).lineSpacing();
-        m_message->setFixedHeight(std::max(85, 3 * line + 26));
-    }
     message->addWidget(m_message);
     form->addWidget(wrap(message));
     connect(m_message, &QPlainTextEdit::textChanged, this, [this] {
