@@ -325,6 +325,11 @@ TEST_F(SettingsPageTest, EveryPickerIsLabelled)
             = QAccessible::queryAccessibleInterface(combo)->relations(QAccessible::Label);
         ASSERT_EQ(relations.size(), 1) << combo->accessibleName().toStdString();
         labels << relations.first().first->text(QAccessible::Name);
+        // Read as what it chooses, then the choice ("Notification sound", "Glass").
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(combo);
+        EXPECT_FALSE(iface->text(QAccessible::Name).isEmpty());
+        EXPECT_NE(iface->text(QAccessible::Name), combo->currentText());
+        EXPECT_EQ(iface->text(QAccessible::Value), combo->currentText());
     }
     labels.sort();
     EXPECT_EQ(labels,
