@@ -570,4 +570,13 @@ TEST_F(ReminderEditorTest, MessageGrowsFromThreeToFiveLinesThenScrolls)
     QApplication::processEvents();
     EXPECT_EQ(message->height(), heights[5]);
     EXPECT_EQ(editor->reminder().message, QStringLiteral("word ").repeated(80));
+
+    // A stored message opens as tall as its lines.
+    r.message = QStringLiteral("one\ntwo\nthree\nfour");
+    auto reopened = open(r);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(reopened.get()));
+    QApplication::processEvents();
+    EXPECT_EQ(byName<QPlainTextEdit>(reopened.get(), QStringLiteral("Reminder message, optional"))
+                  ->height(),
+        heights[4]);
 }
