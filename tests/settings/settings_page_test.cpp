@@ -27,6 +27,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_idle_time.h"
 #include "support/fake_login_item.h"
+#include "ui/accessible_controls.h"
 #include "ui/switch_control.h"
 #include "ui/view_state.h"
 
@@ -318,6 +319,7 @@ namespace
 // A screen reader names a combo box after its label relation: every picker has one.
 TEST_F(SettingsPageTest, EveryPickerIsLabelled)
 {
+    AccessibleControls::install(); // as the application does when it starts
     SettingsPage &page = open();
     QStringList labels;
     for (QComboBox *combo : page.findChildren<QComboBox *>()) {
