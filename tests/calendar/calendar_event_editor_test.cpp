@@ -19,6 +19,7 @@
 #include "platform/user_defaults.h"
 #include "support/fake_clock.h"
 #include "support/fake_event_store.h"
+#include "ui/accessible_controls.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -197,9 +198,15 @@ TEST(EventEditorSaving, TheButtonShowsSavingOnScreenWhileTheStoreWorks)
 
 TEST_F(EventEditor, TheCalendarPickerIsLabelled)
 {
+    AccessibleControls::install(); // as the application does when it starts
     CalendarEventEditor &editor = open(*m_local.date(2026, 3, 12));
     const auto relations = QAccessible::queryAccessibleInterface(editor.calendarPicker())
                                ->relations(QAccessible::Label);
     ASSERT_EQ(relations.size(), 1);
     EXPECT_EQ(relations.first().first->text(QAccessible::Name), u"Calendar"_s);
+    // Named by its label, its choice as the value.
+    QAccessibleInterface *picker = QAccessible::queryAccessibleInterface(editor.calendarPicker());
+    EXPECT_EQ(picker->text(QAccessible::Name), u"Calendar"_s);
+    EXPECT_FALSE(editor.calendarPicker()->currentText().isEmpty());
+    EXPECT_EQ(picker->text(QAccessible::Value), editor.calendarPicker()->currentText());
 }

@@ -139,7 +139,7 @@ TEST_F(CalendarPage, DayCellsSelectAndNeighbouringDaysMoveTheMonth)
     DayCellButton *twelfth = cell(12);
     ASSERT_TRUE(twelfth);
     EXPECT_EQ(twelfth->accessibleName(),
-        QLocale().toString(QDate(2026, 3, 12), QLocale::LongFormat) + u", 1 events"_s);
+        QLocale().toString(QDate(2026, 3, 12), QLocale::LongFormat) + u", 1 event"_s);
     QTest::mouseClick(twelfth, Qt::LeftButton);
     EXPECT_EQ(page.selectedDay(), *m_local.date(2026, 3, 12));
     EXPECT_EQ(m_engine->displayedMonth(), *m_local.date(2026, 3, 1));
@@ -372,7 +372,7 @@ TEST_F(CalendarPage, ASavedEventSelectsItsDayAndKeepsTheMonth)
         EXPECT_TRUE(page.agenda()->rows()[0]->accessibleName().startsWith(u"Offsite, "_s));
         DayCellButton *day = cell(c.day.day(), c.inMonth);
         ASSERT_TRUE(day);
-        EXPECT_TRUE(day->accessibleName().endsWith(u", 1 events"_s));
+        EXPECT_TRUE(day->accessibleName().endsWith(u", 1 event"_s));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
@@ -628,8 +628,8 @@ TEST_F(CalendarPage, AChangeOfZoneMovesDaysAndTimesWithTheStore)
     ASSERT_EQ(page.agenda()->rows().size(), 1);
     EXPECT_TRUE(
         page.agenda()->rows()[0]->accessibleName().contains(DateText::shortTime(call, newYork)));
-    EXPECT_EQ(page.agenda()->countsLabel()->text(), u"1 events · 1 tasks"_s);
-    EXPECT_TRUE(cell(12)->accessibleName().endsWith(u", 1 events"_s));
+    EXPECT_EQ(page.agenda()->countsLabel()->text(), u"1 event · 1 task"_s);
+    EXPECT_TRUE(cell(12)->accessibleName().endsWith(u", 1 event"_s));
     QCoreApplication::processEvents(); // rebuilt rows show on the next turn
     EXPECT_TRUE(
         findIn<ElidedLine>(&page, [](ElidedLine *l) { return l->text() == u"Send the notes"_s; }));

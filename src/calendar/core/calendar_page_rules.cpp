@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "calendar/core/calendar_month.h"
+#include "model/count_text.h"
 #include "model/date_text.h"
 #include "platform/platform_texts.h"
 
@@ -66,7 +67,9 @@ QList<CalendarMeeting> dayEvents(
 
 QString countsLine(qsizetype events, qsizetype openTasks)
 {
-    return QStringLiteral("%1 events · %2 tasks").arg(events).arg(openTasks);
+    return CountText::count(events, QStringLiteral("event"), QStringLiteral("events"))
+        + QStringLiteral(" · ")
+        + CountText::count(openTasks, QStringLiteral("task"), QStringLiteral("tasks"));
 }
 
 QString dayHeading(Instant day, const Calendar &calendar, const QLocale &locale)
@@ -151,7 +154,8 @@ QList<DayCell> monthCells(Instant displayedMonth, Instant selectedDay, Instant n
         }
         const std::optional<QDate> date = dateOf(day, calendar);
         cell.accessibleName = (date ? locale.toString(*date, QLocale::LongFormat) : QString())
-            + QStringLiteral(", %1 events").arg(cell.eventCount);
+            + QStringLiteral(", ")
+            + CountText::count(cell.eventCount, QStringLiteral("event"), QStringLiteral("events"));
         cells.append(cell);
     }
     return cells;
@@ -214,9 +218,8 @@ QString storeSummary(PlatformTexts::CalendarWording wording, const QString &loca
                                "accounts in Mac Internet Accounts."),
                 wording);
     } else {
-        const QString count = *calendarCount == 1
-            ? QStringLiteral("1 calendar")
-            : QStringLiteral("%1 calendars").arg(*calendarCount);
+        const QString count = CountText::count(
+            *calendarCount, QStringLiteral("calendar"), QStringLiteral("calendars"));
         text += (desktop ? QStringLiteral(" It has %1.") : QStringLiteral(" It holds %1."))
                     .arg(count);
         if (!connected)
