@@ -25,6 +25,8 @@ void Store::tick()
 {
     followSystemZone();
     setNow(m_clock->now());
+    // At most a second of typing is lost to a crash, and the disk sees one write a second.
+    writeJournalDrafts();
     if (m_data.onboardingComplete != true)
         return;
 
