@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "mainwindow/main_view.h"
 #include "platform/user_defaults.h"
 #include "shell/dashboard_window.h"
@@ -16,6 +18,11 @@
 // After gtest: Xlib defines macros (None, Bool) that clash with its names.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+
+static void PrintTo(const QRect &r, std::ostream *out)
+{
+    *out << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
+}
 
 namespace
 {
@@ -162,8 +169,8 @@ QRect managerFrame(Display *display, Window client)
 
 // Under a real window manager, on the free area of a 1366 × 768 and of a 640 × 480
 // screen: the whole frame, title bar included, opens inside it, at the first start and
-// at the next one, which starts from the frame the first saved; and the least size the
-// window may take fits there with its frame.
+// at the next one, which opens it where the first left it; and the least size the window
+// may take fits there with its frame.
 TEST(DashboardWindowX11, TheWholeFrameOpensInsideTheFreeArea)
 {
     ASSERT_EQ(QGuiApplication::platformName(), QLatin1String("xcb"))
@@ -186,6 +193,7 @@ TEST(DashboardWindowX11, TheWholeFrameOpensInsideTheFreeArea)
 
         QTemporaryDir folder;
         UserDefaults defaults(folder.filePath(QStringLiteral("defaults.ini")));
+        QRect first;
         for (const char *start : { "first start", "next start" }) {
             SCOPED_TRACE(start);
             DashboardWindow window(defaults);
@@ -196,9 +204,10 @@ TEST(DashboardWindowX11, TheWholeFrameOpensInsideTheFreeArea)
             window.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
             const auto frame = [&] { return managerFrame(display, Window(window.winId())); };
-            // The frame is drawn by then, and the window placed again for it.
+            // Once the manager has drawn the frame where the window asked for it last.
             EXPECT_TRUE(QTest::qWaitFor([&] {
-                return window.frameGeometry() != window.geometry() && available.contains(frame());
+                return window.frameGeometry() != window.geometry()
+                    && frame() == window.frameGeometry() && available.contains(frame());
             })) << "frame at "
                 << frame().x() << ", " << frame().y() << ", " << frame().width() << " × "
                 << frame().height();
@@ -210,6 +219,11 @@ TEST(DashboardWindowX11, TheWholeFrameOpensInsideTheFreeArea)
             const QSize least = window.minimumSize().grownBy(margins);
             EXPECT_TRUE(least.width() <= free.width() && least.height() <= free.height())
                 << least.width() << " × " << least.height();
+            // The next start opens the window where the first left it.
+            if (first.isNull())
+                first = frame();
+            else
+                EXPECT_EQ(frame(), first);
             window.saveFrame();
         }
     }
