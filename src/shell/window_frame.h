@@ -24,8 +24,9 @@ QSize minimum(
     const QRect &available, const QSize &contentMinimum, const QMargins &decorations = {});
 
 // Room for a title bar and thin borders: the frame planned for before a window manager
-// framed the window for the first time (openbox draws 22 + 1, most others 30 to 38).
-inline constexpr QMargins kEstimatedDecorations { 1, 38, 1, 1 };
+// framed the window for the first time (openbox's is 22 above and 5 below, most others'
+// 30 to 38 above).
+inline constexpr QMargins kEstimatedDecorations { 1, 38, 1, 5 };
 
 // The frame's margins as a setting keeps them ("left top right bottom"), and back; a text
 // that is not four margins of a plausible frame (0 to 200 each) reads as none.

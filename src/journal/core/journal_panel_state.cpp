@@ -17,7 +17,13 @@ JournalPanelState::JournalPanelState(
     , m_stored(book.journalEntries())
     , m_entries(JournalEntries::sorted(m_stored))
 {
-    m_draft.keep(book.journalDrafts());
+    // Kept by an earlier run, perhaps in another zone: each goes to the start of its day
+    // here, where the editor looks for it.
+    QMap<Instant, QString> drafts;
+    const QMap<Instant, QString> kept = book.journalDrafts();
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+        drafts.insert(calendar.startOfDay(it.key()).value_or(it.key()), it.value());
+    m_draft.keep(drafts);
     connect(&m_draft, &JournalDraft::changed, this, &JournalPanelState::keepDrafts);
 }
 
