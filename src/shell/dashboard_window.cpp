@@ -54,14 +54,17 @@ void DashboardWindow::placeInitially()
     fitToScreen(wanted);
 }
 
-QMargins DashboardWindow::decorations() const
+QMargins DashboardWindow::measuredDecorations() const
 {
-    if (!m_framed)
-        return m_planned;
     const QRect frame = frameGeometry();
     const QRect inner = geometry();
     return QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
         frame.right() - inner.right(), frame.bottom() - inner.bottom());
+}
+
+QMargins DashboardWindow::decorations() const
+{
+    return m_framed ? measuredDecorations() : m_planned;
 }
 
 void DashboardWindow::fitToScreen(const std::optional<QRect> &wanted)
@@ -82,15 +85,17 @@ void DashboardWindow::framed()
 {
     if (!isVisible())
         return;
-    m_framed = true;
-    const QMargins measured = decorations();
-    if (measured != m_planned) {
-        m_planned = measured;
-        m_defaults.setValue(kDecorationsKey, WindowFrame::decorationsText(measured));
-        // Placed for another frame: placed again, as asked, for this one.
-        if (m_placement) {
-            fitToScreen(*std::exchange(m_placement, std::nullopt));
-            return;
+    // No frame yet means no window manager (or one that frames later): the plan stands.
+    if (const QMargins measured = measuredDecorations(); !measured.isNull()) {
+        m_framed = true;
+        if (measured != m_planned) {
+            m_planned = measured;
+            m_defaults.setValue(kDecorationsKey, WindowFrame::decorationsText(measured));
+            // Placed for another frame: placed again, as asked, for this one.
+            if (m_placement) {
+                fitToScreen(*std::exchange(m_placement, std::nullopt));
+                return;
+            }
         }
     }
     m_placement.reset();

@@ -50,6 +50,7 @@ private:
     void fitToScreen(const std::optional<QRect> &wanted);
     // The margins the frame has: measured once framed, else planned.
     QMargins decorations() const;
+    QMargins measuredDecorations() const;
     // The window is on screen in its frame: its real margins are known.
     void framed();
 
