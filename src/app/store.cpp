@@ -65,6 +65,7 @@ Store::Store(Services services, const QString &fileLocation, QObject *parent)
     , m_file(fileLocation.isEmpty() ? StateFile::defaultLocation() : fileLocation)
 {
     load(services.preload.get());
+    loadJournalDrafts();
     m_timer.setInterval(1000);
     for (auto signal : { &Store::dataChanged, &Store::nowChanged, &Store::pageChanged,
              &Store::errorChanged, &Store::activeChanged, &Store::previewingChanged })
@@ -155,8 +156,11 @@ void Store::save()
                   return writer.error();
               return std::nullopt;
           });
-    if (written)
+    if (written) {
         setError(saveFailureText(*written));
+        return;
+    }
+    writeJournalDrafts();
 }
 
 void Store::publishData()

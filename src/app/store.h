@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -146,6 +147,10 @@ public:
     QList<JournalEntry> journalEntries() const override;
     bool saveJournalEntry(Instant day, const QString &text) override;
     bool deleteJournalEntry(const QUuid &id) override;
+    QMap<Instant, QString> journalDrafts() const override { return m_journalDrafts; }
+    void keepJournalDrafts(const QMap<Instant, QString> &drafts) override;
+    // Where the journal's unsaved texts are kept: beside the document.
+    static QString journalDraftsFile(const QString &document);
 
     // Pause and focus (`FocusControl`); each saves.
     void togglePause();
@@ -211,6 +216,7 @@ public:
     // The sentences of failures, as shown in the main window's banner.
     // `keptAs`: where the unreadable document now is.
     static QString loadFailureText(const QString &keptAs);
+    static QString draftsLoadFailureText(const QString &keptAs);
     static QString saveFailureText(const QString &description);
 
 signals:
@@ -223,6 +229,10 @@ signals:
 
 private:
     void load(StatePreload *preload);
+    void loadJournalDrafts();
+    // Writes the kept journal texts when they changed since the last write; a failure
+    // ends in `error` and is tried again at the next tick.
+    void writeJournalDrafts();
     bool freeToDeliver() const;
     // A delivery in two halves: what it changes in the document, then what the user sees
     // and hears. The document is saved between the two, once for all the deliveries of
@@ -274,6 +284,10 @@ private:
     // Set when the document on disk could not be read: it is moved aside before the
     // first save replaces it.
     bool m_keepUnreadableFile = false;
+    QMap<Instant, QString> m_journalDrafts;
+    bool m_journalDraftsChanged = false;
+    // As `m_keepUnreadableFile`, for the drafts' file.
+    bool m_keepUnreadableDrafts = false;
     // What `onFocusChanged` last reported: a session runs, reminders are paused.
     struct FocusShown {
         bool session = false;

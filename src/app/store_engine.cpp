@@ -31,6 +31,8 @@ void Store::tick()
     followSystemZone();
     const Instant previous = m_now;
     setNow(m_clock->now());
+    // At most a second of typing is lost to a crash, and the disk sees one write a second.
+    writeJournalDrafts();
     if (m_data.onboardingComplete != true)
         return;
 

@@ -158,6 +158,10 @@ int main(int argc, char *argv[])
                     qPrintable(*failure));
             }
         });
+    // A logout through the session manager: what is not on disk yet (the journal's unsaved
+    // text) is written before the session ends, whatever ends this process afterwards.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, delegate.get(),
+        [&] { delegate->store().save(); });
     delegate->applicationDidFinishLaunching();
     // A folder that cannot hold the lock cannot hold the document either: say so now,
     // as a failed save would, rather than when the first change is lost.
