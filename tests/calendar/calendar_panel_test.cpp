@@ -690,3 +690,47 @@ TEST_F(CalendarPage, ActionButtonsWearTheAccentLookAndTheArrowIsASymbol)
     ASSERT_TRUE(page.openSheet());
     EXPECT_EQ(page.openSheet()->windowTitle(), u"Your full day"_s);
 }
+
+// Files the folder could not read are counted under their calendar, and named on request
+// from the keyboard; a Latin-1 file reads as such.
+TEST_F(CalendarPage, TheManageSheetSaysWhichFilesWereSkippedAndWhy)
+{
+    write(u"work/lunch.ics"_s,
+        "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:lunch\r\nSUMMARY:Caf\xe9 M\xfcller\r\n"
+        "DTSTART:20260310T110000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    write(u"work/broken.ics"_s, "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:2026");
+    write(u"work/empty.ics"_s, "");
+    CalendarPanel &page = open();
+    ASSERT_EQ(m_engine->events().size(), 1);
+    EXPECT_EQ(m_engine->events().first().title, u"Café Müller"_s);
+
+    QTest::mouseClick(page.manageButton(), Qt::LeftButton);
+    QDialog *sheet = page.openSheet();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    QLabel *summary
+        = findIn<QLabel>(sheet, [](QLabel *label) { return label->text().contains(u"skipped"_s); });
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->text(), u"2 files skipped: 1 malformed, 1 empty."_s);
+    EXPECT_FALSE(findIn<QLabel>(
+        sheet, [](QLabel *label) { return label->text().contains(u"broken.ics"_s); }));
+
+    // Tab from the calendar's row reaches "Show files"; Space opens the list.
+    QCheckBox *work
+        = findIn<QCheckBox>(sheet, [](QCheckBox *box) { return box->toolTip() == u"Work"_s; });
+    ASSERT_TRUE(work);
+    QApplication::setActiveWindow(sheet);
+    work->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto *show = qobject_cast<QPushButton *>(QApplication::focusWidget());
+    ASSERT_TRUE(show);
+    EXPECT_EQ(show->text(), u"Show files"_s);
+    QTest::keyClick(show, Qt::Key_Space);
+    QLabel *list = findIn<QLabel>(
+        sheet, [](QLabel *label) { return label->text().contains(u"broken.ics"_s); });
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->text(), u"broken.ics: malformed\nempty.ics: empty"_s);
+    EXPECT_EQ(show->text(), u"Hide files"_s);
+    QTest::keyClick(show, Qt::Key_Space);
+    EXPECT_FALSE(list->isVisibleTo(sheet));
+}

@@ -161,6 +161,7 @@ void CalendarCompanion::refresh(Instant now)
     if (!m_connected || !m_authorized) {
         m_events.clear();
         m_calendars.clear();
+        m_skipped.clear();
         emit changed();
         return;
     }
@@ -181,6 +182,9 @@ void CalendarCompanion::refresh(Instant now)
         writeSelected();
     }
     readEvents(now);
+    // Only the chosen calendars' files are read.
+    m_skipped = m_store->skippedFiles();
+    m_skipped.removeIf([this](const auto &entry) { return !m_selected.contains(entry.key()); });
     emit changed();
 }
 
@@ -286,6 +290,7 @@ void CalendarCompanion::disconnect()
     m_defaults.setValue(kConnectedKey, false);
     m_events.clear();
     m_calendars.clear();
+    m_skipped.clear();
     m_refreshed.reset();
     emit changed();
 }

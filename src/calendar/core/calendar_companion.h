@@ -59,6 +59,8 @@ public:
     const QList<StoreCalendar> &calendars() const { return m_calendars; } // by title
     const QList<CalendarMeeting> &events() const { return m_events; } // by start
     const QSet<QString> &selected() const { return m_selected; }
+    // The files of the chosen calendars that the store could not read, by calendar id.
+    const QHash<QString, QList<SkippedFile>> &skippedFiles() const { return m_skipped; }
     bool remindersEnabled() const { return m_remindersEnabled; }
     const std::optional<QString> &error() const { return m_error; }
     const std::optional<Instant> &refreshed() const { return m_refreshed; }
@@ -120,6 +122,7 @@ private:
     QList<StoreCalendar> m_calendars;
     QList<CalendarMeeting> m_events;
     QSet<QString> m_selected;
+    QHash<QString, QList<SkippedFile>> m_skipped;
     bool m_remindersEnabled = true;
     std::optional<QString> m_error;
     std::optional<Instant> m_refreshed;

@@ -225,4 +225,48 @@ QString storeSummary(PlatformTexts::CalendarWording wording, const QString &loca
     }
     return text;
 }
+
+QString skippedReason(SkippedFile::Reason reason)
+{
+    switch (reason) {
+    case SkippedFile::Reason::tooLarge:
+        return QStringLiteral("too large");
+    case SkippedFile::Reason::empty:
+        return QStringLiteral("empty");
+    case SkippedFile::Reason::binary:
+        return QStringLiteral("binary");
+    case SkippedFile::Reason::malformed:
+        return QStringLiteral("malformed");
+    case SkippedFile::Reason::noEvents:
+        return QStringLiteral("no events");
+    case SkippedFile::Reason::unreadable:
+        return QStringLiteral("unreadable");
+    }
+    return QStringLiteral("malformed");
+}
+
+QString skippedSummary(const QList<SkippedFile> &files)
+{
+    if (files.isEmpty())
+        return {};
+    // Reasons in a fixed order, each with its count.
+    constexpr SkippedFile::Reason kOrder[] = { SkippedFile::Reason::tooLarge,
+        SkippedFile::Reason::malformed, SkippedFile::Reason::binary, SkippedFile::Reason::empty,
+        SkippedFile::Reason::noEvents, SkippedFile::Reason::unreadable };
+    QStringList parts;
+    for (const SkippedFile::Reason reason : kOrder) {
+        const auto count = std::count_if(files.begin(), files.end(),
+            [reason](const SkippedFile &file) { return file.reason == reason; });
+        if (count > 0)
+            parts.append(QStringLiteral("%1 %2").arg(count).arg(skippedReason(reason)));
+    }
+    const QString head = files.size() == 1 ? QStringLiteral("1 file skipped")
+                                           : QStringLiteral("%1 files skipped").arg(files.size());
+    return head + QStringLiteral(": ") + parts.join(QStringLiteral(", ")) + u'.';
+}
+
+QString skippedLine(const SkippedFile &file)
+{
+    return file.name + QStringLiteral(": ") + skippedReason(file.reason);
+}
 } // namespace CalendarPageRules

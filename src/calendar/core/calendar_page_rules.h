@@ -9,6 +9,7 @@
 #include "calendar/core/calendar_meeting.h"
 #include "model/calendar.h"
 #include "model/instant.h"
+#include "platform/event_store.h"
 #include "platform/platform_texts.h"
 
 // What the Calendar page shows, as plain values: the views only place these.
@@ -72,4 +73,10 @@ ConnectionButton connectionButton(bool connected, bool authorized, bool requesti
 // calendars, none when it cannot be read. Before connecting, where to connect them.
 QString storeSummary(PlatformTexts::CalendarWording wording, const QString &location,
     const QString &home, std::optional<qsizetype> calendarCount, bool connected);
+
+// Manage sheet, under a calendar: how many of its files were skipped and why ("2 files
+// skipped: 1 too large, 1 malformed."), empty when none; and one line per file.
+QString skippedSummary(const QList<SkippedFile> &files);
+QString skippedReason(SkippedFile::Reason reason);
+QString skippedLine(const SkippedFile &file);
 } // namespace CalendarPageRules

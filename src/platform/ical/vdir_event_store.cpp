@@ -128,6 +128,7 @@ void VdirEventStore::reopen()
     m_scanned = false;
     m_folders.clear();
     m_files.clear();
+    m_skipped.clear();
 }
 
 void VdirEventStore::scanCalendars()
@@ -227,28 +228,36 @@ VdirEventStore::CachedFile *VdirEventStore::cachedFile(QHash<QString, CachedFile
     cached.modified = modified;
     cached.changed = changed;
     const QString path = folderPath + u'/' + name;
-    if (size > m_config.maxFileBytes) {
-        qWarning("Calendar file skipped, larger than %lld bytes: %s",
-            static_cast<long long>(m_config.maxFileBytes), qUtf8Printable(path));
+    auto skip = [&](SkippedFile::Reason reason, const char *why) {
+        cached.problem = reason;
+        qWarning("Calendar file skipped, %s: %s", why, qUtf8Printable(path));
         return &cached;
-    }
+    };
+    if (size > m_config.maxFileBytes)
+        return skip(SkippedFile::Reason::tooLarge, "too large");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return &cached;
+        return skip(SkippedFile::Reason::unreadable, "unreadable");
     const QByteArray bytes = file.read(m_config.maxFileBytes + 1);
     if (bytes.size() > m_config.maxFileBytes)
-        return &cached;
+        return skip(SkippedFile::Reason::tooLarge, "too large");
     ++m_parseCount;
-    cached.file = IcalEventFile::parse(bytes, m_context);
+    cached.file = IcalEventFile::parse(bytes, m_context, &cached.problem);
     if (!cached.file)
-        qWarning("Calendar file skipped, not a readable event: %s", qUtf8Printable(path));
+        return skip(cached.problem, "not a readable event");
     return &cached;
+}
+
+QHash<QString, QList<SkippedFile>> VdirEventStore::skippedFiles() const
+{
+    return m_skipped;
 }
 
 QList<StoreOccurrence> VdirEventStore::occurrences(
     Instant from, Instant to, const QStringList &calendarIds)
 {
     QList<StoreOccurrence> result;
+    m_skipped.clear();
     if (!accessGranted())
         return result;
     if (!m_scanned)
@@ -266,8 +275,11 @@ QList<StoreOccurrence> VdirEventStore::occurrences(
         QHash<QString, CachedFile> &files = m_files[folder.path];
         const QStringList names
             = QDir(folder.path).entryList({ QStringLiteral("*.ics") }, QDir::Files, QDir::Name);
+        QList<SkippedFile> skipped;
         for (const QString &name : names) {
             CachedFile *cached = cachedFile(files, folderFd, folder.path, name);
+            if (cached && !cached->file)
+                skipped.append({ name, cached->problem });
             if (!cached || !cached->file)
                 continue;
             const auto hit = std::find_if(cached->windows.begin(), cached->windows.end(),
@@ -284,6 +296,8 @@ QList<StoreOccurrence> VdirEventStore::occurrences(
             result += found;
         }
         ::close(folderFd);
+        if (!skipped.isEmpty())
+            m_skipped.insert(folder.calendar.id, skipped);
         // Forget files that went away.
         if (files.size() > names.size()) {
             const QSet<QString> present(names.begin(), names.end());

@@ -56,6 +56,7 @@ public:
     std::optional<QString> save(const NewStoreEvent &event) override;
     void setChangedHandler(std::function<void()> handler) override;
     QString location() const override { return m_config.root; }
+    QHash<QString, QList<SkippedFile>> skippedFiles() const override;
 
     const QString &root() const { return m_config.root; }
     // Files read and parsed since creation (measured by tests and benchmarks).
@@ -70,7 +71,8 @@ private:
         qint64 size = -1;
         qint64 modified = 0;
         qint64 changed = 0; // a rename over the file changes this even within one millisecond
-        std::optional<IcalEventFile> file; // none: skipped (too big, unreadable, malformed)
+        std::optional<IcalEventFile> file; // none: skipped, for `problem`
+        SkippedFile::Reason problem = SkippedFile::Reason::malformed;
         // The last windows asked for, with their occurrences.
         QList<std::pair<std::pair<double, double>, QList<StoreOccurrence>>> windows;
     };
@@ -86,6 +88,7 @@ private:
     QList<Folder> m_folders;
     bool m_scanned = false;
     QHash<QString, QHash<QString, CachedFile>> m_files; // folder path -> file name -> file
+    QHash<QString, QList<SkippedFile>> m_skipped; // calendar id -> files, as last read
     QFileSystemWatcher m_watcher;
     QTimer m_settle;
     std::function<void()> m_changed;

@@ -181,6 +181,27 @@ TEST(CalendarPageRules, ManageSheetSaysWhichStoreIsReadAndWhatItHolds)
             << qPrintable(c.location) << " " << c.count.value_or(-1);
 }
 
+TEST(CalendarPageRules, SkippedFilesAreCountedByReason)
+{
+    using R = SkippedFile::Reason;
+    const struct {
+        QList<SkippedFile> files;
+        QString expected;
+    } cases[] = {
+        { {}, QString() },
+        { { { u"a.ics"_s, R::empty } }, u"1 file skipped: 1 empty."_s },
+        { { { u"a.ics"_s, R::malformed }, { u"b.ics"_s, R::tooLarge },
+              { u"c.ics"_s, R::malformed } },
+            u"3 files skipped: 1 too large, 2 malformed."_s },
+        { { { u"a.ics"_s, R::unreadable }, { u"b.ics"_s, R::noEvents }, { u"c.ics"_s, R::binary },
+              { u"d.ics"_s, R::empty } },
+            u"4 files skipped: 1 binary, 1 empty, 1 no events, 1 unreadable."_s },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(skippedSummary(c.files), c.expected);
+    EXPECT_EQ(skippedLine({ u"Team lunch.ics"_s, R::tooLarge }), u"Team lunch.ics: too large"_s);
+}
+
 TEST(CalendarEventEditorState, ProposesStartEndAndCalendar)
 {
     struct Case {

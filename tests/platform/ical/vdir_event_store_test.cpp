@@ -246,10 +246,33 @@ TEST_F(VdirStore, BrokenAndOversizedFilesAreSkippedWhileNeighboursLoad)
         calendarText(eventText("big",
             "SUMMARY:Big\r\nDTSTART:20260313T090000Z\r\nDESCRIPTION:" + QByteArray(5000, 'x')
                 + "\r\n")));
+    write(u"cal/empty.ics"_s, "");
+    write(
+        u"cal/tasks.ics"_s, calendarText("BEGIN:VTODO\r\nUID:t\r\nSUMMARY:Task\r\nEND:VTODO\r\n"));
+    write(u"other/fine.ics"_s,
+        calendarText(eventText("fine", "SUMMARY:Fine\r\nDTSTART:20260313T090000Z\r\n")));
     makeStore(4000);
-    const QList<StoreOccurrence> found = read(local(2026, 3, 1), local(2026, 4, 1));
-    ASSERT_EQ(found.size(), 1);
+    const QList<StoreOccurrence> found
+        = read(local(2026, 3, 1), local(2026, 4, 1), { u"cal"_s, u"other"_s });
+    ASSERT_EQ(found.size(), 2);
     EXPECT_EQ(found[0].eventId, u"good"_s);
+    EXPECT_EQ(found[1].eventId, u"fine"_s);
+
+    // Each skipped file is named with its reason, by name; a calendar with none is absent.
+    using R = SkippedFile::Reason;
+    const QList<SkippedFile> expected { { u"big.ics"_s, R::tooLarge }, { u"empty.ics"_s, R::empty },
+        { u"garbage.ics"_s, R::binary }, { u"no-start.ics"_s, R::malformed },
+        { u"nul.ics"_s, R::binary }, { u"tasks.ics"_s, R::noEvents },
+        { u"truncated.ics"_s, R::malformed } };
+    const QHash<QString, QList<SkippedFile>> skipped = m_store->skippedFiles();
+    EXPECT_EQ(skipped.keys(), QStringList { u"cal"_s });
+    EXPECT_EQ(skipped.value(u"cal"_s), expected);
+
+    // A file put right is no longer skipped.
+    write(u"cal/empty.ics"_s,
+        calendarText(eventText("filled", "SUMMARY:Filled\r\nDTSTART:20260314T090000Z\r\n")));
+    EXPECT_EQ(read(local(2026, 3, 1), local(2026, 4, 1), { u"cal"_s }).size(), 2);
+    EXPECT_EQ(m_store->skippedFiles().value(u"cal"_s).size(), expected.size() - 1);
 }
 
 TEST_F(VdirStore, UnchangedFilesAreNotParsedAgain)
