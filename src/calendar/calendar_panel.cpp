@@ -564,9 +564,9 @@ void CalendarPanel::openManage()
         reminders->setChecked(m_engine.remindersEnabled());
         const bool noAccess = !m_engine.authorized();
         // Which store is read and what it holds, also before connecting.
-        QString summary
-            = CalendarPageRules::storeSummary(m_engine.wording(), m_engine.storeLocation(),
-                QDir::homePath(), m_engine.storeCalendarCount(), m_engine.connected());
+        QString summary = CalendarPageRules::storeSummary(m_engine.wording(),
+            m_engine.storeLocation(), QDir::homePath(), m_engine.storeCalendarCount(),
+            m_engine.connected(), m_engine.storeListed());
         if (m_engine.connected() && noAccess)
             summary.prepend(QStringLiteral("Reconnect calendar access to load your calendar "
                                            "choices. Your previous selections are saved. "));

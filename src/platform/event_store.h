@@ -43,6 +43,8 @@ struct StoreOccurrence {
     QString location;
     bool cancelled = false;
     bool declinedByUser = false;
+
+    bool operator==(const StoreOccurrence &) const = default;
 };
 
 // What a new event carries; nothing else is set.
@@ -99,6 +101,10 @@ public:
     // The files each calendar holds that could not be read, by calendar identifier, each
     // list by file name; only a store of files skips any. As of the last read.
     virtual QHash<QString, QList<SkippedFile>> skippedFiles() const { return {}; }
+
+    // Whether the calendars have been listed since the store was made; a store that reads
+    // in the background lists them shortly after, then calls the changed handler.
+    virtual bool listed() const { return true; }
 
     // Called (on the main thread) after the store's content changed outside this call.
     virtual void setChangedHandler(std::function<void()> handler) = 0;

@@ -74,6 +74,9 @@ public:
     // How many calendars the store holds right now, connected or not; none when it
     // cannot be read. Asks the store each time.
     std::optional<qsizetype> storeCalendarCount();
+    // Whether the store has listed its calendars yet (one that reads in the background
+    // does so shortly after it is made).
+    bool storeListed() const { return m_store->listed(); }
 
     // Re-reads access, calendars and events. Never fails.
     void refresh(Instant now);
@@ -120,6 +123,7 @@ private:
     bool m_authorized = false;
     bool m_requesting = false;
     QList<StoreCalendar> m_calendars;
+    QList<StoreCalendar> m_storeCalendars; // as the store listed them, before the sort
     QList<CalendarMeeting> m_events;
     QSet<QString> m_selected;
     QHash<QString, QList<SkippedFile>> m_skipped;

@@ -43,8 +43,9 @@ QList<CalendarMeeting> dayEvents(
     const QList<CalendarMeeting> &events, Instant day, Instant now, const Calendar &calendar)
 {
     QList<CalendarMeeting> result;
+    const std::optional<CalendarMonth::DayBounds> bounds = CalendarMonth::dayBounds(day, calendar);
     for (const CalendarMeeting &event : events) {
-        if (CalendarMonth::overlaps(event.start, event.end, day, calendar))
+        if (bounds && bounds->overlaps(event.start, event.end))
             result.append(event);
     }
     auto finished = [now](const CalendarMeeting &m) {
@@ -142,8 +143,11 @@ QList<DayCell> monthCells(Instant displayedMonth, Instant selectedDay, Instant n
         cell.inMonth = c && month && c->year == month->year && c->month == month->month;
         cell.today = calendar.isSameDay(day, now);
         cell.selected = calendar.isSameDay(day, selectedDay);
+        // The day's bounds once: a month of many calendars holds thousands of events.
+        const std::optional<CalendarMonth::DayBounds> bounds
+            = CalendarMonth::dayBounds(day, calendar);
         for (const CalendarMeeting &event : events) {
-            if (!CalendarMonth::overlaps(event.start, event.end, day, calendar))
+            if (!bounds || !bounds->overlaps(event.start, event.end))
                 continue;
             if (cell.dots.size() < 3)
                 cell.dots.append(event.color);
@@ -188,7 +192,7 @@ ConnectionButton connectionButton(bool connected, bool authorized, bool requesti
 }
 
 QString storeSummary(PlatformTexts::CalendarWording wording, const QString &location,
-    const QString &home, std::optional<qsizetype> calendarCount, bool connected)
+    const QString &home, std::optional<qsizetype> calendarCount, bool connected, bool listed)
 {
     const bool desktop = wording == PlatformTexts::CalendarWording::desktop;
     QString text;
@@ -204,7 +208,9 @@ QString storeSummary(PlatformTexts::CalendarWording wording, const QString &loca
             shown = u'~' + shown.mid(homeFolder.size());
         text = QStringLiteral("Kelvo reads your calendars from the folder %1.").arg(shown);
     }
-    if (!calendarCount) {
+    if (calendarCount && !listed) {
+        text += QStringLiteral(" Looking for calendars…");
+    } else if (!calendarCount) {
         text += desktop ? QStringLiteral(" It isn’t answering.")
                         : QStringLiteral(" The folder isn’t there or can’t be read.");
     } else if (*calendarCount == 0) {

@@ -153,6 +153,7 @@ TEST(CalendarPageRules, ManageSheetSaysWhichStoreIsReadAndWhatItHolds)
         std::optional<qsizetype> count;
         bool connected;
         QString expected;
+        bool listed = true;
     };
     const QString home = u"/home/me"_s;
     const Case cases[] = {
@@ -175,9 +176,18 @@ TEST(CalendarPageRules, ManageSheetSaysWhichStoreIsReadAndWhatItHolds)
         { Wording::desktop, {}, std::nullopt, true,
             u"Kelvo reads your calendars from your desktop’s calendar service (Evolution Data "
             "Server). It isn’t answering."_s },
+        // Not listed yet: no count, and no "none found" either.
+        { Wording::folder, u"/home/me/.calendars"_s, 0, false,
+            u"Kelvo reads your calendars from the folder ~/.calendars. Looking for calendars…"_s,
+            false },
+        { Wording::folder, u"/home/meg/cal"_s, std::nullopt, true,
+            u"Kelvo reads your calendars from the folder /home/meg/cal. The folder isn’t there "
+            "or can’t be read."_s,
+            false },
     };
     for (const Case &c : cases)
-        EXPECT_EQ(storeSummary(c.wording, c.location, home, c.count, c.connected), c.expected)
+        EXPECT_EQ(storeSummary(c.wording, c.location, home, c.count, c.connected, c.listed),
+            c.expected)
             << qPrintable(c.location) << " " << c.count.value_or(-1);
 }
 
