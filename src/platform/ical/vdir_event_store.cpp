@@ -5,9 +5,12 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <utility>
 
 #include "platform/durable_file.h"
 #include "platform/ical/ical_event_writer.h"

@@ -186,8 +186,8 @@ TEST(CalendarPageRules, ManageSheetSaysWhichStoreIsReadAndWhatItHolds)
             false },
     };
     for (const Case &c : cases)
-        EXPECT_EQ(storeSummary(c.wording, c.location, home, c.count, c.connected, c.listed),
-            c.expected)
+        EXPECT_EQ(
+            storeSummary(c.wording, c.location, home, c.count, c.connected, c.listed), c.expected)
             << qPrintable(c.location) << " " << c.count.value_or(-1);
 }
 
