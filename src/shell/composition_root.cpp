@@ -78,7 +78,7 @@ std::unique_ptr<EventStore> CompositionRoot::calendarStore(
         return CalendarServices::chooseStore(setting, folderHasCalendars, true)
             != CalendarServices::chooseStore(setting, folderHasCalendars, false);
     };
-    const bool folderHasCalendars = depends(false) && !folder->calendars().isEmpty();
+    const bool folderHasCalendars = depends(false) && folder->holdsCalendar();
     const bool reachable = depends(folderHasCalendars) && EdsEventStore::eventLoopRunsGlib()
         && EdsEventStore::serviceAvailable();
     if (CalendarServices::chooseStore(setting, folderHasCalendars, reachable)

@@ -46,6 +46,17 @@ protected:
         CalendarCompanion::Services services(*m_store, m_clock, *m_defaults);
         services.calendar = m_local;
         m_engine = std::make_unique<CalendarCompanion>(std::move(services));
+        settle();
+    }
+
+    // Waits for the folder's reading and lets the engine take in what it found, until it
+    // asks for no more.
+    void settle()
+    {
+        do {
+            m_store->settle();
+            QCoreApplication::processEvents();
+        } while (m_store->reading());
     }
 
     CalendarEventEditor &open(Instant day)
@@ -104,6 +115,7 @@ TEST_F(EventEditor, ProposesAndSavesIntoTheFolderAfterAFailedTry)
     const QByteArray bytes = file.readAll();
     EXPECT_TRUE(bytes.contains("SUMMARY:Review")); // the engine trims
     EXPECT_TRUE(bytes.contains("DTSTART:20260310T093000Z"));
+    settle();
     ASSERT_EQ(m_engine->events().size(), 1);
 }
 
@@ -137,6 +149,7 @@ TEST_F(EventEditor, ThePickerFollowsTheCalendarsThatComeAndGo)
     name.write("Home");
     name.close();
     m_engine->refresh(m_clock->now());
+    settle();
     ASSERT_EQ(editor.calendarPicker()->count(), 2);
     EXPECT_EQ(editor.calendarPicker()->itemText(0), u"Home · Calendar folder"_s);
     EXPECT_EQ(editor.calendarPicker()->currentText(), u"Work · Calendar folder"_s);
@@ -145,6 +158,7 @@ TEST_F(EventEditor, ThePickerFollowsTheCalendarsThatComeAndGo)
     // The chosen calendar goes: nothing is chosen and nothing can be saved into it.
     ASSERT_TRUE(QDir(m_root + u"/work"_s).removeRecursively());
     m_engine->refresh(m_clock->now());
+    settle();
     ASSERT_EQ(editor.calendarPicker()->count(), 1);
     EXPECT_EQ(editor.calendarPicker()->currentIndex(), -1);
     EXPECT_FALSE(editor.saveButton()->isEnabled());
