@@ -767,14 +767,14 @@ TEST_F(CalendarPage, ThePageShowsWhatIsReadAndFillsInOnceTheFolderIsRead)
         return shown ? shown->accessibleName().section(u", "_s, -1) : QString();
     };
     EXPECT_EQ(events(12), u"0 events"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return events(12) == u"1 events"_s; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events(12) == u"1 event"_s; }, 5000));
 
     QTest::mouseClick(page.monthGrid()->nextButton(), Qt::LeftButton);
     EXPECT_EQ(m_engine->displayedMonth(), *m_local.date(2026, 4, 1));
     EXPECT_EQ(events(14), u"0 events"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return events(14) == u"1 events"_s; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events(14) == u"1 event"_s; }, 5000));
 
     // A month read before shows at once.
     QTest::mouseClick(page.monthGrid()->previousButton(), Qt::LeftButton);
-    EXPECT_EQ(events(12), u"1 events"_s);
+    EXPECT_EQ(events(12), u"1 event"_s);
 }
