@@ -23,6 +23,9 @@
 namespace
 {
 
+// The longest pause, in ticks, between two tries of a failed save.
+constexpr int kLongestRetryPause = 60;
+
 class NoIdleTime final : public IdleTime
 {
 public:
@@ -127,34 +130,93 @@ QString Store::saveFailureText(const QString &description)
 
 void Store::save()
 {
+    saveNow();
+}
+
+std::optional<QString> Store::saveNow()
+{
+    const std::optional<QString> failure = writeDocument();
+    if (failure)
+        noteSaveFailure(*failure, true);
+    else
+        noteSaveSuccess();
+    return failure;
+}
+
+void Store::retrySave()
+{
+    saveNow();
+}
+
+void Store::retryFailedSave()
+{
+    if (!m_savePending || --m_ticksToRetry > 0)
+        return;
+    if (const std::optional<QString> failure = writeDocument())
+        noteSaveFailure(*failure, false);
+    else
+        noteSaveSuccess();
+}
+
+void Store::noteSaveFailure(const QString &description, bool announce)
+{
+    m_savePending = true;
+    m_retryPause = std::clamp(m_retryPause * 2, 1, kLongestRetryPause);
+    m_ticksToRetry = m_retryPause;
+    // A retry of its own does not bring back a banner the user dismissed.
+    const bool shown = m_error && m_error == m_saveFailureShown;
+    if (!announce && !shown)
+        return;
+    m_saveFailureShown = saveFailureText(description);
+    setError(m_saveFailureShown);
+}
+
+void Store::noteSaveSuccess()
+{
+    m_savePending = false;
+    m_retryPause = 0;
+    if (m_error && m_error == m_saveFailureShown)
+        setError(std::nullopt);
+    m_saveFailureShown.reset();
+}
+
+void Store::reportSettingsWrite(const std::optional<QString> &failure)
+{
+    if (failure) {
+        m_settingsFailureShown = saveFailureText(*failure);
+        setError(m_settingsFailureShown);
+        return;
+    }
+    if (m_error && m_error == m_settingsFailureShown)
+        setError(std::nullopt);
+    m_settingsFailureShown.reset();
+}
+
+std::optional<QString> Store::writeDocument()
+{
     if (sanitizeVolume(m_data.preferences))
         publishData();
     if (m_keepUnreadableFile) {
         // The document that could not be read is the user's only copy of their data:
         // keep it beside the new one instead of replacing it.
         if (!StateFile::moveAside(m_file, m_clock->now())
-            && StateFile::read(m_file).status != StateFile::ReadResult::Status::missing) {
-            setError(saveFailureText(
-                QStringLiteral("The unreadable document couldn’t be moved aside.")));
-            return;
-        }
+            && StateFile::read(m_file).status != StateFile::ReadResult::Status::missing)
+            return QStringLiteral("The unreadable document couldn’t be moved aside.");
         m_keepUnreadableFile = false;
     }
     // Encoded straight into the file a piece at a time: no copy of the whole document
     // is held, and the disk takes the first pieces while the rest are encoded.
     constexpr qsizetype kSavePiece = 512 * 1024;
-    const auto written
-        = StateFile::write(m_file, [this](const DurableFile::Sink &sink) -> std::optional<QString> {
-              QByteArray piece;
-              JsonWriter writer(piece, sink, kSavePiece);
-              m_data.write(writer);
-              writer.finish();
-              if (writer.failed())
-                  return writer.error();
-              return std::nullopt;
-          });
-    if (written)
-        setError(saveFailureText(*written));
+    return StateFile::write(
+        m_file, [this](const DurableFile::Sink &sink) -> std::optional<QString> {
+            QByteArray piece;
+            JsonWriter writer(piece, sink, kSavePiece);
+            m_data.write(writer);
+            writer.finish();
+            if (writer.failed())
+                return writer.error();
+            return std::nullopt;
+        });
 }
 
 void Store::publishData()

@@ -98,6 +98,8 @@ public:
     void setPage(Page page) override;
     const std::optional<QString> &error() const override { return m_error; }
     void setError(std::optional<QString> error) override;
+    bool saveFailed() const override { return m_savePending; }
+    void retrySave() override;
     const std::optional<Moment> &active() const { return m_active; }
     void setActive(std::optional<Moment> active);
     bool previewing() const { return m_previewing; }
@@ -128,8 +130,15 @@ public:
 
     // Changes the document in place (a page's own edit), publishes it and saves.
     void change(const std::function<void(SavedState &)> &edit);
-    // Writes the whole document; a failure ends in `error`.
+    // Writes the whole document; a failure ends in `error` and is tried again on the
+    // tick until a save succeeds, which takes the failure's sentence off the banner.
     void save();
+    // The same, for a caller that must know at once: the failure's description, or
+    // nothing once the document is on disk.
+    std::optional<QString> saveNow();
+    // The outcome of a write of the user defaults: a failure shows as a failed save does,
+    // and goes with the next write that succeeds.
+    void reportSettingsWrite(const std::optional<QString> &failure);
     // The reminder engine, once a second.
     void tick();
 
@@ -223,6 +232,10 @@ signals:
 
 private:
     void load(StatePreload *preload);
+    std::optional<QString> writeDocument();
+    void noteSaveFailure(const QString &description, bool announce);
+    void noteSaveSuccess();
+    void retryFailedSave();
     bool freeToDeliver() const;
     // A delivery in two halves: what it changes in the document, then what the user sees
     // and hears. The document is saved between the two, once for all the deliveries of
@@ -274,6 +287,14 @@ private:
     // Set when the document on disk could not be read: it is moved aside before the
     // first save replaces it.
     bool m_keepUnreadableFile = false;
+    // A failed save is tried again after a pause of ticks that doubles up to a minute.
+    bool m_savePending = false;
+    int m_retryPause = 0;
+    int m_ticksToRetry = 0;
+    // The banner's sentence of the failed save; a save that succeeds takes it down, and
+    // only it (a load failure's sentence says where the old file is and stays).
+    std::optional<QString> m_saveFailureShown;
+    std::optional<QString> m_settingsFailureShown;
     // What `onFocusChanged` last reported: a session runs, reminders are paused.
     struct FocusShown {
         bool session = false;

@@ -25,6 +25,7 @@ void Store::tick()
 {
     followSystemZone();
     setNow(m_clock->now());
+    retryFailedSave();
     if (m_data.onboardingComplete != true)
         return;
 
