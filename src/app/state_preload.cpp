@@ -22,6 +22,8 @@ std::optional<StatePreload::Result> readLarge(const QString &file)
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return std::nullopt;
+    // Taken before the read: a change while reading then shows as a change later.
+    const std::optional<FileStamp> stamp = FileStamp::ofDescriptor(in.handle());
     const qint64 size = in.size();
     if (size <= 0 || size >= qint64(std::numeric_limits<qsizetype>::max() / 2))
         return std::nullopt;
@@ -44,6 +46,7 @@ std::optional<StatePreload::Result> readLarge(const QString &file)
         return std::nullopt;
     StatePreload::Result result;
     result.status = StateFile::ReadResult::Status::read;
+    result.stamp = stamp;
     result.decoded = SavedState::decode(QByteArray::fromRawData(memory.get(), qsizetype(size)));
     return result;
 }
@@ -59,6 +62,8 @@ StatePreload::Result StatePreload::readNow(const QString &file)
     StateFile::ReadResult read = StateFile::read(file);
     Result result;
     result.status = read.status;
+    result.denied = read.denied;
+    result.stamp = read.stamp;
     if (read.status == StateFile::ReadResult::Status::read)
         result.decoded = SavedState::decode(read.bytes);
     return result;

@@ -15,6 +15,7 @@
 #include "app/state_preload.h"
 #include "model/date_text.h"
 #include "model/document_edits.h"
+#include "model/document_merge.h"
 #include "model/json_writer.h"
 #include "model/schedule.h"
 #include "platform/clock.h"
@@ -86,18 +87,36 @@ void Store::load(StatePreload *preload)
         read = preload->take();
     if (!read)
         read = StatePreload::readNow(m_file);
+    m_diskStamp = read->stamp;
     if (read->decoded) {
         m_data = std::move(*read->decoded);
+        m_saved = m_data;
         if (!m_data.onboardingComplete)
             m_data.onboardingComplete = true;
+    } else if (read->denied) {
+        // Not a new user: their data is there, only not readable now. It is neither moved
+        // nor written over; an empty document stands in until it can be read, which
+        // every try of a save checks.
+        m_data = SavedState::fresh(m_now, m_calendar);
+        m_data.reminders.clear();
+        m_data.onboardingComplete = true;
+        m_saved = m_data;
+        m_readDenied = true;
+        m_error = loadDeniedText(m_file);
+        m_saveFailureShown = m_error;
+        m_savePending = true;
+        m_retryPause = 1;
+        m_ticksToRetry = 1;
     } else {
         m_data = SavedState::fresh(m_now, m_calendar);
+        m_saved = m_data;
         if (read->status != StateFile::ReadResult::Status::missing) {
             // Moved aside at once: the first screen already saves, and the sentence tells
             // the user where their old data is. Where it cannot move, it stays untouched
             // and the first save tries again before writing.
             if (const auto kept = StateFile::moveAside(m_file, m_now)) {
                 m_error = loadFailureText(*kept);
+                m_diskStamp.reset();
             } else {
                 m_error = loadFailureText(m_file);
                 m_keepUnreadableFile = true;
@@ -126,6 +145,42 @@ QString Store::loadFailureText(const QString &keptAs)
 QString Store::saveFailureText(const QString &description)
 {
     return QStringLiteral("Changes couldn’t be saved: ") + description;
+}
+
+QString Store::loadDeniedText(const QString &file)
+{
+    return QStringLiteral("Your data in “%1” can’t be read: no permission. Kelvo runs without "
+                          "saving until it can read the file; the file stays as it is.")
+        .arg(QDir::toNativeSeparators(file));
+}
+
+QString Store::readDeniedFailure(const QString &file)
+{
+    return QStringLiteral("no permission to read “%1”; Kelvo saves nothing until it can read it.")
+        .arg(QDir::toNativeSeparators(file));
+}
+
+QString Store::outsideChangeText(const QString &file, const QString &keptAs, bool readable)
+{
+    const QString text = readable
+        ? QStringLiteral("Another program changed your data in “%1” while Kelvo was running. "
+                         "Kelvo took in its changes and, where both changed the same thing, "
+                         "kept its own; the other program’s version is kept as “%2”.")
+        : QStringLiteral("Another program put a document Kelvo can’t read in place of your "
+                         "data in “%1”. It is kept as “%2”, and Kelvo saves your data in its "
+                         "place.");
+    return text.arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(keptAs));
+}
+
+QString Store::lockFailureText(const QString &description)
+{
+    return QStringLiteral("Kelvo runs without its lock: ") + description;
+}
+
+void Store::reportLockFailure(const QString &description)
+{
+    if (!m_error)
+        setError(lockFailureText(description));
 }
 
 void Store::save()
@@ -163,9 +218,9 @@ void Store::noteSaveFailure(const QString &description, bool announce)
     m_savePending = true;
     m_retryPause = std::clamp(m_retryPause * 2, 1, kLongestRetryPause);
     m_ticksToRetry = m_retryPause;
-    // A retry of its own does not bring back a banner the user dismissed.
-    const bool shown = m_error && m_error == m_saveFailureShown;
-    if (!announce && !shown)
+    // A retry of its own leaves the banner as it is: it neither brings back one the user
+    // dismissed nor rewords one that says more (a document that may not be read).
+    if (!announce)
         return;
     m_saveFailureShown = saveFailureText(description);
     setError(m_saveFailureShown);
@@ -204,11 +259,15 @@ std::optional<QString> Store::writeDocument()
             return QStringLiteral("The unreadable document couldn’t be moved aside.");
         m_keepUnreadableFile = false;
     }
+    if (const std::optional<QString> failure = takeInOutsideChange())
+        return failure;
     // Encoded straight into the file a piece at a time: no copy of the whole document
     // is held, and the disk takes the first pieces while the rest are encoded.
     constexpr qsizetype kSavePiece = 512 * 1024;
-    return StateFile::write(
-        m_file, [this](const DurableFile::Sink &sink) -> std::optional<QString> {
+    FileStamp written;
+    const std::optional<QString> failure = StateFile::write(
+        m_file,
+        [this](const DurableFile::Sink &sink) -> std::optional<QString> {
             QByteArray piece;
             JsonWriter writer(piece, sink, kSavePiece);
             m_data.write(writer);
@@ -216,7 +275,60 @@ std::optional<QString> Store::writeDocument()
             if (writer.failed())
                 return writer.error();
             return std::nullopt;
-        });
+        },
+        &written);
+    if (!failure) {
+        m_diskStamp = written;
+        m_saved = m_data;
+    }
+    return failure;
+}
+
+std::optional<QString> Store::takeInOutsideChange()
+{
+    if (!m_readDenied && FileStamp::of(m_file) == m_diskStamp)
+        return std::nullopt;
+    const StateFile::ReadResult read = StateFile::read(m_file);
+    if (read.status == StateFile::ReadResult::Status::unreadable) {
+        // What cannot be read cannot be kept: it is neither moved nor written over.
+        return read.denied ? readDeniedFailure(m_file) : read.failure;
+    }
+    m_readDenied = false;
+    if (read.status == StateFile::ReadResult::Status::missing) {
+        m_diskStamp.reset(); // removed: nothing there to keep
+        return std::nullopt;
+    }
+
+    std::optional<SavedState> theirs = SavedState::decode(read.bytes);
+    std::optional<SavedState> merged;
+    bool conflicts = true;
+    if (theirs) {
+        const auto ours = m_data.encode();
+        const auto base = m_saved.encode();
+        if (ours && base) {
+            if (const auto result = DocumentMerge::merge(*base, *ours, read.bytes)) {
+                merged = SavedState::decode(result->document);
+                conflicts = result->conflicts;
+            }
+        }
+    }
+    if (!merged || conflicts) {
+        // Nothing another program wrote is lost to this save: its file is kept whole.
+        const StateFile::KeptAside kept = StateFile::keepAside(m_file, read.bytes, m_clock->now());
+        if (!kept.path)
+            return QStringLiteral("The document another program left in its place couldn’t be "
+                                  "kept aside: ")
+                + kept.failure;
+        setError(outsideChangeText(m_file, *kept.path, theirs.has_value()));
+    }
+    if (merged) {
+        m_data = std::move(*merged);
+        publishData();
+    }
+    if (theirs)
+        m_saved = std::move(*theirs);
+    m_diskStamp = read.stamp;
+    return std::nullopt;
 }
 
 void Store::publishData()

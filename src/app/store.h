@@ -34,6 +34,7 @@
 #include "model/superpower_engine.h"
 #include "model/superpower_state.h"
 #include "model/wellbeing_kind.h"
+#include "platform/file_stamp.h"
 
 class QFileSystemWatcher;
 
@@ -221,6 +222,15 @@ public:
     // `keptAs`: where the unreadable document now is.
     static QString loadFailureText(const QString &keptAs);
     static QString saveFailureText(const QString &description);
+    // The document is there but may not be read.
+    static QString loadDeniedText(const QString &file);
+    static QString readDeniedFailure(const QString &file);
+    // Another program left a document in place of the one last read or written; Kelvo
+    // kept it as `keptAs` (`readable`: it decoded, and both had changed one thing).
+    static QString outsideChangeText(const QString &file, const QString &keptAs, bool readable);
+    static QString lockFailureText(const QString &description);
+    // The one-instance lock could not be taken; shown unless a failure already is.
+    void reportLockFailure(const QString &description);
 
 signals:
     void dataChanged();
@@ -233,6 +243,7 @@ signals:
 private:
     void load(StatePreload *preload);
     std::optional<QString> writeDocument();
+    std::optional<QString> takeInOutsideChange();
     void noteSaveFailure(const QString &description, bool announce);
     void noteSaveSuccess();
     void retryFailedSave();
@@ -287,6 +298,13 @@ private:
     // Set when the document on disk could not be read: it is moved aside before the
     // first save replaces it.
     bool m_keepUnreadableFile = false;
+    // The document as last read from or written to the file, and that file's stamp
+    // (none: there was none). A save that finds another file there merges with it first.
+    SavedState m_saved;
+    std::optional<FileStamp> m_diskStamp;
+    // The file is there but may not be read: nothing is written until it can be, and
+    // the document shown stands in for it.
+    bool m_readDenied = false;
     // A failed save is tried again after a pause of ticks that doubles up to a minute.
     bool m_savePending = false;
     int m_retryPause = 0;

@@ -26,7 +26,8 @@ void Store::tick()
     followSystemZone();
     setNow(m_clock->now());
     retryFailedSave();
-    if (m_data.onboardingComplete != true)
+    // The document standing in for one that cannot be read holds no one's reminders.
+    if (m_data.onboardingComplete != true || m_readDenied)
         return;
 
     bool changed = false;
