@@ -6,9 +6,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -38,8 +35,8 @@ QString defaultLocation()
 ReadResult read(const QString &file)
 {
     ReadResult result;
-    const int descriptor = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
+    HeldFile held = HeldFile::open(file);
+    if (!held.isOpen()) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR)
             return result;
@@ -48,21 +45,15 @@ ReadResult read(const QString &file)
         result.failure = QString::fromLocal8Bit(std::strerror(error));
         return result;
     }
-    QFile in;
-    if (!in.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
+    // Taken before the read: a change while reading then shows as a change later.
+    result.stamp = held.stamp();
+    std::optional<QByteArray> bytes = held.readAll(&result.failure);
+    if (!bytes) {
         result.status = ReadResult::Status::unreadable;
-        result.failure = in.errorString();
         return result;
     }
-    result.stamp = FileStamp::ofDescriptor(descriptor);
-    result.bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError) {
-        result.status = ReadResult::Status::unreadable;
-        result.failure = in.errorString();
-        result.bytes.clear();
-        return result;
-    }
+    result.bytes = std::move(*bytes);
+    result.held = std::move(held);
     result.status = ReadResult::Status::read;
     return result;
 }

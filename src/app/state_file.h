@@ -8,6 +8,7 @@
 #include "model/instant.h"
 #include "platform/durable_file.h"
 #include "platform/file_stamp.h"
+#include "platform/held_file.h"
 
 // The state document on disk: where it lives, reading it, writing it atomically with
 // owner-only permissions, and keeping an unreadable one from being overwritten.
@@ -25,8 +26,9 @@ struct ReadResult {
     // Unreadable for want of permission: the file is there and whole, only not ours to
     // read until its owner says so.
     bool denied = false;
-    // The file that was read.
+    // The file that was read, and the file itself, held open.
     std::optional<FileStamp> stamp;
+    HeldFile held;
 };
 
 ReadResult read(const QString &file);

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+
 #include <limits>
 #include <memory>
 
@@ -47,6 +49,7 @@ std::optional<StatePreload::Result> readLarge(const QString &file)
     StatePreload::Result result;
     result.status = StateFile::ReadResult::Status::read;
     result.stamp = stamp;
+    result.held = HeldFile(::fcntl(in.handle(), F_DUPFD_CLOEXEC, 0));
     result.decoded = SavedState::decode(QByteArray::fromRawData(memory.get(), qsizetype(size)));
     return result;
 }
@@ -64,6 +67,7 @@ StatePreload::Result StatePreload::readNow(const QString &file)
     result.status = read.status;
     result.denied = read.denied;
     result.stamp = read.stamp;
+    result.held = std::move(read.held);
     if (read.status == StateFile::ReadResult::Status::read)
         result.decoded = SavedState::decode(read.bytes);
     return result;

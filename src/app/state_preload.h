@@ -21,8 +21,9 @@ public:
         std::optional<SavedState> decoded;
         // Unreadable for want of permission (see `StateFile::ReadResult`).
         bool denied = false;
-        // The file that was read.
+        // The file that was read, and the file itself, held open.
         std::optional<FileStamp> stamp;
+        HeldFile held;
     };
 
     // Reads and decodes `file` on the calling thread.

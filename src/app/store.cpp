@@ -90,7 +90,7 @@ void Store::load(StatePreload *preload)
     m_diskStamp = read->stamp;
     if (read->decoded) {
         m_data = std::move(*read->decoded);
-        m_saved = m_data;
+        m_heldFile = std::move(read->held);
         if (!m_data.onboardingComplete)
             m_data.onboardingComplete = true;
     } else if (read->denied) {
@@ -100,7 +100,7 @@ void Store::load(StatePreload *preload)
         m_data = SavedState::fresh(m_now, m_calendar);
         m_data.reminders.clear();
         m_data.onboardingComplete = true;
-        m_saved = m_data;
+        m_firstDocument = m_data.encode().value_or(QByteArray());
         m_readDenied = true;
         m_error = loadDeniedText(m_file);
         m_saveFailureShown = m_error;
@@ -109,7 +109,7 @@ void Store::load(StatePreload *preload)
         m_ticksToRetry = 1;
     } else {
         m_data = SavedState::fresh(m_now, m_calendar);
-        m_saved = m_data;
+        m_firstDocument = m_data.encode().value_or(QByteArray());
         if (read->status != StateFile::ReadResult::Status::missing) {
             // Moved aside at once: the first screen already saves, and the sentence tells
             // the user where their old data is. Where it cannot move, it stays untouched
@@ -160,15 +160,28 @@ QString Store::readDeniedFailure(const QString &file)
         .arg(QDir::toNativeSeparators(file));
 }
 
-QString Store::outsideChangeText(const QString &file, const QString &keptAs, bool readable)
+QString Store::outsideChangeText(const QString &file, const QString &keptAs, OutsideChange change)
 {
-    const QString text = readable
-        ? QStringLiteral("Another program changed your data in “%1” while Kelvo was running. "
-                         "Kelvo took in its changes and, where both changed the same thing, "
-                         "kept its own; the other program’s version is kept as “%2”.")
-        : QStringLiteral("Another program put a document Kelvo can’t read in place of your "
-                         "data in “%1”. It is kept as “%2”, and Kelvo saves your data in its "
-                         "place.");
+    QString text;
+    switch (change) {
+    case OutsideChange::conflicting:
+        text = QStringLiteral("Another program changed your data in “%1” while Kelvo was "
+                              "running. Kelvo took in its changes and, where both changed the "
+                              "same thing, kept its own; the other program’s version is kept "
+                              "as “%2”.");
+        break;
+    case OutsideChange::separate:
+        text = QStringLiteral("Another program changed your data in “%1” while Kelvo was "
+                              "running, in a way Kelvo can’t combine with its own changes. The "
+                              "other program’s version is kept as “%2”, and Kelvo saves its "
+                              "own in its place.");
+        break;
+    case OutsideChange::unreadable:
+        text = QStringLiteral("Another program put a document Kelvo can’t read in place of "
+                              "your data in “%1”. It is kept as “%2”, and Kelvo saves your "
+                              "data in its place.");
+        break;
+    }
     return text.arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(keptAs));
 }
 
@@ -279,7 +292,12 @@ std::optional<QString> Store::writeDocument()
         &written);
     if (!failure) {
         m_diskStamp = written;
-        m_saved = m_data;
+        // Held only when it is the file just written: one put in its place at once is
+        // found by the next save, which then has no base to merge from.
+        m_heldFile = HeldFile::open(m_file);
+        if (m_heldFile.stamp() != written)
+            m_heldFile = HeldFile();
+        m_firstDocument.clear();
     }
     return failure;
 }
@@ -288,7 +306,7 @@ std::optional<QString> Store::takeInOutsideChange()
 {
     if (!m_readDenied && FileStamp::of(m_file) == m_diskStamp)
         return std::nullopt;
-    const StateFile::ReadResult read = StateFile::read(m_file);
+    StateFile::ReadResult read = StateFile::read(m_file);
     if (read.status == StateFile::ReadResult::Status::unreadable) {
         // What cannot be read cannot be kept: it is neither moved nor written over.
         return read.denied ? readDeniedFailure(m_file) : read.failure;
@@ -304,7 +322,7 @@ std::optional<QString> Store::takeInOutsideChange()
     bool conflicts = true;
     if (theirs) {
         const auto ours = m_data.encode();
-        const auto base = m_saved.encode();
+        const auto base = lastDocumentOnDisk();
         if (ours && base) {
             if (const auto result = DocumentMerge::merge(*base, *ours, read.bytes)) {
                 merged = SavedState::decode(result->document);
@@ -319,15 +337,31 @@ std::optional<QString> Store::takeInOutsideChange()
             return QStringLiteral("The document another program left in its place couldn’t be "
                                   "kept aside: ")
                 + kept.failure;
-        setError(outsideChangeText(m_file, *kept.path, theirs.has_value()));
+        const OutsideChange change = !theirs ? OutsideChange::unreadable
+            : merged                         ? OutsideChange::conflicting
+                                             : OutsideChange::separate;
+        setError(outsideChangeText(m_file, *kept.path, change));
     }
     if (merged) {
         m_data = std::move(*merged);
         publishData();
     }
-    if (theirs)
-        m_saved = std::move(*theirs);
     m_diskStamp = read.stamp;
+    m_heldFile = std::move(read.held);
+    m_firstDocument.clear();
+    return std::nullopt;
+}
+
+std::optional<QByteArray> Store::lastDocumentOnDisk() const
+{
+    if (m_heldFile.isOpen()) {
+        // Written in place since, it no longer holds what it held.
+        if (m_heldFile.stamp() != m_diskStamp)
+            return std::nullopt;
+        return m_heldFile.readAll();
+    }
+    if (!m_firstDocument.isEmpty())
+        return m_firstDocument;
     return std::nullopt;
 }
 

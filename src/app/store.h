@@ -35,6 +35,7 @@
 #include "model/superpower_state.h"
 #include "model/wellbeing_kind.h"
 #include "platform/file_stamp.h"
+#include "platform/held_file.h"
 
 class QFileSystemWatcher;
 
@@ -225,9 +226,13 @@ public:
     // The document is there but may not be read.
     static QString loadDeniedText(const QString &file);
     static QString readDeniedFailure(const QString &file);
-    // Another program left a document in place of the one last read or written; Kelvo
-    // kept it as `keptAs` (`readable`: it decoded, and both had changed one thing).
-    static QString outsideChangeText(const QString &file, const QString &keptAs, bool readable);
+    // Another program left a document in place of the one last read or written, which
+    // Kelvo kept as `keptAs`: taken in but for what both changed, not combined with
+    // Kelvo's own (no common ground is left when the file was written in place), or not
+    // a document Kelvo can read.
+    enum class OutsideChange { conflicting, separate, unreadable };
+    static QString outsideChangeText(
+        const QString &file, const QString &keptAs, OutsideChange change);
     static QString lockFailureText(const QString &description);
     // The one-instance lock could not be taken; shown unless a failure already is.
     void reportLockFailure(const QString &description);
@@ -244,6 +249,7 @@ private:
     void load(StatePreload *preload);
     std::optional<QString> writeDocument();
     std::optional<QString> takeInOutsideChange();
+    std::optional<QByteArray> lastDocumentOnDisk() const;
     void noteSaveFailure(const QString &description, bool announce);
     void noteSaveSuccess();
     void retryFailedSave();
@@ -298,10 +304,13 @@ private:
     // Set when the document on disk could not be read: it is moved aside before the
     // first save replaces it.
     bool m_keepUnreadableFile = false;
-    // The document as last read from or written to the file, and that file's stamp
-    // (none: there was none). A save that finds another file there merges with it first.
-    SavedState m_saved;
+    // The file last read or written, its stamp (none: there was no file) and the file
+    // itself, held open: a save that finds another file in its place merges the two
+    // from what the held one still reads. Without a file, the document first shown
+    // stands for it.
     std::optional<FileStamp> m_diskStamp;
+    HeldFile m_heldFile;
+    QByteArray m_firstDocument;
     // The file is there but may not be read: nothing is written until it can be, and
     // the document shown stands in for it.
     bool m_readDenied = false;

@@ -140,7 +140,8 @@ std::optional<QJsonObject> parse(const QByteArray &json)
 
 } // namespace
 
-std::optional<Result> merge(const QByteArray &base, const QByteArray &ours, const QByteArray &theirs)
+std::optional<Result> merge(
+    const QByteArray &base, const QByteArray &ours, const QByteArray &theirs)
 {
     const auto baseObject = parse(base);
     const auto ourObject = parse(ours);

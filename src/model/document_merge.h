@@ -18,6 +18,7 @@ struct Result {
 };
 
 // None when any of the three is not a JSON object.
-std::optional<Result> merge(const QByteArray &base, const QByteArray &ours, const QByteArray &theirs);
+std::optional<Result> merge(
+    const QByteArray &base, const QByteArray &ours, const QByteArray &theirs);
 
 } // namespace DocumentMerge

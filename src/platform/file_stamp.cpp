@@ -22,7 +22,8 @@ FileStamp fromStat(const struct stat &info)
 
 std::optional<FileStamp> FileStamp::of(const QString &path)
 {
-    struct stat info {};
+    struct stat info {
+    };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
     return fromStat(info);
@@ -30,7 +31,8 @@ std::optional<FileStamp> FileStamp::of(const QString &path)
 
 std::optional<FileStamp> FileStamp::ofDescriptor(int descriptor)
 {
-    struct stat info {};
+    struct stat info {
+    };
     if (::fstat(descriptor, &info) != 0)
         return std::nullopt;
     return fromStat(info);

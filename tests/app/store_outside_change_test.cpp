@@ -62,41 +62,43 @@ protected:
 };
 
 // The next save after another program replaced the document takes in what it changed
-// and writes the store's own change on top, whichever way the file was replaced.
+// and writes the store's own change on top.
 TEST_F(StoreOutsideChangeTest, AnOutsideChangeIsTakenInAndTheStoresOwnChangeWrittenOnTop)
 {
-    for (const Replace how : { Replace::rename, Replace::inPlace }) {
-        SCOPED_TRACE(how == Replace::rename ? "renamed over" : "written in place");
-        QFile::remove(m_file);
-        SavedState document = readyDocument(0);
-        document.reminders.append(reminder(QStringLiteral("Drink water"), m_clock->now() + 600));
-        Store &store = storeWith(document);
-        store.startFocus(25); // a first save of the store's own, which sets what it knows
+    SavedState document = readyDocument(0);
+    document.reminders.append(reminder(QStringLiteral("Drink water"), m_clock->now() + 600));
+    Store &store = storeWith(document);
+    store.startFocus(25); // a first save of the store's own
 
-        SavedState outside = *onDisk();
-        outside.reminders.append(reminder(QStringLiteral("Stretch"), m_clock->now() + 900));
-        outside.preferences.quietEnabled = !outside.preferences.quietEnabled;
-        replaceFile(m_file, *outside.encode(), how);
+    SavedState outside = *onDisk();
+    outside.reminders.append(reminder(QStringLiteral("Stretch"), m_clock->now() + 900));
+    outside.preferences.quietEnabled = !outside.preferences.quietEnabled;
+    replaceFile(m_file, *outside.encode(), Replace::rename);
 
-        store.setReminderEnabled(store.data().reminders.first().id, false);
-        ASSERT_TRUE(onDisk());
-        const SavedState saved = *onDisk();
-        ASSERT_EQ(saved.reminders.size(), 2);
-        EXPECT_EQ(saved.reminders.at(0).title, QStringLiteral("Drink water"));
-        EXPECT_FALSE(saved.reminders.at(0).enabled);
-        EXPECT_EQ(saved.reminders.at(1).title, QStringLiteral("Stretch"));
-        EXPECT_EQ(saved.preferences.quietEnabled, outside.preferences.quietEnabled);
-        EXPECT_TRUE(saved.focusEnd);
-        // What the pages show is what was saved.
-        EXPECT_EQ(store.data().reminders.size(), 2);
-        EXPECT_FALSE(store.error());
-        EXPECT_TRUE(keptAside().isEmpty());
+    store.setReminderEnabled(store.data().reminders.first().id, false);
+    ASSERT_TRUE(onDisk());
+    const SavedState saved = *onDisk();
+    ASSERT_EQ(saved.reminders.size(), 2);
+    EXPECT_EQ(saved.reminders.at(0).title, QStringLiteral("Drink water"));
+    EXPECT_FALSE(saved.reminders.at(0).enabled);
+    EXPECT_EQ(saved.reminders.at(1).title, QStringLiteral("Stretch"));
+    EXPECT_EQ(saved.preferences.quietEnabled, outside.preferences.quietEnabled);
+    EXPECT_TRUE(saved.focusEnd);
+    // What the pages show is what was saved.
+    EXPECT_EQ(store.data().reminders.size(), 2);
+    EXPECT_FALSE(store.error());
+    EXPECT_TRUE(keptAside().isEmpty());
 
-        // The store's own writes are no outside change.
-        store.stopFocus();
-        store.startFocus(10);
-        EXPECT_TRUE(keptAside().isEmpty());
-    }
+    // The store's own writes are no outside change, and a second one merges as well.
+    store.stopFocus();
+    outside = *onDisk();
+    outside.reminders.removeFirst();
+    replaceFile(m_file, *outside.encode(), Replace::rename);
+    store.startFocus(10);
+    ASSERT_EQ(onDisk()->reminders.size(), 1);
+    EXPECT_EQ(onDisk()->reminders.first().title, QStringLiteral("Stretch"));
+    EXPECT_TRUE(onDisk()->focusEnd);
+    EXPECT_TRUE(keptAside().isEmpty());
 }
 
 // What cannot be taken in is kept whole beside the document, and the banner says where.
@@ -104,19 +106,28 @@ TEST_F(StoreOutsideChangeTest, AnOutsideDocumentThatCannotBeTakenInIsKeptAsideWh
 {
     struct Case {
         const char *name;
+        Replace how;
         std::function<QByteArray(SavedState)> outside;
-        bool readable;
+        Store::OutsideChange change;
+    };
+    const auto louder = [](SavedState state) {
+        state.preferences.soundVolume = 0.2;
+        return *state.encode();
+    };
+    const auto otherName = [](SavedState state) {
+        state.preferences.name = QStringLiteral("Sam");
+        return *state.encode();
     };
     const Case cases[] = {
-        { "both changed one thing",
-            [](SavedState state) {
-                state.preferences.soundVolume = 0.2;
-                return *state.encode();
-            },
-            true },
-        { "not a document", [](SavedState) { return QByteArray("{\"reminders\": [tru"); }, false },
-        { "not JSON at all", [](SavedState) { return QByteArray("\x00\xff\x10 binary", 10); },
-            false },
+        { "both changed one thing", Replace::rename, louder, Store::OutsideChange::conflicting },
+        // Written in place, the file no longer holds what both started from.
+        { "written in place", Replace::inPlace, otherName, Store::OutsideChange::separate },
+        { "not a document", Replace::rename,
+            [](SavedState) { return QByteArray("{\"reminders\": [tru"); },
+            Store::OutsideChange::unreadable },
+        { "not JSON at all", Replace::inPlace,
+            [](SavedState) { return QByteArray("\x00\xff\x10 binary", 10); },
+            Store::OutsideChange::unreadable },
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.name);
@@ -126,7 +137,7 @@ TEST_F(StoreOutsideChangeTest, AnOutsideDocumentThatCannotBeTakenInIsKeptAsideWh
         Store &store = storeWith(readyDocument(0));
         store.startFocus(25);
         const QByteArray outside = test.outside(*onDisk());
-        replaceFile(m_file, outside, Replace::rename);
+        replaceFile(m_file, outside, test.how);
 
         store.setSoundVolume(0.9);
         ASSERT_EQ(keptAside().size(), 1);
@@ -135,7 +146,7 @@ TEST_F(StoreOutsideChangeTest, AnOutsideDocumentThatCannotBeTakenInIsKeptAsideWh
         EXPECT_EQ(onDisk()->preferences.soundVolume, 0.9);
         EXPECT_TRUE(onDisk()->focusEnd);
         const QString keptAs = QDir(QFileInfo(m_file).absolutePath()).filePath(keptAside().first());
-        EXPECT_EQ(store.error(), Store::outsideChangeText(m_file, keptAs, test.readable));
+        EXPECT_EQ(store.error(), Store::outsideChangeText(m_file, keptAs, test.change));
     }
 }
 
