@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -34,7 +35,7 @@ void replaceFile(const QString &file, const QByteArray &bytes, Replace how)
     }
 }
 
-Reminder reminder(const QString &title, Instant next)
+Reminder titledReminder(const QString &title, Instant next)
 {
     Reminder made;
     made.title = title;
@@ -66,12 +67,12 @@ protected:
 TEST_F(StoreOutsideChangeTest, AnOutsideChangeIsTakenInAndTheStoresOwnChangeWrittenOnTop)
 {
     SavedState document = readyDocument(0);
-    document.reminders.append(reminder(QStringLiteral("Drink water"), m_clock->now() + 600));
+    document.reminders.append(titledReminder(QStringLiteral("Drink water"), m_clock->now() + 600));
     Store &store = storeWith(document);
     store.startFocus(25); // a first save of the store's own
 
     SavedState outside = *onDisk();
-    outside.reminders.append(reminder(QStringLiteral("Stretch"), m_clock->now() + 900));
+    outside.reminders.append(titledReminder(QStringLiteral("Stretch"), m_clock->now() + 900));
     outside.preferences.quietEnabled = !outside.preferences.quietEnabled;
     replaceFile(m_file, *outside.encode(), Replace::rename);
 
