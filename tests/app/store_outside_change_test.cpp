@@ -102,6 +102,29 @@ TEST_F(StoreOutsideChangeTest, AnOutsideChangeIsTakenInAndTheStoresOwnChangeWrit
     EXPECT_TRUE(keptAside().isEmpty());
 }
 
+// The document read at launch, by the worker as the application does or by the store
+// itself, is what the first save merges from.
+TEST_F(StoreOutsideChangeTest, TheFirstSaveMergesFromTheDocumentReadAtLaunch)
+{
+    for (const bool preloaded : { true, false }) {
+        SCOPED_TRACE(preloaded ? "read by the worker" : "read by the store");
+        QFile::remove(m_file);
+        writeDocument(readyDocument(0));
+        Store &store = makeStore(preloaded ? std::make_shared<StatePreload>(m_file) : nullptr);
+
+        SavedState outside = *onDisk();
+        outside.reminders.append(titledReminder(QStringLiteral("Stretch"), m_clock->now() + 900));
+        replaceFile(m_file, *outside.encode(), Replace::rename);
+        store.startFocus(25);
+
+        ASSERT_TRUE(onDisk());
+        ASSERT_EQ(onDisk()->reminders.size(), 1);
+        EXPECT_TRUE(onDisk()->focusEnd);
+        EXPECT_FALSE(store.error());
+        EXPECT_TRUE(keptAside().isEmpty());
+    }
+}
+
 // What cannot be taken in is kept whole beside the document, and the banner says where.
 TEST_F(StoreOutsideChangeTest, AnOutsideDocumentThatCannotBeTakenInIsKeptAsideWhole)
 {
