@@ -33,7 +33,9 @@ void Store::tick()
     setNow(m_clock->now());
     // At most a second of typing is lost to a crash, and the disk sees one write a second.
     writeJournalDrafts();
-    if (m_data.onboardingComplete != true)
+    retryFailedSave();
+    // The document standing in for one that cannot be read holds no one's reminders.
+    if (m_data.onboardingComplete != true || m_readDenied)
         return;
 
     bool changed = false;

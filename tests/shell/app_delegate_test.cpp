@@ -80,9 +80,11 @@ struct Shell {
     std::function<ShellDialogs::QuitAnswer()> answer
         = [] { return ShellDialogs::QuitAnswer::cancel; };
     std::shared_ptr<CalendarServices> calendar;
+    std::shared_ptr<UserDefaults> defaults;
     std::unique_ptr<AppDelegate> delegate;
 
     QString document() const { return QDir(dir.path()).filePath("Quorvel/state.json"); }
+    QString settingsFile() const { return QDir(dir.path()).filePath("defaults.ini"); }
 
     // `withCalendar`: a calendar service over a fake store; `pages`: the window holds the
     // real pages, as the application's does.
@@ -99,8 +101,8 @@ struct Shell {
         file.write(*state.encode());
         file.close();
 
-        AppDelegate::Environment env(
-            clock, std::make_shared<UserDefaults>(QDir(dir.path()).filePath("defaults.ini")));
+        defaults = std::make_shared<UserDefaults>(settingsFile());
+        AppDelegate::Environment env(clock, defaults);
         env.store.startTimer = false;
         env.store.focus = &focus;
         env.documentPath = document();
@@ -623,6 +625,28 @@ TEST(AppDelegate, AQuitWithoutAskingTriesTheSaveOnceAndEndsTheRun)
         }
         EXPECT_EQ(QFileInfo(shell.document()).isFile(), !failing);
     }
+}
+
+TEST(AppDelegate, ASettingThatCannotBeWrittenShowsInTheBannerUntilOneIs)
+{
+    Shell shell;
+    // A folder where the settings file should be makes every write fail.
+    ASSERT_TRUE(QDir().mkpath(shell.settingsFile()));
+    shell.defaults->setValue("calendar.store", "folder");
+    EXPECT_EQ(shell.store().error(),
+        QStringLiteral("Changes couldn’t be saved: The settings file “%1” couldn’t be written.")
+            .arg(shell.settingsFile()));
+    EXPECT_EQ(shell.defaults->value("calendar.store").toString(), "folder");
+
+    // Room again: the next write takes the one that failed with it, and the banner goes.
+    ASSERT_TRUE(QDir(shell.settingsFile()).removeRecursively());
+    shell.defaults->setValue("selectedCharacter", "fox");
+    EXPECT_FALSE(shell.store().error());
+    QFile file(shell.settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    EXPECT_TRUE(written.contains("calendar.store=folder"));
+    EXPECT_TRUE(written.contains("selectedCharacter=fox"));
 }
 
 TEST(AppDelegate, SleepAppendsTheBreakInProgressAndWakeRecordsOneInterval)
