@@ -337,15 +337,9 @@ void AppDelegate::pause()
 
 std::optional<QString> AppDelegate::saveBeforeQuitting()
 {
-    // A save failure must not lose changes silently: the store's error tells whether
-    // this save failed, so clear it first and put it back when the save went through.
-    const std::optional<QString> earlier = m_store->error();
-    m_store->setError(std::nullopt);
-    m_store->save();
-    std::optional<QString> failure = m_store->error();
-    if (!failure)
-        m_store->setError(earlier);
-    return failure;
+    if (const std::optional<QString> failure = m_store->saveNow())
+        return Store::saveFailureText(*failure);
+    return std::nullopt;
 }
 
 bool AppDelegate::quit()
