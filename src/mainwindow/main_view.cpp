@@ -16,7 +16,6 @@
 #include "app/store_view.h"
 #include "mainwindow/page_table.h"
 #include "mainwindow/sidebar.h"
-#include "mainwindow/today_rules.h"
 #include "model/daily_planning.h"
 #include "model/moment_factory.h"
 #include "model/schedule.h"
@@ -31,6 +30,7 @@
 #include "ui/shape_button.h"
 #include "ui/symbol_view.h"
 #include "ui/theme.h"
+#include "ui/today_rules.h"
 #include "ui/view_state.h"
 
 namespace
