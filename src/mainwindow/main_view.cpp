@@ -20,7 +20,6 @@
 #include "model/moment_factory.h"
 #include "model/schedule.h"
 #include "platform/login_item.h"
-#include "reminders/reminder_editor.h"
 #include "ui/confirmation.h"
 #include "ui/daily_priority_editor.h"
 #include "ui/error_banner.h"
@@ -32,6 +31,7 @@
 #include "ui/theme.h"
 #include "ui/today_rules.h"
 #include "ui/view_state.h"
+#include "ui/window_parts.h"
 
 namespace
 {
@@ -248,7 +248,7 @@ void MainView::refresh()
 
 void MainView::openReminderEditor()
 {
-    QDialog *editor = ::openReminderEditor(window(), m_store, *m_ui->editing);
+    QDialog *editor = WindowParts::openReminderEditor(window(), m_store, *m_ui->editing);
     m_reminderEditor = editor;
     connect(editor, &QDialog::finished, this, [this] {
         m_reminderEditor = nullptr;

@@ -153,13 +153,14 @@ TEST(SmallScreen, TheWindowAndOnboardingFit)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_TRUE(available().contains(window.frameGeometry()));
-    ASSERT_NE(root->onboarding(), nullptr);
+    auto *onboarding = qobject_cast<OnboardingView *>(root->onboarding());
+    ASSERT_NE(onboarding, nullptr);
     EXPECT_LE(root->width(), window.width());
 
     // "Get started" is reached by Tab and comes into view.
-    ShapeButton *start = root->onboarding()->getStarted();
+    ShapeButton *start = onboarding->getStarted();
     QApplication::setActiveWindow(&window);
-    root->onboarding()->setFocus(Qt::TabFocusReason);
+    onboarding->setFocus(Qt::TabFocusReason);
     for (int i = 0; i < 20 && !start->hasFocus(); ++i)
         QTest::keyClick(
             QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Tab);
