@@ -17,6 +17,7 @@
 #include "platform/tray_host.h"
 #include "settings/core/download_page.h"
 #include "shell/panel_placement.h"
+#include "ui/service_shelf.h"
 
 class AppUpdates;
 class BrowserOpener;
@@ -89,6 +90,8 @@ public:
         std::unique_ptr<ImageDecoder> imageDecoder;
         // The character service's client; off (no service) when none is deployed.
         std::shared_ptr<CharacterLibrary> characters;
+        // The pages' other services, handed to them as `PageServices::shelf`.
+        ServiceShelf pageServices;
 
         // The composition root: the one place that builds the Linux implementations.
         static Environment system();

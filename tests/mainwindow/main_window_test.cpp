@@ -19,12 +19,14 @@
 #include "journal/journal_panel.h"
 #include "journal/journal_writing_card.h"
 #include "mainwindow/main_view.h"
+#include "mainwindow/page_table.h"
 #include "mainwindow/root_view.h"
 #include "mainwindow/sidebar.h"
 #include "reminders/reminders_dashboard.h"
 #include "settings/onboarding_view.h"
 #include "settings/settings_page.h"
 #include "support/fake_store.h"
+#include "support/qt_printers.h"
 #include "today/today_page.h"
 #include "ui/card.h"
 #include "ui/daily_priority_editor.h"
@@ -189,55 +191,67 @@ TEST(OnboardingTest, TheLanguagePreviewWrapsAndIsNeverCut)
     }
 }
 
+// The sidebar lists the page table's sidebar rows in order, and each row shows the page
+// its factory builds, with the header where its row asks for one.
 TEST(MainViewTest, SidebarRoutesAndMarksTheSelectedRow)
 {
     FakeStore store;
     Window window(store);
     MainView &view = window.view;
     EXPECT_EQ(view.sidebar()->width(), 215);
-    QStringList titles;
+    QStringList titles, expected;
     for (SidebarRow *row : view.sidebar()->rows())
         titles << row->accessibleName();
-    EXPECT_EQ(titles,
-        (QStringList {
-            "Today", "Reminders", "Character", "Calendar", "Journal", "Insights", "Settings" }));
+    for (Page page : Pages::navigation())
+        expected << Pages::title(page);
+    EXPECT_EQ(titles, expected);
     EXPECT_TRUE(view.sidebar()->rows().at(0)->isSelected());
     EXPECT_NE(qobject_cast<TodayPage *>(view.currentPage()), nullptr);
 
+    // The pages built so far, by their class; a page the table adds later is checked
+    // against its own factory below.
+    const QHash<Page, const QMetaObject *> built {
+        { Page::today, &TodayPage::staticMetaObject },
+        { Page::reminders, &RemindersDashboard::staticMetaObject },
+        { Page::focus, &FocusPage::staticMetaObject },
+        { Page::character, &CharacterDashboard::staticMetaObject },
+        { Page::journal, &JournalPanel::staticMetaObject },
+        { Page::insights, &InsightsPanel::staticMetaObject },
+        { Page::settings, &SettingsPage::staticMetaObject },
+    };
+    PageContext context { store, view.ui(), view, store.services };
+    const auto check = [&](Page page) {
+        SCOPED_TRACE(Pages::title(page).toStdString());
+        const std::unique_ptr<QWidget> fresh(Pages::create(page, context));
+        EXPECT_STREQ(
+            view.currentPage()->metaObject()->className(), fresh->metaObject()->className());
+        if (built.contains(page)) {
+            EXPECT_STREQ(view.currentPage()->metaObject()->className(), built[page]->className());
+        }
+        EXPECT_EQ(view.header()->isVisible(), Pages::hasHeader(page));
+        if (view.header()->isVisible()) {
+            EXPECT_EQ(visibleLabelTexts(view.header()),
+                (QStringList { Pages::title(page), Pages::subtitle(page) }));
+        }
+    };
     for (SidebarRow *row : view.sidebar()->rows()) {
         row->click();
         QApplication::processEvents();
         EXPECT_EQ(store.pageValue, row->page());
         EXPECT_TRUE(row->isSelected());
-        if (row->page() == Page::reminders) {
-            // Built from the page table over the store interface, the fake included.
-            EXPECT_NE(qobject_cast<RemindersDashboard *>(view.currentPage()), nullptr);
-        } else if (row->page() == Page::insights) {
-            EXPECT_NE(qobject_cast<InsightsPanel *>(view.currentPage()), nullptr);
-        } else if (row->page() == Page::journal) {
-            EXPECT_NE(qobject_cast<JournalPanel *>(view.currentPage()), nullptr);
-        } else if (row->page() == Page::settings) {
-            EXPECT_NE(qobject_cast<SettingsPage *>(view.currentPage()), nullptr);
-        } else if (row->page() == Page::character) {
-            EXPECT_NE(qobject_cast<CharacterDashboard *>(view.currentPage()), nullptr);
-        } else if (row->page() != Page::today) {
-            auto *placeholder = qobject_cast<ComingSoonPage *>(view.currentPage());
-            ASSERT_NE(placeholder, nullptr) << row->accessibleName().toStdString();
-            EXPECT_TRUE(visibleLabelTexts(placeholder)
-                            .contains(QStringLiteral("This page is coming soon.")));
-        }
-        const bool header = row->page() == Page::reminders || row->page() == Page::character;
-        EXPECT_EQ(view.header()->isVisible(), header) << row->accessibleName().toStdString();
+        check(row->page());
     }
 
-    store.setPage(Page::focus);
-    QApplication::processEvents();
-    for (SidebarRow *row : view.sidebar()->rows())
-        EXPECT_FALSE(row->isSelected());
-    EXPECT_NE(qobject_cast<FocusPage *>(view.currentPage()), nullptr);
-    EXPECT_TRUE(view.header()->isVisible());
-    const QStringList header = visibleLabelTexts(view.header());
-    EXPECT_EQ(header, (QStringList { "Focus", "One thing at a time is enough." }));
+    // A page the sidebar does not list is reached through the store and marks no row.
+    for (Page page : Pages::allCases()) {
+        if (Pages::navigation().contains(page))
+            continue;
+        store.setPage(page);
+        QApplication::processEvents();
+        for (SidebarRow *row : view.sidebar()->rows())
+            EXPECT_FALSE(row->isSelected());
+        check(page);
+    }
 }
 
 // Typing on the Journal page and going elsewhere before "Save entry" loses nothing: each

@@ -74,8 +74,9 @@ struct Shell {
 
     // `withCalendar`: a calendar service over a fake store; `pages`: the window holds the
     // real pages, as the application's does.
+    // `configure` changes the environment last, as the composition root would.
     explicit Shell(const std::function<void(SavedState &)> &prepare = {}, bool withCalendar = false,
-        bool pages = false)
+        bool pages = false, const std::function<void(AppDelegate::Environment &)> &configure = {})
     {
         SavedState state = SavedState::fresh(clock->now());
         state.onboardingComplete = true;
@@ -127,6 +128,8 @@ struct Shell {
             ++registrations;
             return true;
         };
+        if (configure)
+            configure(env);
         delegate = std::make_unique<AppDelegate>(std::move(env));
         delegate->applicationDidFinishLaunching();
     }
@@ -149,6 +152,25 @@ TEST(AppDelegate, LaunchingWithoutASessionSwitchesFocusOffAndKeepsThePanelHidden
     EXPECT_EQ(shell.focus.stops, 1);
     EXPECT_TRUE(shell.delegate->window()->isVisible());
     EXPECT_FALSE(shell.delegate->panel()->isVisible());
+}
+
+// A service the root puts on the pages' shelf reaches the pages' context with no field
+// of its own on the way.
+TEST(AppDelegate, AServiceOnThePagesShelfReachesThePages)
+{
+    struct Service {
+        int value = 7;
+    };
+    const Service *seen = nullptr;
+    Shell shell({}, false, false, [&seen](AppDelegate::Environment &env) {
+        env.pageServices.provide(std::make_shared<const Service>());
+        env.rootView = [&seen](Store &, const PageServices &services) {
+            seen = services.shelf.find<const Service>();
+            return new QWidget;
+        };
+    });
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(seen->value, 7);
 }
 
 TEST(AppDelegate, TheDeferredLaunchStepsRunOnceFromTheEventLoop)
