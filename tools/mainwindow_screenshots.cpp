@@ -17,6 +17,7 @@
 #include "mainwindow/root_view.h"
 #include "mainwindow/sidebar.h"
 #include "platform/clock.h"
+#include "platform/linux/system_zone.h"
 #include "platform/reduce_motion.h"
 #include "reminders/reminder_editor.h"
 #include "support/fake_browser_opener.h"
@@ -103,7 +104,7 @@ int main(int argc, char **argv)
     // Monday 14 December 2026, 09:41 in the local zone.
     const QDateTime morning(QDate(2026, 12, 14), QTime(9, 41), QTimeZone::systemTimeZone());
     auto clock = std::make_shared<FakeClock>(Instant::fromDateTime(morning));
-    Store::Services services(clock);
+    Store::Services services(clock, std::make_shared<SystemZone>());
     services.startTimer = false;
     Store store(services, QDir(out).filePath(QStringLiteral("screenshot-state.json")));
 

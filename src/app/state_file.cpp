@@ -68,9 +68,12 @@ std::optional<QString> write(const QString &file, const QByteArray &bytes)
     return DurableFile::write(file, bytes, documentOptions());
 }
 
-std::optional<QString> write(const QString &file, const DurableFile::Producer &produce)
+std::optional<QString> write(const QString &file, const DurableFile::Producer &produce,
+    const DurableFile::FolderSync &folderSync)
 {
-    return DurableFile::write(file, produce, documentOptions());
+    DurableFile::Options options = documentOptions();
+    options.folderSync = folderSync;
+    return DurableFile::write(file, produce, options);
 }
 
 std::optional<QString> moveAside(const QString &file, Instant now)

@@ -29,8 +29,10 @@ ReadResult read(const QString &file);
 // any moment leaves either the old or the new document. Returns the platform's
 // description of a failure, or nothing when the document was written.
 std::optional<QString> write(const QString &file, const QByteArray &bytes);
-// The same for a document made while it is written (DurableFile's producer).
-std::optional<QString> write(const QString &file, const DurableFile::Producer &produce);
+// The same for a document made while it is written (DurableFile's producer); the folder
+// is synced by `folderSync` (empty: the system's).
+std::optional<QString> write(const QString &file, const DurableFile::Producer &produce,
+    const DurableFile::FolderSync &folderSync);
 
 // Renames the file to "<file>.unreadable-<UTC time>", adding "-2", "-3", ... when that
 // name is taken, so an earlier copy is never overwritten. Returns the new path, or

@@ -23,7 +23,7 @@ constexpr double kDeliverySpacing = 60.0;
 
 void Store::tick()
 {
-    followSystemZone();
+    followZone();
     setNow(m_clock->now());
     if (m_data.onboardingComplete != true)
         return;

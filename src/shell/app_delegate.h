@@ -50,15 +50,16 @@ public:
     // What the shell runs on; `system()` gives the running desktop's, tests pass fakes.
     // The clock and the user defaults are the run's one instance of each.
     struct Environment {
-        Environment(std::shared_ptr<Clock> clock, std::shared_ptr<UserDefaults> defaults)
+        Environment(std::shared_ptr<Clock> clock, std::shared_ptr<UserDefaults> defaults,
+            std::shared_ptr<ZoneSource> zone)
             : defaults(std::move(defaults))
-            , store(std::move(clock))
+            , store(std::move(clock), std::move(zone))
         {
         }
         // First, so everything below that keeps a setting goes before it.
         std::shared_ptr<UserDefaults> defaults;
         Store::Services store;
-        QString documentPath; // empty: the default document
+        QString documentPath; // the state document; the root decides where
         std::unique_ptr<ScreenSource> screens;
         std::unique_ptr<PowerEvents> power;
         std::unique_ptr<ReduceMotion> reduceMotion;

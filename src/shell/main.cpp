@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/state_file.h"
 #include "app/state_preload.h"
 #include "app/store.h"
 #include "platform/installation.h"
@@ -89,7 +88,7 @@ int main(int argc, char *argv[])
     std::shared_ptr<StatePreload> preload;
     const auto lockAndPreload = [&] {
         if (instance->takeLock())
-            preload = std::make_shared<StatePreload>(StateFile::defaultLocation());
+            preload = std::make_shared<StatePreload>(CompositionRoot::documentPath());
     };
     if (!withArguments)
         lockAndPreload();

@@ -19,7 +19,10 @@ public:
             std::const_pointer_cast<std::remove_const_t<T>>(std::move(service)));
     }
     // Lends `service`, owned elsewhere for longer than the shelf; null takes it off.
-    template <class T> void lend(T *service) { provide(std::shared_ptr<T>(std::shared_ptr<T>(), service)); }
+    template <class T> void lend(T *service)
+    {
+        provide(std::shared_ptr<T>(std::shared_ptr<T>(), service));
+    }
     // The service put on the shelf as `T` (a `const T` is a service of its own), or null.
     template <class T> T *find() const
     {

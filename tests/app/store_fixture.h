@@ -17,7 +17,9 @@
 #include "platform/idle_time.h"
 #include "support/fake_audio_player.h"
 #include "support/fake_clock.h"
+#include "support/fake_focus_bridge.h"
 #include "support/fake_idle_time.h"
+#include "support/test_calendars.h"
 
 // A calendar engine that hands out what the test queued and remembers what it was asked.
 class FakeHeadsUp final : public CalendarHeadsUp
@@ -32,15 +34,6 @@ public:
     }
     std::optional<Moment> next;
     QList<std::pair<Instant, bool>> asked;
-};
-
-class FakeFocusBridge final : public FocusBridge
-{
-public:
-    void start(Instant until) override { starts.append(until); }
-    void stop() override { ++stops; }
-    QList<Instant> starts;
-    int stops = 0;
 };
 
 // A store over a temporary data folder with a fake clock, idle source, audio, calendar
@@ -62,13 +55,15 @@ protected:
 
     Store &makeStore(std::shared_ptr<StatePreload> preload = {})
     {
-        Store::Services services(m_clock);
+        Store::Services services(m_clock, fixedZone(m_calendar));
         services.preload = std::move(preload);
         services.idle = m_idle;
         services.audio = m_audio;
         services.meetings = &m_meetings;
         services.focus = &m_focus;
-        services.calendar = m_calendar;
+        services.folderSync = [this](const QString &folder) {
+            return m_folderSync ? m_folderSync(folder) : DurableFile::syncFolder(folder);
+        };
         services.startTimer = false;
         m_store = std::make_unique<Store>(std::move(services), m_file);
         m_store->onDelivery = [this](const Moment &moment) { m_shown.append(moment); };
@@ -125,6 +120,8 @@ protected:
     std::shared_ptr<FakeAudioPlayer> m_audio = std::make_shared<FakeAudioPlayer>();
     FakeHeadsUp m_meetings;
     FakeFocusBridge m_focus;
+    // The store's folder sync while set: to count the saves or make them fail.
+    DurableFile::FolderSync m_folderSync;
     std::unique_ptr<Store> m_store;
     QList<Moment> m_shown;
     int m_dismissCalls = 0;

@@ -37,32 +37,27 @@
 #include "support/fake_clock.h"
 #include "support/fake_compositing.h"
 #include "support/fake_event_store.h"
+#include "support/fake_focus_bridge.h"
 #include "support/fake_power_events.h"
 #include "support/fake_reduce_motion.h"
 #include "support/fake_screen_source.h"
 #include "support/fake_tray_host.h"
+#include "support/test_calendars.h"
 #include "ui/theme.h"
 
 namespace
 {
-
-class RecordingFocus : public FocusBridge
-{
-public:
-    void start(Instant) override { ++starts; }
-    void stop() override { ++stops; }
-    int starts = 0, stops = 0;
-};
 
 // A delegate over fake platform layers, a fake clock and a document in a temporary
 // folder; onboarding is complete so the store's rules apply.
 struct Shell {
     QTemporaryDir dir;
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(Instant { 800000000.0 });
+    std::shared_ptr<ZoneSource> zone = fixedZone(::zone(QStringLiteral("UTC")));
     FakeScreenSource *screens = nullptr;
     FakePowerEvents *power = nullptr;
     FakeCompositing *compositing = nullptr;
-    RecordingFocus focus;
+    FakeFocusBridge focus;
     bool terminated = false;
     int registrations = 0;
     int confirmations = 0;
@@ -78,7 +73,7 @@ struct Shell {
     explicit Shell(const std::function<void(SavedState &)> &prepare = {}, bool withCalendar = false,
         bool pages = false, const std::function<void(AppDelegate::Environment &)> &configure = {})
     {
-        SavedState state = SavedState::fresh(clock->now());
+        SavedState state = SavedState::fresh(clock->now(), zone->calendar());
         state.onboardingComplete = true;
         if (prepare)
             prepare(state);
@@ -89,7 +84,7 @@ struct Shell {
         file.close();
 
         AppDelegate::Environment env(
-            clock, std::make_shared<UserDefaults>(QDir(dir.path()).filePath("defaults.ini")));
+            clock, std::make_shared<UserDefaults>(QDir(dir.path()).filePath("defaults.ini")), zone);
         env.store.startTimer = false;
         env.store.focus = &focus;
         env.documentPath = document();
@@ -116,7 +111,7 @@ struct Shell {
         env.terminate = [this] { terminated = true; };
         if (withCalendar) {
             calendar = std::make_shared<CalendarServices>(
-                std::make_unique<FakeEventStore>(), clock, *env.defaults);
+                std::make_unique<FakeEventStore>(), clock, *env.defaults, zone);
             env.calendar = calendar;
         }
         env.browser = std::make_shared<FakeBrowserOpener>();

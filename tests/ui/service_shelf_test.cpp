@@ -1,6 +1,6 @@
-#include "ui/service_shelf.h"
-
 #include <gtest/gtest.h>
+
+#include "ui/service_shelf.h"
 
 namespace
 {

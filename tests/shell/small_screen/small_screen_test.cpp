@@ -120,12 +120,10 @@ TEST(SmallScreen, TheNewEventSheetFitsWithItsButtonsInView)
     defaults.setValue(QStringLiteral("calendar.connected"), true);
     const Calendar local = *Calendar::forTimeZone(QStringLiteral("Europe/Berlin"));
     auto clock = std::make_shared<FakeClock>(*local.date(2026, 3, 10, 10, 7));
-    VdirEventStore::Config config(clock);
+    VdirEventStore::Config config(clock, local);
     config.root = root;
-    config.local = local;
     VdirEventStore folder(config);
-    CalendarCompanion::Services services(folder, clock, defaults);
-    services.calendar = local;
+    CalendarCompanion::Services services(folder, clock, defaults, local);
     CalendarCompanion engine(std::move(services));
     CalendarEventEditor editor(
         engine, clock->now(), clock->now(), [] {}, [](Instant) {});
