@@ -1,6 +1,6 @@
-#include "platform/linux/system_zone.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/linux/system_zone.h"
 
 namespace
 {
