@@ -1,11 +1,10 @@
-#include "focus/focus_page.h"
-
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 
 #include <gtest/gtest.h>
 
+#include "focus/focus_page.h"
 #include "mainwindow/main_view.h"
 #include "support/fake_store.h"
 #include "ui/shape_button.h"
