@@ -76,10 +76,11 @@ std::optional<QString> write(const QString &file, const QByteArray &bytes, FileS
     return DurableFile::write(file, bytes, options);
 }
 
-std::optional<QString> write(
-    const QString &file, const DurableFile::Producer &produce, FileStamp *written)
+std::optional<QString> write(const QString &file, const DurableFile::Producer &produce,
+    const DurableFile::FolderSync &folderSync, FileStamp *written)
 {
     DurableFile::Options options = documentOptions();
+    options.folderSync = folderSync;
     options.written = written;
     return DurableFile::write(file, produce, options);
 }

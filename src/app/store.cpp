@@ -2,8 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
-#include <QTimeZone>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +18,7 @@
 #include "model/schedule.h"
 #include "platform/clock.h"
 #include "platform/idle_time.h"
+#include "platform/zone_source.h"
 
 namespace
 {
@@ -62,11 +61,12 @@ Store::Store(Services services, const QString &fileLocation, QObject *parent)
     , m_noFocus(std::make_unique<NullFocusBridge>())
     , m_meetings(services.meetings ? services.meetings : m_noMeetings.get())
     , m_focus(services.focus ? services.focus : m_noFocus.get())
-    , m_calendar(services.calendar ? *services.calendar : Calendar::current())
-    , m_followSystemZone(!services.calendar)
+    , m_zone(std::move(services.zone))
+    , m_calendar(m_zone->calendar())
     , m_audio(std::make_unique<ReminderAudio>(m_player))
     , m_now(m_clock->now())
-    , m_file(fileLocation.isEmpty() ? StateFile::defaultLocation() : fileLocation)
+    , m_folderSync(std::move(services.folderSync))
+    , m_file(fileLocation)
 {
     load(services.preload.get());
     loadJournalDrafts();
@@ -294,7 +294,7 @@ std::optional<QString> Store::writeDocument()
                 return writer.error();
             return std::nullopt;
         },
-        &written);
+        m_folderSync, &written);
     if (!failure) {
         m_diskStamp = written;
         // Held only when it is the file just written: one put in its place at once is
@@ -428,44 +428,11 @@ void Store::setPreviewing(bool previewing)
     emit previewingChanged();
 }
 
-void Store::followSystemZone()
+void Store::followZone()
 {
-    if (!m_followSystemZone)
-        return;
-    QByteArray variable = qgetenv("TZ");
-    if (!m_zoneFilesChanged && variable == m_zoneVariable)
-        return;
-    m_zoneVariable = std::move(variable);
-    watchZoneFiles();
-    const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
-    if (zone != m_calendar.timeZoneId()) {
-        if (auto system = Calendar::forTimeZone(zone))
-            m_calendar = std::move(*system);
-    }
-}
-
-void Store::watchZoneFiles()
-{
-    if (!m_zoneFiles) {
-        m_zoneFiles = std::make_unique<QFileSystemWatcher>();
-        const auto changed = [this] { m_zoneFilesChanged = true; };
-        connect(m_zoneFiles.get(), &QFileSystemWatcher::fileChanged, this, changed);
-        connect(m_zoneFiles.get(), &QFileSystemWatcher::directoryChanged, this, changed);
-    }
-    // The folder too: a zone change replaces the /etc/localtime link, which a watch on
-    // the file itself (it follows the link) would not see. A replaced file drops out of
-    // the watch, so the files are added again after each change.
-    QStringList paths { QStringLiteral("/etc") };
-    for (const QString &file :
-        { QStringLiteral("/etc/localtime"), QStringLiteral("/etc/timezone") })
-        if (!m_zoneFiles->files().contains(file) && QFileInfo::exists(file))
-            paths.append(file);
-    if (!m_zoneFiles->directories().isEmpty())
-        paths.removeFirst();
-    if (!paths.isEmpty())
-        m_zoneFiles->addPaths(paths);
-    // Without a working watch the zone is looked up on every tick, as a poll.
-    m_zoneFilesChanged = m_zoneFiles->directories().isEmpty();
+    const Calendar &zone = m_zone->calendar();
+    if (zone.timeZoneId() != m_calendar.timeZoneId())
+        m_calendar = zone;
 }
 
 AppLanguage Store::language() const

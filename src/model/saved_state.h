@@ -46,11 +46,11 @@ struct SavedState {
     std::optional<qint64> defaultReminderVersion;
 
     // The six built-in reminders, each due at its next firing after `now`.
-    static QList<Reminder> defaults(Instant now, const Calendar &calendar = Calendar::current());
+    static QList<Reminder> defaults(Instant now, const Calendar &calendar);
     // The document of a first run.
-    static SavedState fresh(Instant now, const Calendar &calendar = Calendar::current());
+    static SavedState fresh(Instant now, const Calendar &calendar);
     // Brings the built-in reminders up to the current version.
-    void addMissingDefaults(Instant now, const Calendar &calendar = Calendar::current());
+    void addMissingDefaults(Instant now, const Calendar &calendar);
 
     // Strict decoding: any missing required key, null in a required place, wrong type,
     // unknown enumeration text or malformed UUID fails the whole document. Unknown keys

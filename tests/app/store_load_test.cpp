@@ -122,10 +122,10 @@ TEST_F(StoreTest, UnwritableFolderReportsEverySaveAndKeepsWorkingInMemory)
 TEST_F(StoreTest, AFolderThatCannotBeSyncedIsAFailedSave)
 {
     Store &store = makeStore();
-    DurableFile::setFolderSyncForTesting(
-        [](const QString &) -> std::optional<QString> { return QStringLiteral("I/O error"); });
+    m_folderSync
+        = [](const QString &) -> std::optional<QString> { return QStringLiteral("I/O error"); };
     store.finishOnboarding();
-    DurableFile::setFolderSyncForTesting({});
+    m_folderSync = nullptr;
     EXPECT_EQ(store.error(), QStringLiteral("Changes couldn’t be saved: I/O error"));
 }
 
