@@ -43,10 +43,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, GenerateDocumentArguments,
         Arguments { "unknownOption", { QStringLiteral("--colour") }, 2 },
         Arguments { "unknownBeforeOut",
             { QStringLiteral("--frobnicate"), QStringLiteral("state.json") }, 2 },
-        Arguments { "unknownAfterOut",
-            { QStringLiteral("state.json"), QStringLiteral("-v") }, 2 },
-        Arguments { "missingNumber", { QStringLiteral("state.json"), QStringLiteral("--visits") },
-            2 },
+        Arguments { "unknownAfterOut", { QStringLiteral("state.json"), QStringLiteral("-v") }, 2 },
+        Arguments {
+            "missingNumber", { QStringLiteral("state.json"), QStringLiteral("--visits") }, 2 },
         Arguments { "negativeNumber",
             { QStringLiteral("state.json"), QStringLiteral("--reminders"), QStringLiteral("-3") },
             2 },
@@ -65,5 +64,6 @@ TEST(GenerateDocument, WritesTheDocumentItIsAskedFor)
         { QStringLiteral("--visits"), QStringLiteral("3"), QStringLiteral("state.json") });
     ASSERT_TRUE(generator.waitForFinished(30000));
     EXPECT_EQ(generator.exitCode(), 0) << generator.readAllStandardError().constData();
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("state.json") });
+    EXPECT_EQ(
+        QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("state.json") });
 }
