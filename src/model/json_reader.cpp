@@ -1,6 +1,8 @@
 #include "model/json_reader.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace
 {
@@ -70,6 +72,12 @@ void JsonDecoding::fail(const QString &why)
     m_error = path.isEmpty() ? why : path + QStringLiteral(": ") + why;
 }
 
+QString JsonDecoding::recover()
+{
+    m_failed = false;
+    return std::exchange(m_error, QString());
+}
+
 JsonReader::JsonReader(JsonDecoding &decoding, JsonValue object)
     : m_decoding(decoding)
     , m_object(object)
@@ -114,6 +122,7 @@ JsonValue JsonReader::find(QLatin1String key)
                     m_next = candidate.nextSibling();
                 } else {
                     m_inOrder = false;
+                    m_foundLate.push_back(quint32(i));
                 }
                 return candidate;
             }
@@ -121,10 +130,50 @@ JsonValue JsonReader::find(QLatin1String key)
         }
         return {};
     }
-    const JsonValue found = m_object.member(key);
-    if (found.isValid())
-        m_inOrder = false;
-    return found;
+    JsonValue candidate = m_object.firstChild();
+    for (qsizetype i = 0; i < m_object.size(); ++i) {
+        if (candidate.hasKey(key)) {
+            m_inOrder = false;
+            if (i >= m_nextOrdinal)
+                m_foundLate.push_back(quint32(i));
+            return candidate;
+        }
+        candidate = candidate.nextSibling();
+    }
+    return {};
+}
+
+JsonExtras JsonReader::unreadMembers() const
+{
+    // A record read in the order it was written asked for every member: nothing to look at.
+    if (m_nextOrdinal >= m_object.size())
+        return {};
+    QList<JsonExtras::Member> unread;
+    QList<QString> unreadNames;
+    QList<QString> askedNames;
+    qsizetype waiting = 0; // of `unread`, those still without the name that follows them
+    JsonValue member = m_object.firstChild();
+    for (qsizetype i = 0; i < m_object.size(); ++i) {
+        const bool asked = i < m_nextOrdinal
+            || std::find(m_foundLate.begin(), m_foundLate.end(), quint32(i)) != m_foundLate.end();
+        if (asked) {
+            const QByteArray name = member.rawKey();
+            for (; waiting < unread.size(); ++waiting)
+                unread[waiting].before = name;
+            askedNames.append(member.key());
+        } else {
+            unread.append({ member.rawKey(), member.toJson(), {} });
+            unreadNames.append(member.key());
+        }
+        member = member.nextSibling();
+    }
+    // A repeat of a name the program reads is not kept: the program reads the first one,
+    // and a repeat written back could be read in its place after the next save.
+    for (qsizetype i = unread.size() - 1; i >= 0; --i) {
+        if (askedNames.contains(unreadNames.at(i)))
+            unread.removeAt(i);
+    }
+    return JsonExtras(std::move(unread));
 }
 
 JsonValue JsonReader::required(QLatin1String key, JsonValue::Type type)

@@ -614,3 +614,59 @@ QString JsonValue::key() const
     const JsonTree::Node &node = m_tree->m_nodes[m_index];
     return m_tree->decodeText(node.keyOffset, m_tree->keyLength(node), node.keyEscaped());
 }
+
+QByteArray JsonValue::rawKey() const
+{
+    if (!m_tree)
+        return {};
+    const JsonTree::Node &node = m_tree->m_nodes[m_index];
+    return QByteArray(m_tree->m_json.constData() + node.keyOffset, m_tree->keyLength(node));
+}
+
+QByteArray JsonValue::toJson() const
+{
+    QByteArray out;
+    if (m_tree)
+        m_tree->appendJson(m_index, out);
+    return out;
+}
+
+void JsonTree::appendJson(quint32 index, QByteArray &out) const
+{
+    const Node &node = m_nodes[index];
+    switch (node.type) {
+    case JsonValue::Type::Null:
+        out += "null";
+        return;
+    case JsonValue::Type::Bool:
+        out += node.flag() ? "true" : "false";
+        return;
+    case JsonValue::Type::Number:
+        out.append(m_json.constData() + node.endOrOffset, node.countOrLength);
+        return;
+    case JsonValue::Type::String:
+        out += '"';
+        out.append(m_json.constData() + node.endOrOffset, node.countOrLength);
+        out += '"';
+        return;
+    case JsonValue::Type::Array:
+    case JsonValue::Type::Object:
+        break;
+    }
+    const bool object = node.type == JsonValue::Type::Object;
+    out += object ? '{' : '[';
+    quint32 child = index + 1;
+    for (quint32 i = 0; i < node.countOrLength; ++i) {
+        if (i > 0)
+            out += ',';
+        if (object) {
+            const Node &member = m_nodes[child];
+            out += '"';
+            out.append(m_json.constData() + member.keyOffset, keyLength(member));
+            out += "\":";
+        }
+        appendJson(child, out);
+        child = end(child);
+    }
+    out += object ? '}' : ']';
+}

@@ -49,6 +49,11 @@ public:
     // Of a member value: its key, and whether it is `key`.
     QString key() const;
     bool hasKey(QLatin1String key) const;
+    // The key as it is between the quotes in the document, escapes included.
+    QByteArray rawKey() const;
+    // The value as compact JSON: its texts and numbers exactly as the document has them,
+    // only the space between them left out.
+    QByteArray toJson() const;
 
 private:
     friend class JsonTree;
@@ -123,6 +128,7 @@ private:
     bool hasEscapedKey(const Node &member, QLatin1String key) const;
 
     QString decodeText(quint32 offset, quint32 length, bool escaped) const;
+    void appendJson(quint32 index, QByteArray &out) const;
     static QString unescape(const char *raw, quint32 length);
 
     // A decoded short text and where its raw bytes are.
