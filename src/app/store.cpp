@@ -87,6 +87,10 @@ void Store::load(StatePreload *preload)
         m_data = std::move(*read->decoded);
         if (!m_data.onboardingComplete)
             m_data.onboardingComplete = true;
+        // The records left out stay in the document; a copy of the file as it was keeps
+        // them byte for byte should the user want to mend them by hand.
+        if (const qsizetype unread = m_data.unread.count())
+            m_error = unreadRecordsText(unread, StateFile::copyAside(m_file, m_now), m_file);
     } else {
         m_data = SavedState::fresh(m_now, m_calendar);
         if (read->status != StateFile::ReadResult::Status::missing) {
@@ -115,9 +119,25 @@ void Store::load(StatePreload *preload)
 
 QString Store::loadFailureText(const QString &keptAs)
 {
-    return QStringLiteral("Your saved settings could not be read. A fresh session is open; the "
-                          "original file was kept as “%1”.")
+    return QStringLiteral("Your data could not be read: the file is damaged. A fresh session is "
+                          "open; the original file was kept as “%1”.")
         .arg(QDir::toNativeSeparators(keptAs));
+}
+
+QString Store::unreadRecordsText(
+    qsizetype count, const std::optional<QString> &copiedTo, const QString &file)
+{
+    const QString leftOut = count == 1
+        ? QStringLiteral("1 record of your data could not be read: the file is damaged there. "
+                         "It is left out and kept in the file as it was")
+        : QStringLiteral("%1 records of your data could not be read: the file is damaged there. "
+                         "They are left out and kept in the file as they were")
+              .arg(count);
+    if (!copiedTo)
+        return leftOut + QStringLiteral(", in “%1”.").arg(QDir::toNativeSeparators(file));
+    return leftOut
+        + QStringLiteral("; the original file was copied to “%1”.")
+              .arg(QDir::toNativeSeparators(*copiedTo));
 }
 
 QString Store::saveFailureText(const QString &description)

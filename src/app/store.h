@@ -211,6 +211,10 @@ public:
     // The sentences of failures, as shown in the main window's banner.
     // `keptAs`: where the unreadable document now is.
     static QString loadFailureText(const QString &keptAs);
+    // `count` records of `file` left out, their original copied to `copiedTo` (none: the
+    // copy could not be made).
+    static QString unreadRecordsText(
+        qsizetype count, const std::optional<QString> &copiedTo, const QString &file);
     static QString saveFailureText(const QString &description);
 
 signals:
