@@ -207,6 +207,27 @@ public:
         return recordsFrom<T>(key, value, read, unread);
     }
 
+    // A nested object read as one record: when it does not decode, `standIn` takes its
+    // place and the object is kept in `unread` under `key`. A missing key or a value
+    // that is not an object still fails the whole reading.
+    template <class T, class Read>
+    T objectOr(QLatin1String key, Read read, UnreadRecords &unread, T standIn)
+    {
+        const JsonValue value = required(key, JsonValue::Type::Object);
+        if (!value.isValid())
+            return standIn;
+        std::optional<T> result = recordAt<T>(key, value, read, unread);
+        return result ? std::move(*result) : std::move(standIn);
+    }
+    template <class T, class Read>
+    std::optional<T> optionalObjectOr(QLatin1String key, Read read, UnreadRecords &unread)
+    {
+        const JsonValue value = optional(key, JsonValue::Type::Object);
+        if (!value.isValid())
+            return std::nullopt;
+        return recordAt<T>(key, value, read, unread);
+    }
+
     // An object whose members are objects, each read by `read(JsonReader &)`.
     template <class T, class Read> QMap<QString, T> map(QLatin1String key, Read read)
     {
@@ -284,6 +305,22 @@ private:
             m_decoding.pop();
             element = element.nextSibling();
         }
+        m_decoding.pop();
+        return result;
+    }
+    // None when it did not decode; it is then in `unread`.
+    template <class T, class Read>
+    std::optional<T> recordAt(
+        QLatin1String key, const JsonValue &value, Read read, UnreadRecords &unread)
+    {
+        m_decoding.push(key);
+        JsonReader inner(m_decoding, value);
+        T record = readRecord<T>(inner, read);
+        std::optional<T> result;
+        if (m_decoding.failed())
+            unread.add(key, value.toJson(), m_decoding.recover());
+        else
+            result = std::move(record);
         m_decoding.pop();
         return result;
     }

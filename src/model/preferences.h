@@ -31,6 +31,8 @@ struct Preferences {
 
     JsonExtras extras {}; // members of a newer version or another tool, kept
 
+    bool operator==(const Preferences &) const = default;
+
     static Preferences read(JsonReader &reader);
     void write(JsonWriter &writer) const;
 };

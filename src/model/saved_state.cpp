@@ -171,7 +171,7 @@ SavedState SavedState::read(JsonReader &r)
         .reminders = r.records<Reminder>("reminders"_L1, Reminder::read, unread),
         .moments = r.records<Moment>("moments"_L1, Moment::read, unread),
         .activityHistory = r.optionalRecords<Moment>("activityHistory"_L1, Moment::read, unread),
-        .preferences = r.object<Preferences>("preferences"_L1, Preferences::read),
+        .preferences = r.objectOr<Preferences>("preferences"_L1, Preferences::read, unread, {}),
         .focusEnd = r.optionalInstant("focusEnd"_L1),
         .focusStarted = r.optionalInstant("focusStarted"_L1),
         .focusMinutes = r.integer("focusMinutes"_L1),
@@ -189,7 +189,8 @@ SavedState SavedState::read(JsonReader &r)
         = r.optionalRecords<IdleBreak>("sleepIntervals"_L1, IdleBreak::read, unread),
         .sleepStarted = r.optionalInstant("sleepStarted"_L1),
         .idleBreaks = r.optionalRecords<IdleBreak>("idleBreaks"_L1, IdleBreak::read, unread),
-        .superpowers = r.optionalObject<SuperpowerState>("superpowers"_L1, SuperpowerState::read),
+        .superpowers
+        = r.optionalObjectOr<SuperpowerState>("superpowers"_L1, SuperpowerState::read, unread),
         .onboardingComplete = r.optionalBoolean("onboardingComplete"_L1),
         .defaultReminderVersion = r.optionalInteger("defaultReminderVersion"_L1),
     };
@@ -204,7 +205,12 @@ void SavedState::write(JsonWriter &w) const
     writeList(w, "moments"_L1, moments, unread);
     writeOptionalList(w, "activityHistory"_L1, activityHistory, unread);
     w.key("preferences"_L1);
-    preferences.write(w);
+    // Preferences that did not decode stay as they were until the user sets one.
+    const QList<QByteArray> unreadPreferences = unread.of("preferences"_L1);
+    if (!unreadPreferences.isEmpty() && preferences == Preferences())
+        w.json(unreadPreferences.first());
+    else
+        preferences.write(w);
     writeOptionalInstant(w, "focusEnd"_L1, focusEnd);
     writeOptionalInstant(w, "focusStarted"_L1, focusStarted);
     w.key("focusMinutes"_L1);
@@ -223,6 +229,9 @@ void SavedState::write(JsonWriter &w) const
     if (superpowers) {
         w.key("superpowers"_L1);
         superpowers->write(w);
+    } else if (const QList<QByteArray> kept = unread.of("superpowers"_L1); !kept.isEmpty()) {
+        w.key("superpowers"_L1);
+        w.json(kept.first());
     }
     writeOptionalBoolean(w, "onboardingComplete"_L1, onboardingComplete);
     if (defaultReminderVersion) {

@@ -48,7 +48,7 @@ struct SavedState {
     std::optional<qint64> defaultReminderVersion;
     // Top-level members of a newer version or another tool, written back in their place.
     JsonExtras extras {};
-    // The records of the lists that did not decode, written back at the end of each list.
+    // The records that did not decode, written back as they came.
     UnreadRecords unread {};
 
     // The six built-in reminders, each due at its next firing after `now`.
@@ -59,9 +59,12 @@ struct SavedState {
     void addMissingDefaults(Instant now, const Calendar &calendar = Calendar::current());
 
     // Decoding: a missing required key, or a null or wrong type in a required place of
-    // the top level, fails the whole document. Within a list, a record with any such fault
-    // (or an unknown enumeration text or a malformed UUID) is left out and kept in
-    // `unread`; the rest load. Unknown keys are kept as each object's `extras`.
+    // the top level, fails the whole document. A record with any fault inside (a wrong
+    // type, an unknown enumeration text, a malformed UUID) is left out and kept in
+    // `unread`, the rest load: a list's record is written back at the end of its list;
+    // preferences give way to the defaults and superpowers to none, and are written back
+    // as they were until the program sets them. Unknown keys are kept as each object's
+    // `extras`.
     static std::optional<SavedState> decode(const QByteArray &json, QString *error = nullptr);
     // Compact JSON. Fails only for a number that is not finite.
     std::optional<QByteArray> encode(QString *error = nullptr) const;

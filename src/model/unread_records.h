@@ -5,15 +5,15 @@
 #include <QList>
 #include <QString>
 
-// The records of a document's lists that could not be read (a value of the wrong type,
-// an unknown case, a malformed id). Each is left out of what the program shows and kept
-// as it came, compact, under the list it was in, so that a save writes it back at the end
-// of that list and nothing the user had is lost.
+// The records of a document that could not be read (a value of the wrong type, an
+// unknown case, a malformed id): a list's element, the preferences, the superpowers. Each
+// is left out of what the program shows and kept as it came, compact, under the name of
+// where it was, so that a save writes it back and nothing the user had is lost.
 class UnreadRecords
 {
 public:
     struct Record {
-        QString list;
+        QString list; // the document's member it is in (or is)
         QByteArray json;
         QString why; // where in the record and what was wrong
         bool operator==(const Record &) const = default;
@@ -23,7 +23,7 @@ public:
 
     qsizetype count() const { return m_records.size(); }
     const QList<Record> &records() const { return m_records; }
-    // Those of one list, in the order they were read.
+    // Those under one name, in the order they were read.
     QList<QByteArray> of(QLatin1String list) const;
 
     bool operator==(const UnreadRecords &) const = default;

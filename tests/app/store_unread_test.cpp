@@ -136,3 +136,26 @@ TEST_F(StoreTest, UnknownMembersSurviveTheStoresSave)
         EXPECT_TRUE(saved.contains(member)) << member.constData() << " in " << saved.constData();
     EXPECT_EQ(onDisk()->reminders.at(0).enabled, false);
 }
+
+// Preferences that do not decode: the defaults stand in, nothing else is lost, and the
+// preferences are written back as they were until the user sets one.
+TEST_F(StoreTest, BrokenPreferencesGiveWayToTheDefaultsAndAreKept)
+{
+    SavedState state = readyDocument(2);
+    state.preferences.name = QStringLiteral("Ann");
+    const QByteArray original
+        = state.encode()->replace(R"("emotion":"affectionate")", R"("emotion":"grumpy")");
+    ASSERT_TRUE(original.contains(R"("emotion":"grumpy")"));
+    writeBytes(original);
+
+    Store &store = makeStore();
+    EXPECT_EQ(store.data().onboardingComplete, true);
+    EXPECT_EQ(store.data().reminders.size(), 2);
+    EXPECT_EQ(store.data().preferences.name, QStringLiteral("Friend"));
+    ASSERT_TRUE(store.error());
+    EXPECT_TRUE(store.error()->startsWith(QStringLiteral("1 record of your data")));
+
+    ASSERT_TRUE(store.setReminderEnabled(store.data().reminders.at(0).id, false));
+    EXPECT_TRUE(fileBytes().contains(R"("name":"Ann")")) << fileBytes().constData();
+    EXPECT_TRUE(fileBytes().contains(R"("emotion":"grumpy")")) << fileBytes().constData();
+}

@@ -102,8 +102,8 @@ struct BrokenCase {
     Edit edit;
 };
 
-// Faults outside any list's records: nothing can stand in for them.
-TEST(DocumentCodec, ABrokenValueOutsideTheListsFailsTheWholeDocument)
+// Faults outside any record: nothing can stand in for them.
+TEST(DocumentCodec, ABrokenValueOutsideAnyRecordFailsTheWholeDocument)
 {
     const QJsonObject superpowers { { "settings", QJsonObject() }, { "mealDays", QJsonObject() },
         { "batteryWarned", false } };
@@ -119,6 +119,27 @@ TEST(DocumentCodec, ABrokenValueOutsideTheListsFailsTheWholeDocument)
         { "pauseUntil text", setIn("pauseUntil", "soon") },
         { "presenting number", setIn("presenting", 1) },
         { "activityHistory object", setIn("activityHistory", QJsonObject()) },
+        { "preferences a list", setIn("preferences", QJsonArray()) },
+        { "superpowers a text", setIn("superpowers", "on") },
+    };
+    for (const BrokenCase &c : cases) {
+        QJsonObject doc = minimalDocument();
+        doc["superpowers"] = superpowers;
+        ASSERT_TRUE(decodeObject(doc).has_value()) << c.name;
+        c.edit(doc);
+        QString error;
+        EXPECT_FALSE(decodeObject(doc, &error).has_value()) << c.name;
+        EXPECT_FALSE(error.isEmpty()) << c.name;
+    }
+}
+
+// Broken preferences give way to the defaults, broken superpowers to none; both are
+// written back as they were until the program sets them.
+TEST(DocumentCodec, BrokenPreferencesOrSuperpowersGiveWayAndAreKept)
+{
+    const QJsonObject superpowers { { "settings", QJsonObject() }, { "mealDays", QJsonObject() },
+        { "batteryWarned", false } };
+    const BrokenCase cases[] = {
         { "preferences without name", setInObject("preferences", "name", QJsonValue::Undefined) },
         { "preferences without companionEnabled",
             setInObject("preferences", "companionEnabled", QJsonValue::Undefined) },
@@ -139,15 +160,35 @@ TEST(DocumentCodec, ABrokenValueOutsideTheListsFailsTheWholeDocument)
                 QJsonObject { { "settings", QJsonObject() },
                     { "mealDays", QJsonObject { { "lunch", 3 } } }, { "batteryWarned", false } }) },
     };
-    // The fixture's superpowers edit for the setting case needs a complete object first.
     for (const BrokenCase &c : cases) {
         QJsonObject doc = minimalDocument();
         doc["superpowers"] = superpowers;
-        ASSERT_TRUE(decodeObject(doc).has_value()) << c.name;
+        doc["reminders"] = QJsonArray { reminderObject() };
         c.edit(doc);
         QString error;
-        EXPECT_FALSE(decodeObject(doc, &error).has_value()) << c.name;
-        EXPECT_FALSE(error.isEmpty()) << c.name;
+        std::optional<SavedState> state = decodeObject(doc, &error);
+        ASSERT_TRUE(state.has_value()) << c.name << ": " << error.toStdString();
+        ASSERT_EQ(state->unread.count(), 1) << c.name;
+        const QString where = state->unread.records().at(0).list;
+        EXPECT_EQ(state->reminders.size(), 1) << c.name;
+        if (where == u"preferences"_s) {
+            EXPECT_EQ(state->preferences, Preferences()) << c.name;
+        } else {
+            EXPECT_EQ(where, u"superpowers"_s) << c.name;
+            EXPECT_FALSE(state->superpowers.has_value()) << c.name;
+        }
+        EXPECT_EQ(encodedObject(*state)[where], doc[where]) << c.name;
+
+        // Once the program sets them, its own are written.
+        if (where == u"preferences"_s)
+            state->preferences.name = u"Ann"_s;
+        else
+            state->superpowers = SuperpowerState();
+        const QJsonObject saved = encodedObject(*state);
+        EXPECT_NE(saved[where], doc[where]) << c.name;
+        const std::optional<SavedState> again = SavedState::decode(*state->encode());
+        ASSERT_TRUE(again.has_value()) << c.name;
+        EXPECT_EQ(again->unread.count(), 0) << c.name;
     }
 }
 
