@@ -122,7 +122,7 @@ JsonValue JsonReader::find(QLatin1String key)
                     m_next = candidate.nextSibling();
                 } else {
                     m_inOrder = false;
-                    m_foundLate.push_back(quint32(i));
+                    foundLate(i);
                 }
                 return candidate;
             }
@@ -130,23 +130,43 @@ JsonValue JsonReader::find(QLatin1String key)
         }
         return {};
     }
-    JsonValue candidate = m_object.firstChild();
-    for (qsizetype i = 0; i < m_object.size(); ++i) {
-        if (candidate.hasKey(key)) {
-            m_inOrder = false;
-            if (i >= m_nextOrdinal)
-                m_foundLate.push_back(quint32(i));
-            return candidate;
-        }
-        candidate = candidate.nextSibling();
+    qsizetype ordinal = 0;
+    const JsonValue found = m_object.member(key, ordinal);
+    if (found.isValid()) {
+        m_inOrder = false;
+        if (ordinal >= m_nextOrdinal)
+            foundLate(ordinal);
     }
-    return {};
+    return found;
+}
+
+void JsonReader::foundLate(qsizetype ordinal)
+{
+    if (ordinal < 64) {
+        const quint64 bit = quint64(1) << ordinal;
+        if (!(m_lateBits & bit))
+            ++m_lateCount;
+        m_lateBits |= bit;
+        return;
+    }
+    const auto at = std::lower_bound(m_lateBeyond.begin(), m_lateBeyond.end(), quint32(ordinal));
+    if (at == m_lateBeyond.end() || *at != quint32(ordinal)) {
+        m_lateBeyond.insert(at, quint32(ordinal));
+        ++m_lateCount;
+    }
+}
+
+bool JsonReader::wasFoundLate(qsizetype ordinal) const
+{
+    if (ordinal < 64)
+        return m_lateBits & (quint64(1) << ordinal);
+    return std::binary_search(m_lateBeyond.begin(), m_lateBeyond.end(), quint32(ordinal));
 }
 
 JsonExtras JsonReader::unreadMembers() const
 {
-    // A record read in the order it was written asked for every member: nothing to look at.
-    if (m_nextOrdinal >= m_object.size())
+    // Every member asked for, as in any record the program wrote: nothing to look at.
+    if (m_nextOrdinal + m_lateCount >= m_object.size())
         return {};
     QList<JsonExtras::Member> unread;
     QList<QString> unreadNames;
@@ -154,8 +174,7 @@ JsonExtras JsonReader::unreadMembers() const
     qsizetype waiting = 0; // of `unread`, those still without the name that follows them
     JsonValue member = m_object.firstChild();
     for (qsizetype i = 0; i < m_object.size(); ++i) {
-        const bool asked = i < m_nextOrdinal
-            || std::find(m_foundLate.begin(), m_foundLate.end(), quint32(i)) != m_foundLate.end();
+        const bool asked = i < m_nextOrdinal || wasFoundLate(i);
         if (asked) {
             const QByteArray name = member.rawKey();
             for (; waiting < unread.size(); ++waiting)

@@ -365,7 +365,12 @@ private:
     qsizetype m_nextOrdinal = 0;
     quint64 m_askedNames = 0;
     bool m_inOrder = true;
-    // Positions of the members found out of order, at or after m_nextOrdinal: with the
-    // run before m_nextOrdinal, the members asked for.
-    std::vector<quint32> m_foundLate;
+    // Positions of the members found out of order, all after m_nextOrdinal (which stays
+    // put once the order is lost): with the run before m_nextOrdinal, the members asked
+    // for. A set of bits for the first 64, where records have all theirs; no allocation.
+    void foundLate(qsizetype ordinal);
+    bool wasFoundLate(qsizetype ordinal) const;
+    quint64 m_lateBits = 0;
+    std::vector<quint32> m_lateBeyond; // sorted
+    qsizetype m_lateCount = 0;
 };

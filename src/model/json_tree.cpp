@@ -588,6 +588,12 @@ bool JsonTree::hasEscapedKey(const Node &member, QLatin1String key) const
 
 JsonValue JsonValue::member(QLatin1String key) const
 {
+    qsizetype ordinal = 0;
+    return member(key, ordinal);
+}
+
+JsonValue JsonValue::member(QLatin1String key, qsizetype &ordinal) const
+{
     if (!m_tree)
         return {};
     const JsonTree::Node &node = m_tree->m_nodes[m_index];
@@ -595,8 +601,10 @@ JsonValue JsonValue::member(QLatin1String key) const
         return {};
     quint32 child = m_index + 1;
     for (quint32 i = 0; i < node.countOrLength; ++i) {
-        if (m_tree->hasKey(m_tree->m_nodes[child], key))
+        if (m_tree->hasKey(m_tree->m_nodes[child], key)) {
+            ordinal = i;
             return JsonValue(m_tree, child);
+        }
         child = m_tree->end(child);
     }
     return {};

@@ -46,6 +46,8 @@ public:
 
     // Objects: the member's value, or an invalid value when the key is absent.
     JsonValue member(QLatin1String key) const;
+    // The same, and the member's position among the object's members.
+    JsonValue member(QLatin1String key, qsizetype &ordinal) const;
     // Of a member value: its key, and whether it is `key`.
     QString key() const;
     bool hasKey(QLatin1String key) const;
