@@ -93,3 +93,26 @@ TEST(StateFile, MoveAsideNeverOverwritesAnEarlierCopy)
     EXPECT_EQ(contents(expected + QStringLiteral("-2")), QByteArray("second"));
     EXPECT_EQ(StateFile::moveAside(file, now), std::nullopt); // nothing left to move
 }
+
+TEST(StateFile, CopyAsideKeepsTheOriginalInPlaceAndNeverOverwritesAnEarlierCopy)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("state.json"));
+    const Instant now { 787363200.0 }; // 2025-12-14 00:00:00 UTC
+    const QString expected = file + QStringLiteral(".original-20251214T000000Z");
+
+    ASSERT_EQ(StateFile::write(file, "first"), std::nullopt);
+    EXPECT_EQ(StateFile::copyAside(file, now), expected);
+    ASSERT_EQ(StateFile::write(file, "second"), std::nullopt);
+    EXPECT_EQ(StateFile::copyAside(file, now), expected + QStringLiteral("-2"));
+
+    EXPECT_EQ(contents(file), QByteArray("second"));
+    EXPECT_EQ(contents(expected), QByteArray("first"));
+    EXPECT_EQ(contents(expected + QStringLiteral("-2")), QByteArray("second"));
+    // The user's data: for the owner only, as the document itself.
+    EXPECT_FALSE(QFileInfo(expected).permissions()
+        & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+            | QFileDevice::WriteOther));
+    EXPECT_EQ(
+        StateFile::copyAside(dir.filePath(QStringLiteral("missing.json")), now), std::nullopt);
+}
