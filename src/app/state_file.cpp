@@ -73,23 +73,16 @@ std::optional<QString> write(const QString &file, const DurableFile::Producer &p
     return DurableFile::write(file, produce, documentOptions());
 }
 
-namespace
-{
-// "<file><suffix><UTC time>", then "-2", "-3", ... for the `attempt`th try.
-QString asideName(const QString &file, const QString &suffix, Instant now, int attempt)
+std::optional<QString> moveAside(const QString &file, Instant now)
 {
     const double unixSeconds = std::isfinite(now.seconds) ? now.unixSeconds() : 0.0;
     const QDateTime utc = QDateTime::fromSecsSinceEpoch(
         static_cast<qint64>(std::clamp(unixSeconds, 0.0, 253402300799.0)), Qt::UTC);
-    const QString base = file + suffix + utc.toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
-    return attempt == 1 ? base : base + QLatin1Char('-') + QString::number(attempt);
-}
-} // namespace
-
-std::optional<QString> moveAside(const QString &file, Instant now)
-{
+    const QString base = file + QStringLiteral(".unreadable-")
+        + utc.toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
     for (int attempt = 1; attempt < 1000; ++attempt) {
-        const QString target = asideName(file, QStringLiteral(".unreadable-"), now, attempt);
+        const QString target
+            = attempt == 1 ? base : base + QLatin1Char('-') + QString::number(attempt);
         if (QFileInfo::exists(target))
             continue;
         // QFile::rename never replaces an existing file.
@@ -101,23 +94,19 @@ std::optional<QString> moveAside(const QString &file, Instant now)
     return std::nullopt;
 }
 
-std::optional<QString> copyAside(const QString &file, Instant now)
+std::optional<QString> copyAside(const QString &file, const QString &tag)
 {
+    const QString target = file + QStringLiteral(".original-") + tag;
+    if (QFileInfo::exists(target))
+        return target;
     const ReadResult original = read(file);
     if (original.status != ReadResult::Status::read)
         return std::nullopt;
     DurableFile::Options options = documentOptions();
     options.mustNotExist = true;
-    for (int attempt = 1; attempt < 1000; ++attempt) {
-        const QString target = asideName(file, QStringLiteral(".original-"), now, attempt);
-        if (QFileInfo::exists(target))
-            continue;
-        if (!DurableFile::write(target, original.bytes, options))
-            return target;
-        if (!QFileInfo::exists(target))
-            return std::nullopt;
-    }
-    return std::nullopt;
+    if (DurableFile::write(target, original.bytes, options))
+        return std::nullopt;
+    return target;
 }
 
 } // namespace StateFile

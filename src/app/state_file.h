@@ -37,8 +37,8 @@ std::optional<QString> write(const QString &file, const DurableFile::Producer &p
 // nothing when the file could not be moved.
 std::optional<QString> moveAside(const QString &file, Instant now);
 
-// Copies the file byte for byte to "<file>.original-<UTC time>" (owner-only, synced),
-// numbered as moveAside does. Returns the copy's path, or nothing when there is none.
-std::optional<QString> copyAside(const QString &file, Instant now);
+// Copies the file byte for byte to "<file>.original-<tag>" (owner-only, synced), unless
+// that copy is there already. Returns the copy's path, or nothing when there is none.
+std::optional<QString> copyAside(const QString &file, const QString &tag);
 
 } // namespace StateFile

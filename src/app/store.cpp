@@ -88,9 +88,12 @@ void Store::load(StatePreload *preload)
         if (!m_data.onboardingComplete)
             m_data.onboardingComplete = true;
         // The records left out stay in the document; a copy of the file as it was keeps
-        // them byte for byte should the user want to mend them by hand.
-        if (const qsizetype unread = m_data.unread.count())
-            m_error = unreadRecordsText(unread, StateFile::copyAside(m_file, m_now), m_file);
+        // them byte for byte should the user want to mend them by hand. Named after the
+        // records, it is made once for them, not again at every launch while they last.
+        if (const qsizetype unread = m_data.unread.count()) {
+            const auto copy = StateFile::copyAside(m_file, m_data.unread.fingerprint());
+            m_error = unreadRecordsText(unread, copy, m_file);
+        }
     } else {
         m_data = SavedState::fresh(m_now, m_calendar);
         if (read->status != StateFile::ReadResult::Status::missing) {

@@ -1,5 +1,7 @@
 #include "model/unread_records.h"
 
+#include <QCryptographicHash>
+
 void UnreadRecords::add(QLatin1String list, QByteArray json, QString why)
 {
     m_records.append({ list, std::move(json), std::move(why) });
@@ -13,4 +15,16 @@ QList<QByteArray> UnreadRecords::of(QLatin1String list) const
             result.append(record.json);
     }
     return result;
+}
+
+QString UnreadRecords::fingerprint() const
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const Record &record : m_records) {
+        hash.addData(record.list.toUtf8());
+        hash.addData(QByteArrayView("\0", 1));
+        hash.addData(record.json);
+        hash.addData(QByteArrayView("\0", 1));
+    }
+    return QString::fromLatin1(hash.result().left(8).toHex());
 }

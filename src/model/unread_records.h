@@ -25,6 +25,9 @@ public:
     const QList<Record> &records() const { return m_records; }
     // Those under one name, in the order they were read.
     QList<QByteArray> of(QLatin1String list) const;
+    // Sixteen hex digits that change with any record, where it is or what it holds: the
+    // same records carried through any number of saves give the same text.
+    QString fingerprint() const;
 
     bool operator==(const UnreadRecords &) const = default;
 

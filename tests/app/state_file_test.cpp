@@ -94,25 +94,29 @@ TEST(StateFile, MoveAsideNeverOverwritesAnEarlierCopy)
     EXPECT_EQ(StateFile::moveAside(file, now), std::nullopt); // nothing left to move
 }
 
-TEST(StateFile, CopyAsideKeepsTheOriginalInPlaceAndNeverOverwritesAnEarlierCopy)
+// A copy is made once per tag: the first one stays the original, whatever the document
+// becomes after it.
+TEST(StateFile, CopyAsideKeepsTheOriginalInPlaceAndMakesOneCopyPerTag)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("state.json"));
-    const Instant now { 787363200.0 }; // 2025-12-14 00:00:00 UTC
-    const QString expected = file + QStringLiteral(".original-20251214T000000Z");
+    const QString copy = file + QStringLiteral(".original-0123abcd");
 
     ASSERT_EQ(StateFile::write(file, "first"), std::nullopt);
-    EXPECT_EQ(StateFile::copyAside(file, now), expected);
+    EXPECT_EQ(StateFile::copyAside(file, QStringLiteral("0123abcd")), copy);
     ASSERT_EQ(StateFile::write(file, "second"), std::nullopt);
-    EXPECT_EQ(StateFile::copyAside(file, now), expected + QStringLiteral("-2"));
+    EXPECT_EQ(StateFile::copyAside(file, QStringLiteral("0123abcd")), copy);
+    EXPECT_EQ(StateFile::copyAside(file, QStringLiteral("4567ef01")),
+        file + QStringLiteral(".original-4567ef01"));
 
     EXPECT_EQ(contents(file), QByteArray("second"));
-    EXPECT_EQ(contents(expected), QByteArray("first"));
-    EXPECT_EQ(contents(expected + QStringLiteral("-2")), QByteArray("second"));
+    EXPECT_EQ(contents(copy), QByteArray("first"));
+    EXPECT_EQ(contents(file + QStringLiteral(".original-4567ef01")), QByteArray("second"));
     // The user's data: for the owner only, as the document itself.
-    EXPECT_FALSE(QFileInfo(expected).permissions()
+    EXPECT_FALSE(QFileInfo(copy).permissions()
         & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
             | QFileDevice::WriteOther));
-    EXPECT_EQ(
-        StateFile::copyAside(dir.filePath(QStringLiteral("missing.json")), now), std::nullopt);
+    EXPECT_EQ(StateFile::copyAside(
+                  dir.filePath(QStringLiteral("missing.json")), QStringLiteral("0123abcd")),
+        std::nullopt);
 }

@@ -91,6 +91,12 @@ TEST_F(StoreTest, ABrokenRecordIsLeftOutAndTheRestOfTheDocumentLoads)
         ASSERT_TRUE(onDisk());
         EXPECT_EQ(onDisk()->unread.count(), 1);
         EXPECT_EQ(folder.entryList({ QStringLiteral("state.json.unreadable-*") }), QStringList());
+
+        // The next launch finds the same record left out, and the copy it has already.
+        const std::optional<QString> said = store.error();
+        EXPECT_EQ(makeStore().error(), said);
+        EXPECT_EQ(folder.entryList({ QStringLiteral("state.json.original-*") }), copies);
+        EXPECT_EQ(QFile(copy).size(), original.size());
     }
 }
 
