@@ -131,10 +131,10 @@ QString Store::unreadRecordsText(
     qsizetype count, const std::optional<QString> &copiedTo, const QString &file)
 {
     const QString leftOut = count == 1
-        ? QStringLiteral("1 record of your data could not be read: the file is damaged there. "
-                         "It is left out and kept in the file as it was")
-        : QStringLiteral("%1 records of your data could not be read: the file is damaged there. "
-                         "They are left out and kept in the file as they were")
+        ? QStringLiteral("1 record of your data could not be read: it is damaged or from a newer "
+                         "version. It is left out and kept in the file as it was")
+        : QStringLiteral("%1 records of your data could not be read: they are damaged or from a "
+                         "newer version. They are left out and kept in the file as they were")
               .arg(count);
     if (!copiedTo)
         return leftOut + QStringLiteral(", in “%1”.").arg(QDir::toNativeSeparators(file));

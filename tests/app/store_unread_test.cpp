@@ -77,9 +77,9 @@ TEST_F(StoreTest, ABrokenRecordIsLeftOutAndTheRestOfTheDocumentLoads)
         ASSERT_EQ(copies.size(), 1);
         const QString copy = folder.filePath(copies.first());
         EXPECT_EQ(store.error(),
-            QStringLiteral("1 record of your data could not be read: the file is damaged there. "
-                           "It is left out and kept in the file as it was; the original file was "
-                           "copied to “%1”.")
+            QStringLiteral("1 record of your data could not be read: it is damaged or from a "
+                           "newer version. It is left out and kept in the file as it was; the "
+                           "original file was copied to “%1”.")
                 .arg(copy));
         QFile kept(copy);
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -104,13 +104,13 @@ TEST_F(StoreTest, TheBannerCountsTheRecordsLeftOut)
 {
     EXPECT_EQ(Store::unreadRecordsText(
                   3, QStringLiteral("/d/state.json.original-1"), QStringLiteral("/d/state.json")),
-        QStringLiteral("3 records of your data could not be read: the file is damaged there. "
-                       "They are left out and kept in the file as they were; the original file "
-                       "was copied to “/d/state.json.original-1”."));
+        QStringLiteral("3 records of your data could not be read: they are damaged or from a "
+                       "newer version. They are left out and kept in the file as they were; the "
+                       "original file was copied to “/d/state.json.original-1”."));
     // No copy could be made: the records are still in the document itself.
     EXPECT_EQ(Store::unreadRecordsText(2, std::nullopt, QStringLiteral("/d/state.json")),
-        QStringLiteral("2 records of your data could not be read: the file is damaged there. "
-                       "They are left out and kept in the file as they were, in "
+        QStringLiteral("2 records of your data could not be read: they are damaged or from a "
+                       "newer version. They are left out and kept in the file as they were, in "
                        "“/d/state.json”."));
 }
 
