@@ -137,4 +137,19 @@ KeptAside keepAside(const QString &file, const QByteArray &bytes, Instant now)
     return kept;
 }
 
+std::optional<QString> copyAside(const QString &file, const QString &tag)
+{
+    const QString target = file + QStringLiteral(".original-") + tag;
+    if (QFileInfo::exists(target))
+        return target;
+    const ReadResult original = read(file);
+    if (original.status != ReadResult::Status::read)
+        return std::nullopt;
+    DurableFile::Options options = documentOptions();
+    options.mustNotExist = true;
+    if (DurableFile::write(target, original.bytes, options))
+        return std::nullopt;
+    return target;
+}
+
 } // namespace StateFile

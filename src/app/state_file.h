@@ -59,4 +59,8 @@ struct KeptAside {
 };
 KeptAside keepAside(const QString &file, const QByteArray &bytes, Instant now);
 
+// Copies the file byte for byte to "<file>.original-<tag>" (owner-only, synced), unless
+// that copy is there already. Returns the copy's path, or nothing when there is none.
+std::optional<QString> copyAside(const QString &file, const QString &tag);
+
 } // namespace StateFile

@@ -94,6 +94,13 @@ void Store::load(StatePreload *preload)
         m_heldFile = std::move(read->held);
         if (!m_data.onboardingComplete)
             m_data.onboardingComplete = true;
+        // The records left out stay in the document; a copy of the file as it was keeps
+        // them byte for byte should the user want to mend them by hand. Named after the
+        // records, it is made once for them, not again at every launch while they last.
+        if (const qsizetype unread = m_data.unread.count()) {
+            const auto copy = StateFile::copyAside(m_file, m_data.unread.fingerprint());
+            m_error = unreadRecordsText(unread, copy, m_file);
+        }
     } else if (read->denied) {
         // Not a new user: their data is there, only not readable now. It is neither moved
         // nor written over; an empty document stands in until it can be read, which
@@ -140,9 +147,25 @@ void Store::load(StatePreload *preload)
 
 QString Store::loadFailureText(const QString &keptAs)
 {
-    return QStringLiteral("Your saved settings could not be read. A fresh session is open; the "
-                          "original file was kept as “%1”.")
+    return QStringLiteral("Your data could not be read: the file is damaged. A fresh session is "
+                          "open; the original file was kept as “%1”.")
         .arg(QDir::toNativeSeparators(keptAs));
+}
+
+QString Store::unreadRecordsText(
+    qsizetype count, const std::optional<QString> &copiedTo, const QString &file)
+{
+    const QString leftOut = count == 1
+        ? QStringLiteral("1 record of your data could not be read: it is damaged or from a newer "
+                         "version. It is left out and kept in the file as it was")
+        : QStringLiteral("%1 records of your data could not be read: they are damaged or from a "
+                         "newer version. They are left out and kept in the file as they were")
+              .arg(count);
+    if (!copiedTo)
+        return leftOut + QStringLiteral(", in “%1”.").arg(QDir::toNativeSeparators(file));
+    return leftOut
+        + QStringLiteral("; the original file was copied to “%1”.")
+              .arg(QDir::toNativeSeparators(*copiedTo));
 }
 
 QString Store::saveFailureText(const QString &description)

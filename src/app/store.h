@@ -232,6 +232,10 @@ public:
     // `keptAs`: where the unreadable document now is.
     static QString loadFailureText(const QString &keptAs);
     static QString draftsLoadFailureText(const QString &keptAs);
+    // `count` records of `file` left out, their original copied to `copiedTo` (none: the
+    // copy could not be made).
+    static QString unreadRecordsText(
+        qsizetype count, const std::optional<QString> &copiedTo, const QString &file);
     static QString saveFailureText(const QString &description);
     // The document is there but may not be read.
     static QString loadDeniedText(const QString &file);

@@ -31,8 +31,8 @@ TEST_F(StoreTest, UndecodableDocumentIsMovedAsideAtLoadAndTheSentenceSaysWhere)
         ASSERT_EQ(aside.size(), 1);
         const QString keptAs = folder.filePath(aside.first());
         EXPECT_EQ(store.error(),
-            QStringLiteral("Your saved settings could not be read. A fresh session is open; the "
-                           "original file was kept as “")
+            QStringLiteral("Your data could not be read: the file is damaged. A fresh session is "
+                           "open; the original file was kept as “")
                 + keptAs + QStringLiteral("”."));
         EXPECT_EQ(store.data().onboardingComplete, false);
         EXPECT_FALSE(QFileInfo::exists(m_file));

@@ -100,8 +100,8 @@ TEST(RootViewTest, TheErrorBannerShowsFromTheFirstScreen)
     FakeStore store;
     store.state.onboardingComplete = false;
     const QString sentence = QStringLiteral(
-        "Your saved settings could not be read. A fresh session is open; the original file "
-        "was kept as “/data/Quorvel/state.json.unreadable-20261215T014700Z”.");
+        "Your data could not be read: the file is damaged. A fresh session is open; the "
+        "original file was kept as “/data/Quorvel/state.json.unreadable-20261215T014700Z”.");
     store.errorValue = sentence;
     RootView root(store, store.services);
     root.resize(1280, 860);
