@@ -3,6 +3,9 @@
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
+#include <algorithm>
+#include <cmath>
+
 #include "ui/accessible_controls.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
@@ -10,7 +13,31 @@
 namespace
 {
 constexpr int kShapeIconGap = 6;
+
+double luminance(const QColor &c)
+{
+    const auto channel
+        = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The accent ring vanishes on a fill as dark as the accent itself (a prominent button):
+// there the ring takes the text's colour, which the look already sets against the fill.
+QColor focusRingColour(const ShapeButton::Look &look)
+{
+    const QColor accent = Theme::accent();
+    if (look.fill.alpha() >= 128 && contrast(look.fill, accent) < 2.0)
+        return look.foreground;
+    return Theme::withAlpha(accent, 0.55);
+}
+} // namespace
 
 ShapeButton::ShapeButton(const QString &text, QWidget *parent)
     : QAbstractButton(parent)
@@ -106,7 +133,7 @@ void ShapeButton::paintEvent(QPaintEvent *)
         painter.drawRoundedRect(box, radius, radius);
     }
     if (hasFocus() && focusPolicy() != Qt::NoFocus) {
-        painter.setPen(QPen(Theme::withAlpha(Theme::accent(), 0.55), 2));
+        painter.setPen(QPen(focusRingColour(m_look), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), radius, radius);
     }
