@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
 
 #include "app/day_plan.h"
 #include "app/store_view.h"
@@ -551,13 +552,24 @@ void CalendarPanel::openManage()
         QStringList ids;
         QList<QCheckBox *> rows;
         QList<SkippedFilesView *> skipped; // under each row
+        bool refocus = false; // the connect button lost the focus while it worked
     };
     auto shown = std::make_shared<Rows>();
     auto update = [this, button, error, reminders, notice, openFolder, rows, shown] {
         const CalendarPageRules::ConnectionButton main = CalendarPageRules::connectionButton(
             m_engine.connected(), m_engine.authorized(), m_engine.requesting());
         button->setText(Ui::literalAmpersands(main.title));
+        // Disabling the focused button would hand the focus to the next control (the
+        // heads-up switch), where a Return meant for the button changes a setting: the
+        // focus is let go and comes back once the button works again.
+        if (!main.enabled && button->hasFocus()) {
+            shown->refocus = true;
+            button->clearFocus();
+        }
         button->setEnabled(main.enabled);
+        if (main.enabled && std::exchange(shown->refocus, false) && button->isVisible()
+            && !button->window()->focusWidget())
+            button->setFocus(Qt::OtherFocusReason);
         button->setProperty("action", int(main.action));
         error->setVisible(m_engine.error().has_value());
         error->setText(m_engine.error().value_or(QString()));

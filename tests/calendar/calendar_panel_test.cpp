@@ -776,3 +776,32 @@ TEST_F(CalendarPage, ThePageShowsWhatIsReadAndFillsInOnceTheFolderIsRead)
     QTest::mouseClick(page.monthGrid()->previousButton(), Qt::LeftButton);
     EXPECT_EQ(events(12), u"1 event"_s);
 }
+
+// Connecting disables the button while the folder is read: the keyboard focus waits for
+// it instead of moving on to the heads-up switch, where the next Return would turn the
+// heads-ups off.
+TEST_F(CalendarPage, TheFocusStaysOnConnectWhileItWorks)
+{
+    m_defaults->setValue(u"calendar.connected"_s, false);
+    CalendarPanel &page = open();
+    QTest::mouseClick(page.agenda()->manageButton(), Qt::LeftButton);
+    QDialog *sheet = page.openSheet();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    QApplication::setActiveWindow(sheet);
+    QPushButton *connect = findIn<QPushButton>(
+        sheet, [](QPushButton *b) { return b->text() == u"Connect calendars"_s; });
+    ASSERT_TRUE(connect);
+    connect->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(connect, Qt::Key_Space);
+    EXPECT_EQ(connect->text(), u"Connecting…"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connect->text() == u"Disconnect"_s; }, 3000));
+    ASSERT_TRUE(sheet->isVisible());
+
+    QWidget *focused = QApplication::focusWidget();
+    EXPECT_EQ(focused, connect);
+    QTest::keyClick(focused ? focused : sheet, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_engine->remindersEnabled());
+    EXPECT_NE(setting(u"calendar.reminders"_s), QVariant(false));
+}
