@@ -100,17 +100,18 @@ QSize MenuButton::minimumSizeHint() const
 
 void MenuButton::paintEvent(QPaintEvent *event)
 {
-    if (ownLook()) {
+    if (ownLook())
         QToolButton::paintEvent(event);
-        return;
-    }
     QPainter painter(this);
-    QStyleOptionToolButton option;
-    initStyleOption(&option);
-    option.rect = rect().adjusted(kMenuPadH, kMenuPadV, -kMenuPadH, -kMenuPadV);
-    option.features &= ~QStyleOptionToolButton::HasMenu;
-    style()->drawControl(QStyle::CE_ToolButtonLabel, &option, &painter, this);
-    // Only the keyboard gives it focus (tab focus): show where it is.
+    if (!ownLook()) {
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        option.rect = rect().adjusted(kMenuPadH, kMenuPadV, -kMenuPadH, -kMenuPadV);
+        option.features &= ~QStyleOptionToolButton::HasMenu;
+        style()->drawControl(QStyle::CE_ToolButtonLabel, &option, &painter, this);
+    }
+    // Only the keyboard gives it focus (tab focus): show where it is, also under a style
+    // sheet, whose "border: none" draws no focus of its own.
     if (hasFocus()) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(Theme::withAlpha(Theme::accent(), 0.45), 1.5));

@@ -1,5 +1,6 @@
-// A shape button reached by Tab shows that it has focus, whatever its look: a ring that
-// vanishes into the button's own fill leaves a keyboard user lost.
+// A button reached by Tab shows that it has focus, whatever its look: a ring that
+// vanishes into the button's own fill, or a style sheet that draws none, leaves a keyboard
+// user lost.
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -9,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
 
+#include "ui/menu_button.h"
 #include "ui/shape_button.h"
 #include "ui/theme.h"
 
@@ -54,7 +57,27 @@ double ringShare(const QImage &a, const QImage &b)
     return double(changed) / spots;
 }
 
-TEST(ShapeButtonFocusTest, TabShowsFocusOnEveryLook)
+// Tabs from a field to `button` in a window of its own; the button drawn before and after.
+std::pair<QImage, QImage> tabInto(QWidget *button, const char *name)
+{
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    auto *field = new QLineEdit;
+    column->addWidget(field);
+    column->addWidget(button);
+    window.show();
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window)) << name;
+    field->setFocus(Qt::OtherFocusReason);
+    const QImage before = button->grab().toImage();
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_TRUE(button->hasFocus()) << name;
+    const QImage after = button->grab().toImage();
+    button->setParent(nullptr);
+    return { before, after };
+}
+
+TEST(FocusRingTest, TabShowsFocusOnEveryShapeButtonLook)
 {
     struct Case {
         const char *name;
@@ -67,26 +90,27 @@ TEST(ShapeButtonFocusTest, TabShowsFocusOnEveryLook)
         { "text only", { Theme::accent(), Qt::transparent, Qt::transparent, 1, -1 } },
     };
     for (const Case &c : cases) {
-        QWidget window;
-        auto *column = new QVBoxLayout(&window);
-        auto *field = new QLineEdit;
-        auto *button = new ShapeButton(QStringLiteral("Next"));
-        button->setPadding(22, 9);
-        button->setLook(c.look);
-        column->addWidget(field);
-        column->addWidget(button);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window)) << c.name;
-        field->setFocus(Qt::OtherFocusReason);
-        const QImage before = button->grab().toImage();
-
-        QTest::keyClick(field, Qt::Key_Tab);
-        ASSERT_TRUE(button->hasFocus()) << c.name;
-        const QImage after = button->grab().toImage();
-
+        ShapeButton button(QStringLiteral("Next"));
+        button.setPadding(22, 9);
+        button.setLook(c.look);
+        const auto [before, after] = tabInto(&button, c.name);
         EXPECT_GT(ringShare(before, after), 0.9) << c.name;
     }
+}
+
+// A row's options button styled by a sheet: the sheet's "border: none" must not take the
+// ring away.
+TEST(FocusRingTest, TabShowsFocusOnAStyledMenuButton)
+{
+    MenuButton button { QString() };
+    button.setSymbol(QStringLiteral("ellipsis"), Theme::secondary(), 14);
+    button.setFixedSize(28, 28);
+    button.setStyleSheet(
+        QStringLiteral("QToolButton { border: none; border-radius: 8px; background: %1; }"
+                       "QToolButton::menu-indicator { image: none; width: 0px; }")
+            .arg(Theme::withAlpha(Theme::ink(), 0.045).name(QColor::HexArgb)));
+    const auto [before, after] = tabInto(&button, "options");
+    EXPECT_GT(ringShare(before, after), 0.9);
 }
 
 } // namespace
