@@ -1,5 +1,6 @@
 #include "focus/focus_page.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -142,8 +143,15 @@ void FocusPage::refresh()
                 : QStringLiteral("What deserves your attention?"));
     Ui::setText(m_time,
         running ? m_store.focus.focusText() : TodayRules::focusLengthText(m_ui.focusLength));
-    m_idle->setVisible(!running);
-    m_running->setVisible(running);
+    // The button just pressed is hidden: its counterpart takes the keyboard focus before
+    // Qt hands it to the next control in the window (the sidebar).
+    QWidget *leaving = running ? m_idle : m_running;
+    QWidget *focused = QApplication::focusWidget();
+    const bool handOver = leaving->isVisible() && focused && leaving->isAncestorOf(focused);
+    (running ? m_running : m_idle)->setVisible(true);
+    if (handOver)
+        (running ? m_end : m_begin)->setFocus(Qt::OtherFocusReason);
+    leaving->setVisible(false);
     if (running) {
         const qint64 remaining = Schedule::remaining(data.focusEnd, m_store.view.now());
         const double value = TodayRules::focusProgress(remaining, data.focusMinutes);

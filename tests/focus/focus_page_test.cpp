@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -83,4 +84,29 @@ TEST(FocusPageTest, ChipsBeginPreviewAndEnd)
     store.state.focusEnd.reset();
     store.tickTo(store.nowValue + 1);
     EXPECT_EQ(focus->prompt()->text(), QStringLiteral("What deserves your attention?"));
+}
+
+// The key that begins a session leaves the keyboard on "End session", and the one that
+// ends it on "Begin focus": the button pressed is hidden, and the focus must not wander
+// off to the sidebar, where the next key would leave the page.
+TEST(FocusPageTest, TheKeyboardFollowsBeginAndEnd)
+{
+    FakeStore store;
+    store.pageValue = Page::focus;
+    Window window(store);
+    window.view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.view));
+    auto *focus = qobject_cast<FocusPage *>(window.view.currentPage());
+    ASSERT_NE(focus, nullptr);
+    focus->beginButton()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(focus->beginButton()->hasFocus());
+
+    QTest::keyClick(focus->beginButton(), Qt::Key_Space);
+    ASSERT_TRUE(store.state.focusEnd);
+    EXPECT_TRUE(focus->endButton()->hasFocus());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_FALSE(store.state.focusEnd);
+    EXPECT_TRUE(focus->beginButton()->hasFocus());
+    EXPECT_EQ(window.view.currentPage(), focus);
 }
