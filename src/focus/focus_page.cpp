@@ -1,6 +1,5 @@
 #include "focus/focus_page.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -13,6 +12,7 @@
 #include "model/schedule.h"
 #include "ui/accessible_controls.h"
 #include "ui/card.h"
+#include "ui/focus_handover.h"
 #include "ui/labels.h"
 #include "ui/page_context.h"
 #include "ui/shape_button.h"
@@ -143,15 +143,11 @@ void FocusPage::refresh()
                 : QStringLiteral("What deserves your attention?"));
     Ui::setText(m_time,
         running ? m_store.focus.focusText() : TodayRules::focusLengthText(m_ui.focusLength));
-    // The button just pressed is hidden: its counterpart takes the keyboard focus before
-    // Qt hands it to the next control in the window (the sidebar).
-    QWidget *leaving = running ? m_idle : m_running;
-    QWidget *focused = QApplication::focusWidget();
-    const bool handOver = leaving->isVisible() && focused && leaving->isAncestorOf(focused);
-    (running ? m_running : m_idle)->setVisible(true);
-    if (handOver)
-        (running ? m_end : m_begin)->setFocus(Qt::OtherFocusReason);
-    leaving->setVisible(false);
+    // The button pressed is hidden: the keyboard stays with its counterpart.
+    if (running)
+        handOverShown(m_idle, m_running, m_end);
+    else
+        handOverShown(m_running, m_idle, m_begin);
     if (running) {
         const qint64 remaining = Schedule::remaining(data.focusEnd, m_store.view.now());
         const double value = TodayRules::focusProgress(remaining, data.focusMinutes);

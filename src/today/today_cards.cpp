@@ -17,6 +17,7 @@
 #include "today/today_parts.h"
 #include "ui/accessible_controls.h"
 #include "ui/card.h"
+#include "ui/focus_handover.h"
 #include "ui/labels.h"
 #include "ui/menu_button.h"
 #include "ui/page_context.h"
@@ -149,7 +150,7 @@ void TodayPage::buildFocusCard()
     customRow->addWidget(m_sliderValue);
     idle->addWidget(m_customRow);
 
-    auto *start = new ShapeButton(QStringLiteral("Start focus"));
+    auto *start = m_startFocus = new ShapeButton(QStringLiteral("Start focus"));
     start->setSymbol(QStringLiteral("play.fill"));
     start->setFont(Theme::font(14, QFont::DemiBold));
     start->setPadding(14, 14);
@@ -166,7 +167,7 @@ void TodayPage::buildFocusCard()
     running->setSpacing(18);
     m_countdown = Ui::label(QString(), Theme::rounded(37, QFont::Medium), Theme::accent());
     running->addWidget(m_countdown);
-    auto *view = new ShapeButton(QStringLiteral("View your session →"));
+    auto *view = m_viewSession = new ShapeButton(QStringLiteral("View your session →"));
     view->setFont(Theme::body());
     view->setLook({ Theme::accent(), Qt::transparent, Qt::transparent, 1, 6 });
     view->setPadding(0, 2);
@@ -431,8 +432,11 @@ void TodayPage::fitPriorityRows()
 void TodayPage::refreshFocus()
 {
     const bool running = m_store.view.data().focusEnd.has_value();
-    m_focusIdle->setVisible(!running);
-    m_focusRunning->setVisible(running);
+    // The button pressed is hidden: the keyboard stays with its counterpart.
+    if (running)
+        handOverShown(m_focusIdle, m_focusRunning, m_viewSession);
+    else
+        handOverShown(m_focusRunning, m_focusIdle, m_startFocus);
     if (running) {
         Ui::setText(m_countdown, m_store.focus.focusText());
         return;

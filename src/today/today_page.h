@@ -116,6 +116,8 @@ private:
     Card *m_focusCard = nullptr;
     QWidget *m_focusIdle = nullptr;
     QWidget *m_focusRunning = nullptr;
+    ShapeButton *m_startFocus = nullptr;
+    ShapeButton *m_viewSession = nullptr;
     QList<ShapeButton *> m_chips;
     QWidget *m_customRow = nullptr;
     QSlider *m_slider = nullptr;

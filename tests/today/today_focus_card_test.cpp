@@ -1,0 +1,51 @@
+// The Today focus card keeps the keyboard where the user is: "Start focus" hands it to
+// "View your session →", and the session's end hands it back, instead of Qt moving it on
+// to the next card.
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "mainwindow/main_view.h"
+#include "support/fake_store.h"
+#include "today/today_page.h"
+#include "ui/shape_button.h"
+
+namespace
+{
+
+ShapeButton *button(QWidget *page, const QString &text)
+{
+    for (ShapeButton *each : page->findChildren<ShapeButton *>())
+        if (each->text() == text)
+            return each;
+    return nullptr;
+}
+
+TEST(TodayFocusCardTest, TheKeyboardFollowsStartAndTheSessionsEnd)
+{
+    FakeStore store;
+    MainView view(store, store.services);
+    view.resize(1280, 860);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    auto *today = qobject_cast<TodayPage *>(view.currentPage());
+    ASSERT_NE(today, nullptr);
+    ShapeButton *start = button(today, QStringLiteral("Start focus"));
+    ShapeButton *session = button(today, QStringLiteral("View your session →"));
+    ASSERT_TRUE(start && session);
+    start->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(start->hasFocus());
+
+    QTest::keyClick(start, Qt::Key_Space);
+    ASSERT_TRUE(store.state.focusEnd);
+    EXPECT_TRUE(session->hasFocus());
+
+    // The session ends on a tick while the keyboard waits on its link.
+    store.state.focusEnd.reset();
+    store.tickTo(store.nowValue + 1);
+    EXPECT_TRUE(start->hasFocus());
+}
+
+} // namespace
