@@ -145,9 +145,9 @@ void FocusPage::refresh()
         running ? m_store.focus.focusText() : TodayRules::focusLengthText(m_ui.focusLength));
     // The button pressed is hidden: the keyboard stays with its counterpart.
     if (running)
-        handOverShown(m_idle, m_running, m_end);
+        FocusHandover::replace(m_idle, m_running, m_end);
     else
-        handOverShown(m_running, m_idle, m_begin);
+        FocusHandover::replace(m_running, m_idle, m_begin);
     if (running) {
         const qint64 remaining = Schedule::remaining(data.focusEnd, m_store.view.now());
         const double value = TodayRules::focusProgress(remaining, data.focusMinutes);

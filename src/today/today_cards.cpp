@@ -434,9 +434,9 @@ void TodayPage::refreshFocus()
     const bool running = m_store.view.data().focusEnd.has_value();
     // The button pressed is hidden: the keyboard stays with its counterpart.
     if (running)
-        handOverShown(m_focusIdle, m_focusRunning, m_viewSession);
+        FocusHandover::replace(m_focusIdle, m_focusRunning, m_viewSession);
     else
-        handOverShown(m_focusRunning, m_focusIdle, m_startFocus);
+        FocusHandover::replace(m_focusRunning, m_focusIdle, m_startFocus);
     if (running) {
         Ui::setText(m_countdown, m_store.focus.focusText());
         return;

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 
-void handOverShown(QWidget *leaving, QWidget *arriving, QWidget *next)
+void FocusHandover::replace(QWidget *leaving, QWidget *arriving, QWidget *next)
 {
     const QWidget *focused = QApplication::focusWidget();
     const bool handOver = leaving->isVisible() && focused && leaving->isAncestorOf(focused);
