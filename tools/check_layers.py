@@ -190,9 +190,11 @@ def preprocessor(build_dir):
         commands = json.load(file)
     flags = {}
     for entry in commands:
-        match = OBJECT.search(entry["command"])
+        words = shlex.split(entry["command"])
+        # The object's own folder, not a precompiled header's (-include) before it.
+        output = words[words.index("-o") + 1] if "-o" in words else ""
+        match = OBJECT.search(output)
         if match and match.group(1) not in flags:
-            words = shlex.split(entry["command"])
             kept = []
             skip = False
             for word in words:
