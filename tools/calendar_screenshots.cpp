@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -21,6 +22,7 @@
 #include "mainwindow/sidebar.h"
 #include "platform/clock.h"
 #include "platform/ical/vdir_event_store.h"
+#include "platform/linux/system_zone.h"
 #include "platform/user_defaults.h"
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
@@ -116,6 +118,9 @@ int main(int argc, char **argv)
         at(10, 14), 90);
     event(home, "word", QStringLiteral("Supercalifragilisticexpialidocious").repeated(6),
         at(10, 17), 30);
+    // Files the folder skips, listed under their calendar in the manage sheet.
+    writeFile(home + QStringLiteral("/half-synced.ics"), "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\n");
+    writeFile(home + QStringLiteral("/empty.ics"), "");
     writeFile(home + QStringLiteral("/trip.ics"),
         "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//shots//EN\r\nBEGIN:VEVENT\r\nUID:trip\r\n"
         "DTSTAMP:20260101T000000Z\r\nSUMMARY:Trip to the coast\r\nDTSTART;VALUE=DATE:20260313\r\n"
@@ -130,13 +135,19 @@ int main(int argc, char **argv)
 
     UserDefaults defaults(scratch.filePath(QStringLiteral("defaults.ini")));
     defaults.setValue(QStringLiteral("calendar.connected"), true);
-    VdirEventStore::Config config(clock);
+    const auto zone = std::make_shared<SystemZone>();
+    VdirEventStore::Config config(clock, zone->calendar());
     config.root = root;
     VdirEventStore folder(config);
-    CalendarCompanion::Services services(folder, clock, defaults);
+    CalendarCompanion::Services services(folder, clock, defaults, zone->calendar());
     CalendarCompanion engine(std::move(services));
+    // The folder is read in the background: the pictures show it read in full.
+    do {
+        folder.settle();
+        QCoreApplication::processEvents();
+    } while (folder.reading());
 
-    Store::Services storeServices(clock);
+    Store::Services storeServices(clock, zone);
     storeServices.startTimer = false;
     Store store(storeServices, scratch.filePath(QStringLiteral("state.json")));
     store.finishOnboarding();
@@ -197,6 +208,14 @@ int main(int argc, char **argv)
     settle();
     ok = save(overlay(pageShot, *page->openSheet()),
              QDir(out).filePath(QStringLiteral("calendar-manage.png")))
+        && ok;
+    for (QPushButton *button : page->openSheet()->findChildren<QPushButton *>()) {
+        if (button->text() == QStringLiteral("Show files"))
+            button->click();
+    }
+    settle();
+    ok = save(overlay(pageShot, *page->openSheet()),
+             QDir(out).filePath(QStringLiteral("calendar-manage-skipped.png")))
         && ok;
     page->openSheet()->close();
 

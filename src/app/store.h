@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -34,6 +35,9 @@
 #include "model/superpower_engine.h"
 #include "model/superpower_state.h"
 #include "model/wellbeing_kind.h"
+#include "platform/durable_file.h"
+#include "platform/file_stamp.h"
+#include "platform/held_file.h"
 
 class QFileSystemWatcher;
 
@@ -41,6 +45,7 @@ class AudioPlayer;
 class CalendarHeadsUp;
 class Clock;
 class FocusBridge;
+class ZoneSource;
 class IdleTime;
 class ReminderAudio;
 class StatePreload;
@@ -61,27 +66,29 @@ class Store final : public StoreView,
     Q_OBJECT
 
 public:
-    // What the store is given: the clock always; missing others fall back to an idle
-    // reading of 0, no sound, no calendar heads-up, no Focus bridge, the system zone.
+    // What the store is given: the clock and the zone always; missing others fall back to
+    // an idle reading of 0, no sound, no calendar heads-up, no Focus bridge.
     struct Services {
-        explicit Services(std::shared_ptr<Clock> clock)
+        Services(std::shared_ptr<Clock> clock, std::shared_ptr<ZoneSource> zone)
             : clock(std::move(clock))
+            , zone(std::move(zone))
         {
         }
         std::shared_ptr<Clock> clock;
+        std::shared_ptr<ZoneSource> zone; // followed at every tick
         std::shared_ptr<IdleTime> idle;
         std::shared_ptr<AudioPlayer> audio;
         CalendarHeadsUp *meetings = nullptr; // not owned; lives for the run
         FocusBridge *focus = nullptr; // not owned; lives for the run
-        std::optional<Calendar> calendar;
         bool startTimer = true; // tests drive tick() by hand
         // The document already being read; used when it is the store's own file.
         std::shared_ptr<StatePreload> preload;
+        // How a save syncs the document's folder; empty: the system's.
+        DurableFile::FolderSync folderSync;
     };
 
-    // An empty location means the default document "Quorvel/state.json" in the user's
-    // data folder.
-    explicit Store(Services services, const QString &fileLocation = {}, QObject *parent = nullptr);
+    // `fileLocation`: the document, which the composition root decides.
+    Store(Services services, const QString &fileLocation, QObject *parent = nullptr);
     ~Store() override;
 
     // Every door of the pages, this store.
@@ -98,6 +105,8 @@ public:
     void setPage(Page page) override;
     const std::optional<QString> &error() const override { return m_error; }
     void setError(std::optional<QString> error) override;
+    bool saveFailed() const override { return m_savePending; }
+    void retrySave() override;
     const std::optional<Moment> &active() const { return m_active; }
     void setActive(std::optional<Moment> active);
     bool previewing() const { return m_previewing; }
@@ -118,8 +127,8 @@ public:
     bool activitySuspended() const { return m_activitySuspended; }
     void setActivitySuspended(bool suspended) { m_activitySuspended = suspended; }
     const QString &file() const { return m_file; }
-    // The calendar of the schedule rules: the injected one, else the system's zone,
-    // followed when it changes during the run.
+    // The calendar of the schedule rules: the zone source's, followed when it changes
+    // during the run.
     const Calendar &calendar() const override { return m_calendar; }
     // The store's time source, for pages that need a fresh reading.
     const Clock &clock() const { return *m_clock; }
@@ -128,8 +137,15 @@ public:
 
     // Changes the document in place (a page's own edit), publishes it and saves.
     void change(const std::function<void(SavedState &)> &edit);
-    // Writes the whole document; a failure ends in `error`.
+    // Writes the whole document; a failure ends in `error` and is tried again on the
+    // tick until a save succeeds, which takes the failure's sentence off the banner.
     void save();
+    // The same, for a caller that must know at once: the failure's description, or
+    // nothing once the document is on disk.
+    std::optional<QString> saveNow();
+    // The outcome of a write of the user defaults: a failure shows as a failed save does,
+    // and goes with the next write that succeeds.
+    void reportSettingsWrite(const std::optional<QString> &failure);
     // The reminder engine, once a second.
     void tick();
 
@@ -146,6 +162,10 @@ public:
     QList<JournalEntry> journalEntries() const override;
     bool saveJournalEntry(Instant day, const QString &text) override;
     bool deleteJournalEntry(const QUuid &id) override;
+    QMap<Instant, QString> journalDrafts() const override { return m_journalDrafts; }
+    void keepJournalDrafts(const QMap<Instant, QString> &drafts) override;
+    // Where the journal's unsaved texts are kept: beside the document.
+    static QString journalDraftsFile(const QString &document);
 
     // Pause and focus (`FocusControl`); each saves.
     void togglePause();
@@ -211,7 +231,25 @@ public:
     // The sentences of failures, as shown in the main window's banner.
     // `keptAs`: where the unreadable document now is.
     static QString loadFailureText(const QString &keptAs);
+    static QString draftsLoadFailureText(const QString &keptAs);
+    // `count` records of `file` left out, their original copied to `copiedTo` (none: the
+    // copy could not be made).
+    static QString unreadRecordsText(
+        qsizetype count, const std::optional<QString> &copiedTo, const QString &file);
     static QString saveFailureText(const QString &description);
+    // The document is there but may not be read.
+    static QString loadDeniedText(const QString &file);
+    static QString readDeniedFailure(const QString &file);
+    // Another program left a document in place of the one last read or written, which
+    // Kelvo kept as `keptAs`: taken in but for what both changed, not combined with
+    // Kelvo's own (no common ground is left when the file was written in place), or not
+    // a document Kelvo can read.
+    enum class OutsideChange { conflicting, separate, unreadable };
+    static QString outsideChangeText(
+        const QString &file, const QString &keptAs, OutsideChange change);
+    static QString lockFailureText(const QString &description);
+    // The one-instance lock could not be taken; shown unless a failure already is.
+    void reportLockFailure(const QString &description);
 
 signals:
     void dataChanged();
@@ -223,6 +261,16 @@ signals:
 
 private:
     void load(StatePreload *preload);
+    void loadJournalDrafts();
+    // Writes the kept journal texts when they changed since the last write; a failure
+    // ends in `error` and is tried again at the next tick.
+    void writeJournalDrafts();
+    std::optional<QString> writeDocument();
+    std::optional<QString> takeInOutsideChange();
+    std::optional<QByteArray> lastDocumentOnDisk() const;
+    void noteSaveFailure(const QString &description, bool announce);
+    void noteSaveSuccess();
+    void retryFailedSave();
     bool freeToDeliver() const;
     // A delivery in two halves: what it changes in the document, then what the user sees
     // and hears. The document is saved between the two, once for all the deliveries of
@@ -237,8 +285,7 @@ private:
     Moment visitFor(const Reminder &reminder) const;
     void publishData();
     void reportFocusChange();
-    void followSystemZone();
-    void watchZoneFiles();
+    void followZone();
     void editPreferences(const std::function<void(Preferences &)> &edit) override;
 
     std::shared_ptr<Clock> m_clock;
@@ -248,13 +295,8 @@ private:
     std::unique_ptr<FocusBridge> m_noFocus;
     CalendarHeadsUp *m_meetings = nullptr;
     FocusBridge *m_focus = nullptr;
+    std::shared_ptr<ZoneSource> m_zone;
     Calendar m_calendar;
-    bool m_followSystemZone = false;
-    // The system zone is looked up again only when TZ changes or the watcher reports a
-    // change of the files it is read from, not on every tick.
-    std::unique_ptr<QFileSystemWatcher> m_zoneFiles;
-    bool m_zoneFilesChanged = true;
-    QByteArray m_zoneVariable;
     std::unique_ptr<ReminderAudio> m_audio;
 
     SavedState m_data;
@@ -265,6 +307,7 @@ private:
     std::optional<Moment> m_active;
     bool m_previewing = false;
 
+    DurableFile::FolderSync m_folderSync;
     QString m_file;
     QTimer m_timer;
     Instant m_lastDelivery { -Instant::kFarFutureSeconds };
@@ -274,6 +317,28 @@ private:
     // Set when the document on disk could not be read: it is moved aside before the
     // first save replaces it.
     bool m_keepUnreadableFile = false;
+    QMap<Instant, QString> m_journalDrafts;
+    bool m_journalDraftsChanged = false;
+    // As `m_keepUnreadableFile`, for the drafts' file.
+    bool m_keepUnreadableDrafts = false;
+    // The file last read or written, its stamp (none: there was no file) and the file
+    // itself, held open: a save that finds another file in its place merges the two
+    // from what the held one still reads. Without a file, the document first shown
+    // stands for it.
+    std::optional<FileStamp> m_diskStamp;
+    HeldFile m_heldFile;
+    QByteArray m_firstDocument;
+    // The file is there but may not be read: nothing is written until it can be, and
+    // the document shown stands in for it.
+    bool m_readDenied = false;
+    // A failed save is tried again after a pause of ticks that doubles up to a minute.
+    bool m_savePending = false;
+    int m_retryPause = 0;
+    int m_ticksToRetry = 0;
+    // The banner's sentence of the failed save; a save that succeeds takes it down, and
+    // only it (a load failure's sentence says where the old file is and stays).
+    std::optional<QString> m_saveFailureShown;
+    std::optional<QString> m_settingsFailureShown;
     // What `onFocusChanged` last reported: a session runs, reminders are paused.
     struct FocusShown {
         bool session = false;

@@ -16,12 +16,6 @@ namespace DurableFile
 namespace
 {
 
-FolderSync &folderSyncOverride()
-{
-    static FolderSync sync;
-    return sync;
-}
-
 QString folderFailure(const QString &folder, int error)
 {
     return QStringLiteral("The folder “%1” couldn’t be synced to disk: %2")
@@ -32,8 +26,6 @@ QString folderFailure(const QString &folder, int error)
 
 std::optional<QString> syncFolder(const QString &folder)
 {
-    if (const FolderSync &sync = folderSyncOverride())
-        return sync(folder);
     const QByteArray native = QFile::encodeName(folder);
     const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -101,15 +93,18 @@ std::optional<QString> write(const QString &path, const Producer &produce, const
         out.cancelWriting();
         return writeFailure ? writeFailure : produceFailure;
     }
+    if (options.written) {
+        const std::optional<FileStamp> stamp = FileStamp::ofDescriptor(out.handle());
+        if (!stamp) {
+            out.cancelWriting();
+            return QStringLiteral("The written file couldn’t be looked at.");
+        }
+        *options.written = *stamp;
+    }
     // commit() flushes and fdatasyncs the temporary file before the rename.
     if (!out.commit())
         return out.errorString();
-    return syncFolder(folder);
-}
-
-void setFolderSyncForTesting(FolderSync sync)
-{
-    folderSyncOverride() = std::move(sync);
+    return options.folderSync ? options.folderSync(folder) : syncFolder(folder);
 }
 
 } // namespace DurableFile

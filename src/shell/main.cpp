@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 
-#include "app/state_file.h"
 #include "app/state_preload.h"
 #include "app/store.h"
 #include "platform/installation.h"
@@ -106,7 +105,7 @@ int main(int argc, char *argv[])
     std::shared_ptr<StatePreload> preload;
     const auto lockAndPreload = [&] {
         if (instance->takeLock())
-            preload = std::make_shared<StatePreload>(StateFile::defaultLocation());
+            preload = std::make_shared<StatePreload>(CompositionRoot::documentPath());
     };
     if (!withArguments)
         lockAndPreload();
@@ -158,11 +157,14 @@ int main(int argc, char *argv[])
                     qPrintable(*failure));
             }
         });
+    // A logout through the session manager: what is not on disk yet (the journal's unsaved
+    // text) is written before the session ends, whatever ends this process afterwards.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, delegate.get(),
+        [&] { delegate->store().save(); });
     delegate->applicationDidFinishLaunching();
-    // A folder that cannot hold the lock cannot hold the document either: say so now,
-    // as a failed save would, rather than when the first change is lost.
+    // Said as what it is, unless the document's own failure already speaks.
     if (role == SingleInstance::Role::Unlocked)
-        delegate->store().setError(Store::saveFailureText(instance->lockFailure()));
+        delegate->store().reportLockFailure(instance->lockFailure());
     const int status = QApplication::exec();
     delegate.reset();
     // Its socket goes while the application object still exists.

@@ -39,13 +39,22 @@ protected:
         m_defaults = std::make_unique<UserDefaults>(m_dir.filePath(u"defaults.ini"_s));
         m_defaults->setValue(u"calendar.connected"_s, true);
         m_clock->set(*m_local.date(2026, 3, 10, 10, 7));
-        VdirEventStore::Config config(m_clock);
+        VdirEventStore::Config config(m_clock, m_local);
         config.root = m_root;
-        config.local = m_local;
         m_store = std::make_unique<VdirEventStore>(config);
-        CalendarCompanion::Services services(*m_store, m_clock, *m_defaults);
-        services.calendar = m_local;
+        CalendarCompanion::Services services(*m_store, m_clock, *m_defaults, m_local);
         m_engine = std::make_unique<CalendarCompanion>(std::move(services));
+        settle();
+    }
+
+    // Waits for the folder's reading and lets the engine take in what it found, until it
+    // asks for no more.
+    void settle()
+    {
+        do {
+            m_store->settle();
+            QCoreApplication::processEvents();
+        } while (m_store->reading());
     }
 
     CalendarEventEditor &open(Instant day)
@@ -104,6 +113,7 @@ TEST_F(EventEditor, ProposesAndSavesIntoTheFolderAfterAFailedTry)
     const QByteArray bytes = file.readAll();
     EXPECT_TRUE(bytes.contains("SUMMARY:Review")); // the engine trims
     EXPECT_TRUE(bytes.contains("DTSTART:20260310T093000Z"));
+    settle();
     ASSERT_EQ(m_engine->events().size(), 1);
 }
 
@@ -137,6 +147,7 @@ TEST_F(EventEditor, ThePickerFollowsTheCalendarsThatComeAndGo)
     name.write("Home");
     name.close();
     m_engine->refresh(m_clock->now());
+    settle();
     ASSERT_EQ(editor.calendarPicker()->count(), 2);
     EXPECT_EQ(editor.calendarPicker()->itemText(0), u"Home · Calendar folder"_s);
     EXPECT_EQ(editor.calendarPicker()->currentText(), u"Work · Calendar folder"_s);
@@ -145,6 +156,7 @@ TEST_F(EventEditor, ThePickerFollowsTheCalendarsThatComeAndGo)
     // The chosen calendar goes: nothing is chosen and nothing can be saved into it.
     ASSERT_TRUE(QDir(m_root + u"/work"_s).removeRecursively());
     m_engine->refresh(m_clock->now());
+    settle();
     ASSERT_EQ(editor.calendarPicker()->count(), 1);
     EXPECT_EQ(editor.calendarPicker()->currentIndex(), -1);
     EXPECT_FALSE(editor.saveButton()->isEnabled());
@@ -162,8 +174,7 @@ TEST(EventEditorSaving, TheButtonShowsSavingOnScreenWhileTheStoreWorks)
     clock->set(*local.date(2026, 3, 10, 10, 7));
     FakeEventStore store;
     store.calendarList = { { u"w"_s, u"Work"_s, u"Desk"_s, true, 0 } };
-    CalendarCompanion::Services services(store, clock, defaults);
-    services.calendar = local;
+    CalendarCompanion::Services services(store, clock, defaults, local);
     CalendarCompanion engine(std::move(services));
     CalendarEventEditor editor(
         engine, *local.date(2026, 3, 10), clock->now(), [] {}, [](Instant) {});

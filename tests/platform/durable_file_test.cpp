@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "platform/durable_file.h"
+#include "platform/file_stamp.h"
 
 namespace
 {
@@ -20,14 +21,13 @@ QByteArray contents(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Puts the real folder sync back whatever the test did.
-struct FolderSyncOverride {
-    explicit FolderSyncOverride(DurableFile::FolderSync sync)
-    {
-        DurableFile::setFolderSyncForTesting(std::move(sync));
-    }
-    ~FolderSyncOverride() { DurableFile::setFolderSyncForTesting({}); }
-};
+// Options whose folder sync is `sync`.
+DurableFile::Options syncingWith(DurableFile::FolderSync sync)
+{
+    DurableFile::Options options;
+    options.folderSync = std::move(sync);
+    return options;
+}
 
 } // namespace
 
@@ -39,12 +39,12 @@ TEST(DurableFile, TheFolderIsSyncedOnceTheNewFileHasReplacedTheOld)
 
     QStringList synced;
     QByteArray seenAtSync;
-    FolderSyncOverride probe([&](const QString &folder) -> std::optional<QString> {
+    const auto probe = syncingWith([&](const QString &folder) -> std::optional<QString> {
         synced.append(folder);
         seenAtSync = contents(file);
         return std::nullopt;
     });
-    EXPECT_EQ(DurableFile::write(file, "new"), std::nullopt);
+    EXPECT_EQ(DurableFile::write(file, "new", probe), std::nullopt);
     EXPECT_EQ(synced, QStringList { QFileInfo(file).absolutePath() });
     EXPECT_EQ(seenAtSync, QByteArray("new")); // the rename came first
 }
@@ -82,9 +82,9 @@ TEST(DurableFile, AFailedFolderSyncFailsTheWrite)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("state.json"));
-    FolderSyncOverride failing(
+    const auto failing = syncingWith(
         [](const QString &) -> std::optional<QString> { return QStringLiteral("Disk gone."); });
-    EXPECT_EQ(DurableFile::write(file, "bytes"), QStringLiteral("Disk gone."));
+    EXPECT_EQ(DurableFile::write(file, "bytes", failing), QStringLiteral("Disk gone."));
 }
 
 TEST(DurableFile, TheRealFolderSyncReportsAFolderItCannotOpen)
@@ -119,6 +119,29 @@ TEST(DurableFile, OptionsGuardAnExistingFileAndSetPermissions)
 
 // The order on a real file system, as the kernel sees it: the file's data is synced
 // before the rename that puts it in place, and the folder is synced after the rename.
+// The stamp handed back is the one the file in place has: a later look at the path finds
+// the same file until someone else writes it.
+TEST(DurableFile, TheWrittenStampIsTheFileInPlace)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("doc.json"));
+    for (const QByteArray &bytes : { QByteArray("first"), QByteArray(3 << 20, 'x') }) {
+        FileStamp written;
+        DurableFile::Options options;
+        options.written = &written;
+        ASSERT_EQ(DurableFile::write(path, bytes, options), std::nullopt);
+        EXPECT_EQ(FileStamp::of(path), written);
+        EXPECT_EQ(written.size, bytes.size());
+    }
+    const std::optional<FileStamp> before = FileStamp::of(path);
+    QFile again(path);
+    ASSERT_TRUE(again.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    again.write("first");
+    again.close();
+    EXPECT_NE(FileStamp::of(path), before);
+}
+
 TEST(DurableFile, UnderStraceTheDataIsSyncedBeforeTheRenameAndTheFolderAfterIt)
 {
     const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));

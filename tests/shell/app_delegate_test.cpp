@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -25,7 +26,9 @@
 #include "app/focus_bridge.h"
 #include "app/store.h"
 #include "companion/notch_layout.h"
+#include "journal/journal_editor.h"
 #include "journal/journal_panel.h"
+#include "journal/journal_writing_card.h"
 #include "mainwindow/main_view.h"
 #include "mainwindow/root_view.h"
 #include "mainwindow/sidebar.h"
@@ -41,10 +44,12 @@
 #include "support/fake_clock.h"
 #include "support/fake_compositing.h"
 #include "support/fake_event_store.h"
+#include "support/fake_focus_bridge.h"
 #include "support/fake_power_events.h"
 #include "support/fake_reduce_motion.h"
 #include "support/fake_screen_source.h"
 #include "support/fake_tray_host.h"
+#include "support/test_calendars.h"
 #include "ui/daily_priority_editor.h"
 #include "ui/shape_button.h"
 #include "ui/theme.h"
@@ -52,23 +57,16 @@
 namespace
 {
 
-class RecordingFocus : public FocusBridge
-{
-public:
-    void start(Instant) override { ++starts; }
-    void stop() override { ++stops; }
-    int starts = 0, stops = 0;
-};
-
 // A delegate over fake platform layers, a fake clock and a document in a temporary
 // folder; onboarding is complete so the store's rules apply.
 struct Shell {
     QTemporaryDir dir;
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(Instant { 800000000.0 });
+    std::shared_ptr<ZoneSource> zone = fixedZone(::zone(QStringLiteral("UTC")));
     FakeScreenSource *screens = nullptr;
     FakePowerEvents *power = nullptr;
     FakeCompositing *compositing = nullptr;
-    RecordingFocus focus;
+    FakeFocusBridge focus;
     bool terminated = false;
     int status = -1; // the run's exit status, once terminated
     int registrations = 0;
@@ -77,16 +75,19 @@ struct Shell {
     std::function<ShellDialogs::QuitAnswer()> answer
         = [] { return ShellDialogs::QuitAnswer::cancel; };
     std::shared_ptr<CalendarServices> calendar;
+    std::shared_ptr<UserDefaults> defaults;
     std::unique_ptr<AppDelegate> delegate;
 
     QString document() const { return QDir(dir.path()).filePath("Quorvel/state.json"); }
+    QString settingsFile() const { return QDir(dir.path()).filePath("defaults.ini"); }
 
     // `withCalendar`: a calendar service over a fake store; `pages`: the window holds the
     // real pages, as the application's does.
+    // `configure` changes the environment last, as the composition root would.
     explicit Shell(const std::function<void(SavedState &)> &prepare = {}, bool withCalendar = false,
-        bool pages = false)
+        bool pages = false, const std::function<void(AppDelegate::Environment &)> &configure = {})
     {
-        SavedState state = SavedState::fresh(clock->now());
+        SavedState state = SavedState::fresh(clock->now(), zone->calendar());
         state.onboardingComplete = true;
         if (prepare)
             prepare(state);
@@ -96,8 +97,8 @@ struct Shell {
         file.write(*state.encode());
         file.close();
 
-        AppDelegate::Environment env(
-            clock, std::make_shared<UserDefaults>(QDir(dir.path()).filePath("defaults.ini")));
+        defaults = std::make_shared<UserDefaults>(settingsFile());
+        AppDelegate::Environment env(clock, defaults, zone);
         env.store.startTimer = false;
         env.store.focus = &focus;
         env.documentPath = document();
@@ -127,7 +128,7 @@ struct Shell {
         };
         if (withCalendar) {
             calendar = std::make_shared<CalendarServices>(
-                std::make_unique<FakeEventStore>(), clock, *env.defaults);
+                std::make_unique<FakeEventStore>(), clock, *env.defaults, zone);
             env.calendar = calendar;
         }
         env.browser = std::make_shared<FakeBrowserOpener>();
@@ -139,6 +140,8 @@ struct Shell {
             ++registrations;
             return true;
         };
+        if (configure)
+            configure(env);
         delegate = std::make_unique<AppDelegate>(std::move(env));
         delegate->applicationDidFinishLaunching();
     }
@@ -161,6 +164,25 @@ TEST(AppDelegate, LaunchingWithoutASessionSwitchesFocusOffAndKeepsThePanelHidden
     EXPECT_EQ(shell.focus.stops, 1);
     EXPECT_TRUE(shell.delegate->window()->isVisible());
     EXPECT_FALSE(shell.delegate->panel()->isVisible());
+}
+
+// A service the root puts on the pages' shelf reaches the pages' context with no field
+// of its own on the way.
+TEST(AppDelegate, AServiceOnThePagesShelfReachesThePages)
+{
+    struct Service {
+        int value = 7;
+    };
+    const Service *seen = nullptr;
+    Shell shell({}, false, false, [&seen](AppDelegate::Environment &env) {
+        env.pageServices.provide(std::make_shared<const Service>());
+        env.rootView = [&seen](Store &, const PageServices &services) {
+            seen = services.shelf.find<const Service>();
+            return new QWidget;
+        };
+    });
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(seen->value, 7);
 }
 
 TEST(AppDelegate, TheDeferredLaunchStepsRunOnceFromTheEventLoop)
@@ -499,6 +521,59 @@ TEST(AppDelegate, QuitSavesFirst)
     EXPECT_EQ(shell.confirmations, 0);
 }
 
+// Text typed on the Journal page and not saved survives a quit by the tray's menu or the
+// window's "Quit Kelvo" (Ctrl+Q where the platform has the key): the next run puts it
+// back into the editor for its day, marked unsaved.
+TEST(AppDelegate, UnsavedJournalTextOutlivesAQuit)
+{
+    enum class Quit { trayMenu, windowMenu };
+    for (const Quit way : { Quit::trayMenu, Quit::windowMenu }) {
+        SCOPED_TRACE(way == Quit::trayMenu ? "the tray's menu" : "the window's menu");
+        Shell shell({}, false, true);
+        DashboardWindow *window = shell.delegate->window();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        auto *main = window->findChild<MainView *>();
+        ASSERT_NE(main, nullptr);
+        for (SidebarRow *row : main->sidebar()->rows())
+            if (row->page() == Page::journal)
+                QTest::mouseClick(row, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        auto *journal = qobject_cast<JournalPanel *>(main->currentPage());
+        ASSERT_NE(journal, nullptr);
+        JournalEditor *editor = journal->writingCard()->editor();
+        editor->setFocus();
+        QTest::keyClicks(editor, "Half a thought");
+
+        QAction *quit = nullptr;
+        const QList<QAction *> actions = way == Quit::trayMenu
+            ? shell.delegate->statusMenu()->actions()
+            : window->menuBar()->actions().first()->menu()->actions();
+        for (QAction *action : actions)
+            if (action->text() == "Quit Kelvo")
+                quit = action;
+        ASSERT_NE(quit, nullptr);
+        // The offscreen platform's key scheme has no Quit key; the desktop's has Ctrl+Q.
+        if (way == Quit::windowMenu && !quit->shortcut().isEmpty())
+            QTest::keySequence(editor, quit->shortcut());
+        else
+            quit->trigger();
+        ASSERT_TRUE(shell.terminated);
+        const Instant today = shell.clock->now();
+        shell.delegate.reset();
+
+        Store::Services services(shell.clock, shell.zone);
+        services.startTimer = false;
+        Store next(std::move(services), shell.document());
+        EXPECT_FALSE(next.error());
+        JournalPanel restored(next, today, next.calendar());
+        restored.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(restored.writingCard()->editor()->currentText(), "Half a thought");
+        EXPECT_EQ(restored.writingCard()->status()->text(), JournalWritingCard::unsavedText());
+        EXPECT_TRUE(next.journalEntries().isEmpty());
+    }
+}
+
 // Every answer to the question asked when the save fails on the way out, with the fault
 // still there or gone (space freed) by the time the user answers.
 TEST(AppDelegate, QuitAfterAFailedSaveAsksAndTriesTheSaveAgain)
@@ -567,6 +642,28 @@ TEST(AppDelegate, AQuitWithoutAskingTriesTheSaveOnceAndEndsTheRun)
         }
         EXPECT_EQ(QFileInfo(shell.document()).isFile(), !failing);
     }
+}
+
+TEST(AppDelegate, ASettingThatCannotBeWrittenShowsInTheBannerUntilOneIs)
+{
+    Shell shell;
+    // A folder where the settings file should be makes every write fail.
+    ASSERT_TRUE(QDir().mkpath(shell.settingsFile()));
+    shell.defaults->setValue("calendar.store", "folder");
+    EXPECT_EQ(shell.store().error(),
+        QStringLiteral("Changes couldn’t be saved: The settings file “%1” couldn’t be written.")
+            .arg(shell.settingsFile()));
+    EXPECT_EQ(shell.defaults->value("calendar.store").toString(), "folder");
+
+    // Room again: the next write takes the one that failed with it, and the banner goes.
+    ASSERT_TRUE(QDir(shell.settingsFile()).removeRecursively());
+    shell.defaults->setValue("selectedCharacter", "fox");
+    EXPECT_FALSE(shell.store().error());
+    QFile file(shell.settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    EXPECT_TRUE(written.contains("calendar.store=folder"));
+    EXPECT_TRUE(written.contains("selectedCharacter=fox"));
 }
 
 TEST(AppDelegate, SleepAppendsTheBreakInProgressAndWakeRecordsOneInterval)

@@ -4,6 +4,7 @@
 #include "google/core/google_token_exchange.h"
 #include "platform/clock.h"
 #include "platform/user_defaults.h"
+#include "platform/zone_source.h"
 
 GoogleCalendarClient::GoogleCalendarClient(GoogleCalendarServices services, QObject *parent)
     : QObject(parent)
@@ -16,6 +17,12 @@ GoogleCalendarClient::GoogleCalendarClient(GoogleCalendarServices services, QObj
     if (choice.typeId() == QMetaType::QStringList || choice.typeId() == QMetaType::QString) {
         const QStringList ids = choice.toStringList();
         m_selected = QSet<QString>(ids.begin(), ids.end());
+    }
+    // Without a configuration there is no sign-in to look up, and asking the keyring
+    // would start it, or ask the user to unlock it, for nothing.
+    if (!configured()) {
+        m_loaded = true;
+        return;
     }
     const quint64 generation = m_generation;
     m_services.secrets->load(
@@ -50,7 +57,7 @@ Instant GoogleCalendarClient::now() const
 
 Calendar GoogleCalendarClient::calendar() const
 {
-    return m_services.calendar ? *m_services.calendar : Calendar::current();
+    return m_services.zone->calendar();
 }
 
 void GoogleCalendarClient::setBusy(bool busy)
@@ -234,7 +241,8 @@ void GoogleCalendarClient::disconnectAccount()
     m_calendars.clear();
     m_refreshed.reset();
     m_error.reset();
-    m_services.secrets->remove(tokenKey());
+    if (configured())
+        m_services.secrets->remove(tokenKey());
     emit changed();
 }
 

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "shell/composition_root.h"
 #include "store_fixture.h"
 #include "support/fake_clock.h"
+#include "support/test_calendars.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -32,7 +34,7 @@ TEST(AutoCalendarStore, AFilledCalendarFolderWinsOverTheDesktopService)
     auto clock = std::make_shared<FakeClock>(now);
     const auto services = [&] {
         return std::make_shared<CalendarServices>(
-            CompositionRoot::calendarStore(defaults, clock), clock, defaults);
+            CompositionRoot::calendarStore(defaults, clock, utc), clock, defaults, fixedZone(utc));
     };
 
     // An empty folder: the service answers, so "auto" reads it.
@@ -52,6 +54,9 @@ TEST(AutoCalendarStore, AFilledCalendarFolderWinsOverTheDesktopService)
     const std::shared_ptr<CalendarServices> folder = services();
     EXPECT_EQ(folder->engine().engine().wording(), PlatformTexts::CalendarWording::folder);
     EXPECT_FALSE(folder->headsUp().tick(now, true, AppLanguage::english, utc));
+    // The folder is read in the background; its meeting comes in with the event loop.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return folder->engine().engine().events().size() == 1; }, 5000));
     clock->set(meeting.start - 300);
     const std::optional<Moment> visit
         = folder->headsUp().tick(clock->now(), true, AppLanguage::english, utc);

@@ -22,7 +22,7 @@ protected:
         return *m_page;
     }
 
-    FakeJournalBook book;
+    FakeJournal book;
     std::unique_ptr<JournalPanelState> m_page;
 };
 
@@ -101,7 +101,7 @@ TEST_F(JournalPanelStateTest, DeletionRollsBackOnAFailedWrite)
 {
     const JournalEntry today = entry(local(2026, 5, 4, 9), u"today"_s);
     const JournalEntry other = entry(local(2026, 5, 1, 9), u"other"_s);
-    book.entries = { today, other };
+    book.entries() = { today, other };
     page().openEntry(today);
     ASSERT_EQ(page().draft().text(), u"today"_s);
 
@@ -128,14 +128,14 @@ TEST_F(JournalPanelStateTest, DeletionRollsBackOnAFailedWrite)
 
 TEST_F(JournalPanelStateTest, EntriesAreReworkedOnlyWhenTheDocumentChanged)
 {
-    book.entries = { entry(local(2026, 5, 1), u"a"_s) };
+    book.entries() = { entry(local(2026, 5, 1), u"a"_s) };
     QSignalSpy changes(&page(), &JournalPanelState::entriesChanged);
     page().documentChanged();
     EXPECT_EQ(changes.count(), 0);
     page().draft().setText(u"typing"_s);
     EXPECT_EQ(changes.count(), 0);
     for (int d = 2; d <= 7; ++d)
-        book.entries.append(entry(local(2026, 5, d), QString::number(d)));
+        book.entries().append(entry(local(2026, 5, d), QString::number(d)));
     page().documentChanged();
     EXPECT_EQ(changes.count(), 1);
     const auto recent = page().recentEntries();
@@ -145,3 +145,22 @@ TEST_F(JournalPanelStateTest, EntriesAreReworkedOnlyWhenTheDocumentChanged)
 }
 
 } // namespace
+
+// Texts an earlier run kept, keyed by the start of their day in its zone: each comes back
+// for its day in this one, and nothing is handed back before the page is shown.
+TEST_F(JournalPanelStateTest, KeptTextsComeBackForTheirDayWhateverTheirZone)
+{
+    const Instant sunday = local(2026, 5, 3);
+    book.drafts
+        = { { local(2026, 5, 4), u"today"_s }, { sunday + 3600, u"from a zone an hour behind"_s } };
+    JournalPanelState unshown(book, local(2026, 5, 4, 10), berlin());
+    unshown.draft().setText(u"typed before the first showing"_s);
+    EXPECT_EQ(book.drafts.size(), 2);
+
+    EXPECT_EQ(page().draft().text(), u"today"_s);
+    page().stepDay(-1);
+    EXPECT_EQ(page().draft().text(), u"from a zone an hour behind"_s);
+    EXPECT_EQ(book.drafts,
+        (QMap<Instant, QString> {
+            { local(2026, 5, 4), u"today"_s }, { sunday, u"from a zone an hour behind"_s } }));
+}
