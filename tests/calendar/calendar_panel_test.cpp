@@ -226,8 +226,9 @@ TEST_F(CalendarPage, ManageSheetSwitchesWriteTheirKeysAndTheStatusLineFollows)
     ASSERT_TRUE(sheet);
     ASSERT_EQ(sheet->windowTitle(), u"Manage calendars"_s);
     auto reminders = [&] {
-        return findIn<QCheckBox>(sheet,
-            [](QCheckBox *box) { return box->text() == u"Remind me 5 minutes before events"_s; });
+        return findIn<QAbstractButton>(sheet, [](QAbstractButton *control) {
+            return control->accessibleName() == u"Remind me 5 minutes before events"_s;
+        });
     };
     auto row = [&](const QString &title) {
         QCoreApplication::processEvents(); // rows rebuilt after a change show on the next turn
@@ -298,10 +299,10 @@ TEST_F(CalendarPage, ASuccessfulConnectBringsTheManageSheetBack)
     QTest::mouseClick(page.agenda()->manageButton(), Qt::LeftButton);
     QDialog *sheet = page.openSheet();
     ASSERT_TRUE(sheet);
-    QPushButton *connect = findIn<QPushButton>(
-        sheet, [](QPushButton *b) { return b->text() == u"Connect calendars"_s; });
-    QPushButton *done
-        = findIn<QPushButton>(sheet, [](QPushButton *b) { return b->text() == u"Done"_s; });
+    QAbstractButton *connect = findIn<QAbstractButton>(
+        sheet, [](QAbstractButton *b) { return b->text() == u"Connect calendars"_s; });
+    QAbstractButton *done
+        = findIn<QAbstractButton>(sheet, [](QAbstractButton *b) { return b->text() == u"Done"_s; });
     ASSERT_TRUE(connect && done);
     // The answer comes on a later turn: the sheet is closed before it arrives.
     QTest::mouseClick(connect, Qt::LeftButton);
@@ -312,8 +313,8 @@ TEST_F(CalendarPage, ASuccessfulConnectBringsTheManageSheetBack)
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return page.openSheet() && page.openSheet()->isVisible(); }, 3000));
     EXPECT_EQ(page.openSheet()->windowTitle(), u"Manage calendars"_s);
-    EXPECT_TRUE(findIn<QPushButton>(
-        page.openSheet(), [](QPushButton *b) { return b->text() == u"Disconnect"_s; }));
+    EXPECT_TRUE(findIn<QAbstractButton>(
+        page.openSheet(), [](QAbstractButton *b) { return b->text() == u"Disconnect"_s; }));
     EXPECT_TRUE(page.newEventButton()->isEnabled());
     EXPECT_EQ(setting(u"calendar.connected"_s), QVariant(true));
     EXPECT_EQ(page.agenda()->emptyTitle()->text(), u"Your day is clear."_s);
@@ -333,8 +334,8 @@ TEST_F(CalendarPage, BeforeConnectingTheManageSheetSaysWhichFolderIsReadAndWhatI
     EXPECT_TRUE(findIn<QLabel>(sheet, [&](QLabel *label) { return label->text() == before; }))
         << qPrintable(before);
 
-    QPushButton *connect = findIn<QPushButton>(
-        sheet, [](QPushButton *b) { return b->text() == u"Connect calendars"_s; });
+    QAbstractButton *connect = findIn<QAbstractButton>(
+        sheet, [](QAbstractButton *b) { return b->text() == u"Connect calendars"_s; });
     ASSERT_TRUE(connect);
     QTest::mouseClick(connect, Qt::LeftButton);
     // The row names the calendar and where it comes from, not the root's own ".calendars".
