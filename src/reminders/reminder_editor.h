@@ -1,16 +1,17 @@
 #pragma once
 
-#include <QDialog>
 #include <QList>
 
 #include <functional>
 
 #include "model/reminder.h"
+#include "ui/sheet.h"
 
 class AreaButton;
 class DayButton;
 class EditorState;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -28,7 +29,7 @@ class SwitchControl;
 // one reminder. "Save reminder" tidies the copy and hands it to `onSave` once; Cancel,
 // the close button and Escape hand nothing back. Widgets show the copy as stored and
 // write a field only when the user changes it.
-class ReminderEditor : public QDialog
+class ReminderEditor : public Sheet
 {
     Q_OBJECT
 public:
@@ -52,7 +53,17 @@ public:
 
 private:
     void build();
+    void buildHeader();
+    QWidget *buildName();
+    QWidget *buildCategory();
+    QWidget *buildEnabled();
+    QWidget *buildRepeat();
+    QWidget *buildTime();
+    QWidget *buildMonthDay();
     QWidget *buildDays();
+    QWidget *buildInterval();
+    QWidget *buildMessage();
+    QHBoxLayout *buildFooter();
     QWidget *buildReaction();
     void refresh();
     void rebuildReactionMenu();

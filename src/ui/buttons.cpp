@@ -8,9 +8,14 @@ namespace Buttons
 
 ShapeButton *plain(const QString &text)
 {
+    return plain(text, Theme::ink());
+}
+
+ShapeButton *plain(const QString &text, const QColor &foreground)
+{
     auto *button = new ShapeButton(text);
     button->setFont(Theme::body());
-    button->setLook({ Theme::ink(), Theme::withAlpha(Theme::surface(), 0.9),
+    button->setLook({ foreground, Theme::withAlpha(Theme::surface(), 0.9),
         Theme::withAlpha(Theme::outline(), 0.9), 1, 6 });
     button->setPadding(12, 5);
     return button;

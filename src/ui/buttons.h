@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 class ShapeButton;
@@ -12,6 +13,8 @@ namespace Buttons
 // A secondary action ("Done", "Cancel", "Check connection"): ink on the surface, in a
 // thin outline.
 ShapeButton *plain(const QString &text);
+// The same in another colour (a destructive "Delete entry" in red).
+ShapeButton *plain(const QString &text, const QColor &foreground);
 
 // The one main action of a sheet ("Save event"): white on the accent.
 ShapeButton *prominent(const QString &text);
