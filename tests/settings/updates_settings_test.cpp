@@ -7,6 +7,7 @@
 
 #include "app/app_updates.h"
 #include "settings/updates_settings.h"
+#include "ui/shape_button.h"
 #include "ui/switch_control.h"
 
 namespace
