@@ -17,6 +17,7 @@
 #include "reminders/reminders_rules.h"
 #include "reminders/reminders_widgets.h"
 #include "ui/accessible_controls.h"
+#include "ui/area_button.h"
 #include "ui/form_field.h"
 #include "ui/labels.h"
 #include "ui/mnemonic_text.h"

@@ -4,6 +4,7 @@
 #include <QStyleOptionFocusRect>
 
 #include "ui/accessible_controls.h"
+#include "ui/focus_ring.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
 
@@ -105,11 +106,8 @@ void ShapeButton::paintEvent(QPaintEvent *)
         painter.setBrush(Theme::withAlpha(Theme::ink(), isDown() ? 0.08 : 0.04));
         painter.drawRoundedRect(box, radius, radius);
     }
-    if (hasFocus() && focusPolicy() != Qt::NoFocus) {
-        painter.setPen(QPen(Theme::withAlpha(Theme::accent(), 0.55), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), radius, radius);
-    }
+    if (hasFocus() && focusPolicy() != Qt::NoFocus)
+        FocusRing::paint(painter, QRectF(rect()), radius);
 
     QColor fg = m_look.foreground;
     if (!isEnabled())

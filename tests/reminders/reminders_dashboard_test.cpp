@@ -17,6 +17,7 @@
 #include "reminders/reminders_dashboard.h"
 #include "reminders/reminders_rules.h"
 #include "reminders/reminders_widgets.h"
+#include "ui/area_button.h"
 #include "ui/menu_button.h"
 #include "ui/shape_button.h"
 #include "ui/switch_control.h"
