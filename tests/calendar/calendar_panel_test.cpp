@@ -31,6 +31,7 @@
 #include "ui/daily_priority_editor.h"
 #include "ui/elided_line.h"
 #include "ui/shape_button.h"
+#include "ui/sheet.h"
 #include "ui/theme.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -690,4 +691,43 @@ TEST_F(CalendarPage, ActionButtonsWearTheAccentLookAndTheArrowIsASymbol)
     QTest::mouseClick(fullDay, Qt::LeftButton);
     ASSERT_TRUE(page.openSheet());
     EXPECT_EQ(page.openSheet()->windowTitle(), u"Your full day"_s);
+}
+
+// Each sheet the page opens wears the kit's frame and buttons, as every other sheet does:
+// none of them is a bare dialog with stock push buttons.
+TEST_F(CalendarPage, EverySheetIsBuiltFromTheKit)
+{
+    CalendarPanel &page = open();
+    auto planThisDay = [&]() -> QAbstractButton * {
+        return findIn<QAbstractButton>(
+            &page, [](QAbstractButton *b) { return b->text() == u"Plan this day"_s; });
+    };
+    ASSERT_TRUE(planThisDay());
+    EXPECT_TRUE(qobject_cast<ShapeButton *>(planThisDay()));
+    struct Case {
+        const char *name;
+        std::function<QAbstractButton *()> opener;
+        QString title;
+    };
+    const Case cases[] = {
+        { "new event", [&] { return page.newEventButton(); }, u"New event"_s },
+        { "manage", [&] { return page.manageButton(); }, u"Manage calendars"_s },
+        { "plan this day", planThisDay, u"Your top 3"_s },
+    };
+    for (const Case &c : cases) {
+        QAbstractButton *opener = c.opener();
+        ASSERT_TRUE(opener) << c.name;
+        QTest::mouseClick(opener, Qt::LeftButton);
+        QPointer<QDialog> sheet = page.openSheet();
+        ASSERT_TRUE(sheet) << c.name;
+        EXPECT_EQ(sheet->windowTitle(), c.title) << c.name;
+        EXPECT_TRUE(qobject_cast<Sheet *>(sheet.data())) << c.name;
+        const QList<QPushButton *> stock = sheet->findChildren<QPushButton *>();
+        EXPECT_TRUE(std::none_of(stock.begin(), stock.end(), [&](QPushButton *b) {
+            return b->isVisibleTo(sheet);
+        })) << c.name;
+        sheet->close();
+        sheet->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
