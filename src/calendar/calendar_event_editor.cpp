@@ -88,7 +88,7 @@ QWidget *CalendarEventEditor::buildForm()
 {
     auto *body = new QWidget;
     auto *form = new QVBoxLayout(body);
-    form->setContentsMargins(0, 0, 12, 0);
+    form->setContentsMargins(0, 0, 0, 0);
     form->setSpacing(22);
     form->addLayout(buildFields());
 

@@ -105,7 +105,7 @@ QWidget *ManageCalendarsSheet::buildConnection()
         QStringLiteral(
             "Connect your calendars to see your month and get a heads-up before meetings."),
         Theme::body(), Theme::secondary(), true));
-    m_connection = Buttons::prominent(QString());
+    m_connection = Buttons::plain(QString());
     layout->addLayout(leftAligned(m_connection));
     m_error = Ui::label({}, Theme::callout(), Theme::warningText(), true);
     layout->addWidget(m_error);

@@ -33,6 +33,12 @@ void ShapeButton::setLook(const Look &look)
     update();
 }
 
+void ShapeButton::setDisabledLook(const Look &look)
+{
+    m_disabledLook = look;
+    update();
+}
+
 void ShapeButton::setSymbol(const QString &symbol)
 {
     if (symbol == m_symbol)
@@ -94,11 +100,13 @@ void ShapeButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const qreal radius = m_look.radius < 0 ? box.height() / 2 : m_look.radius;
-    QColor fill = m_look.fill;
+    const bool ownDisabledLook = !isEnabled() && m_disabledLook;
+    const Look &look = ownDisabledLook ? *m_disabledLook : m_look;
+    const qreal radius = look.radius < 0 ? box.height() / 2 : look.radius;
+    QColor fill = look.fill;
     if (isDown() && fill.alpha() > 0)
         fill = fill.darker(112);
-    painter.setPen(m_look.stroke.alpha() > 0 ? QPen(m_look.stroke, m_look.strokeWidth) : Qt::NoPen);
+    painter.setPen(look.stroke.alpha() > 0 ? QPen(look.stroke, look.strokeWidth) : Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(box, radius, radius);
     if ((m_hover || isDown()) && isEnabled()) {
@@ -109,8 +117,8 @@ void ShapeButton::paintEvent(QPaintEvent *)
     if (hasFocus() && focusPolicy() != Qt::NoFocus)
         FocusRing::paint(painter, QRectF(rect()), radius);
 
-    QColor fg = m_look.foreground;
-    if (!isEnabled())
+    QColor fg = look.foreground;
+    if (!isEnabled() && !ownDisabledLook)
         fg = Theme::withAlpha(fg, 0.4);
     const QFontMetrics fm(font());
     const int iconSide = fm.height() - 2;

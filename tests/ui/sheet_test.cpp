@@ -31,8 +31,8 @@ TEST(SheetTest, ReturnPressesTheDefaultButtonOnlyWhereAFieldLeavesIt)
         { "Enter on the keypad", Field::line, Qt::Key_Enter, Qt::KeypadModifier, true, 1 },
         { "the default disabled", Field::line, Qt::Key_Return, Qt::NoModifier, false, 0 },
         { "with Shift", Field::line, Qt::Key_Return, Qt::ShiftModifier, true, 0 },
-        { "in a text that takes its own Return", Field::text, Qt::Key_Return, Qt::NoModifier,
-            true, 0 },
+        { "in a text that takes its own Return", Field::text, Qt::Key_Return, Qt::NoModifier, true,
+            0 },
     };
     for (const Case &c : cases) {
         Sheet sheet;
