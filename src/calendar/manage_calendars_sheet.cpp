@@ -72,8 +72,8 @@ ManageCalendarsSheet::ManageCalendarsSheet(CalendarCompanion &engine, BrowserOpe
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(18);
-    layout->addWidget(new Card(buildConnection()));
-    layout->addWidget(new Card(buildChoices()));
+    layout->addWidget(buildConnection());
+    layout->addWidget(buildChoices());
     layout->addStretch();
     column()->addWidget(Scrolling::area(content), 1);
 
@@ -88,11 +88,10 @@ ManageCalendarsSheet::ManageCalendarsSheet(CalendarCompanion &engine, BrowserOpe
         m_connection, &QAbstractButton::clicked, this, &ManageCalendarsSheet::connectionClicked);
 }
 
-QWidget *ManageCalendarsSheet::buildConnection()
+Card *ManageCalendarsSheet::buildConnection()
 {
-    auto *connection = new QWidget;
-    auto *layout = new QVBoxLayout(connection);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto *card = new Card;
+    QVBoxLayout *layout = card->contentLayout();
     layout->setSpacing(14);
     auto *heading = new QHBoxLayout;
     heading->setSpacing(8);
@@ -109,14 +108,13 @@ QWidget *ManageCalendarsSheet::buildConnection()
     layout->addLayout(leftAligned(m_connection));
     m_error = Ui::label({}, Theme::callout(), Theme::warningText(), true);
     layout->addWidget(m_error);
-    return connection;
+    return card;
 }
 
-QWidget *ManageCalendarsSheet::buildChoices()
+Card *ManageCalendarsSheet::buildChoices()
 {
-    auto *choice = new QWidget;
-    auto *layout = new QVBoxLayout(choice);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto *card = new Card;
+    QVBoxLayout *layout = card->contentLayout();
     layout->setSpacing(12);
     auto *remindersRow = new QHBoxLayout;
     remindersRow->setSpacing(12);
@@ -141,7 +139,7 @@ QWidget *ManageCalendarsSheet::buildChoices()
     layout->addLayout(leftAligned(m_openFolder));
     m_rows = new QVBoxLayout;
     layout->addLayout(m_rows);
-    return choice;
+    return card;
 }
 
 void ManageCalendarsSheet::follow()

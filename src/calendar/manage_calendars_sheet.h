@@ -8,6 +8,7 @@
 #include "ui/sheet.h"
 
 class BrowserOpener;
+class Card;
 class CalendarCompanion;
 class QCheckBox;
 class QLabel;
@@ -29,8 +30,8 @@ public:
     static constexpr QSize kSize { 620, 620 };
 
 private:
-    QWidget *buildConnection();
-    QWidget *buildChoices();
+    Card *buildConnection();
+    Card *buildChoices();
     void follow();
     void followRows();
     void connectionClicked();
