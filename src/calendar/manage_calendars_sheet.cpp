@@ -12,6 +12,7 @@
 
 #include "calendar/core/calendar_companion.h"
 #include "calendar/core/calendar_page_rules.h"
+#include "calendar/skipped_files_view.h"
 #include "platform/browser_opener.h"
 #include "platform/platform_texts.h"
 #include "ui/buttons.h"
@@ -158,7 +159,8 @@ void ManageCalendarsSheet::follow()
     const bool noAccess = !m_engine.authorized();
     // Which store is read and what it holds, also before connecting.
     QString summary = CalendarPageRules::storeSummary(m_engine.wording(), m_engine.storeLocation(),
-        QDir::homePath(), m_engine.storeCalendarCount(), m_engine.connected());
+        QDir::homePath(), m_engine.storeCalendarCount(), m_engine.connected(),
+        m_engine.storeListed());
     if (m_engine.connected() && noAccess)
         summary.prepend(QStringLiteral("Reconnect calendar access to load your calendar "
                                        "choices. Your previous selections are saved. "));
@@ -181,13 +183,21 @@ void ManageCalendarsSheet::followRows()
             row->hide();
             row->deleteLater();
         }
+        for (SkippedFilesView *files : std::as_const(m_rowSkipped)) {
+            files->hide();
+            files->deleteLater();
+        }
         m_rowBoxes.clear();
+        m_rowSkipped.clear();
         for (const QString &id : std::as_const(ids)) {
             auto *row = new QCheckBox;
             connect(row, &QCheckBox::toggled, this,
                 [this, id](bool on) { m_engine.toggleCalendar(id, on); });
             m_rows->addWidget(row);
             m_rowBoxes.append(row);
+            auto *files = new SkippedFilesView;
+            m_rows->addWidget(files);
+            m_rowSkipped.append(files);
         }
         m_rowIds = ids;
     }
@@ -206,6 +216,7 @@ void ManageCalendarsSheet::followRows()
         const QSignalBlocker quiet(row);
         row->setChecked(m_engine.selected().contains(calendar.id));
         row->setToolTip(calendar.title);
+        m_rowSkipped.at(i)->setFiles(m_engine.skippedFiles().value(calendar.id));
     }
 }
 

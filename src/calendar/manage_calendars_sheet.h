@@ -14,6 +14,7 @@ class QCheckBox;
 class QLabel;
 class QVBoxLayout;
 class ShapeButton;
+class SkippedFilesView;
 class SwitchControl;
 
 // "Manage calendars": the connection to the calendar store, the meeting reminders' switch
@@ -48,4 +49,5 @@ private:
     QVBoxLayout *m_rows = nullptr;
     QStringList m_rowIds; // the calendars the rows are for, in order
     QList<QCheckBox *> m_rowBoxes;
+    QList<SkippedFilesView *> m_rowSkipped; // under each row
 };

@@ -19,6 +19,7 @@
 #include "ui/accessible_controls.h"
 #include "ui/area_button.h"
 #include "ui/form_field.h"
+#include "ui/growing_text_edit.h"
 #include "ui/labels.h"
 #include "ui/mnemonic_text.h"
 #include "ui/scrolling.h"
@@ -242,7 +243,8 @@ QWidget *ReminderEditor::buildMonthDay()
 {
     // The stepper and its caption, two rows of the form.
     auto *monthly = block(24);
-    m_monthStepper = new Stepper(EditorRules::kMonthDayMin, EditorRules::kMonthDayMax);
+    m_monthStepper = new Stepper(
+        EditorRules::kMonthDayMin, EditorRules::kMonthDayMax, QStringLiteral("day of month"));
     monthly->addWidget(m_monthStepper);
     monthly->addWidget(
         Ui::label(QStringLiteral("For shorter months, the reminder runs on the last day."),
@@ -268,7 +270,8 @@ QWidget *ReminderEditor::buildInterval()
     intervalPicker->addWidget(m_interval);
     intervalPicker->addStretch(1);
     intervalRows->addLayout(intervalPicker);
-    m_intervalStepper = new Stepper(EditorRules::kIntervalMin, EditorRules::kIntervalMax);
+    m_intervalStepper = new Stepper(
+        EditorRules::kIntervalMin, EditorRules::kIntervalMax, QStringLiteral("interval"));
     intervalRows->addWidget(m_intervalStepper);
     m_intervalRow = wrap(intervalRows);
     connect(m_interval, &QComboBox::activated, this, [this](int index) {
@@ -285,16 +288,13 @@ QWidget *ReminderEditor::buildMessage()
 {
     auto *message = block(10);
     message->addWidget(FormField::heading(QStringLiteral("Message")));
-    m_message = new QPlainTextEdit;
+    // Three lines tall, growing with the text to five, then scrolling.
+    m_message = new GrowingTextEdit(3, 5, 85);
     m_message->setPlaceholderText(QStringLiteral("Leave empty for a gentle message from Kelvo"));
     m_message->setAccessibleName(QStringLiteral("Reminder message, optional"));
     FormField::setLook(m_message);
     m_message->setTabChangesFocus(true);
     m_message->document()->setDocumentMargin(0);
-    {
-        const int line = QFontMetrics(Theme::body()).lineSpacing();
-        m_message->setFixedHeight(std::max(85, 3 * line + 26));
-    }
     message->addWidget(m_message);
     connect(m_message, &QPlainTextEdit::textChanged, this, [this] {
         if (m_syncing)

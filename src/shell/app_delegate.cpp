@@ -26,6 +26,7 @@
 #include "platform/reduce_motion.h"
 #include "platform/screen_info.h"
 #include "platform/tray_host.h"
+#include "platform/user_defaults.h"
 #include "shell/calendar_services.h"
 #include "shell/companion_panel.h"
 #include "shell/dashboard_window.h"
@@ -43,6 +44,14 @@ AppDelegate::AppDelegate(Environment environment, QObject *parent)
     , m_env(std::move(environment))
 {
     m_store = std::make_unique<Store>(m_env.store, m_env.documentPath);
+    if (m_env.defaults) {
+        // Settings written before the store existed may have failed already.
+        if (m_env.defaults->failure())
+            m_store->reportSettingsWrite(m_env.defaults->failure());
+        m_env.defaults->onWrite = [store = m_store.get()](const std::optional<QString> &failure) {
+            store->reportSettingsWrite(failure);
+        };
+    }
     m_notchLayout = std::make_unique<NotchLayout>();
     // Before any window: the wheel guard settles each control's focus rule as it is
     // first polished.
@@ -57,6 +66,8 @@ AppDelegate::~AppDelegate()
     m_store->onDelivery = nullptr;
     m_store->onDismiss = nullptr;
     m_store->onFocusChanged = nullptr;
+    if (m_env.defaults)
+        m_env.defaults->onWrite = nullptr;
     delete m_panel;
     delete m_window;
 }
@@ -326,15 +337,9 @@ void AppDelegate::pause()
 
 std::optional<QString> AppDelegate::saveBeforeQuitting()
 {
-    // A save failure must not lose changes silently: the store's error tells whether
-    // this save failed, so clear it first and put it back when the save went through.
-    const std::optional<QString> earlier = m_store->error();
-    m_store->setError(std::nullopt);
-    m_store->save();
-    std::optional<QString> failure = m_store->error();
-    if (!failure)
-        m_store->setError(earlier);
-    return failure;
+    if (const std::optional<QString> failure = m_store->saveNow())
+        return Store::saveFailureText(*failure);
+    return std::nullopt;
 }
 
 bool AppDelegate::quit()

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -25,7 +26,9 @@
 #include "app/focus_bridge.h"
 #include "app/store.h"
 #include "companion/notch_layout.h"
+#include "journal/journal_editor.h"
 #include "journal/journal_panel.h"
+#include "journal/journal_writing_card.h"
 #include "mainwindow/main_view.h"
 #include "mainwindow/root_view.h"
 #include "mainwindow/sidebar.h"
@@ -77,9 +80,11 @@ struct Shell {
     std::function<ShellDialogs::QuitAnswer()> answer
         = [] { return ShellDialogs::QuitAnswer::cancel; };
     std::shared_ptr<CalendarServices> calendar;
+    std::shared_ptr<UserDefaults> defaults;
     std::unique_ptr<AppDelegate> delegate;
 
     QString document() const { return QDir(dir.path()).filePath("Quorvel/state.json"); }
+    QString settingsFile() const { return QDir(dir.path()).filePath("defaults.ini"); }
 
     // `withCalendar`: a calendar service over a fake store; `pages`: the window holds the
     // real pages, as the application's does.
@@ -96,8 +101,8 @@ struct Shell {
         file.write(*state.encode());
         file.close();
 
-        AppDelegate::Environment env(
-            clock, std::make_shared<UserDefaults>(QDir(dir.path()).filePath("defaults.ini")));
+        defaults = std::make_shared<UserDefaults>(settingsFile());
+        AppDelegate::Environment env(clock, defaults);
         env.store.startTimer = false;
         env.store.focus = &focus;
         env.documentPath = document();
@@ -499,6 +504,59 @@ TEST(AppDelegate, QuitSavesFirst)
     EXPECT_EQ(shell.confirmations, 0);
 }
 
+// Text typed on the Journal page and not saved survives a quit by the tray's menu or the
+// window's "Quit Kelvo" (Ctrl+Q where the platform has the key): the next run puts it
+// back into the editor for its day, marked unsaved.
+TEST(AppDelegate, UnsavedJournalTextOutlivesAQuit)
+{
+    enum class Quit { trayMenu, windowMenu };
+    for (const Quit way : { Quit::trayMenu, Quit::windowMenu }) {
+        SCOPED_TRACE(way == Quit::trayMenu ? "the tray's menu" : "the window's menu");
+        Shell shell({}, false, true);
+        DashboardWindow *window = shell.delegate->window();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        auto *main = window->findChild<MainView *>();
+        ASSERT_NE(main, nullptr);
+        for (SidebarRow *row : main->sidebar()->rows())
+            if (row->page() == Page::journal)
+                QTest::mouseClick(row, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        auto *journal = qobject_cast<JournalPanel *>(main->currentPage());
+        ASSERT_NE(journal, nullptr);
+        JournalEditor *editor = journal->writingCard()->editor();
+        editor->setFocus();
+        QTest::keyClicks(editor, "Half a thought");
+
+        QAction *quit = nullptr;
+        const QList<QAction *> actions = way == Quit::trayMenu
+            ? shell.delegate->statusMenu()->actions()
+            : window->menuBar()->actions().first()->menu()->actions();
+        for (QAction *action : actions)
+            if (action->text() == "Quit Kelvo")
+                quit = action;
+        ASSERT_NE(quit, nullptr);
+        // The offscreen platform's key scheme has no Quit key; the desktop's has Ctrl+Q.
+        if (way == Quit::windowMenu && !quit->shortcut().isEmpty())
+            QTest::keySequence(editor, quit->shortcut());
+        else
+            quit->trigger();
+        ASSERT_TRUE(shell.terminated);
+        const Instant today = shell.clock->now();
+        shell.delegate.reset();
+
+        Store::Services services(shell.clock);
+        services.startTimer = false;
+        Store next(std::move(services), shell.document());
+        EXPECT_FALSE(next.error());
+        JournalPanel restored(next, today, next.calendar());
+        restored.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(restored.writingCard()->editor()->currentText(), "Half a thought");
+        EXPECT_EQ(restored.writingCard()->status()->text(), JournalWritingCard::unsavedText());
+        EXPECT_TRUE(next.journalEntries().isEmpty());
+    }
+}
+
 // Every answer to the question asked when the save fails on the way out, with the fault
 // still there or gone (space freed) by the time the user answers.
 TEST(AppDelegate, QuitAfterAFailedSaveAsksAndTriesTheSaveAgain)
@@ -567,6 +625,28 @@ TEST(AppDelegate, AQuitWithoutAskingTriesTheSaveOnceAndEndsTheRun)
         }
         EXPECT_EQ(QFileInfo(shell.document()).isFile(), !failing);
     }
+}
+
+TEST(AppDelegate, ASettingThatCannotBeWrittenShowsInTheBannerUntilOneIs)
+{
+    Shell shell;
+    // A folder where the settings file should be makes every write fail.
+    ASSERT_TRUE(QDir().mkpath(shell.settingsFile()));
+    shell.defaults->setValue("calendar.store", "folder");
+    EXPECT_EQ(shell.store().error(),
+        QStringLiteral("Changes couldn’t be saved: The settings file “%1” couldn’t be written.")
+            .arg(shell.settingsFile()));
+    EXPECT_EQ(shell.defaults->value("calendar.store").toString(), "folder");
+
+    // Room again: the next write takes the one that failed with it, and the banner goes.
+    ASSERT_TRUE(QDir(shell.settingsFile()).removeRecursively());
+    shell.defaults->setValue("selectedCharacter", "fox");
+    EXPECT_FALSE(shell.store().error());
+    QFile file(shell.settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    EXPECT_TRUE(written.contains("calendar.store=folder"));
+    EXPECT_TRUE(written.contains("selectedCharacter=fox"));
 }
 
 TEST(AppDelegate, SleepAppendsTheBreakInProgressAndWakeRecordsOneInterval)
