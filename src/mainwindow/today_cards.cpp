@@ -411,9 +411,7 @@ QWidget *TodayPage::buildPriorityButtons(int i, const DailyPriority &p)
     auto *actions = new MenuButton(QString());
     actions->setSymbol(QStringLiteral("ellipsis"), Theme::secondary(), 14);
     actions->setFixedSize(28, 28);
-    actions->setStyleSheet(QStringLiteral(
-        "QToolButton { border: none; border-radius: 8px; background: rgba(51,59,51,0.045); }"
-        "QToolButton::menu-indicator { image: none; width: 0px; }"));
+    actions->setFill(Theme::withAlpha(Theme::ink(), 0.045), 8);
     actions->setAccessibleName(QStringLiteral("Actions for ") + p.title);
     actions->menu()->addAction(
         QStringLiteral("Mark complete"), this, [this, id] { finishPriority(id); });

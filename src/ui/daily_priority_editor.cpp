@@ -159,10 +159,7 @@ QWidget *DailyPriorityEditor::buildRow(int slot)
     row.options = new MenuButton(QString());
     row.options->setSymbol(QStringLiteral("ellipsis"), Theme::secondary(), 14);
     row.options->setFixedSize(28, 28);
-    row.options->setStyleSheet(
-        QStringLiteral("QToolButton { border: none; border-radius: 8px; background: %1; }"
-                       "QToolButton::menu-indicator { image: none; width: 0px; }")
-            .arg(rgba(Theme::withAlpha(Theme::ink(), 0.045))));
+    row.options->setFill(Theme::withAlpha(Theme::ink(), 0.045), 8);
     row.options->setAccessibleName(QStringLiteral("Task %1 options").arg(slot + 1));
     connect(row.options->menu(), &QMenu::aboutToShow, this, [this, slot] {
         QMenu *menu = m_rows[slot].options->menu();
