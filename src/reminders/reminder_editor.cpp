@@ -18,6 +18,7 @@
 #include "reminders/reminders_widgets.h"
 #include "ui/accessible_controls.h"
 #include "ui/area_button.h"
+#include "ui/buttons.h"
 #include "ui/form_field.h"
 #include "ui/growing_text_edit.h"
 #include "ui/labels.h"
@@ -311,23 +312,15 @@ QWidget *ReminderEditor::buildMessage()
 QHBoxLayout *ReminderEditor::buildFooter()
 {
     auto *footer = new QHBoxLayout;
+    footer->setSpacing(10);
     footer->addStretch(1);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"));
-    cancel->setAutoDefault(false);
-    cancel->setMinimumHeight(32);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    ShapeButton *cancel = Buttons::plain(QStringLiteral("Cancel"));
+    connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
     footer->addWidget(cancel);
-    m_saveButton = new QPushButton(QStringLiteral("Save reminder"));
+    m_saveButton = Buttons::prominent(QStringLiteral("Save reminder"));
     m_saveButton->setObjectName(QStringLiteral("saveReminder"));
-    m_saveButton->setDefault(true);
-    m_saveButton->setMinimumHeight(32);
-    m_saveButton->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: "
-                       "7px; padding: 6px 16px; font-weight: 600; }"
-                       "QPushButton:disabled { background: %2; color: rgba(255,255,255,0.85); }")
-            .arg(Theme::accent().name(),
-                Theme::withAlpha(Theme::accent(), 0.35).name(QColor::HexArgb)));
-    connect(m_saveButton, &QPushButton::clicked, this, &ReminderEditor::save);
+    setDefaultButton(m_saveButton);
+    connect(m_saveButton, &QAbstractButton::clicked, this, &ReminderEditor::save);
     footer->addWidget(m_saveButton);
     return footer;
 }

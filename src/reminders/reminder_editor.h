@@ -15,7 +15,6 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QTimeEdit;
 class QVBoxLayout;
 class ShapeButton;
@@ -94,7 +93,7 @@ private:
     QLabel *m_reactionTitle = nullptr;
     QLabel *m_reactionCategory = nullptr;
     QLabel *m_note = nullptr;
-    QPushButton *m_saveButton = nullptr;
+    ShapeButton *m_saveButton = nullptr;
 };
 
 // Opens the editor on `reminder` over `window` (window-modal, not blocking); a save goes
