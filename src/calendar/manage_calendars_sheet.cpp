@@ -117,14 +117,8 @@ Card *ManageCalendarsSheet::buildChoices()
     auto *card = new Card;
     QVBoxLayout *layout = card->contentLayout();
     layout->setSpacing(12);
-    auto *remindersRow = new QHBoxLayout;
-    remindersRow->setSpacing(12);
-    const QString reminders = QStringLiteral("Remind me 5 minutes before events");
-    remindersRow->addWidget(Ui::label(reminders, Theme::body(), Theme::ink(), true), 1);
-    m_reminders = new SwitchControl;
-    m_reminders->setAccessibleName(reminders);
-    remindersRow->addWidget(m_reminders);
-    layout->addLayout(remindersRow);
+    m_reminders
+        = SwitchControl::addRow(layout, QStringLiteral("Remind me 5 minutes before events"));
     layout->addWidget(
         Ui::label(QStringLiteral("All-day events have no reminders. Pause reminders and quiet "
                                  "hours apply. Keep Kelvo running for check-ins."),

@@ -25,13 +25,10 @@ UpdatesSettings::UpdatesSettings(
     column->setSpacing(15);
 
     m_automaticRow = new QWidget;
-    auto *row = new QHBoxLayout(m_automaticRow);
+    auto *row = new QVBoxLayout(m_automaticRow);
     row->setContentsMargins(0, 0, 0, 0);
-    const QString automaticText = QStringLiteral("Automatically download and install updates");
-    row->addWidget(Ui::label(automaticText, Theme::body(), Theme::ink(), true), 1);
-    m_automatic = new SwitchControl;
-    m_automatic->setAccessibleName(automaticText);
-    row->addWidget(m_automatic);
+    m_automatic
+        = SwitchControl::addRow(row, QStringLiteral("Automatically download and install updates"));
     column->addWidget(m_automaticRow);
 
     m_caption = Ui::label(QString(), Theme::caption(), Theme::secondary(), true);
