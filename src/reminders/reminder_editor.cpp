@@ -30,6 +30,7 @@
 #include "ui/symbol_view.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
+#include "ui/window_parts.h"
 
 namespace
 {
@@ -487,7 +488,7 @@ void ReminderEditor::refresh()
     m_syncing = false;
 }
 
-ReminderEditor *openReminderEditor(QWidget *window, PageStore store, const Reminder &reminder)
+QDialog *WindowParts::openReminderEditor(QWidget *window, PageStore store, const Reminder &reminder)
 {
     ReminderBook &reminders = store.reminders;
     auto *editor = new ReminderEditor(

@@ -95,7 +95,3 @@ private:
     QLabel *m_note = nullptr;
     ShapeButton *m_saveButton = nullptr;
 };
-
-// Opens the editor on `reminder` over `window` (window-modal, not blocking); a save goes
-// to the store. The dialog deletes itself when closed.
-ReminderEditor *openReminderEditor(QWidget *window, PageStore store, const Reminder &reminder);

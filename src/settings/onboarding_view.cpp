@@ -17,6 +17,7 @@
 #include "ui/scrolling.h"
 #include "ui/shape_button.h"
 #include "ui/theme.h"
+#include "ui/window_parts.h"
 
 namespace
 {
@@ -200,4 +201,9 @@ void OnboardingView::refresh()
     Ui::setText(m_preview, text(language, KelvoMessage::preview));
     // A wrapped label asks for a single line at least; the preview takes every line it needs.
     m_preview->setMinimumHeight(m_preview->heightForWidth(kPreviewWidth));
+}
+
+QWidget *WindowParts::createOnboarding(PageStore store, const PageServices &services)
+{
+    return new OnboardingView(store.view, store.settings, services);
 }

@@ -22,7 +22,7 @@ public:
     using SaveHandler = std::function<void(Instant day, const QList<DailyPriority> &tasks)>;
 
     DailyPriorityEditor(Instant day, const QList<DailyPriority> &tasks, SaveHandler onSave,
-        const Calendar &calendar = Calendar::current(), QWidget *parent = nullptr);
+        const Calendar &calendar, QWidget *parent = nullptr);
 
     Instant day() const { return m_day; }
     const PriorityDraft &draft() const { return m_draft; }

@@ -375,12 +375,12 @@ TEST_F(StoreTest, ATickWritesTheDocumentOnceWithEverythingItChanged)
         store.onDelivery = [&](const Moment &) { onDiskWhenShown = onDisk()->moments.size(); };
         // Every whole-file write ends with the sync of its folder.
         int writes = 0;
-        DurableFile::setFolderSyncForTesting([&](const QString &) {
+        m_folderSync = [&](const QString &) {
             ++writes;
             return std::optional<QString>();
-        });
+        };
         store.tick();
-        DurableFile::setFolderSyncForTesting({});
+        m_folderSync = nullptr;
 
         EXPECT_EQ(writes, c.writes);
         EXPECT_FALSE(store.error());

@@ -39,12 +39,10 @@ protected:
         m_defaults = std::make_unique<UserDefaults>(m_dir.filePath(u"defaults.ini"_s));
         m_defaults->setValue(u"calendar.connected"_s, true);
         m_clock->set(*m_local.date(2026, 3, 10, 10, 7));
-        VdirEventStore::Config config(m_clock);
+        VdirEventStore::Config config(m_clock, m_local);
         config.root = m_root;
-        config.local = m_local;
         m_store = std::make_unique<VdirEventStore>(config);
-        CalendarCompanion::Services services(*m_store, m_clock, *m_defaults);
-        services.calendar = m_local;
+        CalendarCompanion::Services services(*m_store, m_clock, *m_defaults, m_local);
         m_engine = std::make_unique<CalendarCompanion>(std::move(services));
         settle();
     }
@@ -176,8 +174,7 @@ TEST(EventEditorSaving, TheButtonShowsSavingOnScreenWhileTheStoreWorks)
     clock->set(*local.date(2026, 3, 10, 10, 7));
     FakeEventStore store;
     store.calendarList = { { u"w"_s, u"Work"_s, u"Desk"_s, true, 0 } };
-    CalendarCompanion::Services services(store, clock, defaults);
-    services.calendar = local;
+    CalendarCompanion::Services services(store, clock, defaults, local);
     CalendarCompanion engine(std::move(services));
     CalendarEventEditor editor(
         engine, *local.date(2026, 3, 10), clock->now(), [] {}, [](Instant) {});

@@ -62,12 +62,10 @@ protected:
     // Opens the page and, unless told otherwise, waits until it shows what the folder holds.
     CalendarPanel &open(bool readFirst = true)
     {
-        VdirEventStore::Config config(m_clock);
+        VdirEventStore::Config config(m_clock, m_local);
         config.root = m_root;
-        config.local = m_local;
         m_folder = std::make_unique<VdirEventStore>(config);
-        CalendarCompanion::Services services(*m_folder, m_clock, *m_defaults);
-        services.calendar = m_local;
+        CalendarCompanion::Services services(*m_folder, m_clock, *m_defaults, m_local);
         m_engine = std::make_unique<CalendarCompanion>(std::move(services));
         m_panel = std::make_unique<CalendarPanel>(m_store, m_store.plan, *m_engine, m_browser);
         // As the window shell does: every publication of the store redraws the page.

@@ -9,13 +9,12 @@
 #include <cmath>
 
 #include "app/store_view.h"
-#include "mainwindow/companion_compositions.h"
-#include "mainwindow/today_page.h"
-#include "mainwindow/today_parts.h"
-#include "mainwindow/today_rules.h"
+#include "companion/companion_compositions.h"
 #include "model/daily_planning.h"
 #include "model/wellbeing_check_in.h"
 #include "model/wellbeing_metrics.h"
+#include "today/today_page.h"
+#include "today/today_parts.h"
 #include "ui/accessible_controls.h"
 #include "ui/card.h"
 #include "ui/labels.h"
@@ -26,6 +25,7 @@
 #include "ui/symbol_view.h"
 #include "ui/theme.h"
 #include "ui/tinted_frame.h"
+#include "ui/today_rules.h"
 #include "ui/view_state.h"
 
 // The four cards of the Today page: built once, then refreshed in place.
