@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QDialog>
-
 #include <functional>
 
 #include "model/calendar.h"
 #include "model/priority_draft.h"
+#include "ui/sheet.h"
 
 class QLabel;
 class QLineEdit;
@@ -16,7 +15,7 @@ class ShapeButton;
 
 // The sheet that plans the top three priorities of one day. Works on a private draft
 // and hands the cleaned list to `onSave`; it never touches the store.
-class DailyPriorityEditor : public QDialog
+class DailyPriorityEditor : public Sheet
 {
     Q_OBJECT
 public:

@@ -3,41 +3,15 @@
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
-#include <algorithm>
-#include <cmath>
-
 #include "ui/accessible_controls.h"
+#include "ui/focus_ring.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
 
 namespace
 {
 constexpr int kShapeIconGap = 6;
-
-double luminance(const QColor &c)
-{
-    const auto channel
-        = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
-
-double contrast(const QColor &a, const QColor &b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The accent ring vanishes on a fill as dark as the accent itself (a prominent button):
-// there the ring takes the text's colour, which the look already sets against the fill.
-QColor focusRingColour(const ShapeButton::Look &look)
-{
-    const QColor accent = Theme::accent();
-    if (look.fill.alpha() >= 128 && contrast(look.fill, accent) < 2.0)
-        return look.foreground;
-    return Theme::withAlpha(accent, 0.55);
-}
-} // namespace
 
 ShapeButton::ShapeButton(const QString &text, QWidget *parent)
     : QAbstractButton(parent)
@@ -56,6 +30,12 @@ void ShapeButton::setLook(const Look &look)
     if (look == m_look)
         return;
     m_look = look;
+    update();
+}
+
+void ShapeButton::setDisabledLook(const Look &look)
+{
+    m_disabledLook = look;
     update();
 }
 
@@ -120,11 +100,13 @@ void ShapeButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const qreal radius = m_look.radius < 0 ? box.height() / 2 : m_look.radius;
-    QColor fill = m_look.fill;
+    const bool ownDisabledLook = !isEnabled() && m_disabledLook;
+    const Look &look = ownDisabledLook ? *m_disabledLook : m_look;
+    const qreal radius = look.radius < 0 ? box.height() / 2 : look.radius;
+    QColor fill = look.fill;
     if (isDown() && fill.alpha() > 0)
         fill = fill.darker(112);
-    painter.setPen(m_look.stroke.alpha() > 0 ? QPen(m_look.stroke, m_look.strokeWidth) : Qt::NoPen);
+    painter.setPen(look.stroke.alpha() > 0 ? QPen(look.stroke, look.strokeWidth) : Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(box, radius, radius);
     if ((m_hover || isDown()) && isEnabled()) {
@@ -132,14 +114,12 @@ void ShapeButton::paintEvent(QPaintEvent *)
         painter.setBrush(Theme::withAlpha(Theme::ink(), isDown() ? 0.08 : 0.04));
         painter.drawRoundedRect(box, radius, radius);
     }
-    if (hasFocus() && focusPolicy() != Qt::NoFocus) {
-        painter.setPen(QPen(focusRingColour(m_look), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), radius, radius);
-    }
+    if (hasFocus() && focusPolicy() != Qt::NoFocus)
+        FocusRing::paint(
+            painter, QRectF(rect()), radius, FocusRing::colourOn(look.fill, look.foreground));
 
-    QColor fg = m_look.foreground;
-    if (!isEnabled())
+    QColor fg = look.foreground;
+    if (!isEnabled() && !ownDisabledLook)
         fg = Theme::withAlpha(fg, 0.4);
     const QFontMetrics fm(font());
     const int iconSide = fm.height() - 2;

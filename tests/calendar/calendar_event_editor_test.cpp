@@ -1,12 +1,11 @@
+#include <QAbstractButton>
 #include <QAccessible>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,6 +19,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_event_store.h"
 #include "ui/accessible_controls.h"
+#include "ui/shape_button.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -188,11 +188,11 @@ TEST(EventEditorSaving, TheButtonShowsSavingOnScreenWhileTheStoreWorks)
         bool eventFilter(QObject *watched, QEvent *event) override
         {
             if (event->type() == QEvent::Paint)
-                text = static_cast<QPushButton *>(watched)->text();
+                text = static_cast<QAbstractButton *>(watched)->text();
             return false;
         }
     } painted;
-    QPushButton *save = editor.saveButton();
+    QAbstractButton *save = editor.saveButton();
     save->installEventFilter(&painted);
     QString drawnWhileSaving;
     bool enabledWhileSaving = true;

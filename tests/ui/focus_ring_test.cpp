@@ -1,6 +1,5 @@
 // A button reached by Tab shows that it has focus, whatever its look: a ring that
-// vanishes into the button's own fill, or a style sheet that draws none, leaves a keyboard
-// user lost.
+// vanishes into the button's own fill leaves a keyboard user lost.
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -98,17 +97,13 @@ TEST(FocusRingTest, TabShowsFocusOnEveryShapeButtonLook)
     }
 }
 
-// A row's options button styled by a sheet: the sheet's "border: none" must not take the
-// ring away.
-TEST(FocusRingTest, TabShowsFocusOnAStyledMenuButton)
+// A row's options button on its faint square shows the ring too.
+TEST(FocusRingTest, TabShowsFocusOnAFilledMenuButton)
 {
     MenuButton button { QString() };
     button.setSymbol(QStringLiteral("ellipsis"), Theme::secondary(), 14);
     button.setFixedSize(28, 28);
-    button.setStyleSheet(
-        QStringLiteral("QToolButton { border: none; border-radius: 8px; background: %1; }"
-                       "QToolButton::menu-indicator { image: none; width: 0px; }")
-            .arg(Theme::withAlpha(Theme::ink(), 0.045).name(QColor::HexArgb)));
+    button.setFill(Theme::withAlpha(Theme::ink(), 0.045), 8);
     const auto [before, after] = tabInto(&button, "options");
     EXPECT_GT(ringShare(before, after), 0.9);
 }
