@@ -11,6 +11,7 @@
 #include "calendar/core/calendar_companion.h"
 #include "calendar/core/calendar_month.h"
 #include "ui/accessible_controls.h"
+#include "ui/focus_ring.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
 
@@ -60,6 +61,11 @@ void DayCellButton::paintEvent(QPaintEvent *)
     const int contentHeight = metrics.height() + 5 + 4;
     const int top = (height() - contentHeight) / 2;
     painter.drawText(QRect(0, top, width(), metrics.height()), Qt::AlignCenter, text());
+
+    // Tab walks the days: show where it is, in the number's colour on the filled chosen day.
+    if (hasFocus())
+        FocusRing::paint(painter, QRectF(rect()), 14,
+            FocusRing::colourOn(m_cell.selected ? Theme::accent() : Qt::transparent, number));
 
     const int dots = int(m_cell.dots.size());
     const qreal dotsWidth = dots * 4 + std::max(0, dots - 1) * 3;

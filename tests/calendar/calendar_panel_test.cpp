@@ -673,6 +673,33 @@ TEST_F(CalendarPage, DayCellsAreButtonsAndOnlyTheChosenOneIsSelected)
     EXPECT_TRUE(state(cell(12)));
 }
 
+// Tab from one day to the next shows where the keyboard is, on the chosen (filled) day as
+// on any other: a ring inside the cell's edge.
+TEST_F(CalendarPage, TabShowsWhichDayHasTheFocus)
+{
+    open();
+    QApplication::setActiveWindow(m_panel.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_panel.get()));
+    // Pixels a few px inside the middle of the top edge, where a ring lies and no number.
+    const auto edge = [](DayCellButton *day) {
+        const QImage image = day->grab().toImage();
+        QList<QRgb> pixels;
+        for (int x = image.width() / 3; x < 2 * image.width() / 3; ++x)
+            pixels << image.pixel(x, 2);
+        return pixels;
+    };
+    for (const int day : { 10, 11 }) { // the chosen day, then an ordinary one
+        DayCellButton *before = cell(day - 1);
+        DayCellButton *target = cell(day);
+        ASSERT_TRUE(before && target);
+        const QList<QRgb> unfocused = edge(target);
+        before->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        ASSERT_TRUE(target->hasFocus()) << day;
+        EXPECT_TRUE(edge(target) != unfocused) << day;
+    }
+}
+
 TEST_F(CalendarPage, TheMonthTitleIsInTheLocalesOwnForm)
 {
     const QLocale before;
