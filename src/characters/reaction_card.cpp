@@ -13,6 +13,7 @@
 
 #include "characters/character_page_rules.h"
 #include "companion/mid_body_companion.h"
+#include "ui/focus_ring.h"
 #include "ui/page_context.h"
 #include "ui/shape_button.h"
 #include "ui/symbol_view.h"
@@ -333,6 +334,10 @@ void ReactionCard::paintEvent(QPaintEvent *)
         QPen(m_selected ? Theme::accent() : Theme::withAlpha(Theme::ink(), 0.04), width));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(border, kRadius - 1, kRadius - 1);
+    // Tab reaches the card itself: its ring sits just outside, apart from the chosen
+    // card's own outline.
+    if (hasFocus())
+        FocusRing::paint(painter, card.adjusted(-4, -4, 4, 4), kRadius + 4);
 }
 
 void ReactionCard::mousePressEvent(QMouseEvent *event)

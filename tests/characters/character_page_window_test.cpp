@@ -116,3 +116,45 @@ TEST_F(CharacterPageWindowTest, UseOpensTheEditorOnANewReminderWithTheReaction)
     EXPECT_FALSE(view.ui().editing);
     EXPECT_EQ(store.data().encode(), document);
 }
+
+// Tab onto a card shows which card has the keyboard, the chosen one (already outlined)
+// included: a ring just outside the card.
+TEST_F(CharacterPageWindowTest, TabShowsWhichCardHasTheFocus)
+{
+    Store &store = storeWith(readyDocument(1));
+    m_window = &store;
+    TestPageServices services;
+    services.services.characters = &m_library;
+    MainView view(m_window->pageStore(), services.services);
+    CharacterDashboard *page = openPage(view);
+    ASSERT_NE(page, nullptr);
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    const auto above = [](ReactionCard *card) {
+        const QImage image = card->grab().toImage();
+        QList<QRgb> pixels;
+        for (int x = image.width() / 3; x < 2 * image.width() / 3; ++x)
+            for (int y = 2; y <= 5; ++y)
+                pixels << image.pixel(x, y);
+        return pixels;
+    };
+    QCoreApplication::processEvents();
+    QList<ReactionCard *> shown;
+    for (ReactionCard *card : page->cards())
+        if (card->isVisible())
+            shown << card;
+    ASSERT_GE(shown.size(), 2);
+    ReactionCard *chosen = shown.at(0);
+    ReactionCard *other = shown.at(1);
+    QTest::mouseClick(chosen, Qt::LeftButton, {}, QPoint(chosen->width() / 2, 40));
+    ASSERT_TRUE(chosen->isSelected());
+    ASSERT_FALSE(other->isSelected());
+    for (ReactionCard *target : { chosen, other }) {
+        const QList<QRgb> unfocused = above(target);
+        // Shift+Tab from the card's first button goes back to the card.
+        target->useButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(target->useButton(), Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_TRUE(target->hasFocus()) << target->reaction().id.toStdString();
+        EXPECT_TRUE(above(target) != unfocused) << target->reaction().id.toStdString();
+    }
+}
