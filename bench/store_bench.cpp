@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/durable_file.h"
 #include "platform/idle_time.h"
+#include "support/edit_document.h"
 #include "support/fake_clock.h"
 #include "support/fake_idle_time.h"
 
@@ -111,7 +112,8 @@ void BM_TickDeliveringOne(benchmark::State &state)
         state.PauseTiming();
         bench.store->dismiss(); // saves; not measured
         bench.clock->advance(61);
-        bench.store->change([&](SavedState &s) { s.reminders[500].nextFire = bench.clock->now(); });
+        editDocument(
+            *bench.store, [&](SavedState &s) { s.reminders[500].nextFire = bench.clock->now(); });
         state.ResumeTiming();
         bench.store->tick();
     }

@@ -171,13 +171,6 @@ void Store::setData(SavedState data)
     publishData();
 }
 
-void Store::change(const std::function<void(SavedState &)> &edit)
-{
-    edit(m_data);
-    publishData();
-    save();
-}
-
 void Store::setNow(Instant now)
 {
     m_now = now;

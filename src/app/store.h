@@ -99,9 +99,7 @@ public:
     const std::optional<QString> &error() const override { return m_error; }
     void setError(std::optional<QString> error) override;
     const std::optional<Moment> &active() const { return m_active; }
-    void setActive(std::optional<Moment> active);
     bool previewing() const { return m_previewing; }
-    void setPreviewing(bool previewing);
 
     // Callbacks of the shell: a visit is to be shown; the visit on screen ended; a focus
     // session started or stopped, or reminders were paused or resumed.
@@ -111,23 +109,14 @@ public:
 
     // Bookkeeping of the run (never saved).
     Instant lastDelivery() const { return m_lastDelivery; }
-    void setLastDelivery(Instant instant) { m_lastDelivery = instant; }
-    SuperpowerEngine &powerEngine() { return m_powerEngine; }
     IdleBreakTracker &idleBreakTracker() { return m_idleBreakTracker; }
-    void setIdleBreakTracker(IdleBreakTracker tracker) { m_idleBreakTracker = tracker; }
     bool activitySuspended() const { return m_activitySuspended; }
     void setActivitySuspended(bool suspended) { m_activitySuspended = suspended; }
     const QString &file() const { return m_file; }
     // The calendar of the schedule rules: the injected one, else the system's zone,
     // followed when it changes during the run.
     const Calendar &calendar() const override { return m_calendar; }
-    // The store's time source, for pages that need a fresh reading.
-    const Clock &clock() const { return *m_clock; }
-    // The one sound that is playing, shared with the Settings page's sound test.
-    ReminderAudio &audio() { return *m_audio; }
 
-    // Changes the document in place (a page's own edit), publishes it and saves.
-    void change(const std::function<void(SavedState &)> &edit);
     // Writes the whole document; a failure ends in `error`.
     void save();
     // The reminder engine, once a second.
@@ -135,8 +124,6 @@ public:
 
     // Visits.
     void deliver(const Moment &moment, bool preview = false, bool playPreviewSound = false);
-    // Writes a visit into the two history lists only (no save).
-    void record(const Moment &moment, const QString &outcome = Outcome::delivered());
     void dismiss(const QString &outcome = Outcome::dismissed());
     void snooze();
 
@@ -222,6 +209,10 @@ signals:
     void previewingChanged();
 
 private:
+    void setActive(std::optional<Moment> active);
+    void setPreviewing(bool previewing);
+    // Writes a visit into the two history lists only (no save).
+    void record(const Moment &moment, const QString &outcome = Outcome::delivered());
     void load(StatePreload *preload);
     bool freeToDeliver() const;
     // A delivery in two halves: what it changes in the document, then what the user sees

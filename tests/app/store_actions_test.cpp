@@ -1,6 +1,7 @@
 #include <QSignalSpy>
 
 #include "store_fixture.h"
+#include "support/edit_document.h"
 
 TEST_F(StoreTest, TogglePauseEndsTheVisitOrResumes)
 {
@@ -65,7 +66,7 @@ TEST_F(StoreTest, FocusCountdownTexts)
     for (const Case &c :
         { Case { 61 * 60 + 5, "61:05", 3665 }, Case { 59.2, "01:00", 60 }, Case { 0.2, "00:01", 1 },
             Case { -5, "00:00", 0 }, Case { 200 * 60, "200:00", 12000 } }) {
-        store.change([&](SavedState &s) { s.focusEnd = store.now() + c.left; });
+        editDocument(store, [&](SavedState &s) { s.focusEnd = store.now() + c.left; });
         EXPECT_EQ(store.focusText(), QString::fromUtf8(c.text)) << c.left;
         EXPECT_EQ(store.focusRemaining(), c.remaining) << c.left;
     }
@@ -75,7 +76,7 @@ TEST_F(StoreTest, ADamagedFocusEndShowsABoundedCountdown)
 {
     Store &store = storeWith(readyDocument(0));
     for (const double left : { 1000.0 * 60, 1e12, 1e300 }) {
-        store.change([&](SavedState &s) { s.focusEnd = store.now() + left; });
+        editDocument(store, [&](SavedState &s) { s.focusEnd = store.now() + left; });
         EXPECT_EQ(store.focusText(), QStringLiteral("999:59")) << left;
     }
 }
@@ -157,19 +158,16 @@ TEST_F(StoreTest, WellbeingCheckInsOncePerKindAndOncePerBreak)
     EXPECT_EQ(fileBytes(), before);
 }
 
-TEST_F(StoreTest, SuperpowerSettingsAndTheBreakEngineReset)
+TEST_F(StoreTest, SuperpowerSettingsAreSavedAndPreviewed)
 {
     Store &store = storeWith(readyDocument(0));
     EXPECT_EQ(store.powerSetting(QStringLiteral("lunch")), SuperpowerSetting {});
-    store.powerEngine().workSeconds = 1200;
 
     SuperpowerSetting setting;
     setting.hour = 12;
     store.setPowerSetting(QStringLiteral("lunch"), setting);
     EXPECT_EQ(store.powerSetting(QStringLiteral("lunch")).hour, 12);
-    EXPECT_EQ(store.powerEngine().workSeconds, 1200);
     store.setPowerSetting(QStringLiteral("break"), setting);
-    EXPECT_EQ(store.powerEngine().workSeconds, 0);
     EXPECT_EQ(onDisk()->superpowers->settings.size(), 2);
 
     const Moment battery = store.powerMoment(QStringLiteral("battery"), QStringLiteral("Low"),

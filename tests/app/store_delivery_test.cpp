@@ -1,6 +1,7 @@
 #include <QSignalSpy>
 
 #include "store_fixture.h"
+#include "support/edit_document.h"
 
 namespace
 {
@@ -128,7 +129,7 @@ TEST_F(StoreTest, DeliveryRendersTheTextAndPlaysTheChosenSound)
     EXPECT_DOUBLE_EQ(m_audio->played().first().volume, 0.8);
 
     // Sound switched off: silent, and what plays from before goes on.
-    store.change([](SavedState &s) { s.preferences.sound = false; });
+    editDocument(store, [](SavedState &s) { s.preferences.sound = false; });
     const int stops = m_audio->stops();
     store.deliver(visit(QStringLiteral("Quiet")));
     EXPECT_EQ(m_audio->played().size(), 1);

@@ -11,6 +11,7 @@
 #include "companion/soft_reminder_bubble.h"
 #include "platform/clock.h"
 #include "platform/reduce_motion.h"
+#include "support/edit_document.h"
 #include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
 
@@ -59,7 +60,8 @@ protected:
 
     void setLanguage(AppLanguage language)
     {
-        m_store->change([language](SavedState &data) { data.preferences.language = language; });
+        editDocument(
+            *m_store, [language](SavedState &data) { data.preferences.language = language; });
     }
 
     QTemporaryDir m_dir;

@@ -95,7 +95,7 @@ TEST_P(StoreHeadsUp, AMeetingFiveMinutesAheadComesOutOnceAcrossARestart)
     EXPECT_EQ(store.data().moments.first().title, u"Design review"_s);
     EXPECT_FALSE(m_audio->played().isEmpty());
 
-    store.setActive(std::nullopt);
+    store.dismiss();
     m_clock->advance(30);
     start().tick();
     m_clock->advance(30);

@@ -86,7 +86,7 @@ TEST_F(GoogleHeadsUpTest, AGoogleMeetingIsAnnouncedFiveMinutesAheadWithOnlyGoogl
     EXPECT_EQ(m_shown[0].title, QStringLiteral("Planning"));
     EXPECT_EQ(m_shown[0].reactionID, QStringLiteral("work-meeting"));
 
-    store.setActive(std::nullopt);
+    store.dismiss();
     clock.advance(30);
     store.tick(); // announced once
     EXPECT_EQ(m_shown.size(), 1);
