@@ -196,7 +196,7 @@ void Store::setError(std::optional<QString> error)
     emit errorChanged();
 }
 
-void Store::setActive(std::optional<Moment> active)
+void Store::setActive(std::optional<Visit> active)
 {
     m_active = std::move(active);
     emit activeChanged();

@@ -33,6 +33,7 @@
 #include "model/saved_state.h"
 #include "model/superpower_engine.h"
 #include "model/superpower_state.h"
+#include "model/visit.h"
 #include "model/wellbeing_kind.h"
 
 class QFileSystemWatcher;
@@ -98,12 +99,12 @@ public:
     void setPage(Page page) override;
     const std::optional<QString> &error() const override { return m_error; }
     void setError(std::optional<QString> error) override;
-    const std::optional<Moment> &active() const { return m_active; }
+    const std::optional<Visit> &active() const { return m_active; }
     bool previewing() const { return m_previewing; }
 
     // Callbacks of the shell: a visit is to be shown; the visit on screen ended; a focus
     // session started or stopped, or reminders were paused or resumed.
-    std::function<void(const Moment &)> onDelivery;
+    std::function<void(const Visit &)> onDelivery;
     std::function<void()> onDismiss;
     std::function<void()> onFocusChanged;
 
@@ -209,7 +210,7 @@ signals:
     void previewingChanged();
 
 private:
-    void setActive(std::optional<Moment> active);
+    void setActive(std::optional<Visit> active);
     void setPreviewing(bool previewing);
     // Writes a visit into the two history lists only (no save).
     void record(const Moment &moment, const QString &outcome = Outcome::delivered());
@@ -219,7 +220,7 @@ private:
     // and hears. The document is saved between the two, once for all the deliveries of
     // a tick.
     struct Announcement {
-        Moment played;
+        Visit played;
         bool shown = false;
         bool sound = false;
     };
@@ -253,7 +254,7 @@ private:
     Instant m_now;
     Page m_page = Page::today;
     std::optional<QString> m_error;
-    std::optional<Moment> m_active;
+    std::optional<Visit> m_active;
     bool m_previewing = false;
 
     QString m_file;

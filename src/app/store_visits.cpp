@@ -27,10 +27,11 @@ void Store::deliver(const Moment &moment, bool preview, bool playPreviewSound)
 
 Store::Announcement Store::present(const Moment &moment, bool preview, bool playPreviewSound)
 {
-    Moment visit = moment;
+    Visit visit { moment };
     const CharacterReaction &reaction
         = CharacterReaction::resolve(visit.reminderKind ? visit.reminderKind : visit.messageKey,
             visit.emotion, visit.reactionID);
+    visit.reaction = &reaction;
     visit.reactionID = reaction.id;
     visit.emotion = reaction.emotion;
     visit.superpowerID.reset();
@@ -52,7 +53,7 @@ Store::Announcement Store::present(const Moment &moment, bool preview, bool play
     }
 
     Announcement announcement { visit, shown, (preferences.sound && !preview) || playPreviewSound };
-    Moment &played = announcement.played;
+    Visit &played = announcement.played;
     if (ReminderSoundAccess::usesMalayalamVoice(preferences)) {
         if (const auto voice = reaction.voiceID())
             played.soundID = voice;
@@ -66,7 +67,7 @@ Store::Announcement Store::present(const Moment &moment, bool preview, bool play
 
 void Store::announce(const Announcement &announcement)
 {
-    const Moment &played = announcement.played;
+    const Visit &played = announcement.played;
     if (announcement.sound) {
         m_audio->play(m_data.preferences,
             played.reminderKind ? played.reminderKind : played.messageKey, language(),

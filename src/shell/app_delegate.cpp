@@ -107,7 +107,7 @@ void AppDelegate::applicationDidFinishLaunching()
         this);
     // 7. Store callbacks.
     QPointer<AppDelegate> self(this);
-    m_store->onDelivery = [self](const Moment &) {
+    m_store->onDelivery = [self](const Visit &) {
         if (self)
             self->showCompanion();
     };
@@ -275,7 +275,7 @@ void AppDelegate::buildVisitActions()
 
 void AppDelegate::updateVisitActions()
 {
-    const std::optional<Moment> &visit = m_store->active();
+    const std::optional<Visit> &visit = m_store->active();
     const bool showsLater = visit
         && CompanionViewRules::showsLater(m_store->previewing(), CompanionViewRules::kind(*visit));
     // The bubble's own words, so the menus read like the buttons they stand for.
@@ -393,8 +393,7 @@ PanelContent AppDelegate::panelContent() const
             = visit->reminderKind ? visit->reminderKind : visit->messageKey;
         content.hasVisit = true;
         content.focusKind = kind == KelvoMessage::focus;
-        content.reactionWidth
-            = CharacterReaction::resolve(kind, visit->emotion, visit->reactionID).notchWidth();
+        content.reactionWidth = visit->reaction->notchWidth();
         content.text = visit->message;
     }
     return content;

@@ -1,7 +1,10 @@
 #include <QSignalSpy>
 
+#include "model/character_reaction.h"
 #include "store_fixture.h"
 #include "support/edit_document.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
@@ -134,4 +137,40 @@ TEST_F(StoreTest, DeliveryRendersTheTextAndPlaysTheChosenSound)
     store.deliver(visit(QStringLiteral("Quiet")));
     EXPECT_EQ(m_audio->played().size(), 1);
     EXPECT_EQ(m_audio->stops(), stops);
+}
+
+TEST_F(StoreTest, TheVisitCarriesTheReactionTheStoreResolvedOnce)
+{
+    struct Case {
+        const char *what;
+        std::optional<KelvoMessage> kind;
+        Emotion emotion;
+        std::optional<QString> reactionID;
+        QString expected;
+    };
+    const QList<Case> cases = {
+        { "by id", KelvoMessage::water, Emotion::sleepy, u"calm-tea"_s, u"calm-tea"_s },
+        { "by kind", KelvoMessage::focus, Emotion::approving, std::nullopt, u"focus"_s },
+        { "an unknown id, by emotion", std::nullopt, Emotion::sleepy, u"gone"_s, u"sleepy"_s },
+    };
+    Store &store = storeWith(readyDocument(0));
+    for (const Case &c : cases) {
+        Moment moment = visit(QString::fromLatin1(c.what));
+        moment.reminderKind = c.kind;
+        moment.emotion = c.emotion;
+        moment.reactionID = c.reactionID;
+        store.deliver(moment);
+        ASSERT_FALSE(m_shown.isEmpty()) << c.what;
+        const Visit &shown = m_shown.last();
+        ASSERT_TRUE(shown.reaction) << c.what;
+        EXPECT_EQ(shown.reaction->id, c.expected) << c.what;
+        EXPECT_EQ(shown.reactionID, c.expected) << c.what;
+        EXPECT_EQ(shown.emotion, shown.reaction->emotion) << c.what;
+        // The visit on screen and the one recorded are the one handed to the shell.
+        ASSERT_TRUE(store.active()) << c.what;
+        EXPECT_EQ(store.active()->reaction, shown.reaction) << c.what;
+        EXPECT_EQ(store.active()->message, shown.message) << c.what;
+        EXPECT_EQ(store.data().moments.first().reactionID, c.expected) << c.what;
+        store.dismiss();
+    }
 }

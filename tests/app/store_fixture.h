@@ -71,7 +71,7 @@ protected:
         services.calendar = m_calendar;
         services.startTimer = false;
         m_store = std::make_unique<Store>(std::move(services), m_file);
-        m_store->onDelivery = [this](const Moment &moment) { m_shown.append(moment); };
+        m_store->onDelivery = [this](const Visit &visit) { m_shown.append(visit); };
         m_store->onDismiss = [this] { ++m_dismissCalls; };
         m_store->onFocusChanged = [this] { ++m_focusCalls; };
         return *m_store;
@@ -126,7 +126,7 @@ protected:
     FakeHeadsUp m_meetings;
     FakeFocusBridge m_focus;
     std::unique_ptr<Store> m_store;
-    QList<Moment> m_shown;
+    QList<Visit> m_shown;
     int m_dismissCalls = 0;
     int m_focusCalls = 0;
 };
