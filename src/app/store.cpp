@@ -50,7 +50,7 @@ bool sanitizeVolume(Preferences &preferences)
 } // namespace
 
 Store::Store(Services services, const QString &fileLocation, QObject *parent)
-    : StoreView(parent)
+    : ShellStore(parent)
     , m_clock(services.clock)
     , m_idle(services.idle ? services.idle : std::make_shared<NoIdleTime>())
     , m_player(services.audio)
@@ -66,8 +66,10 @@ Store::Store(Services services, const QString &fileLocation, QObject *parent)
 {
     load(services.preload.get());
     m_timer.setInterval(1000);
-    for (auto signal : { &Store::dataChanged, &Store::nowChanged, &Store::pageChanged,
-             &Store::errorChanged, &Store::activeChanged, &Store::previewingChanged })
+    for (auto signal :
+        { &Store::dataChanged, &Store::nowChanged, &Store::pageChanged, &Store::errorChanged })
+        connect(this, signal, this, &StoreView::changed);
+    for (auto signal : { &ShellStore::activeChanged, &ShellStore::previewingChanged })
         connect(this, signal, this, &StoreView::changed);
     connect(&m_timer, &QTimer::timeout, this, &Store::tick);
     if (services.startTimer)

@@ -19,6 +19,7 @@
 #include "app/page_store.h"
 #include "app/power_settings.h"
 #include "app/reminder_book.h"
+#include "app/shell_store.h"
 #include "app/store_view.h"
 #include "app/user_settings.h"
 #include "app/visit_preview.h"
@@ -49,8 +50,9 @@ class StatePreload;
 // The one owner of the user's state and the reminder engine. Loads the document once,
 // writes it back whole after every change, and runs the one-second tick. Every page,
 // the notch panel and the shell read it and call its actions; everything runs on the
-// main thread. Pages reach it through the doors of `PageStore`, each of which it is.
-class Store final : public StoreView,
+// main thread. Pages reach it through the doors of `PageStore`, the shell and its panel
+// through `ShellStore`; it is each of them.
+class Store final : public ShellStore,
                     public ReminderBook,
                     public DayPlan,
                     public JournalBook,
@@ -99,14 +101,8 @@ public:
     void setPage(Page page) override;
     const std::optional<QString> &error() const override { return m_error; }
     void setError(std::optional<QString> error) override;
-    const std::optional<Visit> &active() const { return m_active; }
-    bool previewing() const { return m_previewing; }
-
-    // Callbacks of the shell: a visit is to be shown; the visit on screen ended; a focus
-    // session started or stopped, or reminders were paused or resumed.
-    std::function<void(const Visit &)> onDelivery;
-    std::function<void()> onDismiss;
-    std::function<void()> onFocusChanged;
+    const std::optional<Visit> &active() const override { return m_active; }
+    bool previewing() const override { return m_previewing; }
 
     // Bookkeeping of the run (never saved).
     Instant lastDelivery() const { return m_lastDelivery; }
@@ -118,15 +114,15 @@ public:
     // followed when it changes during the run.
     const Calendar &calendar() const override { return m_calendar; }
 
-    // Writes the whole document; a failure ends in `error`.
-    void save();
+    void save() override;
     // The reminder engine, once a second.
     void tick();
 
     // Visits.
     void deliver(const Moment &moment, bool preview = false, bool playPreviewSound = false);
-    void dismiss(const QString &outcome = Outcome::dismissed());
-    void snooze();
+    void dismiss(const QString &outcome = Outcome::dismissed()) override;
+    void snooze() override;
+    void previewCompanion(const Moment &visit) override;
 
     void previewVisit(const Moment &visit) override;
 
@@ -136,7 +132,7 @@ public:
     bool deleteJournalEntry(const QUuid &id) override;
 
     // Pause and focus (`FocusControl`); each saves.
-    void togglePause();
+    void togglePause() override;
     void pauseReminders(std::optional<Instant> until, bool presenting = false) override;
     void resumeReminders() override;
     void startFocus(qint64 minutes) override;
@@ -163,11 +159,8 @@ public:
     int wellbeingComputations() const { return m_wellbeingCounts.computations(); }
     std::optional<IdleBreak> ongoingIdleBreak() const override;
 
-    // The computer will sleep or power off: the break in progress is filed, the sleep
-    // start recorded and saved before this returns; activity tracking stops.
-    void suspendActivity();
-    // The computer woke: the sleep becomes one sleep interval, tracking starts again.
-    void resumeActivity();
+    void suspendActivity() override;
+    void resumeActivity() override;
     // Preferences (`UserSettings`: its setters write through `editPreferences`).
     AppLanguage language() const override;
     void setLanguage(AppLanguage language) override;
@@ -206,8 +199,6 @@ signals:
     void nowChanged();
     void pageChanged();
     void errorChanged();
-    void activeChanged();
-    void previewingChanged();
 
 private:
     void setActive(std::optional<Visit> active);

@@ -156,6 +156,5 @@ void Store::reportFocusChange()
     if (m_focusShown == shown)
         return;
     m_focusShown = shown;
-    if (onFocusChanged)
-        onFocusChanged();
+    emit focusShownChanged();
 }

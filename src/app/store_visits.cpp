@@ -73,8 +73,8 @@ void Store::announce(const Announcement &announcement)
             played.reminderKind ? played.reminderKind : played.messageKey, language(),
             played.soundID.value_or(QStringLiteral("automatic")));
     }
-    if (announcement.shown && onDelivery)
-        onDelivery(played);
+    if (announcement.shown)
+        emit delivered(played);
 }
 
 void Store::record(const Moment &moment, const QString &outcome)
@@ -111,8 +111,7 @@ void Store::dismiss(const QString &outcome)
     m_audio->stop();
     setActive(std::nullopt);
     setPreviewing(false);
-    if (onDismiss)
-        onDismiss();
+    emit visitEnded();
     save();
 }
 
@@ -145,6 +144,11 @@ void Store::previewPower(
 void Store::previewPower(const SuperpowerDefinition &definition)
 {
     previewPower(definition.id, definition.title, definition.message, definition.trigger);
+}
+
+void Store::previewCompanion(const Moment &visit)
+{
+    deliver(visit, true, false);
 }
 
 void Store::previewVisit(const Moment &visit)

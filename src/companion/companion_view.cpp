@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/store.h"
+#include "app/shell_store.h"
 #include "companion/bubble_buttons.h"
 #include "companion/companion_geometry.h"
 #include "companion/companion_shapes.h"
@@ -203,8 +203,8 @@ private:
     bool m_opaqueBehind = false;
 };
 
-CompanionView::CompanionView(Store &store, NotchLayout &layout, const ReduceMotion &reduceMotion,
-    const Clock &clock, QWidget *parent)
+CompanionView::CompanionView(ShellStore &store, NotchLayout &layout,
+    const ReduceMotion &reduceMotion, const Clock &clock, QWidget *parent)
     : QWidget(parent)
     , m_store(&store)
     , m_layout(&layout)
@@ -223,9 +223,7 @@ CompanionView::CompanionView(Store &store, NotchLayout &layout, const ReduceMoti
         [this] { m_store->snooze(); }, [this] { m_store->dismiss(Outcome::dismissed()); });
     connect(m_row->endButton(), &QAbstractButton::clicked, this, [this] { m_store->stopFocus(); });
 
-    for (auto signal : { &Store::activeChanged, &Store::dataChanged, &Store::nowChanged,
-             &Store::previewingChanged })
-        connect(&store, signal, this, &CompanionView::refresh);
+    connect(&store, &StoreView::changed, this, &CompanionView::refresh);
     connect(&layout, &NotchLayout::changed, this, &CompanionView::refresh);
     connect(&reduceMotion, &ReduceMotion::changed, this, &CompanionView::refresh);
     refresh();

@@ -44,10 +44,8 @@ AppDelegate::AppDelegate(Environment environment, QObject *parent)
 
 AppDelegate::~AppDelegate()
 {
-    // Callbacks hold the delegate; a store outliving it must not call back.
-    m_store->onDelivery = nullptr;
-    m_store->onDismiss = nullptr;
-    m_store->onFocusChanged = nullptr;
+    // The store's signals reach the panel until the store goes, after it.
+    disconnect(m_store.get(), nullptr, this, nullptr);
     delete m_panel;
     delete m_window;
 }
@@ -105,20 +103,11 @@ void AppDelegate::applicationDidFinishLaunching()
                     rest.x(), rest.y() - int(std::lround(rest.height() * (1 - progress))));
             } },
         this);
-    // 7. Store callbacks.
+    // 7. The store's visits and focus sessions.
+    connect(m_store.get(), &ShellStore::delivered, this, &AppDelegate::showVisit);
+    connect(m_store.get(), &ShellStore::visitEnded, this, &AppDelegate::syncFocusPanel);
+    connect(m_store.get(), &ShellStore::focusShownChanged, this, &AppDelegate::syncFocusPanel);
     QPointer<AppDelegate> self(this);
-    m_store->onDelivery = [self](const Visit &) {
-        if (self)
-            self->showCompanion();
-    };
-    m_store->onDismiss = [self] {
-        if (self)
-            self->syncFocusPanel();
-    };
-    m_store->onFocusChanged = [self] {
-        if (self)
-            self->syncFocusPanel();
-    };
     // 8, 9. Tray menu and main menu; the tray icon itself appears from finishLaunching.
     buildVisitActions();
     buildStatusItem();
@@ -268,8 +257,8 @@ void AppDelegate::buildVisitActions()
         m_visitActions.append(action);
         m_trayVisitActions.append(tray);
     }
-    connect(m_store.get(), &Store::activeChanged, this, &AppDelegate::updateVisitActions);
-    connect(m_store.get(), &Store::previewingChanged, this, &AppDelegate::updateVisitActions);
+    connect(m_store.get(), &ShellStore::activeChanged, this, &AppDelegate::updateVisitActions);
+    connect(m_store.get(), &ShellStore::previewingChanged, this, &AppDelegate::updateVisitActions);
     updateVisitActions();
 }
 
@@ -305,7 +294,7 @@ void AppDelegate::preview()
     visit.message = QStringLiteral("Drop your shoulders. Take one slow breath. There’s no rush.");
     visit.date = m_store->now();
     visit.emotion = m_store->data().preferences.emotion;
-    m_store->deliver(visit, true, false);
+    m_store->previewCompanion(visit);
 }
 
 void AppDelegate::pause()
@@ -383,12 +372,18 @@ void AppDelegate::resumeActivity()
 
 PanelContent AppDelegate::panelContent() const
 {
+    const std::optional<Visit> &visit = m_store->active();
+    return panelContent(visit ? &*visit : nullptr);
+}
+
+PanelContent AppDelegate::panelContent(const Visit *visit) const
+{
     PanelContent content;
     const SavedState &data = m_store->data();
     content.focusSession = data.focusEnd.has_value();
     if (const CharacterReaction *focus = CharacterReaction::find(QStringLiteral("focus")))
         content.focusWidth = focus->notchWidth();
-    if (const auto &visit = m_store->active()) {
+    if (visit) {
         const std::optional<KelvoMessage> kind
             = visit->reminderKind ? visit->reminderKind : visit->messageKey;
         content.hasVisit = true;
@@ -401,8 +396,13 @@ PanelContent AppDelegate::panelContent() const
 
 void AppDelegate::positionPanel()
 {
-    const auto placement = PanelGeometry::place(
-        m_env.screens->screens(), panelContent(), PanelGeometry::measureBubbleText);
+    placePanel(panelContent());
+}
+
+void AppDelegate::placePanel(const PanelContent &content)
+{
+    const auto placement
+        = PanelGeometry::place(m_env.screens->screens(), content, PanelGeometry::measureBubbleText);
     if (!placement)
         return;
     m_notchLayout->setWidth(placement->width);
@@ -413,9 +413,21 @@ void AppDelegate::positionPanel()
     m_panel->setGeometry(m_panelFrame);
 }
 
+void AppDelegate::showVisit(const Visit &visit)
+{
+    // Placed for the visit as delivered: its reaction's stage and its spoken text.
+    placePanel(panelContent(&visit));
+    reveal();
+}
+
 void AppDelegate::showCompanion()
 {
     positionPanel();
+    reveal();
+}
+
+void AppDelegate::reveal()
+{
     const bool reduce = m_env.reduceMotion && m_env.reduceMotion->reduceMotion();
     m_panel->setWindowOpacity(1.0);
     // Before showing: a panel that slides in as a whole is first mapped out of sight.

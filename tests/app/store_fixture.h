@@ -71,9 +71,10 @@ protected:
         services.calendar = m_calendar;
         services.startTimer = false;
         m_store = std::make_unique<Store>(std::move(services), m_file);
-        m_store->onDelivery = [this](const Visit &visit) { m_shown.append(visit); };
-        m_store->onDismiss = [this] { ++m_dismissCalls; };
-        m_store->onFocusChanged = [this] { ++m_focusCalls; };
+        QObject::connect(m_store.get(), &ShellStore::delivered,
+            [this](const Visit &visit) { m_shown.append(visit); });
+        QObject::connect(m_store.get(), &ShellStore::visitEnded, [this] { ++m_dismissCalls; });
+        QObject::connect(m_store.get(), &ShellStore::focusShownChanged, [this] { ++m_focusCalls; });
         return *m_store;
     }
 

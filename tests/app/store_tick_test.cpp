@@ -373,7 +373,8 @@ TEST_F(StoreTest, ATickWritesTheDocumentOnceWithEverythingItChanged)
         }
         Store &store = storeWith(state);
         std::optional<qsizetype> onDiskWhenShown;
-        store.onDelivery = [&](const Moment &) { onDiskWhenShown = onDisk()->moments.size(); };
+        QObject::connect(&store, &ShellStore::delivered,
+            [&](const Visit &) { onDiskWhenShown = onDisk()->moments.size(); });
         // Every whole-file write ends with the sync of its folder.
         int writes = 0;
         DurableFile::setFolderSyncForTesting([&](const QString &) {

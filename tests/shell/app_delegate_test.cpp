@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "app/focus_bridge.h"
 #include "app/store.h"
@@ -26,6 +27,7 @@
 #include "mainwindow/main_view.h"
 #include "mainwindow/root_view.h"
 #include "mainwindow/sidebar.h"
+#include "model/character_reaction.h"
 #include "platform/clock.h"
 #include "platform/user_defaults.h"
 #include "shell/app_delegate.h"
@@ -689,4 +691,29 @@ TEST(AppDelegate, WithoutACompositorThePanelIsCutToTheStageAndBubble)
 
     shell.compositing->setActive(true);
     EXPECT_TRUE(panel->mask().isEmpty());
+}
+
+TEST(AppDelegate, ThePanelIsSizedForTheReactionTheDeliveredVisitCarries)
+{
+    struct Case {
+        const char *what;
+        std::function<void(Shell &)> deliver;
+        QString reaction;
+    };
+    const QList<Case> cases = {
+        { "the tray's preview", [](Shell &shell) { shell.delegate->preview(); },
+            QStringLiteral("affectionate") },
+        { "the focus completion", [](Shell &shell) { shell.store().previewFocusCompletion(); },
+            QStringLiteral("focus") },
+    };
+    for (const Case &c : cases) {
+        Shell shell;
+        c.deliver(shell);
+        ASSERT_TRUE(shell.store().active()) << c.what;
+        const CharacterReaction *reaction = shell.store().active()->reaction;
+        ASSERT_TRUE(reaction) << c.what;
+        EXPECT_EQ(reaction->id, c.reaction) << c.what;
+        EXPECT_EQ(shell.delegate->notchLayout().width(), reaction->notchWidth()) << c.what;
+        EXPECT_TRUE(shell.delegate->panel()->isVisible()) << c.what;
+    }
 }

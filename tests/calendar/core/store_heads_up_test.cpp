@@ -47,7 +47,8 @@ protected:
         services.calendar = m_local;
         services.startTimer = false;
         m_store = std::make_unique<Store>(std::move(services), m_document);
-        m_store->onDelivery = [this](const Moment &m) { m_shown.append(m); };
+        QObject::connect(m_store.get(), &ShellStore::delivered,
+            [this](const Visit &visit) { m_shown.append(visit); });
         return *m_store;
     }
 

@@ -36,7 +36,8 @@ public:
         services.startTimer = false;
         m_store = std::make_unique<Store>(
             std::move(services), folder.filePath(QStringLiteral("Quorvel/state.json")));
-        m_store->onDelivery = [this](const Moment &moment) { m_shown.append(moment); };
+        QObject::connect(m_store.get(), &ShellStore::delivered,
+            [this](const Visit &visit) { m_shown.append(visit); });
         SavedState state = m_store->data();
         state.onboardingComplete = true;
         state.reminders.clear();
