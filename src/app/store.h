@@ -215,7 +215,9 @@ private:
         bool shown = false;
         bool sound = false;
     };
-    Announcement present(const Moment &moment, bool preview, bool playPreviewSound);
+    // `source`: the reminder the visit was made from, whose text it speaks.
+    Announcement present(
+        const Moment &moment, const Reminder *source, bool preview, bool playPreviewSound);
     void announce(const Announcement &announcement);
     Moment visitFor(const Reminder &reminder) const;
     void publishData();

@@ -19,13 +19,14 @@ constexpr qsizetype kRecentVisits = 100;
 
 void Store::deliver(const Moment &moment, bool preview, bool playPreviewSound)
 {
-    const Announcement announcement = present(moment, preview, playPreviewSound);
+    const Announcement announcement = present(moment, nullptr, preview, playPreviewSound);
     if (!preview)
         save();
     announce(announcement);
 }
 
-Store::Announcement Store::present(const Moment &moment, bool preview, bool playPreviewSound)
+Store::Announcement Store::present(
+    const Moment &moment, const Reminder *source, bool preview, bool playPreviewSound)
 {
     Visit visit { moment };
     const CharacterReaction &reaction
@@ -37,7 +38,9 @@ Store::Announcement Store::present(const Moment &moment, bool preview, bool play
     visit.superpowerID.reset();
     if (!visit.messageKey)
         visit.messageKey = KelvoMessages::legacy(visit.message);
-    visit.message = SpokenText::response(visit, language());
+    // Spoken once, here, for the display language.
+    visit.message = source ? SpokenText::response(*source, visit, language())
+                           : SpokenText::response(visit, language());
 
     const Preferences &preferences = m_data.preferences;
     // A visit the companion will not show is recorded and heard, but it does not stay
@@ -163,5 +166,5 @@ void Store::previewFocusCompletion()
 
 void Store::previewReminder(const Reminder &reminder)
 {
-    deliver(visitFor(reminder), true, true);
+    announce(present(visitFor(reminder), &reminder, true, true));
 }

@@ -1,6 +1,7 @@
 #include <QSignalSpy>
 
 #include "model/character_reaction.h"
+#include "model/spoken_text.h"
 #include "store_fixture.h"
 #include "support/edit_document.h"
 
@@ -173,4 +174,44 @@ TEST_F(StoreTest, TheVisitCarriesTheReactionTheStoreResolvedOnce)
         EXPECT_EQ(store.data().moments.first().reactionID, c.expected) << c.what;
         store.dismiss();
     }
+}
+
+TEST_F(StoreTest, AReminderVisitIsSpokenOnceAsTheReminderAndTheVisitRulesTogetherSay)
+{
+    // Every reaction id, messages of each kind and built-in ids of each kind: the visit's
+    // text, made once, is the visit's rules applied over the reminder's own text.
+    QList<std::optional<QString>> reactions { std::nullopt, u"gone"_s };
+    for (const CharacterReaction &reaction : CharacterReaction::curatedReactions())
+        reactions.append(reaction.id);
+    for (const CharacterReaction &reaction : CharacterReaction::legacyReactions())
+        reactions.append(reaction.id);
+    const QString messages[] = { QString(), u"   "_s, u" Stretch a little "_s,
+        text(AppLanguage::english, KelvoMessage::water) };
+    const std::optional<QString> builtIns[]
+        = { std::nullopt, u"water"_s, u"custom"_s, u"preview"_s, u"nonsense"_s };
+    Store &store = storeWith(readyDocument(0));
+    int checked = 0;
+    for (const AppLanguage language : AppLanguages::available) {
+        store.setLanguage(language);
+        for (const auto &reactionID : reactions)
+            for (const QString &message : messages)
+                for (const auto &builtInID : builtIns) {
+                    Reminder reminder;
+                    reminder.title = u"Stretch"_s;
+                    reminder.message = message;
+                    reminder.reactionID = reactionID;
+                    reminder.builtInID = builtInID;
+                    store.previewReminder(reminder);
+                    ASSERT_TRUE(store.active());
+                    Moment twice = *store.active();
+                    twice.message = SpokenText::response(reminder, language);
+                    ASSERT_EQ(store.active()->message, SpokenText::response(twice, language))
+                        << reactionID.value_or(u"-"_s).toStdString() << " | "
+                        << message.toStdString() << " | "
+                        << builtInID.value_or(u"-"_s).toStdString();
+                    store.dismiss();
+                    ++checked;
+                }
+    }
+    EXPECT_EQ(checked, 2 * reactions.size() * 4 * 5);
 }
