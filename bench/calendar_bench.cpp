@@ -1,6 +1,7 @@
 // The calendar engine's refresh over a folder of 2,000 event files (a tenth of them
-// recurring), cold and with nothing changed, and the once-a-second heads-up tick with 200
-// meetings in memory. Run by hand: ./build/bench/calendar_bench
+// recurring), cold and with nothing changed, with the folder's reading (on its own
+// thread) waited for, and the once-a-second heads-up tick with 200 meetings in memory.
+// Run by hand: ./build/bench/calendar_bench
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -105,6 +106,7 @@ void BM_RefreshCold(benchmark::State &state)
     for (auto _ : state) {
         store->reopen(); // forget every parsed file
         engine.engine->refresh(folder.now);
+        store->settle();
     }
     state.counters["events"] = double(engine.engine->events().size());
 }
@@ -115,8 +117,12 @@ void BM_RefreshUnchanged(benchmark::State &state)
     const Folder folder;
     auto store = folder.store();
     Engine engine(*store, folder.now);
-    for (auto _ : state)
+    engine.engine->refresh(folder.now);
+    store->settle();
+    for (auto _ : state) {
         engine.engine->refresh(folder.now);
+        store->settle();
+    }
     state.counters["events"] = double(engine.engine->events().size());
 }
 BENCHMARK(BM_RefreshUnchanged)->Unit(benchmark::kMillisecond);
@@ -137,6 +143,7 @@ void BM_RefreshColdWithRunaway(benchmark::State &state)
     for (auto _ : state) {
         store->reopen();
         engine.engine->refresh(folder.now);
+        store->settle();
     }
     state.SetLabel(rules[state.range(0)]);
 }

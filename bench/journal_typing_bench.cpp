@@ -54,7 +54,10 @@ public:
     QList<JournalEntry> journalEntries() const override { return entries; }
     bool saveJournalEntry(Instant, const QString &) override { return true; }
     bool deleteJournalEntry(const QUuid &) override { return true; }
+    QMap<Instant, QString> journalDrafts() const override { return drafts; }
+    void keepJournalDrafts(const QMap<Instant, QString> &kept) override { drafts = kept; }
     QList<JournalEntry> entries;
+    QMap<Instant, QString> drafts;
 };
 
 void BM_DraftKeystroke(benchmark::State &state)

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -117,6 +118,9 @@ int main(int argc, char **argv)
         at(10, 14), 90);
     event(home, "word", QStringLiteral("Supercalifragilisticexpialidocious").repeated(6),
         at(10, 17), 30);
+    // Files the folder skips, listed under their calendar in the manage sheet.
+    writeFile(home + QStringLiteral("/half-synced.ics"), "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\n");
+    writeFile(home + QStringLiteral("/empty.ics"), "");
     writeFile(home + QStringLiteral("/trip.ics"),
         "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//shots//EN\r\nBEGIN:VEVENT\r\nUID:trip\r\n"
         "DTSTAMP:20260101T000000Z\r\nSUMMARY:Trip to the coast\r\nDTSTART;VALUE=DATE:20260313\r\n"
@@ -136,6 +140,11 @@ int main(int argc, char **argv)
     VdirEventStore folder(config);
     CalendarCompanion::Services services(folder, clock, defaults);
     CalendarCompanion engine(std::move(services));
+    // The folder is read in the background: the pictures show it read in full.
+    do {
+        folder.settle();
+        QCoreApplication::processEvents();
+    } while (folder.reading());
 
     Store::Services storeServices(clock);
     storeServices.startTimer = false;
@@ -198,6 +207,14 @@ int main(int argc, char **argv)
     settle();
     ok = save(overlay(pageShot, *page->openSheet()),
              QDir(out).filePath(QStringLiteral("calendar-manage.png")))
+        && ok;
+    for (QPushButton *button : page->openSheet()->findChildren<QPushButton *>()) {
+        if (button->text() == QStringLiteral("Show files"))
+            button->click();
+    }
+    settle();
+    ok = save(overlay(pageShot, *page->openSheet()),
+             QDir(out).filePath(QStringLiteral("calendar-manage-skipped.png")))
         && ok;
     page->openSheet()->close();
 

@@ -80,8 +80,9 @@ else
   echo "$out"; fail "the menu entry does not validate"
 fi
 entry=$dest/usr/share/applications/$app_id.desktop
-grep -qx "Exec=kelvo" "$entry" && grep -qx "Icon=$app_id" "$entry" \
-  || fail "the menu entry must start kelvo and name the icon $app_id"
+grep -qx "Exec=kelvo" "$entry" && grep -qx "TryExec=kelvo" "$entry" \
+  && grep -qx "Icon=$app_id" "$entry" \
+  || fail "the menu entry must start kelvo only while it is installed and name the icon $app_id"
 
 # The autostart entry is written by the Settings page's switch; the platform tests write
 # it exactly as Kelvo does (an installed program by name, a build folder's by quoted

@@ -1,6 +1,6 @@
 // Writes screenshots of the Journal page at 1280 × 860: the page with an entry in
-// Malayalam with emoji, the date popover, the entry sheet and the list of entries, from a
-// store over a temporary document and a clock that stands still.
+// Malayalam with emoji, the date popover, the entry sheet, the list of entries and a day
+// with unsaved text, from a store over a temporary document and a clock that stands still.
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
@@ -100,6 +100,8 @@ int main(int argc, char **argv)
             // clang-format on
         })
         store.saveJournalEntry(day(back), text);
+    // Text a quit left unsaved three days ago: back in the editor, marked as such.
+    store.keepJournalDrafts({ { day(3), u"Started on the train home; to finish tonight…"_s } });
 
     const SystemClock animationClock;
     const FakeReduceMotion motionAllowed;
@@ -139,6 +141,9 @@ int main(int argc, char **argv)
     panel->previousDayButton()->click();
     panel->previousDayButton()->click();
     ok = shoot(root, QDir(out).filePath(u"journal-long-word.png"_s)) && ok;
+    panel->nextDayButton()->click();
+    ok = shoot(root, QDir(out).filePath(u"journal-not-saved.png"_s)) && ok;
     QFile::remove(file);
+    QFile::remove(Store::journalDraftsFile(file));
     return ok ? 0 : 1;
 }

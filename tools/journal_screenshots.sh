@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the screenshot program and writes PNG screenshots of the Journal page (with an
-# entry in Malayalam and emoji, the date popover, the entry sheet, the list of entries and
-# a day holding a 300-character word) at 1280 × 860 into the given folder (default
-# build/screenshots), and filling a 1366 × 768, a 1280 × 720 and a 640 × 480 screen into
-# its subfolders of those names. Runs headless.
+# entry in Malayalam and emoji, the date popover, the entry sheet, the list of entries, a
+# day holding a 300-character word and one with text a quit left unsaved) at 1280 × 860
+# into the given folder (default build/screenshots), and filling a 1366 × 768, a
+# 1280 × 720 and a 640 × 480 screen into its subfolders of those names. Runs headless.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"

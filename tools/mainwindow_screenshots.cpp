@@ -17,6 +17,7 @@
 #include "mainwindow/root_view.h"
 #include "mainwindow/sidebar.h"
 #include "platform/clock.h"
+#include "platform/durable_file.h"
 #include "platform/reduce_motion.h"
 #include "reminders/reminder_editor.h"
 #include "support/edit_document.h"
@@ -142,6 +143,15 @@ int main(int argc, char **argv)
     });
     store.setNow(now);
     ok = shoot(root, QDir(out).filePath(QStringLiteral("today.png"))) && ok;
+
+    // A save that failed: the banner over the page offers to try again.
+    DurableFile::setFolderSyncForTesting([](const QString &) -> std::optional<QString> {
+        return QStringLiteral("No space left on device");
+    });
+    store.save();
+    DurableFile::setFolderSyncForTesting({});
+    ok = shoot(root, QDir(out).filePath(QStringLiteral("save-failed.png"))) && ok;
+    store.retrySave();
 
     store.startFocus(25);
     clock->advance(10 * 60);

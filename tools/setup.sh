@@ -18,8 +18,8 @@ packages=(
   qt6-qpa-plugins libqt6multimedia6 libgl1-mesa-dri qt6-image-formats-plugins
   bootstrap-icons fonts-dejavu-core fonts-noto-core fonts-comfortaa fonts-noto-color-emoji
   tzdata ca-certificates
-  # headless testing and screenshots
-  xvfb xauth xcompmgr pulseaudio dbus gnome-keyring imagemagick
+  # headless testing and screenshots; a window manager for the window's frame
+  xvfb xauth xcompmgr openbox pulseaudio dbus gnome-keyring imagemagick
   # resource generators (art, sounds, voice clips)
   python3 espeak-ng sox lame
   # checks: the order of a durable save's system calls; desktop entries (validator, gio launch);

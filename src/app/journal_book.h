@@ -1,14 +1,16 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QUuid>
 
 #include "model/instant.h"
 #include "model/journal_entry.h"
 
-// The journal: one entry per calendar day of the store's calendar, and two actions that
-// write the document and say whether the write succeeded.
+// The journal: one entry per calendar day of the store's calendar, two actions that
+// write the document and say whether the write succeeded, and the texts not saved yet,
+// kept across page changes and runs.
 class JournalBook
 {
 public:
@@ -23,4 +25,11 @@ public:
     // Removes every entry with `id`, clears the store's error and writes. On a failed
     // write the list is put back as it was, the error stays set; returns false.
     virtual bool deleteJournalEntry(const QUuid &id) = 0;
+
+    // The texts not saved yet by the start of their day, as last kept (at start, those
+    // the last run left).
+    virtual QMap<Instant, QString> journalDrafts() const = 0;
+    // Keeps the page's unsaved texts; the store writes them beside the document at its
+    // next tick and at every save, and removes that file once none is left.
+    virtual void keepJournalDrafts(const QMap<Instant, QString> &drafts) = 0;
 };

@@ -11,7 +11,7 @@
 
 // The one store as the shell and its notch panel reach it: what the panel reads (the
 // visit on screen, the focus timer), the visit's answers, the tray's pause and preview,
-// and the shell's own steps (the save before quitting, sleep and wake). `Store` is the one
+// and the shell's own steps (the saves, sleep and wake). `Store` is the one
 // implementation.
 class ShellStore : public StoreView
 {
@@ -36,8 +36,15 @@ public:
     virtual void togglePause() = 0;
     // Shows `visit` as a preview without its sound; records nothing.
     virtual void previewCompanion(const Moment &visit) = 0;
-    // Writes the whole document; a failure ends in `error`.
+    // Writes the whole document; a failure ends in `error` and is tried again on the
+    // tick until a save succeeds, which takes the failure's sentence off the banner.
     virtual void save() = 0;
+    // The same, for a caller that must know at once: the failure's description, or
+    // nothing once the document is on disk.
+    virtual std::optional<QString> saveNow() = 0;
+    // The outcome of a write of the user defaults: a failure shows as a failed save does,
+    // and goes with the next write that succeeds.
+    virtual void reportSettingsWrite(const std::optional<QString> &failure) = 0;
     // The computer will sleep or power off: the break in progress is filed, the sleep
     // start recorded and saved before this returns; activity tracking stops.
     virtual void suspendActivity() = 0;

@@ -7,7 +7,9 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "platform/durable_file.h"
 
@@ -33,21 +35,25 @@ QString defaultLocation()
 ReadResult read(const QString &file)
 {
     ReadResult result;
-    if (!QFileInfo::exists(file))
-        return result;
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) {
+    HeldFile held = HeldFile::open(file);
+    if (!held.isOpen()) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            return result;
         result.status = ReadResult::Status::unreadable;
-        result.failure = in.errorString();
+        result.denied = error == EACCES || error == EPERM;
+        result.failure = QString::fromLocal8Bit(std::strerror(error));
         return result;
     }
-    result.bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError) {
+    // Taken before the read: a change while reading then shows as a change later.
+    result.stamp = held.stamp();
+    std::optional<QByteArray> bytes = held.readAll(&result.failure);
+    if (!bytes) {
         result.status = ReadResult::Status::unreadable;
-        result.failure = in.errorString();
-        result.bytes.clear();
         return result;
     }
+    result.bytes = std::move(*bytes);
+    result.held = std::move(held);
     result.status = ReadResult::Status::read;
     return result;
 }
@@ -63,26 +69,42 @@ DurableFile::Options documentOptions()
 }
 } // namespace
 
-std::optional<QString> write(const QString &file, const QByteArray &bytes)
+std::optional<QString> write(const QString &file, const QByteArray &bytes, FileStamp *written)
 {
-    return DurableFile::write(file, bytes, documentOptions());
+    DurableFile::Options options = documentOptions();
+    options.written = written;
+    return DurableFile::write(file, bytes, options);
 }
 
-std::optional<QString> write(const QString &file, const DurableFile::Producer &produce)
+std::optional<QString> write(
+    const QString &file, const DurableFile::Producer &produce, FileStamp *written)
 {
-    return DurableFile::write(file, produce, documentOptions());
+    DurableFile::Options options = documentOptions();
+    options.written = written;
+    return DurableFile::write(file, produce, options);
 }
 
-std::optional<QString> moveAside(const QString &file, Instant now)
+namespace
+{
+
+QString asideName(const QString &file, const char *why, Instant now, int attempt)
 {
     const double unixSeconds = std::isfinite(now.seconds) ? now.unixSeconds() : 0.0;
     const QDateTime utc = QDateTime::fromSecsSinceEpoch(
         static_cast<qint64>(std::clamp(unixSeconds, 0.0, 253402300799.0)), Qt::UTC);
-    const QString base = file + QStringLiteral(".unreadable-")
+    const QString base = file + QLatin1Char('.') + QLatin1String(why) + QLatin1Char('-')
         + utc.toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
-    for (int attempt = 1; attempt < 1000; ++attempt) {
-        const QString target
-            = attempt == 1 ? base : base + QLatin1Char('-') + QString::number(attempt);
+    return attempt == 1 ? base : base + QLatin1Char('-') + QString::number(attempt);
+}
+
+constexpr int kAsideAttempts = 1000;
+
+} // namespace
+
+std::optional<QString> moveAside(const QString &file, Instant now)
+{
+    for (int attempt = 1; attempt < kAsideAttempts; ++attempt) {
+        const QString target = asideName(file, "unreadable", now, attempt);
         if (QFileInfo::exists(target))
             continue;
         // QFile::rename never replaces an existing file.
@@ -92,6 +114,26 @@ std::optional<QString> moveAside(const QString &file, Instant now)
             return std::nullopt;
     }
     return std::nullopt;
+}
+
+KeptAside keepAside(const QString &file, const QByteArray &bytes, Instant now)
+{
+    DurableFile::Options options = documentOptions();
+    options.mustNotExist = true;
+    KeptAside kept;
+    for (int attempt = 1; attempt < kAsideAttempts; ++attempt) {
+        const QString target = asideName(file, "outside", now, attempt);
+        if (QFileInfo::exists(target))
+            continue;
+        if (const std::optional<QString> failure = DurableFile::write(target, bytes, options)) {
+            kept.failure = *failure;
+            return kept;
+        }
+        kept.path = target;
+        return kept;
+    }
+    kept.failure = QStringLiteral("No free name was left beside it.");
+    return kept;
 }
 
 } // namespace StateFile

@@ -7,6 +7,8 @@
 
 #include "model/instant.h"
 #include "platform/durable_file.h"
+#include "platform/file_stamp.h"
+#include "platform/held_file.h"
 
 // The state document on disk: where it lives, reading it, writing it atomically with
 // owner-only permissions, and keeping an unreadable one from being overwritten.
@@ -21,20 +23,38 @@ struct ReadResult {
     Status status = Status::missing;
     QByteArray bytes;
     QString failure;
+    // Unreadable for want of permission: the file is there and whole, only not ours to
+    // read until its owner says so.
+    bool denied = false;
+    // The file that was read, and the file itself, held open.
+    std::optional<FileStamp> stamp;
+    HeldFile held;
 };
 
 ReadResult read(const QString &file);
 
 // Creates the folder (0700) and replaces the file (0600) in one rename, so a crash at
 // any moment leaves either the old or the new document. Returns the platform's
-// description of a failure, or nothing when the document was written.
-std::optional<QString> write(const QString &file, const QByteArray &bytes);
+// description of a failure, or nothing when the document was written; `written`
+// receives the new file's stamp.
+std::optional<QString> write(
+    const QString &file, const QByteArray &bytes, FileStamp *written = nullptr);
 // The same for a document made while it is written (DurableFile's producer).
-std::optional<QString> write(const QString &file, const DurableFile::Producer &produce);
+std::optional<QString> write(
+    const QString &file, const DurableFile::Producer &produce, FileStamp *written = nullptr);
 
 // Renames the file to "<file>.unreadable-<UTC time>", adding "-2", "-3", ... when that
 // name is taken, so an earlier copy is never overwritten. Returns the new path, or
 // nothing when the file could not be moved.
 std::optional<QString> moveAside(const QString &file, Instant now);
+
+// Writes `bytes`, a document found in place of the one last read or written, to
+// "<file>.outside-<UTC time>" (numbered like moveAside's), never over another file.
+// Returns the new path, or the failure.
+struct KeptAside {
+    std::optional<QString> path;
+    QString failure;
+};
+KeptAside keepAside(const QString &file, const QByteArray &bytes, Instant now);
 
 } // namespace StateFile

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+
 #include <limits>
 #include <memory>
 
@@ -22,6 +24,8 @@ std::optional<StatePreload::Result> readLarge(const QString &file)
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return std::nullopt;
+    // Taken before the read: a change while reading then shows as a change later.
+    const std::optional<FileStamp> stamp = FileStamp::ofDescriptor(in.handle());
     const qint64 size = in.size();
     if (size <= 0 || size >= qint64(std::numeric_limits<qsizetype>::max() / 2))
         return std::nullopt;
@@ -44,6 +48,8 @@ std::optional<StatePreload::Result> readLarge(const QString &file)
         return std::nullopt;
     StatePreload::Result result;
     result.status = StateFile::ReadResult::Status::read;
+    result.stamp = stamp;
+    result.held = HeldFile(::fcntl(in.handle(), F_DUPFD_CLOEXEC, 0));
     result.decoded = SavedState::decode(QByteArray::fromRawData(memory.get(), qsizetype(size)));
     return result;
 }
@@ -59,6 +65,9 @@ StatePreload::Result StatePreload::readNow(const QString &file)
     StateFile::ReadResult read = StateFile::read(file);
     Result result;
     result.status = read.status;
+    result.denied = read.denied;
+    result.stamp = read.stamp;
+    result.held = std::move(read.held);
     if (read.status == StateFile::ReadResult::Status::read)
         result.decoded = SavedState::decode(read.bytes);
     return result;

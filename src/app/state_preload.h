@@ -19,6 +19,11 @@ public:
         StateFile::ReadResult::Status status = StateFile::ReadResult::Status::missing;
         // None when the file is missing, unreadable or not a valid document.
         std::optional<SavedState> decoded;
+        // Unreadable for want of permission (see `StateFile::ReadResult`).
+        bool denied = false;
+        // The file that was read, and the file itself, held open.
+        std::optional<FileStamp> stamp;
+        HeldFile held;
     };
 
     // Reads and decodes `file` on the calling thread.

@@ -15,6 +15,7 @@
 #include "app/state_preload.h"
 #include "model/date_text.h"
 #include "model/document_edits.h"
+#include "model/document_merge.h"
 #include "model/json_writer.h"
 #include "model/schedule.h"
 #include "platform/clock.h"
@@ -22,6 +23,9 @@
 
 namespace
 {
+
+// The longest pause, in ticks, between two tries of a failed save.
+constexpr int kLongestRetryPause = 60;
 
 class NoIdleTime final : public IdleTime
 {
@@ -65,6 +69,7 @@ Store::Store(Services services, const QString &fileLocation, QObject *parent)
     , m_file(fileLocation.isEmpty() ? StateFile::defaultLocation() : fileLocation)
 {
     load(services.preload.get());
+    loadJournalDrafts();
     m_timer.setInterval(1000);
     for (auto signal :
         { &Store::dataChanged, &Store::nowChanged, &Store::pageChanged, &Store::errorChanged })
@@ -85,18 +90,36 @@ void Store::load(StatePreload *preload)
         read = preload->take();
     if (!read)
         read = StatePreload::readNow(m_file);
+    m_diskStamp = read->stamp;
     if (read->decoded) {
         m_data = std::move(*read->decoded);
+        m_heldFile = std::move(read->held);
         if (!m_data.onboardingComplete)
             m_data.onboardingComplete = true;
+    } else if (read->denied) {
+        // Not a new user: their data is there, only not readable now. It is neither moved
+        // nor written over; an empty document stands in until it can be read, which
+        // every try of a save checks.
+        m_data = SavedState::fresh(m_now, m_calendar);
+        m_data.reminders.clear();
+        m_data.onboardingComplete = true;
+        m_firstDocument = m_data.encode().value_or(QByteArray());
+        m_readDenied = true;
+        m_error = loadDeniedText(m_file);
+        m_saveFailureShown = m_error;
+        m_savePending = true;
+        m_retryPause = 1;
+        m_ticksToRetry = 1;
     } else {
         m_data = SavedState::fresh(m_now, m_calendar);
+        m_firstDocument = m_data.encode().value_or(QByteArray());
         if (read->status != StateFile::ReadResult::Status::missing) {
             // Moved aside at once: the first screen already saves, and the sentence tells
             // the user where their old data is. Where it cannot move, it stays untouched
             // and the first save tries again before writing.
             if (const auto kept = StateFile::moveAside(m_file, m_now)) {
                 m_error = loadFailureText(*kept);
+                m_diskStamp.reset();
             } else {
                 m_error = loadFailureText(m_file);
                 m_keepUnreadableFile = true;
@@ -129,7 +152,122 @@ QString Store::saveFailureText(const QString &description)
     return QStringLiteral("Changes couldn’t be saved: ") + description;
 }
 
+QString Store::loadDeniedText(const QString &file)
+{
+    return QStringLiteral("Your data in “%1” can’t be read: no permission. Kelvo runs without "
+                          "saving until it can read the file; the file stays as it is.")
+        .arg(QDir::toNativeSeparators(file));
+}
+
+QString Store::readDeniedFailure(const QString &file)
+{
+    return QStringLiteral("no permission to read “%1”; Kelvo saves nothing until it can read it.")
+        .arg(QDir::toNativeSeparators(file));
+}
+
+QString Store::outsideChangeText(const QString &file, const QString &keptAs, OutsideChange change)
+{
+    QString text;
+    switch (change) {
+    case OutsideChange::conflicting:
+        text = QStringLiteral("Another program changed your data in “%1” while Kelvo was "
+                              "running. Kelvo took in its changes and, where both changed the "
+                              "same thing, kept its own; the other program’s version is kept "
+                              "as “%2”.");
+        break;
+    case OutsideChange::separate:
+        text = QStringLiteral("Another program changed your data in “%1” while Kelvo was "
+                              "running, in a way Kelvo can’t combine with its own changes. The "
+                              "other program’s version is kept as “%2”, and Kelvo saves its "
+                              "own in its place.");
+        break;
+    case OutsideChange::unreadable:
+        text = QStringLiteral("Another program put a document Kelvo can’t read in place of "
+                              "your data in “%1”. It is kept as “%2”, and Kelvo saves your "
+                              "data in its place.");
+        break;
+    }
+    return text.arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(keptAs));
+}
+
+QString Store::lockFailureText(const QString &description)
+{
+    return QStringLiteral("Kelvo runs without its lock: ") + description;
+}
+
+void Store::reportLockFailure(const QString &description)
+{
+    if (!m_error)
+        setError(lockFailureText(description));
+}
+
 void Store::save()
+{
+    saveNow();
+}
+
+std::optional<QString> Store::saveNow()
+{
+    const std::optional<QString> failure = writeDocument();
+    if (failure) {
+        noteSaveFailure(*failure, true);
+        return failure;
+    }
+    noteSaveSuccess();
+    writeJournalDrafts();
+    return failure;
+}
+
+void Store::retrySave()
+{
+    saveNow();
+}
+
+void Store::retryFailedSave()
+{
+    if (!m_savePending || --m_ticksToRetry > 0)
+        return;
+    if (const std::optional<QString> failure = writeDocument())
+        noteSaveFailure(*failure, false);
+    else
+        noteSaveSuccess();
+}
+
+void Store::noteSaveFailure(const QString &description, bool announce)
+{
+    m_savePending = true;
+    m_retryPause = std::clamp(m_retryPause * 2, 1, kLongestRetryPause);
+    m_ticksToRetry = m_retryPause;
+    // A retry of its own leaves the banner as it is: it neither brings back one the user
+    // dismissed nor rewords one that says more (a document that may not be read).
+    if (!announce)
+        return;
+    m_saveFailureShown = saveFailureText(description);
+    setError(m_saveFailureShown);
+}
+
+void Store::noteSaveSuccess()
+{
+    m_savePending = false;
+    m_retryPause = 0;
+    if (m_error && m_error == m_saveFailureShown)
+        setError(std::nullopt);
+    m_saveFailureShown.reset();
+}
+
+void Store::reportSettingsWrite(const std::optional<QString> &failure)
+{
+    if (failure) {
+        m_settingsFailureShown = saveFailureText(*failure);
+        setError(m_settingsFailureShown);
+        return;
+    }
+    if (m_error && m_error == m_settingsFailureShown)
+        setError(std::nullopt);
+    m_settingsFailureShown.reset();
+}
+
+std::optional<QString> Store::writeDocument()
 {
     if (sanitizeVolume(m_data.preferences))
         publishData();
@@ -137,28 +275,101 @@ void Store::save()
         // The document that could not be read is the user's only copy of their data:
         // keep it beside the new one instead of replacing it.
         if (!StateFile::moveAside(m_file, m_clock->now())
-            && StateFile::read(m_file).status != StateFile::ReadResult::Status::missing) {
-            setError(saveFailureText(
-                QStringLiteral("The unreadable document couldn’t be moved aside.")));
-            return;
-        }
+            && StateFile::read(m_file).status != StateFile::ReadResult::Status::missing)
+            return QStringLiteral("The unreadable document couldn’t be moved aside.");
         m_keepUnreadableFile = false;
     }
+    if (const std::optional<QString> failure = takeInOutsideChange())
+        return failure;
     // Encoded straight into the file a piece at a time: no copy of the whole document
     // is held, and the disk takes the first pieces while the rest are encoded.
     constexpr qsizetype kSavePiece = 512 * 1024;
-    const auto written
-        = StateFile::write(m_file, [this](const DurableFile::Sink &sink) -> std::optional<QString> {
-              QByteArray piece;
-              JsonWriter writer(piece, sink, kSavePiece);
-              m_data.write(writer);
-              writer.finish();
-              if (writer.failed())
-                  return writer.error();
-              return std::nullopt;
-          });
-    if (written)
-        setError(saveFailureText(*written));
+    FileStamp written;
+    const std::optional<QString> failure = StateFile::write(
+        m_file,
+        [this](const DurableFile::Sink &sink) -> std::optional<QString> {
+            QByteArray piece;
+            JsonWriter writer(piece, sink, kSavePiece);
+            m_data.write(writer);
+            writer.finish();
+            if (writer.failed())
+                return writer.error();
+            return std::nullopt;
+        },
+        &written);
+    if (!failure) {
+        m_diskStamp = written;
+        // Held only when it is the file just written: one put in its place at once is
+        // found by the next save, which then has no base to merge from.
+        m_heldFile = HeldFile::open(m_file);
+        if (m_heldFile.stamp() != written)
+            m_heldFile = HeldFile();
+        m_firstDocument.clear();
+    }
+    return failure;
+}
+
+std::optional<QString> Store::takeInOutsideChange()
+{
+    if (!m_readDenied && FileStamp::of(m_file) == m_diskStamp)
+        return std::nullopt;
+    StateFile::ReadResult read = StateFile::read(m_file);
+    if (read.status == StateFile::ReadResult::Status::unreadable) {
+        // What cannot be read cannot be kept: it is neither moved nor written over.
+        return read.denied ? readDeniedFailure(m_file) : read.failure;
+    }
+    m_readDenied = false;
+    if (read.status == StateFile::ReadResult::Status::missing) {
+        m_diskStamp.reset(); // removed: nothing there to keep
+        return std::nullopt;
+    }
+
+    std::optional<SavedState> theirs = SavedState::decode(read.bytes);
+    std::optional<SavedState> merged;
+    bool conflicts = true;
+    if (theirs) {
+        const auto ours = m_data.encode();
+        const auto base = lastDocumentOnDisk();
+        if (ours && base) {
+            if (const auto result = DocumentMerge::merge(*base, *ours, read.bytes)) {
+                merged = SavedState::decode(result->document);
+                conflicts = result->conflicts;
+            }
+        }
+    }
+    if (!merged || conflicts) {
+        // Nothing another program wrote is lost to this save: its file is kept whole.
+        const StateFile::KeptAside kept = StateFile::keepAside(m_file, read.bytes, m_clock->now());
+        if (!kept.path)
+            return QStringLiteral("The document another program left in its place couldn’t be "
+                                  "kept aside: ")
+                + kept.failure;
+        const OutsideChange change = !theirs ? OutsideChange::unreadable
+            : merged                         ? OutsideChange::conflicting
+                                             : OutsideChange::separate;
+        setError(outsideChangeText(m_file, *kept.path, change));
+    }
+    if (merged) {
+        m_data = std::move(*merged);
+        publishData();
+    }
+    m_diskStamp = read.stamp;
+    m_heldFile = std::move(read.held);
+    m_firstDocument.clear();
+    return std::nullopt;
+}
+
+std::optional<QByteArray> Store::lastDocumentOnDisk() const
+{
+    if (m_heldFile.isOpen()) {
+        // Written in place since, it no longer holds what it held.
+        if (m_heldFile.stamp() != m_diskStamp)
+            return std::nullopt;
+        return m_heldFile.readAll();
+    }
+    if (!m_firstDocument.isEmpty())
+        return m_firstDocument;
+    return std::nullopt;
 }
 
 void Store::publishData()

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -36,6 +37,8 @@
 #include "model/superpower_state.h"
 #include "model/visit.h"
 #include "model/wellbeing_kind.h"
+#include "platform/file_stamp.h"
+#include "platform/held_file.h"
 
 class QFileSystemWatcher;
 
@@ -101,6 +104,8 @@ public:
     void setPage(Page page) override;
     const std::optional<QString> &error() const override { return m_error; }
     void setError(std::optional<QString> error) override;
+    bool saveFailed() const override { return m_savePending; }
+    void retrySave() override;
     const std::optional<Visit> &active() const override { return m_active; }
     bool previewing() const override { return m_previewing; }
 
@@ -115,6 +120,8 @@ public:
     const Calendar &calendar() const override { return m_calendar; }
 
     void save() override;
+    std::optional<QString> saveNow() override;
+    void reportSettingsWrite(const std::optional<QString> &failure) override;
     // The reminder engine, once a second.
     void tick();
 
@@ -130,6 +137,10 @@ public:
     QList<JournalEntry> journalEntries() const override;
     bool saveJournalEntry(Instant day, const QString &text) override;
     bool deleteJournalEntry(const QUuid &id) override;
+    QMap<Instant, QString> journalDrafts() const override { return m_journalDrafts; }
+    void keepJournalDrafts(const QMap<Instant, QString> &drafts) override;
+    // Where the journal's unsaved texts are kept: beside the document.
+    static QString journalDraftsFile(const QString &document);
 
     // Pause and focus (`FocusControl`); each saves.
     void togglePause() override;
@@ -192,7 +203,21 @@ public:
     // The sentences of failures, as shown in the main window's banner.
     // `keptAs`: where the unreadable document now is.
     static QString loadFailureText(const QString &keptAs);
+    static QString draftsLoadFailureText(const QString &keptAs);
     static QString saveFailureText(const QString &description);
+    // The document is there but may not be read.
+    static QString loadDeniedText(const QString &file);
+    static QString readDeniedFailure(const QString &file);
+    // Another program left a document in place of the one last read or written, which
+    // Kelvo kept as `keptAs`: taken in but for what both changed, not combined with
+    // Kelvo's own (no common ground is left when the file was written in place), or not
+    // a document Kelvo can read.
+    enum class OutsideChange { conflicting, separate, unreadable };
+    static QString outsideChangeText(
+        const QString &file, const QString &keptAs, OutsideChange change);
+    static QString lockFailureText(const QString &description);
+    // The one-instance lock could not be taken; shown unless a failure already is.
+    void reportLockFailure(const QString &description);
 
 signals:
     void dataChanged();
@@ -206,6 +231,16 @@ private:
     // Writes a visit into the two history lists only (no save).
     void record(const Moment &moment, const QString &outcome = Outcome::delivered());
     void load(StatePreload *preload);
+    void loadJournalDrafts();
+    // Writes the kept journal texts when they changed since the last write; a failure
+    // ends in `error` and is tried again at the next tick.
+    void writeJournalDrafts();
+    std::optional<QString> writeDocument();
+    std::optional<QString> takeInOutsideChange();
+    std::optional<QByteArray> lastDocumentOnDisk() const;
+    void noteSaveFailure(const QString &description, bool announce);
+    void noteSaveSuccess();
+    void retryFailedSave();
     bool freeToDeliver() const;
     // A delivery in two halves: what it changes in the document, then what the user sees
     // and hears. The document is saved between the two, once for all the deliveries of
@@ -259,6 +294,28 @@ private:
     // Set when the document on disk could not be read: it is moved aside before the
     // first save replaces it.
     bool m_keepUnreadableFile = false;
+    QMap<Instant, QString> m_journalDrafts;
+    bool m_journalDraftsChanged = false;
+    // As `m_keepUnreadableFile`, for the drafts' file.
+    bool m_keepUnreadableDrafts = false;
+    // The file last read or written, its stamp (none: there was no file) and the file
+    // itself, held open: a save that finds another file in its place merges the two
+    // from what the held one still reads. Without a file, the document first shown
+    // stands for it.
+    std::optional<FileStamp> m_diskStamp;
+    HeldFile m_heldFile;
+    QByteArray m_firstDocument;
+    // The file is there but may not be read: nothing is written until it can be, and
+    // the document shown stands in for it.
+    bool m_readDenied = false;
+    // A failed save is tried again after a pause of ticks that doubles up to a minute.
+    bool m_savePending = false;
+    int m_retryPause = 0;
+    int m_ticksToRetry = 0;
+    // The banner's sentence of the failed save; a save that succeeds takes it down, and
+    // only it (a load failure's sentence says where the old file is and stays).
+    std::optional<QString> m_saveFailureShown;
+    std::optional<QString> m_settingsFailureShown;
     // What `onFocusChanged` last reported: a session runs, reminders are paused.
     struct FocusShown {
         bool session = false;

@@ -30,7 +30,11 @@ void Store::tick()
     followSystemZone();
     const Instant previous = m_now;
     setNow(m_clock->now());
-    if (m_data.onboardingComplete != true)
+    // At most a second of typing is lost to a crash, and the disk sees one write a second.
+    writeJournalDrafts();
+    retryFailedSave();
+    // The document standing in for one that cannot be read holds no one's reminders.
+    if (m_data.onboardingComplete != true || m_readDenied)
         return;
 
     bool changed = false;

@@ -37,6 +37,10 @@ public:
     // The sentence of the main window's error banner; none clears it.
     virtual const std::optional<QString> &error() const = 0;
     virtual void setError(std::optional<QString> error) = 0;
+    // A save failed and has not succeeded since: the store tries it again on its own,
+    // and the banner offers to try at once.
+    virtual bool saveFailed() const = 0;
+    virtual void retrySave() = 0;
     // The one line of what the companion is up to.
     virtual QString status() const = 0;
 

@@ -23,6 +23,7 @@
 #include "calendar/core/calendar_heads_up_adapter.h"
 #include "calendar/core/calendar_page_rules.h"
 #include "calendar/month_grid.h"
+#include "calendar/skipped_files_view.h"
 #include "model/daily_planning.h"
 #include "model/date_text.h"
 #include "model/day_span.h"
@@ -549,6 +550,7 @@ void CalendarPanel::openManage()
     struct Rows {
         QStringList ids;
         QList<QCheckBox *> rows;
+        QList<SkippedFilesView *> skipped; // under each row
     };
     auto shown = std::make_shared<Rows>();
     auto update = [this, button, error, reminders, notice, openFolder, rows, shown] {
@@ -562,9 +564,9 @@ void CalendarPanel::openManage()
         reminders->setChecked(m_engine.remindersEnabled());
         const bool noAccess = !m_engine.authorized();
         // Which store is read and what it holds, also before connecting.
-        QString summary
-            = CalendarPageRules::storeSummary(m_engine.wording(), m_engine.storeLocation(),
-                QDir::homePath(), m_engine.storeCalendarCount(), m_engine.connected());
+        QString summary = CalendarPageRules::storeSummary(m_engine.wording(),
+            m_engine.storeLocation(), QDir::homePath(), m_engine.storeCalendarCount(),
+            m_engine.connected(), m_engine.storeListed());
         if (m_engine.connected() && noAccess)
             summary.prepend(QStringLiteral("Reconnect calendar access to load your calendar "
                                            "choices. Your previous selections are saved. "));
@@ -582,13 +584,21 @@ void CalendarPanel::openManage()
                 row->hide();
                 row->deleteLater();
             }
+            for (SkippedFilesView *files : std::as_const(shown->skipped)) {
+                files->hide();
+                files->deleteLater();
+            }
             shown->rows.clear();
+            shown->skipped.clear();
             for (const QString &id : std::as_const(ids)) {
                 auto *row = new QCheckBox;
                 connect(row, &QCheckBox::toggled, this,
                     [this, id](bool on) { m_engine.toggleCalendar(id, on); });
                 rows->addWidget(row);
                 shown->rows.append(row);
+                auto *files = new SkippedFilesView;
+                rows->addWidget(files);
+                shown->skipped.append(files);
             }
             shown->ids = ids;
         }
@@ -615,6 +625,7 @@ void CalendarPanel::openManage()
             const QSignalBlocker quiet(row);
             row->setChecked(m_engine.selected().contains(calendar.id));
             row->setToolTip(calendar.title);
+            shown->skipped.at(i)->setFiles(m_engine.skippedFiles().value(calendar.id));
         }
     };
     update();

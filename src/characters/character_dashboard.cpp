@@ -7,7 +7,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -23,6 +22,7 @@
 #include "platform/clock.h"
 #include "ui/dashboard_art.h"
 #include "ui/elided_line.h"
+#include "ui/flow_layout.h"
 #include "ui/labels.h"
 #include "ui/page_context.h"
 #include "ui/pill.h"
@@ -239,18 +239,9 @@ QWidget *CharacterDashboard::buildFilters()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
 
-    auto *scroll = new QScrollArea(block);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto *chips = new QWidget(scroll);
-    chips->setAutoFillBackground(false);
-    auto *row = new QHBoxLayout(chips);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
+    // The chips wrap onto more rows on a narrow page rather than run past its edge.
+    auto *chips = new QWidget(block);
+    auto *row = new FlowLayout(10, 10, chips);
     for (const QString &filter : CharacterPageRules::filters()) {
         auto *chip = new ShapeButton(filter, chips);
         chip->setPadding(17, 11);
@@ -260,10 +251,7 @@ QWidget *CharacterDashboard::buildFilters()
         row->addWidget(chip);
         m_chips.append(chip);
     }
-    row->addStretch(1);
-    scroll->setWidget(chips);
-    scroll->setFixedHeight(chips->sizeHint().height());
-    layout->addWidget(scroll);
+    layout->addWidget(chips);
 
     auto *refreshRow = new QHBoxLayout;
     refreshRow->addStretch(1);

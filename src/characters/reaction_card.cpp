@@ -64,12 +64,13 @@ QString elideToLines(const QString &text, const QFont &font, int width, int line
     return result;
 }
 
-// The card's accessible face: its selection as a state and "Select <title>" as an action.
+// The card's accessible face: an item of the grid (a grouping reads as a bare frame),
+// its selection as a state and "Select <title>" as an action.
 class ReactionCardAccessible : public QAccessibleWidget
 {
 public:
     explicit ReactionCardAccessible(ReactionCard *card)
-        : QAccessibleWidget(card, QAccessible::Grouping, card->reaction().title)
+        : QAccessibleWidget(card, QAccessible::ListItem, card->reaction().title)
     {
     }
 

@@ -45,10 +45,9 @@ QWidget *createJournalPage(PageContext &context)
 
 JournalPanel::JournalPanel(PageContext &context, QWidget *parent)
     : PageView(parent)
-    , m_state(std::make_unique<JournalPanelState>(context.store.journal,
-          context.store.view.clockNow(), context.store.view.calendar(), context.ui.journalDrafts))
+    , m_state(std::make_unique<JournalPanelState>(
+          context.store.journal, context.store.view.clockNow(), context.store.view.calendar()))
     , m_sheets(&context.sheets)
-    , m_kept(&context.ui.journalDrafts)
 {
     build();
 }
@@ -132,14 +131,6 @@ JournalPanel::~JournalPanel()
 void JournalPanel::refresh()
 {
     m_state->documentChanged();
-}
-
-void JournalPanel::hidden()
-{
-    // The shell hides a page before it lets it go. Before its first showing the editor
-    // holds nothing of the user's, and what is kept stays as it was.
-    if (m_kept && m_loaded)
-        *m_kept = m_state->unsavedDrafts();
 }
 
 QSize JournalPanel::minimumSizeHint() const

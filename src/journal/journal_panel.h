@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QMap>
-#include <QString>
-
 #include <memory>
 
 #include "model/calendar.h"
@@ -22,7 +19,7 @@ class ShapeButton;
 
 // The Journal page: its header with the day and the day buttons, the writing card beside
 // (or above) the prompt and recent-entries cards, and the journal sheet. Its unsaved
-// texts stay with the window's state when the page goes, and come back with it.
+// texts stay with the journal book when the page goes, and come back with it.
 class JournalPanel : public PageView
 {
     Q_OBJECT
@@ -36,7 +33,6 @@ public:
     ~JournalPanel() override;
 
     void refresh() override;
-    void hidden() override;
     // As narrow as the stacked arrangement allows, whichever one is shown.
     QSize minimumSizeHint() const override;
 
@@ -69,7 +65,6 @@ private:
 
     std::unique_ptr<JournalPanelState> m_state;
     SheetPresenter *m_sheets = nullptr;
-    QMap<Instant, QString> *m_kept = nullptr;
     bool m_loaded = false;
     bool m_arranged = false;
     ShapeButton *m_date;

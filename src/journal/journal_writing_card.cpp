@@ -42,6 +42,11 @@ QString JournalWritingCard::savedText()
     return PlatformTexts::adapted(u"Saved on this Mac."_s);
 }
 
+QString JournalWritingCard::unsavedText()
+{
+    return u"Not saved yet."_s;
+}
+
 JournalWritingCard::JournalWritingCard(JournalPanelState &state, QWidget *parent)
     : Card(nullptr, parent)
     , m_state(state)
@@ -128,6 +133,8 @@ JournalWritingCard::JournalWritingCard(JournalPanelState &state, QWidget *parent
     connect(m_save, &QAbstractButton::clicked, &m_state, &JournalPanelState::save);
     connect(m_editor, &JournalEditor::edited, this, &JournalWritingCard::userEdited);
     connect(&draft, &JournalDraft::changed, this, &JournalWritingCard::draftChanged);
+    // Saving elsewhere in the page (or a deletion) changes what the text is compared with.
+    connect(&m_state, &JournalPanelState::entriesChanged, this, &JournalWritingCard::draftChanged);
     connect(&m_state, &JournalPanelState::focusEditor, m_editor, [this] {
         m_editor->setFocus(Qt::OtherFocusReason);
         m_editor->moveCursor(QTextCursor::End);
@@ -158,5 +165,9 @@ void JournalWritingCard::draftChanged()
     Ui::setText(m_counter, u"%1/%2"_s.arg(draft.length()).arg(draft.limit()));
     m_undo->setEnabled(!draft.undoTexts().isEmpty());
     m_redo->setEnabled(!draft.redoTexts().isEmpty());
-    Ui::setText(m_status, draft.saved() ? savedText() : QString());
+    // Kept texts come back after a quit: the status says they are not in the journal yet.
+    Ui::setText(m_status,
+        draft.saved()                   ? savedText()
+            : m_state.shownDayUnsaved() ? unsavedText()
+                                        : QString());
 }

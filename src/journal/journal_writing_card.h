@@ -9,7 +9,7 @@ class MenuButton;
 class ShapeButton;
 
 // The writing card: heading and prompt menu, the editor with its placeholder and
-// counter, undo and redo, the saved status and "Save entry".
+// counter, undo and redo, the saved or unsaved status and "Save entry".
 class JournalWritingCard : public Card
 {
     Q_OBJECT
@@ -26,6 +26,8 @@ public:
     MenuButton *promptMenu() const { return m_prompts; }
 
     static QString savedText();
+    // While the shown day's text differs from its saved entry.
+    static QString unsavedText();
 
 private:
     void userEdited();

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "model/count_text.h"
 #include "ui/dashboard_art.h"
 #include "ui/labels.h"
 #include "ui/ring_view.h"
@@ -22,10 +23,12 @@ namespace ProgressText
 
 QString wellnessRingLabel(const QString &title, int count, int goal)
 {
-    return title + QStringLiteral(": ") + QString::number(count) + QStringLiteral(" of ")
-        + QString::number(goal) + QLatin1Char(' ')
-        + (title == QStringLiteral("Tasks") ? QStringLiteral("tasks completed")
-                                            : QStringLiteral("acknowledged check-ins"));
+    const QString counted = title == QStringLiteral("Tasks")
+        ? CountText::count(goal, QStringLiteral("task"), QStringLiteral("tasks"))
+            + QStringLiteral(" completed")
+        : QString::number(goal) + QStringLiteral(" acknowledged ")
+            + CountText::noun(goal, QStringLiteral("check-in"), QStringLiteral("check-ins"));
+    return title + QStringLiteral(": ") + QString::number(count) + QStringLiteral(" of ") + counted;
 }
 
 QString wellnessRingTooltip(const QString &title)
@@ -113,7 +116,8 @@ TodayProgressDiagram::TodayProgressDiagram(
     rings->centerLayout()->addWidget(
         Ui::label(QStringLiteral("done"), Theme::font(11), Theme::ink()), 0, Qt::AlignHCenter);
     rings->setAccessibleName(QString::number(completed) + QStringLiteral(" of ")
-        + QString::number(total) + QStringLiteral(" priorities completed"));
+        + CountText::count(total, QStringLiteral("priority"), QStringLiteral("priorities"))
+        + QStringLiteral(" completed"));
     row->addWidget(rings);
 
     static const char *labels[] = { "Tasks", "Water", "Move", "Rest" };

@@ -73,8 +73,7 @@ void TodayPage::buildHeader(QVBoxLayout *page)
     column->setSpacing(9);
     column->setAlignment(Qt::AlignVCenter);
     m_date = Ui::label(QString(), Theme::font(17), Theme::secondary());
-    m_greeting = new QLabel;
-    m_greeting->setTextFormat(Qt::RichText);
+    m_greeting = new TwoToneLabel;
     m_greeting->setFont(Theme::rounded(42, QFont::Bold));
     m_greeting->setMinimumWidth(100);
     column->addWidget(m_date);
@@ -235,7 +234,12 @@ void TodayPage::refresh()
 
 void TodayPage::fitGreeting()
 {
-    const QString name = TodayRules::displayName(m_store.view.data().preferences.name);
+    // Drawn as written, spaces included, on one line.
+    QString name = TodayRules::displayName(m_store.view.data().preferences.name);
+    for (QChar &c : name)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
     const QString greeting = TodayRules::greeting(m_store.view.calendar().hour(m_store.view.now()));
     const QString full = greeting + QLatin1Char(' ') + name;
     // One line, shrinking down to 0.65 of 42 px; a name still too long is shortened with
@@ -253,11 +257,7 @@ void TodayPage::fitGreeting()
     const QFontMetrics metrics(Theme::rounded(pixels, QFont::Bold));
     const int room = available - metrics.horizontalAdvance(greeting + QLatin1Char(' '));
     const QString shown = metrics.elidedText(name, Qt::ElideRight, std::max(0, room));
-    const QString html
-        = QStringLiteral("<span style=\"color:%1\">%2 </span><span style=\"color:%3\">%4</span>")
-              .arg(Theme::ink().name(), greeting.toHtmlEscaped(), Theme::accent().name(),
-                  shown.toHtmlEscaped());
-    Ui::setText(m_greeting, html);
+    m_greeting->setRuns(greeting + QLatin1Char(' '), Theme::ink(), shown, Theme::accent());
     m_greeting->setAccessibleName(full);
     m_greeting->setToolTip(shown == name ? QString() : full);
     if (m_greeting->font().pixelSize() != pixels)

@@ -10,6 +10,7 @@
 #include "model/daily_priority.h"
 #include "model/day_span.h"
 #include "ui/page_view.h"
+#include "ui/two_tone_label.h"
 
 class QBoxLayout;
 class QHBoxLayout;
@@ -50,7 +51,7 @@ public:
     Card *progressCard() const { return m_progressCard; }
     Card *inspirationCard() const { return m_inspirationCard; }
     ProgressCardCompanion *progressCompanion() const { return m_progressCompanion; }
-    QLabel *greetingLabel() const { return m_greeting; }
+    TwoToneLabel *greetingLabel() const { return m_greeting; }
     QLabel *dateLabel() const { return m_date; }
     QLabel *statusLabel() const { return m_status; }
 
@@ -87,7 +88,7 @@ private:
 
     QWidget *m_headerBox = nullptr;
     QLabel *m_date = nullptr;
-    QLabel *m_greeting = nullptr;
+    TwoToneLabel *m_greeting = nullptr;
     // The greeting's fitted size for the text and room it was worked out for.
     QString m_fittedGreeting;
     int m_fittedRoom = -1;

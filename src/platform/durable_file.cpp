@@ -101,6 +101,14 @@ std::optional<QString> write(const QString &path, const Producer &produce, const
         out.cancelWriting();
         return writeFailure ? writeFailure : produceFailure;
     }
+    if (options.written) {
+        const std::optional<FileStamp> stamp = FileStamp::ofDescriptor(out.handle());
+        if (!stamp) {
+            out.cancelWriting();
+            return QStringLiteral("The written file couldn’t be looked at.");
+        }
+        *options.written = *stamp;
+    }
     // commit() flushes and fdatasyncs the temporary file before the rename.
     if (!out.commit())
         return out.errorString();

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+#include "platform/file_stamp.h"
+
 // Every whole-file write of the application goes through here: the bytes go to a
 // temporary file that is synced and renamed over the target (QSaveFile), then the
 // folder itself is synced so the rename survives a power cut.
@@ -20,6 +22,9 @@ struct Options {
     bool mustNotExist = false;
     // Permissions of a folder this write has to create; none leaves the umask's.
     std::optional<QFileDevice::Permissions> newFolderPermissions;
+    // Receives the stamp of the file as written, taken from the file itself before it
+    // is renamed into place, so a change by anyone else after the rename shows.
+    FileStamp *written = nullptr;
 };
 
 // Writes `bytes` to `path`. Returns the failure as one sentence, or nothing once the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,15 @@
 
 #include "model/instant.h"
 #include "platform/platform_texts.h"
+
+// A file of a calendar that the store could not read, and why.
+struct SkippedFile {
+    enum class Reason { tooLarge, empty, binary, malformed, noEvents, unreadable };
+    QString name;
+    Reason reason = Reason::malformed;
+
+    bool operator==(const SkippedFile &) const = default;
+};
 
 // One calendar of the user's calendar store.
 struct StoreCalendar {
@@ -33,6 +43,8 @@ struct StoreOccurrence {
     QString location;
     bool cancelled = false;
     bool declinedByUser = false;
+
+    bool operator==(const StoreOccurrence &) const = default;
 };
 
 // What a new event carries; nothing else is set.
@@ -85,6 +97,14 @@ public:
 
     // Where the user looks after the store (a folder to open); empty when there is none.
     virtual QString location() const { return {}; }
+
+    // The files each calendar holds that could not be read, by calendar identifier, each
+    // list by file name; only a store of files skips any. As of the last read.
+    virtual QHash<QString, QList<SkippedFile>> skippedFiles() const { return {}; }
+
+    // Whether the calendars have been listed since the store was made; a store that reads
+    // in the background lists them shortly after, then calls the changed handler.
+    virtual bool listed() const { return true; }
 
     // Called (on the main thread) after the store's content changed outside this call.
     virtual void setChangedHandler(std::function<void()> handler) = 0;

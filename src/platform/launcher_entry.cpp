@@ -56,10 +56,20 @@ bool isBareName(const QString &command)
     return true;
 }
 
-// The entry with its Exec line emptied, to compare entries whatever they start.
+// A string value as the Desktop Entry rules read it: only the backslash is special
+// here (an absolute path never starts with a space), and the Exec quoting does not apply.
+QString stringValue(const QString &value)
+{
+    QString escaped = value;
+    return escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+}
+
+// The entry with its Exec line emptied and its TryExec line dropped, to compare entries
+// whatever they start, also those written before they named a TryExec.
 QByteArray withoutCommand(const QByteArray &entry)
 {
     QList<QByteArray> lines = entry.split('\n');
+    lines.removeIf([](const QByteArray &line) { return line.startsWith("TryExec="); });
     for (QByteArray &line : lines)
         if (line.startsWith("Exec="))
             line = "Exec=";
@@ -121,12 +131,14 @@ QString text(const QString &command)
                           "Type=Application\n"
                           "Name=Kelvo\n"
                           "Comment=Gentle reminders from a companion at the top of your screen\n"
-                          "Exec=%1\n"
-                          "Icon=%2\n"
+                          "TryExec=%1\n"
+                          "Exec=%2\n"
+                          "Icon=%3\n"
                           "Terminal=false\n"
                           "Categories=Utility;\n"
                           "StartupWMClass=Kelvo\n")
-        .arg(isBareName(cleaned) ? cleaned : quotedArgument(cleaned), Installation::appId());
+        .arg(stringValue(cleaned), isBareName(cleaned) ? cleaned : quotedArgument(cleaned),
+            Installation::appId());
 }
 
 bool writtenByKelvo(const QByteArray &entry)

@@ -5,6 +5,7 @@
 void InMemorySecretStore::load(
     const Key &key, QObject *context, std::function<void(std::optional<QByteArray>)> done)
 {
+    ++loads;
     std::optional<QByteArray> secret;
     if (available && secrets.contains(key))
         secret = secrets.value(key);
@@ -24,6 +25,7 @@ void InMemorySecretStore::save(const Key &key, const QByteArray &secret, const Q
 
 void InMemorySecretStore::remove(const Key &key)
 {
+    ++removes;
     if (available)
         secrets.remove(key);
 }

@@ -54,5 +54,7 @@ public:
 
     bool available = true;
     QHash<Key, QByteArray> secrets;
+    int loads = 0;
     int saves = 0;
+    int removes = 0;
 };

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
 // The user defaults: one INI file in the XDG config folder, keys named as the system
 // names them ("kelvoManagedFocus", "calendar.selected", ...). The composition root opens
 // it once and passes it to whatever keeps a setting, so the file has one owner. Every
@@ -20,8 +24,16 @@ public:
 
     QVariant value(const QString &key, const QVariant &fallback = {}) const;
     bool contains(const QString &key) const;
+    // A value that could not be written stays here and goes with the next write.
     void setValue(const QString &key, const QVariant &value);
 
+    // Why the last write failed, as one sentence; none once a write succeeded.
+    const std::optional<QString> &failure() const { return m_failure; }
+    // Told after every write, with `failure`.
+    std::function<void(const std::optional<QString> &failure)> onWrite;
+
 private:
-    QSettings m_settings;
+    QString m_file;
+    std::unique_ptr<QSettings> m_settings;
+    std::optional<QString> m_failure;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "model/count_text.h"
 #include "model/saturating.h"
 
 namespace EditorRules
@@ -108,7 +109,8 @@ void setRepeat(Reminder &reminder, const QString &tag, int todayWeekday)
 
 QString intervalText(qint64 minutes)
 {
-    return QStringLiteral("Every ") + QString::number(minutes) + QStringLiteral(" minutes");
+    return QStringLiteral("Every ")
+        + CountText::count(minutes, QStringLiteral("minute"), QStringLiteral("minutes"));
 }
 
 QList<IntervalChoice> intervalChoices(qint64 minutes)

@@ -17,6 +17,7 @@
 #include "reminders/reminders_rules.h"
 #include "reminders/reminders_widgets.h"
 #include "ui/accessible_controls.h"
+#include "ui/growing_text_edit.h"
 #include "ui/labels.h"
 #include "ui/mnemonic_text.h"
 #include "ui/shape_button.h"
@@ -253,7 +254,8 @@ void ReminderEditor::build()
 
     // Day of month (monthly): the stepper and its caption, two rows of the form.
     auto *monthly = block(24);
-    m_monthStepper = new Stepper(EditorRules::kMonthDayMin, EditorRules::kMonthDayMax);
+    m_monthStepper = new Stepper(
+        EditorRules::kMonthDayMin, EditorRules::kMonthDayMax, QStringLiteral("day of month"));
     monthly->addWidget(m_monthStepper);
     monthly->addWidget(
         Ui::label(QStringLiteral("For shorter months, the reminder runs on the last day."),
@@ -279,7 +281,8 @@ void ReminderEditor::build()
     intervalPicker->addWidget(m_interval);
     intervalPicker->addStretch(1);
     intervalRows->addLayout(intervalPicker);
-    m_intervalStepper = new Stepper(EditorRules::kIntervalMin, EditorRules::kIntervalMax);
+    m_intervalStepper = new Stepper(
+        EditorRules::kIntervalMin, EditorRules::kIntervalMax, QStringLiteral("interval"));
     intervalRows->addWidget(m_intervalStepper);
     m_intervalRow = wrap(intervalRows);
     form->addWidget(m_intervalRow);
@@ -293,17 +296,14 @@ void ReminderEditor::build()
     // Message.
     auto *message = block(10);
     message->addWidget(headline(QStringLiteral("Message")));
-    m_message = new QPlainTextEdit;
+    // Three lines tall, growing with the text to five, then scrolling.
+    m_message = new GrowingTextEdit(3, 5, 85);
     m_message->setPlaceholderText(QStringLiteral("Leave empty for a gentle message from Kelvo"));
     m_message->setAccessibleName(QStringLiteral("Reminder message, optional"));
     m_message->setStyleSheet(fieldStyle("QPlainTextEdit"));
     m_message->setFont(Theme::body());
     m_message->setTabChangesFocus(true);
     m_message->document()->setDocumentMargin(0);
-    {
-        const int line = QFontMetrics(Theme::body()).lineSpacing();
-        m_message->setFixedHeight(std::max(85, 3 * line + 26));
-    }
     message->addWidget(m_message);
     form->addWidget(wrap(message));
     connect(m_message, &QPlainTextEdit::textChanged, this, [this] {

@@ -179,6 +179,8 @@ public:
         stack->setSpacing(12);
 
         m_header = new AreaButton;
+        // As tall as its wrapped lines: a button's fixed height would hold it to one.
+        m_header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         auto *header = new QHBoxLayout;
         header->setContentsMargins(0, 0, 0, 0);
         header->setSpacing(12);
@@ -188,25 +190,20 @@ public:
         auto *texts = new QVBoxLayout;
         texts->setSpacing(5);
         auto *titleLine = new QHBoxLayout;
-        // Both lines end in "…" rather than run under the count on a narrow page.
-        auto *heading = new ElidedLine;
-        heading->setFont(Theme::rounded(19, QFont::Bold));
-        heading->setColor(Theme::ink());
-        heading->setText(title);
-        titleLine->addWidget(heading);
+        // Both lines wrap on a narrow page rather than lose their end or run under the
+        // count.
+        m_heading = Ui::label(title, Theme::rounded(19, QFont::Bold), Theme::ink(), true);
+        titleLine->addWidget(m_heading);
         auto *badgeLabel = new BadgeLabel(Theme::caption(), QMargins(10, 4, 10, 4), 9);
         badgeLabel->setText(badge);
         badgeLabel->setColors(Theme::ink(),
             m_builtIn ? Theme::withAlpha(Theme::yellow(), 0.22)
                       : Theme::withAlpha(Theme::purple(), 0.1));
-        titleLine->addWidget(badgeLabel);
+        titleLine->addWidget(badgeLabel, 0, Qt::AlignTop);
         titleLine->addStretch(1);
         texts->addLayout(titleLine);
-        auto *line = new ElidedLine;
-        line->setFont(Theme::font(12));
-        line->setColor(Theme::secondary());
-        line->setText(subtitle);
-        texts->addWidget(line);
+        m_subtitle = Ui::label(subtitle, Theme::font(12), Theme::secondary(), true);
+        texts->addWidget(m_subtitle);
         header->addLayout(texts, 1);
         m_count = Ui::label(QString(), Theme::caption(), Theme::secondary());
         header->addWidget(m_count);
@@ -249,6 +246,8 @@ public:
     AreaButton *header() const { return m_header; }
     SymbolView *chevron() const { return m_chevron; }
     QLabel *count() const { return m_count; }
+    QLabel *heading() const { return m_heading; }
+    QLabel *subtitle() const { return m_subtitle; }
     QWidget *emptyState() const { return m_empty; }
     const QList<ReminderRow *> &rows() const { return m_rowWidgets; }
 
@@ -294,6 +293,8 @@ private:
     bool m_builtIn;
     bool m_expanded = true;
     AreaButton *m_header;
+    QLabel *m_heading;
+    QLabel *m_subtitle;
     QLabel *m_count;
     SymbolView *m_chevron;
     QVBoxLayout *m_rows;

@@ -10,6 +10,7 @@
 
 #include "app/reminder_book.h"
 #include "app/store_view.h"
+#include "model/count_text.h"
 #include "model/date_text.h"
 #include "reminders/reminder_rows.h"
 #include "reminders/reminders_rules.h"
@@ -395,7 +396,8 @@ void RemindersDashboard::redraw()
     Ui::setText(m_completed, QString::number(completed));
     Ui::setText(m_pending, QString::number(visits.size() - completed));
     Ui::setText(m_streak,
-        QString::number(RemindersRules::streak(data, now, calendar)) + QStringLiteral(" days"));
+        CountText::count(RemindersRules::streak(data, now, calendar), QStringLiteral("day"),
+            QStringLiteral("days")));
 
     if (refreshUpcoming() || defaultRows || customRows)
         orderTabChain();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "model/count_text.h"
 #include "model/date_text.h"
 #include "model/day_span.h"
 #include "model/saturating.h"
@@ -250,8 +251,9 @@ Moment previewMoment(const Reminder &reminder, const QString &response, Instant 
 
 QString groupCountText(qsizetype count, bool builtIn)
 {
-    return QString::number(count)
-        + (builtIn ? QStringLiteral(" available") : QStringLiteral(" reminders"));
+    if (builtIn)
+        return QString::number(count) + QStringLiteral(" available");
+    return CountText::count(count, QStringLiteral("reminder"), QStringLiteral("reminders"));
 }
 
 QString groupToggleLabel(const QString &title, bool expanded)

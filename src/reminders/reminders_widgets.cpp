@@ -233,7 +233,7 @@ DayButton::DayButton(const QString &letter, const QString &name, QWidget *parent
     , m_name(name)
 {
     AccessibleControls::install();
-    AccessibleControls::setSelectable(this);
+    AccessibleControls::setSelectionValue(this);
     // Checkable so that the chosen state is a state for screen readers; the editor's
     // state decides it on every click.
     setCheckable(true);
@@ -252,6 +252,8 @@ void DayButton::setSelected(bool selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
+    QAccessibleValueChangeEvent event(this, AccessibleControls::selectionValue(selected));
+    QAccessible::updateAccessibility(&event);
     update();
 }
 
@@ -351,7 +353,7 @@ void Dot::paintEvent(QPaintEvent *)
     painter.drawEllipse(QRectF(rect()));
 }
 
-Stepper::Stepper(qint64 minimum, qint64 maximum, QWidget *parent)
+Stepper::Stepper(qint64 minimum, qint64 maximum, const QString &subject, QWidget *parent)
     : QWidget(parent)
     , m_minimum(minimum)
     , m_maximum(maximum)
@@ -373,8 +375,8 @@ Stepper::Stepper(qint64 minimum, qint64 maximum, QWidget *parent)
         row->addWidget(button);
         return button;
     };
-    m_down = makeButton(QStringLiteral("\u2212"), QStringLiteral("Decrement"));
-    m_up = makeButton(QStringLiteral("+"), QStringLiteral("Increment"));
+    m_down = makeButton(QStringLiteral("\u2212"), QStringLiteral("Decrease ") + subject);
+    m_up = makeButton(QStringLiteral("+"), QStringLiteral("Increase ") + subject);
     connect(m_down, &QAbstractButton::clicked, this, [this] { emit stepRequested(stepped(-1)); });
     connect(m_up, &QAbstractButton::clicked, this, [this] { emit stepRequested(stepped(1)); });
 }

@@ -188,7 +188,9 @@ class Stepper : public QWidget
 {
     Q_OBJECT
 public:
-    Stepper(qint64 minimum, qint64 maximum, QWidget *parent = nullptr);
+    // `subject` names what it changes ("interval"): the buttons read "Decrease interval"
+    // and "Increase interval".
+    Stepper(qint64 minimum, qint64 maximum, const QString &subject, QWidget *parent = nullptr);
 
     void setValue(qint64 value, const QString &label);
     qint64 value() const { return m_value; }

@@ -26,26 +26,46 @@
 #include "platform/reduce_motion.h"
 #include "platform/screen_info.h"
 #include "platform/tray_host.h"
+#include "platform/user_defaults.h"
 #include "shell/calendar_services.h"
 #include "shell/companion_panel.h"
 #include "shell/dashboard_window.h"
 #include "shell/panel_reveal.h"
 #include "shell/placeholder_root_view.h"
 #include "shell/shell_dialogs.h"
+#include "ui/app_wide_shortcuts.h"
+#include "ui/focus_scroller.h"
 #include "ui/page_context.h"
+#include "ui/return_presses_button.h"
+#include "ui/wheel_guard.h"
 
 AppDelegate::AppDelegate(Environment environment, QObject *parent)
     : QObject(parent)
     , m_env(std::move(environment))
 {
     m_store = std::make_unique<Store>(m_env.store, m_env.documentPath);
+    if (m_env.defaults) {
+        // Settings written before the store existed may have failed already.
+        if (m_env.defaults->failure())
+            m_store->reportSettingsWrite(m_env.defaults->failure());
+        m_env.defaults->onWrite = [store = m_store.get()](const std::optional<QString> &failure) {
+            store->reportSettingsWrite(failure);
+        };
+    }
     m_notchLayout = std::make_unique<NotchLayout>();
+    // Before any window: the wheel guard settles each control's focus rule as it is
+    // first polished.
+    new WheelGuard(this);
+    new FocusScroller(this);
+    new ReturnPressesButton(this);
 }
 
 AppDelegate::~AppDelegate()
 {
     // The store's signals reach the panel until the store goes, after it.
     disconnect(m_store.get(), nullptr, this, nullptr);
+    if (m_env.defaults)
+        m_env.defaults->onWrite = nullptr;
     delete m_panel;
     delete m_window;
 }
@@ -257,6 +277,8 @@ void AppDelegate::buildVisitActions()
         m_visitActions.append(action);
         m_trayVisitActions.append(tray);
     }
+    // The keys answer from every Kelvo window, a sheet over the main window included.
+    new AppWideShortcuts(m_visitActions, this);
     connect(m_store.get(), &ShellStore::activeChanged, this, &AppDelegate::updateVisitActions);
     connect(m_store.get(), &ShellStore::previewingChanged, this, &AppDelegate::updateVisitActions);
     updateVisitActions();
@@ -304,15 +326,9 @@ void AppDelegate::pause()
 
 std::optional<QString> AppDelegate::saveBeforeQuitting()
 {
-    // A save failure must not lose changes silently: the store's error tells whether
-    // this save failed, so clear it first and put it back when the save went through.
-    const std::optional<QString> earlier = m_store->error();
-    m_store->setError(std::nullopt);
-    m_store->save();
-    std::optional<QString> failure = m_store->error();
-    if (!failure)
-        m_store->setError(earlier);
-    return failure;
+    if (const std::optional<QString> failure = m_store->saveNow())
+        return Store::saveFailureText(*failure);
+    return std::nullopt;
 }
 
 bool AppDelegate::quit()

@@ -131,8 +131,9 @@ public:
     QMenu *statusMenu() const { return m_statusMenu; }
     // The visit's answers (okay, later, dismiss): the keyboard's and the screen reader's
     // way to the bubble's buttons without the panel taking the focus. The main window's
-    // "Visit" menu holds them with their shortcuts, enabled while a visit shows; the tray
-    // menu shows them only then.
+    // "Visit" menu holds them with their shortcuts, enabled while a visit shows, and the
+    // shortcuts answer from every Kelvo window, sheets included; the tray menu shows them
+    // only then.
     const QList<QAction *> &visitActions() const { return m_visitActions; }
     const QList<QAction *> &trayVisitActions() const { return m_trayVisitActions; }
 

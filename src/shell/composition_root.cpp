@@ -78,7 +78,7 @@ std::unique_ptr<EventStore> CompositionRoot::calendarStore(
         return CalendarServices::chooseStore(setting, folderHasCalendars, true)
             != CalendarServices::chooseStore(setting, folderHasCalendars, false);
     };
-    const bool folderHasCalendars = depends(false) && !folder->calendars().isEmpty();
+    const bool folderHasCalendars = depends(false) && folder->holdsCalendar();
     const bool reachable = depends(folderHasCalendars) && EdsEventStore::eventLoopRunsGlib()
         && EdsEventStore::serviceAvailable();
     if (CalendarServices::chooseStore(setting, folderHasCalendars, reachable)
@@ -100,8 +100,9 @@ AppDelegate::Environment AppDelegate::Environment::system()
     env.systemUpdates = std::make_shared<AppUpdates>(
         std::make_unique<NullUpdater>(), [configured = service.has_value()] { return configured; });
     const QString program = QCoreApplication::applicationFilePath();
-    env.login = std::make_shared<AutostartEntry>(
+    const auto autostart = std::make_shared<AutostartEntry>(
         Installation::launchCommand(program, qEnvironmentVariable("PATH")));
+    env.login = autostart;
     env.downloads = DownloadPage::load();
     env.store.focus = env.systemFocus.get();
     env.browser = std::make_shared<DesktopBrowserOpener>();
@@ -125,8 +126,9 @@ AppDelegate::Environment AppDelegate::Environment::system()
     env.updates = env.systemUpdates.get();
     env.pinToAllWorkspaces = &WindowPinning::pinToAllWorkspaces;
     // An installed Kelvo has its menu entry from the package; a run from a build folder
-    // writes its own.
-    env.registerWithLauncher = [program] {
+    // writes its own. An autostart entry an earlier version wrote gets today's text.
+    env.registerWithLauncher = [program, autostart] {
+        autostart->renew();
         if (!Installation::isInstalled(program))
             return LauncherEntry::registerApplication(program);
         LauncherEntry::withdrawRegistration();

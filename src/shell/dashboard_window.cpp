@@ -4,9 +4,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
-#include <QTimer>
+#include <QWindow>
 
 #include <optional>
+#include <utility>
 
 #include "mainwindow/main_view.h"
 #include "platform/user_defaults.h"
@@ -16,6 +17,8 @@
 DashboardWindow::DashboardWindow(UserDefaults &defaults, QWidget *parent)
     : QMainWindow(parent)
     , m_defaults(defaults)
+    , m_planned(WindowFrame::decorationsFrom(defaults.value(kDecorationsKey).toString())
+                    .value_or(WindowFrame::kEstimatedDecorations))
 {
     setWindowTitle(QStringLiteral("Kelvo — Your everyday companion"));
     QPalette palette = this->palette();
@@ -44,26 +47,61 @@ void DashboardWindow::setContent(QWidget *content)
 void DashboardWindow::placeInitially()
 {
     const QByteArray saved = m_defaults.value(kFrameKey).toByteArray();
-    fitToScreen(!saved.isEmpty() && restoreGeometry(saved));
+    const std::optional<QRect> wanted
+        = !saved.isEmpty() && restoreGeometry(saved) ? std::optional(geometry()) : std::nullopt;
+    if (!m_framed)
+        m_placement = wanted;
+    fitToScreen(wanted);
 }
 
-void DashboardWindow::fitToScreen(bool fromSavedFrame)
+QMargins DashboardWindow::measuredDecorations() const
 {
-    const std::optional<QRect> current
-        = fromSavedFrame ? std::optional<QRect>(geometry()) : std::nullopt;
-    const QScreen *screen = current ? QGuiApplication::screenAt(current->center()) : nullptr;
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+        frame.right() - inner.right(), frame.bottom() - inner.bottom());
+}
+
+QMargins DashboardWindow::decorations() const
+{
+    return m_framed ? measuredDecorations() : m_planned;
+}
+
+void DashboardWindow::fitToScreen(const std::optional<QRect> &wanted)
+{
+    const QScreen *screen = wanted ? QGuiApplication::screenAt(wanted->center()) : nullptr;
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
-    const QRect frame = frameGeometry();
-    const QRect inner = geometry();
-    const QMargins decorations(inner.left() - frame.left(), inner.top() - frame.top(),
-        frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    const QMargins frame = decorations();
     const QSize contentMinimum = m_contentMinimum.isValid() ? m_contentMinimum : minimumSize();
-    setMinimumSize(WindowFrame::minimum(available, contentMinimum, decorations));
-    setGeometry(WindowFrame::fit(available, QSize(kWidth, kHeight), current, decorations));
+    setMinimumSize(WindowFrame::minimum(available, contentMinimum, frame));
+    setGeometry(WindowFrame::fit(available, QSize(kWidth, kHeight), wanted, frame));
+}
+
+void DashboardWindow::framed()
+{
+    if (!isVisible())
+        return;
+    // No frame yet means no window manager (or one that frames later): the plan stands.
+    if (const QMargins measured = measuredDecorations(); !measured.isNull()) {
+        m_framed = true;
+        if (measured != m_planned) {
+            m_planned = measured;
+            m_defaults.setValue(kDecorationsKey, WindowFrame::decorationsText(measured));
+            // Placed for another frame: placed again, as asked, for this one.
+            if (m_placement) {
+                fitToScreen(*std::exchange(m_placement, std::nullopt));
+                return;
+            }
+        }
+    }
+    m_placement.reset();
+    const QScreen *screen = this->screen();
+    if (screen && !screen->availableGeometry().contains(frameGeometry()))
+        fitToScreen(geometry());
 }
 
 void DashboardWindow::saveFrame() const
@@ -81,14 +119,24 @@ void DashboardWindow::closeEvent(QCloseEvent *event)
 void DashboardWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    // The title bar's height is known only once the window manager has framed it, and
-    // the screens may have changed while the window was hidden.
-    QTimer::singleShot(0, this, [this] {
-        const QScreen *screen = this->screen();
-        if (isVisible() && screen && !screen->availableGeometry().contains(frameGeometry()))
-            fitToScreen(true);
-    });
+    // The frame's margins are known once the window manager has framed the window, which
+    // it does before the window is first exposed; and the screens may have changed while
+    // the window was hidden.
+    m_exposedSinceShown = false;
+    if (QWindow *handle = windowHandle())
+        handle->installEventFilter(this);
     emit shownChanged(true);
+}
+
+bool DashboardWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Expose && watched == windowHandle() && !m_exposedSinceShown
+        && windowHandle()->isExposed()) {
+        m_exposedSinceShown = true;
+        // At once, so the first paint already has the window's final size.
+        framed();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void DashboardWindow::hideEvent(QHideEvent *event)

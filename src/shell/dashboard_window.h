@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMargins>
+#include <QRect>
+
+#include <optional>
 
 class UserDefaults;
 
@@ -11,6 +15,8 @@ class DashboardWindow : public QMainWindow
     Q_OBJECT
 public:
     static inline const QString kFrameKey = QStringLiteral("KelvoDuskDashboard");
+    // The window manager's title bar and borders as last measured ("left top right bottom").
+    static inline const QString kDecorationsKey = QStringLiteral("KelvoDuskDashboard.decorations");
     static constexpr int kWidth = 1280;
     static constexpr int kHeight = 860;
 
@@ -21,7 +27,10 @@ public:
     void setContent(QWidget *content);
 
     // Centres the window on the primary screen, or takes the frame saved by an earlier
-    // run when there is one; either way inside the screen's free area.
+    // run when there is one; either way inside the screen's free area, title bar
+    // included: until a window manager has framed the window, its frame is the one
+    // measured in an earlier run, else an estimate, and the window is placed again
+    // once the real one is known.
     void placeInitially();
     void saveFrame() const;
 
@@ -30,15 +39,26 @@ signals:
     void shownChanged(bool shown);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
-    // Keeps the frame (title bar included, known once the window manager framed it)
-    // inside the free area of its screen.
-    void fitToScreen(bool fromSavedFrame);
+    // Keeps the frame (title bar included) inside the free area of its screen; `wanted`
+    // is the inner geometry asked for, none for the preferred size centred.
+    void fitToScreen(const std::optional<QRect> &wanted);
+    // The margins the frame has: measured once framed, else planned.
+    QMargins decorations() const;
+    QMargins measuredDecorations() const;
+    // The window is on screen in its frame: its real margins are known.
+    void framed();
 
     UserDefaults &m_defaults;
     QSize m_contentMinimum;
+    QMargins m_planned;
+    bool m_framed = false;
+    bool m_exposedSinceShown = false;
+    // What the first placement asked for, placed again with the real frame.
+    std::optional<std::optional<QRect>> m_placement;
 };

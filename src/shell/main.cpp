@@ -158,11 +158,14 @@ int main(int argc, char *argv[])
                     qPrintable(*failure));
             }
         });
+    // A logout through the session manager: what is not on disk yet (the journal's unsaved
+    // text) is written before the session ends, whatever ends this process afterwards.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, delegate.get(),
+        [&] { delegate->store().save(); });
     delegate->applicationDidFinishLaunching();
-    // A folder that cannot hold the lock cannot hold the document either: say so now,
-    // as a failed save would, rather than when the first change is lost.
+    // Said as what it is, unless the document's own failure already speaks.
     if (role == SingleInstance::Role::Unlocked)
-        delegate->store().setError(Store::saveFailureText(instance->lockFailure()));
+        delegate->store().reportLockFailure(instance->lockFailure());
     const int status = QApplication::exec();
     delegate.reset();
     // Its socket goes while the application object still exists.

@@ -1,5 +1,7 @@
 #include "shell/window_frame.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace WindowFrame
@@ -37,6 +39,30 @@ QRect fit(const QRect &available, const QSize &preferred, const std::optional<QR
 QSize minimum(const QRect &available, const QSize &contentMinimum, const QMargins &decorations)
 {
     return contentMinimum.boundedTo(room(available, decorations));
+}
+
+QString decorationsText(const QMargins &decorations)
+{
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(decorations.left())
+        .arg(decorations.top())
+        .arg(decorations.right())
+        .arg(decorations.bottom());
+}
+
+std::optional<QMargins> decorationsFrom(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(' '));
+    if (parts.size() != 4)
+        return std::nullopt;
+    int values[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = parts.at(i).toInt(&ok);
+        if (!ok || values[i] < 0 || values[i] > 200)
+            return std::nullopt;
+    }
+    return QMargins(values[0], values[1], values[2], values[3]);
 }
 
 } // namespace WindowFrame

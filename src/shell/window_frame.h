@@ -3,6 +3,7 @@
 #include <QMargins>
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 #include <optional>
 
@@ -21,5 +22,15 @@ QRect fit(const QRect &available, const QSize &preferred, const std::optional<QR
 // than fits the free area.
 QSize minimum(
     const QRect &available, const QSize &contentMinimum, const QMargins &decorations = {});
+
+// Room for a title bar and thin borders: the frame planned for before a window manager
+// framed the window for the first time (openbox's is 22 above and 5 below, most others'
+// 30 to 38 above).
+inline constexpr QMargins kEstimatedDecorations { 1, 38, 1, 5 };
+
+// The frame's margins as a setting keeps them ("left top right bottom"), and back; a text
+// that is not four margins of a plausible frame (0 to 200 each) reads as none.
+QString decorationsText(const QMargins &decorations);
+std::optional<QMargins> decorationsFrom(const QString &text);
 
 } // namespace WindowFrame

@@ -123,8 +123,8 @@ SuperpowerRow::SuperpowerRow(const SuperpowerDefinition &definition, QWidget *pa
         row->setSpacing(6);
         m_workLabel
             = Ui::label(Rules::workStepperLabel(m_workMinutes), Theme::body(), Theme::ink());
-        m_fewer = stepButton(u"−"_s, u"Decrement"_s);
-        m_more = stepButton(u"+"_s, u"Increment"_s);
+        m_fewer = stepButton(u"−"_s, u"Shorten work session"_s);
+        m_more = stepButton(u"+"_s, u"Lengthen work session"_s);
         row->addWidget(m_workLabel);
         row->addStretch();
         row->addWidget(m_fewer);

@@ -3,11 +3,13 @@
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 
+#include "ui/accessible_combo_box.h"
 #include "ui/menu_button.h"
 
 namespace
@@ -16,6 +18,7 @@ namespace
 constexpr char kRole[] = "kelvoAccessibleRole";
 constexpr char kSelectable[] = "kelvoAccessibleSelectable";
 constexpr char kSelected[] = "kelvoAccessibleSelected";
+constexpr char kSelectionValue[] = "kelvoAccessibleSelectionValue";
 
 QString withoutMnemonic(const QString &text)
 {
@@ -52,6 +55,8 @@ public:
         QString text = QAccessibleWidget::text(t);
         if (t == QAccessible::Name && text.isEmpty())
             text = withoutMnemonic(button()->text());
+        if (t == QAccessible::Value && button()->property(kSelectionValue).toBool())
+            text = AccessibleControls::selectionValue(state().selected);
         return text;
     }
 
@@ -180,9 +185,13 @@ bool isStockButton(QObject *object)
 }
 
 // Called with each class name of the object's hierarchy, most derived first: the first
-// class outside Qt that is a plain QAbstractButton gets the kit's interface.
+// class outside Qt that is a plain QAbstractButton gets the kit's interface, and every
+// combo box the kit's reading of a picker.
 QAccessibleInterface *factory(const QString &className, QObject *object)
 {
+    if (className == QLatin1String("QComboBox"))
+        if (auto *box = qobject_cast<QComboBox *>(object))
+            return new AccessibleComboBox(box);
     if (!object || !object->isWidgetType() || isQtClass(className))
         return nullptr;
     if (auto *menuButton = qobject_cast<MenuButton *>(object))
@@ -215,6 +224,17 @@ void setRole(QAbstractButton *button, QAccessible::Role role)
 void setSelectable(QAbstractButton *button)
 {
     button->setProperty(kSelectable, true);
+}
+
+void setSelectionValue(QAbstractButton *button)
+{
+    setSelectable(button);
+    button->setProperty(kSelectionValue, true);
+}
+
+QString selectionValue(bool selected)
+{
+    return selected ? QStringLiteral("Selected") : QStringLiteral("Not selected");
 }
 
 void setSelected(QAbstractButton *button, bool selected)

@@ -10,6 +10,7 @@ class QMenu;
 // nothing) and its show-menu action does nothing for an instant-popup tool button. Every
 // custom button here is served by an interface whose press, toggle and show-menu actions
 // act exactly as a click does, and whose checked or selected state is a state, not a text.
+// Every combo box is named by its label and reports its choice as its value.
 namespace AccessibleControls
 {
 
@@ -23,6 +24,11 @@ void setRole(QAbstractButton *button, QAccessible::Role role);
 
 // Reports the button's checked state as "selected" too (page rows, chosen days).
 void setSelectable(QAbstractButton *button);
+
+// As `setSelectable`, and reads the selection as the value "Selected" or "Not selected"
+// too, for screen readers that announce a value rather than a state (the editor's days).
+void setSelectionValue(QAbstractButton *button);
+QString selectionValue(bool selected);
 
 // Marks a button that is not checkable as selected or not (filter tabs, length chips),
 // and tells a listening screen reader when that changes.

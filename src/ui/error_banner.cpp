@@ -23,13 +23,19 @@ ErrorBanner::ErrorBanner(StoreView &store, QWidget *parent)
     // The sentence may name where a file was kept: the user can copy it.
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(m_text, 1);
-    auto *dismiss = new ShapeButton(QStringLiteral("Dismiss"));
-    dismiss->setFont(Theme::callout());
-    dismiss->setLook({ Theme::accent(), Theme::withAlpha(Theme::surface(), 0.8),
-        Theme::withAlpha(Theme::outline(), 0.8), 1, 6 });
-    dismiss->setPadding(10, 4);
+    const auto addButton = [row](const QString &title) {
+        auto *button = new ShapeButton(title);
+        button->setFont(Theme::callout());
+        button->setLook({ Theme::accent(), Theme::withAlpha(Theme::surface(), 0.8),
+            Theme::withAlpha(Theme::outline(), 0.8), 1, 6 });
+        button->setPadding(10, 4);
+        row->addWidget(button, 0, Qt::AlignVCenter);
+        return button;
+    };
+    m_retry = addButton(QStringLiteral("Try again"));
+    connect(m_retry, &QAbstractButton::clicked, this, [this] { m_store.retrySave(); });
+    auto *dismiss = addButton(QStringLiteral("Dismiss"));
     connect(dismiss, &QAbstractButton::clicked, this, [this] { m_store.setError(std::nullopt); });
-    row->addWidget(dismiss, 0, Qt::AlignVCenter);
     refresh();
 }
 
@@ -38,6 +44,7 @@ void ErrorBanner::refresh()
     const auto error = m_store.error();
     setVisible(error.has_value());
     Ui::setText(m_text, error.value_or(QString()));
+    m_retry->setVisible(m_store.saveFailed());
 }
 
 void ErrorBanner::paintEvent(QPaintEvent *)

@@ -2,11 +2,13 @@
 
 #include <QWidget>
 
+class QAbstractButton;
 class QLabel;
 class StoreView;
 
 // The store's error sentence on an orange band with "Dismiss": it follows the store,
 // shows only while there is an error, and dismissing clears the error (nothing is saved).
+// While a save has failed, "Try again" saves at once.
 class ErrorBanner : public QWidget
 {
     Q_OBJECT
@@ -22,4 +24,5 @@ protected:
 private:
     StoreView &m_store;
     QLabel *m_text;
+    QAbstractButton *m_retry;
 };

@@ -93,3 +93,116 @@ TEST_F(StoreJournalTest, AFailedDeletionPutsTheEntryBack)
 }
 
 } // namespace
+
+namespace
+{
+
+class StoreJournalDraftsTest : public StoreJournalTest
+{
+protected:
+    QString draftsFile() const { return Store::journalDraftsFile(m_file); }
+    QByteArray draftsBytes() const
+    {
+        QFile in(draftsFile());
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+    void writeDrafts(const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(draftsFile()).absolutePath());
+        QFile out(draftsFile());
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    QStringList keptAside() const
+    {
+        return QFileInfo(draftsFile())
+            .dir()
+            .entryList({ u"journal-drafts.json.unreadable-*"_s }, QDir::Files);
+    }
+};
+
+} // namespace
+
+// What the Journal page keeps goes beside the document at the next tick or save (the
+// quit saves), comes back in the next run, and the file goes once nothing is unsaved.
+TEST_F(StoreJournalDraftsTest, KeptTextsAreWrittenByTheNextTickOrSaveAndComeBackNextRun)
+{
+    const Instant today = *m_calendar.startOfDay(m_clock->now());
+    const QMap<Instant, QString> drafts { { today, u"half a thought"_s },
+        { today - 86400, u"yesterday “quoted”\n\n"_s } };
+    enum class Then { tick, save };
+    for (const Then then : { Then::tick, Then::save }) {
+        QFile::remove(draftsFile());
+        Store &store = storeWith(readyDocument(0));
+        EXPECT_EQ(Store::journalDraftsFile(m_file),
+            QFileInfo(m_file).dir().filePath(u"journal-drafts.json"_s));
+        store.keepJournalDrafts(drafts);
+        EXPECT_FALSE(QFile::exists(draftsFile())); // each keystroke does not write
+        if (then == Then::tick)
+            store.tick();
+        else
+            store.save();
+        ASSERT_TRUE(QFile::exists(draftsFile()));
+        EXPECT_FALSE(QFile::permissions(draftsFile())
+            & (QFileDevice::ReadGroup | QFileDevice::ReadOther)); // as private as the document
+        m_store.reset();
+
+        Store &next = makeStore();
+        EXPECT_EQ(next.journalDrafts(), drafts);
+        EXPECT_FALSE(next.error());
+        next.keepJournalDrafts({});
+        next.tick();
+        EXPECT_FALSE(QFile::exists(draftsFile()));
+        m_store.reset();
+        EXPECT_TRUE(makeStore().journalDrafts().isEmpty());
+    }
+}
+
+// A drafts file that cannot be read is kept aside, named in the banner, and never
+// overwritten; the document and the rest of the run go on.
+TEST_F(StoreJournalDraftsTest, AnUnreadableDraftsFileIsKeptAsideAndSaid)
+{
+    const QByteArray cases[] = {
+        "not json",
+        "[]",
+        R"({"drafts":[{"day":"yesterday","text":"x"}]})",
+        R"({"drafts":[{"day":1e300,"text":"x"}]})",
+        R"({"drafts":[{"day":1,"text":2}]})",
+    };
+    for (const QByteArray &bytes : cases) {
+        for (const QString &old : keptAside())
+            QFile::remove(QFileInfo(draftsFile()).dir().filePath(old));
+        writeDocument(readyDocument(0));
+        writeDrafts(bytes);
+        Store &store = makeStore();
+        EXPECT_TRUE(store.journalDrafts().isEmpty()) << bytes.constData();
+        ASSERT_EQ(keptAside().size(), 1) << bytes.constData();
+        ASSERT_TRUE(store.error()) << bytes.constData();
+        EXPECT_TRUE(store.error()->startsWith(u"Your unsaved journal text could not be read."_s));
+        EXPECT_TRUE(store.error()->contains(keptAside().first()));
+        QFile aside(QFileInfo(draftsFile()).dir().filePath(keptAside().first()));
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(aside.readAll(), bytes);
+
+        store.keepJournalDrafts({ { *m_calendar.startOfDay(m_clock->now()), u"new"_s } });
+        store.tick();
+        EXPECT_EQ(keptAside().size(), 1);
+        EXPECT_TRUE(draftsBytes().contains("new"));
+    }
+}
+
+TEST_F(StoreJournalDraftsTest, AFailedDraftsWriteIsSaidAndTriedAgain)
+{
+    Store &store = storeWith(readyDocument(0));
+    breakWrites();
+    store.keepJournalDrafts({ { *m_calendar.startOfDay(m_clock->now()), u"kept"_s } });
+    store.tick();
+    ASSERT_TRUE(store.error());
+    EXPECT_TRUE(store.error()->startsWith(u"Changes couldn’t be saved: "_s));
+
+    QFile::remove(QFileInfo(m_file).absolutePath());
+    store.setError(std::nullopt);
+    store.tick();
+    EXPECT_FALSE(store.error());
+    EXPECT_TRUE(draftsBytes().contains("kept"));
+}

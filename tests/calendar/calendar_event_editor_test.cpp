@@ -19,6 +19,7 @@
 #include "platform/user_defaults.h"
 #include "support/fake_clock.h"
 #include "support/fake_event_store.h"
+#include "ui/accessible_controls.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -45,6 +46,17 @@ protected:
         CalendarCompanion::Services services(*m_store, m_clock, *m_defaults);
         services.calendar = m_local;
         m_engine = std::make_unique<CalendarCompanion>(std::move(services));
+        settle();
+    }
+
+    // Waits for the folder's reading and lets the engine take in what it found, until it
+    // asks for no more.
+    void settle()
+    {
+        do {
+            m_store->settle();
+            QCoreApplication::processEvents();
+        } while (m_store->reading());
     }
 
     CalendarEventEditor &open(Instant day)
@@ -103,6 +115,7 @@ TEST_F(EventEditor, ProposesAndSavesIntoTheFolderAfterAFailedTry)
     const QByteArray bytes = file.readAll();
     EXPECT_TRUE(bytes.contains("SUMMARY:Review")); // the engine trims
     EXPECT_TRUE(bytes.contains("DTSTART:20260310T093000Z"));
+    settle();
     ASSERT_EQ(m_engine->events().size(), 1);
 }
 
@@ -136,6 +149,7 @@ TEST_F(EventEditor, ThePickerFollowsTheCalendarsThatComeAndGo)
     name.write("Home");
     name.close();
     m_engine->refresh(m_clock->now());
+    settle();
     ASSERT_EQ(editor.calendarPicker()->count(), 2);
     EXPECT_EQ(editor.calendarPicker()->itemText(0), u"Home · Calendar folder"_s);
     EXPECT_EQ(editor.calendarPicker()->currentText(), u"Work · Calendar folder"_s);
@@ -144,6 +158,7 @@ TEST_F(EventEditor, ThePickerFollowsTheCalendarsThatComeAndGo)
     // The chosen calendar goes: nothing is chosen and nothing can be saved into it.
     ASSERT_TRUE(QDir(m_root + u"/work"_s).removeRecursively());
     m_engine->refresh(m_clock->now());
+    settle();
     ASSERT_EQ(editor.calendarPicker()->count(), 1);
     EXPECT_EQ(editor.calendarPicker()->currentIndex(), -1);
     EXPECT_FALSE(editor.saveButton()->isEnabled());
@@ -197,9 +212,15 @@ TEST(EventEditorSaving, TheButtonShowsSavingOnScreenWhileTheStoreWorks)
 
 TEST_F(EventEditor, TheCalendarPickerIsLabelled)
 {
+    AccessibleControls::install(); // as the application does when it starts
     CalendarEventEditor &editor = open(*m_local.date(2026, 3, 12));
     const auto relations = QAccessible::queryAccessibleInterface(editor.calendarPicker())
                                ->relations(QAccessible::Label);
     ASSERT_EQ(relations.size(), 1);
     EXPECT_EQ(relations.first().first->text(QAccessible::Name), u"Calendar"_s);
+    // Named by its label, its choice as the value.
+    QAccessibleInterface *picker = QAccessible::queryAccessibleInterface(editor.calendarPicker());
+    EXPECT_EQ(picker->text(QAccessible::Name), u"Calendar"_s);
+    EXPECT_FALSE(editor.calendarPicker()->currentText().isEmpty());
+    EXPECT_EQ(picker->text(QAccessible::Value), editor.calendarPicker()->currentText());
 }

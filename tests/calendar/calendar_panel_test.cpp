@@ -58,7 +58,8 @@ protected:
         file.write(bytes);
     }
 
-    CalendarPanel &open()
+    // Opens the page and, unless told otherwise, waits until it shows what the folder holds.
+    CalendarPanel &open(bool readFirst = true)
     {
         VdirEventStore::Config config(m_clock);
         config.root = m_root;
@@ -72,7 +73,19 @@ protected:
         QObject::connect(&m_store, &StoreView::changed, m_panel.get(), &CalendarPanel::refresh);
         m_panel->resize(1000, 1200);
         m_panel->show();
+        if (readFirst)
+            settle();
         return *m_panel;
+    }
+
+    // Waits for the folder's reading and lets the engine and the page take in what it found,
+    // until neither asks for more.
+    void settle()
+    {
+        do {
+            m_folder->settle();
+            QCoreApplication::processEvents();
+        } while (m_folder->reading());
     }
 
     QVariant setting(const QString &key) const { return m_defaults->value(key); }
@@ -139,7 +152,7 @@ TEST_F(CalendarPage, DayCellsSelectAndNeighbouringDaysMoveTheMonth)
     DayCellButton *twelfth = cell(12);
     ASSERT_TRUE(twelfth);
     EXPECT_EQ(twelfth->accessibleName(),
-        QLocale().toString(QDate(2026, 3, 12), QLocale::LongFormat) + u", 1 events"_s);
+        QLocale().toString(QDate(2026, 3, 12), QLocale::LongFormat) + u", 1 event"_s);
     QTest::mouseClick(twelfth, Qt::LeftButton);
     EXPECT_EQ(page.selectedDay(), *m_local.date(2026, 3, 12));
     EXPECT_EQ(m_engine->displayedMonth(), *m_local.date(2026, 3, 1));
@@ -366,13 +379,14 @@ TEST_F(CalendarPage, ASavedEventSelectsItsDayAndKeepsTheMonth)
         QTest::keyClicks(editor->titleField(), u"Offsite"_s);
         QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
         EXPECT_FALSE(editor->isVisible());
+        settle();
         EXPECT_EQ(page.selectedDay(), *m_local.date(c.day.year(), c.day.month(), c.day.day()));
         EXPECT_EQ(m_engine->displayedMonth(), *m_local.date(2026, 3, 1));
         ASSERT_EQ(page.agenda()->rows().size(), 1);
         EXPECT_TRUE(page.agenda()->rows()[0]->accessibleName().startsWith(u"Offsite, "_s));
         DayCellButton *day = cell(c.day.day(), c.inMonth);
         ASSERT_TRUE(day);
-        EXPECT_TRUE(day->accessibleName().endsWith(u", 1 events"_s));
+        EXPECT_TRUE(day->accessibleName().endsWith(u", 1 event"_s));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
@@ -539,6 +553,7 @@ TEST_F(CalendarPage, TheFullDaySheetListsEveryEventAndFollowsChanges)
 
     write(u"work/more.ics"_s, events(17, 1));
     m_engine->refresh(m_clock->now());
+    settle();
     EXPECT_EQ(full->rows().size(), 6);
     EXPECT_EQ(page.agenda()->countsLabel()->text(), u"6 events · 0 tasks"_s);
 }
@@ -621,6 +636,7 @@ TEST_F(CalendarPage, AChangeOfZoneMovesDaysAndTimesWithTheStore)
 
     m_store.setZone("America/New_York");
     m_store.publish();
+    settle(); // the days of the zone are read anew
     const Calendar newYork = *Calendar::forTimeZone(u"America/New_York"_s);
     EXPECT_EQ(m_engine->calendar().timeZoneId(), u"America/New_York"_s);
     EXPECT_EQ(page.selectedDay(), *newYork.date(2026, 3, 12));
@@ -628,8 +644,8 @@ TEST_F(CalendarPage, AChangeOfZoneMovesDaysAndTimesWithTheStore)
     ASSERT_EQ(page.agenda()->rows().size(), 1);
     EXPECT_TRUE(
         page.agenda()->rows()[0]->accessibleName().contains(DateText::shortTime(call, newYork)));
-    EXPECT_EQ(page.agenda()->countsLabel()->text(), u"1 events · 1 tasks"_s);
-    EXPECT_TRUE(cell(12)->accessibleName().endsWith(u", 1 events"_s));
+    EXPECT_EQ(page.agenda()->countsLabel()->text(), u"1 event · 1 task"_s);
+    EXPECT_TRUE(cell(12)->accessibleName().endsWith(u", 1 event"_s));
     QCoreApplication::processEvents(); // rebuilt rows show on the next turn
     EXPECT_TRUE(
         findIn<ElidedLine>(&page, [](ElidedLine *l) { return l->text() == u"Send the notes"_s; }));
@@ -689,4 +705,76 @@ TEST_F(CalendarPage, ActionButtonsWearTheAccentLookAndTheArrowIsASymbol)
     QTest::mouseClick(fullDay, Qt::LeftButton);
     ASSERT_TRUE(page.openSheet());
     EXPECT_EQ(page.openSheet()->windowTitle(), u"Your full day"_s);
+}
+
+// Files the folder could not read are counted under their calendar, and named on request
+// from the keyboard; a Latin-1 file reads as such.
+TEST_F(CalendarPage, TheManageSheetSaysWhichFilesWereSkippedAndWhy)
+{
+    write(u"work/lunch.ics"_s,
+        "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:lunch\r\nSUMMARY:Caf\xe9 M\xfcller\r\n"
+        "DTSTART:20260310T110000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    write(u"work/broken.ics"_s, "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:2026");
+    write(u"work/empty.ics"_s, "");
+    CalendarPanel &page = open();
+    ASSERT_EQ(m_engine->events().size(), 1);
+    EXPECT_EQ(m_engine->events().first().title, u"Café Müller"_s);
+
+    QTest::mouseClick(page.manageButton(), Qt::LeftButton);
+    QDialog *sheet = page.openSheet();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    QLabel *summary
+        = findIn<QLabel>(sheet, [](QLabel *label) { return label->text().contains(u"skipped"_s); });
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->text(), u"2 files skipped: 1 malformed, 1 empty."_s);
+    EXPECT_FALSE(findIn<QLabel>(
+        sheet, [](QLabel *label) { return label->text().contains(u"broken.ics"_s); }));
+
+    // Tab from the calendar's row reaches "Show files"; Space opens the list.
+    QCheckBox *work
+        = findIn<QCheckBox>(sheet, [](QCheckBox *box) { return box->toolTip() == u"Work"_s; });
+    ASSERT_TRUE(work);
+    QApplication::setActiveWindow(sheet);
+    work->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto *show = qobject_cast<QPushButton *>(QApplication::focusWidget());
+    ASSERT_TRUE(show);
+    EXPECT_EQ(show->text(), u"Show files"_s);
+    QTest::keyClick(show, Qt::Key_Space);
+    QLabel *list = findIn<QLabel>(
+        sheet, [](QLabel *label) { return label->text().contains(u"broken.ics"_s); });
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->text(), u"broken.ics: malformed\nempty.ics: empty"_s);
+    EXPECT_EQ(show->text(), u"Hide files"_s);
+    QTest::keyClick(show, Qt::Key_Space);
+    EXPECT_FALSE(list->isVisibleTo(sheet));
+}
+
+// Opening the page and moving a month never wait for the folder: the page shows what has
+// been read so far and fills in once the reading is done.
+TEST_F(CalendarPage, ThePageShowsWhatIsReadAndFillsInOnceTheFolderIsRead)
+{
+    write(u"work/a.ics"_s,
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\nBEGIN:VEVENT\r\nUID:a\r\n"
+        "DTSTAMP:20260101T000000Z\r\nSUMMARY:Dentist\r\nDTSTART:20260312T080000Z\r\n"
+        "DTEND:20260312T090000Z\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nUID:b\r\n"
+        "DTSTAMP:20260101T000000Z\r\nSUMMARY:Check-up\r\nDTSTART:20260414T080000Z\r\n"
+        "DTEND:20260414T090000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    CalendarPanel &page = open(false);
+    auto events = [&](int day) {
+        DayCellButton *shown = cell(day);
+        return shown ? shown->accessibleName().section(u", "_s, -1) : QString();
+    };
+    EXPECT_EQ(events(12), u"0 events"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events(12) == u"1 event"_s; }, 5000));
+
+    QTest::mouseClick(page.monthGrid()->nextButton(), Qt::LeftButton);
+    EXPECT_EQ(m_engine->displayedMonth(), *m_local.date(2026, 4, 1));
+    EXPECT_EQ(events(14), u"0 events"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events(14) == u"1 event"_s; }, 5000));
+
+    // A month read before shows at once.
+    QTest::mouseClick(page.monthGrid()->previousButton(), Qt::LeftButton);
+    EXPECT_EQ(events(12), u"1 event"_s);
 }

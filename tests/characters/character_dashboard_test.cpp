@@ -172,6 +172,9 @@ TEST_F(CharacterDashboardTest, SelectionStartsFromThePreferencesAndFollowsClicks
     ReactionCard *caring = card("caring");
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(caring);
     ASSERT_NE(accessible, nullptr);
+    // An item of the grid, as a screen reader lists it, named after its reaction.
+    EXPECT_EQ(accessible->role(), QAccessible::ListItem);
+    EXPECT_EQ(accessible->text(QAccessible::Name), caring->reaction().title);
     ASSERT_NE(accessible->actionInterface(), nullptr);
     const QStringList actions = accessible->actionInterface()->actionNames();
     ASSERT_EQ(actions, QStringList { "Select " + caring->reaction().title });

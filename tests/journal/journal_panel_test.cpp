@@ -52,8 +52,11 @@ public:
             entries = JournalEntries::removing(entries, id);
         return !failWrites;
     }
+    QMap<Instant, QString> journalDrafts() const override { return drafts; }
+    void keepJournalDrafts(const QMap<Instant, QString> &kept) override { drafts = kept; }
     QList<JournalEntry> entries;
     bool failWrites = false;
+    QMap<Instant, QString> drafts;
 };
 
 class JournalPanelTest : public testing::Test
@@ -133,6 +136,38 @@ TEST_F(JournalPanelTest, SaveShowsTheStatusOnlyAfterAWrite)
     click(card().saveButton());
     EXPECT_EQ(card().status()->text(), u""_s);
     EXPECT_EQ(book.entries.first().text, u"Dear diary!"_s);
+}
+
+// Every change of the unsaved texts reaches the book, which keeps them across a quit;
+// what the book kept comes back into the editor for its day, marked as not saved.
+TEST_F(JournalPanelTest, UnsavedTextsGoToTheBookAndComeBackMarkedNotSaved)
+{
+    const Instant today = local(2026, 5, 4);
+    const Instant yesterday = local(2026, 5, 3);
+    book.entries = { JournalEntry { QUuid::createUuid(), today, u"saved"_s } };
+    book.drafts = { { today, u"saved, then more"_s }, { yesterday, u"left last run"_s } };
+    EXPECT_EQ(editor().currentText(), u"saved, then more"_s);
+    EXPECT_EQ(card().status()->text(), JournalWritingCard::unsavedText());
+    EXPECT_EQ(JournalWritingCard::unsavedText(), u"Not saved yet."_s);
+
+    click(panel().previousDayButton());
+    EXPECT_EQ(editor().currentText(), u"left last run"_s);
+    EXPECT_EQ(card().status()->text(), JournalWritingCard::unsavedText());
+    editor().setFocus();
+    QTest::keyClick(&editor(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(&editor(), u"!"_s);
+    EXPECT_EQ(book.drafts.value(yesterday), u"left last run!"_s);
+    click(card().saveButton());
+    EXPECT_EQ(card().status()->text(), JournalWritingCard::savedText());
+    EXPECT_EQ(book.drafts, (QMap<Instant, QString> { { today, u"saved, then more"_s } }));
+
+    // Back to the saved text by hand: nothing is unsaved, nothing is said.
+    click(panel().nextDayButton());
+    editor().setFocus();
+    QTest::keyClick(&editor(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&editor(), u"saved"_s);
+    EXPECT_EQ(card().status()->text(), u""_s);
+    EXPECT_TRUE(book.drafts.isEmpty());
 }
 
 TEST_F(JournalPanelTest, UsingAPromptAppendsItAndFocusesTheEditor)

@@ -283,7 +283,7 @@ TEST(MainViewTest, UnsavedJournalTextComesBackWithThePage)
     EXPECT_EQ(journal->writingCard()->editor()->currentText(), QString());
     QTest::mouseClick(journal->previousDayButton(), Qt::LeftButton);
     EXPECT_EQ(journal->writingCard()->editor()->currentText(), QStringLiteral("Yesterday"));
-    EXPECT_TRUE(window.view.ui().journalDrafts.isEmpty());
+    EXPECT_TRUE(store.journal.drafts.isEmpty());
 }
 
 TEST(MainViewTest, ErrorBannerShowsAndDismisses)

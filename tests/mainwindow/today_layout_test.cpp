@@ -1,5 +1,6 @@
 // The Today page's header and progress card as laid out at several window sizes.
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "support/fake_store.h"
 #include "ui/card.h"
 #include "ui/dashboard_art.h"
+#include "ui/theme.h"
 
 namespace
 {
@@ -55,6 +57,51 @@ TEST(TodayLayoutTest, ProgressNoteKeepsItsThreeLines)
     // As tall as three lines that never wrap.
     EXPECT_EQ(DashboardArt::noteHeight(note, ProgressCardCompanion::noteWidth()),
         DashboardArt::noteHeight(QStringLiteral("a\nb\nc"), 400));
+}
+
+// The name is drawn as written: the spaces around it keep their width, and it keeps the
+// accent colour after the greeting.
+TEST(TodayLayoutTest, TheNameIsDrawnAsWrittenSpacesIncluded)
+{
+    struct Drawn {
+        QString text;
+        int width = 0;
+        int nameStart = -1;
+    };
+    const auto draw = [](const QString &name) {
+        FakeStore store;
+        store.state.preferences.name = name;
+        MainView view(store, store.services);
+        view.resize(1280, 860);
+        view.show();
+        QApplication::processEvents();
+        auto *today = qobject_cast<TodayPage *>(view.currentPage());
+        Drawn drawn;
+        if (!today)
+            return drawn;
+        QLabel *greeting = today->greetingLabel();
+        drawn.text = greeting->text();
+        drawn.width = greeting->sizeHint().width();
+        // The first column holding the accent's green, which the ink has not.
+        const QImage image = greeting->grab().toImage();
+        for (int x = 0; x < image.width() && drawn.nameStart < 0; ++x)
+            for (int y = 0; y < image.height(); ++y) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.green() - c.red() > 20) {
+                    drawn.nameStart = x;
+                    break;
+                }
+            }
+        return drawn;
+    };
+    const Drawn plain = draw(QStringLiteral("Bob"));
+    const Drawn spaced = draw(QStringLiteral("  Bob  "));
+    ASSERT_TRUE(plain.text.endsWith(QStringLiteral(", Bob"))) << plain.text.toStdString();
+    EXPECT_TRUE(spaced.text.endsWith(QStringLiteral(",   Bob  "))) << spaced.text.toStdString();
+    ASSERT_GE(plain.nameStart, 0);
+    const int space = QFontMetrics(Theme::rounded(42, QFont::Bold)).horizontalAdvance(u' ');
+    EXPECT_NEAR(spaced.width - plain.width, 4 * space, 2);
+    EXPECT_NEAR(spaced.nameStart - plain.nameStart, 2 * space, 2);
 }
 
 } // namespace

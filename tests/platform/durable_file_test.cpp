@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "platform/durable_file.h"
+#include "platform/file_stamp.h"
 
 namespace
 {
@@ -119,6 +120,29 @@ TEST(DurableFile, OptionsGuardAnExistingFileAndSetPermissions)
 
 // The order on a real file system, as the kernel sees it: the file's data is synced
 // before the rename that puts it in place, and the folder is synced after the rename.
+// The stamp handed back is the one the file in place has: a later look at the path finds
+// the same file until someone else writes it.
+TEST(DurableFile, TheWrittenStampIsTheFileInPlace)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("doc.json"));
+    for (const QByteArray &bytes : { QByteArray("first"), QByteArray(3 << 20, 'x') }) {
+        FileStamp written;
+        DurableFile::Options options;
+        options.written = &written;
+        ASSERT_EQ(DurableFile::write(path, bytes, options), std::nullopt);
+        EXPECT_EQ(FileStamp::of(path), written);
+        EXPECT_EQ(written.size, bytes.size());
+    }
+    const std::optional<FileStamp> before = FileStamp::of(path);
+    QFile again(path);
+    ASSERT_TRUE(again.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    again.write("first");
+    again.close();
+    EXPECT_NE(FileStamp::of(path), before);
+}
+
 TEST(DurableFile, UnderStraceTheDataIsSyncedBeforeTheRenameAndTheFolderAfterIt)
 {
     const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));

@@ -14,22 +14,24 @@
 
 TEST(LauncherEntry, TheExecLineQuotesWhatTheLauncherWouldExpand)
 {
+    // TryExec is a plain string value: only its backslashes are escaped.
     struct Case {
-        const char *executable, *exec;
+        const char *executable, *exec, *tryExec;
     } cases[] = {
-        { "/opt/kelvo/kelvo", "Exec=\"/opt/kelvo/kelvo\"" },
-        { "/home/a b/kelvo", "Exec=\"/home/a b/kelvo\"" },
-        { "/x/$HOME/`id`/\"q\"/100%/k",
-            "Exec=\"/x/\\\\$HOME/\\\\`id\\\\`/\\\\\"q\\\\\"/100%%/k\"" },
-        { "/x\\y", "Exec=\"/x\\\\\\\\y\"" },
-        { "/x\nName=Other", "Exec=\"/xName=Other\"" },
+        { "/opt/kelvo/kelvo", "Exec=\"/opt/kelvo/kelvo\"", "TryExec=/opt/kelvo/kelvo" },
+        { "/home/a b/kelvo", "Exec=\"/home/a b/kelvo\"", "TryExec=/home/a b/kelvo" },
+        { "/x/$HOME/`id`/\"q\"/100%/k", "Exec=\"/x/\\\\$HOME/\\\\`id\\\\`/\\\\\"q\\\\\"/100%%/k\"",
+            "TryExec=/x/$HOME/`id`/\"q\"/100%/k" },
+        { "/x\\y", "Exec=\"/x\\\\\\\\y\"", "TryExec=/x\\\\y" },
+        { "/x\nName=Other", "Exec=\"/xName=Other\"", "TryExec=/xName=Other" },
         // An installed program found on the search path goes by its bare name.
-        { "kelvo", "Exec=kelvo" },
-        { "kelvo --x", "Exec=\"kelvo --x\"" },
+        { "kelvo", "Exec=kelvo", "TryExec=kelvo" },
+        { "kelvo --x", "Exec=\"kelvo --x\"", "TryExec=kelvo --x" },
     };
     for (const Case &c : cases) {
         const QStringList lines = LauncherEntry::text(QString::fromUtf8(c.executable)).split('\n');
         EXPECT_TRUE(lines.contains(QString::fromUtf8(c.exec))) << c.executable;
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(c.tryExec))) << c.executable;
         const auto names = std::count_if(lines.begin(), lines.end(),
             [](const QString &line) { return line.startsWith("Name="); });
         EXPECT_EQ(names, 1) << c.executable;

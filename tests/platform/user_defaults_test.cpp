@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/user_defaults.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -40,4 +42,35 @@ TEST(UserDefaults, TheNextRunReadsWhatThisOneStored)
     EXPECT_EQ(next.value(u"calendar.selected"_s).toStringList(), (QStringList { u"a"_s, u"b"_s }));
     EXPECT_TRUE(next.contains(u"calendar.selected"_s));
     EXPECT_EQ(next.value(u"calendar.reminders"_s, 7).toInt(), 7);
+}
+
+// A write that fails says so and keeps the value, which the next write that works takes
+// to the file with it.
+TEST(UserDefaults, AFailedWriteIsReportedAndCarriedByTheNextOne)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(u"Quorvel/defaults.ini"_s);
+    QFile blocker(dir.filePath(u"Quorvel"_s)); // a file where the folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    UserDefaults defaults(path);
+    QList<std::optional<QString>> told;
+    defaults.onWrite = [&](const std::optional<QString> &failure) { told.append(failure); };
+
+    const std::optional<QString> failure
+        = u"The settings file “%1” couldn’t be written."_s.arg(path);
+    defaults.setValue(u"calendar.store"_s, u"folder"_s);
+    defaults.setValue(u"calendar.connected"_s, true);
+    EXPECT_EQ(defaults.failure(), failure);
+    EXPECT_EQ(defaults.value(u"calendar.store"_s).toString(), u"folder"_s);
+
+    ASSERT_TRUE(QFile::remove(dir.filePath(u"Quorvel"_s)));
+    defaults.setValue(u"selectedCharacter"_s, u"fox"_s);
+    EXPECT_EQ(defaults.failure(), std::nullopt);
+    EXPECT_EQ(told, (QList<std::optional<QString>> { failure, failure, std::nullopt }));
+    const UserDefaults next(path);
+    EXPECT_EQ(next.value(u"calendar.store"_s).toString(), u"folder"_s);
+    EXPECT_TRUE(next.value(u"calendar.connected"_s).toBool());
+    EXPECT_EQ(next.value(u"selectedCharacter"_s).toString(), u"fox"_s);
 }

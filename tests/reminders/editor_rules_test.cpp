@@ -131,6 +131,8 @@ TEST(EditorRules, IntervalChoicesKeepTheCurrentValueSelectable)
     EXPECT_EQ(odd[3].title, QStringLiteral("Every 45 minutes"));
     EXPECT_EQ(odd[3].minutes, 45);
     EXPECT_EQ(intervalChoices(0).back().title, QStringLiteral("Every 0 minutes"));
+    EXPECT_EQ(intervalChoices(1).back().title, QStringLiteral("Every 1 minute"));
+    EXPECT_EQ(intervalText(1), QStringLiteral("Every 1 minute"));
 }
 
 TEST(EditorRules, CategoryTags)

@@ -198,10 +198,14 @@ TEST_F(RemindersAccessibilityTest, PickersAreNamedByTheirLabels)
         Reminder reminder;
         QString picker;
         QString label;
+        QString value;
     } cases[] = {
-        { clock, QStringLiteral("Reminder category"), QStringLiteral("Category") },
-        { clock, QStringLiteral("Repeat"), QStringLiteral("Repeat") },
-        { interval, QStringLiteral("Interval"), QStringLiteral("Interval") },
+        { clock, QStringLiteral("Reminder category"), QStringLiteral("Category"),
+            QStringLiteral("Choose a category") },
+        { clock, QStringLiteral("Repeat"), QStringLiteral("Repeat"),
+            QStringLiteral("Daily / selected days") },
+        { interval, QStringLiteral("Interval"), QStringLiteral("Interval"),
+            QStringLiteral("Every 45 minutes") },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.picker.toStdString());
@@ -212,6 +216,9 @@ TEST_F(RemindersAccessibilityTest, PickersAreNamedByTheirLabels)
         for (const auto &[label, relation] : accessible(box)->relations(QAccessible::Label))
             labels << label->text(QAccessible::Name);
         EXPECT_EQ(labels, QStringList { c.label });
+        // Read as what it chooses, then the choice.
+        EXPECT_EQ(accessible(box)->text(QAccessible::Name), c.picker);
+        EXPECT_EQ(accessible(box)->text(QAccessible::Value), c.value);
     }
 }
 
@@ -231,10 +238,56 @@ TEST_F(RemindersAccessibilityTest, DaysReportSelectionAsAState)
     EXPECT_TRUE(accessible(monday)->state().checked);
     EXPECT_FALSE(accessible(tuesday)->state().selected);
     EXPECT_TRUE(accessible(monday)->text(QAccessible::Description).isEmpty());
+    EXPECT_EQ(accessible(monday)->text(QAccessible::Value), QStringLiteral("Selected"));
+    EXPECT_EQ(accessible(tuesday)->text(QAccessible::Value), QStringLiteral("Not selected"));
 
     act(tuesday, QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(accessible(tuesday)->state().selected);
+    EXPECT_EQ(accessible(tuesday)->text(QAccessible::Value), QStringLiteral("Selected"));
     EXPECT_TRUE(sheet->reminder().selectedDays().contains(3));
+    act(monday, QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(accessible(monday)->state().checked);
+    EXPECT_EQ(accessible(monday)->text(QAccessible::Value), QStringLiteral("Not selected"));
+}
+
+// The − and + buttons say what they change, and pressing one changes it.
+TEST_F(RemindersAccessibilityTest, StepperButtonsAreNamedAfterWhatTheyChange)
+{
+    Reminder interval;
+    interval.title = QStringLiteral("Interval");
+    interval.minutes = 45;
+    Reminder monthly;
+    monthly.title = QStringLiteral("Rent");
+    monthly.scheduleKind = QStringLiteral("monthly");
+    monthly.monthDay = 3;
+    const struct {
+        Reminder reminder;
+        QString button;
+        std::function<qint64(const Reminder &)> field;
+        qint64 after;
+    } cases[] = {
+        { interval, QStringLiteral("Increase interval"),
+            [](const Reminder &r) { return r.minutes; }, 46 },
+        { interval, QStringLiteral("Decrease interval"),
+            [](const Reminder &r) { return r.minutes; }, 44 },
+        { monthly, QStringLiteral("Increase day of month"),
+            [](const Reminder &r) { return r.monthDay.value_or(0); }, 4 },
+        { monthly, QStringLiteral("Decrease day of month"),
+            [](const Reminder &r) { return r.monthDay.value_or(0); }, 2 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button.toStdString());
+        auto sheet = editor(c.reminder);
+        sheet->show();
+        QAbstractButton *button = nullptr;
+        for (auto *candidate : sheet->findChildren<QAbstractButton *>())
+            if (candidate->isVisibleTo(sheet.get())
+                && accessible(candidate)->text(QAccessible::Name) == c.button)
+                button = candidate;
+        ASSERT_NE(button, nullptr);
+        act(button, QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(c.field(sheet->reminder()), c.after);
+    }
 }
 
 TEST_F(RemindersAccessibilityTest, CloseButtonIsReachableByTab)

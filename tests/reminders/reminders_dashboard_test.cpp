@@ -2,10 +2,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -513,4 +515,68 @@ TEST_F(ReminderEditorTest, ReactionMenuMarksTheCurrentReactionAndAPickClearsTheS
     EXPECT_TRUE(store.data().moments.isEmpty());
     EXPECT_EQ(editor->reminder().reactionID, copy.reactionID);
     EXPECT_TRUE(m_saved.isEmpty());
+}
+
+// Typed as a user types: the field stands three lines tall (85 px at least), grows a
+// line at a time to five, then scrolls; wrapped lines count, and deleting shrinks it.
+TEST_F(ReminderEditorTest, MessageGrowsFromThreeToFiveLinesThenScrolls)
+{
+    Reminder r;
+    r.title = QStringLiteral("Message");
+    auto editor = open(r);
+    auto *message
+        = byName<QPlainTextEdit>(editor.get(), QStringLiteral("Reminder message, optional"));
+    ASSERT_NE(message, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    message->setFocus();
+    const int line = message->fontMetrics().lineSpacing();
+    const int empty = message->height();
+    EXPECT_GE(empty, 85);
+    EXPECT_GE(message->viewport()->height(), 3 * line);
+
+    const struct {
+        int lines;
+        int shown;
+        bool scrolls;
+    } steps[] = { { 2, 3, false }, { 3, 3, false }, { 4, 4, false }, { 5, 5, false },
+        { 6, 5, true }, { 9, 5, true } };
+    QMap<int, int> heights; // by lines shown
+    int typed = 1;
+    QTest::keyClicks(message, QStringLiteral("line 1"));
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.lines);
+        for (; typed < step.lines; ++typed) {
+            QTest::keyClick(message, Qt::Key_Return);
+            QTest::keyClicks(message, QStringLiteral("line %1").arg(typed + 1));
+        }
+        QApplication::processEvents();
+        EXPECT_GE(message->viewport()->height(), step.shown * line);
+        EXPECT_EQ(message->verticalScrollBar()->maximum() > 0, step.scrolls);
+        if (heights.contains(step.shown)) {
+            EXPECT_EQ(message->height(), heights[step.shown]);
+        }
+        heights[step.shown] = message->height();
+    }
+    EXPECT_EQ(heights[3], empty);
+    EXPECT_GT(heights[4], heights[3]);
+    EXPECT_EQ(heights[5], heights[4] + line);
+
+    // Back to nothing, then one long line that wraps past five lines.
+    QTest::keyClick(message, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(message, Qt::Key_Backspace);
+    QApplication::processEvents();
+    EXPECT_EQ(message->height(), empty);
+    QTest::keyClicks(message, QStringLiteral("word ").repeated(80));
+    QApplication::processEvents();
+    EXPECT_EQ(message->height(), heights[5]);
+    EXPECT_EQ(editor->reminder().message, QStringLiteral("word ").repeated(80));
+
+    // A stored message opens as tall as its lines.
+    r.message = QStringLiteral("one\ntwo\nthree\nfour");
+    auto reopened = open(r);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(reopened.get()));
+    QApplication::processEvents();
+    EXPECT_EQ(byName<QPlainTextEdit>(reopened.get(), QStringLiteral("Reminder message, optional"))
+                  ->height(),
+        heights[4]);
 }

@@ -27,6 +27,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_idle_time.h"
 #include "support/fake_login_item.h"
+#include "ui/accessible_controls.h"
 #include "ui/switch_control.h"
 #include "ui/view_state.h"
 
@@ -318,6 +319,7 @@ namespace
 // A screen reader names a combo box after its label relation: every picker has one.
 TEST_F(SettingsPageTest, EveryPickerIsLabelled)
 {
+    AccessibleControls::install(); // as the application does when it starts
     SettingsPage &page = open();
     QStringList labels;
     for (QComboBox *combo : page.findChildren<QComboBox *>()) {
@@ -325,6 +327,11 @@ TEST_F(SettingsPageTest, EveryPickerIsLabelled)
             = QAccessible::queryAccessibleInterface(combo)->relations(QAccessible::Label);
         ASSERT_EQ(relations.size(), 1) << combo->accessibleName().toStdString();
         labels << relations.first().first->text(QAccessible::Name);
+        // Read as what it chooses, then the choice ("Notification sound", "Glass").
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(combo);
+        EXPECT_FALSE(iface->text(QAccessible::Name).isEmpty());
+        EXPECT_NE(iface->text(QAccessible::Name), combo->currentText());
+        EXPECT_EQ(iface->text(QAccessible::Value), combo->currentText());
     }
     labels.sort();
     EXPECT_EQ(labels,

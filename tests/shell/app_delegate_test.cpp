@@ -3,16 +3,20 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
+#include <QSpontaneKeyEvent>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -23,13 +27,16 @@
 #include "app/focus_bridge.h"
 #include "app/store.h"
 #include "companion/notch_layout.h"
+#include "journal/journal_editor.h"
 #include "journal/journal_panel.h"
+#include "journal/journal_writing_card.h"
 #include "mainwindow/main_view.h"
 #include "mainwindow/root_view.h"
 #include "mainwindow/sidebar.h"
 #include "model/character_reaction.h"
 #include "platform/clock.h"
 #include "platform/user_defaults.h"
+#include "settings/onboarding_view.h"
 #include "shell/app_delegate.h"
 #include "shell/calendar_services.h"
 #include "shell/companion_panel.h"
@@ -43,6 +50,8 @@
 #include "support/fake_reduce_motion.h"
 #include "support/fake_screen_source.h"
 #include "support/fake_tray_host.h"
+#include "ui/daily_priority_editor.h"
+#include "ui/shape_button.h"
 #include "ui/theme.h"
 
 namespace
@@ -73,9 +82,11 @@ struct Shell {
     std::function<ShellDialogs::QuitAnswer()> answer
         = [] { return ShellDialogs::QuitAnswer::cancel; };
     std::shared_ptr<CalendarServices> calendar;
+    std::shared_ptr<UserDefaults> defaults;
     std::unique_ptr<AppDelegate> delegate;
 
     QString document() const { return QDir(dir.path()).filePath("Quorvel/state.json"); }
+    QString settingsFile() const { return QDir(dir.path()).filePath("defaults.ini"); }
 
     // `withCalendar`: a calendar service over a fake store; `pages`: the window holds the
     // real pages, as the application's does.
@@ -92,8 +103,8 @@ struct Shell {
         file.write(*state.encode());
         file.close();
 
-        AppDelegate::Environment env(
-            clock, std::make_shared<UserDefaults>(QDir(dir.path()).filePath("defaults.ini")));
+        defaults = std::make_shared<UserDefaults>(settingsFile());
+        AppDelegate::Environment env(clock, defaults);
         env.store.startTimer = false;
         env.store.focus = &focus;
         env.documentPath = document();
@@ -367,6 +378,110 @@ TEST(AppDelegate, AVisitIsAnsweredFromTheWindowsKeysAndTheTrayMenu)
     EXPECT_FALSE(shell.store().active());
 }
 
+// As a keyboard user goes: Tab from the sidebar into Today scrolled to its end shows
+// "Add tasks", Return presses it, and the visit's keys answer from the sheet it opens over
+// the window. The wheel over Settings' volume scrolls the page and leaves the volume.
+TEST(AppDelegate, KeysAndTheWheelWorkInEveryWindowAsOnADesktop)
+{
+    Shell shell({}, false, true);
+    DashboardWindow *window = shell.delegate->window();
+    auto *main = window->findChild<MainView *>();
+    ASSERT_NE(main, nullptr);
+    Moment visit;
+    visit.title = "Water";
+    visit.message = "Time for a glass of water.";
+    visit.date = shell.store().now();
+    shell.store().deliver(visit, false, false);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto pageScroll = [&] {
+        QScrollArea *area = nullptr;
+        for (QWidget *up = main->currentPage(); up && !area; up = up->parentWidget())
+            area = qobject_cast<QScrollArea *>(up->parentWidget());
+        return area;
+    };
+    auto open = [&](Page page) {
+        for (SidebarRow *row : main->sidebar()->rows())
+            if (row->page() == page)
+                QTest::mouseClick(row, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    };
+
+    open(Page::today);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pageScroll()->verticalScrollBar()->maximum() > 0; }));
+    QTest::keyClick(pageScroll()->verticalScrollBar(), Qt::Key_End);
+    for (int i = 0; i < 4 && !main->currentPage()->isAncestorOf(QApplication::focusWidget()); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto *addTasks = qobject_cast<ShapeButton *>(QApplication::focusWidget());
+    ASSERT_NE(addTasks, nullptr);
+    ASSERT_EQ(addTasks->text(), "Add tasks");
+    const QWidget *viewport = pageScroll()->viewport();
+    EXPECT_TRUE(viewport->rect().contains(
+        QRect(addTasks->mapTo(viewport, QPoint(0, 0)), addTasks->size())));
+
+    QTest::keyClick(addTasks, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    DailyPriorityEditor *sheet = main->priorityEditor();
+    ASSERT_NE(sheet, nullptr);
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    ASSERT_TRUE(sheet->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(
+        QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shell.store().active());
+    const QList<Moment> &moments = shell.store().data().moments;
+    const auto answered = std::find_if(
+        moments.begin(), moments.end(), [&](const Moment &m) { return m.id == visit.id; });
+    ASSERT_NE(answered, moments.end());
+    EXPECT_EQ(answered->outcome, Outcome::dismissed());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(main->priorityEditor(), nullptr);
+
+    open(Page::settings);
+    QSlider *volume = nullptr;
+    for (QSlider *slider : main->currentPage()->findChildren<QSlider *>())
+        if (slider->accessibleName() == "Volume")
+            volume = slider;
+    ASSERT_NE(volume, nullptr);
+    pageScroll()->ensureWidgetVisible(volume);
+    const int scrolled = pageScroll()->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    const int level = volume->value();
+    const QPointF at = QRectF(volume->rect()).center();
+    QWheelEvent up(at, volume->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&up);
+    QApplication::sendEvent(volume, &up);
+    EXPECT_EQ(volume->value(), level);
+    EXPECT_FALSE(volume->hasFocus());
+    EXPECT_LT(pageScroll()->verticalScrollBar()->value(), scrolled);
+}
+
+// Onboarding by the keyboard alone: Tab to "Get started", Return; Tab to "Next", Enter.
+TEST(AppDelegate, ReturnAndEnterPressTheFocusedButtonOfTheFirstRun)
+{
+    Shell shell([](SavedState &state) { state.onboardingComplete = false; }, false, true);
+    DashboardWindow *window = shell.delegate->window();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto *onboarding = window->findChild<OnboardingView *>();
+    ASSERT_NE(onboarding, nullptr);
+    const auto tabTo = [&](QWidget *target) {
+        for (int i = 0; i < 20 && !target->hasFocus(); ++i)
+            QTest::keyClick(
+                QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Tab);
+        return target->hasFocus();
+    };
+    ASSERT_TRUE(tabTo(onboarding->getStarted()));
+    QTest::keyClick(onboarding->getStarted(), Qt::Key_Return);
+    EXPECT_EQ(onboarding->ui().step, 1);
+    ASSERT_TRUE(tabTo(onboarding->next()));
+    QTest::keyClick(onboarding->next(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shell.store().data().onboardingComplete);
+}
+
 TEST(AppDelegate, WithoutACompositorThePanelSlidesDownWhole)
 {
     Shell shell;
@@ -389,6 +504,59 @@ TEST(AppDelegate, QuitSavesFirst)
     EXPECT_TRUE(QFile::exists(shell.document()));
     EXPECT_TRUE(shell.terminated);
     EXPECT_EQ(shell.confirmations, 0);
+}
+
+// Text typed on the Journal page and not saved survives a quit by the tray's menu or the
+// window's "Quit Kelvo" (Ctrl+Q where the platform has the key): the next run puts it
+// back into the editor for its day, marked unsaved.
+TEST(AppDelegate, UnsavedJournalTextOutlivesAQuit)
+{
+    enum class Quit { trayMenu, windowMenu };
+    for (const Quit way : { Quit::trayMenu, Quit::windowMenu }) {
+        SCOPED_TRACE(way == Quit::trayMenu ? "the tray's menu" : "the window's menu");
+        Shell shell({}, false, true);
+        DashboardWindow *window = shell.delegate->window();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        auto *main = window->findChild<MainView *>();
+        ASSERT_NE(main, nullptr);
+        for (SidebarRow *row : main->sidebar()->rows())
+            if (row->page() == Page::journal)
+                QTest::mouseClick(row, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        auto *journal = qobject_cast<JournalPanel *>(main->currentPage());
+        ASSERT_NE(journal, nullptr);
+        JournalEditor *editor = journal->writingCard()->editor();
+        editor->setFocus();
+        QTest::keyClicks(editor, "Half a thought");
+
+        QAction *quit = nullptr;
+        const QList<QAction *> actions = way == Quit::trayMenu
+            ? shell.delegate->statusMenu()->actions()
+            : window->menuBar()->actions().first()->menu()->actions();
+        for (QAction *action : actions)
+            if (action->text() == "Quit Kelvo")
+                quit = action;
+        ASSERT_NE(quit, nullptr);
+        // The offscreen platform's key scheme has no Quit key; the desktop's has Ctrl+Q.
+        if (way == Quit::windowMenu && !quit->shortcut().isEmpty())
+            QTest::keySequence(editor, quit->shortcut());
+        else
+            quit->trigger();
+        ASSERT_TRUE(shell.terminated);
+        const Instant today = shell.clock->now();
+        shell.delegate.reset();
+
+        Store::Services services(shell.clock);
+        services.startTimer = false;
+        Store next(std::move(services), shell.document());
+        EXPECT_FALSE(next.error());
+        JournalPanel restored(next, today, next.calendar());
+        restored.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(restored.writingCard()->editor()->currentText(), "Half a thought");
+        EXPECT_EQ(restored.writingCard()->status()->text(), JournalWritingCard::unsavedText());
+        EXPECT_TRUE(next.journalEntries().isEmpty());
+    }
 }
 
 // Every answer to the question asked when the save fails on the way out, with the fault
@@ -459,6 +627,28 @@ TEST(AppDelegate, AQuitWithoutAskingTriesTheSaveOnceAndEndsTheRun)
         }
         EXPECT_EQ(QFileInfo(shell.document()).isFile(), !failing);
     }
+}
+
+TEST(AppDelegate, ASettingThatCannotBeWrittenShowsInTheBannerUntilOneIs)
+{
+    Shell shell;
+    // A folder where the settings file should be makes every write fail.
+    ASSERT_TRUE(QDir().mkpath(shell.settingsFile()));
+    shell.defaults->setValue("calendar.store", "folder");
+    EXPECT_EQ(shell.store().error(),
+        QStringLiteral("Changes couldn’t be saved: The settings file “%1” couldn’t be written.")
+            .arg(shell.settingsFile()));
+    EXPECT_EQ(shell.defaults->value("calendar.store").toString(), "folder");
+
+    // Room again: the next write takes the one that failed with it, and the banner goes.
+    ASSERT_TRUE(QDir(shell.settingsFile()).removeRecursively());
+    shell.defaults->setValue("selectedCharacter", "fox");
+    EXPECT_FALSE(shell.store().error());
+    QFile file(shell.settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    EXPECT_TRUE(written.contains("calendar.store=folder"));
+    EXPECT_TRUE(written.contains("selectedCharacter=fox"));
 }
 
 TEST(AppDelegate, SleepAppendsTheBreakInProgressAndWakeRecordsOneInterval)

@@ -64,7 +64,9 @@ public:
         return env;
     }
 
-    // Started, and listening for a later launch: its quit signals are taken by then.
+    // Started, listening for a later launch (its quit signals are taken by then), and
+    // launched: a run from the build folder enters itself in the menu after the document
+    // is read, so what a test then puts in the document's place comes after the load.
     bool start()
     {
         m_process.setProcessEnvironment(environment());
@@ -73,7 +75,8 @@ public:
             return false;
         return QTest::qWaitFor(
                    [&] {
-                       return QFileInfo::exists(socket())
+                       return (QFileInfo::exists(socket())
+                                  && QFileInfo::exists(path("data/applications")))
                            || m_process.state() == QProcess::NotRunning;
                    },
                    kStartMs)

@@ -51,3 +51,15 @@ TEST(WindowFrame, TheMinimumSizeNeverExceedsTheFreeArea)
     EXPECT_EQ(WindowFrame::minimum(QRect(0, 0, 640, 480), content, QMargins(1, 30, 1, 1)),
         QSize(638, 449));
 }
+
+// The frame measured in one run plans the next one's; a setting edited by hand or left
+// by something else plans nothing (the estimate then applies).
+TEST(WindowFrame, TheRememberedFrameReadsBackOrNotAtAll)
+{
+    for (const QMargins &margins : { QMargins(1, 23, 1, 1), QMargins(), QMargins(4, 38, 4, 200) })
+        EXPECT_EQ(WindowFrame::decorationsFrom(WindowFrame::decorationsText(margins)), margins);
+    for (const char *text :
+        { "", "1 23 1", "1 23 1 1 1", "1 -23 1 1", "1 201 1 1", "a b c d", "1,23,1,1" })
+        EXPECT_EQ(WindowFrame::decorationsFrom(QString::fromLatin1(text)), std::nullopt) << text;
+    EXPECT_GT(WindowFrame::kEstimatedDecorations.top(), 22);
+}

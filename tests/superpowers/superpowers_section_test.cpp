@@ -74,6 +74,13 @@ TEST_F(SectionTest, WorkStepperStoresWholeSettingsWithinBounds)
     auto section = make();
     SuperpowerRow *row = section->row(u"break"_s);
     EXPECT_EQ(row->workLabel()->text(), u"After 50 minutes"_s);
+    // Named after what they change, as a screen reader reads them.
+    EXPECT_EQ(
+        QAccessible::queryAccessibleInterface(row->fewerMinutesButton())->text(QAccessible::Name),
+        u"Shorten work session"_s);
+    EXPECT_EQ(
+        QAccessible::queryAccessibleInterface(row->moreMinutesButton())->text(QAccessible::Name),
+        u"Lengthen work session"_s);
     click(row->moreMinutesButton());
     EXPECT_EQ(store.powers.powerSetting(u"break"_s), (SuperpowerSetting { true, 13, 0, 55 }));
     EXPECT_EQ(row->workLabel()->text(), u"After 55 minutes"_s);

@@ -36,6 +36,10 @@ public:
         m_store.publish();
         return false;
     }
+    QMap<Instant, QString> journalDrafts() const override { return drafts; }
+    void keepJournalDrafts(const QMap<Instant, QString> &kept) override { drafts = kept; }
+
+    QMap<Instant, QString> drafts;
 
 private:
     bool write()

@@ -32,6 +32,7 @@ public:
     Instant clock;
     Page pageValue = Page::today;
     std::optional<QString> errorValue;
+    bool saveFailedValue = false;
     std::uint64_t revision = 0;
     // The actions asked, by name, and the visits previewed.
     QStringList calls;
@@ -80,6 +81,8 @@ public:
         errorValue = std::move(error);
         publish();
     }
+    bool saveFailed() const override { return saveFailedValue; }
+    void retrySave() override { calls.append(QStringLiteral("retrySave")); }
     QString status() const override { return QStringLiteral("Ready when you need a nudge"); }
 
 private:

@@ -1,16 +1,22 @@
 // The kit's controls driven the way a screen reader drives them: through the interface
 // Qt hands the AT-SPI bridge (QAccessible::queryAccessibleInterface works without an
 // active bridge in Qt 6.4, so no update handler or setActive is needed here).
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 
+#include "ui/accessible_controls.h"
 #include "ui/menu_button.h"
 #include "ui/shape_button.h"
 #include "ui/switch_control.h"
@@ -110,6 +116,62 @@ TEST(AccessibleControlsTest, MenuButtonShowsItsMenuWhichIsInTheTree)
     EXPECT_TRUE(iface->state().expanded);
     button.menu()->close();
     EXPECT_FALSE(iface->state().expanded);
+}
+
+// A screen reader names a picker by what it chooses and reads the choice as its value,
+// whether the label is its buddy or its accessible name.
+TEST(AccessibleControlsTest, APickerIsNamedByItsLabelAndReadsItsChoiceAsTheValue)
+{
+    AccessibleControls::install();
+    struct Case {
+        const char *name;
+        bool buddy;
+        bool editable;
+    };
+    const Case cases[] = {
+        { "buddy label", true, false },
+        { "accessible name", false, false },
+        { "editable", true, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto *row = new QHBoxLayout(&window);
+        auto *label = new QLabel(QStringLiteral("Notification &sound"));
+        auto *box = new QComboBox;
+        box->setEditable(c.editable);
+        box->addItems({ QStringLiteral("Glass"), QStringLiteral("Hero") });
+        if (c.buddy)
+            label->setBuddy(box);
+        else
+            box->setAccessibleName(QStringLiteral("Notification sound"));
+        row->addWidget(label);
+        row->addWidget(box);
+        window.show();
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->role(), QAccessible::ComboBox);
+        EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Notification sound"));
+        EXPECT_EQ(iface->text(QAccessible::Value), QStringLiteral("Glass"));
+
+        // A choice made from the keyboard is the new value; the name stays.
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Down);
+        EXPECT_EQ(box->currentText(), QStringLiteral("Hero"));
+        EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Notification sound"));
+        EXPECT_EQ(iface->text(QAccessible::Value), QStringLiteral("Hero"));
+
+        // The popup list is its child, and its actions open and close it.
+        ASSERT_GE(iface->childCount(), 1);
+        EXPECT_EQ(iface->child(0)->object(), box->view());
+        EXPECT_EQ(iface->indexOfChild(iface->child(0)), 0);
+        ASSERT_NE(iface->actionInterface(), nullptr);
+        iface->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+        EXPECT_TRUE(box->view()->isVisible());
+        EXPECT_TRUE(iface->state().expanded);
+        iface->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+        EXPECT_FALSE(box->view()->isVisible());
+    }
 }
 
 } // namespace

@@ -161,26 +161,37 @@ void CalendarCompanion::refresh(Instant now)
     if (!m_connected || !m_authorized) {
         m_events.clear();
         m_calendars.clear();
+        m_storeCalendars.clear();
+        m_skipped.clear();
         emit changed();
         return;
     }
 
+    // Sorted again only when the store's list changed: with thousands of calendars the
+    // sort costs more than the rest of a refresh.
     QList<StoreCalendar> calendars = m_store->calendars();
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(
-        calendars.begin(), calendars.end(), [&](const StoreCalendar &a, const StoreCalendar &b) {
-            return collator.compare(a.title, b.title) < 0;
-        });
-    m_calendars = calendars;
+    if (calendars != m_storeCalendars) {
+        m_storeCalendars = calendars;
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::stable_sort(calendars.begin(), calendars.end(),
+            [&](const StoreCalendar &a, const StoreCalendar &b) {
+                return collator.compare(a.title, b.title) < 0;
+            });
+        m_calendars = calendars;
+    }
 
-    if (!m_defaults.contains(kSelectedKey)) {
+    // The first choice is every calendar, made once there are calendars to choose.
+    if (!m_defaults.contains(kSelectedKey) && !m_calendars.isEmpty()) {
         m_selected.clear();
         for (const StoreCalendar &calendar : std::as_const(m_calendars))
             m_selected.insert(calendar.id);
         writeSelected();
     }
     readEvents(now);
+    // Only the chosen calendars' files are read.
+    m_skipped = m_store->skippedFiles();
+    m_skipped.removeIf([this](const auto &entry) { return !m_selected.contains(entry.key()); });
     emit changed();
 }
 
@@ -286,6 +297,8 @@ void CalendarCompanion::disconnect()
     m_defaults.setValue(kConnectedKey, false);
     m_events.clear();
     m_calendars.clear();
+    m_storeCalendars.clear();
+    m_skipped.clear();
     m_refreshed.reset();
     emit changed();
 }

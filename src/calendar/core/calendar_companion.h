@@ -59,6 +59,8 @@ public:
     const QList<StoreCalendar> &calendars() const { return m_calendars; } // by title
     const QList<CalendarMeeting> &events() const { return m_events; } // by start
     const QSet<QString> &selected() const { return m_selected; }
+    // The files of the chosen calendars that the store could not read, by calendar id.
+    const QHash<QString, QList<SkippedFile>> &skippedFiles() const { return m_skipped; }
     bool remindersEnabled() const { return m_remindersEnabled; }
     const std::optional<QString> &error() const { return m_error; }
     const std::optional<Instant> &refreshed() const { return m_refreshed; }
@@ -72,6 +74,9 @@ public:
     // How many calendars the store holds right now, connected or not; none when it
     // cannot be read. Asks the store each time.
     std::optional<qsizetype> storeCalendarCount();
+    // Whether the store has listed its calendars yet (one that reads in the background
+    // does so shortly after it is made).
+    bool storeListed() const { return m_store->listed(); }
 
     // Re-reads access, calendars and events. Never fails.
     void refresh(Instant now);
@@ -118,8 +123,10 @@ private:
     bool m_authorized = false;
     bool m_requesting = false;
     QList<StoreCalendar> m_calendars;
+    QList<StoreCalendar> m_storeCalendars; // as the store listed them, before the sort
     QList<CalendarMeeting> m_events;
     QSet<QString> m_selected;
+    QHash<QString, QList<SkippedFile>> m_skipped;
     bool m_remindersEnabled = true;
     std::optional<QString> m_error;
     std::optional<Instant> m_refreshed;

@@ -28,15 +28,21 @@ QList<Instant> days(Instant date, const Calendar &calendar)
     return result;
 }
 
-bool overlaps(Instant start, Instant end, Instant day, const Calendar &calendar)
+std::optional<DayBounds> dayBounds(Instant day, const Calendar &calendar)
 {
     const std::optional<Instant> dayStart = calendar.startOfDay(day);
     if (!dayStart)
-        return false;
+        return std::nullopt;
     const std::optional<Instant> dayEnd = calendar.addingDays(*dayStart, 1);
     if (!dayEnd)
-        return false;
-    return start < *dayEnd && end > *dayStart;
+        return std::nullopt;
+    return DayBounds { *dayStart, *dayEnd };
+}
+
+bool overlaps(Instant start, Instant end, Instant day, const Calendar &calendar)
+{
+    const std::optional<DayBounds> bounds = dayBounds(day, calendar);
+    return bounds && bounds->overlaps(start, end);
 }
 
 } // namespace CalendarMonth

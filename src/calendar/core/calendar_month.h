@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <optional>
+
 #include "model/calendar.h"
 #include "model/instant.h"
 
@@ -15,6 +17,14 @@ Instant start(Instant date, const Calendar &calendar);
 // whole weeks from the week holding the 1st to the week holding the last day (28, 35 or
 // 42 days). Never empty for a real date.
 QList<Instant> days(Instant date, const Calendar &calendar);
+
+// The calendar day holding `day`, [start, end): worked out once for many events.
+struct DayBounds {
+    Instant start;
+    Instant end;
+    bool overlaps(Instant from, Instant to) const { return from < end && to > start; }
+};
+std::optional<DayBounds> dayBounds(Instant day, const Calendar &calendar);
 
 // The span [start, end) touches the calendar day holding `day`.
 bool overlaps(Instant start, Instant end, Instant day, const Calendar &calendar);

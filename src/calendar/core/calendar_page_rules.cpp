@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "calendar/core/calendar_month.h"
+#include "model/count_text.h"
 #include "model/date_text.h"
 #include "platform/platform_texts.h"
 
@@ -43,8 +44,9 @@ QList<CalendarMeeting> dayEvents(
     const QList<CalendarMeeting> &events, Instant day, Instant now, const Calendar &calendar)
 {
     QList<CalendarMeeting> result;
+    const std::optional<CalendarMonth::DayBounds> bounds = CalendarMonth::dayBounds(day, calendar);
     for (const CalendarMeeting &event : events) {
-        if (CalendarMonth::overlaps(event.start, event.end, day, calendar))
+        if (bounds && bounds->overlaps(event.start, event.end))
             result.append(event);
     }
     auto finished = [now](const CalendarMeeting &m) {
@@ -66,7 +68,9 @@ QList<CalendarMeeting> dayEvents(
 
 QString countsLine(qsizetype events, qsizetype openTasks)
 {
-    return QStringLiteral("%1 events · %2 tasks").arg(events).arg(openTasks);
+    return CountText::count(events, QStringLiteral("event"), QStringLiteral("events"))
+        + QStringLiteral(" · ")
+        + CountText::count(openTasks, QStringLiteral("task"), QStringLiteral("tasks"));
 }
 
 QString dayHeading(Instant day, const Calendar &calendar, const QLocale &locale)
@@ -142,8 +146,11 @@ QList<DayCell> monthCells(Instant displayedMonth, Instant selectedDay, Instant n
         cell.inMonth = c && month && c->year == month->year && c->month == month->month;
         cell.today = calendar.isSameDay(day, now);
         cell.selected = calendar.isSameDay(day, selectedDay);
+        // The day's bounds once: a month of many calendars holds thousands of events.
+        const std::optional<CalendarMonth::DayBounds> bounds
+            = CalendarMonth::dayBounds(day, calendar);
         for (const CalendarMeeting &event : events) {
-            if (!CalendarMonth::overlaps(event.start, event.end, day, calendar))
+            if (!bounds || !bounds->overlaps(event.start, event.end))
                 continue;
             if (cell.dots.size() < 3)
                 cell.dots.append(event.color);
@@ -151,7 +158,8 @@ QList<DayCell> monthCells(Instant displayedMonth, Instant selectedDay, Instant n
         }
         const std::optional<QDate> date = dateOf(day, calendar);
         cell.accessibleName = (date ? locale.toString(*date, QLocale::LongFormat) : QString())
-            + QStringLiteral(", %1 events").arg(cell.eventCount);
+            + QStringLiteral(", ")
+            + CountText::count(cell.eventCount, QStringLiteral("event"), QStringLiteral("events"));
         cells.append(cell);
     }
     return cells;
@@ -188,7 +196,7 @@ ConnectionButton connectionButton(bool connected, bool authorized, bool requesti
 }
 
 QString storeSummary(PlatformTexts::CalendarWording wording, const QString &location,
-    const QString &home, std::optional<qsizetype> calendarCount, bool connected)
+    const QString &home, std::optional<qsizetype> calendarCount, bool connected, bool listed)
 {
     const bool desktop = wording == PlatformTexts::CalendarWording::desktop;
     QString text;
@@ -204,7 +212,9 @@ QString storeSummary(PlatformTexts::CalendarWording wording, const QString &loca
             shown = u'~' + shown.mid(homeFolder.size());
         text = QStringLiteral("Kelvo reads your calendars from the folder %1.").arg(shown);
     }
-    if (!calendarCount) {
+    if (calendarCount && !listed) {
+        text += QStringLiteral(" Looking for calendars…");
+    } else if (!calendarCount) {
         text += desktop ? QStringLiteral(" It isn’t answering.")
                         : QStringLiteral(" The folder isn’t there or can’t be read.");
     } else if (*calendarCount == 0) {
@@ -214,9 +224,8 @@ QString storeSummary(PlatformTexts::CalendarWording wording, const QString &loca
                                "accounts in Mac Internet Accounts."),
                 wording);
     } else {
-        const QString count = *calendarCount == 1
-            ? QStringLiteral("1 calendar")
-            : QStringLiteral("%1 calendars").arg(*calendarCount);
+        const QString count = CountText::count(
+            *calendarCount, QStringLiteral("calendar"), QStringLiteral("calendars"));
         text += (desktop ? QStringLiteral(" It has %1.") : QStringLiteral(" It holds %1."))
                     .arg(count);
         if (!connected)
@@ -224,5 +233,49 @@ QString storeSummary(PlatformTexts::CalendarWording wording, const QString &loca
                         .arg(connectionButton(false, true, false).title);
     }
     return text;
+}
+
+QString skippedReason(SkippedFile::Reason reason)
+{
+    switch (reason) {
+    case SkippedFile::Reason::tooLarge:
+        return QStringLiteral("too large");
+    case SkippedFile::Reason::empty:
+        return QStringLiteral("empty");
+    case SkippedFile::Reason::binary:
+        return QStringLiteral("binary");
+    case SkippedFile::Reason::malformed:
+        return QStringLiteral("malformed");
+    case SkippedFile::Reason::noEvents:
+        return QStringLiteral("no events");
+    case SkippedFile::Reason::unreadable:
+        return QStringLiteral("unreadable");
+    }
+    return QStringLiteral("malformed");
+}
+
+QString skippedSummary(const QList<SkippedFile> &files)
+{
+    if (files.isEmpty())
+        return {};
+    // Reasons in a fixed order, each with its count.
+    constexpr SkippedFile::Reason kOrder[] = { SkippedFile::Reason::tooLarge,
+        SkippedFile::Reason::malformed, SkippedFile::Reason::binary, SkippedFile::Reason::empty,
+        SkippedFile::Reason::noEvents, SkippedFile::Reason::unreadable };
+    QStringList parts;
+    for (const SkippedFile::Reason reason : kOrder) {
+        const auto count = std::count_if(files.begin(), files.end(),
+            [reason](const SkippedFile &file) { return file.reason == reason; });
+        if (count > 0)
+            parts.append(QStringLiteral("%1 %2").arg(count).arg(skippedReason(reason)));
+    }
+    const QString head = files.size() == 1 ? QStringLiteral("1 file skipped")
+                                           : QStringLiteral("%1 files skipped").arg(files.size());
+    return head + QStringLiteral(": ") + parts.join(QStringLiteral(", ")) + u'.';
+}
+
+QString skippedLine(const SkippedFile &file)
+{
+    return file.name + QStringLiteral(": ") + skippedReason(file.reason);
 }
 } // namespace CalendarPageRules

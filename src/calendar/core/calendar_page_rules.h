@@ -9,6 +9,7 @@
 #include "calendar/core/calendar_meeting.h"
 #include "model/calendar.h"
 #include "model/instant.h"
+#include "platform/event_store.h"
 #include "platform/platform_texts.h"
 
 // What the Calendar page shows, as plain values: the views only place these.
@@ -69,7 +70,15 @@ ConnectionButton connectionButton(bool connected, bool authorized, bool requesti
 
 // Manage sheet: which store Kelvo reads (the folder at `location`, shown from "~" when it
 // is inside `home`, or the desktop's calendar service) and what it holds: `calendarCount`
-// calendars, none when it cannot be read. Before connecting, where to connect them.
+// calendars, none when it cannot be read. Before connecting, where to connect them. Until
+// the store has `listed` its calendars, that it is looking for them.
 QString storeSummary(PlatformTexts::CalendarWording wording, const QString &location,
-    const QString &home, std::optional<qsizetype> calendarCount, bool connected);
+    const QString &home, std::optional<qsizetype> calendarCount, bool connected,
+    bool listed = true);
+
+// Manage sheet, under a calendar: how many of its files were skipped and why ("2 files
+// skipped: 1 too large, 1 malformed."), empty when none; and one line per file.
+QString skippedSummary(const QList<SkippedFile> &files);
+QString skippedReason(SkippedFile::Reason reason);
+QString skippedLine(const SkippedFile &file);
 } // namespace CalendarPageRules

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "model/count_text.h"
 #include "platform/crypto/crypto.h"
 #include "platform/durable_file.h"
 #include "platform/user_defaults.h"
@@ -273,7 +274,9 @@ void CharacterLibrary::finishSync()
     m_characters = installed;
     emit synced();
     fallBackToBundledIfMissing();
-    m_status = QStringLiteral("Library up to date · %1 characters").arg(m_characters.size() + 1);
+    m_status = QStringLiteral("Library up to date · ")
+        + CountText::count(
+            m_characters.size() + 1, QStringLiteral("character"), QStringLiteral("characters"));
     m_busy = false;
     emit changed();
 }

@@ -17,6 +17,12 @@ GoogleCalendarClient::GoogleCalendarClient(GoogleCalendarServices services, QObj
         const QStringList ids = choice.toStringList();
         m_selected = QSet<QString>(ids.begin(), ids.end());
     }
+    // Without a configuration there is no sign-in to look up, and asking the keyring
+    // would start it, or ask the user to unlock it, for nothing.
+    if (!configured()) {
+        m_loaded = true;
+        return;
+    }
     const quint64 generation = m_generation;
     m_services.secrets->load(
         tokenKey(), this, [this, generation](std::optional<QByteArray> stored) {
@@ -234,7 +240,8 @@ void GoogleCalendarClient::disconnectAccount()
     m_calendars.clear();
     m_refreshed.reset();
     m_error.reset();
-    m_services.secrets->remove(tokenKey());
+    if (configured())
+        m_services.secrets->remove(tokenKey());
     emit changed();
 }
 

@@ -58,8 +58,9 @@ public:
     static inline const QString kSelectedKey = QStringLiteral("google.calendar.selected");
     static constexpr double kSyncInterval = 120;
 
-    // Reads the stored choice now and the stored sign-in from the keyring; once a sign-in
-    // loads, the client is connected and syncs at once.
+    // Reads the stored choice now and, when configured, the stored sign-in from the
+    // keyring; once a sign-in loads, the client is connected and syncs at once. Without a
+    // configuration the keyring is never asked.
     explicit GoogleCalendarClient(GoogleCalendarServices services, QObject *parent = nullptr);
     ~GoogleCalendarClient() override;
 

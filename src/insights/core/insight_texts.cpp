@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/count_text.h"
 #include "model/wellbeing_metrics.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -12,6 +13,16 @@ namespace
 QString number(std::int64_t value)
 {
     return QString::number(value);
+}
+
+QString dayCount(std::int64_t count)
+{
+    return CountText::count(count, u"day"_s, u"days"_s);
+}
+
+QString focusSessions(std::int64_t count)
+{
+    return CountText::count(count, u"focus session"_s, u"focus sessions"_s);
 }
 
 std::int64_t sum(const QList<InsightDay> &days, std::int64_t InsightDay::*field)
@@ -35,7 +46,7 @@ namespace InsightTexts
 
 QString periodLabel(int period)
 {
-    return u"Last "_s + number(period) + u" days"_s;
+    return u"Last "_s + dayCount(period);
 }
 
 QString glanceHeading(int period)
@@ -45,17 +56,17 @@ QString glanceHeading(int period)
 
 QString taskChartSubtitle(int period)
 {
-    return u"Completed priority tasks over the last "_s + number(period) + u" days"_s;
+    return u"Completed priority tasks over the last "_s + dayCount(period);
 }
 
 QString wellbeingChartSubtitle(int period)
 {
-    return u"Daily goals over the last "_s + number(period) + u" days"_s;
+    return u"Daily goals over the last "_s + dayCount(period);
 }
 
 QString detailsTitle(int period)
 {
-    return u"Your last "_s + number(period) + u" days"_s;
+    return u"Your last "_s + dayCount(period);
 }
 
 QString headingButtonLabel(const QString &title)
@@ -112,8 +123,8 @@ QString taskColumnFigures(const InsightDay &day)
 
 QString taskColumnLabel(const QString &date, const InsightDay &day)
 {
-    return date + u": "_s + number(day.completed) + u" of "_s + number(day.tasks)
-        + u" priorities completed"_s;
+    return date + u": "_s + number(day.completed) + u" of "_s
+        + CountText::count(day.tasks, u"priority"_s, u"priorities"_s) + u" completed"_s;
 }
 
 QString scoreText(const InsightDay &day)
@@ -129,12 +140,12 @@ QString wellbeingColumnLabel(const QString &date, const InsightDay &day)
 
 QString comparison(std::int64_t change, int period)
 {
-    const QString previous = u" than the previous "_s + number(period) + u" days"_s;
+    const QString previous = u" than the previous "_s + dayCount(period);
     if (change > 0)
         return number(change) + u" more"_s + previous;
     if (change < 0)
         return number(-change) + u" fewer"_s + previous;
-    return u"Same total as the previous "_s + number(period) + u" days"_s;
+    return u"Same total as the previous "_s + dayCount(period);
 }
 
 std::array<InsightRow, 4> topInsights(const QList<InsightDay> &days,
@@ -145,16 +156,17 @@ std::array<InsightRow, 4> topInsights(const QList<InsightDay> &days,
     const std::int64_t journalDays = std::count_if(
         days.cbegin(), days.cend(), [](const InsightDay &day) { return day.journal; });
     return { {
-        { number(done) + u" priorities completed"_s, comparison(change, period),
-            u"chart.line.uptrend.xyaxis"_s },
-        { number(sum(days, &InsightDay::water)) + u" water check-ins"_s,
-            number(daysMeeting(days, 1)) + u" of "_s + number(period)
-                + u" days reached your goal"_s,
+        { CountText::count(done, u"priority"_s, u"priorities"_s) + u" completed"_s,
+            comparison(change, period), u"chart.line.uptrend.xyaxis"_s },
+        { CountText::count(
+              sum(days, &InsightDay::water), u"water check-in"_s, u"water check-ins"_s),
+            number(daysMeeting(days, 1)) + u" of "_s + dayCount(period) + u" reached your goal"_s,
             u"drop.fill"_s },
-        { number(sum(days, &InsightDay::focus)) + u" focus sessions · "_s + number(journalDays)
-                + u" journal days"_s,
-            number(completedFocus) + u" focus sessions completed all time"_s, u"book.closed"_s },
-        { number(sum(days, &InsightDay::acknowledged)) + u" reminders acknowledged"_s,
+        { focusSessions(sum(days, &InsightDay::focus)) + u" · "_s
+                + CountText::count(journalDays, u"journal day"_s, u"journal days"_s),
+            focusSessions(completedFocus) + u" completed all time"_s, u"book.closed"_s },
+        { CountText::count(sum(days, &InsightDay::acknowledged), u"reminder"_s, u"reminders"_s)
+                + u" acknowledged"_s,
             ActivityTime::label(sum(days, &InsightDay::move)) + u" move · "_s
                 + ActivityTime::label(sum(days, &InsightDay::rest)) + u" rest"_s,
             u"bell"_s },
@@ -168,10 +180,10 @@ std::array<QString, 3> detailLines(const InsightDay &day, const QString &inactiv
             + number(day.water) + u"/6 · Move "_s + number(day.move) + u"/60 min · Rest "_s
             + number(day.rest) + u"/480 min"_s,
         inactivePrefix + number(day.idleMinutes) + u" min (estimated)"_s,
-        number(day.focus) + u" focus sessions · "_s
+        focusSessions(day.focus) + u" · "_s
             + (day.journal ? u"Journal saved"_s : u"No journal entry"_s) + u" · "_s
-            + number(day.acknowledged) + u" of "_s + number(day.delivered)
-            + u" reminders acknowledged"_s,
+            + number(day.acknowledged) + u" of "_s
+            + CountText::count(day.delivered, u"reminder"_s, u"reminders"_s) + u" acknowledged"_s,
     };
 }
 

@@ -9,20 +9,39 @@ QString JournalPresentation::identity() const
     return allEntries ? u"all-entries"_s : entry.id.toString(QUuid::WithoutBraces);
 }
 
-JournalPanelState::JournalPanelState(JournalBook &book, Instant today, const Calendar &calendar,
-    const QMap<Instant, QString> &drafts, QObject *parent)
+JournalPanelState::JournalPanelState(
+    JournalBook &book, Instant today, const Calendar &calendar, QObject *parent)
     : QObject(parent)
     , m_book(book)
     , m_draft(today, calendar)
     , m_stored(book.journalEntries())
     , m_entries(JournalEntries::sorted(m_stored))
 {
+    // Kept by an earlier run, perhaps in another zone: each goes to the start of its day
+    // here, where the editor looks for it.
+    QMap<Instant, QString> drafts;
+    const QMap<Instant, QString> kept = book.journalDrafts();
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+        drafts.insert(calendar.startOfDay(it.key()).value_or(it.key()), it.value());
     m_draft.keep(drafts);
+    connect(&m_draft, &JournalDraft::changed, this, &JournalPanelState::keepDrafts);
 }
 
 QMap<Instant, QString> JournalPanelState::unsavedDrafts() const
 {
     return m_draft.unsaved(m_book.journalEntries());
+}
+
+bool JournalPanelState::shownDayUnsaved() const
+{
+    const auto entry = JournalEntries::forDay(m_stored, m_draft.day(), m_draft.calendar());
+    return m_draft.text() != (entry ? entry->text : QString());
+}
+
+void JournalPanelState::keepDrafts()
+{
+    if (m_shown)
+        m_book.keepJournalDrafts(unsavedDrafts());
 }
 
 const QStringList &JournalPanelState::prompts()
@@ -50,6 +69,7 @@ QString JournalPanelState::deletionFailureText()
 void JournalPanelState::shown()
 {
     m_draft.load(m_book.journalEntries());
+    m_shown = true;
 }
 
 void JournalPanelState::documentChanged()

@@ -26,7 +26,8 @@ struct JournalPresentation {
 
 // The Journal page without its widgets: the draft, the sheet, and the page's operations
 // (saving, deleting, prompts, day navigation). Lives as long as the page is shown; its
-// unsaved texts outlive it through `unsavedDrafts` and the `drafts` it starts with.
+// unsaved texts outlive it in the book: it starts with the book's drafts and, once
+// shown, hands the book every change of them.
 class JournalPanelState : public QObject
 {
     Q_OBJECT
@@ -34,8 +35,8 @@ class JournalPanelState : public QObject
 public:
     static constexpr int kRecentCount = 4;
 
-    JournalPanelState(JournalBook &book, Instant today, const Calendar &calendar,
-        const QMap<Instant, QString> &drafts = {}, QObject *parent = nullptr);
+    JournalPanelState(
+        JournalBook &book, Instant today, const Calendar &calendar, QObject *parent = nullptr);
 
     static const QStringList &prompts();
     static QString promptInsertion(const QString &text, const QString &prompt);
@@ -49,6 +50,8 @@ public:
     const std::optional<JournalPresentation> &presentation() const { return m_presentation; }
     const std::optional<QString> &deletionError() const { return m_deletionError; }
     QMap<Instant, QString> unsavedDrafts() const;
+    // The shown day's text differs from its saved entry (none counting as empty).
+    bool shownDayUnsaved() const;
 
     // The page became visible: loads the shown day.
     void shown();
@@ -81,6 +84,7 @@ signals:
 
 private:
     void present(std::optional<JournalPresentation> presentation);
+    void keepDrafts();
 
     JournalBook &m_book;
     JournalDraft m_draft;
@@ -88,4 +92,6 @@ private:
     QList<JournalEntry> m_entries;
     std::optional<JournalPresentation> m_presentation;
     std::optional<QString> m_deletionError;
+    // Before the first showing the editor holds nothing of the user's: nothing is handed on.
+    bool m_shown = false;
 };

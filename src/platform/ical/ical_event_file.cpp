@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QStringDecoder>
 
 #include <libical/ical.h>
 
@@ -134,6 +135,28 @@ bool expandable(const icalrecurrencetype &rule)
 QString text(const char *value)
 {
     return value ? QString::fromUtf8(value) : QString();
+}
+
+// Text has no control characters but tab and line ends (a NUL would also end libical's
+// reading early).
+bool isText(const QByteArray &bytes)
+{
+    return std::none_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r';
+    });
+}
+
+bool isUtf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+QByteArray latin1AsUtf8(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes).toUtf8();
 }
 } // namespace
 
@@ -305,23 +328,31 @@ StoreOccurrence occurrenceOf(
 } // namespace
 
 std::optional<IcalEventFile> IcalEventFile::parse(
-    const QByteArray &bytes, const IcalReadContext &context)
+    const QByteArray &bytes, const IcalReadContext &context, SkippedFile::Reason *why)
 {
     static const bool quiet = [] {
         icalerror_set_errors_are_fatal(0);
         return true;
     }();
     (void)quiet;
-    if (bytes.isEmpty() || bytes.contains('\0'))
+    auto fail = [why](SkippedFile::Reason reason) {
+        if (why)
+            *why = reason;
         return std::nullopt;
+    };
+    if (bytes.trimmed().isEmpty())
+        return fail(SkippedFile::Reason::empty);
+    if (!isText(bytes))
+        return fail(SkippedFile::Reason::binary);
     auto impl = std::make_shared<Impl>(context.local);
     // libical reads up to a terminating NUL, which bytes viewed from elsewhere lack: a
     // terminated copy keeps it inside them.
-    const QByteArray terminated(bytes.constData(), bytes.size());
+    const QByteArray terminated
+        = isUtf8(bytes) ? QByteArray(bytes.constData(), bytes.size()) : latin1AsUtf8(bytes);
     impl->root.reset(icalparser_parse_string(terminated.constData()));
     icalerror_clear_errno();
     if (!impl->root)
-        return std::nullopt;
+        return fail(SkippedFile::Reason::malformed);
     icalcomponent *root = impl->root.get();
     QList<icalcomponent *> components;
     if (icalcomponent_isa(root) == ICAL_VEVENT_COMPONENT) {
@@ -336,7 +367,9 @@ std::optional<IcalEventFile> IcalEventFile::parse(
             impl->events.append(std::move(*event));
     }
     if (impl->events.isEmpty())
-        return std::nullopt;
+        return fail(components.isEmpty() && icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT
+                ? SkippedFile::Reason::noEvents
+                : SkippedFile::Reason::malformed);
     IcalEventFile file;
     file.m_impl = std::move(impl);
     return file;

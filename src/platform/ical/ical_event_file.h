@@ -37,9 +37,11 @@ struct IcalReadContext {
 class IcalEventFile
 {
 public:
-    // None for bytes that are not an iCalendar object holding at least one event.
-    static std::optional<IcalEventFile> parse(
-        const QByteArray &bytes, const IcalReadContext &context);
+    // None for bytes that are not an iCalendar object holding at least one event; then
+    // `why`, when given, says what they are instead. Bytes that are not UTF-8 are read
+    // as Latin-1, as iCalendar readers commonly do.
+    static std::optional<IcalEventFile> parse(const QByteArray &bytes,
+        const IcalReadContext &context, SkippedFile::Reason *why = nullptr);
 
     // Every occurrence overlapping [from, to), master expansions with their moved and
     // cancelled overrides applied, in time order per event. `fallbackUid` names events

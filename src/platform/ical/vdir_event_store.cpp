@@ -2,13 +2,15 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QUuid>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
 
 #include "platform/durable_file.h"
 #include "platform/ical/ical_event_writer.h"
@@ -19,49 +21,86 @@ const QString VdirEventStore::kAddressesKey = QStringLiteral("calendar.addresses
 
 namespace
 {
-constexpr qint64 kMaxNameFileBytes = 4096;
-
-QString readSmallText(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.read(kMaxNameFileBytes)).section(u'\n', 0, 0).trimmed();
-}
-
-std::optional<quint32> parseColor(const QString &text)
-{
-    // "#RRGGBB", or "#RRGGBBAA" as some servers send it.
-    if (!text.startsWith(u'#') || (text.size() != 7 && text.size() != 9))
-        return std::nullopt;
-    bool ok = false;
-    const quint32 rgb = text.mid(1, 6).toUInt(&ok, 16);
-    if (!ok)
-        return std::nullopt;
-    return 0xff000000u | rgb;
-}
-
-// "|" joins occurrence identifiers, so it never appears in a calendar's identifier.
-QString identifierOf(const QString &relativePath)
-{
-    QString id = relativePath;
-    id.replace(u'%', QStringLiteral("%25"));
-    id.replace(u'|', QStringLiteral("%7C"));
-    return id;
-}
-
-bool isCalendarFolder(const QDir &dir)
-{
-    return QFileInfo::exists(dir.filePath(QStringLiteral("displayname")))
-        || QFileInfo::exists(dir.filePath(QStringLiteral("color")))
-        || QDirIterator(dir.path(), { QStringLiteral("*.ics") }, QDir::Files).hasNext();
-}
-
-QFileInfoList subfolders(const QString &path)
-{
-    return QDir(path).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-}
+// Months the user moves between stay at hand, as the reader keeps them per file.
+constexpr qsizetype kWindowsHeld = 4;
 } // namespace
+
+// The reading thread: takes one request at a time and leaves its reading for the store.
+class VdirEventStore::Worker
+{
+public:
+    Worker(VdirReader::Config config, VdirEventStore *store)
+        : m_reader(std::move(config))
+        , m_store(store)
+        , m_thread([this] { run(); })
+    {
+    }
+    ~Worker()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_cancelled = true;
+        m_wake.notify_all();
+        m_thread.join();
+    }
+
+    void start(quint64 generation, VdirRequest request)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_request = std::pair(generation, std::move(request));
+        }
+        m_wake.notify_all();
+    }
+
+    std::optional<std::pair<quint64, VdirReading>> take()
+    {
+        const std::lock_guard lock(m_mutex);
+        return std::exchange(m_reading, std::nullopt);
+    }
+
+    void waitForReading()
+    {
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return m_reading.has_value(); });
+    }
+
+    int parseCount() const { return m_parseCount; }
+
+private:
+    void run()
+    {
+        for (;;) {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || m_request.has_value(); });
+            if (m_stopping)
+                return;
+            auto [generation, request] = std::move(*std::exchange(m_request, std::nullopt));
+            lock.unlock();
+            VdirReading reading = m_reader.read(request, &m_cancelled);
+            m_parseCount = m_reader.parseCount();
+            lock.lock();
+            m_reading = std::pair(generation, std::move(reading));
+            lock.unlock();
+            m_done.notify_all();
+            QMetaObject::invokeMethod(m_store, &VdirEventStore::collect, Qt::QueuedConnection);
+        }
+    }
+
+    VdirReader m_reader; // this thread's alone
+    VdirEventStore *m_store;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    std::optional<std::pair<quint64, VdirRequest>> m_request;
+    std::optional<std::pair<quint64, VdirReading>> m_reading;
+    bool m_stopping = false;
+    std::atomic<bool> m_cancelled = false;
+    std::atomic<int> m_parseCount = 0;
+    std::thread m_thread; // last: starts once the rest is ready
+};
 
 QString VdirEventStore::defaultRoot()
 {
@@ -86,103 +125,175 @@ VdirEventStore::Config VdirEventStore::configFrom(
 VdirEventStore::VdirEventStore(Config config, QObject *parent)
     : QObject(parent)
     , m_config(std::move(config))
-    , m_context { m_config.local, {} }
 {
+    VdirReader::Config reader { m_config.root, { m_config.local, {} }, m_config.maxFileBytes,
+        m_config.limits };
     for (QString address : std::as_const(m_config.ownAddresses)) {
         if (address.startsWith(u"mailto:", Qt::CaseInsensitive))
             address = address.mid(7);
-        m_context.ownAddresses.insert(address.trimmed().toLower());
+        reader.context.ownAddresses.insert(address.trimmed().toLower());
     }
+    m_worker = std::make_unique<Worker>(std::move(reader), this);
     m_settle.setSingleShot(true);
     m_settle.setInterval(m_config.settleMilliseconds);
     QObject::connect(&m_settle, &QTimer::timeout, this, [this] {
-        m_scanned = false;
-        if (m_changed)
-            m_changed();
+        m_rereadShown = true;
+        askRead();
     });
     auto settle = [this] { m_settle.start(); };
     QObject::connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, settle);
     QObject::connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, settle);
 }
 
-VdirEventStore::~VdirEventStore() = default;
+// The worker goes first: a read under way ends at the next folder.
+VdirEventStore::~VdirEventStore()
+{
+    m_worker.reset();
+}
 
 bool VdirEventStore::accessGranted() const
 {
-    const QFileInfo root(m_config.root);
-    return root.isDir() && root.isReadable() && root.isExecutable();
+    return VdirReader::accessible(m_config.root);
+}
+
+bool VdirEventStore::holdsCalendar() const
+{
+    return VdirReader::holdsCalendar(m_config.root);
+}
+
+int VdirEventStore::parseCount() const
+{
+    return m_worker->parseCount();
 }
 
 void VdirEventStore::requestAccess(std::function<void(AccessAnswer)> done)
 {
     // Nothing to ask: the folder is there or it is not. Answer on a later turn all the same.
-    QTimer::singleShot(0, this, [this, done = std::move(done)] {
-        AccessAnswer answer;
-        answer.granted = accessGranted();
-        done(answer);
-    });
+    if (!accessGranted()) {
+        QTimer::singleShot(0, this, [done = std::move(done)] { done(AccessAnswer { false, {} }); });
+        return;
+    }
+    m_accessWaiting.append(std::move(done));
+    askRead();
 }
 
 void VdirEventStore::reopen()
 {
-    m_scanned = false;
-    m_folders.clear();
-    m_files.clear();
+    ++m_generation;
+    m_next.forget = true;
+    askRead();
 }
 
-void VdirEventStore::scanCalendars()
+void VdirEventStore::askRead()
 {
-    m_folders.clear();
-    QStringList watched;
-    if (!accessGranted()) {
-        watch(watched);
+    m_wanted = true;
+    if (m_startPosted)
         return;
+    // Every query of one refresh joins the same read.
+    m_startPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_startPosted = false;
+            startRead();
+        },
+        Qt::QueuedConnection);
+}
+
+void VdirEventStore::startRead()
+{
+    if (m_inFlight || !m_wanted)
+        return;
+    m_wanted = false;
+    VdirRequest request = std::exchange(m_next, VdirRequest {});
+    if (std::exchange(m_rereadShown, false)) {
+        for (const VdirWindowReading &held : std::as_const(m_windows)) {
+            if (!request.windows.contains(held.window))
+                request.windows.append(held.window);
+        }
     }
-    const QString rootPath = QDir(m_config.root).absolutePath();
-    const QDir root(rootPath);
-    watched.append(rootPath);
-    auto consider = [&](const QFileInfo &info, const QString &parentName) {
-        if (info.fileName().startsWith(u'.'))
+    // A read asked for by no query (a change of the tree) keeps to the calendars last shown.
+    if (request.calendarIds.isEmpty())
+        request.calendarIds = m_lastIds;
+    m_lastIds = request.calendarIds;
+    m_inFlight = true;
+    m_worker->start(m_generation, std::move(request));
+}
+
+void VdirEventStore::settle()
+{
+    for (;;) {
+        startRead();
+        if (!m_inFlight)
             return;
-        const QDir dir(info.absoluteFilePath());
-        if (!isCalendarFolder(dir))
-            return;
-        Folder folder;
-        folder.path = info.absoluteFilePath();
-        const QString relative = root.relativeFilePath(folder.path);
-        folder.calendar.id = identifierOf(relative);
-        const QString name = readSmallText(dir.filePath(QStringLiteral("displayname")));
-        folder.calendar.title = name.isEmpty() ? info.fileName() : name;
-        folder.calendar.source = parentName;
-        folder.calendar.writable = info.isWritable();
-        folder.calendar.color
-            = parseColor(readSmallText(dir.filePath(QStringLiteral("color")))).value_or(0);
-        m_folders.append(folder);
-        watched.append(folder.path);
-    };
-    for (const QFileInfo &first : subfolders(rootPath)) {
-        if (first.fileName().startsWith(u'.'))
-            continue;
-        // Calendars right below the root belong to no account folder; the root's own name
-        // (".calendars") means nothing to the user.
-        consider(first, QStringLiteral("Calendar folder"));
-        watched.append(first.absoluteFilePath());
-        for (const QFileInfo &second : subfolders(first.absoluteFilePath()))
-            consider(second, first.fileName());
+        m_worker->waitForReading();
+        collect();
     }
-    std::sort(m_folders.begin(), m_folders.end(),
-        [](const Folder &a, const Folder &b) { return a.path < b.path; });
-    watched.removeDuplicates();
-    watch(watched);
-    m_scanned = true;
+}
+
+void VdirEventStore::collect()
+{
+    std::optional<std::pair<quint64, VdirReading>> finished = m_worker->take();
+    if (!finished)
+        return;
+    m_inFlight = false;
+    if (finished->first == m_generation) {
+        take(std::move(finished->second));
+        const QList<std::function<void(AccessAnswer)>> answers = std::exchange(m_accessWaiting, {});
+        for (const auto &done : answers)
+            done(AccessAnswer { accessGranted(), {} });
+    }
+    startRead();
+}
+
+void VdirEventStore::take(VdirReading reading)
+{
+    bool news = !m_listed || reading.folders != m_folders;
+    m_listed = true;
+    m_folders = std::move(reading.folders);
+    QSet<QString> ids;
+    for (const VdirFolder &folder : std::as_const(m_folders))
+        ids.insert(folder.calendar.id);
+    // Skipped files: replaced for the calendars read, dropped for calendars gone.
+    QHash<QString, QList<SkippedFile>> skipped = m_skipped;
+    skipped.removeIf([&](const auto &entry) {
+        return !ids.contains(entry.key()) || reading.calendarIds.contains(entry.key());
+    });
+    skipped.insert(reading.skipped);
+    news = news || skipped != m_skipped;
+    m_skipped = std::move(skipped);
+    for (VdirWindowReading &window : reading.windows) {
+        const auto held = std::find_if(m_windows.begin(), m_windows.end(),
+            [&](const VdirWindowReading &w) { return w.window == window.window; });
+        VdirWindowReading merged { window.window, {} };
+        if (held != m_windows.end()) {
+            merged = std::move(*held);
+            m_windows.erase(held);
+        }
+        for (auto it = window.byCalendar.begin(); it != window.byCalendar.end(); ++it) {
+            QList<StoreOccurrence> &shown = merged.byCalendar[it.key()];
+            news = news || shown != it.value();
+            shown = std::move(it.value());
+        }
+        merged.byCalendar.removeIf([&](const auto &entry) { return !ids.contains(entry.key()); });
+        m_windows.append(std::move(merged));
+    }
+    while (m_windows.size() > kWindowsHeld)
+        m_windows.removeFirst();
+    watch(reading.watched);
+    if (news && m_changed)
+        m_changed();
 }
 
 void VdirEventStore::watch(const QStringList &folders)
 {
-    const QStringList current = m_watcher.directories();
+    if (folders == m_watched)
+        return;
+    const QSet<QString> wanted(folders.begin(), folders.end());
+    const QSet<QString> current(m_watched.begin(), m_watched.end());
     QStringList gone;
     for (const QString &path : current) {
-        if (!folders.contains(path))
+        if (!wanted.contains(path))
             gone.append(path);
     }
     if (!gone.isEmpty())
@@ -194,55 +305,19 @@ void VdirEventStore::watch(const QStringList &folders)
     }
     if (!added.isEmpty())
         m_watcher.addPaths(added);
+    m_watched = folders;
 }
 
 QList<StoreCalendar> VdirEventStore::calendars()
 {
-    // Re-read on every call: a refresh is when the user expects new folders to show.
-    scanCalendars();
+    // A refresh is when the user expects new folders to show: read the tree again.
+    askRead();
     QList<StoreCalendar> result;
-    for (const Folder &folder : std::as_const(m_folders))
+    if (!accessGranted())
+        return result;
+    for (const VdirFolder &folder : std::as_const(m_folders))
         result.append(folder.calendar);
     return result;
-}
-
-VdirEventStore::CachedFile *VdirEventStore::cachedFile(QHash<QString, CachedFile> &folder,
-    int folderFd, const QString &folderPath, const QString &name)
-{
-    // fstatat() itself: QFileInfo's local-time dates and whole-path lookups cost more than
-    // the rest of an unchanged refresh.
-    struct stat status {
-    };
-    if (::fstatat(folderFd, QFile::encodeName(name).constData(), &status, 0) != 0
-        || !S_ISREG(status.st_mode))
-        return nullptr;
-    CachedFile &cached = folder[name];
-    const qint64 modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
-    const qint64 changed = qint64(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec;
-    const qint64 size = qint64(status.st_size);
-    if (cached.size == size && cached.modified == modified && cached.changed == changed)
-        return &cached;
-    cached = CachedFile {};
-    cached.size = size;
-    cached.modified = modified;
-    cached.changed = changed;
-    const QString path = folderPath + u'/' + name;
-    if (size > m_config.maxFileBytes) {
-        qWarning("Calendar file skipped, larger than %lld bytes: %s",
-            static_cast<long long>(m_config.maxFileBytes), qUtf8Printable(path));
-        return &cached;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return &cached;
-    const QByteArray bytes = file.read(m_config.maxFileBytes + 1);
-    if (bytes.size() > m_config.maxFileBytes)
-        return &cached;
-    ++m_parseCount;
-    cached.file = IcalEventFile::parse(bytes, m_context);
-    if (!cached.file)
-        qWarning("Calendar file skipped, not a readable event: %s", qUtf8Printable(path));
-    return &cached;
 }
 
 QList<StoreOccurrence> VdirEventStore::occurrences(
@@ -251,44 +326,20 @@ QList<StoreOccurrence> VdirEventStore::occurrences(
     QList<StoreOccurrence> result;
     if (!accessGranted())
         return result;
-    if (!m_scanned)
-        scanCalendars();
-    ExpansionBudget budget { m_config.limits.stepsPerQuery,
-        std::chrono::milliseconds(m_config.limits.millisecondsPerQuery) };
-    const std::pair<double, double> window { from.seconds, to.seconds };
-    for (const Folder &folder : std::as_const(m_folders)) {
-        if (!calendarIds.contains(folder.calendar.id))
-            continue;
-        const int folderFd = ::open(
-            QFile::encodeName(folder.path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folderFd < 0)
-            continue;
-        QHash<QString, CachedFile> &files = m_files[folder.path];
-        const QStringList names
-            = QDir(folder.path).entryList({ QStringLiteral("*.ics") }, QDir::Files, QDir::Name);
-        for (const QString &name : names) {
-            CachedFile *cached = cachedFile(files, folderFd, folder.path, name);
-            if (!cached || !cached->file)
-                continue;
-            const auto hit = std::find_if(cached->windows.begin(), cached->windows.end(),
-                [&](const auto &entry) { return entry.first == window; });
-            if (hit != cached->windows.end()) {
-                result += hit->second;
-                continue;
-            }
-            QList<StoreOccurrence> found = cached->file->occurrences(
-                from, to, folder.calendar.id, name.chopped(4), m_config.limits, budget);
-            if (cached->windows.size() >= 4)
-                cached->windows.removeFirst();
-            cached->windows.append({ window, found });
-            result += found;
-        }
-        ::close(folderFd);
-        // Forget files that went away.
-        if (files.size() > names.size()) {
-            const QSet<QString> present(names.begin(), names.end());
-            files.removeIf([&](const auto &entry) { return !present.contains(entry.key()); });
-        }
+    const VdirWindow window { from, to };
+    if (!m_next.windows.contains(window))
+        m_next.windows.append(window);
+    const QSet<QString> asked(calendarIds.begin(), calendarIds.end());
+    m_next.calendarIds.unite(asked);
+    askRead();
+    const auto held = std::find_if(m_windows.begin(), m_windows.end(),
+        [&](const VdirWindowReading &w) { return w.window == window; });
+    if (held == m_windows.end())
+        return result;
+    // In folder order, as one read of the tree lists them.
+    for (const VdirFolder &folder : std::as_const(m_folders)) {
+        if (asked.contains(folder.calendar.id))
+            result += held->byCalendar.value(folder.calendar.id);
     }
     return result;
 }
@@ -315,19 +366,24 @@ QFileDevice::Permissions newEventPermissions(const QString &folderPath)
 
 std::optional<QString> VdirEventStore::save(const NewStoreEvent &event)
 {
-    if (!m_scanned)
-        scanCalendars();
+    // Only into a calendar the last read found.
     const auto folder = std::find_if(m_folders.begin(), m_folders.end(),
-        [&](const Folder &f) { return f.calendar.id == event.calendarId; });
-    if (folder == m_folders.end())
+        [&](const VdirFolder &f) { return f.calendar.id == event.calendarId; });
+    if (folder == m_folders.end() || !QFileInfo(folder->path).isDir())
         return QStringLiteral("The calendar folder is no longer there.");
     const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QByteArray bytes = composeIcalEvent(event, uid, m_config.clock->now(), m_config.local);
     DurableFile::Options options;
     options.mustNotExist = true;
     options.permissions = newEventPermissions(folder->path);
-    return DurableFile::write(
+    const std::optional<QString> failure = DurableFile::write(
         QDir(folder->path).filePath(uid + QStringLiteral(".ics")), bytes, options);
+    if (!failure) {
+        // The new file shows in every window held.
+        m_rereadShown = true;
+        askRead();
+    }
+    return failure;
 }
 
 void VdirEventStore::setChangedHandler(std::function<void()> handler)

@@ -1,24 +1,24 @@
 #pragma once
 
-#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
 
+#include <memory>
+
 #include "model/calendar.h"
 #include "platform/clock.h"
 #include "platform/event_store.h"
-#include "platform/ical/ical_event_file.h"
+#include "platform/ical/vdir_reader.h"
 
 class UserDefaults;
 
-// The user's calendars as a vdir tree (the layout vdirsyncer and khal share): every
-// folder one or two levels below the root that holds "*.ics" files, a "displayname" or a
-// "color" file is a calendar, and every ".ics" file in it holds one event with its
-// recurrence overrides. Parsed files are cached by path, size and modification time, so
-// an unchanged folder costs one listing and no parsing.
+// The user's calendars as a vdir tree (`VdirReader` says which folders and files count).
+// The tree is read on a thread of its own, so no call waits for the disk: a query answers
+// from the last read and asks for a new one, and once that read brings something new the
+// changed handler is called. Many calendars or a slow disk never hold up the window.
 class VdirEventStore final : public QObject, public EventStore
 {
     Q_OBJECT
@@ -48,6 +48,7 @@ public:
     ~VdirEventStore() override;
 
     bool accessGranted() const override;
+    // Answers once the tree has been read, so a grant comes with the calendars.
     void requestAccess(std::function<void(AccessAnswer)> done) override;
     void reopen() override;
     QList<StoreCalendar> calendars() override;
@@ -56,38 +57,52 @@ public:
     std::optional<QString> save(const NewStoreEvent &event) override;
     void setChangedHandler(std::function<void()> handler) override;
     QString location() const override { return m_config.root; }
+    QHash<QString, QList<SkippedFile>> skippedFiles() const override { return m_skipped; }
+    bool listed() const override { return m_listed; }
 
     const QString &root() const { return m_config.root; }
+    // Whether the tree holds a calendar, read at once: stops at the first one.
+    bool holdsCalendar() const;
     // Files read and parsed since creation (measured by tests and benchmarks).
-    int parseCount() const { return m_parseCount; }
+    int parseCount() const;
+    // Whether a read is asked for or under way.
+    bool reading() const { return m_wanted || m_inFlight; }
+    // Waits for every read asked for so far and takes in what it found, calling the
+    // changed handler as the event loop would. For tools, tests and benchmarks that need
+    // the whole tree at once; the application never waits.
+    void settle();
 
 private:
-    struct Folder {
-        StoreCalendar calendar;
-        QString path;
-    };
-    struct CachedFile {
-        qint64 size = -1;
-        qint64 modified = 0;
-        qint64 changed = 0; // a rename over the file changes this even within one millisecond
-        std::optional<IcalEventFile> file; // none: skipped (too big, unreadable, malformed)
-        // The last windows asked for, with their occurrences.
-        QList<std::pair<std::pair<double, double>, QList<StoreOccurrence>>> windows;
-    };
+    class Worker;
 
-    void scanCalendars();
+    void askRead();
+    void startRead();
+    // Takes in a finished read, if there is one.
+    void collect();
+    void take(VdirReading reading);
     void watch(const QStringList &folders);
-    // None when the name is no longer a regular file of the folder open as `folderFd`.
-    CachedFile *cachedFile(QHash<QString, CachedFile> &folder, int folderFd,
-        const QString &folderPath, const QString &name);
 
     Config m_config;
-    IcalReadContext m_context;
-    QList<Folder> m_folders;
-    bool m_scanned = false;
-    QHash<QString, QHash<QString, CachedFile>> m_files; // folder path -> file name -> file
+    std::unique_ptr<Worker> m_worker;
+
+    // What the last reads found.
+    bool m_listed = false;
+    QList<VdirFolder> m_folders;
+    QHash<QString, QList<SkippedFile>> m_skipped;
+    QList<VdirWindowReading> m_windows; // most recently read last
+
+    // What the next read is for.
+    bool m_wanted = false;
+    bool m_startPosted = false;
+    bool m_rereadShown = false; // the tree changed: the windows held, too
+    VdirRequest m_next;
+    QSet<QString> m_lastIds;
+    bool m_inFlight = false;
+    quint64 m_generation = 0; // a read begun before the last reopen() is dropped
+
+    QList<std::function<void(AccessAnswer)>> m_accessWaiting;
     QFileSystemWatcher m_watcher;
+    QStringList m_watched;
     QTimer m_settle;
     std::function<void()> m_changed;
-    int m_parseCount = 0;
 };

@@ -53,6 +53,22 @@ std::optional<QString> removeEntry(const QString &path)
     return file.errorString();
 }
 
+QByteArray execLine(const QByteArray &entry)
+{
+    for (const QByteArray &line : entry.split('\n'))
+        if (line.startsWith("Exec="))
+            return line;
+    return {};
+}
+
+DurableFile::Options entryOptions()
+{
+    DurableFile::Options options;
+    options.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+        | QFileDevice::ReadOther;
+    return options;
+}
+
 } // namespace
 
 AutostartEntry::AutostartEntry(QString command, QString configFolder)
@@ -83,11 +99,22 @@ std::optional<QString> AutostartEntry::setEnabled(bool on)
         if (auto failure = removeEntry(m_legacyPath))
             return failure;
     }
-    if (on) {
-        DurableFile::Options options;
-        options.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-            | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-        return DurableFile::write(m_path, LauncherEntry::text(m_command).toUtf8(), options);
-    }
+    if (on)
+        return DurableFile::write(m_path, LauncherEntry::text(m_command).toUtf8(), entryOptions());
     return removeEntry(m_path);
+}
+
+void AutostartEntry::renew()
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray current = file.read(64 * 1024);
+    file.close();
+    const QByteArray wanted = LauncherEntry::text(m_command).toUtf8();
+    if (current == wanted || !LauncherEntry::writtenByKelvo(current)
+        || execLine(current) != execLine(wanted))
+        return;
+    // A failure leaves the earlier entry, which still starts Kelvo while it is installed.
+    DurableFile::write(m_path, wanted, entryOptions());
 }

@@ -18,6 +18,10 @@ public:
 
     bool enabled() const override;
     std::optional<QString> setEnabled(bool on) override;
+    // Brings an entry an earlier version wrote for this same command up to today's text
+    // (one without TryExec outlives the program it starts). Entries of another command
+    // or by another hand stay as they are.
+    void renew();
 
     QString path() const { return m_path; }
 

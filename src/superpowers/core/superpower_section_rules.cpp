@@ -1,5 +1,6 @@
 #include "superpowers/core/superpower_section_rules.h"
 
+#include "model/count_text.h"
 #include "model/saturating.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -39,7 +40,7 @@ bool portraitAnimated(bool playing, std::optional<bool> animateCharacter)
 
 QString workStepperLabel(qint64 minutes)
 {
-    return u"After "_s + QString::number(minutes) + u" minutes"_s;
+    return u"After "_s + CountText::count(minutes, u"minute"_s, u"minutes"_s);
 }
 
 Instant mealTime(const SuperpowerSetting &setting, Instant now, const Calendar &calendar)

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,9 @@ TEST(AutoCalendarStore, AFilledCalendarFolderWinsOverTheDesktopService)
     const std::shared_ptr<CalendarServices> folder = services();
     EXPECT_EQ(folder->engine().engine().wording(), PlatformTexts::CalendarWording::folder);
     EXPECT_FALSE(folder->headsUp().tick(now, true, AppLanguage::english, utc));
+    // The folder is read in the background; its meeting comes in with the event loop.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return folder->engine().engine().events().size() == 1; }, 5000));
     clock->set(meeting.start - 300);
     const std::optional<Moment> visit
         = folder->headsUp().tick(clock->now(), true, AppLanguage::english, utc);

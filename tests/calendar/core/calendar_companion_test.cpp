@@ -226,3 +226,24 @@ TEST_P(CalendarEngine, StoreChangesAreReadOnALaterTurn)
         static_cast<FakeEventStore &>(fixture().store()).announceChange();
     EXPECT_TRUE(QTest::qWaitFor([&] { return engine.events().size() == 1; }, 3000));
 }
+
+// A store that has not listed its calendars yet (one reading in the background) does not
+// use up the first choice: every calendar is chosen once they are there.
+TEST(CalendarEngineFirstChoice, WaitsForCalendarsToChooseFrom)
+{
+    QTemporaryDir dir;
+    UserDefaults defaults(dir.filePath(u"defaults.ini"_s));
+    defaults.setValue(u"calendar.connected"_s, true);
+    FakeEventStore store;
+    auto clock = std::make_shared<FakeClock>(Instant::fromUnixSeconds(1773132000));
+    CalendarCompanion::Services services(store, clock, defaults);
+    CalendarCompanion engine(std::move(services));
+    EXPECT_TRUE(engine.selected().isEmpty());
+    EXPECT_FALSE(defaults.contains(u"calendar.selected"_s));
+
+    store.calendarList = { { u"work"_s, u"Work"_s, u"local"_s, true, 0 },
+        { u"home"_s, u"Home"_s, u"local"_s, true, 0 } };
+    engine.refresh(clock->now());
+    EXPECT_EQ(engine.selected(), (QSet<QString> { u"work"_s, u"home"_s }));
+    EXPECT_EQ(defaults.value(u"calendar.selected"_s).toStringList().size(), 2);
+}

@@ -72,7 +72,8 @@ TEST(CalendarPageRules, AgendaOrdersUnfinishedTimedFirstAndFlipsAsTimePasses)
     EXPECT_EQ(phaseLabel(CalendarEventPhase::allDay, true), u"ALL DAY"_s);
     EXPECT_EQ(phaseLabel(CalendarEventPhase::upcoming, false), u"UPCOMING"_s);
     EXPECT_EQ(phaseLabel(CalendarEventPhase::finished, true), u"FINISHED"_s);
-    EXPECT_EQ(countsLine(1, 0), u"1 events · 0 tasks"_s);
+    EXPECT_EQ(countsLine(1, 0), u"1 event · 0 tasks"_s);
+    EXPECT_EQ(countsLine(2, 1), u"2 events · 1 task"_s);
 
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     const auto shortTime = [&](int h) { return us.toString(QTime(h, 0), QLocale::ShortFormat); };
@@ -153,6 +154,7 @@ TEST(CalendarPageRules, ManageSheetSaysWhichStoreIsReadAndWhatItHolds)
         std::optional<qsizetype> count;
         bool connected;
         QString expected;
+        bool listed = true;
     };
     const QString home = u"/home/me"_s;
     const Case cases[] = {
@@ -175,10 +177,40 @@ TEST(CalendarPageRules, ManageSheetSaysWhichStoreIsReadAndWhatItHolds)
         { Wording::desktop, {}, std::nullopt, true,
             u"Kelvo reads your calendars from your desktop’s calendar service (Evolution Data "
             "Server). It isn’t answering."_s },
+        // Not listed yet: no count, and no "none found" either.
+        { Wording::folder, u"/home/me/.calendars"_s, 0, false,
+            u"Kelvo reads your calendars from the folder ~/.calendars. Looking for calendars…"_s,
+            false },
+        { Wording::folder, u"/home/meg/cal"_s, std::nullopt, true,
+            u"Kelvo reads your calendars from the folder /home/meg/cal. The folder isn’t there "
+            "or can’t be read."_s,
+            false },
     };
     for (const Case &c : cases)
-        EXPECT_EQ(storeSummary(c.wording, c.location, home, c.count, c.connected), c.expected)
+        EXPECT_EQ(
+            storeSummary(c.wording, c.location, home, c.count, c.connected, c.listed), c.expected)
             << qPrintable(c.location) << " " << c.count.value_or(-1);
+}
+
+TEST(CalendarPageRules, SkippedFilesAreCountedByReason)
+{
+    using R = SkippedFile::Reason;
+    const struct {
+        QList<SkippedFile> files;
+        QString expected;
+    } cases[] = {
+        { {}, QString() },
+        { { { u"a.ics"_s, R::empty } }, u"1 file skipped: 1 empty."_s },
+        { { { u"a.ics"_s, R::malformed }, { u"b.ics"_s, R::tooLarge },
+              { u"c.ics"_s, R::malformed } },
+            u"3 files skipped: 1 too large, 2 malformed."_s },
+        { { { u"a.ics"_s, R::unreadable }, { u"b.ics"_s, R::noEvents }, { u"c.ics"_s, R::binary },
+              { u"d.ics"_s, R::empty } },
+            u"4 files skipped: 1 binary, 1 empty, 1 no events, 1 unreadable."_s },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(skippedSummary(c.files), c.expected);
+    EXPECT_EQ(skippedLine({ u"Team lunch.ics"_s, R::tooLarge }), u"Team lunch.ics: too large"_s);
 }
 
 TEST(CalendarEventEditorState, ProposesStartEndAndCalendar)

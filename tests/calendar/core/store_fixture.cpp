@@ -131,6 +131,55 @@ QByteArray icalText(const EventSpec &event, const Calendar &local)
 
 namespace
 {
+// The folder store as the engine's scenarios see it: each query first waits for the read
+// it asks for, so a scenario reads as over a store that answers at once, while the reading
+// itself still runs on the store's own thread.
+class SettledVdirStore final : public EventStore
+{
+public:
+    explicit SettledVdirStore(VdirEventStore &store)
+        : m_store(store)
+    {
+    }
+    bool accessGranted() const override { return m_store.accessGranted(); }
+    void requestAccess(std::function<void(AccessAnswer)> done) override
+    {
+        m_store.requestAccess(std::move(done));
+    }
+    void reopen() override { m_store.reopen(); }
+    QList<StoreCalendar> calendars() override
+    {
+        m_store.calendars();
+        m_store.settle();
+        return m_store.calendars();
+    }
+    QList<StoreOccurrence> occurrences(
+        Instant from, Instant to, const QStringList &calendarIds) override
+    {
+        m_store.occurrences(from, to, calendarIds);
+        m_store.settle();
+        return m_store.occurrences(from, to, calendarIds);
+    }
+    std::optional<QString> save(const NewStoreEvent &event) override
+    {
+        m_store.settle();
+        return m_store.save(event);
+    }
+    QString location() const override { return m_store.location(); }
+    QHash<QString, QList<SkippedFile>> skippedFiles() const override
+    {
+        return m_store.skippedFiles();
+    }
+    bool listed() const override { return m_store.listed(); }
+    void setChangedHandler(std::function<void()> handler) override
+    {
+        m_store.setChangedHandler(std::move(handler));
+    }
+
+private:
+    VdirEventStore &m_store;
+};
+
 class VdirFixture final : public StoreFixture
 {
 public:
@@ -146,6 +195,7 @@ public:
         config.local = local;
         config.settleMilliseconds = 10;
         m_store = std::make_unique<VdirEventStore>(config);
+        m_settled = std::make_unique<SettledVdirStore>(*m_store);
     }
     ~VdirFixture() override
     {
@@ -157,7 +207,7 @@ public:
                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     const char *name() const override { return "vdir"; }
-    EventStore &store() override { return *m_store; }
+    EventStore &store() override { return *m_settled; }
     QString addCalendar(
         const QString &folder, const QString &title, bool writable, const QString &color) override
     {
@@ -225,6 +275,7 @@ private:
     QTemporaryDir m_dir;
     QString m_root;
     std::unique_ptr<VdirEventStore> m_store;
+    std::unique_ptr<SettledVdirStore> m_settled;
 };
 } // namespace
 

@@ -381,6 +381,34 @@ TEST_F(GoogleClientTest, WithoutConfigurationNothingSyncsAndTheOldItemIsNotRead)
     EXPECT_FALSE(other->connected());
 }
 
+// Asking the keyring starts it, or asks the user to unlock it: a run without a Google
+// configuration never does, whatever the user presses; a configured one reads its item.
+TEST_F(GoogleClientTest, TheKeyringIsAskedOnlyWhenGoogleIsConfigured)
+{
+    struct Case {
+        bool configured;
+        int loads, removes;
+    } cases[] = { { false, 0, 0 }, { true, 1, 1 } };
+    for (const Case &c : cases) {
+        secrets.loads = secrets.removes = 0;
+        if (c.configured)
+            config = google.config();
+        else
+            config.reset();
+        auto client = makeClient();
+        ASSERT_TRUE(settle(*client));
+        client->tick(kNow + 600);
+        bool finished = false;
+        client->connectAccount([&] { finished = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 15000));
+        EXPECT_EQ(client->connected(), c.configured);
+        client->disconnectAccount();
+        ASSERT_TRUE(settle(*client));
+        EXPECT_EQ(secrets.loads, c.loads) << c.configured;
+        EXPECT_EQ(secrets.removes, c.removes) << c.configured;
+    }
+}
+
 TEST_F(GoogleClientTest, AFailedSecondSignInKeepsTheHeldOneAndSyncsWithIt)
 {
     storeToken();

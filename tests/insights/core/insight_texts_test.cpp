@@ -101,12 +101,12 @@ TEST(InsightTexts, TopInsightsCompareWithThePreviousPeriod)
     InsightDay second = day(0, 0, 5, 45, 0);
     second.journal = true;
     const auto rows = InsightTexts::topInsights({ first, second }, {}, 14, 12);
-    EXPECT_EQ(rows[0].title, u"1 priorities completed"_s); // no singular forms
+    EXPECT_EQ(rows[0].title, u"1 priority completed"_s);
     EXPECT_EQ(rows[1].title, u"11 water check-ins"_s);
     EXPECT_EQ(rows[1].detail, u"1 of 14 days reached your goal"_s);
-    EXPECT_EQ(rows[2].title, u"1 focus sessions · 2 journal days"_s);
+    EXPECT_EQ(rows[2].title, u"1 focus session · 2 journal days"_s);
     EXPECT_EQ(rows[2].detail, u"12 focus sessions completed all time"_s);
-    EXPECT_EQ(rows[3].title, u"1 reminders acknowledged"_s);
+    EXPECT_EQ(rows[3].title, u"1 reminder acknowledged"_s);
     EXPECT_EQ(rows[3].detail, u"1h 15m move · 8h 20m rest"_s);
 }
 
@@ -127,7 +127,7 @@ TEST(InsightTexts, DetailLines)
     const auto more = InsightTexts::detailLines(d, u"Computer inactive: "_s);
     EXPECT_EQ(more[0], u"Tasks 2/3 · Water 0/6 · Move 75/60 min · Rest 481/480 min"_s);
     EXPECT_EQ(more[1], u"Computer inactive: 95 min (estimated)"_s);
-    EXPECT_EQ(more[2], u"1 focus sessions · Journal saved · 2 of 5 reminders acknowledged"_s);
+    EXPECT_EQ(more[2], u"1 focus session · Journal saved · 2 of 5 reminders acknowledged"_s);
 }
 
 TEST(InsightTexts, InspirationArrowsWrap)

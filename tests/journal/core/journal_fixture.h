@@ -53,7 +53,10 @@ public:
         return !failWrites;
     }
 
+    QMap<Instant, QString> journalDrafts() const override { return drafts; }
+    void keepJournalDrafts(const QMap<Instant, QString> &kept) override { drafts = kept; }
     QList<JournalEntry> entries;
     bool failWrites = false;
+    QMap<Instant, QString> drafts;
     int writes = 0;
 };

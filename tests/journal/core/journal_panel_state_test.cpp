@@ -145,3 +145,22 @@ TEST_F(JournalPanelStateTest, EntriesAreReworkedOnlyWhenTheDocumentChanged)
 }
 
 } // namespace
+
+// Texts an earlier run kept, keyed by the start of their day in its zone: each comes back
+// for its day in this one, and nothing is handed back before the page is shown.
+TEST_F(JournalPanelStateTest, KeptTextsComeBackForTheirDayWhateverTheirZone)
+{
+    const Instant sunday = local(2026, 5, 3);
+    book.drafts
+        = { { local(2026, 5, 4), u"today"_s }, { sunday + 3600, u"from a zone an hour behind"_s } };
+    JournalPanelState unshown(book, local(2026, 5, 4, 10), berlin());
+    unshown.draft().setText(u"typed before the first showing"_s);
+    EXPECT_EQ(book.drafts.size(), 2);
+
+    EXPECT_EQ(page().draft().text(), u"today"_s);
+    page().stepDay(-1);
+    EXPECT_EQ(page().draft().text(), u"from a zone an hour behind"_s);
+    EXPECT_EQ(book.drafts,
+        (QMap<Instant, QString> {
+            { local(2026, 5, 4), u"today"_s }, { sunday, u"from a zone an hour behind"_s } }));
+}

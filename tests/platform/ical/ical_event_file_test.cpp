@@ -71,3 +71,56 @@ TEST(IcalEventFile, WeekdayOrdinalsAPeriodCannotHoldKeepOnlyTheFirstInstance)
         EXPECT_EQ(eventIds(*file).size(), c.instances) << c.name;
     }
 }
+
+TEST(IcalEventFile, SaysWhyBytesHoldNoEvent)
+{
+    const QByteArray event = "BEGIN:VEVENT\r\nUID:e\r\nDTSTART:20260313T090000Z\r\nEND:VEVENT\r\n";
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        SkippedFile::Reason reason;
+    } cases[] = {
+        { "nothing", "", SkippedFile::Reason::empty },
+        { "blank lines", "\r\n \r\n\t\n", SkippedFile::Reason::empty },
+        { "a NUL", "BEGIN:VCALENDAR\r\n" + event + QByteArray(1, '\0') + "END:VCALENDAR\r\n",
+            SkippedFile::Reason::binary },
+        { "control bytes", "\x89PNG\r\n\x1a\n\x01\x02", SkippedFile::Reason::binary },
+        { "prose", "this is not a calendar", SkippedFile::Reason::malformed },
+        { "an event without a start",
+            "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:e\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+            SkippedFile::Reason::malformed },
+        { "a task only",
+            "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:t\r\nSUMMARY:Task\r\nEND:VTODO\r\n"
+            "END:VCALENDAR\r\n",
+            SkippedFile::Reason::noEvents },
+    };
+    for (const auto &c : cases) {
+        SkippedFile::Reason why = SkippedFile::Reason::unreadable;
+        EXPECT_FALSE(IcalEventFile::parse(c.bytes, berlinContext(), &why)) << c.name;
+        EXPECT_EQ(why, c.reason) << c.name;
+    }
+}
+
+TEST(IcalEventFile, TextThatIsNotUtf8IsReadAsLatin1)
+{
+    const struct {
+        const char *name;
+        QByteArray summary;
+        QString expected;
+    } cases[] = {
+        { "Latin-1", "Caf\xe9 M\xfcller", u"Café Müller"_s },
+        { "UTF-8", "Caf\xc3\xa9 M\xc3\xbcller", u"Café Müller"_s },
+        { "UTF-8 cut in a character", "Caf\xc3", u"CafÃ"_s },
+    };
+    for (const auto &c : cases) {
+        const QByteArray text = "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:e\r\nSUMMARY:" + c.summary
+            + "\r\nDTSTART:20260313T090000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        const std::optional<IcalEventFile> file = IcalEventFile::parse(text, berlinContext());
+        ASSERT_TRUE(file) << c.name;
+        ExpansionBudget budget { ExpansionLimits {}.stepsPerQuery };
+        const QList<StoreOccurrence> found = file->occurrences(
+            Instant { -1e10 }, Instant { 1e10 }, u"cal"_s, u"e"_s, ExpansionLimits {}, budget);
+        ASSERT_EQ(found.size(), 1) << c.name;
+        EXPECT_EQ(found[0].title, c.expected) << c.name;
+    }
+}

@@ -72,6 +72,8 @@ protected:
         if (!m_store)
             makeStore();
         m_store->calendars();
+        m_store->occurrences(from, to, ids);
+        m_store->settle();
         return m_store->occurrences(from, to, ids);
     }
 
@@ -93,7 +95,10 @@ TEST_F(VdirStore, FindsCalendarsOneOrTwoLevelsDownInPathOrder)
     QDir(m_root).mkpath(u"empty"_s);
     write(u"notes.txt"_s, "not a folder");
 
-    const QList<StoreCalendar> calendars = makeStore().calendars();
+    VdirEventStore &store = makeStore();
+    store.calendars();
+    store.settle();
+    const QList<StoreCalendar> calendars = store.calendars();
     QStringList ids;
     for (const StoreCalendar &c : calendars)
         ids.append(c.id);
@@ -246,10 +251,33 @@ TEST_F(VdirStore, BrokenAndOversizedFilesAreSkippedWhileNeighboursLoad)
         calendarText(eventText("big",
             "SUMMARY:Big\r\nDTSTART:20260313T090000Z\r\nDESCRIPTION:" + QByteArray(5000, 'x')
                 + "\r\n")));
+    write(u"cal/empty.ics"_s, "");
+    write(
+        u"cal/tasks.ics"_s, calendarText("BEGIN:VTODO\r\nUID:t\r\nSUMMARY:Task\r\nEND:VTODO\r\n"));
+    write(u"other/fine.ics"_s,
+        calendarText(eventText("fine", "SUMMARY:Fine\r\nDTSTART:20260313T090000Z\r\n")));
     makeStore(4000);
-    const QList<StoreOccurrence> found = read(local(2026, 3, 1), local(2026, 4, 1));
-    ASSERT_EQ(found.size(), 1);
+    const QList<StoreOccurrence> found
+        = read(local(2026, 3, 1), local(2026, 4, 1), { u"cal"_s, u"other"_s });
+    ASSERT_EQ(found.size(), 2);
     EXPECT_EQ(found[0].eventId, u"good"_s);
+    EXPECT_EQ(found[1].eventId, u"fine"_s);
+
+    // Each skipped file is named with its reason, by name; a calendar with none is absent.
+    using R = SkippedFile::Reason;
+    const QList<SkippedFile> expected { { u"big.ics"_s, R::tooLarge }, { u"empty.ics"_s, R::empty },
+        { u"garbage.ics"_s, R::binary }, { u"no-start.ics"_s, R::malformed },
+        { u"nul.ics"_s, R::binary }, { u"tasks.ics"_s, R::noEvents },
+        { u"truncated.ics"_s, R::malformed } };
+    const QHash<QString, QList<SkippedFile>> skipped = m_store->skippedFiles();
+    EXPECT_EQ(skipped.keys(), QStringList { u"cal"_s });
+    EXPECT_EQ(skipped.value(u"cal"_s), expected);
+
+    // A file put right is no longer skipped.
+    write(u"cal/empty.ics"_s,
+        calendarText(eventText("filled", "SUMMARY:Filled\r\nDTSTART:20260314T090000Z\r\n")));
+    EXPECT_EQ(read(local(2026, 3, 1), local(2026, 4, 1), { u"cal"_s }).size(), 2);
+    EXPECT_EQ(m_store->skippedFiles().value(u"cal"_s).size(), expected.size() - 1);
 }
 
 TEST_F(VdirStore, UnchangedFilesAreNotParsedAgain)
@@ -275,6 +303,7 @@ TEST_F(VdirStore, NewEventsKeepHostileTextInsideTheirProperty)
     write(u"cal/displayname"_s, "Cal");
     VdirEventStore &store = makeStore();
     store.calendars();
+    store.settle();
     const QString hostile
         = u"Lunch\nRRULE:FREQ=SECONDLY\r\nATTENDEE;PARTSTAT=DECLINED:mailto:me@example.org\nEND:VEVENT"_s;
     NewStoreEvent event;
@@ -324,6 +353,7 @@ TEST_F(VdirStore, NewEventsAreAsPrivateAsTheCalendarsOwnFiles)
     }
     VdirEventStore &store = makeStore();
     store.calendars();
+    store.settle();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.folder);
         const QString folder = QString::fromLatin1(c.folder);
@@ -350,11 +380,82 @@ TEST_F(VdirStore, ChangesInTheFolderAreAnnouncedOnceSettled)
     VdirEventStore &store = makeStore();
     int announced = 0;
     store.setChangedHandler([&] { ++announced; });
-    store.calendars();
+    const QList<StoreOccurrence> none = read(local(2026, 3, 1), local(2026, 4, 1));
+    EXPECT_TRUE(none.isEmpty());
+    announced = 0;
     for (int i = 0; i < 3; ++i)
         write(u"cal/e%1.ics"_s.arg(i),
             calendarText(eventText("e", "SUMMARY:E\r\nDTSTART:20260313T090000Z\r\n")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return announced > 0; }, 3000));
     QTest::qWait(100);
     EXPECT_EQ(announced, 1);
+    // The announced read holds the month already shown.
+    EXPECT_EQ(store.occurrences(local(2026, 3, 1), local(2026, 4, 1), { u"cal"_s }).size(), 3);
+}
+
+// No query waits for the disk: each answers from the last read and asks for the next,
+// whose news is announced.
+TEST_F(VdirStore, QueriesAnswerFromTheLastReadAndAnnounceWhatTheNextFinds)
+{
+    write(u"cal/e.ics"_s,
+        calendarText(eventText("e", "SUMMARY:Before\r\nDTSTART:20260313T090000Z\r\n")));
+    VdirEventStore &store = makeStore();
+    int announced = 0;
+    store.setChangedHandler([&] { ++announced; });
+    const Instant from = local(2026, 3, 1), to = local(2026, 4, 1);
+    auto titles = [&] {
+        QStringList result;
+        for (const StoreOccurrence &o : store.occurrences(from, to, { u"cal"_s }))
+            result.append(o.title.value_or(QString()));
+        return result;
+    };
+    EXPECT_FALSE(store.listed());
+    EXPECT_TRUE(store.calendars().isEmpty());
+    EXPECT_TRUE(titles().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return announced > 0; }, 5000));
+    EXPECT_TRUE(store.listed());
+    EXPECT_EQ(store.calendars().size(), 1);
+    EXPECT_EQ(titles(), QStringList { u"Before"_s });
+
+    write(u"cal/e.ics"_s,
+        calendarText(eventText("e", "SUMMARY:After\r\nDTSTART:20260313T090000Z\r\n")));
+    announced = 0;
+    EXPECT_EQ(titles(), QStringList { u"Before"_s });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return announced > 0; }, 5000));
+    EXPECT_EQ(titles(), QStringList { u"After"_s });
+}
+
+// A grant comes with the calendars already listed, so the first choice finds them.
+TEST_F(VdirStore, AccessIsAnsweredOnceTheTreeIsRead)
+{
+    write(u"work/displayname"_s, "Work");
+    VdirEventStore &store = makeStore();
+    std::optional<qsizetype> listedAtAnswer;
+    store.requestAccess([&](EventStore::AccessAnswer answer) {
+        EXPECT_TRUE(answer.granted);
+        listedAtAnswer = store.calendars().size();
+    });
+    EXPECT_FALSE(listedAtAnswer);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listedAtAnswer.has_value(); }, 5000));
+    EXPECT_EQ(*listedAtAnswer, 1);
+}
+
+// A store dropped in the middle of reading many calendars ends the read and goes.
+TEST_F(VdirStore, DroppingTheStoreEndsAReadUnderWay)
+{
+    QStringList ids;
+    for (int i = 0; i < 300; ++i) {
+        ids.append(u"c%1"_s.arg(i));
+        write(ids.last() + u"/e.ics"_s,
+            calendarText(eventText("e", "SUMMARY:E\r\nDTSTART:20260313T090000Z\r\n")));
+    }
+    for (int round = 0; round < 3; ++round) {
+        VdirEventStore &store = makeStore();
+        store.calendars();
+        store.occurrences(local(2026, 3, 1), local(2026, 4, 1), ids);
+        QCoreApplication::processEvents(); // the read starts
+        m_store.reset();
+    }
+    makeStore();
+    EXPECT_EQ(read(local(2026, 3, 1), local(2026, 4, 1), ids).size(), ids.size());
 }

@@ -47,6 +47,7 @@ TEST(AutostartEntry, OnWritesAnEntryOffRemovesIt)
     EXPECT_EQ(entry.setEnabled(true), std::nullopt);
     EXPECT_TRUE(entry.enabled());
     EXPECT_TRUE(readText(entry.path()).contains("\nExec=\"/usr/bin/kelvo\"\n"));
+    EXPECT_TRUE(readText(entry.path()).contains("\nTryExec=/usr/bin/kelvo\n"));
     EXPECT_EQ(entry.setEnabled(false), std::nullopt);
     EXPECT_FALSE(QFileInfo::exists(entry.path()));
     EXPECT_FALSE(entry.enabled());
@@ -108,6 +109,49 @@ TEST(AutostartEntry, AnEntryUnderTheOldNameCountsAndGoesAtTheNextSwitch)
     EXPECT_EQ(entry.setEnabled(true), std::nullopt);
     EXPECT_EQ(entry.setEnabled(false), std::nullopt);
     EXPECT_TRUE(QFileInfo::exists(other));
+}
+
+// An entry written before it named a TryExec would keep starting a removed program at
+// every login: the next run of the same command rewrites it. Anything else stays.
+TEST(AutostartEntry, RenewingUpdatesOnlyAnEarlierEntryOfTheSameCommand)
+{
+    const QByteArray earlier = "[Desktop Entry]\n"
+                               "Type=Application\n"
+                               "Name=Kelvo\n"
+                               "Comment=Gentle reminders from a companion at the top of your "
+                               "screen\n"
+                               "Exec=kelvo\n"
+                               "Icon=io.github.quorvel.Kelvo\n"
+                               "Terminal=false\n"
+                               "Categories=Utility;\n"
+                               "StartupWMClass=Kelvo\n";
+    const QByteArray otherCommand = QByteArray(earlier).replace("Exec=kelvo", "Exec=\"/b/kelvo\"");
+    const QByteArray users = "[Desktop Entry]\nType=Application\nName=Mine\nExec=kelvo\n";
+    const QByteArray hidden = QByteArray(earlier) + "Hidden=true\n";
+    struct Case {
+        QByteArray before;
+        bool renewed;
+    } cases[] = {
+        { earlier, true },
+        { otherCommand, false },
+        { users, false },
+        { hidden, false },
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir config;
+        AutostartEntry entry(QStringLiteral("kelvo"), config.path());
+        ASSERT_TRUE(writeText(entry.path(), c.before));
+        entry.renew();
+        const QByteArray after = readText(entry.path());
+        EXPECT_EQ(after != c.before, c.renewed) << c.before.constData();
+        if (c.renewed) {
+            EXPECT_TRUE(after.contains("\nTryExec=kelvo\nExec=kelvo\n")) << after.constData();
+        }
+    }
+    QTemporaryDir config;
+    AutostartEntry absent(QStringLiteral("kelvo"), config.path());
+    absent.renew();
+    EXPECT_FALSE(QFileInfo::exists(absent.path()));
 }
 
 TEST(AutostartEntry, AFolderThatCannotBeWrittenIsReported)

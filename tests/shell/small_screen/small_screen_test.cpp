@@ -127,6 +127,11 @@ TEST(SmallScreen, TheNewEventSheetFitsWithItsButtonsInView)
     CalendarCompanion::Services services(folder, clock, defaults);
     services.calendar = local;
     CalendarCompanion engine(std::move(services));
+    // The calendar picker lists what the folder holds once it is read.
+    do {
+        folder.settle();
+        QCoreApplication::processEvents();
+    } while (folder.reading());
     CalendarEventEditor editor(
         engine, clock->now(), clock->now(), [] {}, [](Instant) {});
     editor.show();

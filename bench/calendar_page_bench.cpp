@@ -1,0 +1,208 @@
+// The window's own time with 5,000 calendar folders of one event each: building the
+// calendar engine as the first tick does (before the first window), opening the Calendar
+// page, moving it a month on, and a refresh of the engine. Only the main thread's time
+// counts; after each step the folder's reading is let finish outside the measurement, so
+// every step starts from a folder read in full. Run by hand:
+// ./build/bench/calendar_page_bench
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "calendar/calendar_panel.h"
+#include "calendar/core/calendar_companion.h"
+#include "calendar/month_grid.h"
+#include "model/app_language.h"
+#include "platform/ical/vdir_event_store.h"
+#include "platform/user_defaults.h"
+#include "support/fake_browser_opener.h"
+#include "support/fake_clock.h"
+#include "support/fake_store.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+constexpr int kCalendars = 5000;
+
+const Calendar &berlin()
+{
+    static const Calendar calendar = *Calendar::forTimeZone(u"Europe/Berlin"_s);
+    return calendar;
+}
+
+// The folders, written once for every benchmark: calendar i has one hour-long event on
+// day i % 28 + 1 of the month shown first.
+struct Folders {
+    QTemporaryDir dir;
+    QString root = dir.filePath(u"calendars"_s);
+    Instant now = *berlin().date(2026, 3, 10, 9, 0);
+    QStringList ids;
+
+    Folders()
+    {
+        for (int i = 0; i < kCalendars; ++i) {
+            const QString id = u"c%1"_s.arg(i, 4, 10, QLatin1Char('0'));
+            ids.append(id);
+            QDir().mkpath(root + u'/' + id);
+            const QDateTime start = berlin().date(2026, 3, i % 28 + 1, 8 + i % 10)->toDateTime();
+            auto stamp = [](const QDateTime &time) {
+                return time.toUTC().toString(u"yyyyMMdd'T'HHmmss'Z'"_s).toLatin1();
+            };
+            QFile file(root + u'/' + id + u"/event.ics"_s);
+            if (file.open(QIODevice::WriteOnly))
+                file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\n"
+                           "BEGIN:VEVENT\r\nUID:event-"
+                    + id.toLatin1() + "\r\nDTSTAMP:20250101T000000Z\r\nSUMMARY:Meeting "
+                    + id.toLatin1() + "\r\nDTSTART:" + stamp(start) + "\r\nDTEND:"
+                    + stamp(start.addSecs(3600)) + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+        }
+    }
+};
+
+const Folders &folders()
+{
+    static const Folders shared;
+    return shared;
+}
+
+// A connected engine over the folder with every calendar chosen, as after a restart.
+struct Session {
+    QTemporaryDir settings;
+    UserDefaults defaults { settings.filePath(u"defaults.ini"_s) };
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(folders().now);
+    std::unique_ptr<VdirEventStore> store;
+    std::unique_ptr<CalendarCompanion> engine;
+
+    Session()
+    {
+        defaults.setValue(u"calendar.connected"_s, true);
+        defaults.setValue(u"calendar.selected"_s, folders().ids);
+    }
+
+    // What the first tick does: build the engine and tick it.
+    void start()
+    {
+        VdirEventStore::Config config(clock);
+        config.root = folders().root;
+        config.local = berlin();
+        store = std::make_unique<VdirEventStore>(config);
+        CalendarCompanion::Services services(*store, clock, defaults);
+        services.calendar = berlin();
+        engine = std::make_unique<CalendarCompanion>(std::move(services));
+        engine->tick(clock->now(), true, AppLanguage::english);
+    }
+
+    // Lets the folder's reading finish and its result reach the engine and the page.
+    void settle()
+    {
+        do {
+            store->settle();
+            QApplication::processEvents();
+        } while (store->reading());
+    }
+};
+
+struct Page {
+    FakeStore window { "Europe/Berlin" };
+    FakeBrowserOpener browser;
+    std::unique_ptr<CalendarPanel> panel;
+
+    explicit Page(Session &session) { window.clock = window.nowValue = session.clock->now(); }
+
+    void open(Session &session)
+    {
+        panel = std::make_unique<CalendarPanel>(window, window.plan, *session.engine, browser);
+        panel->resize(1000, 900);
+        panel->show();
+        QApplication::processEvents();
+    }
+};
+
+void BM_FirstTick(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        Session session;
+        state.ResumeTiming();
+        session.start();
+        state.PauseTiming();
+        session.settle();
+        state.counters["events"] = double(session.engine->events().size());
+        session.engine.reset();
+        session.store.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstTick)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_OpenPage(benchmark::State &state)
+{
+    Session session;
+    session.start();
+    session.settle();
+    for (auto _ : state) {
+        Page page(session);
+        page.open(session);
+        state.PauseTiming();
+        session.settle();
+        page.panel.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_NextMonth(benchmark::State &state)
+{
+    Session session;
+    session.start();
+    session.settle();
+    Page page(session);
+    page.open(session);
+    session.settle();
+    for (auto _ : state) {
+        page.panel->monthGrid()->nextButton()->click();
+        QApplication::processEvents();
+        state.PauseTiming();
+        session.settle();
+        state.ResumeTiming();
+    }
+    state.counters["events"] = double(session.engine->events().size());
+}
+BENCHMARK(BM_NextMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The once-a-minute refresh with the page open, nothing changed in the folder.
+void BM_Refresh(benchmark::State &state)
+{
+    Session session;
+    session.start();
+    session.settle();
+    Page page(session);
+    page.open(session);
+    session.settle();
+    for (auto _ : state) {
+        session.engine->refresh(session.clock->now());
+        QApplication::processEvents();
+        state.PauseTiming();
+        session.settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Refresh)->Unit(benchmark::kMillisecond)->Iterations(5);
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,57 @@
+#include "calendar/skipped_files_view.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "calendar/core/calendar_page_rules.h"
+#include "ui/labels.h"
+#include "ui/theme.h"
+
+SkippedFilesView::SkippedFilesView(QWidget *parent)
+    : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    // Indented under the calendar's toggle.
+    layout->setContentsMargins(28, 0, 0, 0);
+    layout->setSpacing(4);
+    auto *row = new QHBoxLayout;
+    m_summary = Ui::label({}, Theme::caption(), Theme::warningText(), true);
+    m_disclosure = new QPushButton(QStringLiteral("Show files"));
+    m_disclosure->setFlat(true);
+    m_disclosure->setFont(Theme::caption());
+    Theme::setForeground(m_disclosure, Theme::accent());
+    row->addWidget(m_summary, 1);
+    row->addWidget(m_disclosure);
+    layout->addLayout(row);
+    m_list = Ui::label({}, Theme::caption(), Theme::secondary(), true);
+    m_list->setTextFormat(Qt::PlainText);
+    // Reachable and readable from the keyboard, like the button that opens it.
+    m_list->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_list->hide();
+    layout->addWidget(m_list);
+    connect(m_disclosure, &QPushButton::clicked, this, [this] { showList(m_list->isHidden()); });
+    hide();
+}
+
+void SkippedFilesView::setFiles(const QList<SkippedFile> &files)
+{
+    if (files == m_files)
+        return;
+    m_files = files;
+    setVisible(!files.isEmpty());
+    Ui::setText(m_summary, CalendarPageRules::skippedSummary(files));
+    QStringList lines;
+    for (const SkippedFile &file : files)
+        lines.append(CalendarPageRules::skippedLine(file));
+    Ui::setText(m_list, lines.join(u'\n'));
+    if (files.isEmpty())
+        showList(false);
+}
+
+void SkippedFilesView::showList(bool shown)
+{
+    m_list->setVisible(shown);
+    m_disclosure->setText(shown ? QStringLiteral("Hide files") : QStringLiteral("Show files"));
+}

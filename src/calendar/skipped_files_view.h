@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+#include "platform/event_store.h"
+
+class QLabel;
+class QPushButton;
+
+// Under a calendar of the manage sheet: how many of its files were skipped and why, and
+// the files themselves behind a "Show files" button. Hidden while none was skipped.
+class SkippedFilesView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SkippedFilesView(QWidget *parent = nullptr);
+
+    void setFiles(const QList<SkippedFile> &files);
+
+    QLabel *summary() const { return m_summary; }
+    QPushButton *disclosure() const { return m_disclosure; }
+    QLabel *list() const { return m_list; }
+
+private:
+    void showList(bool shown);
+
+    QList<SkippedFile> m_files;
+    QLabel *m_summary;
+    QPushButton *m_disclosure;
+    QLabel *m_list;
+};

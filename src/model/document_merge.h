@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <optional>
+
+// Two versions of one JSON document that grew apart from a common base, merged in three
+// ways: what only one side changed is taken from it, objects merge key by key, and lists
+// of records with an "id" merge record by record (a record one side added or changed
+// stays, one side removed goes unless the other changed it). Where both sides changed
+// one value differently, ours is taken and the merge says so.
+namespace DocumentMerge
+{
+
+struct Result {
+    QByteArray document; // compact JSON
+    bool conflicts = false; // ours was taken over a different change of theirs
+};
+
+// None when any of the three is not a JSON object.
+std::optional<Result> merge(
+    const QByteArray &base, const QByteArray &ours, const QByteArray &theirs);
+
+} // namespace DocumentMerge

@@ -1,0 +1,248 @@
+#include "platform/ical/vdir_reader.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace
+{
+constexpr qint64 kMaxNameFileBytes = 4096;
+// Windows kept per file: the month grid's and the next seven days', and the months the
+// user moves between.
+constexpr qsizetype kWindowsPerFile = 4;
+
+QString readSmallText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.read(kMaxNameFileBytes)).section(u'\n', 0, 0).trimmed();
+}
+
+std::optional<quint32> parseColor(const QString &text)
+{
+    // "#RRGGBB", or "#RRGGBBAA" as some servers send it.
+    if (!text.startsWith(u'#') || (text.size() != 7 && text.size() != 9))
+        return std::nullopt;
+    bool ok = false;
+    const quint32 rgb = text.mid(1, 6).toUInt(&ok, 16);
+    if (!ok)
+        return std::nullopt;
+    return 0xff000000u | rgb;
+}
+
+// "|" joins occurrence identifiers, so it never appears in a calendar's identifier.
+QString identifierOf(const QString &relativePath)
+{
+    QString id = relativePath;
+    id.replace(u'%', QStringLiteral("%25"));
+    id.replace(u'|', QStringLiteral("%7C"));
+    return id;
+}
+
+bool isCalendarFolder(const QDir &dir)
+{
+    return QFileInfo::exists(dir.filePath(QStringLiteral("displayname")))
+        || QFileInfo::exists(dir.filePath(QStringLiteral("color")))
+        || QDirIterator(dir.path(), { QStringLiteral("*.ics") }, QDir::Files).hasNext();
+}
+
+QFileInfoList subfolders(const QString &path)
+{
+    return QDir(path).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Calls `visit` with each candidate folder, one or two levels down, and the name of the
+// account folder it is in; stops when `visit` returns false.
+template <typename Visit>
+void eachCandidate(const QString &rootPath, QStringList *watched, Visit visit)
+{
+    for (const QFileInfo &first : subfolders(rootPath)) {
+        if (first.fileName().startsWith(u'.'))
+            continue;
+        // Calendars right below the root belong to no account folder; the root's own name
+        // (".calendars") means nothing to the user.
+        if (!visit(first, QStringLiteral("Calendar folder")))
+            return;
+        if (watched)
+            watched->append(first.absoluteFilePath());
+        for (const QFileInfo &second : subfolders(first.absoluteFilePath())) {
+            if (second.fileName().startsWith(u'.'))
+                continue;
+            if (!visit(second, first.fileName()))
+                return;
+        }
+    }
+}
+} // namespace
+
+VdirReader::VdirReader(Config config)
+    : m_config(std::move(config))
+{
+}
+
+bool VdirReader::accessible(const QString &root)
+{
+    const QFileInfo info(root);
+    return info.isDir() && info.isReadable() && info.isExecutable();
+}
+
+bool VdirReader::holdsCalendar(const QString &root)
+{
+    if (!accessible(root))
+        return false;
+    bool found = false;
+    eachCandidate(QDir(root).absolutePath(), nullptr, [&](const QFileInfo &info, const QString &) {
+        found = isCalendarFolder(QDir(info.absoluteFilePath()));
+        return !found;
+    });
+    return found;
+}
+
+QList<VdirFolder> VdirReader::scanCalendars(QStringList &watched) const
+{
+    QList<VdirFolder> folders;
+    const QString rootPath = QDir(m_config.root).absolutePath();
+    const QDir root(rootPath);
+    watched.append(rootPath);
+    eachCandidate(rootPath, &watched, [&](const QFileInfo &info, const QString &parentName) {
+        const QDir dir(info.absoluteFilePath());
+        if (!isCalendarFolder(dir))
+            return true;
+        VdirFolder folder;
+        folder.path = info.absoluteFilePath();
+        folder.calendar.id = identifierOf(root.relativeFilePath(folder.path));
+        const QString name = readSmallText(dir.filePath(QStringLiteral("displayname")));
+        folder.calendar.title = name.isEmpty() ? info.fileName() : name;
+        folder.calendar.source = parentName;
+        folder.calendar.writable = info.isWritable();
+        folder.calendar.color
+            = parseColor(readSmallText(dir.filePath(QStringLiteral("color")))).value_or(0);
+        folders.append(folder);
+        watched.append(folder.path);
+        return true;
+    });
+    std::sort(folders.begin(), folders.end(),
+        [](const VdirFolder &a, const VdirFolder &b) { return a.path < b.path; });
+    watched.removeDuplicates();
+    return folders;
+}
+
+VdirReader::CachedFile *VdirReader::cachedFile(QHash<QString, CachedFile> &folder, int folderFd,
+    const QString &folderPath, const QString &name)
+{
+    // fstatat() itself: QFileInfo's local-time dates and whole-path lookups cost more than
+    // the rest of an unchanged read.
+    struct stat status {
+    };
+    if (::fstatat(folderFd, QFile::encodeName(name).constData(), &status, 0) != 0
+        || !S_ISREG(status.st_mode))
+        return nullptr;
+    CachedFile &cached = folder[name];
+    const qint64 modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    const qint64 changed = qint64(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec;
+    const qint64 size = qint64(status.st_size);
+    if (cached.size == size && cached.modified == modified && cached.changed == changed)
+        return &cached;
+    cached = CachedFile {};
+    cached.size = size;
+    cached.modified = modified;
+    cached.changed = changed;
+    const QString path = folderPath + u'/' + name;
+    auto skip = [&](SkippedFile::Reason reason, const char *why) {
+        cached.problem = reason;
+        qWarning("Calendar file skipped, %s: %s", why, qUtf8Printable(path));
+        return &cached;
+    };
+    if (size > m_config.maxFileBytes)
+        return skip(SkippedFile::Reason::tooLarge, "too large");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return skip(SkippedFile::Reason::unreadable, "unreadable");
+    const QByteArray bytes = file.read(m_config.maxFileBytes + 1);
+    if (bytes.size() > m_config.maxFileBytes)
+        return skip(SkippedFile::Reason::tooLarge, "too large");
+    ++m_parseCount;
+    cached.file = IcalEventFile::parse(bytes, m_config.context, &cached.problem);
+    if (!cached.file)
+        return skip(cached.problem, "not a readable event");
+    return &cached;
+}
+
+VdirReading VdirReader::read(const VdirRequest &request, const std::atomic<bool> *cancelled)
+{
+    VdirReading reading;
+    if (request.forget)
+        m_files.clear();
+    if (!accessible(m_config.root))
+        return reading;
+    reading.folders = scanCalendars(reading.watched);
+    QList<ExpansionBudget> budgets;
+    for (const VdirWindow &window : request.windows) {
+        reading.windows.append({ window, {} });
+        budgets.append({ m_config.limits.stepsPerQuery,
+            std::chrono::milliseconds(m_config.limits.millisecondsPerQuery) });
+    }
+    QSet<QString> present;
+    for (const VdirFolder &folder : std::as_const(reading.folders)) {
+        present.insert(folder.path);
+        const QString &id = folder.calendar.id;
+        if (!request.calendarIds.contains(id))
+            continue;
+        if (cancelled && cancelled->load(std::memory_order_relaxed))
+            break;
+        const int folderFd = ::open(
+            QFile::encodeName(folder.path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folderFd < 0)
+            continue;
+        reading.calendarIds.insert(id);
+        for (VdirWindowReading &window : reading.windows)
+            window.byCalendar.insert(id, {});
+        QHash<QString, CachedFile> &files = m_files[folder.path];
+        const QStringList names
+            = QDir(folder.path).entryList({ QStringLiteral("*.ics") }, QDir::Files, QDir::Name);
+        QList<SkippedFile> skipped;
+        for (const QString &name : names) {
+            CachedFile *cached = cachedFile(files, folderFd, folder.path, name);
+            if (!cached)
+                continue;
+            if (!cached->file) {
+                skipped.append({ name, cached->problem });
+                continue;
+            }
+            for (qsizetype w = 0; w < reading.windows.size(); ++w) {
+                VdirWindowReading &window = reading.windows[w];
+                const auto hit = std::find_if(cached->windows.begin(), cached->windows.end(),
+                    [&](const auto &entry) { return entry.first == window.window; });
+                if (hit != cached->windows.end()) {
+                    window.byCalendar[id] += hit->second;
+                    continue;
+                }
+                QList<StoreOccurrence> found = cached->file->occurrences(window.window.from,
+                    window.window.to, id, name.chopped(4), m_config.limits, budgets[w]);
+                if (cached->windows.size() >= kWindowsPerFile)
+                    cached->windows.removeFirst();
+                cached->windows.append({ window.window, found });
+                window.byCalendar[id] += found;
+            }
+        }
+        ::close(folderFd);
+        if (!skipped.isEmpty())
+            reading.skipped.insert(id, skipped);
+        // Forget files that went away.
+        if (files.size() > names.size()) {
+            const QSet<QString> listed(names.begin(), names.end());
+            files.removeIf([&](const auto &entry) { return !listed.contains(entry.key()); });
+        }
+    }
+    // And folders.
+    m_files.removeIf([&](const auto &entry) { return !present.contains(entry.key()); });
+    return reading;
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <optional>
+
+#include "model/instant.h"
+#include "platform/event_store.h"
+#include "platform/ical/ical_event_file.h"
+
+// A span of time whose occurrences are asked for, [from, to).
+struct VdirWindow {
+    Instant from;
+    Instant to;
+
+    bool operator==(const VdirWindow &) const = default;
+};
+
+// One calendar folder of the tree.
+struct VdirFolder {
+    StoreCalendar calendar;
+    QString path;
+
+    bool operator==(const VdirFolder &) const = default;
+};
+
+// What one read of the tree asks for: every calendar, and the occurrences in `windows` of
+// the calendars named.
+struct VdirRequest {
+    QList<VdirWindow> windows;
+    QSet<QString> calendarIds;
+    bool forget = false; // parse every file again
+};
+
+// The occurrences of each calendar read in one window, each list in file-name order.
+struct VdirWindowReading {
+    VdirWindow window;
+    QHash<QString, QList<StoreOccurrence>> byCalendar;
+};
+
+// What one read found.
+struct VdirReading {
+    QList<VdirFolder> folders; // by path
+    QSet<QString> calendarIds; // the calendars whose files were read
+    QHash<QString, QList<SkippedFile>> skipped; // of those, each that skipped any
+    QList<VdirWindowReading> windows; // as asked
+    QStringList watched; // the folders whose changes matter
+};
+
+// Reads a vdir tree (the layout vdirsyncer and khal share): every folder one or two
+// levels below the root that holds "*.ics" files, a "displayname" or a "color" file is a
+// calendar, and every ".ics" file in it holds one event with its recurrence overrides.
+// Parsed files are cached by path, size and modification time, so an unchanged tree costs
+// one listing and no parsing. Blocking and thread-agnostic: one thread at a time uses it.
+class VdirReader
+{
+public:
+    struct Config {
+        QString root;
+        IcalReadContext context;
+        qint64 maxFileBytes = 4 * 1024 * 1024; // bigger files are skipped
+        ExpansionLimits limits;
+    };
+
+    explicit VdirReader(Config config);
+
+    // Whether the root is a folder that can be listed.
+    static bool accessible(const QString &root);
+    // Whether the tree holds a calendar; stops at the first one found.
+    static bool holdsCalendar(const QString &root);
+
+    // Ends early, with what it has, once `cancelled` is set.
+    VdirReading read(const VdirRequest &request, const std::atomic<bool> *cancelled = nullptr);
+
+    // Files read and parsed since creation (measured by tests and benchmarks).
+    int parseCount() const { return m_parseCount; }
+
+private:
+    struct CachedFile {
+        qint64 size = -1;
+        qint64 modified = 0;
+        qint64 changed = 0; // a rename over the file changes this even within one millisecond
+        std::optional<IcalEventFile> file; // none: skipped, for `problem`
+        SkippedFile::Reason problem = SkippedFile::Reason::malformed;
+        // The last windows asked for, with their occurrences.
+        QList<std::pair<VdirWindow, QList<StoreOccurrence>>> windows;
+    };
+
+    QList<VdirFolder> scanCalendars(QStringList &watched) const;
+    // None when the name is no longer a regular file of the folder open as `folderFd`.
+    CachedFile *cachedFile(QHash<QString, CachedFile> &folder, int folderFd,
+        const QString &folderPath, const QString &name);
+
+    Config m_config;
+    QHash<QString, QHash<QString, CachedFile>> m_files; // folder path -> file name -> file
+    int m_parseCount = 0;
+};

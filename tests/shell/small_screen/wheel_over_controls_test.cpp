@@ -1,0 +1,142 @@
+// A wheel turned over any combo box, slider or spin box on the way down a page or sheet of
+// the small screen leaves its value alone.
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QSpontaneKeyEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include "calendar/calendar_event_editor.h"
+#include "calendar/core/calendar_companion.h"
+#include "mainwindow/main_view.h"
+#include "mainwindow/root_view.h"
+#include "mainwindow/sidebar.h"
+#include "platform/ical/vdir_event_store.h"
+#include "platform/user_defaults.h"
+#include "reminders/reminder_editor.h"
+#include "shell/dashboard_window.h"
+#include "support/fake_clock.h"
+#include "support/fake_store.h"
+#include "ui/daily_priority_editor.h"
+#include "ui/wheel_guard.h"
+
+namespace
+{
+
+QString valueOf(QWidget *control)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(control))
+        return combo->currentText();
+    if (auto *slider = qobject_cast<QAbstractSlider *>(control))
+        return QString::number(slider->value());
+    return static_cast<QAbstractSpinBox *>(control)->text();
+}
+
+// The combo boxes, sliders and spin boxes shown in `root` without the focus.
+QList<QWidget *> valueControls(QWidget *root)
+{
+    QList<QWidget *> found;
+    for (QWidget *widget : root->findChildren<QWidget *>())
+        if (widget->isVisible() && WheelGuard::valueControl(widget) == widget
+            && !widget->hasFocus())
+            found << widget;
+    return found;
+}
+
+// One notch of the wheel, down then up, over the middle of each value control shown in
+// `root` without the focus, delivered to the innermost widget there as the window system
+// delivers it; returns the controls that changed or took the focus.
+QStringList changedByTheWheel(QWidget *root)
+{
+    QStringList changed;
+    for (QWidget *widget : valueControls(root)) {
+        const QString before = valueOf(widget);
+        for (const int delta : { -120, 120 }) {
+            const QPoint middle = widget->rect().center();
+            QWidget *under = widget->childAt(middle) ? widget->childAt(middle) : widget;
+            const QPointF at = under->mapFrom(widget, middle);
+            QWheelEvent wheel(at, under->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                Qt::NoModifier, Qt::NoScrollPhase, false);
+            QSpontaneKeyEvent::setSpontaneous(&wheel);
+            QApplication::sendEvent(under, &wheel);
+            if (valueOf(widget) != before || widget->hasFocus())
+                changed << widget->metaObject()->className() + QStringLiteral(" ")
+                        + widget->accessibleName();
+        }
+    }
+    return changed;
+}
+
+TEST(WheelOverControls, EveryPageLeavesItsValuesAlone)
+{
+    WheelGuard guard;
+    FakeStore store;
+    QTemporaryDir dir;
+    UserDefaults defaults(dir.filePath(QStringLiteral("defaults.ini")));
+    DashboardWindow window(defaults);
+    auto *root = new RootView(store, store.services);
+    window.setContent(root);
+    window.placeInitially();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto *main = root->findChild<MainView *>();
+    ASSERT_NE(main, nullptr);
+    qsizetype controls = 0;
+    for (SidebarRow *row : main->sidebar()->rows()) {
+        SCOPED_TRACE(row->text().toStdString());
+        QTest::mouseClick(row, Qt::LeftButton);
+        QApplication::processEvents();
+        controls += valueControls(main->currentPage()).size();
+        const QStringList changed = changedByTheWheel(main->currentPage());
+        EXPECT_TRUE(changed.isEmpty()) << changed.join(", ").toStdString();
+    }
+    EXPECT_GT(controls, 3);
+}
+
+TEST(WheelOverControls, EverySheetLeavesItsValuesAlone)
+{
+    WheelGuard guard;
+    FakeStore store;
+    Reminder reminder;
+    reminder.title = QStringLiteral("Stretch");
+    ReminderEditor editor(reminder, store, store.visits, [](const Reminder &) {});
+    DailyPriorityEditor planning(
+        store.nowValue, {}, [](Instant, const QList<DailyPriority> &) {}, store.calendar());
+
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath(QStringLiteral("calendars/work")));
+    UserDefaults defaults(dir.filePath(QStringLiteral("defaults.ini")));
+    defaults.setValue(QStringLiteral("calendar.connected"), true);
+    auto clock = std::make_shared<FakeClock>(store.nowValue);
+    VdirEventStore::Config config(clock);
+    config.root = dir.filePath(QStringLiteral("calendars"));
+    config.local = store.calendar();
+    VdirEventStore folder(config);
+    CalendarCompanion::Services services(folder, clock, defaults);
+    services.calendar = store.calendar();
+    CalendarCompanion engine(std::move(services));
+    CalendarEventEditor event(
+        engine, clock->now(), clock->now(), [] {}, [](Instant) {});
+
+    qsizetype controls = 0;
+    for (QWidget *sheet : std::initializer_list<QWidget *> { &editor, &planning, &event }) {
+        SCOPED_TRACE(sheet->metaObject()->className());
+        sheet->show();
+        sheet->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+        controls += valueControls(sheet).size();
+        const QStringList changed = changedByTheWheel(sheet);
+        EXPECT_TRUE(changed.isEmpty()) << changed.join(", ").toStdString();
+        sheet->hide();
+    }
+    EXPECT_GT(controls, 3);
+}
+
+} // namespace
