@@ -45,6 +45,10 @@ public:
     // The outcome of a write of the user defaults: a failure shows as a failed save does,
     // and goes with the next write that succeeds.
     virtual void reportSettingsWrite(const std::optional<QString> &failure) = 0;
+    // The one-instance lock could not be taken; shown unless a failure already is.
+    virtual void reportLockFailure(const QString &description) = 0;
+    // Where the document is kept.
+    virtual const QString &file() const = 0;
     // The computer will sleep or power off: the break in progress is filed, the sleep
     // start recorded and saved before this returns; activity tracking stops.
     virtual void suspendActivity() = 0;

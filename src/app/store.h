@@ -114,7 +114,7 @@ public:
     IdleBreakTracker &idleBreakTracker() { return m_idleBreakTracker; }
     bool activitySuspended() const { return m_activitySuspended; }
     void setActivitySuspended(bool suspended) { m_activitySuspended = suspended; }
-    const QString &file() const { return m_file; }
+    const QString &file() const override { return m_file; }
     // The calendar of the schedule rules: the injected one, else the system's zone,
     // followed when it changes during the run.
     const Calendar &calendar() const override { return m_calendar; }
@@ -216,8 +216,7 @@ public:
     static QString outsideChangeText(
         const QString &file, const QString &keptAs, OutsideChange change);
     static QString lockFailureText(const QString &description);
-    // The one-instance lock could not be taken; shown unless a failure already is.
-    void reportLockFailure(const QString &description);
+    void reportLockFailure(const QString &description) override;
 
 signals:
     void dataChanged();
