@@ -193,8 +193,6 @@ public:
     }
 
     // Derived values.
-    bool quiet() const;
-    bool paused() const;
     std::optional<Reminder> nextReminder() const;
     qint64 focusRemaining() const;
     QString focusText() const override;
@@ -225,6 +223,8 @@ signals:
     void errorChanged();
 
 private:
+    bool quiet() const;
+    bool paused() const;
     void setActive(std::optional<Visit> active);
     void setPreviewing(bool previewing);
     // Writes a visit into the two history lists only (no save).

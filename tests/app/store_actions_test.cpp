@@ -1,5 +1,6 @@
 #include <QSignalSpy>
 
+#include "model/schedule.h"
 #include "store_fixture.h"
 #include "support/edit_document.h"
 
@@ -14,12 +15,12 @@ TEST_F(StoreTest, TogglePauseEndsTheVisitOrResumes)
     EXPECT_EQ(store.data().presenting, false);
     EXPECT_FALSE(store.active());
     EXPECT_EQ(store.data().moments.first().outcome, Outcome::dismissed());
-    EXPECT_TRUE(store.paused());
+    EXPECT_TRUE(Schedule::paused(store.data(), store.now()));
     EXPECT_EQ(onDisk()->pauseUntil, m_clock->now() + 3600);
 
     store.togglePause();
     EXPECT_FALSE(store.data().pauseUntil);
-    EXPECT_FALSE(store.paused());
+    EXPECT_FALSE(Schedule::paused(store.data(), store.now()));
 
     // While presenting: resumes and leaves the visit on screen alone.
     Moment preview;
