@@ -111,8 +111,6 @@ public:
 
     // Bookkeeping of the run (never saved).
     Instant lastDelivery() const { return m_lastDelivery; }
-    IdleBreakTracker &idleBreakTracker() { return m_idleBreakTracker; }
-    bool activitySuspended() const { return m_activitySuspended; }
     void setActivitySuspended(bool suspended) { m_activitySuspended = suspended; }
     const QString &file() const override { return m_file; }
     // The calendar of the schedule rules: the injected one, else the system's zone,
