@@ -28,7 +28,7 @@ void Store::deliver(const Moment &moment, bool preview, bool playPreviewSound)
 Store::Announcement Store::present(
     const Moment &moment, const Reminder *source, bool preview, bool playPreviewSound)
 {
-    Visit visit { moment };
+    Visit visit { moment, nullptr };
     const CharacterReaction &reaction
         = CharacterReaction::resolve(visit.reminderKind ? visit.reminderKind : visit.messageKey,
             visit.emotion, visit.reactionID);
