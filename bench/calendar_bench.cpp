@@ -74,9 +74,8 @@ struct Folder {
 
     std::unique_ptr<VdirEventStore> store() const
     {
-        VdirEventStore::Config config(std::make_shared<FakeClock>());
+        VdirEventStore::Config config(std::make_shared<FakeClock>(), berlin());
         config.root = root;
-        config.local = berlin();
         config.ownAddresses = { QStringLiteral("me@example.org") };
         return std::make_unique<VdirEventStore>(config);
     }
@@ -92,8 +91,7 @@ struct Engine {
         : clock(std::make_shared<FakeClock>(now))
     {
         defaults.setValue(QStringLiteral("calendar.connected"), true);
-        CalendarCompanion::Services services(store, clock, defaults);
-        services.calendar = berlin();
+        CalendarCompanion::Services services(store, clock, defaults, berlin());
         engine = std::make_unique<CalendarCompanion>(std::move(services));
     }
 };

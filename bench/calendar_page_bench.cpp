@@ -88,12 +88,10 @@ struct Session {
     // What the first tick does: build the engine and tick it.
     void start()
     {
-        VdirEventStore::Config config(clock);
+        VdirEventStore::Config config(clock, berlin());
         config.root = folders().root;
-        config.local = berlin();
         store = std::make_unique<VdirEventStore>(config);
-        CalendarCompanion::Services services(*store, clock, defaults);
-        services.calendar = berlin();
+        CalendarCompanion::Services services(*store, clock, defaults, berlin());
         engine = std::make_unique<CalendarCompanion>(std::move(services));
         engine->tick(clock->now(), true, AppLanguage::english);
     }

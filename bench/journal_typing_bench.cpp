@@ -7,11 +7,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "journal/core/journal_panel_state.h"
 #include "journal/journal_editor.h"
 #include "journal/journal_panel.h"
 #include "journal/journal_writing_card.h"
 #include "model/journal_entries.h"
+#include "support/fake_journal.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -42,28 +45,20 @@ QString entryText(qsizetype length)
     return text.left(length);
 }
 
-class Book final : public JournalBook
+// The journal door with a long history before today.
+std::unique_ptr<FakeJournal> book()
 {
-public:
-    Book()
-    {
-        for (int i = 0; i < kEntries; ++i)
-            entries.append(JournalEntry { QUuid::createUuid(),
-                *zone().startOfDay(today() - 86400.0 * (i + 1)), entryText(1500) });
-    }
-    QList<JournalEntry> journalEntries() const override { return entries; }
-    bool saveJournalEntry(Instant, const QString &) override { return true; }
-    bool deleteJournalEntry(const QUuid &) override { return true; }
-    QMap<Instant, QString> journalDrafts() const override { return drafts; }
-    void keepJournalDrafts(const QMap<Instant, QString> &kept) override { drafts = kept; }
-    QList<JournalEntry> entries;
-    QMap<Instant, QString> drafts;
-};
+    auto journal = std::make_unique<FakeJournal>();
+    for (int i = 0; i < kEntries; ++i)
+        journal->entries().append(JournalEntry { QUuid::createUuid(),
+            *zone().startOfDay(today() - 86400.0 * (i + 1)), entryText(1500) });
+    return journal;
+}
 
 void BM_DraftKeystroke(benchmark::State &state)
 {
-    Book book;
-    JournalPanelState page(book, today(), zone());
+    const std::unique_ptr<FakeJournal> journal = book();
+    JournalPanelState page(*journal, today(), zone());
     page.shown();
     const QString base = entryText(1990);
     page.draft().setText(base);
@@ -77,8 +72,8 @@ BENCHMARK(BM_DraftKeystroke);
 
 void BM_DraftKeystrokeAtTheLimit(benchmark::State &state)
 {
-    Book book;
-    JournalPanelState page(book, today(), zone());
+    const std::unique_ptr<FakeJournal> journal = book();
+    JournalPanelState page(*journal, today(), zone());
     page.shown();
     const QString full = entryText(4000);
     page.draft().setText(full); // cut to 2,000
@@ -90,8 +85,8 @@ BENCHMARK(BM_DraftKeystrokeAtTheLimit);
 
 void BM_EditorKeystroke(benchmark::State &state)
 {
-    Book book;
-    JournalPanel panel(book, today(), zone());
+    const std::unique_ptr<FakeJournal> journal = book();
+    JournalPanel panel(*journal, today(), zone());
     panel.resize(1000, 800);
     panel.show();
     QApplication::processEvents();
@@ -111,8 +106,8 @@ BENCHMARK(BM_EditorKeystroke);
 // The same keystroke in a bare editor of the same size and font: what the toolkit costs.
 void BM_BareEditorKeystroke(benchmark::State &state)
 {
-    Book book;
-    JournalPanel panel(book, today(), zone());
+    const std::unique_ptr<FakeJournal> journal = book();
+    JournalPanel panel(*journal, today(), zone());
     panel.resize(1000, 800);
     panel.show();
     QApplication::processEvents();
@@ -135,8 +130,8 @@ BENCHMARK(BM_BareEditorKeystroke);
 
 void BM_UnchangedDocumentPublished(benchmark::State &state)
 {
-    Book book;
-    JournalPanelState page(book, today(), zone());
+    const std::unique_ptr<FakeJournal> journal = book();
+    JournalPanelState page(*journal, today(), zone());
     for (auto _ : state)
         page.documentChanged();
 }

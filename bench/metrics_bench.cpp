@@ -15,6 +15,7 @@
 #include "platform/idle_time.h"
 #include "support/fake_clock.h"
 #include "support/fake_idle_time.h"
+#include "support/test_calendars.h"
 
 namespace
 {
@@ -62,9 +63,8 @@ void BM_WellbeingCountOnAnUnchangedTick(benchmark::State &state)
 {
     QTemporaryDir dir;
     auto clock = std::make_shared<FakeClock>(kNow);
-    Store::Services services(clock);
+    Store::Services services(clock, fixedZone(berlin()));
     services.idle = std::make_shared<FakeIdleTime>();
-    services.calendar = berlin();
     services.startTimer = false;
     Store store(std::move(services), QDir(dir.path()).filePath(QStringLiteral("state.json")));
     store.setData(largeHistory(berlin()));

@@ -27,19 +27,13 @@
 #include "support/fake_event_store.h"
 #include "support/fake_idle_time.h"
 #include "support/fake_reduce_motion.h"
+#include "support/test_calendars.h"
 #include "ui/page_context.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-
-class NoFocus final : public FocusBridge
-{
-public:
-    void start(Instant) override { }
-    void stop() override { }
-};
 
 // The application's pieces over a temporary folder, a fake clock and an in-memory calendar
 // with one event today; the document has one priority for today.
@@ -55,8 +49,7 @@ public:
         m_events.occurrenceList = { { u"work"_s, u"standup"_s, u"Stand-up"_s, m_clock->now() + 3600,
             m_clock->now() + 5400, false, QString(), false, false } };
         m_holder = std::make_unique<CalendarEngineHolder>([this] {
-            CalendarCompanion::Services services(m_events, m_clock, *m_defaults);
-            services.calendar = m_calendar;
+            CalendarCompanion::Services services(m_events, m_clock, *m_defaults, m_calendar);
             return std::make_unique<CalendarCompanion>(std::move(services));
         });
         m_headsUp = std::make_unique<CalendarHeadsUpAdapter>(*m_holder);
@@ -74,12 +67,11 @@ public:
             out.write(*state.encode());
         out.close();
 
-        Store::Services services(m_clock);
+        Store::Services services(m_clock, fixedZone(m_calendar));
         services.idle = std::make_shared<FakeIdleTime>();
         services.audio = std::make_shared<FakeAudioPlayer>();
         services.meetings = m_headsUp.get();
         services.focus = &m_focus;
-        services.calendar = m_calendar;
         services.startTimer = false;
         m_store = std::make_unique<Store>(std::move(services), file);
         m_window = m_store.get();
@@ -112,7 +104,7 @@ private:
     Calendar m_calendar = *Calendar::forTimeZone(u"Europe/Berlin"_s);
     std::shared_ptr<FakeClock> m_clock = std::make_shared<FakeClock>();
     std::unique_ptr<UserDefaults> m_defaults;
-    NoFocus m_focus;
+    NullFocusBridge m_focus;
     FakeEventStore m_events;
     std::unique_ptr<CalendarEngineHolder> m_holder;
     std::unique_ptr<CalendarHeadsUpAdapter> m_headsUp;

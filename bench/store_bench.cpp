@@ -16,6 +16,8 @@
 #include "platform/clock.h"
 #include "platform/durable_file.h"
 #include "platform/idle_time.h"
+#include "platform/linux/system_zone.h"
+#include "platform/zone_source.h"
 #include "support/edit_document.h"
 #include "support/fake_clock.h"
 #include "support/fake_idle_time.h"
@@ -69,13 +71,18 @@ struct Bench {
     QTemporaryDir dir;
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(Instant { 787000000 });
     std::unique_ptr<Store> store;
+    bool skipFolderSync = false; // saves leave the folder unsynced while set
 
     explicit Bench(bool systemZone = false)
     {
-        Store::Services services(clock);
+        Store::Services services(clock,
+            systemZone ? std::shared_ptr<ZoneSource>(std::make_shared<SystemZone>())
+                       : std::make_shared<FixedZone>(
+                           *Calendar::forTimeZone(QStringLiteral("Europe/Berlin"))));
         services.idle = std::make_shared<FakeIdleTime>();
-        if (!systemZone)
-            services.calendar = Calendar::forTimeZone(QStringLiteral("Europe/Berlin"));
+        services.folderSync = [this](const QString &folder) {
+            return skipFolderSync ? std::nullopt : DurableFile::syncFolder(folder);
+        };
         services.startTimer = false;
         store = std::make_unique<Store>(
             std::move(services), QDir(dir.path()).filePath(QStringLiteral("Quorvel/state.json")));
@@ -133,10 +140,9 @@ BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 void BM_SaveWithoutFolderSync(benchmark::State &state)
 {
     Bench bench;
-    DurableFile::setFolderSyncForTesting([](const QString &) { return std::optional<QString>(); });
+    bench.skipFolderSync = true;
     for (auto _ : state)
         bench.store->save();
-    DurableFile::setFolderSyncForTesting({});
 }
 BENCHMARK(BM_SaveWithoutFolderSync)->Unit(benchmark::kMillisecond);
 
@@ -147,10 +153,9 @@ void BM_FolderSyncAfterSave(benchmark::State &state)
     const QString folder = QFileInfo(bench.store->file()).absolutePath();
     for (auto _ : state) {
         state.PauseTiming();
-        DurableFile::setFolderSyncForTesting(
-            [](const QString &) { return std::optional<QString>(); });
+        bench.skipFolderSync = true;
         bench.store->save();
-        DurableFile::setFolderSyncForTesting({});
+        bench.skipFolderSync = false;
         state.ResumeTiming();
         if (DurableFile::syncFolder(folder)) {
             state.SkipWithError("folder sync failed");

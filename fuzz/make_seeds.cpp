@@ -92,7 +92,18 @@ int main(int argc, char **argv)
     idle.idleBreaks = breaks;
     idle.sleepIntervals = breaks.mid(0, 10);
 
+    // What a newer version or another tool wrote, and records this one cannot read.
+    SavedState kept = everyField;
+    kept.extras = JsonExtras({ { "futureFeature", R"({"on":[1,2.50,"\u00e9"]})", "reminders" },
+        { "tail", "null", {} } });
+    kept.reminders[0].extras = JsonExtras({ { "colour", R"("red")", "title" } });
+    kept.activityHistory->first().extras = JsonExtras({ { "mood", R"("calm")", {} } });
+    kept.unread.add(QLatin1String("reminders"), R"({"id":"water-1","title":null})", {});
+    kept.unread.add(QLatin1String("activityHistory"), R"({"emotion":"grumpy"})", {});
+    kept.unread.add(QLatin1String("preferences"), R"({"name":"Ann","emotion":"grumpy"})", {});
+
     const bool ok = save(folder, QStringLiteral("fresh.json"), fresh)
+        && save(folder, QStringLiteral("kept.json"), kept)
         && save(folder, QStringLiteral("migrated.json"), migrated)
         && save(folder, QStringLiteral("every_field.json"), everyField)
         && save(folder, QStringLiteral("idle_breaks.json"), idle);

@@ -22,6 +22,7 @@
 #include "mainwindow/sidebar.h"
 #include "platform/clock.h"
 #include "platform/ical/vdir_event_store.h"
+#include "platform/linux/system_zone.h"
 #include "platform/user_defaults.h"
 #include "support/edit_document.h"
 #include "support/fake_browser_opener.h"
@@ -135,10 +136,11 @@ int main(int argc, char **argv)
 
     UserDefaults defaults(scratch.filePath(QStringLiteral("defaults.ini")));
     defaults.setValue(QStringLiteral("calendar.connected"), true);
-    VdirEventStore::Config config(clock);
+    const auto zone = std::make_shared<SystemZone>();
+    VdirEventStore::Config config(clock, zone->calendar());
     config.root = root;
     VdirEventStore folder(config);
-    CalendarCompanion::Services services(folder, clock, defaults);
+    CalendarCompanion::Services services(folder, clock, defaults, zone->calendar());
     CalendarCompanion engine(std::move(services));
     // The folder is read in the background: the pictures show it read in full.
     do {
@@ -146,7 +148,7 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
     } while (folder.reading());
 
-    Store::Services storeServices(clock);
+    Store::Services storeServices(clock, zone);
     storeServices.startTimer = false;
     Store store(storeServices, scratch.filePath(QStringLiteral("state.json")));
     store.finishOnboarding();

@@ -28,6 +28,7 @@
 #include "platform/clock.h"
 #include "platform/idle_time.h"
 #include "platform/linux/qt_image_decoder.h"
+#include "platform/linux/system_zone.h"
 #include "platform/reduce_motion.h"
 #include "platform/user_defaults.h"
 #include "support/edit_document.h"
@@ -70,7 +71,7 @@ int main(int argc, char **argv)
     const int seconds = argc > 1 ? std::max(5, QString::fromLocal8Bit(argv[1]).toInt()) : 60;
     QTemporaryDir folder;
     auto clock = std::make_shared<SystemClock>();
-    Store::Services services(clock);
+    Store::Services services(clock, std::make_shared<SystemZone>());
     services.idle = std::make_shared<FakeIdleTime>();
     Store store(services, folder.filePath(QStringLiteral("state.json")));
     store.finishOnboarding();

@@ -16,6 +16,7 @@
 #include "mainwindow/root_view.h"
 #include "platform/clock.h"
 #include "platform/linux/qt_image_decoder.h"
+#include "platform/linux/system_zone.h"
 #include "platform/reduce_motion.h"
 #include "platform/user_defaults.h"
 #include "support/fake_browser_opener.h"
@@ -48,7 +49,7 @@ int main(int argc, char **argv)
     QTemporaryDir scratch;
 
     auto clock = std::make_shared<FakeClock>(Instant::fromUnixSeconds(1797250200)); // 14:10
-    Store::Services services(clock);
+    Store::Services services(clock, std::make_shared<SystemZone>());
     services.startTimer = false;
     Store store(services, scratch.filePath(QStringLiteral("state.json")));
     const FakeReduceMotion motionAllowed;

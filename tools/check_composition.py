@@ -13,7 +13,15 @@ each its own root) and fails on:
   - `QDesktopServices` outside platform/linux and the composition root: views are given
     the root's browser opener, and tests a fake one;
   - an include of a Linux implementation (platform/linux, eds, ical, keyring, power,
-    gbus) in src/ outside those folders, other than by the composition root and `main`.
+    gbus) in src/ outside those folders, other than by the composition root and `main`;
+  - `Calendar::current()` (the system's zone) outside model/calendar, the system zone
+    source (platform/linux/system_zone.cpp) and the composition root, or a `Calendar`
+    parameter or member of a header of src/ with a default: the zone is passed down
+    from the root's one source, and tests pass theirs;
+  - `StateFile::defaultLocation` outside app/state_file and the composition root: the
+    root decides where the state document is, once;
+  - a Qt header spelled with its module (`<QtWidgets/QWidget>`) or a whole module
+    (`<QtWidgets>`): Qt is included by class name (docs/coding.md, section 2).
 The shell's folder is the one that holds composition_root.cpp, wherever it lies.
 Exit status 0 when every rule holds, 1 with one line per fault, 2 when it cannot check.
 """
@@ -28,6 +36,12 @@ ROOT_FILE = "composition_root.cpp"
 
 IMPLEMENTATIONS = re.compile(
     r'#include\s+"platform/(linux|eds|ical|keyring|power|gbus)/[^"]+"')
+QT_MODULES = ("Core", "Gui", "Widgets", "Network", "DBus", "Multimedia", "Svg", "SvgWidgets",
+              "OpenGL", "OpenGLWidgets", "Test", "Concurrent")
+QT_SPELLING = re.compile(
+    r"#\s*include\s*<Qt(?:[A-Za-z0-9]+/|(?:%s)>)" % "|".join(QT_MODULES))
+# A parameter or member of type Calendar (or a reference to one) given a default.
+DEFAULT_CALENDAR = re.compile(r"\bCalendar\b\s*&?\s*(?!operator\b)\w+\s*(=(?!=)|\{)")
 IMPLEMENTATION_FOLDERS = tuple(
     "src/platform/" + name + "/" for name in ("linux", "eds", "ical", "keyring", "power", "gbus"))
 
@@ -49,6 +63,15 @@ def faults(top, paths):
     shell = root[: -len(ROOT_FILE)]
     linux = {p for p in paths if p.startswith("src/platform/linux/")}
     rules = [
+        (re.compile(r"\bCalendar::current\s*\("),
+            {"src/model/calendar.h", "src/model/calendar.cpp",
+             "src/platform/linux/system_zone.cpp", "tests/model/calendar_test.cpp", root},
+            "the system's zone outside the composition root: take the root's ZoneSource"),
+        (re.compile(r"\bdefaultLocation\s*\("),
+            {"src/app/state_file.h", "src/app/state_file.cpp", "tests/app/state_file_test.cpp",
+             root},
+            "the state document's default location outside the composition root: take the "
+            "path the root decides"),
         (re.compile(r"\bSystemClock\b"), {"src/platform/clock.h", "src/platform/clock.cpp", root},
             "SystemClock outside the composition root: take the clock as a parameter"),
         (re.compile(r"\bQSettings\b|Kelvo\.ini"),
@@ -65,6 +88,13 @@ def faults(top, paths):
             for pattern, allowed, why in rules:
                 if path not in allowed and pattern.search(line):
                     found.append("%s:%d: %s" % (path, number, why))
+            if (path.startswith("src/") and path.endswith(".h")
+                    and DEFAULT_CALENDAR.search(line)):
+                found.append("%s:%d: a Calendar with a default: take the zone as a parameter"
+                             % (path, number))
+            if QT_SPELLING.search(line):
+                found.append("%s:%d: a Qt header by its module: include it by class name"
+                             % (path, number))
             if (path.startswith("src/") and not path.startswith(IMPLEMENTATION_FOLDERS)
                     and path not in (root, shell + "main.cpp") and IMPLEMENTATIONS.search(line)):
                 found.append("%s:%d: a Linux implementation outside the composition root"

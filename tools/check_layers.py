@@ -1,13 +1,14 @@
 #!/usr/bin/python3
 """Checks the layer rules of docs/architecture.md against what the compiler really read.
 
-Usage: tools/check_layers.py BUILD_DIR    (a Ninja build, after building)
+Usage: tools/check_layers.py BUILD_DIR    (after building, with any CMake generator)
 
 Every library's include path holds all of src/ and Qt's root folder, so the compiler
 alone would accept `#include <QtWidgets/QWidget>` or an upward `#include "app/..."` in
-src/model. This check reads the headers each object file of each library included, as
-the compiler recorded them (`ninja -t deps`), so the spelling of an include does not
-matter, and fails on:
+src/model. This check reads the headers each object file of each library and program
+included, as the compiler recorded them (`ninja -t deps` in a Ninja build; elsewhere it
+asks the preprocessor for each entry of compile_commands.json), so the spelling of an
+include does not matter, and fails on:
   - a Qt header outside the modules the library's layer may use (Gui, Widgets, Svg,
     OpenGL... below the UI kit);
   - a header of src/ from a folder the library's layer may not see (upwards, or
@@ -33,6 +34,7 @@ QT_LEVELS = {
     "core+network": CORE_QT | {"QtNetwork"},
     "core+dbus": CORE_QT | {"QtDBus"},
     "any": None,  # views and the shell: every module
+    "none": set(),  # plain C++ programs
 }
 
 # The layer table: library -> (its folder under src/, the folders it may include besides
@@ -50,6 +52,8 @@ FIXED = {
     "kelvo_ui": ("ui", ["app", "platform", "model"], "any"),
     "kelvo_companion": ("companion", ["ui", "app", "platform", "model"], "any"),
     "kelvo_shell": ("shell", ["*"], "any"),
+    # The shortcuts runner: a plain C++ program with one platform file of its own.
+    "kelvo-shortcuts": ("shortcuts", ["platform"], "none"),
 }
 # A subsystem <name>: its engine kelvo_<name>_core in <name>/core/ and its views
 # kelvo_<name> in <name>/.
@@ -65,8 +69,8 @@ CORE_EXTRA = {
 VIEWS_EXTRA = {
     "superpowers": ["characters/core"],
 }
-# The window shell builds every page: it sees every subsystem, never the platform's
-# implementations or the application shell.
+# The window shell builds every page from the page table, which names each page's factory
+# without its header: it sees what a page sees, never a page's folder.
 MAINWINDOW = "kelvo_mainwindow"
 
 OBJECT = re.compile(r"CMakeFiles/([^/]+)\.dir/")
@@ -83,10 +87,7 @@ def layer_table(libraries, subsystems):
             f"{name}/core", CORE_SEES + CORE_EXTRA.get(name, []), QT_LEVELS["core+network"])
         table[f"kelvo_{name}"] = (
             name, [f"{name}/core"] + VIEWS_EXTRA.get(name, []) + VIEWS_SEE, QT_LEVELS["any"])
-    table[MAINWINDOW] = (
-        "mainwindow",
-        [f"{name}/core" for name in subsystems] + list(subsystems) + VIEWS_SEE,
-        QT_LEVELS["any"])
+    table[MAINWINDOW] = ("mainwindow", list(VIEWS_SEE), QT_LEVELS["any"])
     return {library: rule for library, rule in table.items() if library in libraries}
 
 
@@ -184,36 +185,84 @@ def own_headers_unread(table, seen, src_root):
                     yield library, path
 
 
-def preprocessor(build_dir):
-    """Lists what a header includes when compiled with its library's own flags."""
+def compile_commands(build_dir):
+    """(object, directory, command words without its source, output and dependency
+    flags, source) for every entry of the build's compile_commands.json."""
     with open(os.path.join(build_dir, "compile_commands.json")) as file:
         commands = json.load(file)
-    flags = {}
     for entry in commands:
-        match = OBJECT.search(entry["command"])
+        words = shlex.split(entry["command"])
+        kept = []
+        output = entry.get("output")
+        source = entry.get("file")
+        skip = None
+        for word in words:
+            if skip:
+                if skip == "-o":
+                    output = output or word
+                elif skip == "-c":
+                    source = word
+                skip = None
+            elif word in ("-o", "-c", "-MF", "-MT", "-MQ"):
+                skip = word
+            elif word not in ("-MD", "-MMD"):
+                kept.append(word)
+        if output and source:
+            yield output, entry["directory"], kept, source
+
+
+def read_includes(directory, command, path):
+    """The headers `path` reads when compiled by `command`; None when it does not build."""
+    result = subprocess.run(command + ["-M", "-MG", "-x", "c++", path], cwd=directory,
+                            capture_output=True, text=True)
+    if result.returncode != 0:
+        return None
+    names = result.stdout.replace("\\\n", " ").split(":", 1)[1].split()
+    return [os.path.realpath(os.path.join(directory, name)) for name in names]
+
+
+def preprocessor(entries):
+    """Lists what a header includes when compiled with its library's own flags."""
+    flags = {}
+    for output, directory, command, _ in entries:
+        match = OBJECT.search(output)
         if match and match.group(1) not in flags:
-            words = shlex.split(entry["command"])
-            kept = []
-            skip = False
-            for word in words:
-                if skip:
-                    skip = False
-                elif word in ("-o", "-c", "-MF", "-MT"):
-                    skip = True
-                elif word != "-MD":
-                    kept.append(word)
-            flags[match.group(1)] = (entry["directory"], kept)
+            flags[match.group(1)] = (directory, command)
 
     def run(library, header):
         directory, command = flags[library]
-        result = subprocess.run(command + ["-M", "-x", "c++", header], cwd=directory,
-                                capture_output=True, text=True)
-        if result.returncode != 0:
-            return []  # a header that does not build alone is the compiler's to report
-        names = result.stdout.replace("\\\n", " ").split(":", 1)[1].split()
-        return [os.path.realpath(os.path.join(directory, name)) for name in names[1:]]
+        # A header that does not build alone is the compiler's to report.
+        return (read_includes(directory, command, header) or [None])[1:]
 
     return run
+
+
+def objects_and_deps(build_dir, entries, pool):
+    """object -> library, and object -> [source, headers...], for a finished build.
+
+    A Ninja build kept the compiler's own record of each object; with another generator
+    each entry of compile_commands.json is asked again."""
+    objects = {}
+    if os.path.exists(os.path.join(build_dir, "build.ninja")):
+        ninja = os.environ.get("NINJA", "ninja")
+        manifest = subprocess.run([ninja, "-C", build_dir, "-t", "targets", "all"],
+                                  capture_output=True, text=True, check=True).stdout
+        for line in manifest.splitlines():
+            output = line.split(":", 1)[0]
+            match = OBJECT.search(output)
+            if output.endswith(".o") and match:
+                objects[output] = match.group(1)
+        deps_text = subprocess.run([ninja, "-C", build_dir, "-t", "deps"],
+                                   capture_output=True, text=True, check=True).stdout
+        return objects, parse_deps(deps_text, build_dir)
+    asked = []
+    for output, directory, command, source in entries:
+        match = OBJECT.search(output)
+        if match:
+            objects[output] = match.group(1)
+            asked.append((output, directory, command, source))
+    read = pool.map(lambda item: read_includes(item[1], item[2], item[3]), asked)
+    return objects, {item[0]: headers for item, headers in zip(asked, read) if headers}
 
 
 def main(argv):
@@ -222,28 +271,19 @@ def main(argv):
         return 2
     build_dir = os.path.realpath(argv[1])
     src_root = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", "src"))
-    if not os.path.exists(os.path.join(build_dir, "build.ninja")):
-        print(f"{build_dir} is not a Ninja build folder", file=sys.stderr)
+    if not os.path.exists(os.path.join(build_dir, "compile_commands.json")):
+        print(f"{build_dir} has no compile_commands.json: configure it with CMake first",
+              file=sys.stderr)
         return 2
-    ninja = os.environ.get("NINJA", "ninja")
-    manifest = subprocess.run([ninja, "-C", build_dir, "-t", "targets", "all"],
-                              capture_output=True, text=True, check=True).stdout
-    objects = {}
-    for line in manifest.splitlines():
-        output = line.split(":", 1)[0]
-        match = OBJECT.search(output)
-        if output.endswith(".o") and match:
-            objects[output] = match.group(1)
-    libraries = set(objects.values())
-    subsystems = sorted(
-        name for name in os.listdir(src_root)
-        if f"kelvo_{name}_core" in libraries and f"kelvo_{name}" in libraries)
-    table = layer_table(libraries, subsystems)
-    deps_text = subprocess.run([ninja, "-C", build_dir, "-t", "deps"],
-                               capture_output=True, text=True, check=True).stdout
-    deps = parse_deps(deps_text, build_dir)
-    run = preprocessor(build_dir)
+    entries = list(compile_commands(build_dir))
+    run = preprocessor(entries)
     with ThreadPoolExecutor(max_workers=3) as pool:
+        objects, deps = objects_and_deps(build_dir, entries, pool)
+        libraries = set(objects.values())
+        subsystems = sorted(
+            name for name in os.listdir(src_root)
+            if f"kelvo_{name}_core" in libraries and f"kelvo_{name}" in libraries)
+        table = layer_table(libraries, subsystems)
         faults, missing = check(deps, objects, table, src_root,
                                 lambda items: list(pool.map(lambda item: run(*item), items)))
     if missing:
@@ -256,7 +296,7 @@ def main(argv):
         print(f"{len(faults)} includes break the layer rules (docs/architecture.md)",
               file=sys.stderr)
         return 1
-    print(f"Layer rules hold for {len(table)} libraries.")
+    print(f"Layer rules hold for {len(table)} libraries and programs.")
     return 0
 
 

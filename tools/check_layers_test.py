@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """The layer check on small, made-up dependency listings (run by ctest as layers_checker)."""
 
+import json
 import os
 import sys
 import tempfile
 import unittest
+from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check_layers  # noqa: E402
@@ -14,9 +16,10 @@ LIBRARIES = {
     "kelvo_model", "kelvo_platform", "kelvo_app", "kelvo_ui", "kelvo_companion",
     "kelvo_calendar_core", "kelvo_calendar", "kelvo_journal_core", "kelvo_journal",
     "kelvo_google_core", "kelvo_google", "kelvo_mainwindow", "kelvo_shell",
-    "kelvo_platform_linux",
+    "kelvo_platform_linux", "kelvo_today_core", "kelvo_today", "kelvo_focus_core",
+    "kelvo_focus", "kelvo-shortcuts",
 }
-SUBSYSTEMS = ["calendar", "google", "journal"]
+SUBSYSTEMS = ["calendar", "focus", "google", "journal", "today"]
 
 
 class LayerCheckTest(unittest.TestCase):
@@ -71,7 +74,17 @@ class LayerCheckTest(unittest.TestCase):
             ("kelvo_calendar", "calendar/panel.cpp", "../src/platform/linux/x11.h", True),
             ("kelvo_google_core", "google/core/a.cpp", "../src/calendar/core/engine.h", False),
             ("kelvo_journal_core", "journal/core/a.cpp", "../src/calendar/core/engine.h", True),
-            ("kelvo_mainwindow", "mainwindow/a.cpp", "../src/journal/editor.h", False),
+            # The window names no page: what it needs of one is declared below the pages.
+            ("kelvo_mainwindow", "mainwindow/a.cpp", "../src/journal/editor.h", True),
+            ("kelvo_mainwindow", "mainwindow/a.cpp", "../src/today/today_page.h", True),
+            ("kelvo_mainwindow", "mainwindow/a.cpp", "../src/journal/core/book.h", True),
+            ("kelvo_mainwindow", "mainwindow/a.cpp", "../src/ui/window_parts.h", False),
+            ("kelvo_today", "today/today_page.cpp", "../src/focus/focus_page.h", True),
+            ("kelvo_focus", "focus/focus_page.cpp", "../src/today/today_rules.h", True),
+            ("kelvo_focus", "focus/focus_page.cpp", "../src/ui/today_rules.h", False),
+            ("kelvo-shortcuts", "shortcuts/main.cpp", "../src/platform/shortcut_folder.h", False),
+            ("kelvo-shortcuts", "shortcuts/main.cpp", "../src/model/calendar.h", True),
+            ("kelvo-shortcuts", "shortcuts/main.cpp", f"{QT}/QtCore/qstring.h", True),
             ("kelvo_mainwindow", "mainwindow/a.cpp", "../src/shell/delegate.h", True),
             ("kelvo_shell", "shell/a.cpp", "../src/platform/linux/x11.h", False),
             ("kelvo_ui", "ui/a.cpp", "../src/companion/view.h", True),
@@ -116,6 +129,30 @@ class LayerCheckTest(unittest.TestCase):
         self.assertEqual(len(faults), 1)
         self.assertTrue(faults[0].startswith("model/probe.h: kelvo_model may not include "
                                              "Qt's QtWidgets"), faults)
+
+    def test_without_ninja_the_compiler_is_asked_for_each_object(self):
+        # A Makefile build keeps no deps log: each entry of compile_commands.json is
+        # preprocessed again, so an upward include fails the check all the same.
+        for path, text in (("app/store.h", ""), ("model/a.cpp", '#include "app/store.h"\n'),
+                           ("model/b.cpp", '#include "model/c.h"\n'), ("model/c.h", "")):
+            with open(os.path.join(self.src, path), "w") as file:
+                file.write(text)
+        commands = [{
+            "directory": self.build,
+            "command": f"c++ -I{self.src} -o CMakeFiles/kelvo_model.dir/model/{name}.o "
+                       f"-c {self.src}/model/{name}",
+            "file": f"{self.src}/model/{name}",
+        } for name in ("a.cpp", "b.cpp")]
+        with open(os.path.join(self.build, "compile_commands.json"), "w") as file:
+            json.dump(commands, file)
+        entries = list(check_layers.compile_commands(self.build))
+        with ThreadPoolExecutor(max_workers=2) as pool:
+            objects, deps = check_layers.objects_and_deps(self.build, entries, pool)
+        self.assertEqual(set(objects.values()), {"kelvo_model"})
+        faults, missing = check_layers.check(deps, objects, self.table, self.src)
+        self.assertEqual(missing, [])
+        self.assertEqual(faults, ["model/a.cpp: kelvo_model (model/) may not include "
+                                  "src/app/store.h"])
 
 
 if __name__ == "__main__":

@@ -18,6 +18,7 @@
 #include "companion/soft_reminder_bubble.h"
 #include "model/character_reaction.h"
 #include "platform/clock.h"
+#include "platform/linux/system_zone.h"
 #include "platform/reduce_motion.h"
 #include "support/edit_document.h"
 #include "support/fake_clock.h"
@@ -102,7 +103,7 @@ int main(int argc, char **argv)
 
     QTemporaryDir scratch;
     auto clock = std::make_shared<FakeClock>(Instant::fromUnixSeconds(1'765'000'000));
-    Store::Services services(clock);
+    Store::Services services(clock, std::make_shared<SystemZone>());
     services.startTimer = false;
     Store store(services, scratch.filePath(QStringLiteral("state.json")));
     store.setNow(clock->now());

@@ -59,48 +59,58 @@ void addVisits(SavedState &state, int count, Instant now)
     state.activityHistory = history;
 }
 
+constexpr const char *kUsage = "Usage: kelvo_generate_document OUT [--reminders N] [--visits N] "
+                               "[--due-now | --due-in S]\n";
+
+// Refuses what it does not know rather than take it for the output's name: a mistyped
+// option must not leave a document named after it.
+int refuse(const QString &why)
+{
+    std::fprintf(stderr, "%s\n%s", qPrintable(why), kUsage);
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    if (args.isEmpty()) {
-        std::fprintf(stderr,
-            "Usage: kelvo_generate_document OUT [--reminders N] [--visits N] "
-            "[--due-now | --due-in S]\n");
-        return 2;
-    }
-    const QString out = args.takeFirst();
+    std::optional<QString> out;
     int reminders = 0, visits = 0;
     std::optional<int> dueIn;
     while (!args.isEmpty()) {
         const QString option = args.takeFirst();
+        if (option == QLatin1String("--help") || option == QLatin1String("-h")) {
+            std::printf("%s", kUsage);
+            return 0;
+        }
+        if (!option.startsWith(QLatin1Char('-'))) {
+            if (out)
+                return refuse(QStringLiteral("Only one output file: %1").arg(option));
+            out = option;
+            continue;
+        }
         if (option == QLatin1String("--due-now")) {
             dueIn = 0;
             continue;
         }
-        if (args.isEmpty()) {
-            std::fprintf(stderr, "%s needs a number\n", qPrintable(option));
-            return 2;
-        }
+        int *target = option == QLatin1String("--reminders") ? &reminders
+            : option == QLatin1String("--visits")            ? &visits
+                                                             : nullptr;
+        if (!target && option != QLatin1String("--due-in"))
+            return refuse(QStringLiteral("Unknown option %1").arg(option));
         bool ok = false;
-        const int value = args.takeFirst().toInt(&ok);
-        if (!ok || value < 0) {
-            std::fprintf(stderr, "%s needs a number\n", qPrintable(option));
-            return 2;
-        }
-        if (option == QLatin1String("--reminders"))
-            reminders = value;
-        else if (option == QLatin1String("--visits"))
-            visits = value;
-        else if (option == QLatin1String("--due-in"))
+        const int value = args.isEmpty() ? -1 : args.takeFirst().toInt(&ok);
+        if (!ok || value < 0)
+            return refuse(QStringLiteral("%1 needs a number").arg(option));
+        if (target)
+            *target = value;
+        else
             dueIn = value;
-        else {
-            std::fprintf(stderr, "Unknown option %s\n", qPrintable(option));
-            return 2;
-        }
     }
+    if (!out)
+        return refuse(QStringLiteral("No output file given"));
 
     const Instant now = SystemClock().now();
     SavedState state = SavedState::fresh(now, Calendar::current());
@@ -121,11 +131,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "Encoding failed: %s\n", qPrintable(failure));
         return 1;
     }
-    if (const auto error = DurableFile::write(out, *bytes, {})) {
-        std::fprintf(stderr, "Writing %s failed: %s\n", qPrintable(out), qPrintable(*error));
+    if (const auto error = DurableFile::write(*out, *bytes, {})) {
+        std::fprintf(stderr, "Writing %s failed: %s\n", qPrintable(*out), qPrintable(*error));
         return 1;
     }
-    std::printf("%s: %lld reminders, %lld visits, %lld bytes\n", qPrintable(out),
+    std::printf("%s: %lld reminders, %lld visits, %lld bytes\n", qPrintable(*out),
         static_cast<long long>(state.reminders.size()), static_cast<long long>(visits),
         static_cast<long long>(bytes->size()));
     return 0;

@@ -19,6 +19,7 @@
 #include "insights/insights_panel.h"
 #include "mainwindow/root_view.h"
 #include "platform/clock.h"
+#include "platform/linux/system_zone.h"
 #include "platform/reduce_motion.h"
 #include "support/edit_document.h"
 #include "support/fake_browser_opener.h"
@@ -91,7 +92,7 @@ int main(int argc, char **argv)
     const int seconds = argc > 1 ? std::max(5, QString::fromLocal8Bit(argv[1]).toInt()) : 30;
     QTemporaryDir folder;
     auto clock = std::make_shared<SystemClock>();
-    Store::Services services(clock);
+    Store::Services services(clock, std::make_shared<SystemZone>());
     Store store(services, folder.filePath(QStringLiteral("state.json")));
     store.finishOnboarding();
     editDocument(store, [&](SavedState &state) {

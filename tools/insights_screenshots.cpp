@@ -16,6 +16,7 @@
 #include "insights/insights_panel.h"
 #include "mainwindow/root_view.h"
 #include "platform/clock.h"
+#include "platform/linux/system_zone.h"
 #include "platform/reduce_motion.h"
 #include "support/edit_document.h"
 #include "support/fake_browser_opener.h"
@@ -124,7 +125,7 @@ int main(int argc, char **argv)
     // Monday 14 December 2026, 17:20 in the local zone.
     const QDateTime evening(QDate(2026, 12, 14), QTime(17, 20), QTimeZone::systemTimeZone());
     auto clock = std::make_shared<FakeClock>(Instant::fromDateTime(evening));
-    Store::Services services(clock);
+    Store::Services services(clock, std::make_shared<SystemZone>());
     services.startTimer = false;
     const QString file = QDir(out).filePath(QStringLiteral("insights-state.json"));
     QFile::remove(file);

@@ -17,6 +17,7 @@
 #include "mainwindow/main_view.h"
 #include "mainwindow/root_view.h"
 #include "platform/clock.h"
+#include "platform/linux/system_zone.h"
 #include "platform/reduce_motion.h"
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
@@ -73,7 +74,7 @@ int main(int argc, char **argv)
     // Monday 14 December 2026, 21:15 in the local zone.
     const QDateTime evening(QDate(2026, 12, 14), QTime(21, 15), QTimeZone::systemTimeZone());
     auto clock = std::make_shared<FakeClock>(Instant::fromDateTime(evening));
-    Store::Services services(clock);
+    Store::Services services(clock, std::make_shared<SystemZone>());
     services.startTimer = false;
     const QString file = QDir(out).filePath(u"journal-state.json"_s);
     QFile::remove(file);

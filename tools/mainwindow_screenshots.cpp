@@ -18,6 +18,7 @@
 #include "mainwindow/sidebar.h"
 #include "platform/clock.h"
 #include "platform/durable_file.h"
+#include "platform/linux/system_zone.h"
 #include "platform/reduce_motion.h"
 #include "reminders/reminder_editor.h"
 #include "support/edit_document.h"
@@ -105,8 +106,13 @@ int main(int argc, char **argv)
     // Monday 14 December 2026, 09:41 in the local zone.
     const QDateTime morning(QDate(2026, 12, 14), QTime(9, 41), QTimeZone::systemTimeZone());
     auto clock = std::make_shared<FakeClock>(Instant::fromDateTime(morning));
-    Store::Services services(clock);
+    // Lets the pictures show a save that failed.
+    DurableFile::FolderSync diskFault;
+    Store::Services services(clock, std::make_shared<SystemZone>());
     services.startTimer = false;
+    services.folderSync = [&diskFault](const QString &folder) {
+        return diskFault ? diskFault(folder) : DurableFile::syncFolder(folder);
+    };
     Store store(services, QDir(out).filePath(QStringLiteral("screenshot-state.json")));
 
     // The companions animate by the wall clock, as they would in the running app.
@@ -145,11 +151,11 @@ int main(int argc, char **argv)
     ok = shoot(root, QDir(out).filePath(QStringLiteral("today.png"))) && ok;
 
     // A save that failed: the banner over the page offers to try again.
-    DurableFile::setFolderSyncForTesting([](const QString &) -> std::optional<QString> {
+    diskFault = [](const QString &) -> std::optional<QString> {
         return QStringLiteral("No space left on device");
-    });
+    };
     store.save();
-    DurableFile::setFolderSyncForTesting({});
+    diskFault = nullptr;
     ok = shoot(root, QDir(out).filePath(QStringLiteral("save-failed.png"))) && ok;
     store.retrySave();
 

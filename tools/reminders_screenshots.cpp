@@ -14,6 +14,7 @@
 #include "app/store.h"
 #include "mainwindow/sidebar.h"
 #include "platform/clock.h"
+#include "platform/linux/system_zone.h"
 #include "reminders/reminder_editor.h"
 #include "reminders/reminders_dashboard.h"
 #include "support/edit_document.h"
@@ -76,7 +77,7 @@ int main(int argc, char **argv)
     // Monday 14 December 2026, 14:10 in the local zone.
     const QDateTime afternoon(QDate(2026, 12, 14), QTime(14, 10), QTimeZone::systemTimeZone());
     auto clock = std::make_shared<FakeClock>(Instant::fromDateTime(afternoon));
-    Store::Services services(clock);
+    Store::Services services(clock, std::make_shared<SystemZone>());
     services.startTimer = false;
     Store store(services, QDir(out).filePath(QStringLiteral("reminders-state.json")));
     store.finishOnboarding();

@@ -17,6 +17,7 @@
 #include "app/store.h"
 #include "mainwindow/sidebar.h"
 #include "platform/clock.h"
+#include "platform/linux/system_zone.h"
 #include "platform/login_item.h"
 #include "platform/user_defaults.h"
 #include "settings/settings_page.h"
@@ -102,7 +103,7 @@ int main(int argc, char **argv)
 
     const QDateTime afternoon(QDate(2026, 12, 14), QTime(14, 10), QTimeZone::systemTimeZone());
     auto clock = std::make_shared<FakeClock>(Instant::fromDateTime(afternoon));
-    Store::Services services(clock);
+    Store::Services services(clock, std::make_shared<SystemZone>());
     services.startTimer = false;
     const QString file = QDir(out).filePath(QStringLiteral("settings-state.json"));
     QFile::remove(file);

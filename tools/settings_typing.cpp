@@ -20,6 +20,7 @@
 #include "settings/settings_page.h"
 #include "support/fake_clock.h"
 #include "support/fake_login_item.h"
+#include "support/test_calendars.h"
 #include "ui/theme.h"
 #include "ui/view_state.h"
 
@@ -73,9 +74,9 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     auto clock = std::make_shared<FakeClock>(Instant { 787000000 });
-    Store::Services services(clock);
+    Store::Services services(
+        clock, fixedZone(*Calendar::forTimeZone(QStringLiteral("Europe/Berlin"))));
     services.startTimer = false;
-    services.calendar = Calendar::forTimeZone(QStringLiteral("Europe/Berlin"));
     Store store(services, QDir(dir.path()).filePath(QStringLiteral("Quorvel/state.json")));
     store.setData(largeDocument(clock->now(), store.calendar()));
     store.save();

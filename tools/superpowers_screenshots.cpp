@@ -12,6 +12,7 @@
 
 #include "app/store.h"
 #include "platform/clock.h"
+#include "platform/linux/system_zone.h"
 #include "platform/reduce_motion.h"
 #include "superpowers/rig_snapshot.h"
 #include "superpowers/superpowers.h"
@@ -110,7 +111,7 @@ int main(int argc, char **argv)
 
     const QDateTime morning(QDate(2026, 12, 14), QTime(9, 41), QTimeZone::systemTimeZone());
     auto clock = std::make_shared<FakeClock>(Instant::fromDateTime(morning));
-    Store::Services services(clock);
+    Store::Services services(clock, std::make_shared<SystemZone>());
     services.startTimer = false;
     Store store(services, QDir(out).filePath(QStringLiteral("superpowers-state.json")));
     store.finishOnboarding();

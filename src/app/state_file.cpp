@@ -76,10 +76,11 @@ std::optional<QString> write(const QString &file, const QByteArray &bytes, FileS
     return DurableFile::write(file, bytes, options);
 }
 
-std::optional<QString> write(
-    const QString &file, const DurableFile::Producer &produce, FileStamp *written)
+std::optional<QString> write(const QString &file, const DurableFile::Producer &produce,
+    const DurableFile::FolderSync &folderSync, FileStamp *written)
 {
     DurableFile::Options options = documentOptions();
+    options.folderSync = folderSync;
     options.written = written;
     return DurableFile::write(file, produce, options);
 }
@@ -134,6 +135,21 @@ KeptAside keepAside(const QString &file, const QByteArray &bytes, Instant now)
     }
     kept.failure = QStringLiteral("No free name was left beside it.");
     return kept;
+}
+
+std::optional<QString> copyAside(const QString &file, const QString &tag)
+{
+    const QString target = file + QStringLiteral(".original-") + tag;
+    if (QFileInfo::exists(target))
+        return target;
+    const ReadResult original = read(file);
+    if (original.status != ReadResult::Status::read)
+        return std::nullopt;
+    DurableFile::Options options = documentOptions();
+    options.mustNotExist = true;
+    if (DurableFile::write(target, original.bytes, options))
+        return std::nullopt;
+    return target;
 }
 
 } // namespace StateFile

@@ -40,8 +40,10 @@ ReadResult read(const QString &file);
 std::optional<QString> write(
     const QString &file, const QByteArray &bytes, FileStamp *written = nullptr);
 // The same for a document made while it is written (DurableFile's producer).
-std::optional<QString> write(
-    const QString &file, const DurableFile::Producer &produce, FileStamp *written = nullptr);
+// The same for a document made while it is written (DurableFile's producer); the folder
+// is synced by `folderSync` (empty: the system's).
+std::optional<QString> write(const QString &file, const DurableFile::Producer &produce,
+    const DurableFile::FolderSync &folderSync, FileStamp *written = nullptr);
 
 // Renames the file to "<file>.unreadable-<UTC time>", adding "-2", "-3", ... when that
 // name is taken, so an earlier copy is never overwritten. Returns the new path, or
@@ -56,5 +58,9 @@ struct KeptAside {
     QString failure;
 };
 KeptAside keepAside(const QString &file, const QByteArray &bytes, Instant now);
+
+// Copies the file byte for byte to "<file>.original-<tag>" (owner-only, synced), unless
+// that copy is there already. Returns the copy's path, or nothing when there is none.
+std::optional<QString> copyAside(const QString &file, const QString &tag);
 
 } // namespace StateFile

@@ -2,8 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
-#include <QTimeZone>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +18,7 @@
 #include "model/schedule.h"
 #include "platform/clock.h"
 #include "platform/idle_time.h"
+#include "platform/zone_source.h"
 
 namespace
 {
@@ -62,11 +61,12 @@ Store::Store(Services services, const QString &fileLocation, QObject *parent)
     , m_noFocus(std::make_unique<NullFocusBridge>())
     , m_meetings(services.meetings ? services.meetings : m_noMeetings.get())
     , m_focus(services.focus ? services.focus : m_noFocus.get())
-    , m_calendar(services.calendar ? *services.calendar : Calendar::current())
-    , m_followSystemZone(!services.calendar)
+    , m_zone(std::move(services.zone))
+    , m_calendar(m_zone->calendar())
     , m_audio(std::make_unique<ReminderAudio>(m_player))
     , m_now(m_clock->now())
-    , m_file(fileLocation.isEmpty() ? StateFile::defaultLocation() : fileLocation)
+    , m_folderSync(std::move(services.folderSync))
+    , m_file(fileLocation)
 {
     load(services.preload.get());
     loadJournalDrafts();
@@ -96,6 +96,13 @@ void Store::load(StatePreload *preload)
         m_heldFile = std::move(read->held);
         if (!m_data.onboardingComplete)
             m_data.onboardingComplete = true;
+        // The records left out stay in the document; a copy of the file as it was keeps
+        // them byte for byte should the user want to mend them by hand. Named after the
+        // records, it is made once for them, not again at every launch while they last.
+        if (const qsizetype unread = m_data.unread.count()) {
+            const auto copy = StateFile::copyAside(m_file, m_data.unread.fingerprint());
+            m_error = unreadRecordsText(unread, copy, m_file);
+        }
     } else if (read->denied) {
         // Not a new user: their data is there, only not readable now. It is neither moved
         // nor written over; an empty document stands in until it can be read, which
@@ -142,9 +149,25 @@ void Store::load(StatePreload *preload)
 
 QString Store::loadFailureText(const QString &keptAs)
 {
-    return QStringLiteral("Your saved settings could not be read. A fresh session is open; the "
-                          "original file was kept as “%1”.")
+    return QStringLiteral("Your data could not be read: the file is damaged. A fresh session is "
+                          "open; the original file was kept as “%1”.")
         .arg(QDir::toNativeSeparators(keptAs));
+}
+
+QString Store::unreadRecordsText(
+    qsizetype count, const std::optional<QString> &copiedTo, const QString &file)
+{
+    const QString leftOut = count == 1
+        ? QStringLiteral("1 record of your data could not be read: it is damaged or from a newer "
+                         "version. It is left out and kept in the file as it was")
+        : QStringLiteral("%1 records of your data could not be read: they are damaged or from a "
+                         "newer version. They are left out and kept in the file as they were")
+              .arg(count);
+    if (!copiedTo)
+        return leftOut + QStringLiteral(", in “%1”.").arg(QDir::toNativeSeparators(file));
+    return leftOut
+        + QStringLiteral("; the original file was copied to “%1”.")
+              .arg(QDir::toNativeSeparators(*copiedTo));
 }
 
 QString Store::saveFailureText(const QString &description)
@@ -296,7 +319,7 @@ std::optional<QString> Store::writeDocument()
                 return writer.error();
             return std::nullopt;
         },
-        &written);
+        m_folderSync, &written);
     if (!failure) {
         m_diskStamp = written;
         // Held only when it is the file just written: one put in its place at once is
@@ -423,44 +446,11 @@ void Store::setPreviewing(bool previewing)
     emit previewingChanged();
 }
 
-void Store::followSystemZone()
+void Store::followZone()
 {
-    if (!m_followSystemZone)
-        return;
-    QByteArray variable = qgetenv("TZ");
-    if (!m_zoneFilesChanged && variable == m_zoneVariable)
-        return;
-    m_zoneVariable = std::move(variable);
-    watchZoneFiles();
-    const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
-    if (zone != m_calendar.timeZoneId()) {
-        if (auto system = Calendar::forTimeZone(zone))
-            m_calendar = std::move(*system);
-    }
-}
-
-void Store::watchZoneFiles()
-{
-    if (!m_zoneFiles) {
-        m_zoneFiles = std::make_unique<QFileSystemWatcher>();
-        const auto changed = [this] { m_zoneFilesChanged = true; };
-        connect(m_zoneFiles.get(), &QFileSystemWatcher::fileChanged, this, changed);
-        connect(m_zoneFiles.get(), &QFileSystemWatcher::directoryChanged, this, changed);
-    }
-    // The folder too: a zone change replaces the /etc/localtime link, which a watch on
-    // the file itself (it follows the link) would not see. A replaced file drops out of
-    // the watch, so the files are added again after each change.
-    QStringList paths { QStringLiteral("/etc") };
-    for (const QString &file :
-        { QStringLiteral("/etc/localtime"), QStringLiteral("/etc/timezone") })
-        if (!m_zoneFiles->files().contains(file) && QFileInfo::exists(file))
-            paths.append(file);
-    if (!m_zoneFiles->directories().isEmpty())
-        paths.removeFirst();
-    if (!paths.isEmpty())
-        m_zoneFiles->addPaths(paths);
-    // Without a working watch the zone is looked up on every tick, as a poll.
-    m_zoneFilesChanged = m_zoneFiles->directories().isEmpty();
+    const Calendar &zone = m_zone->calendar();
+    if (zone.timeZoneId() != m_calendar.timeZoneId())
+        m_calendar = zone;
 }
 
 AppLanguage Store::language() const

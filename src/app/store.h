@@ -37,6 +37,7 @@
 #include "model/superpower_state.h"
 #include "model/visit.h"
 #include "model/wellbeing_kind.h"
+#include "platform/durable_file.h"
 #include "platform/file_stamp.h"
 #include "platform/held_file.h"
 
@@ -46,6 +47,7 @@ class AudioPlayer;
 class CalendarHeadsUp;
 class Clock;
 class FocusBridge;
+class ZoneSource;
 class IdleTime;
 class ReminderAudio;
 class StatePreload;
@@ -67,27 +69,29 @@ class Store final : public ShellStore,
     Q_OBJECT
 
 public:
-    // What the store is given: the clock always; missing others fall back to an idle
-    // reading of 0, no sound, no calendar heads-up, no Focus bridge, the system zone.
+    // What the store is given: the clock and the zone always; missing others fall back to
+    // an idle reading of 0, no sound, no calendar heads-up, no Focus bridge.
     struct Services {
-        explicit Services(std::shared_ptr<Clock> clock)
+        Services(std::shared_ptr<Clock> clock, std::shared_ptr<ZoneSource> zone)
             : clock(std::move(clock))
+            , zone(std::move(zone))
         {
         }
         std::shared_ptr<Clock> clock;
+        std::shared_ptr<ZoneSource> zone; // followed at every tick
         std::shared_ptr<IdleTime> idle;
         std::shared_ptr<AudioPlayer> audio;
         CalendarHeadsUp *meetings = nullptr; // not owned; lives for the run
         FocusBridge *focus = nullptr; // not owned; lives for the run
-        std::optional<Calendar> calendar;
         bool startTimer = true; // tests drive tick() by hand
         // The document already being read; used when it is the store's own file.
         std::shared_ptr<StatePreload> preload;
+        // How a save syncs the document's folder; empty: the system's.
+        DurableFile::FolderSync folderSync;
     };
 
-    // An empty location means the default document "Quorvel/state.json" in the user's
-    // data folder.
-    explicit Store(Services services, const QString &fileLocation = {}, QObject *parent = nullptr);
+    // `fileLocation`: the document, which the composition root decides.
+    Store(Services services, const QString &fileLocation, QObject *parent = nullptr);
     ~Store() override;
 
     // Every door of the pages, this store.
@@ -113,8 +117,8 @@ public:
     Instant lastDelivery() const { return m_lastDelivery; }
     void setActivitySuspended(bool suspended) { m_activitySuspended = suspended; }
     const QString &file() const override { return m_file; }
-    // The calendar of the schedule rules: the injected one, else the system's zone,
-    // followed when it changes during the run.
+    // The calendar of the schedule rules: the zone source's, followed when it changes
+    // during the run.
     const Calendar &calendar() const override { return m_calendar; }
 
     void save() override;
@@ -200,6 +204,10 @@ public:
     // `keptAs`: where the unreadable document now is.
     static QString loadFailureText(const QString &keptAs);
     static QString draftsLoadFailureText(const QString &keptAs);
+    // `count` records of `file` left out, their original copied to `copiedTo` (none: the
+    // copy could not be made).
+    static QString unreadRecordsText(
+        qsizetype count, const std::optional<QString> &copiedTo, const QString &file);
     static QString saveFailureText(const QString &description);
     // The document is there but may not be read.
     static QString loadDeniedText(const QString &file);
@@ -254,8 +262,7 @@ private:
     Moment visitFor(const Reminder &reminder) const;
     void publishData();
     void reportFocusChange();
-    void followSystemZone();
-    void watchZoneFiles();
+    void followZone();
     void editPreferences(const std::function<void(Preferences &)> &edit) override;
 
     std::shared_ptr<Clock> m_clock;
@@ -265,13 +272,8 @@ private:
     std::unique_ptr<FocusBridge> m_noFocus;
     CalendarHeadsUp *m_meetings = nullptr;
     FocusBridge *m_focus = nullptr;
+    std::shared_ptr<ZoneSource> m_zone;
     Calendar m_calendar;
-    bool m_followSystemZone = false;
-    // The system zone is looked up again only when TZ changes or the watcher reports a
-    // change of the files it is read from, not on every tick.
-    std::unique_ptr<QFileSystemWatcher> m_zoneFiles;
-    bool m_zoneFilesChanged = true;
-    QByteArray m_zoneVariable;
     std::unique_ptr<ReminderAudio> m_audio;
 
     SavedState m_data;
@@ -282,6 +284,7 @@ private:
     std::optional<Visit> m_active;
     bool m_previewing = false;
 
+    DurableFile::FolderSync m_folderSync;
     QString m_file;
     QTimer m_timer;
     Instant m_lastDelivery { -Instant::kFarFutureSeconds };
@@ -313,7 +316,7 @@ private:
     // only it (a load failure's sentence says where the old file is and stays).
     std::optional<QString> m_saveFailureShown;
     std::optional<QString> m_settingsFailureShown;
-    // What `onFocusChanged` last reported: a session runs, reminders are paused.
+    // What `focusShownChanged` last reported: a session runs, reminders are paused.
     struct FocusShown {
         bool session = false;
         bool paused = false;

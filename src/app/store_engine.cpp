@@ -27,7 +27,7 @@ constexpr double kTickLateness = 1.0;
 
 void Store::tick()
 {
-    followSystemZone();
+    followZone();
     const Instant previous = m_now;
     setNow(m_clock->now());
     // At most a second of typing is lost to a crash, and the disk sees one write a second.

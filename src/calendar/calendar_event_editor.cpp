@@ -1,13 +1,11 @@
 #include "calendar/calendar_event_editor.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -17,8 +15,13 @@
 
 #include "calendar/core/calendar_companion.h"
 #include "platform/platform_texts.h"
+#include "ui/buttons.h"
+#include "ui/form_field.h"
+#include "ui/labels.h"
+#include "ui/scrolling.h"
+#include "ui/shape_button.h"
 #include "ui/sheet_size.h"
-#include "ui/symbols.h"
+#include "ui/switch_control.h"
 #include "ui/theme.h"
 
 namespace
@@ -55,51 +58,70 @@ QLabel *orangeText(const QString &text)
 
 CalendarEventEditor::CalendarEventEditor(CalendarCompanion &engine, Instant day, Instant now,
     std::function<void()> onCancel, std::function<void(Instant)> onSaved, QWidget *parent)
-    : QDialog(parent)
+    : Sheet(parent, { 28, 22 })
     , m_engine(engine)
     , m_draft(day, now, engine.writableCalendars(), engine.selected(), engine.calendar())
     , m_onCancel(std::move(onCancel))
     , m_onSaved(std::move(onSaved))
 {
     setWindowTitle(QStringLiteral("New event"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Theme::canvas());
-    setPalette(palette);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(28, 28, 28, 28);
-    layout->setSpacing(22);
-
-    auto *header = new QHBoxLayout;
-    auto *icon = new QLabel;
-    icon->setPixmap(Symbols::pixmap(QStringLiteral("calendar.badge.plus"), 22, Theme::ink()));
-    auto *heading = new QLabel(QStringLiteral("New event"));
-    heading->setFont(Theme::title2());
-    QFont bold = heading->font();
-    bold.setWeight(QFont::Bold);
-    heading->setFont(bold);
-    header->addWidget(icon);
-    header->addWidget(heading);
-    header->addStretch();
-    layout->addLayout(header);
-
+    addHeader(titleLabel(QStringLiteral("New event")), QStringLiteral("calendar.badge.plus"));
     // The form scrolls on a short screen; the buttons below it stay on screen.
+    QWidget *body = buildForm();
+    QScrollArea *scroll = Scrolling::area(body);
+    column()->addWidget(scroll, 1);
+    buildFooter();
+
+    showDates();
+    followCalendars();
+    connect(&m_engine, &CalendarCompanion::changed, this, &CalendarEventEditor::followCalendars);
+    fitToScreen(scroll, body, parent);
+    connectFields();
+}
+
+QAbstractButton *CalendarEventEditor::allDaySwitch() const
+{
+    return m_allDay;
+}
+
+QWidget *CalendarEventEditor::buildForm()
+{
     auto *body = new QWidget;
     auto *form = new QVBoxLayout(body);
     form->setContentsMargins(0, 0, 0, 0);
     form->setSpacing(22);
+    form->addLayout(buildFields());
+
+    m_error = orangeText({});
+    m_error->hide();
+    form->addWidget(m_error);
+
+    form->addWidget(Ui::label(
+        PlatformTexts::adapted(
+            QStringLiteral("Saved to your chosen calendar and synced by your Mac. Kelvo reminds "
+                           "you five minutes before timed events when calendar reminders are on."),
+            m_engine.wording()),
+        Theme::caption(), Theme::secondary(), true));
+    form->addStretch(1);
+    return body;
+}
+
+QVBoxLayout *CalendarEventEditor::buildFields()
+{
     auto *fields = new QVBoxLayout;
     fields->setSpacing(16);
     m_title = new QLineEdit;
     m_title->setPlaceholderText(QStringLiteral("Event name"));
     m_title->setAccessibleName(QStringLiteral("Event name"));
+    FormField::setLook(m_title);
     fields->addWidget(m_title);
 
     auto *calendarRow = new QHBoxLayout;
-    auto *calendarLabel = new QLabel(QStringLiteral("Calendar"));
+    calendarRow->setSpacing(12);
+    QLabel *calendarLabel = FormField::heading(QStringLiteral("Calendar"));
     calendarRow->addWidget(calendarLabel);
     m_calendars = new QComboBox;
+    // A buddy label names a picker on Linux, where the picker's own name is its value.
     calendarLabel->setBuddy(m_calendars);
     m_calendars->setAccessibleName(QStringLiteral("Calendar"));
     m_calendars->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -110,67 +132,64 @@ CalendarEventEditor::CalendarEventEditor(CalendarCompanion &engine, Instant day,
     m_readOnly = orangeText(PlatformTexts::adapted(
         QStringLiteral("Your connected calendars are read-only. Add or enable an editable "
                        "calendar in Mac Calendar to create events."),
-        engine.wording()));
+        m_engine.wording()));
     fields->addWidget(m_readOnly);
 
-    m_allDay = new QCheckBox(QStringLiteral("All-day event"));
-    fields->addWidget(m_allDay);
+    auto *allDayRow = new QHBoxLayout;
+    allDayRow->setSpacing(12);
+    const QString allDay = QStringLiteral("All-day event");
+    allDayRow->addWidget(FormField::heading(allDay));
+    m_allDay = new SwitchControl;
+    m_allDay->setAccessibleName(allDay);
+    allDayRow->addWidget(m_allDay);
+    allDayRow->addStretch(1);
+    fields->addLayout(allDayRow);
 
-    auto *dates = new QFormLayout;
-    m_start = new QDateTimeEdit;
-    m_start->setAccessibleName(QStringLiteral("Starts"));
-    m_start->setCalendarPopup(true);
-    m_end = new QDateTimeEdit;
-    m_end->setAccessibleName(QStringLiteral("Ends"));
-    m_end->setCalendarPopup(true);
-    dates->addRow(QStringLiteral("Starts"), m_start);
-    dates->addRow(QStringLiteral("Ends"), m_end);
+    auto *dates = new QGridLayout;
+    dates->setHorizontalSpacing(18);
+    dates->setVerticalSpacing(12);
+    int row = 0;
+    for (QDateTimeEdit **field : { &m_start, &m_end }) {
+        const QString name = row == 0 ? QStringLiteral("Starts") : QStringLiteral("Ends");
+        *field = new QDateTimeEdit;
+        (*field)->setAccessibleName(name);
+        (*field)->setCalendarPopup(true);
+        (*field)->setFont(Theme::body());
+        (*field)->setMinimumHeight(36);
+        QLabel *label = FormField::heading(name);
+        label->setBuddy(*field);
+        dates->addWidget(label, row, 0);
+        dates->addWidget(*field, row, 1);
+        ++row;
+    }
+    dates->setColumnStretch(1, 1);
     fields->addLayout(dates);
 
     m_location = new QLineEdit;
     m_location->setPlaceholderText(QStringLiteral("Location (optional)"));
     m_location->setAccessibleName(QStringLiteral("Location (optional)"));
+    FormField::setLook(m_location);
     fields->addWidget(m_location);
-    form->addLayout(fields);
+    return fields;
+}
 
-    m_error = orangeText({});
-    m_error->hide();
-    form->addWidget(m_error);
-
-    auto *note = new QLabel(PlatformTexts::adapted(
-        QStringLiteral("Saved to your chosen calendar and synced by your Mac. Kelvo reminds you "
-                       "five minutes before timed events when calendar reminders are on."),
-        engine.wording()));
-    note->setWordWrap(true);
-    note->setFont(Theme::caption());
-    Theme::setForeground(note, Theme::secondary());
-    form->addWidget(note);
-    form->addStretch(1);
-    auto *scroll = new QScrollArea;
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    body->setAutoFillBackground(false);
-    scroll->setWidget(body);
-    layout->addWidget(scroll, 1);
-
+void CalendarEventEditor::buildFooter()
+{
     auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
     buttons->addStretch();
-    m_cancel = new QPushButton(QStringLiteral("Cancel"));
-    m_cancel->setAutoDefault(false);
-    m_save = new QPushButton(QStringLiteral("Save event"));
-    m_save->setDefault(true);
+    m_cancel = Buttons::plain(QStringLiteral("Cancel"));
+    m_save = Buttons::prominent(QStringLiteral("Save event"));
+    setDefaultButton(m_save);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_save);
-    layout->addLayout(buttons);
+    column()->addLayout(buttons);
+    connect(m_cancel, &QAbstractButton::clicked, this, &CalendarEventEditor::reject);
+    connect(m_save, &QAbstractButton::clicked, this, &CalendarEventEditor::save);
+}
 
-    showDates();
-    followCalendars();
-    connect(&m_engine, &CalendarCompanion::changed, this, &CalendarEventEditor::followCalendars);
-    fitToScreen(scroll, body, parent);
-
+void CalendarEventEditor::connectFields()
+{
     connect(m_title, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_draft.title = text;
         refresh();
@@ -181,7 +200,7 @@ CalendarEventEditor::CalendarEventEditor(CalendarCompanion &engine, Instant day,
         m_draft.calendarId = m_calendars->itemData(index).toString();
         refresh();
     });
-    connect(m_allDay, &QCheckBox::toggled, this, [this](bool on) {
+    connect(m_allDay, &QAbstractButton::toggled, this, [this](bool on) {
         m_draft.setAllDay(on);
         showDates();
     });
@@ -196,8 +215,6 @@ CalendarEventEditor::CalendarEventEditor(CalendarCompanion &engine, Instant day,
             return;
         m_draft.setEnd(instantOf(value, m_engine.calendar(), m_draft.end()));
     });
-    connect(m_cancel, &QPushButton::clicked, this, &CalendarEventEditor::reject);
-    connect(m_save, &QPushButton::clicked, this, &CalendarEventEditor::save);
 }
 
 void CalendarEventEditor::fitToScreen(QScrollArea *scroll, QWidget *body, QWidget *anchor)

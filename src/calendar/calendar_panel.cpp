@@ -1,16 +1,11 @@
 #include "calendar/calendar_panel.h"
 
-#include <QCheckBox>
 #include <QDialog>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSignalBlocker>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -22,23 +17,22 @@
 #include "calendar/core/calendar_companion.h"
 #include "calendar/core/calendar_heads_up_adapter.h"
 #include "calendar/core/calendar_page_rules.h"
+#include "calendar/manage_calendars_sheet.h"
 #include "calendar/month_grid.h"
-#include "calendar/skipped_files_view.h"
 #include "model/daily_planning.h"
 #include "model/date_text.h"
 #include "model/day_span.h"
-#include "platform/browser_opener.h"
-#include "platform/platform_texts.h"
+#include "ui/buttons.h"
 #include "ui/card.h"
 #include "ui/daily_priority_editor.h"
 #include "ui/elided_line.h"
 #include "ui/labels.h"
-#include "ui/mnemonic_text.h"
+#include "ui/scrolling.h"
 #include "ui/shape_button.h"
+#include "ui/sheet.h"
 #include "ui/sheet_size.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
-#include "ui/tinted_frame.h"
 
 namespace
 {
@@ -58,46 +52,6 @@ QLabel *textLabel(const QString &text, const QFont &font, const QColor &color)
     return label;
 }
 
-QFont bold(QFont font)
-{
-    font.setWeight(QFont::Bold);
-    return font;
-}
-
-QDialog *sheet(QWidget *parent, const QString &title, QSize size, QPushButton **done)
-{
-    auto *dialog = new QDialog(parent);
-    dialog->setWindowTitle(title);
-    dialog->setFixedSize(SheetSize::fitting(size, parent));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QPalette palette = dialog->palette();
-    palette.setColor(QPalette::Window, Theme::canvas());
-    dialog->setPalette(palette);
-    dialog->setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(24, 24, 24, 24);
-    layout->setSpacing(18);
-    auto *header = new QHBoxLayout;
-    header->addWidget(textLabel(title, bold(Theme::title2()), Theme::ink()), 1);
-    *done = new QPushButton(QStringLiteral("Done"));
-    header->addWidget(*done);
-    layout->addLayout(header);
-    QObject::connect(*done, &QPushButton::clicked, dialog, &QDialog::accept);
-    return dialog;
-}
-
-QScrollArea *scrolling(QWidget *content)
-{
-    auto *scroll = new QScrollArea;
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    return scroll;
-}
 } // namespace
 
 CalendarPanel::CalendarPanel(StoreView &store, DayPlan &plan, CalendarCompanion &engine,
@@ -387,8 +341,8 @@ void CalendarPanel::rebuildTasks()
         layout->addWidget(textLabel(QStringLiteral("No priorities planned for this day."),
                               Theme::callout(), Theme::secondary()),
             1);
-        auto *planDay = new QPushButton(QStringLiteral("Plan this day"));
-        connect(planDay, &QPushButton::clicked, this, &CalendarPanel::openPlanning);
+        ShapeButton *planDay = Buttons::plain(QStringLiteral("Plan this day"));
+        connect(planDay, &QAbstractButton::clicked, this, &CalendarPanel::openPlanning);
         layout->addWidget(planDay);
         m_tasksRows->addWidget(row);
     }
@@ -468,195 +422,34 @@ void CalendarPanel::openEditor()
 
 void CalendarPanel::openFullDay()
 {
-    QPushButton *done = nullptr;
-    QDialog *dialog = sheet(this, QStringLiteral("Your full day"), QSize(540, 570), &done);
+    auto *sheet = new Sheet(this, { 24, 18 });
+    const QString title = QStringLiteral("Your full day");
+    sheet->setWindowTitle(title);
+    sheet->setFixedSize(SheetSize::fitting(QSize(540, 570), this));
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    QHBoxLayout *header = sheet->addHeader(Sheet::titleLabel(title));
+    ShapeButton *done = Buttons::plain(QStringLiteral("Done"));
+    header->addWidget(done);
+    connect(done, &QAbstractButton::clicked, sheet, &QDialog::accept);
     AgendaView::Inputs inputs;
     inputs.now = [this] { return now(); };
     inputs.selectedDay = [this] { return m_selectedDay; };
     inputs.openTasks = [this] { return openTaskCount(); };
     auto *agenda = new AgendaView(m_engine, inputs, std::nullopt);
     m_fullDayAgenda = agenda;
-    static_cast<QVBoxLayout *>(dialog->layout())->addWidget(scrolling(agenda), 1);
+    sheet->column()->addWidget(Scrolling::area(agenda), 1);
     // Ticks with the page's own timer, so it stops too while the page is off screen.
     connect(&m_timer, &QTimer::timeout, agenda, &AgendaView::refresh);
-    present(dialog);
+    present(sheet);
 }
 
 void CalendarPanel::openManage()
 {
-    QPushButton *done = nullptr;
-    QDialog *dialog = sheet(this, QStringLiteral("Manage calendars"), QSize(620, 620), &done);
-    m_manageSheet = dialog;
-    auto *content = new QWidget;
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(18);
-
-    auto *connection = new QWidget;
-    auto *connectionLayout = new QVBoxLayout(connection);
-    connectionLayout->setContentsMargins(0, 0, 0, 0);
-    connectionLayout->setSpacing(14);
-    auto *heading = new QHBoxLayout;
-    heading->setSpacing(8);
-    auto *headingIcon = new QLabel;
-    headingIcon->setPixmap(Symbols::pixmap(QStringLiteral("calendar"), 16, Theme::accent()));
-    heading->addWidget(headingIcon);
-    heading->addWidget(
-        textLabel(QStringLiteral("Your calendars, together"), Theme::headline(), Theme::accent()),
-        1);
-    connectionLayout->addLayout(heading);
-    connectionLayout->addWidget(textLabel(
-        QStringLiteral(
-            "Connect your calendars to see your month and get a heads-up before meetings."),
-        Theme::body(), Theme::secondary()));
-    auto *button = new QPushButton;
-    auto *buttonRow = new QHBoxLayout;
-    buttonRow->addWidget(button);
-    buttonRow->addStretch();
-    connectionLayout->addLayout(buttonRow);
-    auto *error = textLabel({}, Theme::callout(), Theme::warningText());
-    connectionLayout->addWidget(error);
-    layout->addWidget(new Card(connection));
-
-    auto *choice = new QWidget;
-    auto *choiceLayout = new QVBoxLayout(choice);
-    choiceLayout->setContentsMargins(0, 0, 0, 0);
-    choiceLayout->setSpacing(12);
-    auto *reminders = new QCheckBox(QStringLiteral("Remind me 5 minutes before events"));
-    choiceLayout->addWidget(reminders);
-    choiceLayout->addWidget(textLabel(
-        QStringLiteral("All-day events have no reminders. Pause reminders and quiet hours "
-                       "apply. Keep Kelvo running for check-ins."),
-        Theme::caption(), Theme::secondary()));
-    auto *divider = new TintedFrame(Theme::withAlpha(Theme::outline(), 0.4), 0);
-    divider->setFixedHeight(1);
-    choiceLayout->addWidget(divider);
-    choiceLayout->addWidget(
-        textLabel(QStringLiteral("Connected calendars"), Theme::headline(), Theme::ink()));
-    auto *notice = textLabel({}, Theme::callout(), Theme::secondary());
-    auto *openFolder
-        = new QPushButton(PlatformTexts::adapted(QStringLiteral("Open Calendar permissions")));
-    choiceLayout->addWidget(notice);
-    auto *folderRow = new QHBoxLayout;
-    folderRow->addWidget(openFolder);
-    folderRow->addStretch();
-    choiceLayout->addLayout(folderRow);
-    auto *rows = new QVBoxLayout;
-    choiceLayout->addLayout(rows);
-    layout->addWidget(new Card(choice));
-    layout->addStretch();
-    static_cast<QVBoxLayout *>(dialog->layout())->addWidget(scrolling(content), 1);
-
-    struct Rows {
-        QStringList ids;
-        QList<QCheckBox *> rows;
-        QList<SkippedFilesView *> skipped; // under each row
-    };
-    auto shown = std::make_shared<Rows>();
-    auto update = [this, button, error, reminders, notice, openFolder, rows, shown] {
-        const CalendarPageRules::ConnectionButton main = CalendarPageRules::connectionButton(
-            m_engine.connected(), m_engine.authorized(), m_engine.requesting());
-        button->setText(Ui::literalAmpersands(main.title));
-        button->setEnabled(main.enabled);
-        button->setProperty("action", int(main.action));
-        error->setVisible(m_engine.error().has_value());
-        error->setText(m_engine.error().value_or(QString()));
-        reminders->setChecked(m_engine.remindersEnabled());
-        const bool noAccess = !m_engine.authorized();
-        // Which store is read and what it holds, also before connecting.
-        QString summary = CalendarPageRules::storeSummary(m_engine.wording(),
-            m_engine.storeLocation(), QDir::homePath(), m_engine.storeCalendarCount(),
-            m_engine.connected(), m_engine.storeListed());
-        if (m_engine.connected() && noAccess)
-            summary.prepend(QStringLiteral("Reconnect calendar access to load your calendar "
-                                           "choices. Your previous selections are saved. "));
-        notice->setText(summary);
-        // The desktop's calendar service has no folder of its own to show.
-        openFolder->setVisible(noAccess && !m_engine.storeLocation().isEmpty());
-        // Rows are replaced only when the calendars themselves change; a toggle updates its
-        // row in place, so the keyboard focus stays on it.
-        const QList<StoreCalendar> calendars = m_engine.calendars();
-        QStringList ids;
-        for (const StoreCalendar &calendar : calendars)
-            ids << calendar.id;
-        if (ids != shown->ids) {
-            for (QCheckBox *row : std::as_const(shown->rows)) {
-                row->hide();
-                row->deleteLater();
-            }
-            for (SkippedFilesView *files : std::as_const(shown->skipped)) {
-                files->hide();
-                files->deleteLater();
-            }
-            shown->rows.clear();
-            shown->skipped.clear();
-            for (const QString &id : std::as_const(ids)) {
-                auto *row = new QCheckBox;
-                connect(row, &QCheckBox::toggled, this,
-                    [this, id](bool on) { m_engine.toggleCalendar(id, on); });
-                rows->addWidget(row);
-                shown->rows.append(row);
-                auto *files = new SkippedFilesView;
-                rows->addWidget(files);
-                shown->skipped.append(files);
-            }
-            shown->ids = ids;
-        }
-        for (qsizetype i = 0; i < calendars.size(); ++i) {
-            const StoreCalendar &calendar = calendars.at(i);
-            QCheckBox *row = shown->rows.at(i);
-            const QString text
-                = Ui::literalAmpersands(calendar.title + QStringLiteral("  ·  ") + calendar.source);
-            if (row->text() != text)
-                row->setText(text);
-            const QRgb color = calendar.color ? calendar.color : 0xff28cd41;
-            if (row->property("dotColor").toUInt() != color || row->icon().isNull()) {
-                QPixmap dot(9, 9);
-                dot.fill(Qt::transparent);
-                QPainter painter(&dot);
-                painter.setRenderHint(QPainter::Antialiasing);
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(QColor::fromRgba(color));
-                painter.drawEllipse(0, 0, 9, 9);
-                painter.end();
-                row->setIcon(QIcon(dot));
-                row->setProperty("dotColor", color);
-            }
-            const QSignalBlocker quiet(row);
-            row->setChecked(m_engine.selected().contains(calendar.id));
-            row->setToolTip(calendar.title);
-            shown->skipped.at(i)->setFiles(m_engine.skippedFiles().value(calendar.id));
-        }
-    };
-    update();
-    connect(&m_engine, &CalendarCompanion::changed, dialog, update);
-    connect(reminders, &QCheckBox::toggled, this, [this](bool on) {
-        if (on != m_engine.remindersEnabled())
-            m_engine.setReminders(on);
-    });
-    connect(openFolder, &QPushButton::clicked, this, [this] {
-        // The calendar folder, or the nearest folder above it that exists.
-        QDir folder(
-            m_engine.storeLocation().isEmpty() ? QDir::homePath() : m_engine.storeLocation());
-        while (!folder.exists() && folder.cdUp()) { }
-        m_browser.open(QUrl::fromLocalFile(folder.absolutePath()));
-    });
-    connect(button, &QPushButton::clicked, this, [this, dialog, button] {
-        switch (CalendarPageRules::ConnectionAction(button->property("action").toInt())) {
-        case CalendarPageRules::ConnectionAction::disconnect:
-            m_engine.disconnect();
-            dialog->close();
-            break;
-        case CalendarPageRules::ConnectionAction::connect:
-            m_manageAfterConnect = true;
-            m_engine.connect();
-            break;
-        case CalendarPageRules::ConnectionAction::reconnect:
-            m_engine.connect();
-            break;
-        }
-    });
-    present(dialog);
+    auto *sheet = new ManageCalendarsSheet(
+        m_engine, m_browser, [this] { m_manageAfterConnect = true; }, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_manageSheet = sheet;
+    present(sheet);
 }
 
 void CalendarPanel::openPlanning()

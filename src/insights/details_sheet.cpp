@@ -2,94 +2,48 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "insights/core/insight_texts.h"
 #include "platform/platform_texts.h"
+#include "ui/buttons.h"
 #include "ui/labels.h"
+#include "ui/scrolling.h"
 #include "ui/shape_button.h"
 #include "ui/sheet_size.h"
 #include "ui/theme.h"
+#include "ui/tinted_frame.h"
 
 namespace
 {
 
-// A day's rounded surface.
-class DayFrame : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Theme::surface());
-        painter.drawRoundedRect(QRectF(rect()), 15, 15);
-    }
-};
-
 } // namespace
 
 DetailsSheet::DetailsSheet(QWidget *parent)
-    : QDialog(parent)
+    : Sheet(parent, { 28, 18 })
 {
     setWindowModality(Qt::WindowModal);
     setWindowTitle(QStringLiteral("Details"));
     setFixedSize(SheetSize::fitting(QSize(650, 560), parent));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Theme::canvas());
-    setPalette(palette);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(28, 28, 28, 28);
-    layout->setSpacing(18);
-
-    auto *header = new QHBoxLayout;
-    m_title = Ui::label(
-        QString(),
-        [] {
-            QFont font = Theme::title2();
-            font.setBold(true);
-            return font;
-        }(),
-        Theme::ink());
-    header->addWidget(m_title);
-    header->addStretch(1);
-    m_done = new ShapeButton(QStringLiteral("Done"));
-    m_done->setFont(Theme::body());
-    m_done->setPadding(14, 5);
-    m_done->setLook(
-        { Theme::ink(), Theme::surface(), Theme::withAlpha(Theme::outline(), 0.9), 1, 6 });
+    m_title = titleLabel(QString());
+    QHBoxLayout *header = addHeader(m_title);
+    m_done = Buttons::plain(QStringLiteral("Done"));
     connect(m_done, &QAbstractButton::clicked, this, &QDialog::accept);
     header->addWidget(m_done);
-    layout->addLayout(header);
 
-    layout->addWidget(
+    column()->addWidget(
         Ui::label(QStringLiteral("Completed priorities and confirmed wellbeing updates "
                                  "from Today. Previews, closed reminders and Later do "
                                  "not count."),
             Theme::callout(), Theme::secondary(), true));
 
-    auto *scroll = new QScrollArea;
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget;
-    content->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
     m_list = new QVBoxLayout(content);
     m_list->setContentsMargins(0, 0, 0, 0);
     m_list->setSpacing(12);
     m_list->addStretch(1);
-    scroll->setWidget(content);
-    layout->addWidget(scroll, 1);
+    column()->addWidget(Scrolling::area(content), 1);
 }
 
 void DetailsSheet::setDays(int period, const QList<InsightDay> &days, const QStringList &dates)
@@ -97,7 +51,7 @@ void DetailsSheet::setDays(int period, const QList<InsightDay> &days, const QStr
     Ui::setText(m_title, InsightTexts::detailsTitle(period));
     while (m_rows.size() < days.size()) {
         Row row;
-        row.frame = new DayFrame;
+        row.frame = new TintedFrame(Theme::surface(), 15);
         auto *lines = new QVBoxLayout(row.frame);
         lines->setContentsMargins(16, 16, 16, 16);
         lines->setSpacing(10);

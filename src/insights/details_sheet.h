@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QDialog>
 #include <QList>
 
 #include "insights/core/insight_day.h"
+#include "ui/sheet.h"
 
 class QLabel;
 class QVBoxLayout;
@@ -11,7 +11,7 @@ class ShapeButton;
 
 // The per-day details: every day of the period, newest first, with all the page knows of
 // it. Window-modal over the main window; "Done" closes it.
-class DetailsSheet : public QDialog
+class DetailsSheet : public Sheet
 {
     Q_OBJECT
 public:

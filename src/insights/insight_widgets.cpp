@@ -4,6 +4,7 @@
 #include <QPainterPath>
 
 #include "insights/core/insight_texts.h"
+#include "ui/focus_ring.h"
 #include "ui/ring_view.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
@@ -61,11 +62,8 @@ void InsightSymbolButton::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
-    if (hasFocus()) {
-        painter.setPen(QPen(Theme::withAlpha(Theme::accent(), 0.6), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), m_radius, m_radius);
-    }
+    if (hasFocus())
+        FocusRing::paint(painter, QRectF(rect()), m_radius);
     drawSymbol(painter, m_symbol, QRectF(rect()).center(), 13, Theme::ink(), devicePixelRatioF());
 }
 
@@ -259,12 +257,8 @@ void InsightRowButton::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(Theme::withAlpha(Theme::ink(), isDown() ? 0.06 : 0.025));
     painter.drawRoundedRect(QRectF(rect()), 13, 13);
-    if (hasFocus()) {
-        painter.setPen(QPen(Theme::withAlpha(Theme::accent(), 0.6), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 13, 13);
-        painter.setPen(Qt::NoPen);
-    }
+    if (hasFocus())
+        FocusRing::paint(painter, QRectF(rect()), 13);
     const QRectF badge(10, 10, 38, 38);
     painter.setBrush(Theme::withAlpha(m_color, 0.12));
     painter.drawEllipse(badge);

@@ -14,8 +14,10 @@
 #include "journal/core/journal_panel_state.h"
 #include "journal/journal_dates.h"
 #include "journal/journal_entry_row.h"
+#include "ui/buttons.h"
 #include "ui/confirmation.h"
 #include "ui/labels.h"
+#include "ui/scrolling.h"
 #include "ui/shape_button.h"
 #include "ui/sheet_size.h"
 #include "ui/symbol_view.h"
@@ -29,32 +31,15 @@ namespace
 
 constexpr int kPadding = 28;
 
-ShapeButton *plainButton(const QString &text, const QColor &foreground)
-{
-    auto *button = new ShapeButton(text);
-    button->setFont(Theme::body());
-    button->setLook({ foreground, Theme::withAlpha(Theme::surface(), 0.9),
-        Theme::withAlpha(Theme::outline(), 0.9), 1, 6 });
-    button->setPadding(12, 5);
-    return button;
-}
-
 } // namespace
 
 JournalSheet::JournalSheet(JournalPanelState &state, QWidget *parent)
-    : QDialog(parent)
+    : Sheet(parent, { kPadding })
     , m_state(state)
 {
     setFixedSize(SheetSize::fitting(QSize(kWidth, kHeight), parent));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Theme::canvas());
-    palette.setColor(QPalette::WindowText, Theme::ink());
-    setPalette(palette);
-    auto *frame = new QVBoxLayout(this);
-    frame->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     m_stack = new QStackedLayout;
-    frame->addLayout(m_stack);
+    column()->addLayout(m_stack);
     m_listPage = buildList();
     m_entryPage = buildEntry();
     m_stack->addWidget(m_listPage);
@@ -87,21 +72,12 @@ QWidget *JournalSheet::buildList()
     header->addWidget(
         Ui::label(u"Your journal entries"_s, Theme::font(22, QFont::Bold), Theme::ink()));
     header->addStretch(1);
-    m_listDone = plainButton(u"Done"_s, Theme::ink());
+    m_listDone = Buttons::plain(u"Done"_s);
     connect(m_listDone, &QAbstractButton::clicked, &m_state, &JournalPanelState::closeSheet);
     header->addWidget(m_listDone);
     column->addLayout(header);
 
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll->viewport()->setAutoFillBackground(false);
-    // Tab goes to the rows; the area itself has nothing to say.
-    scroll->setFocusPolicy(Qt::NoFocus);
     m_listRows = new QWidget;
-    m_listRows->setAutoFillBackground(false);
     auto *rows = new QVBoxLayout(m_listRows);
     rows->setContentsMargins(0, 0, 8, 0);
     rows->setSpacing(12);
@@ -111,8 +87,7 @@ QWidget *JournalSheet::buildList()
     m_empty->setContentsMargins(30, 30, 30, 30);
     rows->addWidget(m_empty);
     rows->addStretch(1);
-    scroll->setWidget(m_listRows);
-    column->addWidget(scroll, 1);
+    column->addWidget(Scrolling::area(m_listRows, Qt::ScrollBarAlwaysOn), 1);
     return page;
 }
 
@@ -127,7 +102,7 @@ QWidget *JournalSheet::buildEntry()
     header->addWidget(new SymbolView(u"book.closed"_s, 20, Theme::ink(), QSize(24, 24)));
     header->addWidget(Ui::label(u"Journal entry"_s, Theme::font(22, QFont::Bold), Theme::ink()));
     header->addStretch(1);
-    m_entryDone = plainButton(u"Done"_s, Theme::ink());
+    m_entryDone = Buttons::plain(u"Done"_s);
     connect(m_entryDone, &QAbstractButton::clicked, &m_state, &JournalPanelState::closeSheet);
     header->addWidget(m_entryDone);
     column->addLayout(header);
@@ -162,11 +137,11 @@ QWidget *JournalSheet::buildEntry()
     column->addWidget(m_error);
 
     auto *footer = new QHBoxLayout;
-    m_allEntries = plainButton(u"All entries"_s, Theme::ink());
+    m_allEntries = Buttons::plain(u"All entries"_s);
     connect(m_allEntries, &QAbstractButton::clicked, &m_state, &JournalPanelState::showAllEntries);
     footer->addWidget(m_allEntries);
     footer->addStretch(1);
-    m_delete = plainButton(u"Delete entry"_s, Theme::red());
+    m_delete = Buttons::plain(u"Delete entry"_s, Theme::red());
     m_delete->setSymbol(u"trash"_s);
     connect(m_delete, &QAbstractButton::clicked, this, &JournalSheet::confirmDeletion);
     footer->addWidget(m_delete);

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QDialog>
 #include <QList>
+
+#include "ui/sheet.h"
 
 class QLabel;
 class QMessageBox;
@@ -13,7 +14,7 @@ class ShapeButton;
 
 // The journal's sheet: the list of all entries, or one entry read-only with the way back
 // and its deletion. Follows the page's presentation; closing it clears that.
-class JournalSheet : public QDialog
+class JournalSheet : public Sheet
 {
     Q_OBJECT
 

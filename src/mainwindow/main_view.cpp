@@ -16,12 +16,10 @@
 #include "app/store_view.h"
 #include "mainwindow/page_table.h"
 #include "mainwindow/sidebar.h"
-#include "mainwindow/today_rules.h"
 #include "model/daily_planning.h"
 #include "model/moment_factory.h"
 #include "model/schedule.h"
 #include "platform/login_item.h"
-#include "reminders/reminder_editor.h"
 #include "ui/confirmation.h"
 #include "ui/daily_priority_editor.h"
 #include "ui/error_banner.h"
@@ -31,7 +29,9 @@
 #include "ui/shape_button.h"
 #include "ui/symbol_view.h"
 #include "ui/theme.h"
+#include "ui/today_rules.h"
 #include "ui/view_state.h"
+#include "ui/window_parts.h"
 
 namespace
 {
@@ -248,7 +248,7 @@ void MainView::refresh()
 
 void MainView::openReminderEditor()
 {
-    QDialog *editor = ::openReminderEditor(window(), m_store, *m_ui->editing);
+    QDialog *editor = WindowParts::openReminderEditor(window(), m_store, *m_ui->editing);
     m_reminderEditor = editor;
     connect(editor, &QDialog::finished, this, [this] {
         m_reminderEditor = nullptr;

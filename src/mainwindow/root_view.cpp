@@ -5,9 +5,9 @@
 
 #include "app/store_view.h"
 #include "mainwindow/main_view.h"
-#include "settings/onboarding_view.h"
 #include "ui/error_banner.h"
 #include "ui/theme.h"
+#include "ui/window_parts.h"
 
 RootView::RootView(PageStore store, const PageServices &services, QWidget *parent)
     : QWidget(parent)
@@ -68,7 +68,7 @@ void RootView::refresh()
             m_onboarding = nullptr;
         }
     } else if (!complete && !m_main && !m_onboarding) {
-        m_onboarding = new OnboardingView(m_store.view, m_store.settings, m_services);
+        m_onboarding = WindowParts::createOnboarding(m_store, m_services);
         m_stack->addWidget(m_onboarding);
         m_stack->setCurrentWidget(m_onboarding);
     }

@@ -7,7 +7,6 @@
 class QStackedLayout;
 class ErrorBanner;
 class MainView;
-class OnboardingView;
 
 // The main window's content: onboarding until it is complete, then the window shell.
 // It follows the store only while the window is on screen.
@@ -20,7 +19,8 @@ public:
     MainView *mainView() const { return m_main; }
     // The store's error above onboarding; the shell shows its own.
     QWidget *onboardingBanner() const;
-    OnboardingView *onboarding() const { return m_onboarding; }
+    // The first-run screen (the settings folder's), while onboarding shows.
+    QWidget *onboarding() const { return m_onboarding; }
 
     // The window was shown (true) or hidden, closed or minimised (false).
     void setOnScreen(bool onScreen);
@@ -33,7 +33,7 @@ private:
     QStackedLayout *m_stack;
     QWidget *m_bannerRow;
     ErrorBanner *m_banner;
-    OnboardingView *m_onboarding = nullptr;
+    QWidget *m_onboarding = nullptr;
     MainView *m_main = nullptr;
     bool m_onScreen = true;
 };

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/store_view.h"
-#include "mainwindow/companion_compositions.h"
+#include "companion/companion_compositions.h"
 #include "mainwindow/page_table.h"
 #include "ui/accessible_controls.h"
 #include "ui/labels.h"

@@ -15,8 +15,7 @@ namespace DailyPlanning
 inline constexpr int kSlots = 3;
 
 // The entries whose `day` is on the same calendar day as `on`, in stored order.
-QList<DailyPriority> tasks(
-    const QList<DailyPriority> &all, Instant on, const Calendar &calendar = Calendar::current());
+QList<DailyPriority> tasks(const QList<DailyPriority> &all, Instant on, const Calendar &calendar);
 
 // The stored list after the editor saved `saved` for `day`, having been handed `handed`
 // (the day's list as the caller gave it; the editor shows its first three). Removes only
@@ -24,6 +23,6 @@ QList<DailyPriority> tasks(
 // kept, then appends `saved` in the order given.
 QList<DailyPriority> replaceDay(const QList<DailyPriority> &stored, Instant day,
     const QList<DailyPriority> &handed, const QList<DailyPriority> &saved,
-    const Calendar &calendar = Calendar::current());
+    const Calendar &calendar);
 
 } // namespace DailyPlanning

@@ -19,7 +19,7 @@ DailyPriority DailyPriority::read(JsonReader &r)
 
 void DailyPriority::write(JsonWriter &w) const
 {
-    w.beginObject();
+    w.beginObject(extras);
     w.key("id"_L1);
     w.uuid(id);
     w.key("title"_L1);

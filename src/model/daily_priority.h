@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "model/instant.h"
+#include "model/json_extras.h"
 
 class JsonReader;
 class JsonWriter;
@@ -20,6 +21,8 @@ struct DailyPriority {
     std::optional<Instant> plannedTime;
 
     bool operator==(const DailyPriority &) const = default;
+
+    JsonExtras extras {}; // members of a newer version or another tool, kept
 
     static DailyPriority read(JsonReader &reader);
     void write(JsonWriter &writer) const;

@@ -25,7 +25,7 @@ IdleBreak IdleBreak::read(JsonReader &r)
 
 void IdleBreak::write(JsonWriter &w) const
 {
-    w.beginObject();
+    w.beginObject(extras);
     w.key("id"_L1);
     w.uuid(id);
     w.key("started"_L1);

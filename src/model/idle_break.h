@@ -3,6 +3,7 @@
 #include <QUuid>
 
 #include "model/instant.h"
+#include "model/json_extras.h"
 
 class JsonReader;
 class JsonWriter;
@@ -16,6 +17,8 @@ struct IdleBreak {
 
     // Whole minutes, truncated, at least 1; never fails on a damaged span.
     qint64 minutes() const;
+
+    JsonExtras extras {}; // members of a newer version or another tool, kept
 
     static IdleBreak read(JsonReader &reader);
     void write(JsonWriter &writer) const;

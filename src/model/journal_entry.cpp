@@ -16,7 +16,7 @@ JournalEntry JournalEntry::read(JsonReader &r)
 
 void JournalEntry::write(JsonWriter &w) const
 {
-    w.beginObject();
+    w.beginObject(extras);
     w.key("id"_L1);
     w.uuid(id);
     w.key("day"_L1);

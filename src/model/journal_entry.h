@@ -4,6 +4,7 @@
 #include <QUuid>
 
 #include "model/instant.h"
+#include "model/json_extras.h"
 
 class JsonReader;
 class JsonWriter;
@@ -13,6 +14,8 @@ struct JournalEntry {
     QUuid id = QUuid::createUuid();
     Instant day; // an instant within the day
     QString text;
+
+    JsonExtras extras {}; // members of a newer version or another tool, kept
 
     static JournalEntry read(JsonReader &reader);
     void write(JsonWriter &writer) const;

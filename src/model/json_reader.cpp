@@ -1,6 +1,8 @@
 #include "model/json_reader.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace
 {
@@ -70,6 +72,12 @@ void JsonDecoding::fail(const QString &why)
     m_error = path.isEmpty() ? why : path + QStringLiteral(": ") + why;
 }
 
+QString JsonDecoding::recover()
+{
+    m_failed = false;
+    return std::exchange(m_error, QString());
+}
+
 JsonReader::JsonReader(JsonDecoding &decoding, JsonValue object)
     : m_decoding(decoding)
     , m_object(object)
@@ -114,6 +122,7 @@ JsonValue JsonReader::find(QLatin1String key)
                     m_next = candidate.nextSibling();
                 } else {
                     m_inOrder = false;
+                    foundLate(i);
                 }
                 return candidate;
             }
@@ -121,10 +130,69 @@ JsonValue JsonReader::find(QLatin1String key)
         }
         return {};
     }
-    const JsonValue found = m_object.member(key);
-    if (found.isValid())
+    qsizetype ordinal = 0;
+    const JsonValue found = m_object.member(key, ordinal);
+    if (found.isValid()) {
         m_inOrder = false;
+        if (ordinal >= m_nextOrdinal)
+            foundLate(ordinal);
+    }
     return found;
+}
+
+void JsonReader::foundLate(qsizetype ordinal)
+{
+    if (ordinal < 64) {
+        const quint64 bit = quint64(1) << ordinal;
+        if (!(m_lateBits & bit))
+            ++m_lateCount;
+        m_lateBits |= bit;
+        return;
+    }
+    const auto at = std::lower_bound(m_lateBeyond.begin(), m_lateBeyond.end(), quint32(ordinal));
+    if (at == m_lateBeyond.end() || *at != quint32(ordinal)) {
+        m_lateBeyond.insert(at, quint32(ordinal));
+        ++m_lateCount;
+    }
+}
+
+bool JsonReader::wasFoundLate(qsizetype ordinal) const
+{
+    if (ordinal < 64)
+        return m_lateBits & (quint64(1) << ordinal);
+    return std::binary_search(m_lateBeyond.begin(), m_lateBeyond.end(), quint32(ordinal));
+}
+
+JsonExtras JsonReader::unreadMembers() const
+{
+    // Every member asked for, as in any record the program wrote: nothing to look at.
+    if (m_nextOrdinal + m_lateCount >= m_object.size())
+        return {};
+    QList<JsonExtras::Member> unread;
+    QList<QString> unreadNames;
+    QList<QString> askedNames;
+    qsizetype waiting = 0; // of `unread`, those still without the name that follows them
+    JsonValue member = m_object.firstChild();
+    for (qsizetype i = 0; i < m_object.size(); ++i) {
+        const bool asked = i < m_nextOrdinal || wasFoundLate(i);
+        if (asked) {
+            const QByteArray name = member.rawKey();
+            for (; waiting < unread.size(); ++waiting)
+                unread[waiting].before = name;
+            askedNames.append(member.key());
+        } else {
+            unread.append({ member.rawKey(), member.toJson(), {} });
+            unreadNames.append(member.key());
+        }
+        member = member.nextSibling();
+    }
+    // A repeat of a name the program reads is not kept: the program reads the first one,
+    // and a repeat written back could be read in its place after the next save.
+    for (qsizetype i = unread.size() - 1; i >= 0; --i) {
+        if (askedNames.contains(unreadNames.at(i)))
+            unread.removeAt(i);
+    }
+    return JsonExtras(std::move(unread));
 }
 
 JsonValue JsonReader::required(QLatin1String key, JsonValue::Type type)

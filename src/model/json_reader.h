@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "model/instant.h"
+#include "model/json_extras.h"
 #include "model/json_tree.h"
 #include "model/large_memory.h"
+#include "model/unread_records.h"
 
 // Shared state of one strict decoding: the first failure and where it happened. After
 // a failure every read returns a default value and the caller's result is discarded.
@@ -24,6 +26,8 @@ public:
     bool failed() const { return m_failed; }
     const QString &error() const { return m_error; }
     void fail(const QString &why);
+    // Ends a failure that stays within one record, giving its description.
+    QString recover();
 
     // Path of the value being read, for the failure message.
     void push(QLatin1String key) { m_path.push_back({ key, -1 }); }
@@ -44,7 +48,8 @@ private:
 // a null or a wrong type; optional reads give none for a missing key or a null and still
 // fail on a wrong type. Integers must be whole numbers within 64 bits; UUIDs must have
 // the 36-character hyphenated form (either case); enumerations must match a raw value.
-// Members the reader does not ask for are ignored.
+// Members the reader does not ask for are kept as the record's `extras`, when it has
+// them (JsonExtras).
 class JsonReader
 {
 public:
@@ -65,7 +70,7 @@ public:
         }
         JsonDecoding decoding;
         JsonReader reader(decoding, tree->root());
-        T result = read(reader);
+        T result = readRecord<T>(reader, read);
         if (decoding.failed()) {
             if (error)
                 *error = decoding.error();
@@ -97,7 +102,7 @@ public:
                 decoding.fail(QStringLiteral("expected an object"));
             } else {
                 JsonReader reader(decoding, element);
-                result.append(read(reader));
+                result.append(readRecord<T>(reader, read));
             }
             decoding.pop();
             element = element.nextSibling();
@@ -109,6 +114,21 @@ public:
         }
         return result;
     }
+
+    // Reads one record with `read(JsonReader &)` and keeps the members it did not ask
+    // for in the record's `extras`, if it has them.
+    template <class T, class Read> static T readRecord(JsonReader &reader, Read read)
+    {
+        T result = read(reader);
+        if constexpr (requires(T & record) { record.extras = JsonExtras(); }) {
+            if (!reader.failed())
+                result.extras = reader.unreadMembers();
+        }
+        return result;
+    }
+    // The members not asked for so far, each with the name of the first member after it
+    // that was.
+    JsonExtras unreadMembers() const;
 
     JsonDecoding &decoding() const { return m_decoding; }
     bool failed() const { return m_decoding.failed(); }
@@ -171,6 +191,43 @@ public:
         return listFrom<T>(key, value, read);
     }
 
+    // An array of records read one by one: a record that does not decode is left out of
+    // the list and kept in `unread` under `key`, as it was, with why; the rest still load.
+    template <class T, class Read>
+    QList<T> records(QLatin1String key, Read read, UnreadRecords &unread)
+    {
+        return recordsFrom<T>(key, required(key, JsonValue::Type::Array), read, unread);
+    }
+    template <class T, class Read>
+    std::optional<QList<T>> optionalRecords(QLatin1String key, Read read, UnreadRecords &unread)
+    {
+        const JsonValue value = optional(key, JsonValue::Type::Array);
+        if (!value.isValid())
+            return std::nullopt;
+        return recordsFrom<T>(key, value, read, unread);
+    }
+
+    // A nested object read as one record: when it does not decode, `standIn` takes its
+    // place and the object is kept in `unread` under `key`. A missing key or a value
+    // that is not an object still fails the whole reading.
+    template <class T, class Read>
+    T objectOr(QLatin1String key, Read read, UnreadRecords &unread, T standIn)
+    {
+        const JsonValue value = required(key, JsonValue::Type::Object);
+        if (!value.isValid())
+            return standIn;
+        std::optional<T> result = recordAt<T>(key, value, read, unread);
+        return result ? std::move(*result) : std::move(standIn);
+    }
+    template <class T, class Read>
+    std::optional<T> optionalObjectOr(QLatin1String key, Read read, UnreadRecords &unread)
+    {
+        const JsonValue value = optional(key, JsonValue::Type::Object);
+        if (!value.isValid())
+            return std::nullopt;
+        return recordAt<T>(key, value, read, unread);
+    }
+
     // An object whose members are objects, each read by `read(JsonReader &)`.
     template <class T, class Read> QMap<QString, T> map(QLatin1String key, Read read)
     {
@@ -186,7 +243,7 @@ public:
                 break;
             }
             JsonReader inner(m_decoding, member);
-            result.insert(member.key(), read(inner));
+            result.insert(member.key(), readRecord<T>(inner, read));
             member = member.nextSibling();
         }
         m_decoding.pop();
@@ -221,7 +278,7 @@ private:
             return T {};
         m_decoding.push(key);
         JsonReader inner(m_decoding, value);
-        T result = read(inner);
+        T result = readRecord<T>(inner, read);
         m_decoding.pop();
         return result;
     }
@@ -244,7 +301,52 @@ private:
                 break;
             }
             JsonReader inner(m_decoding, element);
-            result.append(read(inner));
+            result.append(readRecord<T>(inner, read));
+            m_decoding.pop();
+            element = element.nextSibling();
+        }
+        m_decoding.pop();
+        return result;
+    }
+    // None when it did not decode; it is then in `unread`.
+    template <class T, class Read>
+    std::optional<T> recordAt(
+        QLatin1String key, const JsonValue &value, Read read, UnreadRecords &unread)
+    {
+        m_decoding.push(key);
+        JsonReader inner(m_decoding, value);
+        T record = readRecord<T>(inner, read);
+        std::optional<T> result;
+        if (m_decoding.failed())
+            unread.add(key, value.toJson(), m_decoding.recover());
+        else
+            result = std::move(record);
+        m_decoding.pop();
+        return result;
+    }
+    template <class T, class Read>
+    QList<T> recordsFrom(
+        QLatin1String key, const JsonValue &value, Read read, UnreadRecords &unread)
+    {
+        QList<T> result;
+        if (!value.isValid())
+            return result;
+        result.reserve(value.size());
+        LargeMemory::prepare(result.data(), size_t(value.size()) * sizeof(T));
+        m_decoding.push(key);
+        JsonValue element = value.firstChild();
+        for (qsizetype i = 0; i < value.size(); ++i) {
+            m_decoding.push(i);
+            if (element.type() != JsonValue::Type::Object) {
+                m_decoding.fail(QStringLiteral("expected an object"));
+            } else {
+                JsonReader inner(m_decoding, element);
+                T record = readRecord<T>(inner, read);
+                if (!m_decoding.failed())
+                    result.append(std::move(record));
+            }
+            if (m_decoding.failed())
+                unread.add(key, element.toJson(), m_decoding.recover());
             m_decoding.pop();
             element = element.nextSibling();
         }
@@ -263,4 +365,12 @@ private:
     qsizetype m_nextOrdinal = 0;
     quint64 m_askedNames = 0;
     bool m_inOrder = true;
+    // Positions of the members found out of order, all after m_nextOrdinal (which stays
+    // put once the order is lost): with the run before m_nextOrdinal, the members asked
+    // for. A set of bits for the first 64, where records have all theirs; no allocation.
+    void foundLate(qsizetype ordinal);
+    bool wasFoundLate(qsizetype ordinal) const;
+    quint64 m_lateBits = 0;
+    std::vector<quint32> m_lateBeyond; // sorted
+    qsizetype m_lateCount = 0;
 };

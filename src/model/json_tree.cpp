@@ -588,6 +588,12 @@ bool JsonTree::hasEscapedKey(const Node &member, QLatin1String key) const
 
 JsonValue JsonValue::member(QLatin1String key) const
 {
+    qsizetype ordinal = 0;
+    return member(key, ordinal);
+}
+
+JsonValue JsonValue::member(QLatin1String key, qsizetype &ordinal) const
+{
     if (!m_tree)
         return {};
     const JsonTree::Node &node = m_tree->m_nodes[m_index];
@@ -595,8 +601,10 @@ JsonValue JsonValue::member(QLatin1String key) const
         return {};
     quint32 child = m_index + 1;
     for (quint32 i = 0; i < node.countOrLength; ++i) {
-        if (m_tree->hasKey(m_tree->m_nodes[child], key))
+        if (m_tree->hasKey(m_tree->m_nodes[child], key)) {
+            ordinal = i;
             return JsonValue(m_tree, child);
+        }
         child = m_tree->end(child);
     }
     return {};
@@ -613,4 +621,60 @@ QString JsonValue::key() const
         return {};
     const JsonTree::Node &node = m_tree->m_nodes[m_index];
     return m_tree->decodeText(node.keyOffset, m_tree->keyLength(node), node.keyEscaped());
+}
+
+QByteArray JsonValue::rawKey() const
+{
+    if (!m_tree)
+        return {};
+    const JsonTree::Node &node = m_tree->m_nodes[m_index];
+    return QByteArray(m_tree->m_json.constData() + node.keyOffset, m_tree->keyLength(node));
+}
+
+QByteArray JsonValue::toJson() const
+{
+    QByteArray out;
+    if (m_tree)
+        m_tree->appendJson(m_index, out);
+    return out;
+}
+
+void JsonTree::appendJson(quint32 index, QByteArray &out) const
+{
+    const Node &node = m_nodes[index];
+    switch (node.type) {
+    case JsonValue::Type::Null:
+        out += "null";
+        return;
+    case JsonValue::Type::Bool:
+        out += node.flag() ? "true" : "false";
+        return;
+    case JsonValue::Type::Number:
+        out.append(m_json.constData() + node.endOrOffset, node.countOrLength);
+        return;
+    case JsonValue::Type::String:
+        out += '"';
+        out.append(m_json.constData() + node.endOrOffset, node.countOrLength);
+        out += '"';
+        return;
+    case JsonValue::Type::Array:
+    case JsonValue::Type::Object:
+        break;
+    }
+    const bool object = node.type == JsonValue::Type::Object;
+    out += object ? '{' : '[';
+    quint32 child = index + 1;
+    for (quint32 i = 0; i < node.countOrLength; ++i) {
+        if (i > 0)
+            out += ',';
+        if (object) {
+            const Node &member = m_nodes[child];
+            out += '"';
+            out.append(m_json.constData() + member.keyOffset, keyLength(member));
+            out += "\":";
+        }
+        appendJson(child, out);
+        child = end(child);
+    }
+    out += object ? '}' : ']';
 }

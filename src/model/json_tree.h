@@ -46,9 +46,16 @@ public:
 
     // Objects: the member's value, or an invalid value when the key is absent.
     JsonValue member(QLatin1String key) const;
+    // The same, and the member's position among the object's members.
+    JsonValue member(QLatin1String key, qsizetype &ordinal) const;
     // Of a member value: its key, and whether it is `key`.
     QString key() const;
     bool hasKey(QLatin1String key) const;
+    // The key as it is between the quotes in the document, escapes included.
+    QByteArray rawKey() const;
+    // The value as compact JSON: its texts and numbers exactly as the document has them,
+    // only the space between them left out.
+    QByteArray toJson() const;
 
 private:
     friend class JsonTree;
@@ -123,6 +130,7 @@ private:
     bool hasEscapedKey(const Node &member, QLatin1String key) const;
 
     QString decodeText(quint32 offset, quint32 length, bool escaped) const;
+    void appendJson(quint32 index, QByteArray &out) const;
     static QString unescape(const char *raw, quint32 length);
 
     // A decoded short text and where its raw bytes are.

@@ -264,3 +264,61 @@ void JsonWriter::uuid(const QUuid &value)
     *out++ = '"';
     m_pos = out;
 }
+
+void JsonWriter::appendRaw(QByteArrayView bytes)
+{
+    reserve(bytes.size());
+    std::memcpy(m_pos, bytes.data(), size_t(bytes.size()));
+    m_pos += bytes.size();
+}
+
+void JsonWriter::json(QByteArrayView value)
+{
+    reserve(1);
+    if (m_needComma)
+        *m_pos++ = ',';
+    appendRaw(value);
+    m_needComma = true;
+}
+
+void JsonWriter::keepExtras(const JsonExtras &extras)
+{
+    ExtrasFrame frame { extras.members(), {}, m_depth };
+    frame.written.assign(size_t(frame.members.size()), false);
+    m_extras.push_back(std::move(frame));
+    m_extrasDepth = m_depth;
+}
+
+void JsonWriter::writeExtra(ExtrasFrame &frame, qsizetype index)
+{
+    const JsonExtras::Member &member = frame.members[index];
+    frame.written[size_t(index)] = true;
+    reserve(2);
+    if (m_needComma)
+        *m_pos++ = ',';
+    *m_pos++ = '"';
+    appendRaw(member.key);
+    appendRaw("\":");
+    appendRaw(member.value);
+    m_needComma = true;
+}
+
+void JsonWriter::writeExtrasBefore(QByteArrayView key)
+{
+    ExtrasFrame &frame = m_extras.back();
+    for (qsizetype i = 0; i < frame.members.size(); ++i) {
+        if (!frame.written[size_t(i)] && frame.members[i].before == key)
+            writeExtra(frame, i);
+    }
+}
+
+void JsonWriter::writeRemainingExtras()
+{
+    ExtrasFrame &frame = m_extras.back();
+    for (qsizetype i = 0; i < frame.members.size(); ++i) {
+        if (!frame.written[size_t(i)])
+            writeExtra(frame, i);
+    }
+    m_extras.pop_back();
+    m_extrasDepth = m_extras.empty() ? -1 : m_extras.back().depth;
+}

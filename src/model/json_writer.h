@@ -8,8 +8,10 @@
 
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "model/instant.h"
+#include "model/json_extras.h"
 
 // Writes compact JSON straight into a byte array: the state document is saved after
 // every change, so no intermediate tree is built. Numbers that are not finite cannot
@@ -37,12 +39,22 @@ public:
     const QString &error() const { return m_error; }
 
     void beginObject() { open('{'); }
+    // An object that writes back the members it was read with and does not know: each
+    // before the member it came before, the rest at its end.
+    void beginObject(const JsonExtras &extras)
+    {
+        open('{');
+        if (!extras.isEmpty())
+            keepExtras(extras);
+    }
     void endObject() { close('}'); }
     void beginArray() { open('['); }
     void endArray() { close(']'); }
     // A plain ASCII name, written as it is.
     void key(QLatin1String key)
     {
+        if (m_extrasDepth == m_depth) [[unlikely]]
+            writeExtrasBefore(QByteArrayView(key.data(), key.size()));
         reserve(key.size() + 4);
         char *out = m_pos;
         if (m_needComma)
@@ -79,6 +91,9 @@ public:
     // Upper-case 36-character form.
     void uuid(const QUuid &value);
 
+    // A value already in JSON (an array element kept as it was read), written as it is.
+    void json(QByteArrayView value);
+
     static QByteArray uuidText(const QUuid &value);
 
     // Ends the output; the byte array holds exactly the JSON written, or, with a sink,
@@ -109,15 +124,31 @@ private:
         separate();
         *m_pos++ = bracket;
         m_needComma = false;
+        ++m_depth;
     }
     void close(char bracket)
     {
+        if (m_extrasDepth == m_depth) [[unlikely]]
+            writeRemainingExtras();
+        --m_depth;
         reserve(1);
         *m_pos++ = bracket;
         m_needComma = true;
     }
     void appendString(const QString &value);
+    void appendRaw(QByteArrayView bytes);
     void fail(const QString &why);
+
+    // The unknown members of the objects being written that have them, innermost last.
+    struct ExtrasFrame {
+        QList<JsonExtras::Member> members;
+        std::vector<bool> written;
+        int depth;
+    };
+    void keepExtras(const JsonExtras &extras);
+    void writeExtrasBefore(QByteArrayView key);
+    void writeRemainingExtras();
+    void writeExtra(ExtrasFrame &frame, qsizetype index);
 
     // The array is kept larger than the output; m_pos is the write position in it.
     QByteArray &m_out;
@@ -128,4 +159,9 @@ private:
     bool m_finished = false;
     QString m_error;
     Sink m_sink;
+    // Nesting of the container being written, and that of the innermost one with extras
+    // (-1: none): one comparison per key and bracket when a document has no extras.
+    int m_depth = 0;
+    int m_extrasDepth = -1;
+    std::vector<ExtrasFrame> m_extras;
 };

@@ -37,7 +37,7 @@ Moment Moment::read(JsonReader &r)
 
 void Moment::write(JsonWriter &w) const
 {
-    w.beginObject();
+    w.beginObject(extras);
     w.key("id"_L1);
     w.uuid(id);
     w.key("title"_L1);

@@ -7,6 +7,7 @@
 
 #include "model/emotion.h"
 #include "model/instant.h"
+#include "model/json_extras.h"
 #include "model/kelvo_message.h"
 
 class JsonReader;
@@ -29,6 +30,8 @@ struct Moment {
     std::optional<QString> soundID;
 
     bool isWaterReminder() const;
+
+    JsonExtras extras {}; // members of a newer version or another tool, kept
 
     static Moment read(JsonReader &reader);
     void write(JsonWriter &writer) const;

@@ -27,7 +27,7 @@ Preferences Preferences::read(JsonReader &r)
 
 void Preferences::write(JsonWriter &w) const
 {
-    w.beginObject();
+    w.beginObject(extras);
     w.key("name"_L1);
     w.text(name);
     if (language) {

@@ -6,6 +6,7 @@
 
 #include "model/app_language.h"
 #include "model/emotion.h"
+#include "model/json_extras.h"
 
 class JsonReader;
 class JsonWriter;
@@ -27,6 +28,10 @@ struct Preferences {
     bool companionEnabled = true;
     std::optional<bool> animateCharacter;
     std::optional<QString> reactionID;
+
+    JsonExtras extras {}; // members of a newer version or another tool, kept
+
+    bool operator==(const Preferences &) const = default;
 
     static Preferences read(JsonReader &reader);
     void write(JsonWriter &writer) const;

@@ -88,7 +88,7 @@ Reminder Reminder::read(JsonReader &r)
 
 void Reminder::write(JsonWriter &w) const
 {
-    w.beginObject();
+    w.beginObject(extras);
     w.key("id"_L1);
     w.uuid(id);
     w.key("title"_L1);

@@ -8,6 +8,7 @@
 
 #include "model/emotion.h"
 #include "model/instant.h"
+#include "model/json_extras.h"
 #include "model/kelvo_message.h"
 #include "model/reminder_category.h"
 
@@ -40,6 +41,8 @@ struct Reminder {
     QString resolvedMessage() const;
     QString scheduleDescription() const;
     std::optional<KelvoMessage> builtInMessage() const;
+
+    JsonExtras extras {}; // members of a newer version or another tool, kept
 
     static Reminder read(JsonReader &reader);
     void write(JsonWriter &writer) const;

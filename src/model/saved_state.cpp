@@ -58,20 +58,26 @@ bool everyDay(const Reminder &reminder)
     return QSet<qint64>(days.begin(), days.end()) == QSet<qint64> { 1, 2, 3, 4, 5, 6, 7 };
 }
 
-template <class T> void writeList(JsonWriter &w, QLatin1String key, const QList<T> &list)
+template <class T>
+void writeList(JsonWriter &w, QLatin1String key, const QList<T> &list, const UnreadRecords &unread)
 {
     w.key(key);
     w.beginArray();
     for (const T &element : list)
         element.write(w);
+    if (unread.count() > 0) {
+        for (const QByteArray &record : unread.of(key))
+            w.json(record);
+    }
     w.endArray();
 }
 
 template <class T>
-void writeOptionalList(JsonWriter &w, QLatin1String key, const std::optional<QList<T>> &list)
+void writeOptionalList(JsonWriter &w, QLatin1String key, const std::optional<QList<T>> &list,
+    const UnreadRecords &unread)
 {
     if (list)
-        writeList(w, key, *list);
+        writeList(w, key, *list, unread);
 }
 
 void writeOptionalInstant(JsonWriter &w, QLatin1String key, const std::optional<Instant> &value)
@@ -160,57 +166,72 @@ void SavedState::addMissingDefaults(Instant now, const Calendar &calendar)
 
 SavedState SavedState::read(JsonReader &r)
 {
-    return SavedState {
-        .reminders = r.list<Reminder>("reminders"_L1, Reminder::read),
-        .moments = r.list<Moment>("moments"_L1, Moment::read),
-        .activityHistory = r.optionalList<Moment>("activityHistory"_L1, Moment::read),
-        .preferences = r.object<Preferences>("preferences"_L1, Preferences::read),
+    UnreadRecords unread;
+    SavedState state {
+        .reminders = r.records<Reminder>("reminders"_L1, Reminder::read, unread),
+        .moments = r.records<Moment>("moments"_L1, Moment::read, unread),
+        .activityHistory = r.optionalRecords<Moment>("activityHistory"_L1, Moment::read, unread),
+        .preferences = r.objectOr<Preferences>("preferences"_L1, Preferences::read, unread, {}),
         .focusEnd = r.optionalInstant("focusEnd"_L1),
         .focusStarted = r.optionalInstant("focusStarted"_L1),
         .focusMinutes = r.integer("focusMinutes"_L1),
         .pauseUntil = r.optionalInstant("pauseUntil"_L1),
         .presenting = r.optionalBoolean("presenting"_L1),
-        .snoozes = r.list<Snooze>("snoozes"_L1, Snooze::read),
+        .snoozes = r.records<Snooze>("snoozes"_L1, Snooze::read, unread),
         .completedFocus = r.integer("completedFocus"_L1),
-        .dailyPriorities = r.optionalList<DailyPriority>("dailyPriorities"_L1, DailyPriority::read),
-        .journalEntries = r.optionalList<JournalEntry>("journalEntries"_L1, JournalEntry::read),
-        .wellbeingCheckIns
-        = r.optionalList<WellbeingCheckIn>("wellbeingCheckIns"_L1, WellbeingCheckIn::read),
-        .sleepIntervals = r.optionalList<IdleBreak>("sleepIntervals"_L1, IdleBreak::read),
+        .dailyPriorities
+        = r.optionalRecords<DailyPriority>("dailyPriorities"_L1, DailyPriority::read, unread),
+        .journalEntries
+        = r.optionalRecords<JournalEntry>("journalEntries"_L1, JournalEntry::read, unread),
+        .wellbeingCheckIns = r.optionalRecords<WellbeingCheckIn>(
+            "wellbeingCheckIns"_L1, WellbeingCheckIn::read, unread),
+        .sleepIntervals
+        = r.optionalRecords<IdleBreak>("sleepIntervals"_L1, IdleBreak::read, unread),
         .sleepStarted = r.optionalInstant("sleepStarted"_L1),
-        .idleBreaks = r.optionalList<IdleBreak>("idleBreaks"_L1, IdleBreak::read),
-        .superpowers = r.optionalObject<SuperpowerState>("superpowers"_L1, SuperpowerState::read),
+        .idleBreaks = r.optionalRecords<IdleBreak>("idleBreaks"_L1, IdleBreak::read, unread),
+        .superpowers
+        = r.optionalObjectOr<SuperpowerState>("superpowers"_L1, SuperpowerState::read, unread),
         .onboardingComplete = r.optionalBoolean("onboardingComplete"_L1),
         .defaultReminderVersion = r.optionalInteger("defaultReminderVersion"_L1),
     };
+    state.unread = std::move(unread);
+    return state;
 }
 
 void SavedState::write(JsonWriter &w) const
 {
-    w.beginObject();
-    writeList(w, "reminders"_L1, reminders);
-    writeList(w, "moments"_L1, moments);
-    writeOptionalList(w, "activityHistory"_L1, activityHistory);
+    w.beginObject(extras);
+    writeList(w, "reminders"_L1, reminders, unread);
+    writeList(w, "moments"_L1, moments, unread);
+    writeOptionalList(w, "activityHistory"_L1, activityHistory, unread);
     w.key("preferences"_L1);
-    preferences.write(w);
+    // Preferences that did not decode stay as they were until the user sets one.
+    const QList<QByteArray> unreadPreferences = unread.of("preferences"_L1);
+    if (!unreadPreferences.isEmpty() && preferences == Preferences())
+        w.json(unreadPreferences.first());
+    else
+        preferences.write(w);
     writeOptionalInstant(w, "focusEnd"_L1, focusEnd);
     writeOptionalInstant(w, "focusStarted"_L1, focusStarted);
     w.key("focusMinutes"_L1);
     w.integer(focusMinutes);
     writeOptionalInstant(w, "pauseUntil"_L1, pauseUntil);
     writeOptionalBoolean(w, "presenting"_L1, presenting);
-    writeList(w, "snoozes"_L1, snoozes);
+    writeList(w, "snoozes"_L1, snoozes, unread);
     w.key("completedFocus"_L1);
     w.integer(completedFocus);
-    writeOptionalList(w, "dailyPriorities"_L1, dailyPriorities);
-    writeOptionalList(w, "journalEntries"_L1, journalEntries);
-    writeOptionalList(w, "wellbeingCheckIns"_L1, wellbeingCheckIns);
-    writeOptionalList(w, "sleepIntervals"_L1, sleepIntervals);
+    writeOptionalList(w, "dailyPriorities"_L1, dailyPriorities, unread);
+    writeOptionalList(w, "journalEntries"_L1, journalEntries, unread);
+    writeOptionalList(w, "wellbeingCheckIns"_L1, wellbeingCheckIns, unread);
+    writeOptionalList(w, "sleepIntervals"_L1, sleepIntervals, unread);
     writeOptionalInstant(w, "sleepStarted"_L1, sleepStarted);
-    writeOptionalList(w, "idleBreaks"_L1, idleBreaks);
+    writeOptionalList(w, "idleBreaks"_L1, idleBreaks, unread);
     if (superpowers) {
         w.key("superpowers"_L1);
         superpowers->write(w);
+    } else if (const QList<QByteArray> kept = unread.of("superpowers"_L1); !kept.isEmpty()) {
+        w.key("superpowers"_L1);
+        w.json(kept.first());
     }
     writeOptionalBoolean(w, "onboardingComplete"_L1, onboardingComplete);
     if (defaultReminderVersion) {

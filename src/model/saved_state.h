@@ -11,11 +11,13 @@
 #include "model/idle_break.h"
 #include "model/instant.h"
 #include "model/journal_entry.h"
+#include "model/json_extras.h"
 #include "model/moment.h"
 #include "model/preferences.h"
 #include "model/reminder.h"
 #include "model/snooze.h"
 #include "model/superpower_state.h"
+#include "model/unread_records.h"
 #include "model/wellbeing_check_in.h"
 
 // The whole persisted document. Six keys are required ("reminders", "moments",
@@ -44,17 +46,25 @@ struct SavedState {
     std::optional<SuperpowerState> superpowers;
     std::optional<bool> onboardingComplete = false; // absent in a loaded document: finished
     std::optional<qint64> defaultReminderVersion;
+    // Top-level members of a newer version or another tool, written back in their place.
+    JsonExtras extras {};
+    // The records that did not decode, written back as they came.
+    UnreadRecords unread {};
 
     // The six built-in reminders, each due at its next firing after `now`.
-    static QList<Reminder> defaults(Instant now, const Calendar &calendar = Calendar::current());
+    static QList<Reminder> defaults(Instant now, const Calendar &calendar);
     // The document of a first run.
-    static SavedState fresh(Instant now, const Calendar &calendar = Calendar::current());
+    static SavedState fresh(Instant now, const Calendar &calendar);
     // Brings the built-in reminders up to the current version.
-    void addMissingDefaults(Instant now, const Calendar &calendar = Calendar::current());
+    void addMissingDefaults(Instant now, const Calendar &calendar);
 
-    // Strict decoding: any missing required key, null in a required place, wrong type,
-    // unknown enumeration text or malformed UUID fails the whole document. Unknown keys
-    // are ignored.
+    // Decoding: a missing required key, or a null or wrong type in a required place of
+    // the top level, fails the whole document. A record with any fault inside (a wrong
+    // type, an unknown enumeration text, a malformed UUID) is left out and kept in
+    // `unread`, the rest load: a list's record is written back at the end of its list;
+    // preferences give way to the defaults and superpowers to none, and are written back
+    // as they were until the program sets them. Unknown keys are kept as each object's
+    // `extras`.
     static std::optional<SavedState> decode(const QByteArray &json, QString *error = nullptr);
     // Compact JSON. Fails only for a number that is not finite.
     std::optional<QByteArray> encode(QString *error = nullptr) const;

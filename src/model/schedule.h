@@ -18,12 +18,10 @@ namespace Schedule
 
 // The reminder's next firing strictly after `after`; the far future when it can never
 // fire (no valid weekday, impossible time).
-Instant nextFire(
-    const Reminder &reminder, Instant after, const Calendar &calendar = Calendar::current());
+Instant nextFire(const Reminder &reminder, Instant after, const Calendar &calendar);
 // `after` plus max(minutes, 1) minutes.
 Instant next(Instant after, qint64 minutes);
-bool isQuiet(
-    Instant date, const Preferences &preferences, const Calendar &calendar = Calendar::current());
+bool isQuiet(Instant date, const Preferences &preferences, const Calendar &calendar);
 bool paused(const SavedState &state, Instant now);
 // Whole seconds left until `end`, rounded up, never negative, saturating.
 qint64 remaining(std::optional<Instant> end, Instant now);

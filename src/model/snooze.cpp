@@ -16,7 +16,7 @@ Snooze Snooze::read(JsonReader &r)
 
 void Snooze::write(JsonWriter &w) const
 {
-    w.beginObject();
+    w.beginObject(extras);
     w.key("id"_L1);
     w.uuid(id);
     w.key("moment"_L1);

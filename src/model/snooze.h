@@ -3,6 +3,7 @@
 #include <QUuid>
 
 #include "model/instant.h"
+#include "model/json_extras.h"
 #include "model/moment.h"
 
 class JsonReader;
@@ -13,6 +14,8 @@ struct Snooze {
     QUuid id = QUuid::createUuid();
     Moment moment;
     Instant due;
+
+    JsonExtras extras {}; // members of a newer version or another tool, kept
 
     static Snooze read(JsonReader &reader);
     void write(JsonWriter &writer) const;

@@ -17,7 +17,7 @@ SuperpowerSetting SuperpowerSetting::read(JsonReader &r)
 
 void SuperpowerSetting::write(JsonWriter &w) const
 {
-    w.beginObject();
+    w.beginObject(extras);
     w.key("enabled"_L1);
     w.boolean(enabled);
     w.key("hour"_L1);
@@ -45,7 +45,7 @@ SuperpowerState SuperpowerState::read(JsonReader &r)
 
 void SuperpowerState::write(JsonWriter &w) const
 {
-    w.beginObject();
+    w.beginObject(extras);
     w.key("settings"_L1);
     w.beginObject();
     for (auto it = settings.begin(); it != settings.end(); ++it) {

@@ -3,6 +3,8 @@
 #include <QMap>
 #include <QString>
 
+#include "model/json_extras.h"
+
 class JsonReader;
 class JsonWriter;
 
@@ -14,6 +16,8 @@ struct SuperpowerSetting {
     qint64 workMinutes = 50;
 
     bool operator==(const SuperpowerSetting &) const = default;
+
+    JsonExtras extras {}; // members of a newer version or another tool, kept
 
     static SuperpowerSetting read(JsonReader &reader);
     void write(JsonWriter &writer) const;
@@ -29,6 +33,8 @@ struct SuperpowerState {
     SuperpowerSetting setting(const QString &id) const;
 
     bool operator==(const SuperpowerState &) const = default;
+
+    JsonExtras extras {}; // members of a newer version or another tool, kept
 
     static SuperpowerState read(JsonReader &reader);
     void write(JsonWriter &writer) const;

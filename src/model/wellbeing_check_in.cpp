@@ -17,7 +17,7 @@ WellbeingCheckIn WellbeingCheckIn::read(JsonReader &r)
 
 void WellbeingCheckIn::write(JsonWriter &w) const
 {
-    w.beginObject();
+    w.beginObject(extras);
     w.key("id"_L1);
     w.uuid(id);
     w.key("date"_L1);

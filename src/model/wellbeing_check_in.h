@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "model/instant.h"
+#include "model/json_extras.h"
 #include "model/wellbeing_kind.h"
 
 class JsonReader;
@@ -16,6 +17,8 @@ struct WellbeingCheckIn {
     Instant date;
     WellbeingKind kind = WellbeingKind::water;
     std::optional<QUuid> idleBreakID;
+
+    JsonExtras extras {}; // members of a newer version or another tool, kept
 
     static WellbeingCheckIn read(JsonReader &reader);
     void write(JsonWriter &writer) const;

@@ -16,12 +16,6 @@ namespace DurableFile
 namespace
 {
 
-FolderSync &folderSyncOverride()
-{
-    static FolderSync sync;
-    return sync;
-}
-
 QString folderFailure(const QString &folder, int error)
 {
     return QStringLiteral("The folder “%1” couldn’t be synced to disk: %2")
@@ -32,8 +26,6 @@ QString folderFailure(const QString &folder, int error)
 
 std::optional<QString> syncFolder(const QString &folder)
 {
-    if (const FolderSync &sync = folderSyncOverride())
-        return sync(folder);
     const QByteArray native = QFile::encodeName(folder);
     const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -112,12 +104,7 @@ std::optional<QString> write(const QString &path, const Producer &produce, const
     // commit() flushes and fdatasyncs the temporary file before the rename.
     if (!out.commit())
         return out.errorString();
-    return syncFolder(folder);
-}
-
-void setFolderSyncForTesting(FolderSync sync)
-{
-    folderSyncOverride() = std::move(sync);
+    return options.folderSync ? options.folderSync(folder) : syncFolder(folder);
 }
 
 } // namespace DurableFile

@@ -16,6 +16,9 @@
 namespace DurableFile
 {
 
+// Syncs a folder's entries; returns the failure, if any.
+using FolderSync = std::function<std::optional<QString>(const QString &folder)>;
+
 struct Options {
     QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     // Refuse to replace an existing file (QSaveFile alone would rename over it).
@@ -25,6 +28,9 @@ struct Options {
     // Receives the stamp of the file as written, taken from the file itself before it
     // is renamed into place, so a change by anyone else after the rename shows.
     FileStamp *written = nullptr;
+    // How the folder is synced once the file is renamed into it; empty: `syncFolder`.
+    // Tests pass their own to observe the order or make it fail.
+    FolderSync folderSync;
 };
 
 // Writes `bytes` to `path`. Returns the failure as one sentence, or nothing once the
@@ -46,9 +52,5 @@ std::optional<QString> write(
 
 // Syncs a folder's entries (the rename inside it). Returns the failure, if any.
 std::optional<QString> syncFolder(const QString &folder);
-
-// Tests replace the folder sync to observe its order or make it fail.
-using FolderSync = std::function<std::optional<QString>(const QString &folder)>;
-void setFolderSyncForTesting(FolderSync sync);
 
 } // namespace DurableFile

@@ -41,20 +41,3 @@ inline size_t qHash(const SecretStore::Key &key, size_t seed = 0)
 {
     return qHashMulti(seed, key.service, key.account);
 }
-
-// Secrets kept in memory, for tests; `available` false behaves like a missing keyring.
-class InMemorySecretStore final : public SecretStore
-{
-public:
-    void load(const Key &key, QObject *context,
-        std::function<void(std::optional<QByteArray>)> done) override;
-    void save(const Key &key, const QByteArray &secret, const QString &label, QObject *context,
-        std::function<void(bool)> done) override;
-    void remove(const Key &key) override;
-
-    bool available = true;
-    QHash<Key, QByteArray> secrets;
-    int loads = 0;
-    int saves = 0;
-    int removes = 0;
-};

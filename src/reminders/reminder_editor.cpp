@@ -17,36 +17,23 @@
 #include "reminders/reminders_rules.h"
 #include "reminders/reminders_widgets.h"
 #include "ui/accessible_controls.h"
+#include "ui/area_button.h"
+#include "ui/buttons.h"
+#include "ui/form_field.h"
 #include "ui/growing_text_edit.h"
 #include "ui/labels.h"
 #include "ui/mnemonic_text.h"
+#include "ui/scrolling.h"
 #include "ui/shape_button.h"
 #include "ui/sheet_size.h"
 #include "ui/switch_control.h"
 #include "ui/symbol_view.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
+#include "ui/window_parts.h"
 
 namespace
 {
-
-QString fieldStyle(const char *type)
-{
-    const QColor fill = Theme::withAlpha(Theme::ink(), 0.055);
-    return QStringLiteral("%1 { background: rgba(%2, %3, %4, %5); border: none; border-radius: "
-                          "10px; padding: 13px; color: %6; }")
-        .arg(QLatin1String(type))
-        .arg(fill.red())
-        .arg(fill.green())
-        .arg(fill.blue())
-        .arg(fill.alphaF())
-        .arg(Theme::ink().name());
-}
-
-QLabel *headline(const QString &text)
-{
-    return Ui::label(text, Theme::headline(), Theme::ink());
-}
 
 QVBoxLayout *block(int spacing)
 {
@@ -67,7 +54,7 @@ QWidget *wrap(QLayout *layout)
 
 ReminderEditor::ReminderEditor(const Reminder &reminder, StoreView &store, VisitPreview &visits,
     SaveCallback onSave, QWidget *parent)
-    : QDialog(parent)
+    : Sheet(parent, { 28, 24 })
     , m_store(store)
     , m_visits(visits)
     , m_onSave(std::move(onSave))
@@ -76,12 +63,6 @@ ReminderEditor::ReminderEditor(const Reminder &reminder, StoreView &store, Visit
     setWindowTitle(EditorRules::headerTitle(reminder));
     setWindowModality(Qt::WindowModal);
     setFixedSize(SheetSize::fitting(QSize(kWidth, kHeight), parent));
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Theme::canvas());
-    p.setColor(QPalette::WindowText, Theme::ink());
-    p.setColor(QPalette::Highlight, Theme::accent());
-    setPalette(p);
     build();
     refresh();
     connect(m_state, &EditorState::changed, this, &ReminderEditor::refresh);
@@ -118,18 +99,28 @@ void ReminderEditor::previewReaction()
 
 void ReminderEditor::build()
 {
-    auto *sheet = new QVBoxLayout(this);
-    sheet->setContentsMargins(28, 28, 28, 28);
-    sheet->setSpacing(24);
+    buildHeader();
+    // The form scrolls; the header and the buttons stay.
+    auto *formWidget = new QWidget;
+    auto *form = new QVBoxLayout(formWidget);
+    form->setContentsMargins(0, 4, 12, 4);
+    form->setSpacing(24);
+    for (QWidget *part : { buildName(), buildCategory(), buildEnabled(), buildRepeat(), buildTime(),
+             buildMonthDay(), buildDays(), buildInterval(), buildMessage(), buildReaction() })
+        form->addWidget(part);
+    m_note = Ui::label(QString(), Theme::caption(), Theme::secondary(), true);
+    form->addWidget(m_note);
+    form->addStretch(1);
+    column()->addWidget(Scrolling::area(formWidget, Qt::ScrollBarAlwaysOn), 1);
+    column()->addLayout(buildFooter());
+    // The name first; the close button is reachable by Tab but never takes focus first.
+    m_name->setFocus();
+}
 
-    // Header.
-    auto *header = new QHBoxLayout;
-    header->setSpacing(8);
-    header->addWidget(
-        new SymbolView(QStringLiteral("bubble.left"), 25, Theme::ink(), QSize(30, 30)));
+void ReminderEditor::buildHeader()
+{
     m_header = Ui::label(QString(), Theme::rounded(25, QFont::Bold), Theme::ink());
-    header->addWidget(m_header);
-    header->addStretch(1);
+    QHBoxLayout *header = addHeader(m_header, QStringLiteral("bubble.left"), 25);
     auto *close = new ShapeButton(QString());
     close->setSymbol(QStringLiteral("xmark.circle.fill"));
     close->setFont(Theme::font(20));
@@ -139,34 +130,17 @@ void ReminderEditor::build()
     close->setFocusPolicy(Qt::TabFocus);
     connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
     header->addWidget(close);
-    sheet->addLayout(header);
+}
 
-    // Form.
-    auto *scroll = new QScrollArea;
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto *formWidget = new QWidget;
-    formWidget->setAutoFillBackground(false);
-    auto *form = new QVBoxLayout(formWidget);
-    form->setContentsMargins(0, 4, 12, 4);
-    form->setSpacing(24);
-    scroll->setWidget(formWidget);
-    sheet->addWidget(scroll, 1);
-
-    // Name.
+QWidget *ReminderEditor::buildName()
+{
     auto *name = block(10);
-    name->addWidget(headline(QStringLiteral("Name")));
+    name->addWidget(FormField::heading(QStringLiteral("Name")));
     m_name = new QLineEdit;
     m_name->setPlaceholderText(QStringLiteral("Give it a name"));
     m_name->setAccessibleName(QStringLiteral("Reminder name"));
-    m_name->setStyleSheet(fieldStyle("QLineEdit"));
-    m_name->setFont(Theme::body());
+    FormField::setLook(m_name);
     name->addWidget(m_name);
-    form->addWidget(wrap(name));
     // textChanged, not textEdited: a screen reader sets the text without typing. Showing
     // the stored title happens while syncing and writes nothing.
     connect(m_name, &QLineEdit::textChanged, this, [this](const QString &text) {
@@ -175,9 +149,13 @@ void ReminderEditor::build()
         m_state->update([&](Reminder &r) { r.title = text; });
     });
 
-    // Category.
+    return wrap(name);
+}
+
+QWidget *ReminderEditor::buildCategory()
+{
     auto *category = block(10);
-    QLabel *categoryLabel = headline(QStringLiteral("Category"));
+    QLabel *categoryLabel = FormField::heading(QStringLiteral("Category"));
     category->addWidget(categoryLabel);
     m_category = new QComboBox;
     // A buddy label names a picker on Linux, where the picker's own name is its value.
@@ -188,26 +166,32 @@ void ReminderEditor::build()
         m_category->addItem(Symbols::icon(symbol(c), Theme::ink()), title(c), QString(rawValue(c)));
     m_category->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     category->addWidget(m_category, 0, Qt::AlignLeft);
-    form->addWidget(wrap(category));
     connect(m_category, &QComboBox::activated, this, [this](int index) {
         const QString tag = m_category->itemData(index).toString();
         m_state->update([&](Reminder &r) { EditorRules::setCategoryTag(r, tag); });
     });
 
-    // Enabled.
+    return wrap(category);
+}
+
+QWidget *ReminderEditor::buildEnabled()
+{
     auto *enabled = new QHBoxLayout;
     enabled->setContentsMargins(0, 0, 0, 0);
     enabled->setSpacing(12);
-    enabled->addWidget(headline(QStringLiteral("Enabled")));
+    enabled->addWidget(FormField::heading(QStringLiteral("Enabled")));
     m_enabled = new SwitchControl;
     m_enabled->setAccessibleName(QStringLiteral("Enabled"));
     enabled->addWidget(m_enabled);
     enabled->addStretch(1);
-    form->addWidget(wrap(enabled));
     connect(m_enabled, &QAbstractButton::clicked, this,
         [this](bool on) { m_state->update([&](Reminder &r) { r.enabled = on; }); });
 
-    // Repeat.
+    return wrap(enabled);
+}
+
+QWidget *ReminderEditor::buildRepeat()
+{
     auto *repeat = new QHBoxLayout;
     repeat->setContentsMargins(0, 0, 0, 0);
     repeat->setSpacing(12);
@@ -220,7 +204,6 @@ void ReminderEditor::build()
         m_repeat->addItem(choice.title, choice.tag);
     repeat->addWidget(m_repeat);
     repeat->addStretch(1);
-    form->addWidget(wrap(repeat));
     connect(m_repeat, &QComboBox::activated, this, [this](int index) {
         const QString tag = m_repeat->itemData(index).toString();
         const auto today = m_store.calendar().components(m_store.now());
@@ -228,11 +211,15 @@ void ReminderEditor::build()
         m_state->update([&](Reminder &r) { EditorRules::setRepeat(r, tag, weekday); });
     });
 
-    // Time (clock kinds).
+    return wrap(repeat);
+}
+
+QWidget *ReminderEditor::buildTime()
+{
     auto *timeRow = new QHBoxLayout;
     timeRow->setContentsMargins(0, 0, 0, 0);
     timeRow->setSpacing(18);
-    timeRow->addWidget(headline(QStringLiteral("Time")));
+    timeRow->addWidget(FormField::heading(QStringLiteral("Time")));
     m_time = new QTimeEdit;
     m_time->setDisplayFormat(QStringLiteral("HH:mm"));
     m_time->setAccessibleName(QStringLiteral("Time"));
@@ -245,14 +232,18 @@ void ReminderEditor::build()
     timeRow->addWidget(
         Ui::label(QStringLiteral("Local time"), Theme::caption(), Theme::secondary()));
     m_timeRow = wrap(timeRow);
-    form->addWidget(m_timeRow);
     connect(m_time, &QTimeEdit::timeChanged, this, [this](QTime time) {
         if (m_syncing)
             return;
         m_state->update([&](Reminder &r) { EditorRules::setTime(r, time); });
     });
 
-    // Day of month (monthly): the stepper and its caption, two rows of the form.
+    return m_timeRow;
+}
+
+QWidget *ReminderEditor::buildMonthDay()
+{
+    // The stepper and its caption, two rows of the form.
     auto *monthly = block(24);
     m_monthStepper = new Stepper(
         EditorRules::kMonthDayMin, EditorRules::kMonthDayMax, QStringLiteral("day of month"));
@@ -261,15 +252,15 @@ void ReminderEditor::build()
         Ui::label(QStringLiteral("For shorter months, the reminder runs on the last day."),
             Theme::caption(), Theme::secondary(), true));
     m_monthDay = wrap(monthly);
-    form->addWidget(m_monthDay);
     connect(m_monthStepper, &Stepper::stepRequested, this,
         [this](qint64 day) { m_state->update([&](Reminder &r) { r.monthDay = day; }); });
 
-    // Days (daily and weekly).
-    m_days = buildDays();
-    form->addWidget(m_days);
+    return m_monthDay;
+}
 
-    // Interval (every other rule): the picker and the stepper edit the same field.
+QWidget *ReminderEditor::buildInterval()
+{
+    // The picker and the stepper edit the same field.
     auto *intervalRows = block(24);
     auto *intervalPicker = new QHBoxLayout;
     intervalPicker->setSpacing(12);
@@ -285,7 +276,6 @@ void ReminderEditor::build()
         EditorRules::kIntervalMin, EditorRules::kIntervalMax, QStringLiteral("interval"));
     intervalRows->addWidget(m_intervalStepper);
     m_intervalRow = wrap(intervalRows);
-    form->addWidget(m_intervalRow);
     connect(m_interval, &QComboBox::activated, this, [this](int index) {
         const qint64 minutes = m_interval->itemData(index).toLongLong();
         m_state->update([&](Reminder &r) { r.minutes = minutes; });
@@ -293,19 +283,21 @@ void ReminderEditor::build()
     connect(m_intervalStepper, &Stepper::stepRequested, this,
         [this](qint64 minutes) { m_state->update([&](Reminder &r) { r.minutes = minutes; }); });
 
-    // Message.
+    return m_intervalRow;
+}
+
+QWidget *ReminderEditor::buildMessage()
+{
     auto *message = block(10);
-    message->addWidget(headline(QStringLiteral("Message")));
+    message->addWidget(FormField::heading(QStringLiteral("Message")));
     // Three lines tall, growing with the text to five, then scrolling.
     m_message = new GrowingTextEdit(3, 5, 85);
     m_message->setPlaceholderText(QStringLiteral("Leave empty for a gentle message from Kelvo"));
     m_message->setAccessibleName(QStringLiteral("Reminder message, optional"));
-    m_message->setStyleSheet(fieldStyle("QPlainTextEdit"));
-    m_message->setFont(Theme::body());
+    FormField::setLook(m_message);
     m_message->setTabChangesFocus(true);
     m_message->document()->setDocumentMargin(0);
     message->addWidget(m_message);
-    form->addWidget(wrap(message));
     connect(m_message, &QPlainTextEdit::textChanged, this, [this] {
         if (m_syncing)
             return;
@@ -315,42 +307,30 @@ void ReminderEditor::build()
         m_state->update([&](Reminder &r) { r.message = text; });
     });
 
-    form->addWidget(buildReaction());
+    return wrap(message);
+}
 
-    m_note = Ui::label(QString(), Theme::caption(), Theme::secondary(), true);
-    form->addWidget(m_note);
-    form->addStretch(1);
-
-    // Footer.
+QHBoxLayout *ReminderEditor::buildFooter()
+{
     auto *footer = new QHBoxLayout;
+    footer->setSpacing(10);
     footer->addStretch(1);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"));
-    cancel->setAutoDefault(false);
-    cancel->setMinimumHeight(32);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    ShapeButton *cancel = Buttons::plain(QStringLiteral("Cancel"));
+    connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
     footer->addWidget(cancel);
-    m_saveButton = new QPushButton(QStringLiteral("Save reminder"));
+    m_saveButton = Buttons::prominent(QStringLiteral("Save reminder"));
     m_saveButton->setObjectName(QStringLiteral("saveReminder"));
-    m_saveButton->setDefault(true);
-    m_saveButton->setMinimumHeight(32);
-    m_saveButton->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: "
-                       "7px; padding: 6px 16px; font-weight: 600; }"
-                       "QPushButton:disabled { background: %2; color: rgba(255,255,255,0.85); }")
-            .arg(Theme::accent().name(),
-                Theme::withAlpha(Theme::accent(), 0.35).name(QColor::HexArgb)));
-    connect(m_saveButton, &QPushButton::clicked, this, &ReminderEditor::save);
+    setDefaultButton(m_saveButton);
+    connect(m_saveButton, &QAbstractButton::clicked, this, &ReminderEditor::save);
     footer->addWidget(m_saveButton);
-    sheet->addLayout(footer);
-    // The name first; the close button is reachable by Tab but never takes focus first.
-    m_name->setFocus();
+    return footer;
 }
 
 QWidget *ReminderEditor::buildDays()
 {
     auto *days = block(14);
     auto *header = new QHBoxLayout;
-    header->addWidget(headline(QStringLiteral("Repeat on")));
+    header->addWidget(FormField::heading(QStringLiteral("Repeat on")));
     header->addStretch(1);
     auto textButton = [&](const QString &text) {
         auto *button = new ShapeButton(text);
@@ -383,13 +363,14 @@ QWidget *ReminderEditor::buildDays()
     m_daysWarning = Ui::label(
         QStringLiteral("Choose at least one day."), Theme::caption(), Theme::warningText());
     days->addWidget(m_daysWarning);
-    return wrap(days);
+    m_days = wrap(days);
+    return m_days;
 }
 
 QWidget *ReminderEditor::buildReaction()
 {
     auto *reaction = block(12);
-    reaction->addWidget(headline(QStringLiteral("Kelvo\u2019s reaction")));
+    reaction->addWidget(FormField::heading(QStringLiteral("Kelvo\u2019s reaction")));
 
     m_reactionButton = new AreaButton;
     m_reactionButton->setAccessibleName(QStringLiteral("Kelvo\u2019s reaction"));
@@ -507,7 +488,7 @@ void ReminderEditor::refresh()
     m_syncing = false;
 }
 
-ReminderEditor *openReminderEditor(QWidget *window, PageStore store, const Reminder &reminder)
+QDialog *WindowParts::openReminderEditor(QWidget *window, PageStore store, const Reminder &reminder)
 {
     ReminderBook &reminders = store.reminders;
     auto *editor = new ReminderEditor(

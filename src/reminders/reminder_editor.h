@@ -1,20 +1,20 @@
 #pragma once
 
-#include <QDialog>
 #include <QList>
 
 #include <functional>
 
 #include "model/reminder.h"
+#include "ui/sheet.h"
 
 class AreaButton;
 class DayButton;
 class EditorState;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QTimeEdit;
 class QVBoxLayout;
 class ShapeButton;
@@ -28,7 +28,7 @@ class SwitchControl;
 // one reminder. "Save reminder" tidies the copy and hands it to `onSave` once; Cancel,
 // the close button and Escape hand nothing back. Widgets show the copy as stored and
 // write a field only when the user changes it.
-class ReminderEditor : public QDialog
+class ReminderEditor : public Sheet
 {
     Q_OBJECT
 public:
@@ -52,7 +52,17 @@ public:
 
 private:
     void build();
+    void buildHeader();
+    QWidget *buildName();
+    QWidget *buildCategory();
+    QWidget *buildEnabled();
+    QWidget *buildRepeat();
+    QWidget *buildTime();
+    QWidget *buildMonthDay();
     QWidget *buildDays();
+    QWidget *buildInterval();
+    QWidget *buildMessage();
+    QHBoxLayout *buildFooter();
     QWidget *buildReaction();
     void refresh();
     void rebuildReactionMenu();
@@ -83,9 +93,5 @@ private:
     QLabel *m_reactionTitle = nullptr;
     QLabel *m_reactionCategory = nullptr;
     QLabel *m_note = nullptr;
-    QPushButton *m_saveButton = nullptr;
+    ShapeButton *m_saveButton = nullptr;
 };
-
-// Opens the editor on `reminder` over `window` (window-modal, not blocking); a save goes
-// to the store. The dialog deletes itself when closed.
-ReminderEditor *openReminderEditor(QWidget *window, PageStore store, const Reminder &reminder);

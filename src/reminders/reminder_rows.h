@@ -15,6 +15,7 @@
 #include "reminders/reminders_dashboard.h"
 #include "reminders/reminders_rules.h"
 #include "reminders/reminders_widgets.h"
+#include "ui/area_button.h"
 #include "ui/card.h"
 #include "ui/elided_line.h"
 #include "ui/labels.h"
@@ -25,6 +26,7 @@
 #include "ui/symbol_view.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
+#include "ui/tinted_frame.h"
 #include "ui/view_state.h"
 
 namespace ReminderLooks
@@ -45,14 +47,14 @@ inline bool sameIds(const QList<QUuid> &a, const QList<QUuid> &b)
 
 // One reminder: icon, title with category badge, subtitle and schedule (a button that
 // opens the editor), the on/off switch and the options menu. Updated in place.
-class ReminderRow : public RoundedPanel
+class ReminderRow : public TintedFrame
 {
 public:
     ReminderRow(RemindersDashboard &page, const Reminder &reminder, QWidget *parent)
-        : RoundedPanel(Theme::withAlpha(Qt::white, 0.55), 18, parent)
+        : TintedFrame(Theme::withAlpha(Qt::white, 0.55), 18, parent)
         , m_page(page)
     {
-        setBorder(Theme::withAlpha(Theme::ink(), 0.03));
+        setStroke(Theme::withAlpha(Theme::ink(), 0.03));
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(12, 12, 12, 12);
         row->setSpacing(16);
@@ -162,18 +164,18 @@ private:
 
 // One of the two groups: a header that opens and closes it, then its rows or, when it
 // has none, the empty state.
-class ReminderGroupView : public RoundedPanel
+class ReminderGroupView : public TintedFrame
 {
 public:
     ReminderGroupView(RemindersDashboard &page, const QString &title, const QString &subtitle,
         const QString &badge, const QString &symbol, QWidget *parent = nullptr)
-        : RoundedPanel(Theme::surface(), 22, parent)
+        : TintedFrame(Theme::surface(), 22, parent)
         , m_page(page)
         , m_title(title)
         , m_builtIn(badge == QLatin1String("Built-in"))
     {
         setObjectName(title);
-        setBorder(Theme::withAlpha(Theme::ink(), 0.035));
+        setStroke(Theme::withAlpha(Theme::ink(), 0.035));
         auto *stack = new QVBoxLayout(this);
         stack->setContentsMargins(16, 16, 16, 16);
         stack->setSpacing(12);

@@ -25,6 +25,7 @@
 #include "ui/symbol_view.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
+#include "ui/tinted_frame.h"
 #include "ui/view_state.h"
 
 RemindersDashboard::RemindersDashboard(
@@ -93,7 +94,7 @@ void RemindersDashboard::build()
     headerRow->addWidget(add);
     page->addLayout(headerRow);
 
-    auto *filterBar = new RoundedPanel(Theme::surface(), 18);
+    auto *filterBar = new TintedFrame(Theme::surface(), 18);
     auto *tabs = new QBoxLayout(QBoxLayout::LeftToRight, filterBar);
     m_tabRow = tabs;
     tabs->setContentsMargins(10, 10, 10, 10);
@@ -310,7 +311,7 @@ QWidget *RemindersDashboard::buildUpcoming()
 
 QWidget *RemindersDashboard::buildEncouragement()
 {
-    auto *banner = new RoundedPanel(Theme::withAlpha(Theme::softGreen(), 0.5), 22);
+    auto *banner = new TintedFrame(Theme::withAlpha(Theme::softGreen(), 0.5), 22);
     auto *row = new QHBoxLayout(banner);
     row->setContentsMargins(22, 22, 22, 22);
     row->setSpacing(16);

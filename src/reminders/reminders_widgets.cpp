@@ -1,8 +1,6 @@
 #include "reminders/reminders_widgets.h"
 
 #include <QBoxLayout>
-#include <QChildEvent>
-#include <QConicalGradient>
 #include <QLabel>
 #include <QPainter>
 
@@ -11,40 +9,10 @@
 #include <limits>
 
 #include "ui/accessible_controls.h"
+#include "ui/ring_view.h"
 #include "ui/shape_button.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
-
-RoundedPanel::RoundedPanel(const QColor &fill, qreal radius, QWidget *parent)
-    : QWidget(parent)
-    , m_fill(fill)
-    , m_radius(radius)
-{
-}
-
-void RoundedPanel::setFill(const QColor &fill)
-{
-    if (fill == m_fill)
-        return;
-    m_fill = fill;
-    update();
-}
-
-void RoundedPanel::setBorder(const QColor &color)
-{
-    m_border = color;
-    update();
-}
-
-void RoundedPanel::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(m_border.alpha() > 0 ? QPen(m_border, 1) : Qt::NoPen);
-    painter.setBrush(m_fill);
-    painter.drawRoundedRect(box, m_radius, m_radius);
-}
 
 BadgeLabel::BadgeLabel(const QFont &font, QMargins padding, qreal radius, QWidget *parent)
     : QLabel(parent)
@@ -134,64 +102,6 @@ void SymbolLine::paintEvent(QPaintEvent *)
     painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
 
-AreaButton::AreaButton(QWidget *parent)
-    : QAbstractButton(parent)
-{
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-}
-
-void AreaButton::setContentLayout(QBoxLayout *layout)
-{
-    setLayout(layout);
-}
-
-void AreaButton::adopt(QWidget *child)
-{
-    child->setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void AreaButton::childEvent(QChildEvent *event)
-{
-    // Every child is part of the label: clicks must reach the button itself.
-    if (event->added() && event->child()->isWidgetType())
-        adopt(static_cast<QWidget *>(event->child()));
-    QAbstractButton::childEvent(event);
-}
-
-QSize AreaButton::sizeHint() const
-{
-    return layout() ? layout()->sizeHint() : QSize(0, 0);
-}
-
-QSize AreaButton::minimumSizeHint() const
-{
-    return layout() ? layout()->minimumSize() : QSize(0, 0);
-}
-
-void AreaButton::setFill(const QColor &fill, qreal radius)
-{
-    m_fill = fill;
-    m_radius = radius;
-    update();
-}
-
-void AreaButton::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (m_fill.alpha() > 0) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(isDown() ? m_fill.darker(110) : m_fill);
-        painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
-    }
-    if (!hasFocus())
-        return;
-    painter.setPen(QPen(Theme::withAlpha(Theme::accent(), 0.45), 1.5));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
-}
-
 SummaryRing::SummaryRing(QWidget *parent)
     : QWidget(parent)
 {
@@ -211,21 +121,11 @@ void SummaryRing::paintEvent(QPaintEvent *)
 {
     constexpr qreal kLine = 10;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(kLine / 2, kLine / 2, -kLine / 2, -kLine / 2);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Theme::withAlpha(Theme::ink(), 0.06), kLine));
-    painter.drawEllipse(box);
-    if (m_fraction <= 0)
-        return;
     // The sweep runs clockwise from the top: cyan at the start, the accent at the end.
-    // Qt's conical gradient runs counter-clockwise, so its stops are reversed.
-    QConicalGradient sweep(box.center(), 90);
-    sweep.setColorAt(0, Theme::cyan());
-    sweep.setColorAt(0.0001, Theme::accent());
-    sweep.setColorAt(1, Theme::cyan());
-    painter.setPen(QPen(QBrush(sweep), kLine, Qt::SolidLine, Qt::RoundCap));
-    painter.drawArc(box, 90 * 16, -int(std::lround(m_fraction * 360 * 16)));
+    Rings::draw(painter, QRectF(rect()).center(),
+        { width() - kLine, kLine, m_fraction, Theme::accent(),
+            Theme::withAlpha(Theme::ink(), 0.06) },
+        Theme::cyan());
 }
 
 DayButton::DayButton(const QString &letter, const QString &name, QWidget *parent)

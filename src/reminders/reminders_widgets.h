@@ -5,30 +5,8 @@
 #include <QLabel>
 #include <QWidget>
 
-class QBoxLayout;
-
 // Small drawing pieces of the Reminders page and the reminder editor. They hold no
 // reminder data; the page and the editor set their texts and states.
-
-// A rounded rectangle fill with an optional 1 px border drawn inside its edge; hosts a
-// layout like any widget (groups, rows, the filter bar, the encouragement banner).
-class RoundedPanel : public QWidget
-{
-    Q_OBJECT
-public:
-    RoundedPanel(const QColor &fill, qreal radius, QWidget *parent = nullptr);
-
-    void setFill(const QColor &fill);
-    void setBorder(const QColor &color);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QColor m_fill;
-    QColor m_border = Qt::transparent;
-    qreal m_radius;
-};
 
 // A short plain text on a rounded fill (a reminder's category, a group's kind). It paints
 // its fill itself: a style sheet per badge would give every row its own style-sheet style
@@ -73,34 +51,6 @@ private:
     int m_pixels;
     QColor m_color;
     QString m_text;
-};
-
-// A plain-style button whose label is a whole layout of child widgets: a click anywhere
-// in its rectangle, empty space included, activates it. Children take no mouse events.
-class AreaButton : public QAbstractButton
-{
-    Q_OBJECT
-public:
-    explicit AreaButton(QWidget *parent = nullptr);
-
-    // Lays `layout` out as the label; children added later must be made mouse-transparent
-    // with `adopt`.
-    void setContentLayout(QBoxLayout *layout);
-    static void adopt(QWidget *child);
-
-    // An optional rounded fill behind the label.
-    void setFill(const QColor &fill, qreal radius);
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void childEvent(QChildEvent *event) override;
-
-private:
-    QColor m_fill = Qt::transparent;
-    qreal m_radius = 0;
 };
 
 // Today's summary ring: a track and an arc from the top, stroked with a sweep from cyan

@@ -10,8 +10,10 @@
 #include "app/mac_focus.h"
 #include "platform/platform_texts.h"
 #include "platform/shortcut_samples.h"
+#include "ui/buttons.h"
 #include "ui/labels.h"
 #include "ui/settings_section.h"
+#include "ui/shape_button.h"
 #include "ui/theme.h"
 
 namespace
@@ -77,7 +79,7 @@ MacFocusSetup::MacFocusSetup(MacFocus &connection, OpenUrl openUrl, QString fold
     m_steps->setVisible(false);
     column->addWidget(m_steps);
 
-    m_check = new QPushButton(QStringLiteral("Check connection"));
+    m_check = Buttons::plain(QStringLiteral("Check connection"));
     column->addWidget(m_check, 0, Qt::AlignLeft);
 
     m_section = new SettingsSection(local("macOS Focus"),
@@ -93,7 +95,7 @@ MacFocusSetup::MacFocusSetup(MacFocus &connection, OpenUrl openUrl, QString fold
         m_steps->setVisible(open);
     });
     connect(m_open, &QPushButton::clicked, this, &MacFocusSetup::openFolder);
-    connect(m_check, &QPushButton::clicked, &m_connection, [this] {
+    connect(m_check, &QAbstractButton::clicked, &m_connection, [this] {
         // The result is often the same sentence as before: show that a check ran.
         Ui::setText(m_status, QStringLiteral("Checking the connection…"));
         m_connection.check();

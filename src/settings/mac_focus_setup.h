@@ -9,6 +9,7 @@ class MacFocus;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class ShapeButton;
 class QToolButton;
 class SettingsSection;
 
@@ -31,7 +32,7 @@ public:
     QToolButton *disclosure() const { return m_disclosure; }
     QWidget *steps() const { return m_steps; }
     QPushButton *openButton() const { return m_open; }
-    QPushButton *checkButton() const { return m_check; }
+    ShapeButton *checkButton() const { return m_check; }
     QLineEdit *folderField() const { return m_folderField; }
     QLabel *openProblem() const { return m_openProblem; }
 
@@ -48,5 +49,5 @@ private:
     QToolButton *m_disclosure = nullptr;
     QWidget *m_steps = nullptr;
     QPushButton *m_open = nullptr;
-    QPushButton *m_check = nullptr;
+    ShapeButton *m_check = nullptr;
 };

@@ -14,8 +14,10 @@
 #include "platform/platform_texts.h"
 #include "ui/labels.h"
 #include "ui/page_context.h"
+#include "ui/scrolling.h"
 #include "ui/shape_button.h"
 #include "ui/theme.h"
+#include "ui/window_parts.h"
 
 namespace
 {
@@ -46,29 +48,11 @@ OnboardingView::OnboardingView(
     p.setColor(QPalette::WindowText, Theme::ink());
     setPalette(p);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea;
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->viewport()->setAutoFillBackground(false);
-    outer->addWidget(scroll);
-
     auto *content = new QWidget;
-    content->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(40, 40, 40, 40);
     column->setSpacing(24);
-
-    auto *header = new QHBoxLayout;
-    QFont brandFont = Theme::title2();
-    brandFont.setWeight(QFont::Bold);
-    header->addWidget(Ui::label(QStringLiteral("Kelvo"), brandFont, Theme::ink()));
-    header->addStretch();
-    m_counter = Ui::label(QString(), Theme::body(), Theme::secondary());
-    header->addWidget(m_counter);
-    column->addLayout(header);
+    column->addLayout(buildHeader());
     column->addStretch(1);
     column->addSpacing(12);
 
@@ -79,7 +63,44 @@ OnboardingView::OnboardingView(
     column->addWidget(companion, 0, Qt::AlignHCenter);
 
     m_steps = new QStackedWidget;
-    // Welcome.
+    m_steps->addWidget(buildWelcome());
+    m_steps->addWidget(buildLanguage());
+    column->addWidget(m_steps);
+
+    column->addSpacing(12);
+    column->addStretch(1);
+    m_footer = Ui::label(PlatformTexts::adapted(QStringLiteral("Your reminders stay on your Mac.")),
+        Theme::caption(), Theme::secondary());
+    m_footer->setAlignment(Qt::AlignHCenter);
+    column->addWidget(m_footer);
+    // A window narrower or lower than the screen scrolls both ways.
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(Scrolling::area(content, Qt::ScrollBarAsNeeded, Qt::ScrollBarAsNeeded));
+
+    connect(m_ui, &OnboardingState::changed, this, &OnboardingView::refresh);
+    // Off screen it waits: showing it again brings it up to date.
+    connect(&m_store, &StoreView::changed, this, [this] {
+        if (isVisible())
+            refresh();
+    });
+    refresh();
+}
+
+QHBoxLayout *OnboardingView::buildHeader()
+{
+    auto *header = new QHBoxLayout;
+    QFont brandFont = Theme::title2();
+    brandFont.setWeight(QFont::Bold);
+    header->addWidget(Ui::label(QStringLiteral("Kelvo"), brandFont, Theme::ink()));
+    header->addStretch();
+    m_counter = Ui::label(QString(), Theme::body(), Theme::secondary());
+    header->addWidget(m_counter);
+    return header;
+}
+
+QWidget *OnboardingView::buildWelcome()
+{
     auto *welcome = new QWidget;
     auto *welcomeColumn = new QVBoxLayout(welcome);
     welcomeColumn->setContentsMargins(0, 0, 0, 0);
@@ -99,9 +120,11 @@ OnboardingView::OnboardingView(
     connect(m_getStarted, &QAbstractButton::clicked, this, [this] { m_ui->setStep(1); });
     welcomeColumn->addWidget(m_getStarted, 0, Qt::AlignHCenter);
     welcomeColumn->addStretch();
-    m_steps->addWidget(welcome);
+    return welcome;
+}
 
-    // Language.
+QWidget *OnboardingView::buildLanguage()
+{
     auto *language = new QWidget;
     auto *languageColumn = new QVBoxLayout(language);
     languageColumn->setContentsMargins(0, 0, 0, 0);
@@ -153,24 +176,7 @@ OnboardingView::OnboardingView(
     buttons->addStretch();
     languageColumn->addLayout(buttons);
     languageColumn->addStretch();
-    m_steps->addWidget(language);
-    column->addWidget(m_steps);
-
-    column->addSpacing(12);
-    column->addStretch(1);
-    m_footer = Ui::label(PlatformTexts::adapted(QStringLiteral("Your reminders stay on your Mac.")),
-        Theme::caption(), Theme::secondary());
-    m_footer->setAlignment(Qt::AlignHCenter);
-    column->addWidget(m_footer);
-    scroll->setWidget(content);
-
-    connect(m_ui, &OnboardingState::changed, this, &OnboardingView::refresh);
-    // Off screen it waits: showing it again brings it up to date.
-    connect(&m_store, &StoreView::changed, this, [this] {
-        if (isVisible())
-            refresh();
-    });
-    refresh();
+    return language;
 }
 
 void OnboardingView::showEvent(QShowEvent *event)
@@ -195,4 +201,9 @@ void OnboardingView::refresh()
     Ui::setText(m_preview, text(language, KelvoMessage::preview));
     // A wrapped label asks for a single line at least; the preview takes every line it needs.
     m_preview->setMinimumHeight(m_preview->heightForWidth(kPreviewWidth));
+}
+
+QWidget *WindowParts::createOnboarding(PageStore store, const PageServices &services)
+{
+    return new OnboardingView(store.view, store.settings, services);
 }

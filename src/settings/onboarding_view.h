@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QStackedWidget;
 class ShapeButton;
@@ -52,6 +53,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QHBoxLayout *buildHeader();
+    QWidget *buildWelcome();
+    QWidget *buildLanguage();
     void refresh();
     StoreView &m_store;
     UserSettings &m_settings;

@@ -108,15 +108,7 @@ SettingsPage::SettingsPage(
 
 SwitchControl *SettingsPage::switchRow(QWidget *into, const QString &text)
 {
-    auto *row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    row->addWidget(Ui::label(text, Theme::body(), Theme::ink(), true), 1);
-    auto *toggle = new SwitchControl;
-    toggle->setAccessibleName(text);
-    row->addWidget(toggle, 0, Qt::AlignVCenter);
-    static_cast<QVBoxLayout *>(into->layout())->addLayout(row);
-    return toggle;
+    return SwitchControl::addRow(static_cast<QBoxLayout *>(into->layout()), text);
 }
 
 QWidget *SettingsPage::languageSection()

@@ -2,12 +2,13 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/app_updates.h"
+#include "ui/buttons.h"
 #include "ui/labels.h"
 #include "ui/settings_section.h"
+#include "ui/shape_button.h"
 #include "ui/switch_control.h"
 #include "ui/theme.h"
 
@@ -24,18 +25,15 @@ UpdatesSettings::UpdatesSettings(
     column->setSpacing(15);
 
     m_automaticRow = new QWidget;
-    auto *row = new QHBoxLayout(m_automaticRow);
+    auto *row = new QVBoxLayout(m_automaticRow);
     row->setContentsMargins(0, 0, 0, 0);
-    const QString automaticText = QStringLiteral("Automatically download and install updates");
-    row->addWidget(Ui::label(automaticText, Theme::body(), Theme::ink(), true), 1);
-    m_automatic = new SwitchControl;
-    m_automatic->setAccessibleName(automaticText);
-    row->addWidget(m_automatic);
+    m_automatic
+        = SwitchControl::addRow(row, QStringLiteral("Automatically download and install updates"));
     column->addWidget(m_automaticRow);
 
     m_caption = Ui::label(QString(), Theme::caption(), Theme::secondary(), true);
     column->addWidget(m_caption);
-    m_button = new QPushButton;
+    m_button = Buttons::plain(QString());
     column->addWidget(m_button, 0, Qt::AlignLeft);
     m_message = Ui::label(QString(), Theme::caption(), Theme::secondary(), true);
     column->addWidget(m_message);
@@ -52,7 +50,7 @@ UpdatesSettings::UpdatesSettings(
         m_updates.setAutomatic(on);
         refresh(); // the switch shows what the component holds
     });
-    connect(m_button, &QPushButton::clicked, this, [this] {
+    connect(m_button, &QAbstractButton::clicked, this, [this] {
         if (m_updates.ready()) {
             m_updates.check();
             return;

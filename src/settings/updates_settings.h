@@ -10,7 +10,7 @@
 
 class AppUpdates;
 class QLabel;
-class QPushButton;
+class ShapeButton;
 class SwitchControl;
 
 // The "App updates" section over the update component. While the component is not
@@ -27,7 +27,7 @@ public:
 
     SwitchControl *automaticSwitch() const { return m_automatic; }
     QLabel *caption() const { return m_caption; }
-    QPushButton *button() const { return m_button; }
+    ShapeButton *button() const { return m_button; }
     QLabel *message() const { return m_message; }
 
     static QString packageManagerText();
@@ -41,6 +41,6 @@ private:
     QWidget *m_automaticRow = nullptr;
     SwitchControl *m_automatic = nullptr;
     QLabel *m_caption = nullptr;
-    QPushButton *m_button = nullptr;
+    ShapeButton *m_button = nullptr;
     QLabel *m_message = nullptr;
 };

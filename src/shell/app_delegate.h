@@ -18,6 +18,7 @@
 #include "settings/core/download_page.h"
 #include "shell/panel_placement.h"
 #include "shell/shell_dialogs.h"
+#include "ui/service_shelf.h"
 
 class AppUpdates;
 class BrowserOpener;
@@ -50,15 +51,16 @@ public:
     // What the shell runs on; `system()` gives the running desktop's, tests pass fakes.
     // The clock and the user defaults are the run's one instance of each.
     struct Environment {
-        Environment(std::shared_ptr<Clock> clock, std::shared_ptr<UserDefaults> defaults)
+        Environment(std::shared_ptr<Clock> clock, std::shared_ptr<UserDefaults> defaults,
+            std::shared_ptr<ZoneSource> zone)
             : defaults(std::move(defaults))
-            , store(std::move(clock))
+            , store(std::move(clock), std::move(zone))
         {
         }
         // First, so everything below that keeps a setting goes before it.
         std::shared_ptr<UserDefaults> defaults;
         Store::Services store;
-        QString documentPath; // empty: the default document
+        QString documentPath; // the state document; the root decides where
         std::unique_ptr<ScreenSource> screens;
         std::unique_ptr<PowerEvents> power;
         std::unique_ptr<ReduceMotion> reduceMotion;
@@ -90,6 +92,8 @@ public:
         std::unique_ptr<ImageDecoder> imageDecoder;
         // The character service's client; off (no service) when none is deployed.
         std::shared_ptr<CharacterLibrary> characters;
+        // The pages' other services, handed to them as `PageServices::shelf`.
+        ServiceShelf pageServices;
 
         // The composition root: the one place that builds the Linux implementations.
         static Environment system();

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 #include "platform/clock.h"
+#include "platform/zone_source.h"
 
 const QString CalendarServices::kStoreKey = QStringLiteral("calendar.store");
 
@@ -29,10 +30,10 @@ CalendarServices::StoreKind CalendarServices::chooseStore(
 }
 
 CalendarServices::CalendarServices(std::unique_ptr<EventStore> store, std::shared_ptr<Clock> clock,
-    UserDefaults &defaults, GoogleClientFactory google)
+    UserDefaults &defaults, std::shared_ptr<ZoneSource> zone, GoogleClientFactory google)
     : m_store(std::move(store))
-    , m_engine([this, clock, &defaults, google] {
-        CalendarCompanion::Services services(*m_store, clock, defaults);
+    , m_engine([this, clock, &defaults, zone, google] {
+        CalendarCompanion::Services services(*m_store, clock, defaults, zone->calendar());
         if (google) {
             services.google = [google, front = m_front] {
                 return google([front] {

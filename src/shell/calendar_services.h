@@ -11,6 +11,7 @@
 
 class Clock;
 class UserDefaults;
+class ZoneSource;
 
 // The calendar side of the shell: the store the composition root picked, the one engine
 // over it (built on first use) and the store's heads-up hook. Lives for the run.
@@ -33,9 +34,10 @@ public:
     using GoogleClientFactory
         = std::function<std::unique_ptr<GoogleCalendarCompanion>(std::function<void()> activate)>;
 
-    // `defaults` outlives the services. Without `google`, no Google client.
+    // `defaults` outlives the services; the engine takes the zone's calendar when it is
+    // built. Without `google`, no Google client.
     CalendarServices(std::unique_ptr<EventStore> store, std::shared_ptr<Clock> clock,
-        UserDefaults &defaults, GoogleClientFactory google = {});
+        UserDefaults &defaults, std::shared_ptr<ZoneSource> zone, GoogleClientFactory google = {});
 
     CalendarEngineHolder &engine() { return m_engine; }
     CalendarHeadsUp &headsUp() { return m_headsUp; }

@@ -5,6 +5,7 @@
 
 #include "app/app_updates.h"
 #include "app/mac_focus.h"
+#include "app/state_file.h"
 #include "characters/core/character_library.h"
 #include "characters/core/service_config.h"
 #include "google/core/google_calendar_client.h"
@@ -26,6 +27,7 @@
 #include "platform/linux/quit_signals.h"
 #include "platform/linux/single_instance.h"
 #include "platform/linux/system_idle_time.h"
+#include "platform/linux/system_zone.h"
 #include "platform/linux/window_pinning.h"
 #include "platform/linux/x11_compositing.h"
 #include "platform/updater.h"
@@ -42,12 +44,13 @@ namespace
 // stays signed out until a deployment supplies a "GoogleOAuth" file and a sign-in is
 // stored. The factory keeps what the client borrows, so it outlives the client.
 CalendarServices::GoogleClientFactory desktopGoogleCalendar(std::shared_ptr<const Clock> clock,
-    std::shared_ptr<UserDefaults> defaults, std::shared_ptr<BrowserOpener> browser)
+    std::shared_ptr<UserDefaults> defaults, std::shared_ptr<ZoneSource> zone,
+    std::shared_ptr<BrowserOpener> browser)
 {
     auto secrets = std::make_shared<SecretServiceStore>();
-    return [secrets, browser, clock, defaults](
+    return [secrets, browser, clock, defaults, zone](
                std::function<void()> activate) -> std::unique_ptr<GoogleCalendarCompanion> {
-        GoogleCalendarServices services(*clock, *defaults);
+        GoogleCalendarServices services(*clock, *defaults, *zone);
         services.secrets = secrets.get();
         services.browser = browser.get();
         services.activate = std::move(activate);
@@ -68,12 +71,17 @@ std::unique_ptr<QuitSignals> CompositionRoot::quitSignals()
     return std::make_unique<QuitSignals>();
 }
 
+QString CompositionRoot::documentPath()
+{
+    return StateFile::defaultLocation();
+}
+
 std::unique_ptr<EventStore> CompositionRoot::calendarStore(
-    const UserDefaults &defaults, std::shared_ptr<Clock> clock)
+    const UserDefaults &defaults, std::shared_ptr<Clock> clock, const Calendar &local)
 {
     const QString setting = defaults.value(CalendarServices::kStoreKey).toString();
-    auto folder
-        = std::make_unique<VdirEventStore>(VdirEventStore::configFrom(defaults, std::move(clock)));
+    auto folder = std::make_unique<VdirEventStore>(
+        VdirEventStore::configFrom(defaults, std::move(clock), local));
     auto depends = [&](bool folderHasCalendars) {
         return CalendarServices::chooseStore(setting, folderHasCalendars, true)
             != CalendarServices::chooseStore(setting, folderHasCalendars, false);
@@ -83,14 +91,17 @@ std::unique_ptr<EventStore> CompositionRoot::calendarStore(
         && EdsEventStore::serviceAvailable();
     if (CalendarServices::chooseStore(setting, folderHasCalendars, reachable)
         == CalendarServices::StoreKind::desktop)
-        return std::make_unique<EdsEventStore>(EdsEventStore::Config {});
+        return std::make_unique<EdsEventStore>(EdsEventStore::Config(local));
     return folder;
 }
 
 AppDelegate::Environment AppDelegate::Environment::system()
 {
+    // The one zone of the run: the system's, followed when it changes.
+    const auto zone = std::make_shared<SystemZone>();
     Environment env(std::make_shared<SystemClock>(),
-        std::make_shared<UserDefaults>(UserDefaults::defaultPath()));
+        std::make_shared<UserDefaults>(UserDefaults::defaultPath()), zone);
+    env.documentPath = CompositionRoot::documentPath();
     const std::shared_ptr<Clock> clock = env.store.clock;
     UserDefaults &defaults = *env.defaults;
     env.store.idle = createSystemIdleTime();
@@ -106,9 +117,9 @@ AppDelegate::Environment AppDelegate::Environment::system()
     env.downloads = DownloadPage::load();
     env.store.focus = env.systemFocus.get();
     env.browser = std::make_shared<DesktopBrowserOpener>();
-    env.calendar
-        = std::make_shared<CalendarServices>(CompositionRoot::calendarStore(defaults, clock), clock,
-            defaults, desktopGoogleCalendar(clock, env.defaults, env.browser));
+    env.calendar = std::make_shared<CalendarServices>(
+        CompositionRoot::calendarStore(defaults, clock, zone->calendar()), clock, defaults, zone,
+        desktopGoogleCalendar(clock, env.defaults, zone, env.browser));
     env.store.meetings = &env.calendar->headsUp();
     // Its installed list starts empty: only a sync from the library picker fills it.
     env.imageDecoder = std::make_unique<QtImageDecoder>();

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
 
+class Calendar;
 class Clock;
 class EventStore;
 class QuitSignals;
@@ -18,11 +21,13 @@ namespace CompositionRoot
 std::unique_ptr<SingleInstance> singleInstance();
 // SIGTERM and SIGINT as a signal of the event loop.
 std::unique_ptr<QuitSignals> quitSignals();
+// The state document: "Quorvel/state.json" in the user's data folder.
+QString documentPath();
 
 // The calendar store `defaults` pick: the desktop's calendar service, or the folder
 // named there ("calendar.root", default ~/.calendars). The folder is listed, and the
 // session bus asked, only when the choice depends on them.
 std::unique_ptr<EventStore> calendarStore(
-    const UserDefaults &defaults, std::shared_ptr<Clock> clock);
+    const UserDefaults &defaults, std::shared_ptr<Clock> clock, const Calendar &local);
 
 } // namespace CompositionRoot

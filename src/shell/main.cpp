@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 
-#include "app/state_file.h"
 #include "app/state_preload.h"
 #include "app/store.h"
 #include "platform/installation.h"
@@ -106,7 +105,7 @@ int main(int argc, char *argv[])
     std::shared_ptr<StatePreload> preload;
     const auto lockAndPreload = [&] {
         if (instance->takeLock())
-            preload = std::make_shared<StatePreload>(StateFile::defaultLocation());
+            preload = std::make_shared<StatePreload>(CompositionRoot::documentPath());
     };
     if (!withArguments)
         lockAndPreload();

@@ -15,6 +15,7 @@
 #include "ui/labels.h"
 #include "ui/pill.h"
 #include "ui/theme.h"
+#include "ui/tinted_frame.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace Rules = SuperpowerSectionRules;
@@ -23,23 +24,6 @@ namespace
 {
 
 constexpr QSize kPortraitSize { 360, 300 };
-
-// The portrait's black stage with continuous-looking corners.
-class PortraitFrame : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::black);
-        painter.drawRoundedRect(QRectF(rect()), 20, 20);
-    }
-};
 
 } // namespace
 
@@ -79,7 +63,8 @@ SuperpowersSection::SuperpowersSection(StoreView &store, PowerSettings &powers, 
     auto *preview = new QVBoxLayout(m_previewColumn);
     preview->setContentsMargins(0, 0, 0, 0);
     preview->setSpacing(8);
-    m_portraitFrame = new PortraitFrame;
+    // The portrait's black stage with continuous-looking corners.
+    m_portraitFrame = new TintedFrame(Qt::black, 20);
     m_portraitFrame->setFixedSize(kPortraitSize);
     auto *frameLayout = new QVBoxLayout(m_portraitFrame);
     frameLayout->setContentsMargins(0, 0, 0, 0);

@@ -17,6 +17,7 @@
 #include "ui/labels.h"
 #include "ui/menu_button.h"
 #include "ui/mnemonic_text.h"
+#include "ui/scrolling.h"
 #include "ui/shape_button.h"
 #include "ui/sheet_size.h"
 #include "ui/symbols.h"
@@ -41,7 +42,7 @@ const char *placeholders[]
 
 DailyPriorityEditor::DailyPriorityEditor(Instant day, const QList<DailyPriority> &tasks,
     SaveHandler onSave, const Calendar &calendar, QWidget *parent)
-    : QDialog(parent)
+    : Sheet(parent, { 24, 16 })
     , m_day(calendar.startOfDay(day).value_or(day))
     , m_now(day)
     , m_calendar(calendar)
@@ -51,14 +52,7 @@ DailyPriorityEditor::DailyPriorityEditor(Instant day, const QList<DailyPriority>
     setModal(true);
     setFixedSize(SheetSize::fitting(QSize(620, 560), parent));
     setWindowTitle(QStringLiteral("Your top 3"));
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Theme::canvas());
-    setPalette(p);
-
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(16);
+    QVBoxLayout *column = this->column();
 
     auto *header = new QHBoxLayout;
     auto *titles = new QVBoxLayout;
@@ -86,14 +80,7 @@ DailyPriorityEditor::DailyPriorityEditor(Instant day, const QList<DailyPriority>
                                  "stay in your progress and disappear from today’s list."),
             Theme::font(13), Theme::secondary(), true));
 
-    auto *scroll = new QScrollArea;
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto *rowsHost = new QWidget;
-    rowsHost->setAutoFillBackground(false);
     auto *rows = new QVBoxLayout(rowsHost);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(10);
@@ -101,9 +88,7 @@ DailyPriorityEditor::DailyPriorityEditor(Instant day, const QList<DailyPriority>
     for (int slot = 0; slot < DailyPlanning::kSlots; ++slot)
         rows->addWidget(buildRow(slot));
     rows->addStretch();
-    scroll->setWidget(rowsHost);
-    scroll->viewport()->setAutoFillBackground(false);
-    column->addWidget(scroll, 1);
+    column->addWidget(Scrolling::area(rowsHost), 1);
 
     m_addAnother = new ShapeButton(QStringLiteral("Add another priority"));
     m_addAnother->setSymbol(QStringLiteral("plus"));
@@ -174,10 +159,7 @@ QWidget *DailyPriorityEditor::buildRow(int slot)
     row.options = new MenuButton(QString());
     row.options->setSymbol(QStringLiteral("ellipsis"), Theme::secondary(), 14);
     row.options->setFixedSize(28, 28);
-    row.options->setStyleSheet(
-        QStringLiteral("QToolButton { border: none; border-radius: 8px; background: %1; }"
-                       "QToolButton::menu-indicator { image: none; width: 0px; }")
-            .arg(rgba(Theme::withAlpha(Theme::ink(), 0.045))));
+    row.options->setFill(Theme::withAlpha(Theme::ink(), 0.045), 8);
     row.options->setAccessibleName(QStringLiteral("Task %1 options").arg(slot + 1));
     connect(row.options->menu(), &QMenu::aboutToShow, this, [this, slot] {
         QMenu *menu = m_rows[slot].options->menu();

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QDialog>
-
 #include <functional>
 
 #include "model/calendar.h"
 #include "model/priority_draft.h"
+#include "ui/sheet.h"
 
 class QLabel;
 class QLineEdit;
@@ -16,14 +15,14 @@ class ShapeButton;
 
 // The sheet that plans the top three priorities of one day. Works on a private draft
 // and hands the cleaned list to `onSave`; it never touches the store.
-class DailyPriorityEditor : public QDialog
+class DailyPriorityEditor : public Sheet
 {
     Q_OBJECT
 public:
     using SaveHandler = std::function<void(Instant day, const QList<DailyPriority> &tasks)>;
 
     DailyPriorityEditor(Instant day, const QList<DailyPriority> &tasks, SaveHandler onSave,
-        const Calendar &calendar = Calendar::current(), QWidget *parent = nullptr);
+        const Calendar &calendar, QWidget *parent = nullptr);
 
     Instant day() const { return m_day; }
     const PriorityDraft &draft() const { return m_draft; }

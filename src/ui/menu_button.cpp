@@ -5,6 +5,7 @@
 #include <QStyleOptionToolButton>
 
 #include "ui/accessible_controls.h"
+#include "ui/focus_ring.h"
 #include "ui/mnemonic_text.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
@@ -73,6 +74,15 @@ void MenuButton::setSymbol(const QString &symbol, const QColor &color, int pixel
     updateGeometry();
 }
 
+void MenuButton::setFill(const QColor &fill, qreal radius)
+{
+    if (fill == m_fill && radius == m_radius)
+        return;
+    m_fill = fill;
+    m_radius = radius;
+    update();
+}
+
 bool MenuButton::ownLook() const
 {
     return !styleSheet().isEmpty();
@@ -105,18 +115,22 @@ void MenuButton::paintEvent(QPaintEvent *event)
         return;
     }
     QPainter painter(this);
+    if (m_fill.alpha() > 0) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_fill);
+        painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+        painter.restore();
+    }
     QStyleOptionToolButton option;
     initStyleOption(&option);
     option.rect = rect().adjusted(kMenuPadH, kMenuPadV, -kMenuPadH, -kMenuPadV);
     option.features &= ~QStyleOptionToolButton::HasMenu;
     style()->drawControl(QStyle::CE_ToolButtonLabel, &option, &painter, this);
     // Only the keyboard gives it focus (tab focus): show where it is.
-    if (hasFocus()) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Theme::withAlpha(Theme::accent(), 0.45), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
-    }
+    if (hasFocus())
+        FocusRing::paint(painter, QRectF(rect()), m_fill.alpha() > 0 ? m_radius : 6);
 }
 
 void MenuButton::mousePressEvent(QMouseEvent *event)

@@ -25,6 +25,8 @@ public:
 
     void setTitle(const QString &title);
     void setSymbol(const QString &symbol, const QColor &color, int pixels);
+    // A rounded fill behind its own drawing (a row's "…" button on its faint square).
+    void setFill(const QColor &fill, qreal radius);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -37,6 +39,8 @@ protected:
 private:
     bool ownLook() const;
 
+    QColor m_fill = Qt::transparent;
+    qreal m_radius = 0;
     mutable QMenu *m_menu = nullptr;
     std::function<void(QMenu *)> m_build;
 };

@@ -1,5 +1,6 @@
 #include "ui/ring_view.h"
 
+#include <QConicalGradient>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -16,7 +17,7 @@ double fraction(double value, double goal)
     return std::min(value / goal, 1.0);
 }
 
-void draw(QPainter &painter, QPointF centre, const Ring &ring)
+void draw(QPainter &painter, QPointF centre, const Ring &ring, const QColor &sweepFrom)
 {
     const qreal d = ring.diameter;
     const QRectF box(centre.x() - d / 2, centre.y() - d / 2, d, d);
@@ -27,7 +28,17 @@ void draw(QPainter &painter, QPointF centre, const Ring &ring)
     painter.drawEllipse(box);
     const double f = std::isfinite(ring.fraction) ? std::clamp(ring.fraction, 0.0, 1.0) : 0.0;
     if (f > 0) {
-        painter.setPen(QPen(ring.color, ring.lineWidth, Qt::SolidLine, Qt::RoundCap));
+        QBrush stroke(ring.color);
+        if (sweepFrom.isValid()) {
+            // Qt's conical gradient runs counter-clockwise from its angle, so the sweep's
+            // stops are reversed: its start just past 1, its end just past 0.
+            QConicalGradient sweep(centre, 90);
+            sweep.setColorAt(0, sweepFrom);
+            sweep.setColorAt(0.0001, ring.color);
+            sweep.setColorAt(1, sweepFrom);
+            stroke = QBrush(sweep);
+        }
+        painter.setPen(QPen(stroke, ring.lineWidth, Qt::SolidLine, Qt::RoundCap));
         // Qt angles: 1/16 degree, counter-clockwise from 3 o'clock.
         painter.drawArc(box, 90 * 16, -int(std::lround(f * 360 * 16)));
     }

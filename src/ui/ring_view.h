@@ -25,8 +25,9 @@ struct Ring {
 };
 
 // Draws a ring centred at `centre`; the stroke is centred on the circle of `diameter`,
-// so half the line width lies outside it.
-void draw(QPainter &painter, QPointF centre, const Ring &ring);
+// so half the line width lies outside it. The arc is in the ring's colour or, when
+// `sweepFrom` is valid, in a sweep from that colour at its start to the ring's colour.
+void draw(QPainter &painter, QPointF centre, const Ring &ring, const QColor &sweepFrom = {});
 
 } // namespace Rings
 

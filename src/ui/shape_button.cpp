@@ -4,6 +4,7 @@
 #include <QStyleOptionFocusRect>
 
 #include "ui/accessible_controls.h"
+#include "ui/focus_ring.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
 
@@ -29,6 +30,12 @@ void ShapeButton::setLook(const Look &look)
     if (look == m_look)
         return;
     m_look = look;
+    update();
+}
+
+void ShapeButton::setDisabledLook(const Look &look)
+{
+    m_disabledLook = look;
     update();
 }
 
@@ -93,11 +100,13 @@ void ShapeButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const qreal radius = m_look.radius < 0 ? box.height() / 2 : m_look.radius;
-    QColor fill = m_look.fill;
+    const bool ownDisabledLook = !isEnabled() && m_disabledLook;
+    const Look &look = ownDisabledLook ? *m_disabledLook : m_look;
+    const qreal radius = look.radius < 0 ? box.height() / 2 : look.radius;
+    QColor fill = look.fill;
     if (isDown() && fill.alpha() > 0)
         fill = fill.darker(112);
-    painter.setPen(m_look.stroke.alpha() > 0 ? QPen(m_look.stroke, m_look.strokeWidth) : Qt::NoPen);
+    painter.setPen(look.stroke.alpha() > 0 ? QPen(look.stroke, look.strokeWidth) : Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(box, radius, radius);
     if ((m_hover || isDown()) && isEnabled()) {
@@ -105,14 +114,11 @@ void ShapeButton::paintEvent(QPaintEvent *)
         painter.setBrush(Theme::withAlpha(Theme::ink(), isDown() ? 0.08 : 0.04));
         painter.drawRoundedRect(box, radius, radius);
     }
-    if (hasFocus() && focusPolicy() != Qt::NoFocus) {
-        painter.setPen(QPen(Theme::withAlpha(Theme::accent(), 0.55), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), radius, radius);
-    }
+    if (hasFocus() && focusPolicy() != Qt::NoFocus)
+        FocusRing::paint(painter, QRectF(rect()), radius);
 
-    QColor fg = m_look.foreground;
-    if (!isEnabled())
+    QColor fg = look.foreground;
+    if (!isEnabled() && !ownDisabledLook)
         fg = Theme::withAlpha(fg, 0.4);
     const QFontMetrics fm(font());
     const int iconSide = fm.height() - 2;

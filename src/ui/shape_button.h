@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QColor>
 
+#include <optional>
+
 // A plain-style button that draws its own shape: optional leading symbol and a text,
 // padded, on a filled and/or stroked rounded rectangle or capsule. Covers the design's
 // capsule chips, "Done", "Start focus" and similar custom buttons.
@@ -24,6 +26,8 @@ public:
 
     void setLook(const Look &look);
     const Look &look() const { return m_look; }
+    // What it wears while disabled; without one, its look with the text faded.
+    void setDisabledLook(const Look &look);
     void setSymbol(const QString &symbol); // drawn before the text
     QString symbol() const { return m_symbol; }
     void setPadding(int horizontal, int vertical);
@@ -40,6 +44,7 @@ protected:
 
 private:
     Look m_look;
+    std::optional<Look> m_disabledLook;
     QString m_symbol;
     QString m_trailing;
     int m_padH = 12;

@@ -1,8 +1,10 @@
 #include "ui/switch_control.h"
 
+#include <QBoxLayout>
 #include <QPainter>
 
 #include "ui/accessible_controls.h"
+#include "ui/labels.h"
 #include "ui/theme.h"
 
 SwitchControl::SwitchControl(QWidget *parent)
@@ -13,6 +15,19 @@ SwitchControl::SwitchControl(QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+SwitchControl *SwitchControl::addRow(QBoxLayout *into, const QString &text)
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addWidget(Ui::label(text, Theme::body(), Theme::ink(), true), 1);
+    auto *toggle = new SwitchControl;
+    toggle->setAccessibleName(text);
+    row->addWidget(toggle, 0, Qt::AlignVCenter);
+    into->addLayout(row);
+    return toggle;
 }
 
 void SwitchControl::paintEvent(QPaintEvent *)

@@ -2,12 +2,18 @@
 
 #include <QAbstractButton>
 
+class QBoxLayout;
+
 // An on/off switch in the theme's accent colour; checkable, keyboard operable.
 class SwitchControl : public QAbstractButton
 {
     Q_OBJECT
 public:
     explicit SwitchControl(QWidget *parent = nullptr);
+
+    // Adds a row to `into`: `text` in the body style, wrapping, then the switch at the row's
+    // end, named by the text for a screen reader. Returns the switch.
+    static SwitchControl *addRow(QBoxLayout *into, const QString &text);
 
     QSize sizeHint() const override { return { 38, 22 }; }
     QSize minimumSizeHint() const override { return sizeHint(); }

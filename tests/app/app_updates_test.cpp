@@ -1,35 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "app/app_updates.h"
+#include "support/fake_updater.h"
 
 namespace
 {
 
-struct Flags {
-    bool started = false, checks = false, downloads = false;
-    int checkRequests = 0, touches = 0;
-};
-
-class FakeUpdater : public Updater
-{
-public:
-    FakeUpdater(Flags &flags, bool configured)
-        : m_flags(flags)
-        , m_configured(configured)
-    {
-    }
-    bool configured() const override { return m_configured; }
-    void start() override { m_flags.started = true; }
-    bool automaticallyChecks() const override { return m_flags.checks; }
-    bool automaticallyDownloads() const override { return m_flags.downloads; }
-    void setAutomaticallyChecks(bool on) override { m_flags.checks = on, ++m_flags.touches; }
-    void setAutomaticallyDownloads(bool on) override { m_flags.downloads = on, ++m_flags.touches; }
-    void checkForUpdates() override { ++m_flags.checkRequests; }
-
-private:
-    Flags &m_flags;
-    bool m_configured;
-};
+using Flags = FakeUpdater::Record;
 
 const auto kServicePresent = [] { return true; };
 

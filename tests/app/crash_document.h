@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/saved_state.h"
+#include "support/test_calendars.h"
 
 // The document the crash-safety test saves over and over: a long visit history, so a
 // save takes long enough to be killed in the middle.
@@ -11,7 +12,7 @@ inline constexpr int kHistory = 5000;
 
 inline SavedState largeDocument()
 {
-    SavedState state = SavedState::fresh(Instant { 787000000 });
+    SavedState state = SavedState::fresh(Instant { 787000000 }, zone(QStringLiteral("UTC")));
     state.onboardingComplete = true;
     QList<Moment> history;
     history.reserve(kHistory);

@@ -93,3 +93,30 @@ TEST(StateFile, MoveAsideNeverOverwritesAnEarlierCopy)
     EXPECT_EQ(contents(expected + QStringLiteral("-2")), QByteArray("second"));
     EXPECT_EQ(StateFile::moveAside(file, now), std::nullopt); // nothing left to move
 }
+
+// A copy is made once per tag: the first one stays the original, whatever the document
+// becomes after it.
+TEST(StateFile, CopyAsideKeepsTheOriginalInPlaceAndMakesOneCopyPerTag)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("state.json"));
+    const QString copy = file + QStringLiteral(".original-0123abcd");
+
+    ASSERT_EQ(StateFile::write(file, "first"), std::nullopt);
+    EXPECT_EQ(StateFile::copyAside(file, QStringLiteral("0123abcd")), copy);
+    ASSERT_EQ(StateFile::write(file, "second"), std::nullopt);
+    EXPECT_EQ(StateFile::copyAside(file, QStringLiteral("0123abcd")), copy);
+    EXPECT_EQ(StateFile::copyAside(file, QStringLiteral("4567ef01")),
+        file + QStringLiteral(".original-4567ef01"));
+
+    EXPECT_EQ(contents(file), QByteArray("second"));
+    EXPECT_EQ(contents(copy), QByteArray("first"));
+    EXPECT_EQ(contents(file + QStringLiteral(".original-4567ef01")), QByteArray("second"));
+    // The user's data: for the owner only, as the document itself.
+    EXPECT_FALSE(QFileInfo(copy).permissions()
+        & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+            | QFileDevice::WriteOther));
+    EXPECT_EQ(StateFile::copyAside(
+                  dir.filePath(QStringLiteral("missing.json")), QStringLiteral("0123abcd")),
+        std::nullopt);
+}

@@ -3,6 +3,7 @@
 #include "model/schedule.h"
 #include "store_fixture.h"
 #include "support/edit_document.h"
+#include "support/test_calendars.h"
 
 TEST_F(StoreTest, TogglePauseEndsTheVisitOrResumes)
 {
@@ -225,20 +226,24 @@ TEST_F(StoreTest, NextReminderIsTheEarliestEnabledOne)
     EXPECT_EQ(store.nextReminder()->id, state.reminders[2].id);
 }
 
-TEST_F(StoreTest, WithoutAnInjectedZoneTheTickFollowsTheSystemZone)
+// A zone that moves when the test says, as the system's does when the user travels.
+class MovingZone final : public ZoneSource
 {
-    const QByteArray saved = qgetenv("TZ");
-    qputenv("TZ", "Europe/Berlin");
+public:
+    const Calendar &calendar() override { return now; }
+    Calendar now = zone(QStringLiteral("Europe/Berlin"));
+};
+
+TEST_F(StoreTest, TheTickFollowsItsZoneSource)
+{
     writeDocument(readyDocument(0));
-    Store::Services services(m_clock);
+    auto moving = std::make_shared<MovingZone>();
+    Store::Services services(m_clock, moving);
     services.startTimer = false;
     Store store(std::move(services), m_file);
     EXPECT_EQ(store.calendar().timeZoneId(), QStringLiteral("Europe/Berlin"));
-    qputenv("TZ", "Asia/Kolkata");
+    moving->now = zone(QStringLiteral("Asia/Kolkata"));
+    EXPECT_EQ(store.calendar().timeZoneId(), QStringLiteral("Europe/Berlin")); // until the tick
     store.tick();
     EXPECT_EQ(store.calendar().timeZoneId(), QStringLiteral("Asia/Kolkata"));
-    if (saved.isEmpty())
-        qunsetenv("TZ");
-    else
-        qputenv("TZ", saved);
 }

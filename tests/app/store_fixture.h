@@ -16,32 +16,11 @@
 #include "platform/clock.h"
 #include "platform/idle_time.h"
 #include "support/fake_audio_player.h"
+#include "support/fake_calendar_heads_up.h"
 #include "support/fake_clock.h"
+#include "support/fake_focus_bridge.h"
 #include "support/fake_idle_time.h"
-
-// A calendar engine that hands out what the test queued and remembers what it was asked.
-class FakeHeadsUp final : public CalendarHeadsUp
-{
-public:
-    std::optional<Moment> tick(Instant now, bool canDeliver, AppLanguage, const Calendar &) override
-    {
-        asked.append({ now, canDeliver });
-        if (!canDeliver)
-            return std::nullopt;
-        return std::exchange(next, std::nullopt);
-    }
-    std::optional<Moment> next;
-    QList<std::pair<Instant, bool>> asked;
-};
-
-class FakeFocusBridge final : public FocusBridge
-{
-public:
-    void start(Instant until) override { starts.append(until); }
-    void stop() override { ++stops; }
-    QList<Instant> starts;
-    int stops = 0;
-};
+#include "support/test_calendars.h"
 
 // A store over a temporary data folder with a fake clock, idle source, audio, calendar
 // engine and Focus bridge, in a zone with daylight-saving time.
@@ -62,13 +41,15 @@ protected:
 
     Store &makeStore(std::shared_ptr<StatePreload> preload = {})
     {
-        Store::Services services(m_clock);
+        Store::Services services(m_clock, fixedZone(m_calendar));
         services.preload = std::move(preload);
         services.idle = m_idle;
         services.audio = m_audio;
         services.meetings = &m_meetings;
         services.focus = &m_focus;
-        services.calendar = m_calendar;
+        services.folderSync = [this](const QString &folder) {
+            return m_folderSync ? m_folderSync(folder) : DurableFile::syncFolder(folder);
+        };
         services.startTimer = false;
         m_store = std::make_unique<Store>(std::move(services), m_file);
         QObject::connect(m_store.get(), &ShellStore::delivered,
@@ -124,8 +105,10 @@ protected:
     std::shared_ptr<FakeClock> m_clock = std::make_shared<FakeClock>();
     std::shared_ptr<FakeIdleTime> m_idle = std::make_shared<FakeIdleTime>();
     std::shared_ptr<FakeAudioPlayer> m_audio = std::make_shared<FakeAudioPlayer>();
-    FakeHeadsUp m_meetings;
+    FakeCalendarHeadsUp m_meetings;
     FakeFocusBridge m_focus;
+    // The store's folder sync while set: to count the saves or make them fail.
+    DurableFile::FolderSync m_folderSync;
     std::unique_ptr<Store> m_store;
     QList<Visit> m_shown;
     int m_dismissCalls = 0;

@@ -32,8 +32,8 @@ TEST_F(StoreTest, UndecodableDocumentIsMovedAsideAtLoadAndTheSentenceSaysWhere)
         ASSERT_EQ(aside.size(), 1);
         const QString keptAs = folder.filePath(aside.first());
         EXPECT_EQ(store.error(),
-            QStringLiteral("Your saved settings could not be read. A fresh session is open; the "
-                           "original file was kept as “")
+            QStringLiteral("Your data could not be read: the file is damaged. A fresh session is "
+                           "open; the original file was kept as “")
                 + keptAs + QStringLiteral("”."));
         EXPECT_EQ(store.data().onboardingComplete, false);
         EXPECT_FALSE(QFileInfo::exists(m_file));
@@ -123,10 +123,10 @@ TEST_F(StoreTest, UnwritableFolderReportsEverySaveAndKeepsWorkingInMemory)
 TEST_F(StoreTest, AFolderThatCannotBeSyncedIsAFailedSave)
 {
     Store &store = makeStore();
-    DurableFile::setFolderSyncForTesting(
-        [](const QString &) -> std::optional<QString> { return QStringLiteral("I/O error"); });
+    m_folderSync
+        = [](const QString &) -> std::optional<QString> { return QStringLiteral("I/O error"); };
     store.finishOnboarding();
-    DurableFile::setFolderSyncForTesting({});
+    m_folderSync = nullptr;
     EXPECT_EQ(store.error(), QStringLiteral("Changes couldn’t be saved: I/O error"));
 }
 

@@ -11,14 +11,16 @@ namespace
 // Every write's folder sync reaches this seam: while `failure` is set the write fails
 // with it, and `writes` counts the tries.
 struct FaultyDisk {
-    FaultyDisk()
+    explicit FaultyDisk(DurableFile::FolderSync &seam)
+        : m_seam(seam)
     {
-        DurableFile::setFolderSyncForTesting([this](const QString &) {
+        m_seam = [this](const QString &) {
             ++writes;
             return failure;
-        });
+        };
     }
-    ~FaultyDisk() { DurableFile::setFolderSyncForTesting({}); }
+    ~FaultyDisk() { m_seam = nullptr; }
+    DurableFile::FolderSync &m_seam;
     std::optional<QString> failure = QStringLiteral("No space left on device");
     int writes = 0;
 };
@@ -30,7 +32,7 @@ const QString kFullDisk = QStringLiteral("Changes couldn’t be saved: No space 
 TEST_F(StoreTest, AFailedSaveIsTriedAgainWithAGrowingPauseUntilItSucceeds)
 {
     Store &store = storeWith(readyDocument(0));
-    FaultyDisk disk;
+    FaultyDisk disk(m_folderSync);
     store.startFocus(25);
     EXPECT_EQ(store.error(), kFullDisk);
     EXPECT_TRUE(store.saveFailed());
@@ -81,7 +83,7 @@ TEST_F(StoreTest, ASuccessfulSaveTakesDownOnlyTheSaveFailure)
         SCOPED_TRACE(test.name);
         QFile::remove(m_file);
         Store &store = storeWith(readyDocument(0));
-        FaultyDisk disk;
+        FaultyDisk disk(m_folderSync);
         store.startFocus(25);
         if (test.dismissed)
             store.setError(std::nullopt);
@@ -114,7 +116,7 @@ TEST_F(StoreTest, ADocumentKeptAsideIsStillNamedAfterTheNextSave)
 TEST_F(StoreTest, SaveNowReportsItsOwnOutcome)
 {
     Store &store = storeWith(readyDocument(0));
-    FaultyDisk disk;
+    FaultyDisk disk(m_folderSync);
     store.startFocus(25);
     EXPECT_EQ(store.saveNow(), QStringLiteral("No space left on device"));
     EXPECT_EQ(store.error(), kFullDisk);

@@ -6,7 +6,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TEST_F(StoreTest, SuperpowersWithoutMealDaysFailTheLoadAndAreMovedAside)
+// Superpowers that do not decode give way to none; the rest of the document loads, and
+// the original, superpowers and all, is copied aside before anything replaces them.
+TEST_F(StoreTest, SuperpowersWithoutMealDaysGiveWayAndTheOriginalIsCopiedAside)
 {
     SavedState state = readyDocument(0);
     SuperpowerState powers;
@@ -21,14 +23,16 @@ TEST_F(StoreTest, SuperpowersWithoutMealDaysFailTheLoadAndAreMovedAside)
 
     Store &store = makeStore();
     const QDir folder = QFileInfo(m_file).absoluteDir();
-    const QStringList aside = folder.entryList({ u"state.json.unreadable-*"_s });
-    ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(store.error(), Store::loadFailureText(folder.filePath(aside.first())));
+    EXPECT_EQ(folder.entryList({ u"state.json.unreadable-*"_s }), QStringList());
+    const QStringList copies = folder.entryList({ u"state.json.original-*"_s });
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(store.error(), Store::unreadRecordsText(1, folder.filePath(copies.first()), m_file));
+    EXPECT_EQ(store.data().onboardingComplete, true);
     EXPECT_FALSE(store.data().superpowers);
 
     store.setPowerSetting(u"meal"_s, SuperpowerSetting { false, 13, 0, 50 });
-    EXPECT_EQ(folder.entryList({ u"state.json.unreadable-*"_s }), aside);
-    QFile kept(folder.filePath(aside.first()));
+    EXPECT_EQ(folder.entryList({ u"state.json.original-*"_s }), copies);
+    QFile kept(folder.filePath(copies.first()));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), damaged);
     ASSERT_TRUE(onDisk() && onDisk()->superpowers);

@@ -377,12 +377,12 @@ TEST_F(StoreTest, ATickWritesTheDocumentOnceWithEverythingItChanged)
             [&](const Visit &) { onDiskWhenShown = onDisk()->moments.size(); });
         // Every whole-file write ends with the sync of its folder.
         int writes = 0;
-        DurableFile::setFolderSyncForTesting([&](const QString &) {
+        m_folderSync = [&](const QString &) {
             ++writes;
             return std::optional<QString>();
-        });
+        };
         store.tick();
-        DurableFile::setFolderSyncForTesting({});
+        m_folderSync = nullptr;
 
         EXPECT_EQ(writes, c.writes);
         EXPECT_FALSE(store.error());

@@ -1,12 +1,11 @@
+#include <QAbstractButton>
 #include <QAccessible>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,6 +19,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_event_store.h"
 #include "ui/accessible_controls.h"
+#include "ui/shape_button.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -39,12 +39,10 @@ protected:
         m_defaults = std::make_unique<UserDefaults>(m_dir.filePath(u"defaults.ini"_s));
         m_defaults->setValue(u"calendar.connected"_s, true);
         m_clock->set(*m_local.date(2026, 3, 10, 10, 7));
-        VdirEventStore::Config config(m_clock);
+        VdirEventStore::Config config(m_clock, m_local);
         config.root = m_root;
-        config.local = m_local;
         m_store = std::make_unique<VdirEventStore>(config);
-        CalendarCompanion::Services services(*m_store, m_clock, *m_defaults);
-        services.calendar = m_local;
+        CalendarCompanion::Services services(*m_store, m_clock, *m_defaults, m_local);
         m_engine = std::make_unique<CalendarCompanion>(std::move(services));
         settle();
     }
@@ -176,8 +174,7 @@ TEST(EventEditorSaving, TheButtonShowsSavingOnScreenWhileTheStoreWorks)
     clock->set(*local.date(2026, 3, 10, 10, 7));
     FakeEventStore store;
     store.calendarList = { { u"w"_s, u"Work"_s, u"Desk"_s, true, 0 } };
-    CalendarCompanion::Services services(store, clock, defaults);
-    services.calendar = local;
+    CalendarCompanion::Services services(store, clock, defaults, local);
     CalendarCompanion engine(std::move(services));
     CalendarEventEditor editor(
         engine, *local.date(2026, 3, 10), clock->now(), [] {}, [](Instant) {});
@@ -191,11 +188,11 @@ TEST(EventEditorSaving, TheButtonShowsSavingOnScreenWhileTheStoreWorks)
         bool eventFilter(QObject *watched, QEvent *event) override
         {
             if (event->type() == QEvent::Paint)
-                text = static_cast<QPushButton *>(watched)->text();
+                text = static_cast<QAbstractButton *>(watched)->text();
             return false;
         }
     } painted;
-    QPushButton *save = editor.saveButton();
+    QAbstractButton *save = editor.saveButton();
     save->installEventFilter(&painted);
     QString drawnWhileSaving;
     bool enabledWhileSaving = true;

@@ -31,6 +31,7 @@
 #include "ui/daily_priority_editor.h"
 #include "ui/elided_line.h"
 #include "ui/shape_button.h"
+#include "ui/sheet.h"
 #include "ui/theme.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -61,12 +62,10 @@ protected:
     // Opens the page and, unless told otherwise, waits until it shows what the folder holds.
     CalendarPanel &open(bool readFirst = true)
     {
-        VdirEventStore::Config config(m_clock);
+        VdirEventStore::Config config(m_clock, m_local);
         config.root = m_root;
-        config.local = m_local;
         m_folder = std::make_unique<VdirEventStore>(config);
-        CalendarCompanion::Services services(*m_folder, m_clock, *m_defaults);
-        services.calendar = m_local;
+        CalendarCompanion::Services services(*m_folder, m_clock, *m_defaults, m_local);
         m_engine = std::make_unique<CalendarCompanion>(std::move(services));
         m_panel = std::make_unique<CalendarPanel>(m_store, m_store.plan, *m_engine, m_browser);
         // As the window shell does: every publication of the store redraws the page.
@@ -239,8 +238,9 @@ TEST_F(CalendarPage, ManageSheetSwitchesWriteTheirKeysAndTheStatusLineFollows)
     ASSERT_TRUE(sheet);
     ASSERT_EQ(sheet->windowTitle(), u"Manage calendars"_s);
     auto reminders = [&] {
-        return findIn<QCheckBox>(sheet,
-            [](QCheckBox *box) { return box->text() == u"Remind me 5 minutes before events"_s; });
+        return findIn<QAbstractButton>(sheet, [](QAbstractButton *control) {
+            return control->accessibleName() == u"Remind me 5 minutes before events"_s;
+        });
     };
     auto row = [&](const QString &title) {
         QCoreApplication::processEvents(); // rows rebuilt after a change show on the next turn
@@ -311,10 +311,10 @@ TEST_F(CalendarPage, ASuccessfulConnectBringsTheManageSheetBack)
     QTest::mouseClick(page.agenda()->manageButton(), Qt::LeftButton);
     QDialog *sheet = page.openSheet();
     ASSERT_TRUE(sheet);
-    QPushButton *connect = findIn<QPushButton>(
-        sheet, [](QPushButton *b) { return b->text() == u"Connect calendars"_s; });
-    QPushButton *done
-        = findIn<QPushButton>(sheet, [](QPushButton *b) { return b->text() == u"Done"_s; });
+    QAbstractButton *connect = findIn<QAbstractButton>(
+        sheet, [](QAbstractButton *b) { return b->text() == u"Connect calendars"_s; });
+    QAbstractButton *done
+        = findIn<QAbstractButton>(sheet, [](QAbstractButton *b) { return b->text() == u"Done"_s; });
     ASSERT_TRUE(connect && done);
     // The answer comes on a later turn: the sheet is closed before it arrives.
     QTest::mouseClick(connect, Qt::LeftButton);
@@ -325,8 +325,8 @@ TEST_F(CalendarPage, ASuccessfulConnectBringsTheManageSheetBack)
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return page.openSheet() && page.openSheet()->isVisible(); }, 3000));
     EXPECT_EQ(page.openSheet()->windowTitle(), u"Manage calendars"_s);
-    EXPECT_TRUE(findIn<QPushButton>(
-        page.openSheet(), [](QPushButton *b) { return b->text() == u"Disconnect"_s; }));
+    EXPECT_TRUE(findIn<QAbstractButton>(
+        page.openSheet(), [](QAbstractButton *b) { return b->text() == u"Disconnect"_s; }));
     EXPECT_TRUE(page.newEventButton()->isEnabled());
     EXPECT_EQ(setting(u"calendar.connected"_s), QVariant(true));
     EXPECT_EQ(page.agenda()->emptyTitle()->text(), u"Your day is clear."_s);
@@ -346,8 +346,8 @@ TEST_F(CalendarPage, BeforeConnectingTheManageSheetSaysWhichFolderIsReadAndWhatI
     EXPECT_TRUE(findIn<QLabel>(sheet, [&](QLabel *label) { return label->text() == before; }))
         << qPrintable(before);
 
-    QPushButton *connect = findIn<QPushButton>(
-        sheet, [](QPushButton *b) { return b->text() == u"Connect calendars"_s; });
+    QAbstractButton *connect = findIn<QAbstractButton>(
+        sheet, [](QAbstractButton *b) { return b->text() == u"Connect calendars"_s; });
     ASSERT_TRUE(connect);
     QTest::mouseClick(connect, Qt::LeftButton);
     // The row names the calendar and where it comes from, not the root's own ".calendars".
@@ -705,6 +705,45 @@ TEST_F(CalendarPage, ActionButtonsWearTheAccentLookAndTheArrowIsASymbol)
     QTest::mouseClick(fullDay, Qt::LeftButton);
     ASSERT_TRUE(page.openSheet());
     EXPECT_EQ(page.openSheet()->windowTitle(), u"Your full day"_s);
+}
+
+// Each sheet the page opens wears the kit's frame and buttons, as every other sheet does:
+// none of them is a bare dialog with stock push buttons.
+TEST_F(CalendarPage, EverySheetIsBuiltFromTheKit)
+{
+    CalendarPanel &page = open();
+    auto planThisDay = [&]() -> QAbstractButton * {
+        return findIn<QAbstractButton>(
+            &page, [](QAbstractButton *b) { return b->text() == u"Plan this day"_s; });
+    };
+    ASSERT_TRUE(planThisDay());
+    EXPECT_TRUE(qobject_cast<ShapeButton *>(planThisDay()));
+    struct Case {
+        const char *name;
+        std::function<QAbstractButton *()> opener;
+        QString title;
+    };
+    const Case cases[] = {
+        { "new event", [&] { return page.newEventButton(); }, u"New event"_s },
+        { "manage", [&] { return page.manageButton(); }, u"Manage calendars"_s },
+        { "plan this day", planThisDay, u"Your top 3"_s },
+    };
+    for (const Case &c : cases) {
+        QAbstractButton *opener = c.opener();
+        ASSERT_TRUE(opener) << c.name;
+        QTest::mouseClick(opener, Qt::LeftButton);
+        QPointer<QDialog> sheet = page.openSheet();
+        ASSERT_TRUE(sheet) << c.name;
+        EXPECT_EQ(sheet->windowTitle(), c.title) << c.name;
+        EXPECT_TRUE(qobject_cast<Sheet *>(sheet.data())) << c.name;
+        const QList<QPushButton *> stock = sheet->findChildren<QPushButton *>();
+        EXPECT_TRUE(std::none_of(stock.begin(), stock.end(), [&](QPushButton *b) {
+            return b->isVisibleTo(sheet);
+        })) << c.name;
+        sheet->close();
+        sheet->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // Files the folder could not read are counted under their calendar, and named on request

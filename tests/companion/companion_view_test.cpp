@@ -14,6 +14,7 @@
 #include "support/edit_document.h"
 #include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
+#include "support/test_calendars.h"
 
 namespace
 {
@@ -30,7 +31,7 @@ protected:
     CompanionViewTest()
     {
         m_clock = std::make_shared<FakeClock>(Instant { 800'000'000 });
-        Store::Services services(m_clock);
+        Store::Services services(m_clock, fixedZone(zone(QStringLiteral("UTC"))));
         services.startTimer = false;
         m_store = std::make_unique<Store>(services, m_dir.filePath(QStringLiteral("state.json")));
         m_store->setNow(m_clock->now());

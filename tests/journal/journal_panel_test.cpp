@@ -23,6 +23,7 @@
 #include "journal/journal_supporting_cards.h"
 #include "journal/journal_writing_card.h"
 #include "model/journal_entries.h"
+#include "support/fake_journal.h"
 #include "support/test_calendars.h"
 #include "ui/shape_button.h"
 #include "ui/theme.h"
@@ -36,28 +37,6 @@ Instant local(int year, int month, int day, int hour = 0)
 {
     return *berlin().date(year, month, day, hour);
 }
-
-class FakeBook final : public JournalBook
-{
-public:
-    QList<JournalEntry> journalEntries() const override { return entries; }
-    bool saveJournalEntry(Instant day, const QString &text) override
-    {
-        entries = JournalEntries::saving(entries, day, text, berlin());
-        return !failWrites;
-    }
-    bool deleteJournalEntry(const QUuid &id) override
-    {
-        if (!failWrites)
-            entries = JournalEntries::removing(entries, id);
-        return !failWrites;
-    }
-    QMap<Instant, QString> journalDrafts() const override { return drafts; }
-    void keepJournalDrafts(const QMap<Instant, QString> &kept) override { drafts = kept; }
-    QList<JournalEntry> entries;
-    bool failWrites = false;
-    QMap<Instant, QString> drafts;
-};
 
 class JournalPanelTest : public testing::Test
 {
@@ -77,7 +56,7 @@ protected:
     const JournalDraft &draft() { return panel().state().draft(); }
     void click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton); }
 
-    FakeBook book;
+    FakeJournal book;
     std::unique_ptr<JournalPanel> m_panel;
 };
 
@@ -107,7 +86,8 @@ TEST_F(JournalPanelTest, TypingGoesThroughTheHistoryAndTheUsualKeysUndoIt)
 TEST_F(JournalPanelTest, ACutToTheLimitKeepsTheCursorWhereItWas)
 {
     editor().setFocus();
-    book.entries = { JournalEntry { QUuid::createUuid(), local(2026, 5, 4), QString(1998, u'a') } };
+    book.entries()
+        = { JournalEntry { QUuid::createUuid(), local(2026, 5, 4), QString(1998, u'a') } };
     m_panel.reset();
     editor().setFocus();
     QTextCursor cursor = editor().textCursor();
@@ -135,7 +115,7 @@ TEST_F(JournalPanelTest, SaveShowsTheStatusOnlyAfterAWrite)
     QTest::keyClicks(&editor(), u"!"_s);
     click(card().saveButton());
     EXPECT_EQ(card().status()->text(), u""_s);
-    EXPECT_EQ(book.entries.first().text, u"Dear diary!"_s);
+    EXPECT_EQ(book.entries().first().text, u"Dear diary!"_s);
 }
 
 // Every change of the unsaved texts reaches the book, which keeps them across a quit;
@@ -144,7 +124,7 @@ TEST_F(JournalPanelTest, UnsavedTextsGoToTheBookAndComeBackMarkedNotSaved)
 {
     const Instant today = local(2026, 5, 4);
     const Instant yesterday = local(2026, 5, 3);
-    book.entries = { JournalEntry { QUuid::createUuid(), today, u"saved"_s } };
+    book.entries() = { JournalEntry { QUuid::createUuid(), today, u"saved"_s } };
     book.drafts = { { today, u"saved, then more"_s }, { yesterday, u"left last run"_s } };
     EXPECT_EQ(editor().currentText(), u"saved, then more"_s);
     EXPECT_EQ(card().status()->text(), JournalWritingCard::unsavedText());
@@ -197,7 +177,7 @@ TEST_F(JournalPanelTest, ALongSavedEntryOpensAtItsStart)
     QStringList lines;
     for (int i = 1; i <= 60; ++i)
         lines << u"Line %1 of a long day 👍🏽"_s.arg(i);
-    book.entries = { JournalEntry { QUuid::createUuid(), local(2026, 5, 4), lines.join(u'\n') } };
+    book.entries() = { JournalEntry { QUuid::createUuid(), local(2026, 5, 4), lines.join(u'\n') } };
     ASSERT_GT(editor().verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(editor().verticalScrollBar()->value(), 0);
     EXPECT_EQ(editor().textCursor().position(), 0);
@@ -276,7 +256,7 @@ TEST_F(JournalPanelTest, TheDetailShowsPlainTextAndDeletesWithConfirmation)
 {
     const QString markup = u"<b>bold</b> <a href=\"https://example.com\">link</a>\nline two"_s;
     const JournalEntry shown { QUuid::createUuid(), local(2026, 5, 4, 9), markup };
-    book.entries = { shown };
+    book.entries() = { shown };
     ASSERT_EQ(panel().supportingCards()->rows().size(), 1);
     click(panel().supportingCards()->rows().first());
     JournalSheet *sheet = panel().sheet();
@@ -293,7 +273,7 @@ TEST_F(JournalPanelTest, TheDetailShowsPlainTextAndDeletesWithConfirmation)
             confirm = qobject_cast<QPushButton *>(button);
     ASSERT_TRUE(confirm);
     click(confirm);
-    EXPECT_EQ(book.entries.size(), 1);
+    EXPECT_EQ(book.entries().size(), 1);
     EXPECT_FALSE(sheet->deletionError()->isHidden());
     EXPECT_EQ(sheet->deletionError()->text(), JournalPanelState::deletionFailureText());
 
@@ -302,7 +282,7 @@ TEST_F(JournalPanelTest, TheDetailShowsPlainTextAndDeletesWithConfirmation)
     for (QAbstractButton *button : sheet->confirmation()->buttons())
         if (button->text() == u"Delete entry"_s)
             click(button);
-    EXPECT_TRUE(book.entries.isEmpty());
+    EXPECT_TRUE(book.entries().isEmpty());
     EXPECT_FALSE(sheet->emptyText()->isHidden()); // back on the (now empty) list
     EXPECT_EQ(editor().currentText(), u""_s); // the editor showed it unchanged
     click(sheet->doneButton());
@@ -312,7 +292,7 @@ TEST_F(JournalPanelTest, TheDetailShowsPlainTextAndDeletesWithConfirmation)
 
 TEST_F(JournalPanelTest, ReturnInTheDeleteConfirmationKeepsTheEntry)
 {
-    book.entries = { JournalEntry { QUuid::createUuid(), local(2026, 5, 4, 9), u"Kept"_s } };
+    book.entries() = { JournalEntry { QUuid::createUuid(), local(2026, 5, 4, 9), u"Kept"_s } };
     click(panel().supportingCards()->rows().first());
     JournalSheet *sheet = panel().sheet();
     ASSERT_TRUE(sheet);
@@ -325,13 +305,13 @@ TEST_F(JournalPanelTest, ReturnInTheDeleteConfirmationKeepsTheEntry)
         QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, key);
         QApplication::processEvents();
         EXPECT_FALSE(sheet->confirmation()) << key;
-        EXPECT_EQ(book.entries.size(), 1) << key;
+        EXPECT_EQ(book.entries().size(), 1) << key;
     }
 }
 
 TEST_F(JournalPanelTest, TheSheetIsNamedForWhatItShows)
 {
-    book.entries = { JournalEntry { QUuid::createUuid(), local(2026, 5, 4, 9), u"Kept"_s } };
+    book.entries() = { JournalEntry { QUuid::createUuid(), local(2026, 5, 4, 9), u"Kept"_s } };
     click(panel().supportingCards()->rows().first());
     JournalSheet *sheet = panel().sheet();
     ASSERT_TRUE(sheet);

@@ -12,20 +12,22 @@
 #include <gtest/gtest.h>
 
 #include "characters/character_dashboard.h"
+#include "companion/companion_compositions.h"
+#include "focus/focus_page.h"
 #include "insights/insights_panel.h"
 #include "journal/journal_editor.h"
 #include "journal/journal_panel.h"
 #include "journal/journal_writing_card.h"
-#include "mainwindow/companion_compositions.h"
-#include "mainwindow/focus_page.h"
 #include "mainwindow/main_view.h"
+#include "mainwindow/page_table.h"
 #include "mainwindow/root_view.h"
 #include "mainwindow/sidebar.h"
-#include "mainwindow/today_page.h"
 #include "reminders/reminders_dashboard.h"
 #include "settings/onboarding_view.h"
 #include "settings/settings_page.h"
 #include "support/fake_store.h"
+#include "support/qt_printers.h"
+#include "today/today_page.h"
 #include "ui/card.h"
 #include "ui/daily_priority_editor.h"
 #include "ui/error_banner.h"
@@ -98,8 +100,8 @@ TEST(RootViewTest, TheErrorBannerShowsFromTheFirstScreen)
     FakeStore store;
     store.state.onboardingComplete = false;
     const QString sentence = QStringLiteral(
-        "Your saved settings could not be read. A fresh session is open; the original file "
-        "was kept as “/data/Quorvel/state.json.unreadable-20261215T014700Z”.");
+        "Your data could not be read: the file is damaged. A fresh session is open; the "
+        "original file was kept as “/data/Quorvel/state.json.unreadable-20261215T014700Z”.");
     store.errorValue = sentence;
     RootView root(store, store.services);
     root.resize(1280, 860);
@@ -189,55 +191,67 @@ TEST(OnboardingTest, TheLanguagePreviewWrapsAndIsNeverCut)
     }
 }
 
+// The sidebar lists the page table's sidebar rows in order, and each row shows the page
+// its factory builds, with the header where its row asks for one.
 TEST(MainViewTest, SidebarRoutesAndMarksTheSelectedRow)
 {
     FakeStore store;
     Window window(store);
     MainView &view = window.view;
     EXPECT_EQ(view.sidebar()->width(), 215);
-    QStringList titles;
+    QStringList titles, expected;
     for (SidebarRow *row : view.sidebar()->rows())
         titles << row->accessibleName();
-    EXPECT_EQ(titles,
-        (QStringList {
-            "Today", "Reminders", "Character", "Calendar", "Journal", "Insights", "Settings" }));
+    for (Page page : Pages::navigation())
+        expected << Pages::title(page);
+    EXPECT_EQ(titles, expected);
     EXPECT_TRUE(view.sidebar()->rows().at(0)->isSelected());
     EXPECT_NE(qobject_cast<TodayPage *>(view.currentPage()), nullptr);
 
+    // The pages built so far, by their class; a page the table adds later is checked
+    // against its own factory below.
+    const QHash<Page, const QMetaObject *> built {
+        { Page::today, &TodayPage::staticMetaObject },
+        { Page::reminders, &RemindersDashboard::staticMetaObject },
+        { Page::focus, &FocusPage::staticMetaObject },
+        { Page::character, &CharacterDashboard::staticMetaObject },
+        { Page::journal, &JournalPanel::staticMetaObject },
+        { Page::insights, &InsightsPanel::staticMetaObject },
+        { Page::settings, &SettingsPage::staticMetaObject },
+    };
+    PageContext context { store, view.ui(), view, store.services };
+    const auto check = [&](Page page) {
+        SCOPED_TRACE(Pages::title(page).toStdString());
+        const std::unique_ptr<QWidget> fresh(Pages::create(page, context));
+        EXPECT_STREQ(
+            view.currentPage()->metaObject()->className(), fresh->metaObject()->className());
+        if (built.contains(page)) {
+            EXPECT_STREQ(view.currentPage()->metaObject()->className(), built[page]->className());
+        }
+        EXPECT_EQ(view.header()->isVisible(), Pages::hasHeader(page));
+        if (view.header()->isVisible()) {
+            EXPECT_EQ(visibleLabelTexts(view.header()),
+                (QStringList { Pages::title(page), Pages::subtitle(page) }));
+        }
+    };
     for (SidebarRow *row : view.sidebar()->rows()) {
         row->click();
         QApplication::processEvents();
         EXPECT_EQ(store.pageValue, row->page());
         EXPECT_TRUE(row->isSelected());
-        if (row->page() == Page::reminders) {
-            // Built from the page table over the store interface, the fake included.
-            EXPECT_NE(qobject_cast<RemindersDashboard *>(view.currentPage()), nullptr);
-        } else if (row->page() == Page::insights) {
-            EXPECT_NE(qobject_cast<InsightsPanel *>(view.currentPage()), nullptr);
-        } else if (row->page() == Page::journal) {
-            EXPECT_NE(qobject_cast<JournalPanel *>(view.currentPage()), nullptr);
-        } else if (row->page() == Page::settings) {
-            EXPECT_NE(qobject_cast<SettingsPage *>(view.currentPage()), nullptr);
-        } else if (row->page() == Page::character) {
-            EXPECT_NE(qobject_cast<CharacterDashboard *>(view.currentPage()), nullptr);
-        } else if (row->page() != Page::today) {
-            auto *placeholder = qobject_cast<ComingSoonPage *>(view.currentPage());
-            ASSERT_NE(placeholder, nullptr) << row->accessibleName().toStdString();
-            EXPECT_TRUE(visibleLabelTexts(placeholder)
-                            .contains(QStringLiteral("This page is coming soon.")));
-        }
-        const bool header = row->page() == Page::reminders || row->page() == Page::character;
-        EXPECT_EQ(view.header()->isVisible(), header) << row->accessibleName().toStdString();
+        check(row->page());
     }
 
-    store.setPage(Page::focus);
-    QApplication::processEvents();
-    for (SidebarRow *row : view.sidebar()->rows())
-        EXPECT_FALSE(row->isSelected());
-    EXPECT_NE(qobject_cast<FocusPage *>(view.currentPage()), nullptr);
-    EXPECT_TRUE(view.header()->isVisible());
-    const QStringList header = visibleLabelTexts(view.header());
-    EXPECT_EQ(header, (QStringList { "Focus", "One thing at a time is enough." }));
+    // A page the sidebar does not list is reached through the store and marks no row.
+    for (Page page : Pages::allCases()) {
+        if (Pages::navigation().contains(page))
+            continue;
+        store.setPage(page);
+        QApplication::processEvents();
+        for (SidebarRow *row : view.sidebar()->rows())
+            EXPECT_FALSE(row->isSelected());
+        check(page);
+    }
 }
 
 // Typing on the Journal page and going elsewhere before "Save entry" loses nothing: each
@@ -652,63 +666,6 @@ TEST(TodayPageTest, ProgressAndInspiration)
     EXPECT_EQ(quote->quote(), QStringLiteral("One small step is enough to begin again."));
     findByName<ShapeButton>(today, QStringLiteral("Next inspiration"))->click();
     EXPECT_EQ(window.view.ui().inspirationIndex, 0);
-}
-
-TEST(FocusPageTest, ChipsBeginPreviewAndEnd)
-{
-    FakeStore store;
-    store.pageValue = Page::focus;
-    Window window(store);
-    auto *focus = qobject_cast<FocusPage *>(window.view.currentPage());
-    ASSERT_NE(focus, nullptr);
-    EXPECT_EQ(focus->prompt()->text(), QStringLiteral("What deserves your attention?"));
-    EXPECT_EQ(focus->time()->text(), QStringLiteral("25:00"));
-    QStringList chips;
-    for (ShapeButton *chip : focus->chips())
-        chips << chip->text();
-    EXPECT_EQ(chips, (QStringList { "15 min", "25 min", "45 min", "60 min" }));
-    EXPECT_EQ(focus->chips().at(1)->look().foreground, Theme::accent());
-    EXPECT_EQ(focus->beginButton()->text(), QStringLiteral("Begin focus"));
-
-    // A length from elsewhere tints no chip.
-    window.view.ui().focusLength = 10;
-    window.view.ui().publish();
-    EXPECT_EQ(focus->time()->text(), QStringLiteral("10:00"));
-    for (ShapeButton *chip : focus->chips())
-        EXPECT_NE(chip->look().foreground, Theme::accent());
-
-    focus->previewButton()->click();
-    EXPECT_EQ(store.calls.last(), QStringLiteral("previewFocusCompletion"));
-    EXPECT_FALSE(store.state.focusEnd);
-
-    focus->chips().at(2)->click();
-    focus->beginButton()->click();
-    EXPECT_EQ(store.calls.last(), QStringLiteral("startFocus 45"));
-    EXPECT_EQ(focus->prompt()->text(), QStringLiteral("You’ve got this. Stay with it."));
-    EXPECT_TRUE(focus->endButton()->isVisible());
-
-    // Ten minutes into 25: 15:00 and 0.4.
-    store.state.focusMinutes = 25;
-    store.state.focusEnd = store.nowValue + 15 * 60;
-    store.publish();
-    EXPECT_EQ(focus->time()->text(), QStringLiteral("15:00"));
-    EXPECT_NEAR(focus->progressValue(), 0.4, 1e-3);
-    EXPECT_LE(focus->progress()->maximumWidth(), 300);
-
-    // A damaged length cannot push the bar below zero.
-    store.state.focusMinutes = 0;
-    store.publish();
-    EXPECT_EQ(focus->progressValue(), 0.0);
-
-    focus->endButton()->click();
-    EXPECT_EQ(focus->prompt()->text(), QStringLiteral("What deserves your attention?"));
-    EXPECT_EQ(focus->time()->text(), QStringLiteral("45:00"));
-
-    // The tick that completes a session returns the page to idle.
-    focus->beginButton()->click();
-    store.state.focusEnd.reset();
-    store.tickTo(store.nowValue + 1);
-    EXPECT_EQ(focus->prompt()->text(), QStringLiteral("What deserves your attention?"));
 }
 
 } // namespace

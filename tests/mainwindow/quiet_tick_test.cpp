@@ -13,7 +13,6 @@
 #include "mainwindow/main_view.h"
 #include "mainwindow/page_table.h"
 #include "mainwindow/sidebar.h"
-#include "mainwindow/today_page.h"
 #include "platform/reduce_motion.h"
 #include "platform/user_defaults.h"
 #include "support/fake_audio_player.h"
@@ -22,6 +21,8 @@
 #include "support/fake_event_store.h"
 #include "support/fake_idle_time.h"
 #include "support/fake_reduce_motion.h"
+#include "support/test_calendars.h"
+#include "today/today_page.h"
 #include "ui/card.h"
 #include "ui/page_context.h"
 #include "ui/shape_button.h"
@@ -106,8 +107,7 @@ protected:
             = { { QStringLiteral("work"), QStringLiteral("standup"), QStringLiteral("Stand-up"),
                 m_minute + 3600, m_minute + 5400, false, QString(), false, false } };
         m_holder = std::make_unique<CalendarEngineHolder>([this] {
-            CalendarCompanion::Services services(m_events, m_clock, *m_defaults);
-            services.calendar = m_calendar;
+            CalendarCompanion::Services services(m_events, m_clock, *m_defaults, m_calendar);
             return std::make_unique<CalendarCompanion>(std::move(services));
         });
         m_headsUp = std::make_unique<CalendarHeadsUpAdapter>(*m_holder);
@@ -126,12 +126,11 @@ protected:
         out.write(*state.encode());
         out.close();
 
-        Store::Services services(m_clock);
+        Store::Services services(m_clock, fixedZone(m_calendar));
         services.idle = m_idle;
         services.audio = std::make_shared<FakeAudioPlayer>();
         services.meetings = m_headsUp.get();
         services.focus = &m_focus;
-        services.calendar = m_calendar;
         services.startTimer = false;
         m_store = std::make_unique<Store>(std::move(services), file);
         m_window = m_store.get();

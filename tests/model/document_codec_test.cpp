@@ -78,17 +78,6 @@ Edit setInObject(QString outer, QString key, QJsonValue value)
     };
 }
 
-Edit setInFirst(QString list, QJsonObject element, QString key, QJsonValue value)
-{
-    return [=](QJsonObject &doc) {
-        QJsonObject e = element;
-        if (value.isUndefined())
-            e.remove(key);
-        else
-            e[key] = value;
-        doc[list] = QJsonArray { e };
-    };
-}
 } // namespace
 
 TEST(DocumentCodec, DocumentWithOnlyTheRequiredKeysLoads)
@@ -113,18 +102,16 @@ struct BrokenCase {
     Edit edit;
 };
 
-TEST(DocumentCodec, AnyBrokenValueFailsTheWholeDocument)
+// Faults outside any record: nothing can stand in for them.
+TEST(DocumentCodec, ABrokenValueOutsideAnyRecordFailsTheWholeDocument)
 {
-    const QJsonObject reminder = reminderObject();
-    const QJsonObject moment = momentObject();
-    const QJsonObject snooze { { "id", "6BA7B812-9DAD-11D1-80B4-00C04FD430C8" },
-        { "moment", moment }, { "due", 10 } };
     const QJsonObject superpowers { { "settings", QJsonObject() }, { "mealDays", QJsonObject() },
         { "batteryWarned", false } };
     const BrokenCase cases[] = {
         { "completedFocus missing", setIn("completedFocus", QJsonValue::Undefined) },
         { "snoozes missing", setIn("snoozes", QJsonValue::Undefined) },
         { "reminders null", setIn("reminders", QJsonValue::Null) },
+        { "moments an object", setIn("moments", QJsonObject()) },
         { "preferences missing", setIn("preferences", QJsonValue::Undefined) },
         { "focusMinutes 25.5", setIn("focusMinutes", 25.5) },
         { "focusMinutes text", setIn("focusMinutes", "25") },
@@ -132,45 +119,32 @@ TEST(DocumentCodec, AnyBrokenValueFailsTheWholeDocument)
         { "pauseUntil text", setIn("pauseUntil", "soon") },
         { "presenting number", setIn("presenting", 1) },
         { "activityHistory object", setIn("activityHistory", QJsonObject()) },
+        { "preferences a list", setIn("preferences", QJsonArray()) },
+        { "superpowers a text", setIn("superpowers", "on") },
+    };
+    for (const BrokenCase &c : cases) {
+        QJsonObject doc = minimalDocument();
+        doc["superpowers"] = superpowers;
+        ASSERT_TRUE(decodeObject(doc).has_value()) << c.name;
+        c.edit(doc);
+        QString error;
+        EXPECT_FALSE(decodeObject(doc, &error).has_value()) << c.name;
+        EXPECT_FALSE(error.isEmpty()) << c.name;
+    }
+}
+
+// Broken preferences give way to the defaults, broken superpowers to none; both are
+// written back as they were until the program sets them.
+TEST(DocumentCodec, BrokenPreferencesOrSuperpowersGiveWayAndAreKept)
+{
+    const QJsonObject superpowers { { "settings", QJsonObject() }, { "mealDays", QJsonObject() },
+        { "batteryWarned", false } };
+    const BrokenCase cases[] = {
         { "preferences without name", setInObject("preferences", "name", QJsonValue::Undefined) },
         { "preferences without companionEnabled",
             setInObject("preferences", "companionEnabled", QJsonValue::Undefined) },
         { "language in capitals", setInObject("preferences", "language", "EN") },
         { "unknown emotion", setInObject("preferences", "emotion", "Caring") },
-        { "reminder without symbol",
-            setInFirst("reminders", reminder, "symbol", QJsonValue::Undefined) },
-        { "reminder unknown category", setInFirst("reminders", reminder, "category", "fun") },
-        { "reminder weekday 2.5",
-            setInFirst("reminders", reminder, "weekdays", QJsonArray { 2.5 }) },
-        { "reminder malformed UUID",
-            setInFirst("reminders", reminder, "id", "6BA7B810-9DAD-11D1-80B4-00C04FD430C") },
-        { "reminder UUID with braces",
-            setInFirst("reminders", reminder, "id", "{6BA7B810-9DAD-11D1-80B4-00C04FD430C}") },
-        { "reminder UUID with a non-hex digit",
-            setInFirst("reminders", reminder, "id", "6BA7B810-9DAD-11D1-80B4-00C04FD430CG") },
-        { "moment without outcome",
-            setInFirst("moments", moment, "outcome", QJsonValue::Undefined) },
-        { "moment unknown message key", setInFirst("moments", moment, "messageKey", "Water") },
-        { "moment in history with null date",
-            setInFirst("activityHistory", moment, "date", QJsonValue::Null) },
-        { "snooze without due", setInFirst("snoozes", snooze, "due", QJsonValue::Undefined) },
-        { "snooze with broken moment",
-            setInFirst("snoozes",
-                QJsonObject { { "id", snooze["id"] }, { "moment", QJsonObject() }, { "due", 1 } },
-                "due", 1) },
-        { "priority without detail",
-            setInFirst("dailyPriorities",
-                QJsonObject { { "id", snooze["id"] }, { "title", "t" }, { "day", 0 } }, "x", 1) },
-        { "journal entry without text",
-            setInFirst(
-                "journalEntries", QJsonObject { { "id", snooze["id"] }, { "day", 0 } }, "x", 1) },
-        { "check-in with unknown kind",
-            setInFirst("wellbeingCheckIns",
-                QJsonObject { { "id", snooze["id"] }, { "date", 0 }, { "kind", "sleep" } }, "x",
-                1) },
-        { "idle break without reviewed",
-            setInFirst("idleBreaks",
-                QJsonObject { { "id", snooze["id"] }, { "started", 0 }, { "ended", 1 } }, "x", 1) },
         { "superpowers without batteryWarned",
             setIn("superpowers",
                 QJsonObject { { "settings", QJsonObject() }, { "mealDays", QJsonObject() } }) },
@@ -186,16 +160,165 @@ TEST(DocumentCodec, AnyBrokenValueFailsTheWholeDocument)
                 QJsonObject { { "settings", QJsonObject() },
                     { "mealDays", QJsonObject { { "lunch", 3 } } }, { "batteryWarned", false } }) },
     };
-    // The fixture's superpowers edit for the setting case needs a complete object first.
     for (const BrokenCase &c : cases) {
         QJsonObject doc = minimalDocument();
         doc["superpowers"] = superpowers;
-        ASSERT_TRUE(decodeObject(doc).has_value()) << c.name;
+        doc["reminders"] = QJsonArray { reminderObject() };
         c.edit(doc);
         QString error;
-        EXPECT_FALSE(decodeObject(doc, &error).has_value()) << c.name;
-        EXPECT_FALSE(error.isEmpty()) << c.name;
+        std::optional<SavedState> state = decodeObject(doc, &error);
+        ASSERT_TRUE(state.has_value()) << c.name << ": " << error.toStdString();
+        ASSERT_EQ(state->unread.count(), 1) << c.name;
+        const QString where = state->unread.records().at(0).list;
+        EXPECT_EQ(state->reminders.size(), 1) << c.name;
+        if (where == u"preferences"_s) {
+            EXPECT_EQ(state->preferences, Preferences()) << c.name;
+        } else {
+            EXPECT_EQ(where, u"superpowers"_s) << c.name;
+            EXPECT_FALSE(state->superpowers.has_value()) << c.name;
+        }
+        EXPECT_EQ(encodedObject(*state)[where], doc[where]) << c.name;
+
+        // Once the program sets them, its own are written.
+        if (where == u"preferences"_s)
+            state->preferences.name = u"Ann"_s;
+        else
+            state->superpowers = SuperpowerState();
+        const QJsonObject saved = encodedObject(*state);
+        EXPECT_NE(saved[where], doc[where]) << c.name;
+        const std::optional<SavedState> again = SavedState::decode(*state->encode());
+        ASSERT_TRUE(again.has_value()) << c.name;
+        EXPECT_EQ(again->unread.count(), 0) << c.name;
     }
+}
+
+namespace
+{
+// A record as the program writes it, to break one value of.
+template <class T> QJsonObject recordObject(T record = T())
+{
+    QByteArray json;
+    {
+        JsonWriter writer(json);
+        record.write(writer);
+    }
+    return QJsonDocument::fromJson(json).object();
+}
+
+QJsonObject with(QJsonObject object, const QString &key, const QJsonValue &value)
+{
+    if (value.isUndefined())
+        object.remove(key);
+    else
+        object[key] = value;
+    return object;
+}
+
+struct BrokenRecord {
+    const char *name;
+    const char *list;
+    QJsonObject good; // a record of the same list that loads
+    QJsonValue broken;
+    const char *where; // what the reason names
+};
+} // namespace
+
+// One record that does not decode is left out of what loads; every other record, in
+// its list and in the others, still loads, and the next save writes the broken one back
+// as it was.
+TEST(DocumentCodec, ABrokenRecordIsLeftOutAndWrittenBackAsItWas)
+{
+    const QJsonObject reminder = reminderObject();
+    const QJsonObject moment = momentObject();
+    const QJsonObject snooze { { "id", "6BA7B812-9DAD-11D1-80B4-00C04FD430C8" },
+        { "moment", moment }, { "due", 10 } };
+    const BrokenRecord cases[] = {
+        { "null title", "reminders", reminder, with(reminder, "title", QJsonValue::Null),
+            "reminders[1].title" },
+        { "minutes as a text", "reminders", reminder, with(reminder, "minutes", "30"),
+            "reminders[1].minutes" },
+        { "id that is not a UUID", "reminders", reminder, with(reminder, "id", "water-1"),
+            "reminders[1].id" },
+        { "reminder without symbol", "reminders", reminder,
+            with(reminder, "symbol", QJsonValue::Undefined), "reminders[1].symbol" },
+        { "reminder unknown category", "reminders", reminder, with(reminder, "category", "fun"),
+            "reminders[1].category" },
+        { "reminder weekday 2.5", "reminders", reminder,
+            with(reminder, "weekdays", QJsonArray { 2.5 }), "reminders[1].weekdays[0]" },
+        { "reminder UUID with braces", "reminders", reminder,
+            with(reminder, "id", "{6BA7B810-9DAD-11D1-80B4-00C04FD430C}"), "reminders[1].id" },
+        { "reminder that is a number", "reminders", reminder, 7, "reminders[1]" },
+        { "unknown emotion in the history", "activityHistory", moment,
+            with(moment, "emotion", "grumpy"), "activityHistory[1].emotion" },
+        { "visit without outcome", "moments", moment,
+            with(moment, "outcome", QJsonValue::Undefined), "moments[1].outcome" },
+        { "visit unknown message key", "moments", moment, with(moment, "messageKey", "Water"),
+            "moments[1].messageKey" },
+        { "history visit with null date", "activityHistory", moment,
+            with(moment, "date", QJsonValue::Null), "activityHistory[1].date" },
+        { "snooze without due", "snoozes", snooze, with(snooze, "due", QJsonValue::Undefined),
+            "snoozes[1].due" },
+        { "snooze with broken visit", "snoozes", snooze, with(snooze, "moment", QJsonObject()),
+            "snoozes[1].moment.id" },
+        { "priority without detail", "dailyPriorities", recordObject<DailyPriority>(),
+            with(recordObject<DailyPriority>(), "detail", QJsonValue::Undefined),
+            "dailyPriorities[1].detail" },
+        { "journal entry without text", "journalEntries", recordObject<JournalEntry>(),
+            with(recordObject<JournalEntry>(), "text", QJsonValue::Undefined),
+            "journalEntries[1].text" },
+        { "check-in with unknown kind", "wellbeingCheckIns", recordObject<WellbeingCheckIn>(),
+            with(recordObject<WellbeingCheckIn>(), "kind", "sleep"), "wellbeingCheckIns[1].kind" },
+        { "sleep with an array for its end", "sleepIntervals", recordObject<IdleBreak>(),
+            with(recordObject<IdleBreak>(), "ended", QJsonArray()), "sleepIntervals[1].ended" },
+        { "idle break without reviewed", "idleBreaks", recordObject<IdleBreak>(),
+            with(recordObject<IdleBreak>(), "reviewed", QJsonValue::Undefined),
+            "idleBreaks[1].reviewed" },
+    };
+    for (const BrokenRecord &c : cases) {
+        const QString list = QString::fromLatin1(c.list);
+        QJsonObject doc = minimalDocument();
+        doc["reminders"] = QJsonArray { reminder };
+        doc["moments"] = QJsonArray { moment };
+        doc[list] = QJsonArray { c.good, c.broken, c.good };
+        QString error;
+        const std::optional<SavedState> state = decodeObject(doc, &error);
+        ASSERT_TRUE(state.has_value()) << c.name << ": " << error.toStdString();
+        ASSERT_EQ(state->unread.count(), 1) << c.name;
+        EXPECT_EQ(state->unread.records().at(0).list, list) << c.name;
+        EXPECT_TRUE(state->unread.records().at(0).why.startsWith(QLatin1String(c.where)))
+            << c.name << ": " << state->unread.records().at(0).why.toStdString();
+        // The other records load: both good ones of the list and those of the others.
+        const QJsonObject saved = encodedObject(*state);
+        const QJsonArray savedList = saved[list].toArray();
+        ASSERT_EQ(savedList.size(), 3) << c.name;
+        EXPECT_TRUE(savedList.at(0).isObject() && savedList.at(1).isObject()) << c.name;
+        EXPECT_EQ(savedList.at(2), c.broken) << c.name;
+        if (list != u"reminders"_s) {
+            EXPECT_EQ(saved["reminders"].toArray(), QJsonArray { reminder }) << c.name;
+        }
+        // Read again, it is left out again: a save never makes it readable or loses it.
+        const std::optional<SavedState> again = SavedState::decode(*state->encode());
+        ASSERT_TRUE(again.has_value()) << c.name;
+        EXPECT_EQ(again->unread.count(), 1) << c.name;
+        EXPECT_EQ(*again->encode(), *state->encode()) << c.name;
+    }
+}
+
+// The broken record is carried with its texts and numbers exactly as the file had them,
+// escapes and notation included.
+TEST(DocumentCodec, ABrokenRecordKeepsItsBytes)
+{
+    const QByteArray broken = R"({"id":"x","title":"Caf\u00e9 \"break\"","minutes":1.50E1,)"
+                              R"("nested":{"a":[1,-0.0,true,null,"\/"]}})";
+    const QByteArray json = R"({"reminders":[ )" + broken
+        + R"( ],"moments":[],"preferences":{"name":"Friend","emotion":"caring",)"
+          R"("quietEnabled":true,"quietStart":22,"quietEnd":8,"sound":false,)"
+          R"("companionEnabled":true},"focusMinutes":25,"snoozes":[],"completedFocus":0})";
+    const std::optional<SavedState> state = SavedState::decode(json);
+    ASSERT_TRUE(state.has_value());
+    EXPECT_TRUE(state->reminders.isEmpty());
+    const QByteArray saved = state->encode().value_or(QByteArray());
+    EXPECT_TRUE(saved.startsWith(R"({"reminders":[)" + broken + "],")) << saved.constData();
 }
 
 TEST(DocumentCodec, NullOptionalValuesLoadAsAbsent)
@@ -220,29 +343,13 @@ TEST(DocumentCodec, NullOptionalValuesLoadAsAbsent)
 TEST(DocumentCodec, ErrorNamesWhereTheDocumentIsBroken)
 {
     QJsonObject doc = minimalDocument();
-    QJsonObject moment = momentObject();
-    moment["emotion"] = "grumpy";
-    doc["moments"] = QJsonArray { momentObject(), moment };
+    doc["focusMinutes"] = "many";
     QString error;
     ASSERT_FALSE(decodeObject(doc, &error).has_value());
-    EXPECT_TRUE(error.contains(u"moments[1].emotion"_s)) << error.toStdString();
+    EXPECT_TRUE(error.contains(u"focusMinutes"_s)) << error.toStdString();
 
     EXPECT_FALSE(SavedState::decode("{\"reminders\": [", &error).has_value());
     EXPECT_FALSE(SavedState::decode("[]", &error).has_value());
-}
-
-TEST(DocumentCodec, UnknownKeysAreIgnoredAndDroppedOnTheNextSave)
-{
-    QJsonObject doc = minimalDocument();
-    doc["laterVersionField"] = QJsonObject { { "x", 1 } };
-    QJsonObject reminder = reminderObject();
-    reminder["colour"] = "red";
-    doc["reminders"] = QJsonArray { reminder };
-    const std::optional<SavedState> state = decodeObject(doc);
-    ASSERT_TRUE(state.has_value());
-    const QJsonObject saved = encodedObject(*state);
-    EXPECT_FALSE(saved.contains(u"laterVersionField"_s));
-    EXPECT_FALSE(saved["reminders"].toArray().at(0).toObject().contains(u"colour"_s));
 }
 
 TEST(DocumentCodec, UuidsReadInEitherCaseAndAreWrittenUpperCase)

@@ -16,7 +16,7 @@ Calendar zone(const char *id)
 {
     std::optional<Calendar> calendar = Calendar::forTimeZone(QString::fromLatin1(id));
     EXPECT_TRUE(calendar.has_value()) << id;
-    return calendar ? *calendar : Calendar::current();
+    return calendar ? *calendar : *Calendar::forTimeZone(QStringLiteral("UTC"));
 }
 
 Instant at(const Calendar &calendar, int y, int mo, int d, int h, int mi, int s = 0)

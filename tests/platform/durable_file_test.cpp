@@ -21,14 +21,13 @@ QByteArray contents(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Puts the real folder sync back whatever the test did.
-struct FolderSyncOverride {
-    explicit FolderSyncOverride(DurableFile::FolderSync sync)
-    {
-        DurableFile::setFolderSyncForTesting(std::move(sync));
-    }
-    ~FolderSyncOverride() { DurableFile::setFolderSyncForTesting({}); }
-};
+// Options whose folder sync is `sync`.
+DurableFile::Options syncingWith(DurableFile::FolderSync sync)
+{
+    DurableFile::Options options;
+    options.folderSync = std::move(sync);
+    return options;
+}
 
 } // namespace
 
@@ -40,12 +39,12 @@ TEST(DurableFile, TheFolderIsSyncedOnceTheNewFileHasReplacedTheOld)
 
     QStringList synced;
     QByteArray seenAtSync;
-    FolderSyncOverride probe([&](const QString &folder) -> std::optional<QString> {
+    const auto probe = syncingWith([&](const QString &folder) -> std::optional<QString> {
         synced.append(folder);
         seenAtSync = contents(file);
         return std::nullopt;
     });
-    EXPECT_EQ(DurableFile::write(file, "new"), std::nullopt);
+    EXPECT_EQ(DurableFile::write(file, "new", probe), std::nullopt);
     EXPECT_EQ(synced, QStringList { QFileInfo(file).absolutePath() });
     EXPECT_EQ(seenAtSync, QByteArray("new")); // the rename came first
 }
@@ -83,9 +82,9 @@ TEST(DurableFile, AFailedFolderSyncFailsTheWrite)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("state.json"));
-    FolderSyncOverride failing(
+    const auto failing = syncingWith(
         [](const QString &) -> std::optional<QString> { return QStringLiteral("Disk gone."); });
-    EXPECT_EQ(DurableFile::write(file, "bytes"), QStringLiteral("Disk gone."));
+    EXPECT_EQ(DurableFile::write(file, "bytes", failing), QStringLiteral("Disk gone."));
 }
 
 TEST(DurableFile, TheRealFolderSyncReportsAFolderItCannotOpen)

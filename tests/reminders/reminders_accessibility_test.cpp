@@ -140,7 +140,7 @@ TEST_F(RemindersAccessibilityTest, EnabledSwitchSavesWhatItShows)
     ASSERT_NE(enabled, nullptr);
     act(enabled, QAccessibleActionInterface::toggleAction());
     EXPECT_FALSE(accessible(enabled)->state().checked);
-    act(sheet->findChild<QPushButton *>(QStringLiteral("saveReminder")),
+    act(sheet->findChild<QAbstractButton *>(QStringLiteral("saveReminder")),
         QAccessibleActionInterface::pressAction());
     // A push button's press is an animated click: it lands a moment later.
     EXPECT_TRUE(QTest::qWaitFor([this] { return !m_saved.isEmpty(); }, 2000));
@@ -170,7 +170,7 @@ TEST_F(RemindersAccessibilityTest, NameSetThroughTheTextInterfacesEnablesSave)
         m_saved.clear();
         auto sheet = editor(Reminder {});
         auto *name = named<QLineEdit>(sheet.get(), QStringLiteral("Reminder name"));
-        auto *save = sheet->findChild<QPushButton *>(QStringLiteral("saveReminder"));
+        auto *save = sheet->findChild<QAbstractButton *>(QStringLiteral("saveReminder"));
         ASSERT_NE(name, nullptr);
         ASSERT_FALSE(save->isEnabled());
         QAccessibleInterface *iface = accessible(name);

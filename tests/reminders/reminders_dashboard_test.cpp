@@ -19,6 +19,7 @@
 #include "reminders/reminders_dashboard.h"
 #include "reminders/reminders_rules.h"
 #include "reminders/reminders_widgets.h"
+#include "ui/area_button.h"
 #include "ui/menu_button.h"
 #include "ui/shape_button.h"
 #include "ui/switch_control.h"
@@ -114,7 +115,7 @@ TEST_F(RemindersPageTest, TabCountsFollowSaveAndDelete)
     QTest::keyClicks(
         byName<QLineEdit>(&editor, QStringLiteral("Reminder name")), QStringLiteral("  Tea  "));
     QTest::mouseClick(
-        editor.findChild<QPushButton *>(QStringLiteral("saveReminder")), Qt::LeftButton);
+        editor.findChild<QAbstractButton *>(QStringLiteral("saveReminder")), Qt::LeftButton);
     ASSERT_EQ(store.data().reminders.size(), 8);
     EXPECT_EQ(store.data().reminders.last().title, QStringLiteral("Tea"));
     EXPECT_EQ(tabTitles(dashboard).at(2), QStringLiteral("My reminders (2)"));
@@ -428,7 +429,7 @@ TEST_F(ReminderEditorTest, DayButtonsAndWarning)
     r.title = QStringLiteral("Days");
     r.scheduleKind = QStringLiteral("clock");
     auto editor = open(r);
-    auto *save = editor->findChild<QPushButton *>(QStringLiteral("saveReminder"));
+    auto *save = editor->findChild<QAbstractButton *>(QStringLiteral("saveReminder"));
     for (const QString &day : EditorRules::dayNames())
         byName<DayButton>(editor.get(), day)->click();
     ASSERT_TRUE(editor->reminder().weekdays);

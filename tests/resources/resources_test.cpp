@@ -22,7 +22,6 @@
 
 #include "companion/companion_artwork.h"
 #include "companion/raster_portraits.h"
-#include "mainwindow/progress_widgets.h"
 #include "model/app_language.h"
 #include "model/character_reaction.h"
 #include "model/companion_scene_motion.h"
@@ -32,6 +31,7 @@
 #include "platform/bundle.h"
 #include "platform/linux/media_audio_player.h"
 #include "support/qt_printers.h"
+#include "today/progress_widgets.h"
 #include "ui/dashboard_art.h"
 
 namespace

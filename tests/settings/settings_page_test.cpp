@@ -27,6 +27,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_idle_time.h"
 #include "support/fake_login_item.h"
+#include "support/test_calendars.h"
 #include "ui/accessible_controls.h"
 #include "ui/switch_control.h"
 #include "ui/view_state.h"
@@ -61,10 +62,9 @@ protected:
 
     SettingsPage &open(LoginItem *login = nullptr)
     {
-        Store::Services services(m_clock);
+        Store::Services services(m_clock, fixedZone(m_calendar));
         services.idle = std::make_shared<FakeIdleTime>();
         services.audio = m_audio;
-        services.calendar = m_calendar;
         services.startTimer = false;
         m_store = std::make_unique<Store>(std::move(services), m_file);
         m_window = m_store.get();

@@ -7,34 +7,14 @@
 
 #include "app/app_updates.h"
 #include "settings/updates_settings.h"
+#include "support/fake_updater.h"
+#include "ui/shape_button.h"
 #include "ui/switch_control.h"
 
 namespace
 {
 
-struct Flags {
-    bool checks = false, downloads = false;
-    int checkRequests = 0;
-};
-
-class ConfiguredUpdater : public Updater
-{
-public:
-    explicit ConfiguredUpdater(Flags &flags)
-        : m_flags(flags)
-    {
-    }
-    bool configured() const override { return true; }
-    void start() override { }
-    bool automaticallyChecks() const override { return m_flags.checks; }
-    bool automaticallyDownloads() const override { return m_flags.downloads; }
-    void setAutomaticallyChecks(bool on) override { m_flags.checks = on; }
-    void setAutomaticallyDownloads(bool on) override { m_flags.downloads = on; }
-    void checkForUpdates() override { ++m_flags.checkRequests; }
-
-private:
-    Flags &m_flags;
-};
+using Flags = FakeUpdater::Record;
 
 void click(QWidget *widget)
 {
@@ -86,7 +66,7 @@ TEST(UpdatesSettings, AConfiguredUpdaterOffersTheSwitchAndTheCheck)
     Flags flags;
     flags.checks = true;
     flags.downloads = false;
-    AppUpdates updates(std::make_unique<ConfiguredUpdater>(flags), [] { return true; });
+    AppUpdates updates(std::make_unique<FakeUpdater>(flags), [] { return true; });
     int opened = 0;
     UpdatesSettings section(updates, DownloadPage::fromJson(R"({"domain": "kelvo.example"})"),
         [&](const QUrl &) { return ++opened, true; });

@@ -46,11 +46,13 @@
 #include "support/fake_clock.h"
 #include "support/fake_compositing.h"
 #include "support/fake_event_store.h"
+#include "support/fake_focus_bridge.h"
 #include "support/fake_idle_time.h"
 #include "support/fake_power_events.h"
 #include "support/fake_reduce_motion.h"
 #include "support/fake_screen_source.h"
 #include "support/fake_tray_host.h"
+#include "support/test_calendars.h"
 #include "ui/daily_priority_editor.h"
 #include "ui/shape_button.h"
 #include "ui/theme.h"
@@ -58,24 +60,17 @@
 namespace
 {
 
-class RecordingFocus : public FocusBridge
-{
-public:
-    void start(Instant) override { ++starts; }
-    void stop() override { ++stops; }
-    int starts = 0, stops = 0;
-};
-
 // A delegate over fake platform layers, a fake clock and a document in a temporary
 // folder; onboarding is complete so the store's rules apply.
 struct Shell {
     QTemporaryDir dir;
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(Instant { 800000000.0 });
     std::shared_ptr<FakeIdleTime> idle = std::make_shared<FakeIdleTime>();
+    std::shared_ptr<ZoneSource> zone = fixedZone(::zone(QStringLiteral("UTC")));
     FakeScreenSource *screens = nullptr;
     FakePowerEvents *power = nullptr;
     FakeCompositing *compositing = nullptr;
-    RecordingFocus focus;
+    FakeFocusBridge focus;
     bool terminated = false;
     int status = -1; // the run's exit status, once terminated
     int registrations = 0;
@@ -92,10 +87,11 @@ struct Shell {
 
     // `withCalendar`: a calendar service over a fake store; `pages`: the window holds the
     // real pages, as the application's does.
+    // `configure` changes the environment last, as the composition root would.
     explicit Shell(const std::function<void(SavedState &)> &prepare = {}, bool withCalendar = false,
-        bool pages = false)
+        bool pages = false, const std::function<void(AppDelegate::Environment &)> &configure = {})
     {
-        SavedState state = SavedState::fresh(clock->now());
+        SavedState state = SavedState::fresh(clock->now(), zone->calendar());
         state.onboardingComplete = true;
         if (prepare)
             prepare(state);
@@ -106,7 +102,7 @@ struct Shell {
         file.close();
 
         defaults = std::make_shared<UserDefaults>(settingsFile());
-        AppDelegate::Environment env(clock, defaults);
+        AppDelegate::Environment env(clock, defaults, zone);
         env.store.startTimer = false;
         env.store.idle = idle;
         env.store.focus = &focus;
@@ -137,7 +133,7 @@ struct Shell {
         };
         if (withCalendar) {
             calendar = std::make_shared<CalendarServices>(
-                std::make_unique<FakeEventStore>(), clock, *env.defaults);
+                std::make_unique<FakeEventStore>(), clock, *env.defaults, zone);
             env.calendar = calendar;
         }
         env.browser = std::make_shared<FakeBrowserOpener>();
@@ -149,6 +145,8 @@ struct Shell {
             ++registrations;
             return true;
         };
+        if (configure)
+            configure(env);
         delegate = std::make_unique<AppDelegate>(std::move(env));
         delegate->applicationDidFinishLaunching();
     }
@@ -171,6 +169,25 @@ TEST(AppDelegate, LaunchingWithoutASessionSwitchesFocusOffAndKeepsThePanelHidden
     EXPECT_EQ(shell.focus.stops, 1);
     EXPECT_TRUE(shell.delegate->window()->isVisible());
     EXPECT_FALSE(shell.delegate->panel()->isVisible());
+}
+
+// A service the root puts on the pages' shelf reaches the pages' context with no field
+// of its own on the way.
+TEST(AppDelegate, AServiceOnThePagesShelfReachesThePages)
+{
+    struct Service {
+        int value = 7;
+    };
+    const Service *seen = nullptr;
+    Shell shell({}, false, false, [&seen](AppDelegate::Environment &env) {
+        env.pageServices.provide(std::make_shared<const Service>());
+        env.rootView = [&seen](Store &, const PageServices &services) {
+            seen = services.shelf.find<const Service>();
+            return new QWidget;
+        };
+    });
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(seen->value, 7);
 }
 
 TEST(AppDelegate, TheDeferredLaunchStepsRunOnceFromTheEventLoop)
@@ -549,7 +566,7 @@ TEST(AppDelegate, UnsavedJournalTextOutlivesAQuit)
         const Instant today = shell.clock->now();
         shell.delegate.reset();
 
-        Store::Services services(shell.clock);
+        Store::Services services(shell.clock, shell.zone);
         services.startTimer = false;
         Store next(std::move(services), shell.document());
         EXPECT_FALSE(next.error());

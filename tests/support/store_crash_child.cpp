@@ -6,6 +6,7 @@
 #include "app/crash_document.h"
 #include "app/store.h"
 #include "support/fake_clock.h"
+#include "support/test_calendars.h"
 
 // The child of the crash-safety test: saves a large document again and again until it
 // is killed, reporting each save's beginning and end on standard output.
@@ -18,7 +19,8 @@ int main(int argc, char *argv[])
         return 2;
     }
     // A stopped clock: the run saves by round, not by time.
-    Store::Services services(std::make_shared<FakeClock>(Instant { 800000000.0 }));
+    Store::Services services(std::make_shared<FakeClock>(Instant { 800000000.0 }),
+        fixedZone(zone(QStringLiteral("UTC"))));
     services.startTimer = false;
     Store store(std::move(services), QString::fromLocal8Bit(argv[1]));
     if (!store.data().activityHistory

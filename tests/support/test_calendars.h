@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "model/calendar.h"
+#include "platform/zone_source.h"
 
 // The zone most tests use: it has summer time and weeks that start on Monday.
 inline const Calendar &berlin()
@@ -13,4 +16,11 @@ inline const Calendar &berlin()
 inline Calendar zone(const QString &id = QStringLiteral("Europe/Berlin"))
 {
     return *Calendar::forTimeZone(id);
+}
+
+// A zone source that stays on `calendar`, for what follows one (the store, the Google
+// client).
+inline std::shared_ptr<ZoneSource> fixedZone(const Calendar &calendar)
+{
+    return std::make_shared<FixedZone>(calendar);
 }

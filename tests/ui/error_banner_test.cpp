@@ -14,6 +14,7 @@
 #include "model/saved_state.h"
 #include "platform/durable_file.h"
 #include "support/fake_clock.h"
+#include "support/test_calendars.h"
 #include "ui/error_banner.h"
 
 namespace
@@ -33,15 +34,19 @@ TEST(ErrorBannerTest, TryAgainSavesAtOnceAndTheBannerGoesWhenItWorks)
     QTemporaryDir dir;
     const QString file = QDir(dir.path()).filePath(QStringLiteral("state.json"));
     auto clock = std::make_shared<FakeClock>();
-    SavedState document = SavedState::fresh(clock->now());
+    SavedState document = SavedState::fresh(clock->now(), berlin());
     document.onboardingComplete = true;
     {
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(*document.encode());
     }
-    Store::Services services(clock);
+    DurableFile::FolderSync diskFault;
+    Store::Services services(clock, fixedZone(berlin()));
     services.startTimer = false;
+    services.folderSync = [&diskFault](const QString &folder) {
+        return diskFault ? diskFault(folder) : DurableFile::syncFolder(folder);
+    };
     Store store(services, file);
     ErrorBanner banner(store);
     QObject::connect(&store, &StoreView::changed, &banner, &ErrorBanner::refresh);
@@ -50,10 +55,10 @@ TEST(ErrorBannerTest, TryAgainSavesAtOnceAndTheBannerGoesWhenItWorks)
 
     std::optional<QString> failure = QStringLiteral("No space left on device");
     int writes = 0;
-    DurableFile::setFolderSyncForTesting([&](const QString &) {
+    diskFault = [&](const QString &) {
         ++writes;
         return failure;
-    });
+    };
     store.startFocus(25);
     ASSERT_TRUE(banner.isVisible());
     QAbstractButton *retry = buttonTitled(&banner, QStringLiteral("Try again"));
@@ -71,7 +76,7 @@ TEST(ErrorBannerTest, TryAgainSavesAtOnceAndTheBannerGoesWhenItWorks)
 
     failure.reset();
     QTest::mouseClick(retry, Qt::LeftButton);
-    DurableFile::setFolderSyncForTesting({});
+    diskFault = nullptr;
     EXPECT_EQ(writes, 4);
     EXPECT_FALSE(banner.isVisible());
     EXPECT_FALSE(store.error());

@@ -228,3 +228,26 @@ TEST(MenuButtonTest, AnEntryPressedByAScreenReaderClosesItsMenu)
 }
 
 } // namespace
+
+namespace
+{
+
+// A fill of its own draws behind the symbol without a style sheet, so the button keeps
+// its own drawing and size.
+TEST(MenuButtonTest, AFillOfItsOwnKeepsItsOwnLook)
+{
+    MenuButton button(QString {});
+    button.setSymbol(QStringLiteral("ellipsis"), Theme::secondary(), 14);
+    button.setFixedSize(28, 28);
+    const QSize hint = button.sizeHint();
+    const QImage plain = drawn(&button);
+    button.setFill(QColor(51, 59, 51, 77), 8);
+    const QImage filled = drawn(&button);
+    EXPECT_TRUE(button.styleSheet().isEmpty());
+    EXPECT_EQ(button.sizeHint(), hint);
+    EXPECT_NE(filled.pixelColor(14, 3), plain.pixelColor(14, 3));
+    // Rounded: the very corner stays as the page behind it.
+    EXPECT_EQ(filled.pixelColor(0, 0), plain.pixelColor(0, 0));
+}
+
+} // namespace

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -260,6 +262,42 @@ TEST(RingsTest, FractionIsCappedAndGuarded)
         { 5, 0.5, 0 }, { std::nan(""), 6, 0 } };
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(Rings::fraction(c.value, c.goal), c.expected) << c.value << "/" << c.goal;
+}
+
+} // namespace
+
+namespace
+{
+
+// A sweep begins in its own colour at 12 o'clock and turns into the ring's colour by the
+// end of the arc, clockwise; without one the arc is in the ring's colour throughout.
+TEST(RingsTest, ASweepRunsClockwiseFromItsColourToTheRings)
+{
+    struct Case {
+        const char *name;
+        QColor sweepFrom;
+        QColor atStart, atEnd;
+    };
+    const Case cases[] = {
+        { "swept", Qt::cyan, Qt::cyan, Qt::blue },
+        { "plain", QColor(), Qt::blue, Qt::blue },
+    };
+    for (const Case &c : cases) {
+        QImage image(100, 100, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        Rings::draw(painter, QPointF(50, 50), { 80, 10, 1, Qt::blue, Qt::white }, c.sweepFrom);
+        painter.end();
+        // Just after the top, clockwise (to the right), and just before it (to the left).
+        const QColor start = image.pixelColor(54, 10);
+        const QColor end = image.pixelColor(46, 10);
+        auto near = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40
+                && std::abs(a.blue() - b.blue()) < 40;
+        };
+        EXPECT_TRUE(near(start, c.atStart)) << c.name << ": " << qPrintable(start.name());
+        EXPECT_TRUE(near(end, c.atEnd)) << c.name << ": " << qPrintable(end.name());
+    }
 }
 
 } // namespace

@@ -32,16 +32,18 @@ class CalendarCompanion : public QObject
 
 public:
     struct Services {
-        Services(EventStore &store, std::shared_ptr<Clock> clock, UserDefaults &defaults)
+        Services(EventStore &store, std::shared_ptr<Clock> clock, UserDefaults &defaults,
+            Calendar calendar)
             : store(&store)
             , clock(std::move(clock))
             , defaults(&defaults)
+            , calendar(std::move(calendar))
         {
         }
         EventStore *store; // not owned; outlives the engine
         std::shared_ptr<Clock> clock;
         UserDefaults *defaults; // not owned; outlives the engine
-        Calendar calendar = Calendar::current(); // zone and first weekday of the user
+        Calendar calendar; // zone and first weekday of the user
         GoogleCalendarFactory google; // empty: no Google client
     };
 

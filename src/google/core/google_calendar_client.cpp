@@ -4,6 +4,7 @@
 #include "google/core/google_token_exchange.h"
 #include "platform/clock.h"
 #include "platform/user_defaults.h"
+#include "platform/zone_source.h"
 
 GoogleCalendarClient::GoogleCalendarClient(GoogleCalendarServices services, QObject *parent)
     : QObject(parent)
@@ -56,7 +57,7 @@ Instant GoogleCalendarClient::now() const
 
 Calendar GoogleCalendarClient::calendar() const
 {
-    return m_services.calendar ? *m_services.calendar : Calendar::current();
+    return m_services.zone->calendar();
 }
 
 void GoogleCalendarClient::setBusy(bool busy)

@@ -23,21 +23,22 @@
 class BrowserOpener;
 class Clock;
 class UserDefaults;
+class ZoneSource;
 
 struct GoogleCalendarServices {
-    GoogleCalendarServices(const Clock &clock, UserDefaults &defaults)
+    GoogleCalendarServices(const Clock &clock, UserDefaults &defaults, ZoneSource &zone)
         : clock(&clock)
         , defaults(&defaults)
+        , zone(&zone)
     {
     }
     const Clock *clock; // not owned
     UserDefaults *defaults; // not owned; holds "google.calendar.selected"
+    ZoneSource *zone; // not owned; the zone of "today" for the fetch window
     SecretStore *secrets = nullptr; // not owned
     BrowserOpener *browser = nullptr; // not owned
     // Read anew at every use, so a changed deployment file counts at once.
     std::function<std::optional<GoogleOAuthConfig>()> config = &GoogleOAuthConfig::current;
-    // The zone of "today" for the fetch window; none: the system's.
-    std::optional<Calendar> calendar;
     GoogleHttp::Options http;
     GoogleLoopbackLimits loopback;
     // Brings the application to the front after the browser had the focus.

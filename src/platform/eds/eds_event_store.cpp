@@ -59,6 +59,10 @@ struct CalendarState {
 } // namespace
 
 struct EdsEventStore::Private {
+    explicit Private(Config config)
+        : config(std::move(config))
+    {
+    }
     EdsEventStore *q = nullptr;
     Config config;
     bool usable = true;
@@ -599,10 +603,9 @@ bool EdsEventStore::serviceAvailable()
 
 EdsEventStore::EdsEventStore(Config config, QObject *parent)
     : QObject(parent)
-    , d(std::make_unique<Private>())
+    , d(std::make_unique<Private>(std::move(config)))
 {
     d->q = this;
-    d->config = std::move(config);
     d->defaultZone = i_cal_timezone_get_builtin_timezone(d->config.local.timeZoneId().toUtf8());
     d->settle.setSingleShot(true);
     d->settle.setInterval(d->config.settleMilliseconds);

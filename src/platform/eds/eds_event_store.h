@@ -20,7 +20,11 @@ class EdsEventStore final : public QObject, public EventStore
 
 public:
     struct Config {
-        Calendar local = Calendar::current();
+        explicit Config(Calendar local)
+            : local(std::move(local))
+        {
+        }
+        Calendar local; // the zone of all-day and floating times
         int settleMilliseconds = 250; // a sync brings many changes at once
         int retryMilliseconds = 10000; // while the service, or one calendar, is away
         int saveTimeoutMilliseconds = 15000;

@@ -108,9 +108,9 @@ QString VdirEventStore::defaultRoot()
 }
 
 VdirEventStore::Config VdirEventStore::configFrom(
-    const UserDefaults &defaults, std::shared_ptr<Clock> clock)
+    const UserDefaults &defaults, std::shared_ptr<Clock> clock, Calendar local)
 {
-    Config config(std::move(clock));
+    Config config(std::move(clock), std::move(local));
     QString root = defaults.value(kRootKey).toString().trimmed();
     if (root.startsWith(u"~/"))
         root = QDir::homePath() + root.mid(1);

@@ -25,14 +25,15 @@ class VdirEventStore final : public QObject, public EventStore
 
 public:
     struct Config {
-        explicit Config(std::shared_ptr<Clock> clock)
+        Config(std::shared_ptr<Clock> clock, Calendar local)
             : clock(std::move(clock))
+            , local(std::move(local))
         {
         }
         std::shared_ptr<Clock> clock; // stamps new events
         QString root;
         QStringList ownAddresses; // the user's e-mail addresses, for declined invitations
-        Calendar local = Calendar::current();
+        Calendar local; // the zone of all-day and floating times
         qint64 maxFileBytes = 4 * 1024 * 1024; // bigger files are skipped
         ExpansionLimits limits;
         int settleMilliseconds = 500; // a sync tool rewrites many files at once
@@ -42,7 +43,8 @@ public:
     static const QString kRootKey; // "calendar.root"
     static const QString kAddressesKey; // "calendar.addresses"
     static QString defaultRoot(); // "~/.calendars"
-    static Config configFrom(const UserDefaults &defaults, std::shared_ptr<Clock> clock);
+    static Config configFrom(
+        const UserDefaults &defaults, std::shared_ptr<Clock> clock, Calendar local);
 
     explicit VdirEventStore(Config config, QObject *parent = nullptr);
     ~VdirEventStore() override;

@@ -11,6 +11,7 @@
 #include "shell/composition_root.h"
 #include "store_fixture.h"
 #include "support/fake_clock.h"
+#include "support/test_calendars.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -33,7 +34,7 @@ TEST(AutoCalendarStore, AFilledCalendarFolderWinsOverTheDesktopService)
     auto clock = std::make_shared<FakeClock>(now);
     const auto services = [&] {
         return std::make_shared<CalendarServices>(
-            CompositionRoot::calendarStore(defaults, clock), clock, defaults);
+            CompositionRoot::calendarStore(defaults, clock, utc), clock, defaults, fixedZone(utc));
     };
 
     // An empty folder: the service answers, so "auto" reads it.

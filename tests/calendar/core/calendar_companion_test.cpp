@@ -3,6 +3,7 @@
 #include "calendar/core/calendar_alert_rule.h"
 #include "engine_fixture.h"
 #include "support/fake_event_store.h"
+#include "support/test_calendars.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -236,7 +237,7 @@ TEST(CalendarEngineFirstChoice, WaitsForCalendarsToChooseFrom)
     defaults.setValue(u"calendar.connected"_s, true);
     FakeEventStore store;
     auto clock = std::make_shared<FakeClock>(Instant::fromUnixSeconds(1773132000));
-    CalendarCompanion::Services services(store, clock, defaults);
+    CalendarCompanion::Services services(store, clock, defaults, berlin());
     CalendarCompanion engine(std::move(services));
     EXPECT_TRUE(engine.selected().isEmpty());
     EXPECT_FALSE(defaults.contains(u"calendar.selected"_s));

@@ -62,7 +62,7 @@ public:
                              "private session bus";
             // Never the user's own calendars.
             qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/kelvo-bus");
-            m_store = std::make_unique<EdsEventStore>(EdsEventStore::Config {});
+            m_store = std::make_unique<EdsEventStore>(EdsEventStore::Config(m_local));
             return;
         }
         startService();
@@ -70,7 +70,7 @@ public:
         m_registry = adoptRef(e_source_registry_new_sync(nullptr, error.out()));
         if (!m_registry) {
             ADD_FAILURE() << "no source registry: " << (error.error ? error.error->message : "");
-            m_store = std::make_unique<EdsEventStore>(EdsEventStore::Config {});
+            m_store = std::make_unique<EdsEventStore>(EdsEventStore::Config(m_local));
             return;
         }
         // Only the test's own calendars, and the user's mail identity.
@@ -90,8 +90,7 @@ public:
                 e_source_get_extension(identity.get(), E_SOURCE_EXTENSION_MAIL_IDENTITY)),
             kOwnAddress);
         commit(identity.get());
-        EdsEventStore::Config config;
-        config.local = local;
+        EdsEventStore::Config config(local);
         config.settleMilliseconds = 10;
         config.retryMilliseconds = 200;
         m_store = std::make_unique<EdsEventStore>(config);

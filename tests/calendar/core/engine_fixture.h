@@ -44,8 +44,7 @@ protected:
     {
         m_engine.reset();
         m_defaults = std::make_unique<UserDefaults>(m_settingsFile);
-        CalendarCompanion::Services services(m_fixture->store(), m_clock, *m_defaults);
-        services.calendar = m_local;
+        CalendarCompanion::Services services(m_fixture->store(), m_clock, *m_defaults, m_local);
         services.google = m_google;
         m_engine = std::make_unique<CalendarCompanion>(std::move(services));
         return *m_engine;

@@ -189,10 +189,9 @@ public:
         m_root = QDir(m_dir.path()).filePath(QStringLiteral("calendars"));
         QDir().mkpath(m_root);
         // New events are stamped by a clock that stands still.
-        VdirEventStore::Config config(std::make_shared<FakeClock>());
+        VdirEventStore::Config config(std::make_shared<FakeClock>(), local);
         config.root = m_root;
         config.ownAddresses = { QStringLiteral("MAILTO:Me@Example.org") };
-        config.local = local;
         config.settleMilliseconds = 10;
         m_store = std::make_unique<VdirEventStore>(config);
         m_settled = std::make_unique<SettledVdirStore>(*m_store);

@@ -13,6 +13,7 @@
 #include "support/fake_audio_player.h"
 #include "support/fake_clock.h"
 #include "support/fake_idle_time.h"
+#include "support/test_calendars.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -35,16 +36,14 @@ protected:
     {
         m_store.reset();
         m_holder = std::make_unique<CalendarEngineHolder>([this] {
-            CalendarCompanion::Services services(m_folder->store(), m_clock, *m_defaults);
-            services.calendar = m_local;
+            CalendarCompanion::Services services(m_folder->store(), m_clock, *m_defaults, m_local);
             return std::make_unique<CalendarCompanion>(std::move(services));
         });
         m_adapter = std::make_unique<CalendarHeadsUpAdapter>(*m_holder);
-        Store::Services services(m_clock);
+        Store::Services services(m_clock, fixedZone(m_local));
         services.idle = std::make_shared<FakeIdleTime>();
         services.audio = m_audio;
         services.meetings = m_adapter.get();
-        services.calendar = m_local;
         services.startTimer = false;
         m_store = std::make_unique<Store>(std::move(services), m_document);
         QObject::connect(m_store.get(), &ShellStore::delivered,

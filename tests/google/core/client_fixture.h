@@ -13,9 +13,10 @@
 #include "google/core/google_calendar_client.h"
 #include "google/core/google_sync_rules.h"
 #include "platform/clock.h"
-#include "platform/secret_store.h"
 #include "platform/user_defaults.h"
+#include "platform/zone_source.h"
 #include "support/fake_clock.h"
+#include "support/fake_secret_store.h"
 
 // A client wired to the fake Google, an in-memory keyring, a fake clock at a fixed
 // moment in Berlin and its own defaults file.
@@ -44,11 +45,10 @@ public:
 
     std::unique_ptr<GoogleCalendarClient> makeClient()
     {
-        GoogleCalendarServices services(clock, *defaults);
+        GoogleCalendarServices services(clock, *defaults, zone);
         services.secrets = &secrets;
         services.browser = &browser;
         services.config = [this] { return config; };
-        services.calendar = Calendar::forTimeZone(QStringLiteral("Europe/Berlin"));
         services.http.tls = google.tls();
         services.loopback = loopbackLimits;
         return std::make_unique<GoogleCalendarClient>(services);
@@ -108,8 +108,9 @@ public:
     QTemporaryDir folder;
     FakeGoogle google;
     FakeBrowser browser { &google };
-    InMemorySecretStore secrets;
+    FakeSecretStore secrets;
     FakeClock clock;
+    FixedZone zone { *Calendar::forTimeZone(QStringLiteral("Europe/Berlin")) };
     std::unique_ptr<UserDefaults> defaults;
     std::optional<GoogleOAuthConfig> config;
     GoogleLoopbackLimits loopbackLimits;

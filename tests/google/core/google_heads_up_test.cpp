@@ -6,6 +6,7 @@
 #include "support/fake_audio_player.h"
 #include "support/fake_event_store.h"
 #include "support/fake_idle_time.h"
+#include "support/test_calendars.h"
 
 // The store's one-second tick over the real calendar engine, whose only source is the
 // Google client talking to the fake Google: the calendar store is never connected.
@@ -18,8 +19,8 @@ public:
         // The engine shares the fixture's clock; the fixture outlives it.
         const std::shared_ptr<Clock> shared(&clock, [](Clock *) {});
         m_holder = std::make_unique<CalendarEngineHolder>([this, shared] {
-            CalendarCompanion::Services services(m_disk, shared, *defaults);
-            services.calendar = *Calendar::forTimeZone(QStringLiteral("Europe/Berlin"));
+            CalendarCompanion::Services services(
+                m_disk, shared, *defaults, *Calendar::forTimeZone(QStringLiteral("Europe/Berlin")));
             services.google = [this]() -> std::unique_ptr<GoogleCalendarCompanion> {
                 auto client = makeClient();
                 m_client = client.get();
@@ -28,11 +29,11 @@ public:
             return std::make_unique<CalendarCompanion>(std::move(services));
         });
         m_adapter = std::make_unique<CalendarHeadsUpAdapter>(*m_holder);
-        Store::Services services(shared);
+        Store::Services services(
+            shared, fixedZone(*Calendar::forTimeZone(QStringLiteral("Europe/Berlin"))));
         services.idle = std::make_shared<FakeIdleTime>();
         services.audio = std::make_shared<FakeAudioPlayer>();
         services.meetings = m_adapter.get();
-        services.calendar = *Calendar::forTimeZone(QStringLiteral("Europe/Berlin"));
         services.startTimer = false;
         m_store = std::make_unique<Store>(
             std::move(services), folder.filePath(QStringLiteral("Quorvel/state.json")));

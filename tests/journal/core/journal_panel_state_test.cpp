@@ -22,7 +22,7 @@ protected:
         return *m_page;
     }
 
-    FakeJournalBook book;
+    FakeJournal book;
     std::unique_ptr<JournalPanelState> m_page;
 };
 
@@ -101,7 +101,7 @@ TEST_F(JournalPanelStateTest, DeletionRollsBackOnAFailedWrite)
 {
     const JournalEntry today = entry(local(2026, 5, 4, 9), u"today"_s);
     const JournalEntry other = entry(local(2026, 5, 1, 9), u"other"_s);
-    book.entries = { today, other };
+    book.entries() = { today, other };
     page().openEntry(today);
     ASSERT_EQ(page().draft().text(), u"today"_s);
 
@@ -128,14 +128,14 @@ TEST_F(JournalPanelStateTest, DeletionRollsBackOnAFailedWrite)
 
 TEST_F(JournalPanelStateTest, EntriesAreReworkedOnlyWhenTheDocumentChanged)
 {
-    book.entries = { entry(local(2026, 5, 1), u"a"_s) };
+    book.entries() = { entry(local(2026, 5, 1), u"a"_s) };
     QSignalSpy changes(&page(), &JournalPanelState::entriesChanged);
     page().documentChanged();
     EXPECT_EQ(changes.count(), 0);
     page().draft().setText(u"typing"_s);
     EXPECT_EQ(changes.count(), 0);
     for (int d = 2; d <= 7; ++d)
-        book.entries.append(entry(local(2026, 5, d), QString::number(d)));
+        book.entries().append(entry(local(2026, 5, d), QString::number(d)));
     page().documentChanged();
     EXPECT_EQ(changes.count(), 1);
     const auto recent = page().recentEntries();

@@ -43,9 +43,8 @@ protected:
 
     VdirEventStore &makeStore(qint64 maxFileBytes = 4 * 1024 * 1024)
     {
-        VdirEventStore::Config config(m_clock);
+        VdirEventStore::Config config(m_clock, m_local);
         config.root = m_root;
-        config.local = m_local;
         config.maxFileBytes = maxFileBytes;
         config.ownAddresses = { u"me@example.org"_s };
         config.settleMilliseconds = 20;

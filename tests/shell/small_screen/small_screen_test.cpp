@@ -120,12 +120,10 @@ TEST(SmallScreen, TheNewEventSheetFitsWithItsButtonsInView)
     defaults.setValue(QStringLiteral("calendar.connected"), true);
     const Calendar local = *Calendar::forTimeZone(QStringLiteral("Europe/Berlin"));
     auto clock = std::make_shared<FakeClock>(*local.date(2026, 3, 10, 10, 7));
-    VdirEventStore::Config config(clock);
+    VdirEventStore::Config config(clock, local);
     config.root = root;
-    config.local = local;
     VdirEventStore folder(config);
-    CalendarCompanion::Services services(folder, clock, defaults);
-    services.calendar = local;
+    CalendarCompanion::Services services(folder, clock, defaults, local);
     CalendarCompanion engine(std::move(services));
     // The calendar picker lists what the folder holds once it is read.
     do {
@@ -158,13 +156,14 @@ TEST(SmallScreen, TheWindowAndOnboardingFit)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_TRUE(available().contains(window.frameGeometry()));
-    ASSERT_NE(root->onboarding(), nullptr);
+    auto *onboarding = qobject_cast<OnboardingView *>(root->onboarding());
+    ASSERT_NE(onboarding, nullptr);
     EXPECT_LE(root->width(), window.width());
 
     // "Get started" is reached by Tab and comes into view.
-    ShapeButton *start = root->onboarding()->getStarted();
+    ShapeButton *start = onboarding->getStarted();
     QApplication::setActiveWindow(&window);
-    root->onboarding()->setFocus(Qt::TabFocusReason);
+    onboarding->setFocus(Qt::TabFocusReason);
     for (int i = 0; i < 20 && !start->hasFocus(); ++i)
         QTest::keyClick(
             QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Tab);

@@ -115,12 +115,10 @@ TEST(WheelOverControls, EverySheetLeavesItsValuesAlone)
     UserDefaults defaults(dir.filePath(QStringLiteral("defaults.ini")));
     defaults.setValue(QStringLiteral("calendar.connected"), true);
     auto clock = std::make_shared<FakeClock>(store.nowValue);
-    VdirEventStore::Config config(clock);
+    VdirEventStore::Config config(clock, store.calendar());
     config.root = dir.filePath(QStringLiteral("calendars"));
-    config.local = store.calendar();
     VdirEventStore folder(config);
-    CalendarCompanion::Services services(folder, clock, defaults);
-    services.calendar = store.calendar();
+    CalendarCompanion::Services services(folder, clock, defaults, store.calendar());
     CalendarCompanion engine(std::move(services));
     CalendarEventEditor event(
         engine, clock->now(), clock->now(), [] {}, [](Instant) {});

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "mainwindow/companion_compositions.h"
+#include "companion/companion_compositions.h"
 #include "mainwindow/main_view.h"
-#include "mainwindow/today_page.h"
 #include "support/fake_store.h"
+#include "today/today_page.h"
 #include "ui/card.h"
 #include "ui/dashboard_art.h"
 #include "ui/theme.h"

@@ -1,8 +1,8 @@
-#include "platform/secret_store.h"
+#include "support/fake_secret_store.h"
 
 #include <QMetaObject>
 
-void InMemorySecretStore::load(
+void FakeSecretStore::load(
     const Key &key, QObject *context, std::function<void(std::optional<QByteArray>)> done)
 {
     ++loads;
@@ -13,7 +13,7 @@ void InMemorySecretStore::load(
         context, [done = std::move(done), secret] { done(secret); }, Qt::QueuedConnection);
 }
 
-void InMemorySecretStore::save(const Key &key, const QByteArray &secret, const QString &,
+void FakeSecretStore::save(const Key &key, const QByteArray &secret, const QString &,
     QObject *context, std::function<void(bool)> done)
 {
     ++saves;
@@ -23,7 +23,7 @@ void InMemorySecretStore::save(const Key &key, const QByteArray &secret, const Q
         context, [done = std::move(done), ok = available] { done(ok); }, Qt::QueuedConnection);
 }
 
-void InMemorySecretStore::remove(const Key &key)
+void FakeSecretStore::remove(const Key &key)
 {
     ++removes;
     if (available)

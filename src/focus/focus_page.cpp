@@ -1,4 +1,4 @@
-#include "mainwindow/focus_page.h"
+#include "focus/focus_page.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,7 +9,6 @@
 
 #include "app/store_view.h"
 #include "companion/companion_factory.h"
-#include "mainwindow/today_rules.h"
 #include "model/schedule.h"
 #include "ui/accessible_controls.h"
 #include "ui/card.h"
@@ -17,6 +16,7 @@
 #include "ui/page_context.h"
 #include "ui/shape_button.h"
 #include "ui/theme.h"
+#include "ui/today_rules.h"
 #include "ui/view_state.h"
 
 namespace

@@ -9,13 +9,12 @@
 #include <cmath>
 
 #include "app/store_view.h"
-#include "mainwindow/companion_compositions.h"
-#include "mainwindow/today_page.h"
-#include "mainwindow/today_parts.h"
-#include "mainwindow/today_rules.h"
+#include "companion/companion_compositions.h"
 #include "model/daily_planning.h"
 #include "model/wellbeing_check_in.h"
 #include "model/wellbeing_metrics.h"
+#include "today/today_page.h"
+#include "today/today_parts.h"
 #include "ui/accessible_controls.h"
 #include "ui/card.h"
 #include "ui/labels.h"
@@ -26,6 +25,7 @@
 #include "ui/symbol_view.h"
 #include "ui/theme.h"
 #include "ui/tinted_frame.h"
+#include "ui/today_rules.h"
 #include "ui/view_state.h"
 
 // The four cards of the Today page: built once, then refreshed in place.
@@ -287,6 +287,35 @@ void TodayPage::refreshPriorities(const QList<DailyPriority> &today)
     for (const auto &task : today)
         if (!task.completedAt)
             pending.append(task);
+    refreshPriorityPrompts(today, pending);
+
+    QList<QUuid> ids;
+    for (const auto &p : pending)
+        ids.append(p.id);
+    if (ids == m_rowIds) {
+        // Same rows: update texts in place so an open menu or focus stays.
+        updatePriorityRows(pending);
+        return;
+    }
+    for (QWidget *row : std::as_const(m_rowWidgets)) {
+        m_rows->removeWidget(row);
+        row->hide();
+        row->deleteLater();
+    }
+    m_rowWidgets.clear();
+    m_rowIds = ids;
+    for (int i = 0; i < pending.size(); ++i) {
+        QWidget *row = buildPriorityRow(i, pending[i]);
+        m_rows->addWidget(row);
+        m_rowWidgets.append(row);
+    }
+    m_compactRows = false;
+    fitPriorityRows();
+}
+
+void TodayPage::refreshPriorityPrompts(
+    const QList<DailyPriority> &today, const QList<DailyPriority> &pending)
+{
     const QString action = today.isEmpty() ? QStringLiteral("Add tasks") : QStringLiteral("Edit");
     if (m_prioritiesAction->text() != action) {
         m_prioritiesAction->setText(action);
@@ -302,108 +331,96 @@ void TodayPage::refreshPriorities(const QList<DailyPriority> &today)
         m_emptyButton->setText(emptyAction);
         m_emptyButton->updateGeometry();
     }
+}
 
-    QList<QUuid> ids;
-    for (const auto &p : pending)
-        ids.append(p.id);
-    if (ids == m_rowIds) {
-        // Same rows: update texts in place so an open menu or focus stays.
-        for (int i = 0; i < pending.size(); ++i) {
-            auto labels = m_rowWidgets[i]->findChildren<QLabel *>(QStringLiteral("priorityTitle"));
-            if (!labels.isEmpty())
-                Ui::setText(labels.first(), pending[i].title);
-            auto details
-                = m_rowWidgets[i]->findChildren<QLabel *>(QStringLiteral("priorityDetail"));
-            if (!details.isEmpty()) {
-                Ui::setText(details.first(), pending[i].detail);
-                details.first()->setVisible(!pending[i].detail.isEmpty());
-            }
-        }
-        return;
-    }
-    for (QWidget *row : std::as_const(m_rowWidgets)) {
-        m_rows->removeWidget(row);
-        row->hide();
-        row->deleteLater();
-    }
-    m_rowWidgets.clear();
-    m_rowIds = ids;
+void TodayPage::updatePriorityRows(const QList<DailyPriority> &pending)
+{
     for (int i = 0; i < pending.size(); ++i) {
-        const DailyPriority &p = pending[i];
-        const auto style = TodayRules::priorityRowStyle(i);
-        auto *row = new TintedFrame(Theme::withAlpha(style.tint, 0.065), 16);
-        row->setObjectName(QStringLiteral("priorityRow"));
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(14, 14, 14, 14);
-        line->setSpacing(13);
-        auto *badge = new TintedFrame(Theme::withAlpha(Theme::ink(), 0.04), -1);
-        badge->setFixedSize(42, 48);
-        auto *badgeLayout = new QVBoxLayout(badge);
-        badgeLayout->setContentsMargins(0, 0, 0, 0);
-        auto *number
-            = Ui::label(QString::number(i + 1), Theme::font(22, QFont::DemiBold), Theme::ink());
-        number->setAlignment(Qt::AlignCenter);
-        badgeLayout->addWidget(number);
-        line->addWidget(badge);
-        auto *icon = new SymbolView(style.icon, 21, style.iconColor, QSize(48, 48));
-        icon->setObjectName(QStringLiteral("priorityIcon"));
-        icon->setBackground(Theme::withAlpha(style.iconColor, 0.12), 15);
-        line->addWidget(icon);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(7);
-        auto *title = Ui::label(p.title, Theme::font(15, QFont::DemiBold), Theme::ink(), true);
-        title->setObjectName(QStringLiteral("priorityTitle"));
-        texts->addWidget(title);
-        auto *detail = Ui::label(p.detail, Theme::font(12), Theme::secondary(), true);
-        detail->setObjectName(QStringLiteral("priorityDetail"));
-        detail->setMaximumHeight(QFontMetrics(detail->font()).lineSpacing() * 2 + 2);
-        // Cut below the second line, never above the first.
-        detail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        detail->setVisible(!p.detail.isEmpty());
-        texts->addWidget(detail);
-        line->addLayout(texts, 1);
-        line->addSpacing(4);
-
-        auto *buttons = new QWidget;
-        buttons->setObjectName(QStringLiteral("priorityButtons"));
-        auto *buttonRow = new QHBoxLayout(buttons);
-        buttonRow->setContentsMargins(0, 0, 0, 0);
-        buttonRow->setSpacing(13);
-        auto *done = new ShapeButton(QStringLiteral("Done"));
-        done->setSymbol(QStringLiteral("checkmark"));
-        done->setFont(Theme::font(12, QFont::DemiBold));
-        done->setPadding(16, 11);
-        if (i == 0)
-            done->setLook(
-                { Theme::canvas(), Theme::accent(), Theme::withAlpha(Theme::accent(), 0), 1, -1 });
-        else
-            done->setLook({ Theme::accent(), Qt::transparent,
-                Theme::withAlpha(Theme::accent(), 0.35), 1, -1 });
-        done->setAccessibleName(QStringLiteral("Mark ") + p.title + QStringLiteral(" complete"));
-        const QUuid id = p.id;
-        connect(done, &QAbstractButton::clicked, this, [this, id] { finishPriority(id); });
-        buttonRow->addWidget(done);
-
-        auto *actions = new MenuButton(QString());
-        actions->setSymbol(QStringLiteral("ellipsis"), Theme::secondary(), 14);
-        actions->setFixedSize(28, 28);
-        actions->setStyleSheet(QStringLiteral(
-            "QToolButton { border: none; border-radius: 8px; background: rgba(51,59,51,0.045); }"
-            "QToolButton::menu-indicator { image: none; width: 0px; }"));
-        actions->setAccessibleName(QStringLiteral("Actions for ") + p.title);
-        actions->menu()->addAction(
-            QStringLiteral("Mark complete"), this, [this, id] { finishPriority(id); });
-        actions->menu()->addAction(QStringLiteral("Edit task"), this, [this] {
-            m_ui.planning = true;
-            m_ui.publish();
-        });
-        buttonRow->addWidget(actions);
-        line->addWidget(buttons);
-        m_rows->addWidget(row);
-        m_rowWidgets.append(row);
+        auto labels = m_rowWidgets[i]->findChildren<QLabel *>(QStringLiteral("priorityTitle"));
+        if (!labels.isEmpty())
+            Ui::setText(labels.first(), pending[i].title);
+        auto details = m_rowWidgets[i]->findChildren<QLabel *>(QStringLiteral("priorityDetail"));
+        if (!details.isEmpty()) {
+            Ui::setText(details.first(), pending[i].detail);
+            details.first()->setVisible(!pending[i].detail.isEmpty());
+        }
     }
-    m_compactRows = false;
-    fitPriorityRows();
+}
+
+QWidget *TodayPage::buildPriorityRow(int i, const DailyPriority &p)
+{
+    const auto style = TodayRules::priorityRowStyle(i);
+    auto *row = new TintedFrame(Theme::withAlpha(style.tint, 0.065), 16);
+    row->setObjectName(QStringLiteral("priorityRow"));
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(14, 14, 14, 14);
+    line->setSpacing(13);
+    auto *badge = new TintedFrame(Theme::withAlpha(Theme::ink(), 0.04), -1);
+    badge->setFixedSize(42, 48);
+    auto *badgeLayout = new QVBoxLayout(badge);
+    badgeLayout->setContentsMargins(0, 0, 0, 0);
+    auto *number
+        = Ui::label(QString::number(i + 1), Theme::font(22, QFont::DemiBold), Theme::ink());
+    number->setAlignment(Qt::AlignCenter);
+    badgeLayout->addWidget(number);
+    line->addWidget(badge);
+    auto *icon = new SymbolView(style.icon, 21, style.iconColor, QSize(48, 48));
+    icon->setObjectName(QStringLiteral("priorityIcon"));
+    icon->setBackground(Theme::withAlpha(style.iconColor, 0.12), 15);
+    line->addWidget(icon);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(7);
+    auto *title = Ui::label(p.title, Theme::font(15, QFont::DemiBold), Theme::ink(), true);
+    title->setObjectName(QStringLiteral("priorityTitle"));
+    texts->addWidget(title);
+    auto *detail = Ui::label(p.detail, Theme::font(12), Theme::secondary(), true);
+    detail->setObjectName(QStringLiteral("priorityDetail"));
+    detail->setMaximumHeight(QFontMetrics(detail->font()).lineSpacing() * 2 + 2);
+    // Cut below the second line, never above the first.
+    detail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    detail->setVisible(!p.detail.isEmpty());
+    texts->addWidget(detail);
+    line->addLayout(texts, 1);
+    line->addSpacing(4);
+    line->addWidget(buildPriorityButtons(i, p));
+    return row;
+}
+
+QWidget *TodayPage::buildPriorityButtons(int i, const DailyPriority &p)
+{
+    auto *buttons = new QWidget;
+    buttons->setObjectName(QStringLiteral("priorityButtons"));
+    auto *buttonRow = new QHBoxLayout(buttons);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    buttonRow->setSpacing(13);
+    auto *done = new ShapeButton(QStringLiteral("Done"));
+    done->setSymbol(QStringLiteral("checkmark"));
+    done->setFont(Theme::font(12, QFont::DemiBold));
+    done->setPadding(16, 11);
+    if (i == 0)
+        done->setLook(
+            { Theme::canvas(), Theme::accent(), Theme::withAlpha(Theme::accent(), 0), 1, -1 });
+    else
+        done->setLook(
+            { Theme::accent(), Qt::transparent, Theme::withAlpha(Theme::accent(), 0.35), 1, -1 });
+    done->setAccessibleName(QStringLiteral("Mark ") + p.title + QStringLiteral(" complete"));
+    const QUuid id = p.id;
+    connect(done, &QAbstractButton::clicked, this, [this, id] { finishPriority(id); });
+    buttonRow->addWidget(done);
+
+    auto *actions = new MenuButton(QString());
+    actions->setSymbol(QStringLiteral("ellipsis"), Theme::secondary(), 14);
+    actions->setFixedSize(28, 28);
+    actions->setFill(Theme::withAlpha(Theme::ink(), 0.045), 8);
+    actions->setAccessibleName(QStringLiteral("Actions for ") + p.title);
+    actions->menu()->addAction(
+        QStringLiteral("Mark complete"), this, [this, id] { finishPriority(id); });
+    actions->menu()->addAction(QStringLiteral("Edit task"), this, [this] {
+        m_ui.planning = true;
+        m_ui.publish();
+    });
+    buttonRow->addWidget(actions);
+    return buttons;
 }
 
 void TodayPage::fitPriorityRows()

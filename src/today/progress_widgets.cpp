@@ -1,4 +1,4 @@
-#include "mainwindow/progress_widgets.h"
+#include "today/progress_widgets.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

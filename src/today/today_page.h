@@ -71,6 +71,11 @@ private:
     int headerRoom() const;
     void fitGreeting();
     void refreshPriorities(const QList<DailyPriority> &today);
+    void refreshPriorityPrompts(
+        const QList<DailyPriority> &today, const QList<DailyPriority> &pending);
+    void updatePriorityRows(const QList<DailyPriority> &pending);
+    QWidget *buildPriorityRow(int i, const DailyPriority &p);
+    QWidget *buildPriorityButtons(int i, const DailyPriority &p);
     void fitPriorityRows();
     void refreshFocus();
     void refreshProgress(const QList<DailyPriority> &today);

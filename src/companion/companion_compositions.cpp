@@ -1,4 +1,4 @@
-#include "mainwindow/companion_compositions.h"
+#include "companion/companion_compositions.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "mainwindow/today_rules.h"
 #include "ui/theme.h"
+#include "ui/today_rules.h"
 
 namespace
 {

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "mainwindow/companion_compositions.h"
-#include "mainwindow/progress_widgets.h"
+#include "companion/companion_compositions.h"
+#include "today/progress_widgets.h"
 #include "ui/dashboard_art.h"
 
 namespace

@@ -1,4 +1,4 @@
-#include "mainwindow/today_rules.h"
+#include "ui/today_rules.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "mainwindow/today_page.h"
+#include "today/today_page.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -11,12 +11,11 @@
 #include <cmath>
 
 #include "app/store_view.h"
-#include "mainwindow/companion_compositions.h"
-#include "mainwindow/today_parts.h"
-#include "mainwindow/today_rules.h"
+#include "companion/companion_compositions.h"
 #include "model/daily_planning.h"
 #include "model/day_span.h"
 #include "model/wellbeing_check_in.h"
+#include "today/today_parts.h"
 #include "ui/card.h"
 #include "ui/labels.h"
 #include "ui/menu_button.h"
@@ -26,6 +25,7 @@
 #include "ui/symbol_view.h"
 #include "ui/theme.h"
 #include "ui/tinted_frame.h"
+#include "ui/today_rules.h"
 #include "ui/view_state.h"
 
 using namespace TodayParts;

@@ -1,0 +1,241 @@
+#include "calendar/manage_calendars_sheet.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "calendar/core/calendar_companion.h"
+#include "calendar/core/calendar_page_rules.h"
+#include "calendar/skipped_files_view.h"
+#include "platform/browser_opener.h"
+#include "platform/platform_texts.h"
+#include "ui/buttons.h"
+#include "ui/card.h"
+#include "ui/form_field.h"
+#include "ui/labels.h"
+#include "ui/mnemonic_text.h"
+#include "ui/scrolling.h"
+#include "ui/shape_button.h"
+#include "ui/sheet_size.h"
+#include "ui/switch_control.h"
+#include "ui/symbol_view.h"
+#include "ui/theme.h"
+#include "ui/tinted_frame.h"
+
+namespace
+{
+
+QIcon colorDot(QRgb color)
+{
+    QPixmap dot(9, 9);
+    dot.fill(Qt::transparent);
+    QPainter painter(&dot);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(color));
+    painter.drawEllipse(0, 0, 9, 9);
+    painter.end();
+    return QIcon(dot);
+}
+
+QHBoxLayout *leftAligned(QWidget *widget)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(widget);
+    row->addStretch();
+    return row;
+}
+
+} // namespace
+
+ManageCalendarsSheet::ManageCalendarsSheet(CalendarCompanion &engine, BrowserOpener &browser,
+    std::function<void()> onConnect, QWidget *parent)
+    : Sheet(parent, { 24, 18 })
+    , m_engine(engine)
+    , m_browser(browser)
+    , m_onConnect(std::move(onConnect))
+{
+    const QString title = QStringLiteral("Manage calendars");
+    setWindowTitle(title);
+    setFixedSize(SheetSize::fitting(kSize, parent));
+    QHBoxLayout *header = addHeader(titleLabel(title), QStringLiteral("calendar"));
+    ShapeButton *done = Buttons::plain(QStringLiteral("Done"));
+    header->addWidget(done);
+    connect(done, &QAbstractButton::clicked, this, &QDialog::accept);
+
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(18);
+    layout->addWidget(buildConnection());
+    layout->addWidget(buildChoices());
+    layout->addStretch();
+    column()->addWidget(Scrolling::area(content), 1);
+
+    follow();
+    connect(&m_engine, &CalendarCompanion::changed, this, &ManageCalendarsSheet::follow);
+    connect(m_reminders, &QAbstractButton::toggled, this, [this](bool on) {
+        if (on != m_engine.remindersEnabled())
+            m_engine.setReminders(on);
+    });
+    connect(m_openFolder, &QAbstractButton::clicked, this, &ManageCalendarsSheet::openFolder);
+    connect(
+        m_connection, &QAbstractButton::clicked, this, &ManageCalendarsSheet::connectionClicked);
+}
+
+Card *ManageCalendarsSheet::buildConnection()
+{
+    auto *card = new Card;
+    QVBoxLayout *layout = card->contentLayout();
+    layout->setSpacing(14);
+    auto *heading = new QHBoxLayout;
+    heading->setSpacing(8);
+    heading->addWidget(new SymbolView(QStringLiteral("calendar"), 16, Theme::accent()));
+    heading->addWidget(
+        Ui::label(QStringLiteral("Your calendars, together"), Theme::headline(), Theme::accent()),
+        1);
+    layout->addLayout(heading);
+    layout->addWidget(Ui::label(
+        QStringLiteral(
+            "Connect your calendars to see your month and get a heads-up before meetings."),
+        Theme::body(), Theme::secondary(), true));
+    m_connection = Buttons::plain(QString());
+    layout->addLayout(leftAligned(m_connection));
+    m_error = Ui::label({}, Theme::callout(), Theme::warningText(), true);
+    layout->addWidget(m_error);
+    return card;
+}
+
+Card *ManageCalendarsSheet::buildChoices()
+{
+    auto *card = new Card;
+    QVBoxLayout *layout = card->contentLayout();
+    layout->setSpacing(12);
+    m_reminders
+        = SwitchControl::addRow(layout, QStringLiteral("Remind me 5 minutes before events"));
+    layout->addWidget(
+        Ui::label(QStringLiteral("All-day events have no reminders. Pause reminders and quiet "
+                                 "hours apply. Keep Kelvo running for check-ins."),
+            Theme::caption(), Theme::secondary(), true));
+    auto *divider = new TintedFrame(Theme::withAlpha(Theme::outline(), 0.4), 0);
+    divider->setFixedHeight(1);
+    layout->addWidget(divider);
+    layout->addWidget(FormField::heading(QStringLiteral("Connected calendars")));
+    m_notice = Ui::label({}, Theme::callout(), Theme::secondary(), true);
+    layout->addWidget(m_notice);
+    m_openFolder
+        = Buttons::plain(PlatformTexts::adapted(QStringLiteral("Open Calendar permissions")));
+    layout->addLayout(leftAligned(m_openFolder));
+    m_rows = new QVBoxLayout;
+    layout->addLayout(m_rows);
+    return card;
+}
+
+void ManageCalendarsSheet::follow()
+{
+    const CalendarPageRules::ConnectionButton main = CalendarPageRules::connectionButton(
+        m_engine.connected(), m_engine.authorized(), m_engine.requesting());
+    m_connection->setText(Ui::literalAmpersands(main.title));
+    m_connection->setEnabled(main.enabled);
+    m_connection->setProperty("action", int(main.action));
+    m_error->setVisible(m_engine.error().has_value());
+    Ui::setText(m_error, m_engine.error().value_or(QString()));
+    {
+        const QSignalBlocker quiet(m_reminders);
+        m_reminders->setChecked(m_engine.remindersEnabled());
+    }
+    const bool noAccess = !m_engine.authorized();
+    // Which store is read and what it holds, also before connecting.
+    QString summary = CalendarPageRules::storeSummary(m_engine.wording(), m_engine.storeLocation(),
+        QDir::homePath(), m_engine.storeCalendarCount(), m_engine.connected(),
+        m_engine.storeListed());
+    if (m_engine.connected() && noAccess)
+        summary.prepend(QStringLiteral("Reconnect calendar access to load your calendar "
+                                       "choices. Your previous selections are saved. "));
+    Ui::setText(m_notice, summary);
+    // The desktop's calendar service has no folder of its own to show.
+    m_openFolder->setVisible(noAccess && !m_engine.storeLocation().isEmpty());
+    followRows();
+}
+
+void ManageCalendarsSheet::followRows()
+{
+    // Rows are replaced only when the calendars themselves change; a toggle updates its
+    // row in place, so the keyboard focus stays on it.
+    const QList<StoreCalendar> calendars = m_engine.calendars();
+    QStringList ids;
+    for (const StoreCalendar &calendar : calendars)
+        ids << calendar.id;
+    if (ids != m_rowIds) {
+        for (QCheckBox *row : std::as_const(m_rowBoxes)) {
+            row->hide();
+            row->deleteLater();
+        }
+        for (SkippedFilesView *files : std::as_const(m_rowSkipped)) {
+            files->hide();
+            files->deleteLater();
+        }
+        m_rowBoxes.clear();
+        m_rowSkipped.clear();
+        for (const QString &id : std::as_const(ids)) {
+            auto *row = new QCheckBox;
+            connect(row, &QCheckBox::toggled, this,
+                [this, id](bool on) { m_engine.toggleCalendar(id, on); });
+            m_rows->addWidget(row);
+            m_rowBoxes.append(row);
+            auto *files = new SkippedFilesView;
+            m_rows->addWidget(files);
+            m_rowSkipped.append(files);
+        }
+        m_rowIds = ids;
+    }
+    for (qsizetype i = 0; i < calendars.size(); ++i) {
+        const StoreCalendar &calendar = calendars.at(i);
+        QCheckBox *row = m_rowBoxes.at(i);
+        const QString text
+            = Ui::literalAmpersands(calendar.title + QStringLiteral("  ·  ") + calendar.source);
+        if (row->text() != text)
+            row->setText(text);
+        const QRgb color = calendar.color ? calendar.color : 0xff28cd41;
+        if (row->property("dotColor").toUInt() != color || row->icon().isNull()) {
+            row->setIcon(colorDot(color));
+            row->setProperty("dotColor", color);
+        }
+        const QSignalBlocker quiet(row);
+        row->setChecked(m_engine.selected().contains(calendar.id));
+        row->setToolTip(calendar.title);
+        m_rowSkipped.at(i)->setFiles(m_engine.skippedFiles().value(calendar.id));
+    }
+}
+
+void ManageCalendarsSheet::connectionClicked()
+{
+    switch (CalendarPageRules::ConnectionAction(m_connection->property("action").toInt())) {
+    case CalendarPageRules::ConnectionAction::disconnect:
+        m_engine.disconnect();
+        close();
+        break;
+    case CalendarPageRules::ConnectionAction::connect:
+        if (m_onConnect)
+            m_onConnect();
+        m_engine.connect();
+        break;
+    case CalendarPageRules::ConnectionAction::reconnect:
+        m_engine.connect();
+        break;
+    }
+}
+
+void ManageCalendarsSheet::openFolder()
+{
+    // The calendar folder, or the nearest folder above it that exists.
+    QDir folder(m_engine.storeLocation().isEmpty() ? QDir::homePath() : m_engine.storeLocation());
+    while (!folder.exists() && folder.cdUp()) { }
+    m_browser.open(QUrl::fromLocalFile(folder.absolutePath()));
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+
+#include "ui/sheet.h"
+
+class BrowserOpener;
+class Card;
+class CalendarCompanion;
+class QCheckBox;
+class QLabel;
+class QVBoxLayout;
+class ShapeButton;
+class SkippedFilesView;
+class SwitchControl;
+
+// "Manage calendars": the connection to the calendar store, the meeting reminders' switch
+// and a row per calendar to show or hide it. It follows the engine while open; the
+// connection button says what it does next (connect, reconnect, disconnect).
+class ManageCalendarsSheet : public Sheet
+{
+    Q_OBJECT
+public:
+    // `onConnect` is told when the user asks to connect; `browser` opens the calendar folder.
+    ManageCalendarsSheet(CalendarCompanion &engine, BrowserOpener &browser,
+        std::function<void()> onConnect, QWidget *parent = nullptr);
+
+    static constexpr QSize kSize { 620, 620 };
+
+private:
+    Card *buildConnection();
+    Card *buildChoices();
+    void follow();
+    void followRows();
+    void connectionClicked();
+    void openFolder();
+
+    CalendarCompanion &m_engine;
+    BrowserOpener &m_browser;
+    std::function<void()> m_onConnect;
+    ShapeButton *m_connection = nullptr;
+    QLabel *m_error = nullptr;
+    SwitchControl *m_reminders = nullptr;
+    QLabel *m_notice = nullptr;
+    ShapeButton *m_openFolder = nullptr;
+    QVBoxLayout *m_rows = nullptr;
+    QStringList m_rowIds; // the calendars the rows are for, in order
+    QList<QCheckBox *> m_rowBoxes;
+    QList<SkippedFilesView *> m_rowSkipped; // under each row
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QLatin1String>
+#include <QList>
+#include <QString>
+
+// The records of a document that could not be read (a value of the wrong type, an
+// unknown case, a malformed id): a list's element, the preferences, the superpowers. Each
+// is left out of what the program shows and kept as it came, compact, under the name of
+// where it was, so that a save writes it back and nothing the user had is lost.
+class UnreadRecords
+{
+public:
+    struct Record {
+        QString list; // the document's member it is in (or is)
+        QByteArray json;
+        QString why; // where in the record and what was wrong
+        bool operator==(const Record &) const = default;
+    };
+
+    void add(QLatin1String list, QByteArray json, QString why);
+
+    qsizetype count() const { return m_records.size(); }
+    const QList<Record> &records() const { return m_records; }
+    // Those under one name, in the order they were read.
+    QList<QByteArray> of(QLatin1String list) const;
+    // Sixteen hex digits that change with any record, where it is or what it holds: the
+    // same records carried through any number of saves give the same text.
+    QString fingerprint() const;
+
+    bool operator==(const UnreadRecords &) const = default;
+
+private:
+    QList<Record> m_records;
+};

@@ -1,0 +1,52 @@
+#include "platform/linux/system_zone.h"
+
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QStringList>
+#include <QTimeZone>
+
+SystemZone::SystemZone()
+    : m_calendar(Calendar::current())
+{
+}
+
+SystemZone::~SystemZone() = default;
+
+const Calendar &SystemZone::calendar()
+{
+    QByteArray variable = qgetenv("TZ");
+    if (!m_zoneFilesChanged && variable == m_zoneVariable)
+        return m_calendar;
+    m_zoneVariable = std::move(variable);
+    watchZoneFiles();
+    const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+    if (zone != m_calendar.timeZoneId()) {
+        if (auto system = Calendar::forTimeZone(zone))
+            m_calendar = std::move(*system);
+    }
+    return m_calendar;
+}
+
+void SystemZone::watchZoneFiles()
+{
+    if (!m_zoneFiles) {
+        m_zoneFiles = std::make_unique<QFileSystemWatcher>();
+        const auto changed = [this] { m_zoneFilesChanged = true; };
+        connect(m_zoneFiles.get(), &QFileSystemWatcher::fileChanged, this, changed);
+        connect(m_zoneFiles.get(), &QFileSystemWatcher::directoryChanged, this, changed);
+    }
+    // The folder too: a zone change replaces the /etc/localtime link, which a watch on
+    // the file itself (it follows the link) would not see. A replaced file drops out of
+    // the watch, so the files are added again after each change.
+    QStringList paths { QStringLiteral("/etc") };
+    for (const QString &file :
+        { QStringLiteral("/etc/localtime"), QStringLiteral("/etc/timezone") })
+        if (!m_zoneFiles->files().contains(file) && QFileInfo::exists(file))
+            paths.append(file);
+    if (!m_zoneFiles->directories().isEmpty())
+        paths.removeFirst();
+    if (!paths.isEmpty())
+        m_zoneFiles->addPaths(paths);
+    // Without a working watch the zone is looked up on every call, as a poll.
+    m_zoneFilesChanged = m_zoneFiles->directories().isEmpty();
+}

@@ -1,0 +1,86 @@
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+
+#include <gtest/gtest.h>
+
+#include "focus/focus_page.h"
+#include "mainwindow/main_view.h"
+#include "support/fake_store.h"
+#include "ui/shape_button.h"
+#include "ui/theme.h"
+#include "ui/view_state.h"
+
+namespace
+{
+
+// The Focus page as the window shows it.
+struct Window {
+    explicit Window(FakeStore &store)
+        : view(store, store.services)
+    {
+        view.resize(1280, 860);
+        view.show();
+        QApplication::processEvents();
+    }
+    MainView view;
+};
+
+} // namespace
+
+TEST(FocusPageTest, ChipsBeginPreviewAndEnd)
+{
+    FakeStore store;
+    store.pageValue = Page::focus;
+    Window window(store);
+    auto *focus = qobject_cast<FocusPage *>(window.view.currentPage());
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->prompt()->text(), QStringLiteral("What deserves your attention?"));
+    EXPECT_EQ(focus->time()->text(), QStringLiteral("25:00"));
+    QStringList chips;
+    for (ShapeButton *chip : focus->chips())
+        chips << chip->text();
+    EXPECT_EQ(chips, (QStringList { "15 min", "25 min", "45 min", "60 min" }));
+    EXPECT_EQ(focus->chips().at(1)->look().foreground, Theme::accent());
+    EXPECT_EQ(focus->beginButton()->text(), QStringLiteral("Begin focus"));
+
+    // A length from elsewhere tints no chip.
+    window.view.ui().focusLength = 10;
+    window.view.ui().publish();
+    EXPECT_EQ(focus->time()->text(), QStringLiteral("10:00"));
+    for (ShapeButton *chip : focus->chips())
+        EXPECT_NE(chip->look().foreground, Theme::accent());
+
+    focus->previewButton()->click();
+    EXPECT_EQ(store.calls.last(), QStringLiteral("previewFocusCompletion"));
+    EXPECT_FALSE(store.state.focusEnd);
+
+    focus->chips().at(2)->click();
+    focus->beginButton()->click();
+    EXPECT_EQ(store.calls.last(), QStringLiteral("startFocus 45"));
+    EXPECT_EQ(focus->prompt()->text(), QStringLiteral("You’ve got this. Stay with it."));
+    EXPECT_TRUE(focus->endButton()->isVisible());
+
+    // Ten minutes into 25: 15:00 and 0.4.
+    store.state.focusMinutes = 25;
+    store.state.focusEnd = store.nowValue + 15 * 60;
+    store.publish();
+    EXPECT_EQ(focus->time()->text(), QStringLiteral("15:00"));
+    EXPECT_NEAR(focus->progressValue(), 0.4, 1e-3);
+    EXPECT_LE(focus->progress()->maximumWidth(), 300);
+
+    // A damaged length cannot push the bar below zero.
+    store.state.focusMinutes = 0;
+    store.publish();
+    EXPECT_EQ(focus->progressValue(), 0.0);
+
+    focus->endButton()->click();
+    EXPECT_EQ(focus->prompt()->text(), QStringLiteral("What deserves your attention?"));
+    EXPECT_EQ(focus->time()->text(), QStringLiteral("45:00"));
+
+    // The tick that completes a session returns the page to idle.
+    focus->beginButton()->click();
+    store.state.focusEnd.reset();
+    store.tickTo(store.nowValue + 1);
+    EXPECT_EQ(focus->prompt()->text(), QStringLiteral("What deserves your attention?"));
+}

@@ -1,0 +1,164 @@
+#include <QByteArray>
+
+#include <gtest/gtest.h>
+
+#include "model/saved_state.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+
+// A document the program wrote with one record in every list and every object present.
+QByteArray writtenDocument()
+{
+    const Calendar utc = *Calendar::forTimeZone(u"UTC"_s);
+    SavedState state = SavedState::fresh(Instant { 700000000 }, utc);
+    state.reminders.resize(1);
+    Moment visit;
+    visit.id = QUuid(u"{00000000-0000-0000-0000-0000000000A1}"_s);
+    visit.title = u"Water"_s;
+    state.moments = { visit };
+    state.activityHistory = QList<Moment> { visit };
+    Snooze snooze;
+    snooze.moment = visit;
+    snooze.due = Instant { 5 };
+    state.snoozes = { snooze };
+    DailyPriority priority;
+    priority.title = u"Plan"_s;
+    state.dailyPriorities = QList<DailyPriority> { priority };
+    JournalEntry entry;
+    entry.text = u"Dear diary"_s;
+    state.journalEntries = QList<JournalEntry> { entry };
+    state.wellbeingCheckIns = QList<WellbeingCheckIn> { WellbeingCheckIn {} };
+    state.sleepIntervals = QList<IdleBreak> { IdleBreak {} };
+    state.idleBreaks = QList<IdleBreak> { IdleBreak {} };
+    SuperpowerState powers;
+    powers.settings.insert(u"break"_s, SuperpowerSetting {});
+    state.superpowers = powers;
+    state.preferences.soundVolume = 0.25;
+    return state.encode().value_or(QByteArray());
+}
+
+// Puts `member` into the document's text just before the first `anchor` after `after`.
+void insertBefore(
+    QByteArray &json, const QByteArray &after, const QByteArray &anchor, const QByteArray &member)
+{
+    const qsizetype from = json.indexOf(after);
+    ASSERT_GE(from, 0) << after.constData();
+    const qsizetype at = json.indexOf(anchor, from);
+    ASSERT_GE(at, 0) << anchor.constData();
+    json.insert(at, member);
+}
+
+struct Unknown {
+    const char *where;
+    QByteArray after; // the text the member goes after
+    QByteArray anchor;
+    QByteArray member;
+};
+
+const Unknown kUnknowns[] = {
+    { "top level, first", "{", "\"reminders\"", R"("futureFeature":{"a":[1,2.50,"\u00e9"]},)" },
+    { "top level, middle", "", ",\"focusMinutes\"", R"(,"layout":"wide")" },
+    { "top level, last", "\"defaultReminderVersion\"", "}", R"(,"z":null)" },
+    { "reminder", "\"reminders\":[{", "\"title\"", R"("colour":"red",)" },
+    { "reminder, last", "\"reminders\":[{", "}", R"(,"tags":["a","b"])" },
+    { "visit", "\"moments\":[{", "\"date\"", R"("mood":"bright",)" },
+    { "history visit", "\"activityHistory\":[{", "\"outcome\"", R"("mood":-1e3,)" },
+    { "preferences", "\"preferences\":{", "\"soundVolume\"", R"("newPref":true,)" },
+    { "snooze", "\"snoozes\":[{", "\"due\"", R"("by":"me",)" },
+    { "visit in a snooze", "\"snoozes\":[{", "\"title\"", R"("mood":"sleepy",)" },
+    { "priority", "\"dailyPriorities\":[{", "\"day\"", R"("colour":"blue",)" },
+    { "journal entry", "\"journalEntries\":[{", "}", R"(,"mood":{"score":3})" },
+    { "check-in", "\"wellbeingCheckIns\":[{", "\"kind\"", R"("note":"",)" },
+    { "sleep", "\"sleepIntervals\":[{", "\"ended\"", R"("quality":0.5,)" },
+    { "idle break", "\"idleBreaks\":[{", "\"reviewed\"", R"("source":"x11",)" },
+    { "superpowers", "\"superpowers\":{", "\"batteryWarned\"", R"("newPower":{},)" },
+    { "superpower setting", "\"break\":{", "\"hour\"", R"("days":[1,7],)" },
+    { "escaped name", "\"preferences\":{", "\"name\"", R"("n\u00e4me\"":"x",)" },
+};
+
+} // namespace
+
+// Every member the program does not know, at every level, comes back from a load and a
+// save byte for byte and in its place; what the program knows is written as before.
+TEST(JsonExtras, UnknownMembersAtEveryLevelSurviveALoadAndASave)
+{
+    const QByteArray written = writtenDocument();
+    for (const Unknown &unknown : kUnknowns) {
+        QByteArray json = written;
+        insertBefore(json, unknown.after, unknown.anchor, unknown.member);
+        QString error;
+        const std::optional<SavedState> state = SavedState::decode(json, &error);
+        ASSERT_TRUE(state.has_value()) << unknown.where << ": " << error.toStdString();
+        EXPECT_EQ(state->unread.count(), 0) << unknown.where;
+        EXPECT_EQ(state->encode().value_or(QByteArray()), json) << unknown.where;
+    }
+    // All at once.
+    QByteArray json = written;
+    for (const Unknown &unknown : kUnknowns)
+        insertBefore(json, unknown.after, unknown.anchor, unknown.member);
+    const std::optional<SavedState> state = SavedState::decode(json);
+    ASSERT_TRUE(state.has_value());
+    EXPECT_EQ(state->encode().value_or(QByteArray()), json);
+}
+
+// Edits of the records keep their unknown members with them; one that came before a
+// member the program no longer writes goes to the end of its object.
+TEST(JsonExtras, EditsKeepTheUnknownMembersOfTheirRecord)
+{
+    QByteArray json = writtenDocument();
+    insertBefore(json, "\"reminders\":[{", "\"title\"", R"("colour":"red",)");
+    insertBefore(json, "\"preferences\":{", "\"soundVolume\"", R"("newPref":[true],)");
+    insertBefore(json, "{", "\"reminders\"", R"("futureFeature":1,)");
+    std::optional<SavedState> state = SavedState::decode(json);
+    ASSERT_TRUE(state.has_value());
+
+    Reminder added;
+    added.title = u"New"_s;
+    state->reminders.prepend(added);
+    state->reminders[1].title = u"Renamed"_s;
+    state->preferences.soundVolume.reset();
+    state->preferences.name = u"Ann"_s;
+    const QByteArray saved = state->encode().value_or(QByteArray());
+
+    EXPECT_TRUE(saved.startsWith(R"({"futureFeature":1,"reminders":[)")) << saved.constData();
+    EXPECT_FALSE(saved.contains(R"("colour":"red","title":"New")")) << saved.constData();
+    EXPECT_TRUE(saved.contains(R"("colour":"red","title":"Renamed")")) << saved.constData();
+    EXPECT_TRUE(saved.contains(R"("name":"Ann")")) << saved.constData();
+    EXPECT_TRUE(saved.contains(R"("companionEnabled":true,"newPref":[true]})"))
+        << saved.constData();
+    EXPECT_EQ(saved.count("\"newPref\""), 1);
+}
+
+// Space between the tokens of an unknown value is left out; its texts and numbers keep
+// their bytes.
+TEST(JsonExtras, UnknownValuesAreWrittenCompactWithTheirTokensAsTheyCame)
+{
+    QByteArray json = writtenDocument();
+    insertBefore(json, "{", "\"reminders\"",
+        "\"later\" : {\n  \"list\" : [ 1.0 , 2E5 ,\t\"\\u0041\" ],\n  \"empty\" : { }\n},");
+    const std::optional<SavedState> state = SavedState::decode(json);
+    ASSERT_TRUE(state.has_value());
+    EXPECT_TRUE(state->encode()
+                    .value_or(QByteArray())
+                    .startsWith(R"({"later":{"list":[1.0,2E5,"\u0041"],"empty":{}},"reminders":)"));
+}
+
+// A repeat of a name the program reads: the first is the one read, and the save writes
+// it once, so the next load reads the same value.
+TEST(JsonExtras, ARepeatOfAKnownNameIsReadOnceAndWrittenOnce)
+{
+    QByteArray json = writtenDocument();
+    insertBefore(json, "\"reminders\":[{", "}", R"(,"title":"Second")");
+    insertBefore(json, "", ",\"focusMinutes\"", R"(,"pauseUntil":null,"x":1,"pauseUntil":5)");
+    const std::optional<SavedState> state = SavedState::decode(json);
+    ASSERT_TRUE(state.has_value());
+    EXPECT_EQ(state->reminders.at(0).title, u"Drink water"_s);
+    EXPECT_FALSE(state->pauseUntil.has_value());
+    const QByteArray saved = state->encode().value_or(QByteArray());
+    EXPECT_EQ(saved.count("\"title\""), writtenDocument().count("\"title\"")) << saved.constData();
+    EXPECT_FALSE(saved.contains("pauseUntil")) << saved.constData();
+    EXPECT_TRUE(saved.contains(R"("x":1)")) << saved.constData();
+}

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "platform/linux/system_zone.h"
+
+namespace
+{
+
+// Sets TZ for one test and puts back what was there.
+class ZoneVariable
+{
+public:
+    ZoneVariable()
+        : m_saved(qgetenv("TZ"))
+        , m_was(qEnvironmentVariableIsSet("TZ"))
+    {
+    }
+    ~ZoneVariable()
+    {
+        if (m_was)
+            qputenv("TZ", m_saved);
+        else
+            qunsetenv("TZ");
+    }
+    void set(const char *zone) { qputenv("TZ", zone); }
+
+private:
+    QByteArray m_saved;
+    bool m_was;
+};
+
+} // namespace
+
+// The run's zone follows a change of TZ at the next look, and keeps the calendar it has
+// while nothing changed.
+TEST(SystemZoneTest, FollowsAChangeOfTheSystemZone)
+{
+    ZoneVariable variable;
+    variable.set("Europe/Berlin");
+    SystemZone zone;
+    EXPECT_EQ(zone.calendar().timeZoneId(), QStringLiteral("Europe/Berlin"));
+    const Calendar *kept = &zone.calendar();
+    EXPECT_EQ(&zone.calendar(), kept);
+    variable.set("Asia/Kolkata");
+    EXPECT_EQ(zone.calendar().timeZoneId(), QStringLiteral("Asia/Kolkata"));
+    variable.set("No/Such_Zone");
+    EXPECT_EQ(zone.calendar().timeZoneId(), QStringLiteral("Asia/Kolkata"))
+        << "an unknown zone keeps the last one";
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+
+#include <optional>
+#include <utility>
+
+#include "app/calendar_heads_up.h"
+#include "model/moment.h"
+
+// A calendar engine that hands out what the test queued and remembers what it was asked.
+class FakeCalendarHeadsUp final : public CalendarHeadsUp
+{
+public:
+    std::optional<Moment> tick(Instant now, bool canDeliver, AppLanguage, const Calendar &) override
+    {
+        asked.append({ now, canDeliver });
+        if (!canDeliver)
+            return std::nullopt;
+        return std::exchange(next, std::nullopt);
+    }
+    std::optional<Moment> next;
+    QList<std::pair<Instant, bool>> asked;
+};

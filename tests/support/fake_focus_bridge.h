@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QList>
+
+#include "app/focus_bridge.h"
+
+// A Do Not Disturb bridge that records each switch.
+class FakeFocusBridge final : public FocusBridge
+{
+public:
+    void start(Instant until) override { starts.append(until); }
+    void stop() override { ++stops; }
+
+    QList<Instant> starts;
+    int stops = 0;
+};
