@@ -9,16 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include "insights/details_sheet.h"
 #include "insights/insights_panel.h"
 #include "journal/core/journal_panel_state.h"
 #include "mainwindow/main_view.h"
 #include "mainwindow/sidebar.h"
-#include "reminders/reminder_editor.h"
 #include "support/fake_store.h"
 #include "support/shown_main_view.h"
+#include "support/test_sheets.h"
 #include "today/today_page.h"
-#include "ui/daily_priority_editor.h"
 #include "ui/menu_button.h"
 #include "ui/shape_button.h"
 
@@ -153,13 +151,9 @@ TEST(WindowAccessibilityTest, PauseEntryChosenThroughTheMenuTree)
 TEST(WindowAccessibilityTest, TabNeverStopsOnASheetsScrollArea)
 {
     FakeStore store;
-    Reminder reminder;
-    reminder.title = QStringLiteral("Stretch");
-    ReminderEditor editor(reminder, store, store.visits, [](const Reminder &) {});
-    DailyPriorityEditor planning(
-        store.nowValue, {}, [](Instant, const QList<DailyPriority> &) {}, store.calendar());
-    DetailsSheet details;
-    for (QWidget *sheet : std::initializer_list<QWidget *> { &editor, &planning, &details }) {
+    TestSheets sheets(store);
+    for (QWidget *sheet :
+        std::initializer_list<QWidget *> { &sheets.editor, &sheets.planning, &sheets.details }) {
         SCOPED_TRACE(sheet->windowTitle().toStdString());
         sheet->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include "calendar/calendar_event_editor.h"
-#include "insights/details_sheet.h"
 #include "mainwindow/main_view.h"
 #include "mainwindow/root_view.h"
 #include "mainwindow/sidebar.h"
@@ -25,8 +24,8 @@
 #include "shell/dashboard_window.h"
 #include "small_screen_window.h"
 #include "support/fake_store.h"
+#include "support/test_sheets.h"
 #include "ui/confirmation.h"
-#include "ui/daily_priority_editor.h"
 #include "ui/shape_button.h"
 
 namespace
@@ -61,19 +60,15 @@ TEST(SmallScreen, TheScreenIsSmall)
 TEST(SmallScreen, SheetsFitWithTheirButtonsInView)
 {
     FakeStore store;
-    Reminder reminder;
-    reminder.title = QStringLiteral("Stretch");
-    ReminderEditor editor(reminder, store, store.visits, [](const Reminder &) {});
-    DailyPriorityEditor planning(
-        store.nowValue, {}, [](Instant, const QList<DailyPriority> &) {}, store.calendar());
-    DetailsSheet details;
+    TestSheets sheets(store);
+    ReminderEditor &editor = sheets.editor;
     const struct {
         QWidget *sheet;
         QStringList buttons;
     } cases[] = {
         { &editor, { QStringLiteral("Cancel"), QStringLiteral("Save reminder") } },
-        { &planning, { QStringLiteral("Cancel"), QStringLiteral("Save my day") } },
-        { &details, {} },
+        { &sheets.planning, { QStringLiteral("Cancel"), QStringLiteral("Save my day") } },
+        { &sheets.details, {} },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.sheet->windowTitle().toStdString());

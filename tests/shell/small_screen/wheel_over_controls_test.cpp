@@ -13,10 +13,9 @@
 #include "calendar/calendar_event_editor.h"
 #include "mainwindow/main_view.h"
 #include "mainwindow/sidebar.h"
-#include "reminders/reminder_editor.h"
 #include "small_screen_window.h"
 #include "support/fake_store.h"
-#include "ui/daily_priority_editor.h"
+#include "support/test_sheets.h"
 #include "ui/wheel_guard.h"
 
 namespace
@@ -89,18 +88,15 @@ TEST(WheelOverControls, EverySheetLeavesItsValuesAlone)
 {
     WheelGuard guard;
     FakeStore store;
-    Reminder reminder;
-    reminder.title = QStringLiteral("Stretch");
-    ReminderEditor editor(reminder, store, store.visits, [](const Reminder &) {});
-    DailyPriorityEditor planning(
-        store.nowValue, {}, [](Instant, const QList<DailyPriority> &) {}, store.calendar());
+    TestSheets sheets(store);
 
     FolderCalendar calendar(store.calendar(), store.nowValue);
     CalendarEventEditor event(
         calendar.engine, calendar.clock->now(), calendar.clock->now(), [] {}, [](Instant) {});
 
     qsizetype controls = 0;
-    for (QWidget *sheet : std::initializer_list<QWidget *> { &editor, &planning, &event }) {
+    for (QWidget *sheet :
+        std::initializer_list<QWidget *> { &sheets.editor, &sheets.planning, &event }) {
         SCOPED_TRACE(sheet->metaObject()->className());
         sheet->show();
         sheet->activateWindow();
