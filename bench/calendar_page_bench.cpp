@@ -24,6 +24,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_store.h"
 #include "support/test_calendars.h"
+#include "widget_bench_main.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -193,11 +194,5 @@ BENCHMARK(BM_Refresh)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

@@ -16,6 +16,7 @@
 #include "model/journal_entries.h"
 #include "support/fake_journal.h"
 #include "support/test_calendars.h"
+#include "widget_bench_main.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -136,10 +137,5 @@ BENCHMARK(BM_UnchangedDocumentPublished);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }
