@@ -8,11 +8,12 @@ using namespace Qt::Literals::StringLiterals;
 // The waist-up companion asks for a pose 24 times a second; the lookup must stay cheap.
 static void BM_ScenePose(benchmark::State &state)
 {
-    const std::optional<QString> id = u"fun-holi"_s; // near the end of the curated list
+    // Resolved once, as a delivered visit carries it.
+    const CharacterReaction &reaction
+        = CharacterReaction::resolve(std::nullopt, Emotion::curious, u"fun-holi"_s);
     double t = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            CompanionSceneMotion::pose(std::nullopt, Emotion::curious, false, t, true, id));
+        benchmark::DoNotOptimize(CompanionSceneMotion::pose(reaction, false, t, true));
         t += 1.0 / 24;
     }
 }

@@ -18,6 +18,7 @@
 #include "platform/idle_time.h"
 #include "platform/linux/system_zone.h"
 #include "platform/zone_source.h"
+#include "support/edit_document.h"
 #include "support/fake_clock.h"
 #include "support/fake_idle_time.h"
 
@@ -118,7 +119,8 @@ void BM_TickDeliveringOne(benchmark::State &state)
         state.PauseTiming();
         bench.store->dismiss(); // saves; not measured
         bench.clock->advance(61);
-        bench.store->change([&](SavedState &s) { s.reminders[500].nextFire = bench.clock->now(); });
+        editDocument(
+            *bench.store, [&](SavedState &s) { s.reminders[500].nextFire = bench.clock->now(); });
         state.ResumeTiming();
         bench.store->tick();
     }

@@ -1,12 +1,15 @@
 # Every source folder is one static library whose files are found by glob, so adding
 # a file needs no CMake edit. Test folders mirror source folders.
 
+include(${CMAKE_CURRENT_LIST_DIR}/KelvoPrecompiled.cmake)
+
 function(kelvo_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
                                            -Wcast-qual $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
   if(KELVO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  kelvo_precompile(${target})
 endfunction()
 
 if(KELVO_SANITIZE)

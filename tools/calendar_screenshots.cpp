@@ -24,6 +24,7 @@
 #include "platform/ical/vdir_event_store.h"
 #include "platform/linux/system_zone.h"
 #include "platform/user_defaults.h"
+#include "support/edit_document.h"
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
 #include "ui/theme.h"
@@ -152,7 +153,7 @@ int main(int argc, char **argv)
     Store store(storeServices, scratch.filePath(QStringLiteral("state.json")));
     store.finishOnboarding();
     store.setPage(Page::calendar);
-    store.change([&](SavedState &state) {
+    editDocument(store, [&](SavedState &state) {
         QList<DailyPriority> tasks;
         const Instant now = clock->now();
         tasks.append({ QUuid::createUuid(), QStringLiteral("Send the review notes"), {}, now,

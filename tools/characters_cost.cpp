@@ -31,6 +31,7 @@
 #include "platform/linux/system_zone.h"
 #include "platform/reduce_motion.h"
 #include "platform/user_defaults.h"
+#include "support/edit_document.h"
 #include "support/fake_browser_opener.h"
 #include "support/fake_idle_time.h"
 #include "support/fake_reduce_motion.h"
@@ -74,7 +75,7 @@ int main(int argc, char **argv)
     services.idle = std::make_shared<FakeIdleTime>();
     Store store(services, folder.filePath(QStringLiteral("state.json")));
     store.finishOnboarding();
-    store.change([](SavedState &state) {
+    editDocument(store, [](SavedState &state) {
         // Nothing due while measured.
         for (Reminder &reminder : state.reminders)
             reminder.enabled = false;

@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/linux/system_zone.h"
 #include "platform/reduce_motion.h"
+#include "support/edit_document.h"
 #include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
 #include "ui/theme.h"
@@ -106,7 +107,7 @@ int main(int argc, char **argv)
     services.startTimer = false;
     Store store(services, scratch.filePath(QStringLiteral("state.json")));
     store.setNow(clock->now());
-    store.change([](SavedState &data) { data.preferences.language = AppLanguage::english; });
+    editDocument(store, [](SavedState &data) { data.preferences.language = AppLanguage::english; });
 
     NotchLayout layout;
     FakeReduceMotion reduceMotion;

@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/linux/system_zone.h"
 #include "platform/reduce_motion.h"
+#include "support/edit_document.h"
 #include "support/fake_browser_opener.h"
 #include "support/fake_reduce_motion.h"
 #include "ui/page_context.h"
@@ -94,7 +95,7 @@ int main(int argc, char **argv)
     Store::Services services(clock, std::make_shared<SystemZone>());
     Store store(services, folder.filePath(QStringLiteral("state.json")));
     store.finishOnboarding();
-    store.change([&](SavedState &state) {
+    editDocument(store, [&](SavedState &state) {
         heavy(state, clock->now());
         // Nothing due while measured.
         for (Reminder &reminder : state.reminders)

@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/linux/system_zone.h"
 #include "platform/reduce_motion.h"
+#include "support/edit_document.h"
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
@@ -142,7 +143,7 @@ int main(int argc, char **argv)
     store.setPage(Page::insights);
     bool ok = shoot(root, QDir(out).filePath(QStringLiteral("insights-empty.png")));
 
-    store.change([&](SavedState &state) { liveIn(state, clock->now(), store.calendar()); });
+    editDocument(store, [&](SavedState &state) { liveIn(state, clock->now(), store.calendar()); });
     auto *page = root.findChild<InsightsPanel *>();
     if (!page) {
         qWarning("The Insights page is not shown");

@@ -21,6 +21,7 @@
 #include "platform/linux/system_zone.h"
 #include "platform/reduce_motion.h"
 #include "reminders/reminder_editor.h"
+#include "support/edit_document.h"
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
@@ -126,7 +127,7 @@ int main(int argc, char **argv)
 
     store.finishOnboarding();
     const Instant now = clock->now();
-    store.change([&](SavedState &state) {
+    editDocument(store, [&](SavedState &state) {
         state.preferences.name = QStringLiteral("Asha");
         state.dailyPriorities
             = QList<DailyPriority> { priority(QStringLiteral("Finish the quarterly report"),
@@ -153,7 +154,7 @@ int main(int argc, char **argv)
     diskFault = [](const QString &) -> std::optional<QString> {
         return QStringLiteral("No space left on device");
     };
-    store.change([](SavedState &) {});
+    store.save();
     diskFault = nullptr;
     ok = shoot(root, QDir(out).filePath(QStringLiteral("save-failed.png"))) && ok;
     store.retrySave();
@@ -172,7 +173,7 @@ int main(int argc, char **argv)
               .repeated(8)
               .left(300);
     const QString word(300, QLatin1Char('w'));
-    store.change([&](SavedState &state) {
+    editDocument(store, [&](SavedState &state) {
         state.preferences.name = words;
         state.dailyPriorities
             = QList<DailyPriority> { priority(word, words, now), priority(words, word, now) };

@@ -17,6 +17,7 @@
 #include "platform/linux/system_zone.h"
 #include "reminders/reminder_editor.h"
 #include "reminders/reminders_dashboard.h"
+#include "support/edit_document.h"
 #include "support/fake_clock.h"
 #include "ui/labels.h"
 #include "ui/theme.h"
@@ -101,7 +102,7 @@ int main(int argc, char **argv)
     own.append(plants);
     for (const Reminder &r : own)
         store.saveReminder(r);
-    store.change([&](SavedState &state) {
+    editDocument(store, [&](SavedState &state) {
         QList<Moment> history;
         const QString ack = QStringLiteral("Acknowledged");
         history.append(visit(QStringLiteral("Stretch"), now - 1200, QStringLiteral("Delivered")));

@@ -53,7 +53,7 @@ bool sanitizeVolume(Preferences &preferences)
 } // namespace
 
 Store::Store(Services services, const QString &fileLocation, QObject *parent)
-    : StoreView(parent)
+    : ShellStore(parent)
     , m_clock(services.clock)
     , m_idle(services.idle ? services.idle : std::make_shared<NoIdleTime>())
     , m_player(services.audio)
@@ -71,8 +71,10 @@ Store::Store(Services services, const QString &fileLocation, QObject *parent)
     load(services.preload.get());
     loadJournalDrafts();
     m_timer.setInterval(1000);
-    for (auto signal : { &Store::dataChanged, &Store::nowChanged, &Store::pageChanged,
-             &Store::errorChanged, &Store::activeChanged, &Store::previewingChanged })
+    for (auto signal :
+        { &Store::dataChanged, &Store::nowChanged, &Store::pageChanged, &Store::errorChanged })
+        connect(this, signal, this, &StoreView::changed);
+    for (auto signal : { &ShellStore::activeChanged, &ShellStore::previewingChanged })
         connect(this, signal, this, &StoreView::changed);
     connect(&m_timer, &QTimer::timeout, this, &Store::tick);
     if (services.startTimer)
@@ -405,13 +407,6 @@ void Store::setData(SavedState data)
     publishData();
 }
 
-void Store::change(const std::function<void(SavedState &)> &edit)
-{
-    edit(m_data);
-    publishData();
-    save();
-}
-
 void Store::setNow(Instant now)
 {
     m_now = now;
@@ -437,7 +432,7 @@ void Store::setError(std::optional<QString> error)
     emit errorChanged();
 }
 
-void Store::setActive(std::optional<Moment> active)
+void Store::setActive(std::optional<Visit> active)
 {
     m_active = std::move(active);
     emit activeChanged();

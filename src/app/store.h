@@ -20,6 +20,7 @@
 #include "app/page_store.h"
 #include "app/power_settings.h"
 #include "app/reminder_book.h"
+#include "app/shell_store.h"
 #include "app/store_view.h"
 #include "app/user_settings.h"
 #include "app/visit_preview.h"
@@ -34,6 +35,7 @@
 #include "model/saved_state.h"
 #include "model/superpower_engine.h"
 #include "model/superpower_state.h"
+#include "model/visit.h"
 #include "model/wellbeing_kind.h"
 #include "platform/durable_file.h"
 #include "platform/file_stamp.h"
@@ -53,8 +55,9 @@ class StatePreload;
 // The one owner of the user's state and the reminder engine. Loads the document once,
 // writes it back whole after every change, and runs the one-second tick. Every page,
 // the notch panel and the shell read it and call its actions; everything runs on the
-// main thread. Pages reach it through the doors of `PageStore`, each of which it is.
-class Store final : public StoreView,
+// main thread. Pages reach it through the doors of `PageStore`, the shell and its panel
+// through `ShellStore`; it is each of them.
+class Store final : public ShellStore,
                     public ReminderBook,
                     public DayPlan,
                     public JournalBook,
@@ -107,54 +110,28 @@ public:
     void setError(std::optional<QString> error) override;
     bool saveFailed() const override { return m_savePending; }
     void retrySave() override;
-    const std::optional<Moment> &active() const { return m_active; }
-    void setActive(std::optional<Moment> active);
-    bool previewing() const { return m_previewing; }
-    void setPreviewing(bool previewing);
-
-    // Callbacks of the shell: a visit is to be shown; the visit on screen ended; a focus
-    // session started or stopped, or reminders were paused or resumed.
-    std::function<void(const Moment &)> onDelivery;
-    std::function<void()> onDismiss;
-    std::function<void()> onFocusChanged;
+    const std::optional<Visit> &active() const override { return m_active; }
+    bool previewing() const override { return m_previewing; }
 
     // Bookkeeping of the run (never saved).
     Instant lastDelivery() const { return m_lastDelivery; }
-    void setLastDelivery(Instant instant) { m_lastDelivery = instant; }
-    SuperpowerEngine &powerEngine() { return m_powerEngine; }
-    IdleBreakTracker &idleBreakTracker() { return m_idleBreakTracker; }
-    void setIdleBreakTracker(IdleBreakTracker tracker) { m_idleBreakTracker = tracker; }
-    bool activitySuspended() const { return m_activitySuspended; }
     void setActivitySuspended(bool suspended) { m_activitySuspended = suspended; }
-    const QString &file() const { return m_file; }
+    const QString &file() const override { return m_file; }
     // The calendar of the schedule rules: the zone source's, followed when it changes
     // during the run.
     const Calendar &calendar() const override { return m_calendar; }
-    // The store's time source, for pages that need a fresh reading.
-    const Clock &clock() const { return *m_clock; }
-    // The one sound that is playing, shared with the Settings page's sound test.
-    ReminderAudio &audio() { return *m_audio; }
 
-    // Changes the document in place (a page's own edit), publishes it and saves.
-    void change(const std::function<void(SavedState &)> &edit);
-    // Writes the whole document; a failure ends in `error` and is tried again on the
-    // tick until a save succeeds, which takes the failure's sentence off the banner.
-    void save();
-    // The same, for a caller that must know at once: the failure's description, or
-    // nothing once the document is on disk.
-    std::optional<QString> saveNow();
-    // The outcome of a write of the user defaults: a failure shows as a failed save does,
-    // and goes with the next write that succeeds.
-    void reportSettingsWrite(const std::optional<QString> &failure);
+    void save() override;
+    std::optional<QString> saveNow() override;
+    void reportSettingsWrite(const std::optional<QString> &failure) override;
     // The reminder engine, once a second.
     void tick();
 
     // Visits.
     void deliver(const Moment &moment, bool preview = false, bool playPreviewSound = false);
-    // Writes a visit into the two history lists only (no save).
-    void record(const Moment &moment, const QString &outcome = Outcome::delivered());
-    void dismiss(const QString &outcome = Outcome::dismissed());
-    void snooze();
+    void dismiss(const QString &outcome = Outcome::dismissed()) override;
+    void snooze() override;
+    void previewCompanion(const Moment &visit) override;
 
     void previewVisit(const Moment &visit) override;
 
@@ -168,7 +145,7 @@ public:
     static QString journalDraftsFile(const QString &document);
 
     // Pause and focus (`FocusControl`); each saves.
-    void togglePause();
+    void togglePause() override;
     void pauseReminders(std::optional<Instant> until, bool presenting = false) override;
     void resumeReminders() override;
     void startFocus(qint64 minutes) override;
@@ -195,11 +172,8 @@ public:
     int wellbeingComputations() const { return m_wellbeingCounts.computations(); }
     std::optional<IdleBreak> ongoingIdleBreak() const override;
 
-    // The computer will sleep or power off: the break in progress is filed, the sleep
-    // start recorded and saved before this returns; activity tracking stops.
-    void suspendActivity();
-    // The computer woke: the sleep becomes one sleep interval, tracking starts again.
-    void resumeActivity();
+    void suspendActivity() override;
+    void resumeActivity() override;
     // Preferences (`UserSettings`: its setters write through `editPreferences`).
     AppLanguage language() const override;
     void setLanguage(AppLanguage language) override;
@@ -221,8 +195,6 @@ public:
     }
 
     // Derived values.
-    bool quiet() const;
-    bool paused() const;
     std::optional<Reminder> nextReminder() const;
     qint64 focusRemaining() const;
     QString focusText() const override;
@@ -248,18 +220,21 @@ public:
     static QString outsideChangeText(
         const QString &file, const QString &keptAs, OutsideChange change);
     static QString lockFailureText(const QString &description);
-    // The one-instance lock could not be taken; shown unless a failure already is.
-    void reportLockFailure(const QString &description);
+    void reportLockFailure(const QString &description) override;
 
 signals:
     void dataChanged();
     void nowChanged();
     void pageChanged();
     void errorChanged();
-    void activeChanged();
-    void previewingChanged();
 
 private:
+    bool quiet() const;
+    bool paused() const;
+    void setActive(std::optional<Visit> active);
+    void setPreviewing(bool previewing);
+    // Writes a visit into the two history lists only (no save).
+    void record(const Moment &moment, const QString &outcome = Outcome::delivered());
     void load(StatePreload *preload);
     void loadJournalDrafts();
     // Writes the kept journal texts when they changed since the last write; a failure
@@ -276,11 +251,13 @@ private:
     // and hears. The document is saved between the two, once for all the deliveries of
     // a tick.
     struct Announcement {
-        Moment played;
+        Visit played;
         bool shown = false;
         bool sound = false;
     };
-    Announcement present(const Moment &moment, bool preview, bool playPreviewSound);
+    // `source`: the reminder the visit was made from, whose text it speaks.
+    Announcement present(
+        const Moment &moment, const Reminder *source, bool preview, bool playPreviewSound);
     void announce(const Announcement &announcement);
     Moment visitFor(const Reminder &reminder) const;
     void publishData();
@@ -304,7 +281,7 @@ private:
     Instant m_now;
     Page m_page = Page::today;
     std::optional<QString> m_error;
-    std::optional<Moment> m_active;
+    std::optional<Visit> m_active;
     bool m_previewing = false;
 
     DurableFile::FolderSync m_folderSync;
@@ -339,7 +316,7 @@ private:
     // only it (a load failure's sentence says where the old file is and stays).
     std::optional<QString> m_saveFailureShown;
     std::optional<QString> m_settingsFailureShown;
-    // What `onFocusChanged` last reported: a session runs, reminders are paused.
+    // What `focusShownChanged` last reported: a session runs, reminders are paused.
     struct FocusShown {
         bool session = false;
         bool paused = false;

@@ -77,7 +77,7 @@ void Store::setLanguage(AppLanguage language)
     m_data.preferences.language = supported(language);
     publishData();
     if (m_active) {
-        Moment visit = *m_active;
+        Visit visit = *m_active;
         visit.message = SpokenText::response(visit, language);
         setActive(visit);
     }

@@ -10,7 +10,6 @@
 #include "model/moment_factory.h"
 #include "model/schedule.h"
 #include "model/snooze.h"
-#include "model/spoken_text.h"
 #include "platform/clock.h"
 #include "platform/idle_time.h"
 
@@ -47,8 +46,9 @@ void Store::tick()
     // The tick's deliveries are saved together with everything else it changed, in one
     // write of the document, before any of them is shown or heard.
     QVarLengthArray<Announcement, 2> deliveries;
-    auto stageDelivery
-        = [&](const Moment &visit) { deliveries.append(present(visit, false, false)); };
+    auto stageDelivery = [&](const Moment &visit, const Reminder *source = nullptr) {
+        deliveries.append(present(visit, source, false, false));
+    };
 
     if (!m_activitySuspended) {
         if (const auto finished = m_idleBreakTracker.sample(m_now, m_idle->idleSeconds())) {
@@ -86,7 +86,7 @@ void Store::tick()
         m_data.reminders[i].nextFire = Schedule::nextFire(reminder, m_now, m_calendar);
         markChanged();
         if (freeToDeliver())
-            stageDelivery(visitFor(reminder));
+            stageDelivery(visitFor(reminder), &reminder);
     }
 
     // Whether the screen is free is asked only of something due: the quiet hours are a
@@ -143,7 +143,8 @@ Moment Store::visitFor(const Reminder &reminder) const
     visit.emotion = reminder.emotion;
     visit.reactionID = reminder.reactionID;
     visit.soundID = reminder.soundID;
-    visit.message = SpokenText::response(reminder, language());
+    // Its own text until delivery speaks it.
+    visit.message = reminder.message;
     visit.messageKey = reminder.builtInMessage();
     if (!visit.messageKey && reminder.message.trimmed().isEmpty())
         visit.messageKey = KelvoMessage::custom;
@@ -160,6 +161,5 @@ void Store::reportFocusChange()
     if (m_focusShown == shown)
         return;
     m_focusShown = shown;
-    if (onFocusChanged)
-        onFocusChanged();
+    emit focusShownChanged();
 }

@@ -19,24 +19,28 @@ constexpr qsizetype kRecentVisits = 100;
 
 void Store::deliver(const Moment &moment, bool preview, bool playPreviewSound)
 {
-    const Announcement announcement = present(moment, preview, playPreviewSound);
+    const Announcement announcement = present(moment, nullptr, preview, playPreviewSound);
     if (!preview)
         save();
     announce(announcement);
 }
 
-Store::Announcement Store::present(const Moment &moment, bool preview, bool playPreviewSound)
+Store::Announcement Store::present(
+    const Moment &moment, const Reminder *source, bool preview, bool playPreviewSound)
 {
-    Moment visit = moment;
+    Visit visit { moment, nullptr };
     const CharacterReaction &reaction
         = CharacterReaction::resolve(visit.reminderKind ? visit.reminderKind : visit.messageKey,
             visit.emotion, visit.reactionID);
+    visit.reaction = &reaction;
     visit.reactionID = reaction.id;
     visit.emotion = reaction.emotion;
     visit.superpowerID.reset();
     if (!visit.messageKey)
         visit.messageKey = KelvoMessages::legacy(visit.message);
-    visit.message = SpokenText::response(visit, language());
+    // Spoken once, here, for the display language.
+    visit.message = source ? SpokenText::response(*source, visit, language())
+                           : SpokenText::response(visit, language());
 
     const Preferences &preferences = m_data.preferences;
     // A visit the companion will not show is recorded and heard, but it does not stay
@@ -52,7 +56,7 @@ Store::Announcement Store::present(const Moment &moment, bool preview, bool play
     }
 
     Announcement announcement { visit, shown, (preferences.sound && !preview) || playPreviewSound };
-    Moment &played = announcement.played;
+    Visit &played = announcement.played;
     if (ReminderSoundAccess::usesMalayalamVoice(preferences)) {
         if (const auto voice = reaction.voiceID())
             played.soundID = voice;
@@ -66,14 +70,14 @@ Store::Announcement Store::present(const Moment &moment, bool preview, bool play
 
 void Store::announce(const Announcement &announcement)
 {
-    const Moment &played = announcement.played;
+    const Visit &played = announcement.played;
     if (announcement.sound) {
         m_audio->play(m_data.preferences,
             played.reminderKind ? played.reminderKind : played.messageKey, language(),
             played.soundID.value_or(QStringLiteral("automatic")));
     }
-    if (announcement.shown && onDelivery)
-        onDelivery(played);
+    if (announcement.shown)
+        emit delivered(played);
 }
 
 void Store::record(const Moment &moment, const QString &outcome)
@@ -110,8 +114,7 @@ void Store::dismiss(const QString &outcome)
     m_audio->stop();
     setActive(std::nullopt);
     setPreviewing(false);
-    if (onDismiss)
-        onDismiss();
+    emit visitEnded();
     save();
 }
 
@@ -146,6 +149,11 @@ void Store::previewPower(const SuperpowerDefinition &definition)
     previewPower(definition.id, definition.title, definition.message, definition.trigger);
 }
 
+void Store::previewCompanion(const Moment &visit)
+{
+    deliver(visit, true, false);
+}
+
 void Store::previewVisit(const Moment &visit)
 {
     deliver(visit, true, true);
@@ -158,5 +166,5 @@ void Store::previewFocusCompletion()
 
 void Store::previewReminder(const Reminder &reminder)
 {
-    deliver(visitFor(reminder), true, true);
+    announce(present(visitFor(reminder), &reminder, true, true));
 }

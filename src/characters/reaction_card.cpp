@@ -13,6 +13,7 @@
 
 #include "characters/character_page_rules.h"
 #include "companion/mid_body_companion.h"
+#include "model/character_reaction.h"
 #include "ui/page_context.h"
 #include "ui/shape_button.h"
 #include "ui/symbol_view.h"
@@ -152,7 +153,9 @@ ReactionCard::ReactionCard(
     m_stage = new CardStage(services, overSurface(m_tint, kStageTintOpacity), m_stageArea);
     m_stage->setDrivenByOwner(true);
     m_stage->setFixedHeight(kStageHeight);
-    m_stage->setChoice({ reaction.kind, reaction.emotion, reaction.id, false, true, true });
+    // The catalogue's own entry: the card's reaction may be a copy.
+    m_stage->setChoice({ &CharacterReaction::resolve(reaction.kind, reaction.emotion, reaction.id),
+        false, true, true });
     stageLayout->addWidget(m_stage);
     m_badge
         = new SymbolView(QStringLiteral("checkmark"), 12, Qt::white, QSize(28, 28), m_stageArea);

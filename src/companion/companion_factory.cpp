@@ -1,6 +1,7 @@
 #include "companion/companion_factory.h"
 
 #include "companion/mid_body_companion.h"
+#include "model/character_reaction.h"
 
 namespace CompanionFactory
 {
@@ -10,8 +11,7 @@ QWidget *make(
 {
     auto *companion = new MidBodyCompanion(clock, reduceMotion, parent);
     MidBodyScene::Choice choice;
-    choice.kind = scene.kind;
-    choice.emotion = scene.emotion;
+    choice.reaction = &CharacterReaction::resolve(scene.kind, scene.emotion, std::nullopt);
     choice.waitingForFocus = scene.waitingForFocus;
     choice.enabled = scene.enabled;
     choice.catalogPreview = scene.catalogPreview;

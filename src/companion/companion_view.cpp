@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/store.h"
+#include "app/shell_store.h"
 #include "companion/bubble_buttons.h"
 #include "companion/companion_geometry.h"
 #include "companion/companion_shapes.h"
@@ -14,9 +14,9 @@
 #include "companion/notch_layout.h"
 #include "companion/panel_shape.h"
 #include "companion/soft_reminder_bubble.h"
+#include "model/character_reaction.h"
 #include "model/saved_state.h"
 #include "model/schedule.h"
-#include "model/spoken_text.h"
 #include "platform/reduce_motion.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
@@ -203,8 +203,8 @@ private:
     bool m_opaqueBehind = false;
 };
 
-CompanionView::CompanionView(Store &store, NotchLayout &layout, const ReduceMotion &reduceMotion,
-    const Clock &clock, QWidget *parent)
+CompanionView::CompanionView(ShellStore &store, NotchLayout &layout,
+    const ReduceMotion &reduceMotion, const Clock &clock, QWidget *parent)
     : QWidget(parent)
     , m_store(&store)
     , m_layout(&layout)
@@ -223,9 +223,7 @@ CompanionView::CompanionView(Store &store, NotchLayout &layout, const ReduceMoti
         [this] { m_store->snooze(); }, [this] { m_store->dismiss(Outcome::dismissed()); });
     connect(m_row->endButton(), &QAbstractButton::clicked, this, [this] { m_store->stopFocus(); });
 
-    for (auto signal : { &Store::activeChanged, &Store::dataChanged, &Store::nowChanged,
-             &Store::previewingChanged })
-        connect(&store, signal, this, &CompanionView::refresh);
+    connect(&store, &StoreView::changed, this, &CompanionView::refresh);
     connect(&layout, &NotchLayout::changed, this, &CompanionView::refresh);
     connect(&reduceMotion, &ReduceMotion::changed, this, &CompanionView::refresh);
     refresh();
@@ -253,7 +251,7 @@ void CompanionView::refresh()
     using CompanionViewRules::Content;
     const auto publishShape = qScopeGuard([this] { updateShape(); });
     const SavedState &data = m_store->data();
-    const std::optional<Moment> &active = m_store->active();
+    const std::optional<Visit> &active = m_store->active();
     const Content content = CompanionViewRules::content(active, data, m_store->now());
     const bool reduce = m_reduceMotion->reduceMotion();
     const double width = m_layout->width();
@@ -284,12 +282,10 @@ void CompanionView::refresh()
     if (content == Content::Visit) {
         const std::optional<KelvoMessage> kind = CompanionViewRules::kind(*active);
         stage = kind == KelvoMessage::focus ? StageContent::FocusVisit : StageContent::Visit;
-        choice.kind = kind;
-        choice.emotion = active->emotion;
-        choice.reactionID = active->reactionID;
+        choice.reaction = active->reaction;
         m_row->set(QStringLiteral("00:00"), false);
     } else {
-        choice.kind = KelvoMessage::focus;
+        choice.reaction = &CharacterReaction::resolve(KelvoMessage::focus, Emotion::caring, {});
         choice.waitingForFocus = true;
         m_row->set(m_store->focusText(), true);
     }

@@ -16,7 +16,7 @@ class MidBodyCompanion;
 class NotchLayout;
 class ReduceMotion;
 class SoftReminderBubble;
-class Store;
+class ShellStore;
 class SymbolButton;
 struct SavedState;
 
@@ -43,13 +43,13 @@ bool showsLater(bool previewing, std::optional<KelvoMessage> kind);
 
 // The root view of the notch panel: the black notch-shaped stage hanging from the top
 // edge with the animated companion, and during a visit the speech bubble to its right.
-// It reads the store and the layout on every change and calls the store's actions.
+// It reads the store's shell door and the layout on every change and calls its actions.
 class CompanionView : public QWidget
 {
     Q_OBJECT
 
 public:
-    CompanionView(Store &store, NotchLayout &layout, const ReduceMotion &reduceMotion,
+    CompanionView(ShellStore &store, NotchLayout &layout, const ReduceMotion &reduceMotion,
         const Clock &clock, QWidget *parent = nullptr);
 
     CompanionViewRules::Content content() const { return m_content; }
@@ -77,7 +77,7 @@ signals:
 private:
     void updateShape();
 
-    Store *m_store;
+    ShellStore *m_store;
     NotchLayout *m_layout;
     const ReduceMotion *m_reduceMotion;
     CompanionViewRules::Content m_content = CompanionViewRules::Content::Nothing;

@@ -14,20 +14,15 @@ namespace MidBodyScene
 
 CompanionScenePose pose(const Choice &choice, double elapsed, bool animated)
 {
-    const CharacterReaction &reaction
-        = CharacterReaction::resolve(choice.kind, choice.emotion, choice.reactionID);
-    return CompanionSceneMotion::pose(
-        reaction.kind, reaction.emotion, choice.waitingForFocus, elapsed, animated, reaction.id);
+    return CompanionSceneMotion::pose(*choice.reaction, choice.waitingForFocus, elapsed, animated);
 }
 
 QString accessibleName(const Choice &choice)
 {
     if (choice.waitingForFocus)
         return QObject::tr("Kelvo waiting with his gun while your focus timer runs");
-    const CharacterReaction &reaction
-        = CharacterReaction::resolve(choice.kind, choice.emotion, choice.reactionID);
-    return QStringLiteral("Kelvo, waist up, ") + reaction.title + QStringLiteral(", ")
-        + reaction.detail;
+    return QStringLiteral("Kelvo, waist up, ") + choice.reaction->title + QStringLiteral(", ")
+        + choice.reaction->detail;
 }
 
 } // namespace MidBodyScene
@@ -84,21 +79,17 @@ CompanionScenePose MidBodyCompanion::currentPose() const
 
 std::optional<double> MidBodyCompanion::nextChange() const
 {
-    if (animated()
-        && CharacterReaction::resolve(m_choice.kind, m_choice.emotion, m_choice.reactionID).id
-            == QLatin1String("fun-bubbles"))
+    if (animated() && m_choice.reaction->id == QLatin1String("fun-bubbles"))
         return 1.0 / MidBodyScene::kFramesPerSecond;
-    return CompanionSceneMotion::nextChange(m_choice.kind, m_choice.emotion,
-        m_choice.waitingForFocus, m_clock->elapsed(), animated(), m_choice.reactionID);
+    return CompanionSceneMotion::nextChange(
+        *m_choice.reaction, m_choice.waitingForFocus, m_clock->elapsed(), animated());
 }
 
 MidBodyCompanion::Picture MidBodyCompanion::pictureAt(double elapsed) const
 {
     Picture picture;
     picture.pose = MidBodyScene::pose(m_choice, elapsed, animated());
-    picture.bubbles = animated()
-        && CharacterReaction::resolve(m_choice.kind, m_choice.emotion, m_choice.reactionID).id
-            == QLatin1String("fun-bubbles");
+    picture.bubbles = animated() && m_choice.reaction->id == QLatin1String("fun-bubbles");
     return picture;
 }
 
@@ -176,9 +167,7 @@ void MidBodyCompanion::paintEvent(QPaintEvent *event)
     if (pose.flash && pose.sheet == QLatin1String("KelvoActionScenes"))
         SceneDrawing::paintSpark(painter, view);
 
-    const CharacterReaction &reaction
-        = CharacterReaction::resolve(m_choice.kind, m_choice.emotion, m_choice.reactionID);
-    if (reaction.id == QLatin1String("fun-bubbles") && !frames.isEmpty()
+    if (m_choice.reaction->id == QLatin1String("fun-bubbles") && !frames.isEmpty()
         && frames[0].height() > 0) {
         const double aspect = double(frames[0].width()) / frames[0].height();
         SceneDrawing::paintSoapBubbles(painter,

@@ -8,9 +8,8 @@
 #include <optional>
 
 #include "companion/character_clock.h"
+#include "model/character_reaction.h"
 #include "model/companion_scene_motion.h"
-#include "model/emotion.h"
-#include "model/kelvo_message.h"
 
 class Clock;
 class ReduceMotion;
@@ -20,9 +19,9 @@ namespace MidBodyScene
 {
 
 struct Choice {
-    std::optional<KelvoMessage> kind;
-    Emotion emotion = Emotion::caring;
-    std::optional<QString> reactionID;
+    // An entry of the reaction catalogue: a delivered visit's own, or the one its owner
+    // resolved once (`CharacterReaction::resolve`). Never null; "caring" by default.
+    const CharacterReaction *reaction = &CharacterReaction::resolve({}, Emotion::caring, {});
     bool waitingForFocus = false;
     bool enabled = true;
     bool catalogPreview = false; // a sample rather than a visit; drawn the same

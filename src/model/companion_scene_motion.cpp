@@ -123,10 +123,10 @@ QString sceneSheet(const QString &reactionID)
     return u"KelvoUnified-"_s + reactionID;
 }
 
-CompanionScenePose pose(std::optional<KelvoMessage> kind, Emotion emotion, bool waiting,
-    double elapsed, bool animated, const std::optional<QString> &reactionID)
+CompanionScenePose pose(
+    const CharacterReaction &reaction, bool waiting, double elapsed, bool animated)
 {
-    const QString &id = CharacterReaction::resolve(kind, emotion, reactionID).id;
+    const QString &id = reaction.id;
     CompanionScenePose result { sceneSheet(id), kSceneColumns, kSceneRows, 0, false, false };
     const bool isFocus = id == u"focus";
     // Times the clock cannot produce show the first frame.
@@ -165,13 +165,13 @@ CompanionScenePose pose(std::optional<KelvoMessage> kind, Emotion emotion, bool 
     return result;
 }
 
-std::optional<double> nextChange(std::optional<KelvoMessage> kind, Emotion emotion, bool waiting,
-    double elapsed, bool animated, const std::optional<QString> &reactionID)
+std::optional<double> nextChange(
+    const CharacterReaction &reaction, bool waiting, double elapsed, bool animated)
 {
     // Times the clock cannot produce show frame 0 for good.
     if (!animated || !std::isfinite(elapsed))
         return std::nullopt;
-    const QString &id = CharacterReaction::resolve(kind, emotion, reactionID).id;
+    const QString &id = reaction.id;
     const bool isFocus = id == u"focus";
     if (waiting && !isFocus)
         return std::nullopt;
@@ -183,7 +183,7 @@ std::optional<double> nextChange(std::optional<KelvoMessage> kind, Emotion emoti
     else if (id == u"water")
         steps = { 0.0, kWaterLoop, kWaterOffsets };
 
-    const CompanionScenePose shown = pose(kind, emotion, waiting, elapsed, animated, reactionID);
+    const CompanionScenePose shown = pose(reaction, waiting, elapsed, animated);
     // A step computed in floating point can land a hair before the frame it starts: each
     // is looked at just after. A few steps repeat the frame before it (the loop's holds).
     constexpr double kPastStep = 1e-6;
@@ -193,7 +193,7 @@ std::optional<double> nextChange(std::optional<KelvoMessage> kind, Emotion emoti
         if (!step)
             return std::nullopt;
         const double after = *step + kPastStep;
-        if (pose(kind, emotion, waiting, after, animated, reactionID) != shown)
+        if (pose(reaction, waiting, after, animated) != shown)
             return after - elapsed;
         t = after;
     }

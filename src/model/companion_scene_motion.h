@@ -4,8 +4,7 @@
 
 #include <optional>
 
-#include "model/emotion.h"
-#include "model/kelvo_message.h"
+struct CharacterReaction;
 
 // Which sprite sheet, and which frame of it, the waist-up companion shows at a moment.
 struct CompanionScenePose {
@@ -32,16 +31,16 @@ QString focusQuietSheet();
 // Name of a reaction's 4 × 2 scene sheet.
 QString sceneSheet(const QString &reactionID);
 
-// The pose `elapsed` seconds after the visit's animation started. The reaction is
-// resolved from kind, emotion and reaction id. `waiting` is set while the companion
-// waits out a running focus session. Elapsed times that are negative, not finite or
-// huge never fail: they show frame 0 or a frame of the loop.
-CompanionScenePose pose(std::optional<KelvoMessage> kind, Emotion emotion, bool waiting,
-    double elapsed, bool animated, const std::optional<QString> &reactionID);
+// The pose of `reaction` `elapsed` seconds after the visit's animation started.
+// `waiting` is set while the companion waits out a running focus session. Elapsed times
+// that are negative, not finite or huge never fail: they show frame 0 or a frame of the
+// loop.
+CompanionScenePose pose(
+    const CharacterReaction &reaction, bool waiting, double elapsed, bool animated);
 
 // Seconds from `elapsed` until `pose` first shows something else, so a view can sleep
 // until then; none when the pose stands still from `elapsed` on.
-std::optional<double> nextChange(std::optional<KelvoMessage> kind, Emotion emotion, bool waiting,
-    double elapsed, bool animated, const std::optional<QString> &reactionID);
+std::optional<double> nextChange(
+    const CharacterReaction &reaction, bool waiting, double elapsed, bool animated);
 
 } // namespace CompanionSceneMotion

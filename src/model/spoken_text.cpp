@@ -16,6 +16,37 @@ std::optional<QString> dialogueOf(const CharacterReaction *reaction, AppLanguage
     return reaction->dialogue(language);
 }
 
+const CharacterReaction *reactionOf(const Moment &moment)
+{
+    if (moment.reactionID)
+        return CharacterReaction::find(moment.reactionID);
+    if (moment.reminderKind)
+        return CharacterReaction::find(QString(rawValue(*moment.reminderKind)));
+    if (moment.messageKey)
+        return CharacterReaction::find(QString(rawValue(*moment.messageKey)));
+    return nullptr;
+}
+
+// The custom key keeps a visit's message when its reaction speaks Malayalam.
+bool keepsCustomMessage(const Moment &moment, const CharacterReaction *reaction)
+{
+    return moment.messageKey == KelvoMessage::custom && reaction && reaction->malayalamDialogue;
+}
+
+// What a visit says by its key: a preview its reaction's dialogue, the custom key the
+// sentence around its title, any other key its text.
+QString keyed(
+    const Moment &moment, KelvoMessage key, const CharacterReaction *reaction, AppLanguage language)
+{
+    if (moment.messageKey == KelvoMessage::preview) {
+        if (auto dialogue = dialogueOf(reaction, language))
+            return *dialogue;
+    }
+    if (key == KelvoMessage::custom)
+        return SpokenText::customSentence(language, moment.title);
+    return text(language, key);
+}
+
 } // namespace
 
 namespace SpokenText
@@ -49,21 +80,9 @@ QString response(const Reminder &reminder, AppLanguage language)
 
 QString response(const Moment &moment, AppLanguage language)
 {
-    const CharacterReaction *reaction = nullptr;
-    if (moment.reactionID)
-        reaction = CharacterReaction::find(moment.reactionID);
-    else if (moment.reminderKind)
-        reaction = CharacterReaction::find(QString(rawValue(*moment.reminderKind)));
-    else if (moment.messageKey)
-        reaction = CharacterReaction::find(QString(rawValue(*moment.messageKey)));
-
-    if (moment.messageKey == KelvoMessage::custom && reaction && reaction->malayalamDialogue
-        && !moment.message.isEmpty())
+    const CharacterReaction *reaction = reactionOf(moment);
+    if (keepsCustomMessage(moment, reaction) && !moment.message.isEmpty())
         return moment.message;
-    if (moment.messageKey == KelvoMessage::preview) {
-        if (auto dialogue = dialogueOf(reaction, language))
-            return *dialogue;
-    }
     if (moment.message.isEmpty()) {
         if (auto dialogue = dialogueOf(reaction, language))
             return *dialogue;
@@ -72,9 +91,17 @@ QString response(const Moment &moment, AppLanguage language)
         = moment.messageKey ? moment.messageKey : KelvoMessages::legacy(moment.message);
     if (!key)
         return moment.message;
-    if (*key == KelvoMessage::custom)
-        return customSentence(language, moment.title);
-    return text(language, *key);
+    return keyed(moment, *key, reaction, language);
+}
+
+QString response(const Reminder &reminder, const Moment &visit, AppLanguage language)
+{
+    // The reminder's text is never empty, so the visit's rules for an empty message never
+    // apply; where they keep the message, it is the reminder's text.
+    const CharacterReaction *reaction = reactionOf(visit);
+    if (!visit.messageKey || keepsCustomMessage(visit, reaction))
+        return response(reminder, language);
+    return keyed(visit, *visit.messageKey, reaction, language);
 }
 
 } // namespace SpokenText

@@ -62,10 +62,8 @@ AppDelegate::AppDelegate(Environment environment, QObject *parent)
 
 AppDelegate::~AppDelegate()
 {
-    // Callbacks hold the delegate; a store outliving it must not call back.
-    m_store->onDelivery = nullptr;
-    m_store->onDismiss = nullptr;
-    m_store->onFocusChanged = nullptr;
+    // The store's signals reach the panel until the store goes, after it.
+    disconnect(m_store.get(), nullptr, this, nullptr);
     if (m_env.defaults)
         m_env.defaults->onWrite = nullptr;
     delete m_panel;
@@ -126,20 +124,11 @@ void AppDelegate::applicationDidFinishLaunching()
                     rest.x(), rest.y() - int(std::lround(rest.height() * (1 - progress))));
             } },
         this);
-    // 7. Store callbacks.
+    // 7. The store's visits and focus sessions.
+    connect(m_store.get(), &ShellStore::delivered, this, &AppDelegate::showVisit);
+    connect(m_store.get(), &ShellStore::visitEnded, this, &AppDelegate::syncFocusPanel);
+    connect(m_store.get(), &ShellStore::focusShownChanged, this, &AppDelegate::syncFocusPanel);
     QPointer<AppDelegate> self(this);
-    m_store->onDelivery = [self](const Moment &) {
-        if (self)
-            self->showCompanion();
-    };
-    m_store->onDismiss = [self] {
-        if (self)
-            self->syncFocusPanel();
-    };
-    m_store->onFocusChanged = [self] {
-        if (self)
-            self->syncFocusPanel();
-    };
     // 8, 9. Tray menu and main menu; the tray icon itself appears from finishLaunching.
     buildVisitActions();
     buildStatusItem();
@@ -291,14 +280,14 @@ void AppDelegate::buildVisitActions()
     }
     // The keys answer from every Kelvo window, a sheet over the main window included.
     new AppWideShortcuts(m_visitActions, this);
-    connect(m_store.get(), &Store::activeChanged, this, &AppDelegate::updateVisitActions);
-    connect(m_store.get(), &Store::previewingChanged, this, &AppDelegate::updateVisitActions);
+    connect(m_store.get(), &ShellStore::activeChanged, this, &AppDelegate::updateVisitActions);
+    connect(m_store.get(), &ShellStore::previewingChanged, this, &AppDelegate::updateVisitActions);
     updateVisitActions();
 }
 
 void AppDelegate::updateVisitActions()
 {
-    const std::optional<Moment> &visit = m_store->active();
+    const std::optional<Visit> &visit = m_store->active();
     const bool showsLater = visit
         && CompanionViewRules::showsLater(m_store->previewing(), CompanionViewRules::kind(*visit));
     // The bubble's own words, so the menus read like the buttons they stand for.
@@ -328,7 +317,7 @@ void AppDelegate::preview()
     visit.message = QStringLiteral("Drop your shoulders. Take one slow breath. There’s no rush.");
     visit.date = m_store->now();
     visit.emotion = m_store->data().preferences.emotion;
-    m_store->deliver(visit, true, false);
+    m_store->previewCompanion(visit);
 }
 
 void AppDelegate::pause()
@@ -400,18 +389,23 @@ void AppDelegate::resumeActivity()
 
 PanelContent AppDelegate::panelContent() const
 {
+    const std::optional<Visit> &visit = m_store->active();
+    return panelContent(visit ? &*visit : nullptr);
+}
+
+PanelContent AppDelegate::panelContent(const Visit *visit) const
+{
     PanelContent content;
     const SavedState &data = m_store->data();
     content.focusSession = data.focusEnd.has_value();
     if (const CharacterReaction *focus = CharacterReaction::find(QStringLiteral("focus")))
         content.focusWidth = focus->notchWidth();
-    if (const auto &visit = m_store->active()) {
+    if (visit) {
         const std::optional<KelvoMessage> kind
             = visit->reminderKind ? visit->reminderKind : visit->messageKey;
         content.hasVisit = true;
         content.focusKind = kind == KelvoMessage::focus;
-        content.reactionWidth
-            = CharacterReaction::resolve(kind, visit->emotion, visit->reactionID).notchWidth();
+        content.reactionWidth = visit->reaction->notchWidth();
         content.text = visit->message;
     }
     return content;
@@ -419,8 +413,13 @@ PanelContent AppDelegate::panelContent() const
 
 void AppDelegate::positionPanel()
 {
-    const auto placement = PanelGeometry::place(
-        m_env.screens->screens(), panelContent(), PanelGeometry::measureBubbleText);
+    placePanel(panelContent());
+}
+
+void AppDelegate::placePanel(const PanelContent &content)
+{
+    const auto placement
+        = PanelGeometry::place(m_env.screens->screens(), content, PanelGeometry::measureBubbleText);
     if (!placement)
         return;
     m_notchLayout->setWidth(placement->width);
@@ -431,9 +430,21 @@ void AppDelegate::positionPanel()
     m_panel->setGeometry(m_panelFrame);
 }
 
+void AppDelegate::showVisit(const Visit &visit)
+{
+    // Placed for the visit as delivered: its reaction's stage and its spoken text.
+    placePanel(panelContent(&visit));
+    reveal();
+}
+
 void AppDelegate::showCompanion()
 {
     positionPanel();
+    reveal();
+}
+
+void AppDelegate::reveal()
+{
     const bool reduce = m_env.reduceMotion && m_env.reduceMotion->reduceMotion();
     m_panel->setWindowOpacity(1.0);
     // Before showing: a panel that slides in as a whole is first mapped out of sight.

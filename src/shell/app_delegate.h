@@ -124,6 +124,7 @@ public:
     void showCompanion();
     void positionPanel();
     void syncFocusPanel();
+    // What the panel shows now: the visit on screen, the focus session.
     PanelContent panelContent() const;
 
     Store &store() { return *m_store; }
@@ -141,6 +142,10 @@ public:
     const QList<QAction *> &trayVisitActions() const { return m_trayVisitActions; }
 
 private:
+    PanelContent panelContent(const Visit *visit) const;
+    void placePanel(const PanelContent &content);
+    void showVisit(const Visit &visit);
+    void reveal();
     static QIcon trayIcon();
     void buildStatusItem();
     void buildMainMenu();

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "companion/mid_body_companion.h"
+#include "model/character_reaction.h"
 #include "platform/reduce_motion.h"
 #include "superpowers/core/superpower_section_rules.h"
 #include "ui/symbol_view.h"
@@ -66,7 +67,8 @@ SuperpowerPortrait::SuperpowerPortrait(const SuperpowerDefinition &definition, b
 
     m_companion = new MidBodyCompanion(clock, reduceMotion, this);
     MidBodyScene::Choice choice;
-    choice.emotion = Rules::portraitEmotion(definition.trigger);
+    choice.reaction = &CharacterReaction::resolve(
+        std::nullopt, Rules::portraitEmotion(definition.trigger), std::nullopt);
     choice.enabled = animated;
     m_companion->setChoice(choice);
     m_companion->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

@@ -1,6 +1,8 @@
 #include <QSignalSpy>
 
+#include "model/schedule.h"
 #include "store_fixture.h"
+#include "support/edit_document.h"
 #include "support/test_calendars.h"
 
 TEST_F(StoreTest, TogglePauseEndsTheVisitOrResumes)
@@ -14,12 +16,12 @@ TEST_F(StoreTest, TogglePauseEndsTheVisitOrResumes)
     EXPECT_EQ(store.data().presenting, false);
     EXPECT_FALSE(store.active());
     EXPECT_EQ(store.data().moments.first().outcome, Outcome::dismissed());
-    EXPECT_TRUE(store.paused());
+    EXPECT_TRUE(Schedule::paused(store.data(), store.now()));
     EXPECT_EQ(onDisk()->pauseUntil, m_clock->now() + 3600);
 
     store.togglePause();
     EXPECT_FALSE(store.data().pauseUntil);
-    EXPECT_FALSE(store.paused());
+    EXPECT_FALSE(Schedule::paused(store.data(), store.now()));
 
     // While presenting: resumes and leaves the visit on screen alone.
     Moment preview;
@@ -66,7 +68,7 @@ TEST_F(StoreTest, FocusCountdownTexts)
     for (const Case &c :
         { Case { 61 * 60 + 5, "61:05", 3665 }, Case { 59.2, "01:00", 60 }, Case { 0.2, "00:01", 1 },
             Case { -5, "00:00", 0 }, Case { 200 * 60, "200:00", 12000 } }) {
-        store.change([&](SavedState &s) { s.focusEnd = store.now() + c.left; });
+        editDocument(store, [&](SavedState &s) { s.focusEnd = store.now() + c.left; });
         EXPECT_EQ(store.focusText(), QString::fromUtf8(c.text)) << c.left;
         EXPECT_EQ(store.focusRemaining(), c.remaining) << c.left;
     }
@@ -76,7 +78,7 @@ TEST_F(StoreTest, ADamagedFocusEndShowsABoundedCountdown)
 {
     Store &store = storeWith(readyDocument(0));
     for (const double left : { 1000.0 * 60, 1e12, 1e300 }) {
-        store.change([&](SavedState &s) { s.focusEnd = store.now() + left; });
+        editDocument(store, [&](SavedState &s) { s.focusEnd = store.now() + left; });
         EXPECT_EQ(store.focusText(), QStringLiteral("999:59")) << left;
     }
 }
@@ -158,19 +160,16 @@ TEST_F(StoreTest, WellbeingCheckInsOncePerKindAndOncePerBreak)
     EXPECT_EQ(fileBytes(), before);
 }
 
-TEST_F(StoreTest, SuperpowerSettingsAndTheBreakEngineReset)
+TEST_F(StoreTest, SuperpowerSettingsAreSavedAndPreviewed)
 {
     Store &store = storeWith(readyDocument(0));
     EXPECT_EQ(store.powerSetting(QStringLiteral("lunch")), SuperpowerSetting {});
-    store.powerEngine().workSeconds = 1200;
 
     SuperpowerSetting setting;
     setting.hour = 12;
     store.setPowerSetting(QStringLiteral("lunch"), setting);
     EXPECT_EQ(store.powerSetting(QStringLiteral("lunch")).hour, 12);
-    EXPECT_EQ(store.powerEngine().workSeconds, 1200);
     store.setPowerSetting(QStringLiteral("break"), setting);
-    EXPECT_EQ(store.powerEngine().workSeconds, 0);
     EXPECT_EQ(onDisk()->superpowers->settings.size(), 2);
 
     const Moment battery = store.powerMoment(QStringLiteral("battery"), QStringLiteral("Low"),

@@ -1,6 +1,11 @@
 #include <QSignalSpy>
 
+#include "model/character_reaction.h"
+#include "model/spoken_text.h"
 #include "store_fixture.h"
+#include "support/edit_document.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
@@ -128,9 +133,85 @@ TEST_F(StoreTest, DeliveryRendersTheTextAndPlaysTheChosenSound)
     EXPECT_DOUBLE_EQ(m_audio->played().first().volume, 0.8);
 
     // Sound switched off: silent, and what plays from before goes on.
-    store.change([](SavedState &s) { s.preferences.sound = false; });
+    editDocument(store, [](SavedState &s) { s.preferences.sound = false; });
     const int stops = m_audio->stops();
     store.deliver(visit(QStringLiteral("Quiet")));
     EXPECT_EQ(m_audio->played().size(), 1);
     EXPECT_EQ(m_audio->stops(), stops);
+}
+
+TEST_F(StoreTest, TheVisitCarriesTheReactionTheStoreResolvedOnce)
+{
+    struct Case {
+        const char *what;
+        std::optional<KelvoMessage> kind;
+        Emotion emotion;
+        std::optional<QString> reactionID;
+        QString expected;
+    };
+    const QList<Case> cases = {
+        { "by id", KelvoMessage::water, Emotion::sleepy, u"calm-tea"_s, u"calm-tea"_s },
+        { "by kind", KelvoMessage::focus, Emotion::approving, std::nullopt, u"focus"_s },
+        { "an unknown id, by emotion", std::nullopt, Emotion::sleepy, u"gone"_s, u"sleepy"_s },
+    };
+    Store &store = storeWith(readyDocument(0));
+    for (const Case &c : cases) {
+        Moment moment = visit(QString::fromLatin1(c.what));
+        moment.reminderKind = c.kind;
+        moment.emotion = c.emotion;
+        moment.reactionID = c.reactionID;
+        store.deliver(moment);
+        ASSERT_FALSE(m_shown.isEmpty()) << c.what;
+        const Visit &shown = m_shown.last();
+        ASSERT_TRUE(shown.reaction) << c.what;
+        EXPECT_EQ(shown.reaction->id, c.expected) << c.what;
+        EXPECT_EQ(shown.reactionID, c.expected) << c.what;
+        EXPECT_EQ(shown.emotion, shown.reaction->emotion) << c.what;
+        // The visit on screen and the one recorded are the one handed to the shell.
+        ASSERT_TRUE(store.active()) << c.what;
+        EXPECT_EQ(store.active()->reaction, shown.reaction) << c.what;
+        EXPECT_EQ(store.active()->message, shown.message) << c.what;
+        EXPECT_EQ(store.data().moments.first().reactionID, c.expected) << c.what;
+        store.dismiss();
+    }
+}
+
+TEST_F(StoreTest, AReminderVisitIsSpokenOnceAsTheReminderAndTheVisitRulesTogetherSay)
+{
+    // Every reaction id, messages of each kind and built-in ids of each kind: the visit's
+    // text, made once, is the visit's rules applied over the reminder's own text.
+    QList<std::optional<QString>> reactions { std::nullopt, u"gone"_s };
+    for (const CharacterReaction &reaction : CharacterReaction::curatedReactions())
+        reactions.append(reaction.id);
+    for (const CharacterReaction &reaction : CharacterReaction::legacyReactions())
+        reactions.append(reaction.id);
+    const QString messages[] = { QString(), u"   "_s, u" Stretch a little "_s,
+        text(AppLanguage::english, KelvoMessage::water) };
+    const std::optional<QString> builtIns[]
+        = { std::nullopt, u"water"_s, u"custom"_s, u"preview"_s, u"nonsense"_s };
+    Store &store = storeWith(readyDocument(0));
+    int checked = 0;
+    for (const AppLanguage language : AppLanguages::available) {
+        store.setLanguage(language);
+        for (const auto &reactionID : reactions)
+            for (const QString &message : messages)
+                for (const auto &builtInID : builtIns) {
+                    Reminder reminder;
+                    reminder.title = u"Stretch"_s;
+                    reminder.message = message;
+                    reminder.reactionID = reactionID;
+                    reminder.builtInID = builtInID;
+                    store.previewReminder(reminder);
+                    ASSERT_TRUE(store.active());
+                    Moment twice = *store.active();
+                    twice.message = SpokenText::response(reminder, language);
+                    ASSERT_EQ(store.active()->message, SpokenText::response(twice, language))
+                        << reactionID.value_or(u"-"_s).toStdString() << " | "
+                        << message.toStdString() << " | "
+                        << builtInID.value_or(u"-"_s).toStdString();
+                    store.dismiss();
+                    ++checked;
+                }
+    }
+    EXPECT_EQ(checked, 2 * reactions.size() * 4 * 5);
 }

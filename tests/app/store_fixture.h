@@ -52,9 +52,10 @@ protected:
         };
         services.startTimer = false;
         m_store = std::make_unique<Store>(std::move(services), m_file);
-        m_store->onDelivery = [this](const Moment &moment) { m_shown.append(moment); };
-        m_store->onDismiss = [this] { ++m_dismissCalls; };
-        m_store->onFocusChanged = [this] { ++m_focusCalls; };
+        QObject::connect(m_store.get(), &ShellStore::delivered,
+            [this](const Visit &visit) { m_shown.append(visit); });
+        QObject::connect(m_store.get(), &ShellStore::visitEnded, [this] { ++m_dismissCalls; });
+        QObject::connect(m_store.get(), &ShellStore::focusShownChanged, [this] { ++m_focusCalls; });
         return *m_store;
     }
 
@@ -109,7 +110,7 @@ protected:
     // The store's folder sync while set: to count the saves or make them fail.
     DurableFile::FolderSync m_folderSync;
     std::unique_ptr<Store> m_store;
-    QList<Moment> m_shown;
+    QList<Visit> m_shown;
     int m_dismissCalls = 0;
     int m_focusCalls = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/durable_file.h"
 #include "store_fixture.h"
+#include "support/edit_document.h"
 
 TEST_F(StoreTest, FirstLaunchStartsFreshAndWritesNothingUntilTheFirstChange)
 {
@@ -140,7 +141,7 @@ TEST_F(StoreTest, SoundVolumeIsStoredOnlyFiniteAndInRange)
              Case { -infinity, 0.0 }, Case { 1.7, 1.0 }, Case { 0.3, 0.3 } }) {
         SCOPED_TRACE(c.given);
         Store &store = makeStore();
-        store.change([&](SavedState &state) { state.preferences.soundVolume = c.given; });
+        editDocument(store, [&](SavedState &state) { state.preferences.soundVolume = c.given; });
         EXPECT_FALSE(store.error());
         ASSERT_TRUE(onDisk());
         EXPECT_EQ(onDisk()->preferences.soundVolume, c.stored);
@@ -171,7 +172,7 @@ TEST_F(StoreTest, ALargeDocumentIsSavedWholeOrNotAtAll)
     EXPECT_GT(saved.size(), 2 * 1024 * 1024);
     EXPECT_EQ(saved, *store.data().encode());
 
-    store.change([](SavedState &s) {
+    editDocument(store, [](SavedState &s) {
         (*s.activityHistory)[19990].date = Instant { std::numeric_limits<double>::infinity() };
     });
     ASSERT_TRUE(store.error());

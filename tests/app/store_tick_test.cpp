@@ -3,6 +3,7 @@
 
 #include "platform/durable_file.h"
 #include "store_fixture.h"
+#include "support/edit_document.h"
 
 namespace
 {
@@ -80,7 +81,7 @@ TEST_F(StoreTest, SixtySecondsBetweenDeliveriesAndAClockSetBackCountsAsFree)
         store.dismiss(Outcome::acknowledged());
 
         m_clock->advance(c.gap);
-        store.change([&](SavedState &s) { s.reminders[1].nextFire = m_clock->now(); });
+        editDocument(store, [&](SavedState &s) { s.reminders[1].nextFire = m_clock->now(); });
         store.tick();
         EXPECT_EQ(store.data().moments.size(), c.delivered ? 2 : 1);
         EXPECT_EQ(store.data().reminders[1].nextFire, m_clock->now() + 1800);
@@ -176,7 +177,7 @@ TEST_F(StoreTest, FocusCompletionReplacesTheVisitOnScreen)
     Store &store = storeWith(state);
     store.tick();
     ASSERT_EQ(store.active()->title, QStringLiteral("Reminder 1"));
-    store.change([&](SavedState &s) { s.focusEnd = m_clock->now() + 5; });
+    editDocument(store, [&](SavedState &s) { s.focusEnd = m_clock->now() + 5; });
     m_clock->advance(5);
     store.tick();
     EXPECT_EQ(store.active()->title, QStringLiteral("Focus complete"));
@@ -372,7 +373,8 @@ TEST_F(StoreTest, ATickWritesTheDocumentOnceWithEverythingItChanged)
         }
         Store &store = storeWith(state);
         std::optional<qsizetype> onDiskWhenShown;
-        store.onDelivery = [&](const Moment &) { onDiskWhenShown = onDisk()->moments.size(); };
+        QObject::connect(&store, &ShellStore::delivered,
+            [&](const Visit &) { onDiskWhenShown = onDisk()->moments.size(); });
         // Every whole-file write ends with the sync of its folder.
         int writes = 0;
         m_folderSync = [&](const QString &) {

@@ -11,6 +11,7 @@
 #include "companion/soft_reminder_bubble.h"
 #include "platform/clock.h"
 #include "platform/reduce_motion.h"
+#include "support/edit_document.h"
 #include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
 #include "support/test_calendars.h"
@@ -60,7 +61,8 @@ protected:
 
     void setLanguage(AppLanguage language)
     {
-        m_store->change([language](SavedState &data) { data.preferences.language = language; });
+        editDocument(
+            *m_store, [language](SavedState &data) { data.preferences.language = language; });
     }
 
     QTemporaryDir m_dir;
@@ -289,4 +291,30 @@ TEST_F(CompanionViewTest, EachVisitRestartsTheCompanion)
     m_store->dismiss();
     m_store->deliver(waterVisit());
     EXPECT_NEAR(m_view->companion()->elapsed(), 0, 1e-9);
+}
+
+TEST_F(CompanionViewTest, TheCompanionShowsTheReactionTheVisitCarries)
+{
+    struct Case {
+        const char *what;
+        std::optional<KelvoMessage> kind;
+        std::optional<QString> reactionID;
+        QString expected;
+    };
+    const QList<Case> cases = {
+        { "by id", KelvoMessage::water, QStringLiteral("calm-tea"), QStringLiteral("calm-tea") },
+        { "by kind", KelvoMessage::focus, std::nullopt, QStringLiteral("focus") },
+        { "an unknown id", std::nullopt, QStringLiteral("gone"), QStringLiteral("caring") },
+    };
+    for (const Case &c : cases) {
+        Moment visit = waterVisit();
+        visit.reminderKind = c.kind;
+        visit.messageKey = c.kind;
+        visit.reactionID = c.reactionID;
+        m_store->deliver(visit);
+        ASSERT_TRUE(m_store->active()) << c.what;
+        EXPECT_EQ(m_view->companion()->choice().reaction, m_store->active()->reaction) << c.what;
+        EXPECT_EQ(m_view->companion()->choice().reaction->id, c.expected) << c.what;
+        m_store->dismiss();
+    }
 }

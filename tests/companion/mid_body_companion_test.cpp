@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "companion/mid_body_companion.h"
+#include "model/character_reaction.h"
 #include "platform/bundle.h"
 #include "platform/clock.h"
 #include "platform/reduce_motion.h"
@@ -16,7 +17,7 @@
 TEST(MidBodySceneTest, AccessibleNames)
 {
     MidBodyScene::Choice water;
-    water.reactionID = QStringLiteral("water");
+    water.reaction = &CharacterReaction::resolve({}, Emotion::caring, QStringLiteral("water"));
     EXPECT_EQ(MidBodyScene::accessibleName(water),
         QStringLiteral("Kelvo, waist up, Water reminder, A coconut offered just for you"));
     water.waitingForFocus = true;
@@ -33,7 +34,7 @@ TEST(MidBodyCompanionTest, PicksThePoseForTheElapsedTimeAndRestarts)
     FakeReduceMotion reduce;
     MidBodyCompanion companion(clock, reduce);
     MidBodyScene::Choice choice;
-    choice.reactionID = QStringLiteral("water");
+    choice.reaction = &CharacterReaction::resolve({}, Emotion::caring, QStringLiteral("water"));
     companion.setChoice(choice);
     companion.resize(196, 196);
 
@@ -52,8 +53,7 @@ TEST(MidBodyCompanionTest, PicksThePoseForTheElapsedTimeAndRestarts)
 
     // A focus visit, and the companion waiting out a session.
     choice = {};
-    choice.kind = KelvoMessage::focus;
-    choice.emotion = Emotion::approving;
+    choice.reaction = &CharacterReaction::resolve(KelvoMessage::focus, Emotion::approving, {});
     companion.setChoice(choice);
     clock.advance(0.76);
     EXPECT_EQ(companion.currentPose().sheet, QStringLiteral("KelvoUnified-focus"));
@@ -95,7 +95,7 @@ TEST(MidBodyCompanionTest, RepaintsOnlyWhenThePictureChanges)
     FakeReduceMotion reduce;
     MidBodyCompanion companion(clock, reduce);
     MidBodyScene::Choice choice;
-    choice.reactionID = QStringLiteral("water");
+    choice.reaction = &CharacterReaction::resolve({}, Emotion::caring, QStringLiteral("water"));
     companion.setChoice(choice);
     companion.resize(196, 196);
     companion.show();
@@ -142,7 +142,7 @@ TEST(MidBodyCompanionTest, OverItsOwnGroundANewFrameRepaintsOnlyTheFrame)
     FakeReduceMotion reduce;
     RecordingCompanion companion(clock, reduce);
     MidBodyScene::Choice choice;
-    choice.reactionID = QStringLiteral("water");
+    choice.reaction = &CharacterReaction::resolve({}, Emotion::caring, QStringLiteral("water"));
     companion.setChoice(choice);
     companion.setDrivenByOwner(true);
     const QColor ground(240, 226, 190);
@@ -179,7 +179,8 @@ TEST(MidBodyCompanionTest, DrawsNothingWithoutItsSheet)
     FakeReduceMotion reduce;
     MidBodyCompanion companion(clock, reduce);
     MidBodyScene::Choice choice;
-    choice.reactionID = QStringLiteral("no-such-reaction-sheet");
+    choice.reaction = &CharacterReaction::resolve(
+        {}, Emotion::caring, QStringLiteral("no-such-reaction-sheet"));
     companion.setChoice(choice);
     companion.setAttribute(Qt::WA_TranslucentBackground);
     companion.resize(120, 120);
@@ -211,8 +212,8 @@ TEST(MidBodyCompanionTest, DrawsTheFrameOfAFolderSheet)
     reduce.setReduceMotion(true); // frame 0
     MidBodyCompanion companion(clock, reduce);
     MidBodyScene::Choice choice;
-    choice.emotion = Emotion::affectionate;
-    choice.reactionID = QStringLiteral("fun-holi");
+    choice.reaction
+        = &CharacterReaction::resolve({}, Emotion::affectionate, QStringLiteral("fun-holi"));
     companion.setChoice(choice);
     companion.setAttribute(Qt::WA_TranslucentBackground);
     companion.resize(196, 196);

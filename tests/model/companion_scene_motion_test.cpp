@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "model/character_motion.h"
+#include "model/character_reaction.h"
 #include "model/companion_scene_motion.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -15,11 +16,15 @@ namespace
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+const CharacterReaction &reaction(const QString &id)
+{
+    return CharacterReaction::resolve(std::nullopt, Emotion::curious, id);
+}
+
 CompanionScenePose poseOf(
     const QString &id, double elapsed, bool waiting = false, bool animated = true)
 {
-    return CompanionSceneMotion::pose(
-        std::nullopt, Emotion::curious, waiting, elapsed, animated, id);
+    return CompanionSceneMotion::pose(reaction(id), waiting, elapsed, animated);
 }
 
 } // namespace
@@ -96,11 +101,14 @@ TEST(CompanionSceneMotion, SheetsAndGrids)
 
     // A focus visit without a reaction id resolves to the legacy "focus" reaction.
     const CompanionScenePose focusVisit = CompanionSceneMotion::pose(
-        KelvoMessage::focus, Emotion::approving, false, 0.0, true, std::nullopt);
+        CharacterReaction::resolve(KelvoMessage::focus, Emotion::approving, std::nullopt), false,
+        0.0, true);
     EXPECT_EQ(focusVisit.sheet, u"KelvoUnified-focus"_s);
     // An unknown id falls back to the emotion's reaction.
-    EXPECT_EQ(CompanionSceneMotion::pose(std::nullopt, Emotion::sleepy, false, 0.0, true, u"gone"_s)
-                  .sheet,
+    EXPECT_EQ(
+        CompanionSceneMotion::pose(
+            CharacterReaction::resolve(std::nullopt, Emotion::sleepy, u"gone"_s), false, 0.0, true)
+            .sheet,
         u"KelvoUnified-sleepy"_s);
 }
 
@@ -134,8 +142,8 @@ TEST(CompanionSceneMotion, NextChangeIsTheFirstMomentThePictureMoves)
         for (double t = -0.3; t < 11; t += 0.0137) {
             SCOPED_TRACE(
                 c.id.toStdString() + " at " + std::to_string(t) + (c.waiting ? " waiting" : ""));
-            const std::optional<double> next = CompanionSceneMotion::nextChange(
-                std::nullopt, Emotion::curious, c.waiting, t, true, c.id);
+            const std::optional<double> next
+                = CompanionSceneMotion::nextChange(reaction(c.id), c.waiting, t, true);
             ASSERT_TRUE(next.has_value());
             ASSERT_GT(*next, 0);
             const CompanionScenePose shown = poseOf(c.id, t, c.waiting);
@@ -147,23 +155,19 @@ TEST(CompanionSceneMotion, NextChangeIsTheFirstMomentThePictureMoves)
     }
 
     // Holds are slept through: calm-tea shows frame 0 for two steps, frame 7 for two.
-    EXPECT_NEAR(*CompanionSceneMotion::nextChange(
-                    std::nullopt, Emotion::curious, false, 0.0, true, u"calm-tea"_s),
-        0.44, 1e-5);
-    EXPECT_NEAR(*CompanionSceneMotion::nextChange(
-                    std::nullopt, Emotion::curious, false, 1.77, true, u"calm-tea"_s),
+    EXPECT_NEAR(
+        *CompanionSceneMotion::nextChange(reaction(u"calm-tea"_s), false, 0.0, true), 0.44, 1e-5);
+    EXPECT_NEAR(*CompanionSceneMotion::nextChange(reaction(u"calm-tea"_s), false, 1.77, true),
         2.2 - 1.77, 1e-5);
     // Waiting out a focus session: still until 4.4 s into its 5-second loop.
-    EXPECT_NEAR(*CompanionSceneMotion::nextChange(
-                    std::nullopt, Emotion::curious, true, 5.2, true, u"focus"_s),
-        4.2, 1e-5);
+    EXPECT_NEAR(
+        *CompanionSceneMotion::nextChange(reaction(u"focus"_s), true, 5.2, true), 4.2, 1e-5);
 }
 
 TEST(CompanionSceneMotion, StillPicturesHaveNoNextChange)
 {
     const auto next = [](const QString &id, double t, bool waiting, bool animated) {
-        return CompanionSceneMotion::nextChange(
-            std::nullopt, Emotion::curious, waiting, t, animated, id);
+        return CompanionSceneMotion::nextChange(reaction(id), waiting, t, animated);
     };
     EXPECT_EQ(next(u"calm-tea"_s, 1.0, false, false), std::nullopt) << "not animated";
     EXPECT_EQ(next(u"water"_s, 1.0, true, true), std::nullopt) << "waiting, not the focus scene";

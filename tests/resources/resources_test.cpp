@@ -60,8 +60,8 @@ std::map<QString, SheetRequest> requestedSheets()
             for (Emotion emotion : Emotions::allCases)
                 for (bool waiting : { false, true })
                     for (double t : { 0.0, 0.8, 4.5, 4.9 }) {
-                        const CompanionScenePose pose
-                            = CompanionSceneMotion::pose(kind, emotion, waiting, t, true, id);
+                        const CompanionScenePose pose = CompanionSceneMotion::pose(
+                            CharacterReaction::resolve(kind, emotion, id), waiting, t, true);
                         sheets[pose.sheet] = { pose.columns, pose.rows };
                     }
     // The dance scale measures the curious scene against the dancing one.

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "app/focus_bridge.h"
 #include "app/store.h"
@@ -32,6 +33,7 @@
 #include "mainwindow/main_view.h"
 #include "mainwindow/root_view.h"
 #include "mainwindow/sidebar.h"
+#include "model/character_reaction.h"
 #include "platform/clock.h"
 #include "platform/user_defaults.h"
 #include "settings/onboarding_view.h"
@@ -45,6 +47,7 @@
 #include "support/fake_compositing.h"
 #include "support/fake_event_store.h"
 #include "support/fake_focus_bridge.h"
+#include "support/fake_idle_time.h"
 #include "support/fake_power_events.h"
 #include "support/fake_reduce_motion.h"
 #include "support/fake_screen_source.h"
@@ -62,6 +65,7 @@ namespace
 struct Shell {
     QTemporaryDir dir;
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(Instant { 800000000.0 });
+    std::shared_ptr<FakeIdleTime> idle = std::make_shared<FakeIdleTime>();
     std::shared_ptr<ZoneSource> zone = fixedZone(::zone(QStringLiteral("UTC")));
     FakeScreenSource *screens = nullptr;
     FakePowerEvents *power = nullptr;
@@ -100,6 +104,7 @@ struct Shell {
         defaults = std::make_shared<UserDefaults>(settingsFile());
         AppDelegate::Environment env(clock, defaults, zone);
         env.store.startTimer = false;
+        env.store.idle = idle;
         env.store.focus = &focus;
         env.documentPath = document();
         auto fakeScreens = std::make_unique<FakeScreenSource>();
@@ -678,24 +683,38 @@ TEST(AppDelegate, SleepAppendsTheBreakInProgressAndWakeRecordsOneInterval)
         state.idleBreaks = full;
     });
     // Ten minutes without input make a break in progress.
-    for (int second = 0; second <= 600; second += 60)
-        shell.store().idleBreakTracker().sample(shell.clock->now() + second, second);
-    shell.clock->advance(600);
+    const Instant start = shell.clock->now();
+    for (int second = 0; second <= 600; second += 60) {
+        shell.clock->set(start + second);
+        shell.idle->set(second);
+        shell.store().tick();
+    }
+    ASSERT_TRUE(shell.store().ongoingIdleBreak());
     shell.power->sleep();
-    EXPECT_TRUE(shell.store().activitySuspended());
     EXPECT_EQ(shell.store().data().idleBreaks->size(), 500);
     EXPECT_EQ(shell.store().data().sleepStarted, shell.clock->now());
+    // Asleep, the idle time is not followed: five minutes of it make no break.
+    const auto idleFiveMinutes = [&shell] {
+        shell.store().tick();
+        shell.clock->advance(300);
+        shell.idle->set(1200);
+        shell.store().tick();
+    };
+    idleFiveMinutes();
+    EXPECT_FALSE(shell.store().ongoingIdleBreak());
 
     shell.clock->advance(30);
     shell.power->powerOff(); // the later time wins
     const Instant sleptAt { shell.clock->now() };
     shell.clock->advance(3600);
     shell.power->wake();
-    EXPECT_FALSE(shell.store().activitySuspended());
     ASSERT_TRUE(shell.store().data().sleepIntervals);
     ASSERT_EQ(shell.store().data().sleepIntervals->size(), 1);
     EXPECT_EQ(shell.store().data().sleepIntervals->front().started, sleptAt);
     EXPECT_FALSE(shell.store().data().sleepStarted);
+    // Awake, it is followed again.
+    idleFiveMinutes();
+    EXPECT_TRUE(shell.store().ongoingIdleBreak());
 
     // Saved: a relaunch reads the same interval.
     QFile file(shell.document());
@@ -889,4 +908,29 @@ TEST(AppDelegate, WithoutACompositorThePanelIsCutToTheStageAndBubble)
 
     shell.compositing->setActive(true);
     EXPECT_TRUE(panel->mask().isEmpty());
+}
+
+TEST(AppDelegate, ThePanelIsSizedForTheReactionTheDeliveredVisitCarries)
+{
+    struct Case {
+        const char *what;
+        std::function<void(Shell &)> deliver;
+        QString reaction;
+    };
+    const QList<Case> cases = {
+        { "the tray's preview", [](Shell &shell) { shell.delegate->preview(); },
+            QStringLiteral("affectionate") },
+        { "the focus completion", [](Shell &shell) { shell.store().previewFocusCompletion(); },
+            QStringLiteral("focus") },
+    };
+    for (const Case &c : cases) {
+        Shell shell;
+        c.deliver(shell);
+        ASSERT_TRUE(shell.store().active()) << c.what;
+        const CharacterReaction *reaction = shell.store().active()->reaction;
+        ASSERT_TRUE(reaction) << c.what;
+        EXPECT_EQ(reaction->id, c.reaction) << c.what;
+        EXPECT_EQ(shell.delegate->notchLayout().width(), reaction->notchWidth()) << c.what;
+        EXPECT_TRUE(shell.delegate->panel()->isVisible()) << c.what;
+    }
 }

@@ -137,7 +137,7 @@ TEST_F(SectionTest, PortraitFollowsSelectionAndPlayback)
     ASSERT_TRUE(portrait);
     EXPECT_EQ(portrait->definition().id, u"battery"_s);
     EXPECT_EQ(portrait->captionText(), u"10% · Connect your charger"_s);
-    EXPECT_EQ(portrait->companion()->choice().emotion, Emotion::annoyed);
+    EXPECT_EQ(portrait->companion()->choice().reaction->emotion, Emotion::annoyed);
     EXPECT_TRUE(portrait->timelineRunning());
     EXPECT_EQ(portrait->accessibleName(), u"Kelvo, battery title, using your selected character"_s);
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(portrait);
@@ -157,14 +157,14 @@ TEST_F(SectionTest, PortraitFollowsSelectionAndPlayback)
     ASSERT_TRUE(section->portrait());
     EXPECT_EQ(section->portrait()->definition().id, u"meal"_s);
     EXPECT_EQ(section->portrait()->captionText(), u"Time for a meal"_s);
-    EXPECT_EQ(section->portrait()->companion()->choice().emotion, Emotion::caring);
+    EXPECT_EQ(section->portrait()->companion()->choice().reaction->emotion, Emotion::caring);
     EXPECT_TRUE(section->row(u"meal"_s)->isSelected());
     EXPECT_FALSE(section->row(u"battery"_s)->isSelected());
 
     // Caption by cue, emotion by trigger.
     click(section->row(u"break"_s)->titleButton());
     EXPECT_EQ(section->portrait()->captionText(), u"10% · Connect your charger"_s);
-    EXPECT_EQ(section->portrait()->companion()->choice().emotion, Emotion::sleepy);
+    EXPECT_EQ(section->portrait()->companion()->choice().reaction->emotion, Emotion::sleepy);
 
     reduceMotion.setReduceMotion(true);
     EXPECT_FALSE(section->portrait()->timelineRunning());

@@ -29,7 +29,7 @@ int main(int argc, char *argv[])
     for (qint64 round = 1;; ++round) {
         std::printf("begin %lld\n", static_cast<long long>(round));
         std::fflush(stdout);
-        store.change([&](SavedState &state) { state.focusMinutes = round; });
+        store.startFocus(round);
         std::printf("saved %lld\n", static_cast<long long>(round));
         std::fflush(stdout);
     }

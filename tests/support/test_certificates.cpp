@@ -30,7 +30,9 @@ using Cert = std::unique_ptr<X509, CertFree>;
 
 Key makeKey()
 {
-    return Key(EVP_EC_gen("P-256"));
+    // EVP_EC_gen would cast the const away from a literal curve name (clang's -Wcast-qual).
+    char curve[] = "P-256";
+    return Key(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", curve));
 }
 
 bool addExtension(X509 *cert, X509 *issuer, int nid, const char *value)

@@ -46,7 +46,8 @@ protected:
         services.meetings = m_adapter.get();
         services.startTimer = false;
         m_store = std::make_unique<Store>(std::move(services), m_document);
-        m_store->onDelivery = [this](const Moment &m) { m_shown.append(m); };
+        QObject::connect(m_store.get(), &ShellStore::delivered,
+            [this](const Visit &visit) { m_shown.append(visit); });
         return *m_store;
     }
 
@@ -94,7 +95,7 @@ TEST_P(StoreHeadsUp, AMeetingFiveMinutesAheadComesOutOnceAcrossARestart)
     EXPECT_EQ(store.data().moments.first().title, u"Design review"_s);
     EXPECT_FALSE(m_audio->played().isEmpty());
 
-    store.setActive(std::nullopt);
+    store.dismiss();
     m_clock->advance(30);
     start().tick();
     m_clock->advance(30);

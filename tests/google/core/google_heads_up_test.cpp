@@ -37,7 +37,8 @@ public:
         services.startTimer = false;
         m_store = std::make_unique<Store>(
             std::move(services), folder.filePath(QStringLiteral("Quorvel/state.json")));
-        m_store->onDelivery = [this](const Moment &moment) { m_shown.append(moment); };
+        QObject::connect(m_store.get(), &ShellStore::delivered,
+            [this](const Visit &visit) { m_shown.append(visit); });
         SavedState state = m_store->data();
         state.onboardingComplete = true;
         state.reminders.clear();
@@ -87,7 +88,7 @@ TEST_F(GoogleHeadsUpTest, AGoogleMeetingIsAnnouncedFiveMinutesAheadWithOnlyGoogl
     EXPECT_EQ(m_shown[0].title, QStringLiteral("Planning"));
     EXPECT_EQ(m_shown[0].reactionID, QStringLiteral("work-meeting"));
 
-    store.setActive(std::nullopt);
+    store.dismiss();
     clock.advance(30);
     store.tick(); // announced once
     EXPECT_EQ(m_shown.size(), 1);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+#include <utility>
+
+#include "app/store.h"
+#include "model/saved_state.h"
+
+// Sets a test's or a tool's scene: changes the store's document as no page may, then
+// publishes and saves it as an action would.
+inline void editDocument(Store &store, const std::function<void(SavedState &)> &edit)
+{
+    SavedState data = store.data();
+    edit(data);
+    store.setData(std::move(data));
+    store.save();
+}
