@@ -17,17 +17,12 @@
 #include "platform/user_defaults.h"
 #include "support/fake_clock.h"
 #include "support/fake_event_store.h"
+#include "support/test_calendars.h"
 
 namespace
 {
 constexpr int kFiles = 2000;
 constexpr int kCalendars = 4;
-
-const Calendar &berlin()
-{
-    static const Calendar calendar = *Calendar::forTimeZone(QStringLiteral("Europe/Berlin"));
-    return calendar;
-}
 
 QString stamp(const QDateTime &time)
 {

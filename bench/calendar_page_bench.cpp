@@ -23,18 +23,14 @@
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
 #include "support/fake_store.h"
+#include "support/test_calendars.h"
+#include "widget_bench_main.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
 constexpr int kCalendars = 5000;
-
-const Calendar &berlin()
-{
-    static const Calendar calendar = *Calendar::forTimeZone(u"Europe/Berlin"_s);
-    return calendar;
-}
 
 // The folders, written once for every benchmark: calendar i has one hour-long event on
 // day i % 28 + 1 of the month shown first.
@@ -104,6 +100,13 @@ struct Session {
             QApplication::processEvents();
         } while (store->reading());
     }
+
+    // Started and the folder read in full.
+    void ready()
+    {
+        start();
+        settle();
+    }
 };
 
 struct Page {
@@ -142,8 +145,7 @@ BENCHMARK(BM_FirstTick)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_OpenPage(benchmark::State &state)
 {
     Session session;
-    session.start();
-    session.settle();
+    session.ready();
     for (auto _ : state) {
         Page page(session);
         page.open(session);
@@ -155,21 +157,28 @@ void BM_OpenPage(benchmark::State &state)
 }
 BENCHMARK(BM_OpenPage)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_NextMonth(benchmark::State &state)
+// Times `step` on the open page over a folder read in full; the reading it starts is let
+// finish outside the measurement.
+template <class Step> void timeOnOpenPage(benchmark::State &state, Session &session, Step step)
 {
-    Session session;
-    session.start();
-    session.settle();
+    session.ready();
     Page page(session);
     page.open(session);
     session.settle();
     for (auto _ : state) {
-        page.panel->monthGrid()->nextButton()->click();
+        step(page);
         QApplication::processEvents();
         state.PauseTiming();
         session.settle();
         state.ResumeTiming();
     }
+}
+
+void BM_NextMonth(benchmark::State &state)
+{
+    Session session;
+    timeOnOpenPage(
+        state, session, [](Page &page) { page.panel->monthGrid()->nextButton()->click(); });
     state.counters["events"] = double(session.engine->events().size());
 }
 BENCHMARK(BM_NextMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -178,29 +187,12 @@ BENCHMARK(BM_NextMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_Refresh(benchmark::State &state)
 {
     Session session;
-    session.start();
-    session.settle();
-    Page page(session);
-    page.open(session);
-    session.settle();
-    for (auto _ : state) {
-        session.engine->refresh(session.clock->now());
-        QApplication::processEvents();
-        state.PauseTiming();
-        session.settle();
-        state.ResumeTiming();
-    }
+    timeOnOpenPage(state, session, [&](Page &) { session.engine->refresh(session.clock->now()); });
 }
 BENCHMARK(BM_Refresh)->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

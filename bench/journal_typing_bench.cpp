@@ -15,6 +15,8 @@
 #include "journal/journal_writing_card.h"
 #include "model/journal_entries.h"
 #include "support/fake_journal.h"
+#include "support/test_calendars.h"
+#include "widget_bench_main.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -23,15 +25,9 @@ namespace
 
 constexpr int kEntries = 1000;
 
-const Calendar &zone()
-{
-    static const Calendar calendar = *Calendar::forTimeZone(u"Europe/Berlin"_s);
-    return calendar;
-}
-
 Instant today()
 {
-    return *zone().date(2026, 12, 14, 21);
+    return *berlin().date(2026, 12, 14, 21);
 }
 
 // Mixed scripts and emoji, so the character count walks real clusters.
@@ -51,14 +47,14 @@ std::unique_ptr<FakeJournal> book()
     auto journal = std::make_unique<FakeJournal>();
     for (int i = 0; i < kEntries; ++i)
         journal->entries().append(JournalEntry { QUuid::createUuid(),
-            *zone().startOfDay(today() - 86400.0 * (i + 1)), entryText(1500) });
+            *berlin().startOfDay(today() - 86400.0 * (i + 1)), entryText(1500) });
     return journal;
 }
 
 void BM_DraftKeystroke(benchmark::State &state)
 {
     const std::unique_ptr<FakeJournal> journal = book();
-    JournalPanelState page(*journal, today(), zone());
+    JournalPanelState page(*journal, today(), berlin());
     page.shown();
     const QString base = entryText(1990);
     page.draft().setText(base);
@@ -73,7 +69,7 @@ BENCHMARK(BM_DraftKeystroke);
 void BM_DraftKeystrokeAtTheLimit(benchmark::State &state)
 {
     const std::unique_ptr<FakeJournal> journal = book();
-    JournalPanelState page(*journal, today(), zone());
+    JournalPanelState page(*journal, today(), berlin());
     page.shown();
     const QString full = entryText(4000);
     page.draft().setText(full); // cut to 2,000
@@ -86,7 +82,7 @@ BENCHMARK(BM_DraftKeystrokeAtTheLimit);
 void BM_EditorKeystroke(benchmark::State &state)
 {
     const std::unique_ptr<FakeJournal> journal = book();
-    JournalPanel panel(*journal, today(), zone());
+    JournalPanel panel(*journal, today(), berlin());
     panel.resize(1000, 800);
     panel.show();
     QApplication::processEvents();
@@ -107,7 +103,7 @@ BENCHMARK(BM_EditorKeystroke);
 void BM_BareEditorKeystroke(benchmark::State &state)
 {
     const std::unique_ptr<FakeJournal> journal = book();
-    JournalPanel panel(*journal, today(), zone());
+    JournalPanel panel(*journal, today(), berlin());
     panel.resize(1000, 800);
     panel.show();
     QApplication::processEvents();
@@ -131,7 +127,7 @@ BENCHMARK(BM_BareEditorKeystroke);
 void BM_UnchangedDocumentPublished(benchmark::State &state)
 {
     const std::unique_ptr<FakeJournal> journal = book();
-    JournalPanelState page(*journal, today(), zone());
+    JournalPanelState page(*journal, today(), berlin());
     for (auto _ : state)
         page.documentChanged();
 }
@@ -141,10 +137,5 @@ BENCHMARK(BM_UnchangedDocumentPublished);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

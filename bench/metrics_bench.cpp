@@ -43,12 +43,6 @@ SavedState largeHistory(const Calendar &calendar)
     return state;
 }
 
-const Calendar &berlin()
-{
-    static const Calendar calendar = *Calendar::forTimeZone(QStringLiteral("Europe/Berlin"));
-    return calendar;
-}
-
 void BM_WellbeingCountFromTheHistory(benchmark::State &state)
 {
     const SavedState document = largeHistory(berlin());

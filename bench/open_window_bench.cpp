@@ -29,6 +29,7 @@
 #include "support/fake_reduce_motion.h"
 #include "support/test_calendars.h"
 #include "ui/page_context.h"
+#include "widget_bench_main.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -139,15 +140,11 @@ void BM_WindowOpen(benchmark::State &state, Page page)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    for (const Page page : { Page::today, Page::character, Page::calendar, Page::journal,
-             Page::insights, Page::settings })
-        benchmark::RegisterBenchmark(
-            ("BM_WindowOpen/" + Pages::title(page)).toStdString().c_str(), BM_WindowOpen, page)
-            ->Iterations(3000);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, [] {
+        for (const Page page : { Page::today, Page::character, Page::calendar, Page::journal,
+                 Page::insights, Page::settings })
+            benchmark::RegisterBenchmark(
+                ("BM_WindowOpen/" + Pages::title(page)).toStdString().c_str(), BM_WindowOpen, page)
+                ->Iterations(3000);
+    });
 }

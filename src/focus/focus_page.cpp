@@ -13,6 +13,7 @@
 #include "ui/accessible_controls.h"
 #include "ui/card.h"
 #include "ui/focus_handover.h"
+#include "ui/focus_length_chip.h"
 #include "ui/labels.h"
 #include "ui/page_context.h"
 #include "ui/shape_button.h"
@@ -72,13 +73,9 @@ FocusPage::FocusPage(PageContext &context, QWidget *parent)
     chips->setSpacing(8);
     chips->addStretch();
     for (int minutes : TodayRules::focusPageChips()) {
-        auto *chip = new ShapeButton(QString::number(minutes) + QStringLiteral(" min"));
+        ShapeButton *chip = focusLengthChip(minutes, m_ui);
         chip->setFont(Theme::body());
         chip->setPadding(12, 5);
-        connect(chip, &QAbstractButton::clicked, this, [this, minutes] {
-            m_ui.focusLength = minutes;
-            m_ui.publish();
-        });
         m_chips.append(chip);
         chips->addWidget(chip);
     }

@@ -93,20 +93,7 @@ public:
             return std::nullopt;
         }
         JsonDecoding decoding;
-        QList<T> result;
-        result.reserve(tree->root().size());
-        JsonValue element = tree->root().firstChild();
-        for (qsizetype i = 0; i < tree->root().size() && !decoding.failed(); ++i) {
-            decoding.push(i);
-            if (element.type() != JsonValue::Type::Object) {
-                decoding.fail(QStringLiteral("expected an object"));
-            } else {
-                JsonReader reader(decoding, element);
-                result.append(readRecord<T>(reader, read));
-            }
-            decoding.pop();
-            element = element.nextSibling();
-        }
+        QList<T> result = readElements<T>(decoding, tree->root(), read);
         if (decoding.failed()) {
             if (error)
                 *error = decoding.error();
@@ -285,28 +272,7 @@ private:
     template <class T, class Read>
     QList<T> listFrom(QLatin1String key, const JsonValue &value, Read read)
     {
-        QList<T> result;
-        if (!value.isValid())
-            return result;
-        result.reserve(value.size());
-        // A long history is much of a document: its records go to pages made ready at once.
-        LargeMemory::prepare(result.data(), size_t(value.size()) * sizeof(T));
-        m_decoding.push(key);
-        JsonValue element = value.firstChild();
-        for (qsizetype i = 0; i < value.size() && !failed(); ++i) {
-            m_decoding.push(i);
-            if (element.type() != JsonValue::Type::Object) {
-                m_decoding.fail(QStringLiteral("expected an object"));
-                m_decoding.pop();
-                break;
-            }
-            JsonReader inner(m_decoding, element);
-            result.append(readRecord<T>(inner, read));
-            m_decoding.pop();
-            element = element.nextSibling();
-        }
-        m_decoding.pop();
-        return result;
+        return elementsFrom<T>(key, value, read, nullptr);
     }
     // None when it did not decode; it is then in `unread`.
     template <class T, class Read>
@@ -328,29 +294,46 @@ private:
     QList<T> recordsFrom(
         QLatin1String key, const JsonValue &value, Read read, UnreadRecords &unread)
     {
-        QList<T> result;
+        return elementsFrom<T>(key, value, read, &unread);
+    }
+    template <class T, class Read>
+    QList<T> elementsFrom(
+        QLatin1String key, const JsonValue &value, Read read, UnreadRecords *unread)
+    {
         if (!value.isValid())
-            return result;
-        result.reserve(value.size());
-        LargeMemory::prepare(result.data(), size_t(value.size()) * sizeof(T));
+            return {};
         m_decoding.push(key);
-        JsonValue element = value.firstChild();
-        for (qsizetype i = 0; i < value.size(); ++i) {
-            m_decoding.push(i);
+        QList<T> result = readElements<T>(m_decoding, value, read, key, unread);
+        m_decoding.pop();
+        return result;
+    }
+    // The records of the array `list`, each read by `read(JsonReader &)` at its position.
+    // Without `unread` the first that fails ends the reading, failed; with it each one
+    // that fails is left out and kept there under `key`, and the rest still load.
+    template <class T, class Read>
+    static QList<T> readElements(JsonDecoding &decoding, const JsonValue &list, Read read,
+        QLatin1String key = {}, UnreadRecords *unread = nullptr)
+    {
+        QList<T> result;
+        result.reserve(list.size());
+        // A long history is much of a document: its records go to pages made ready at once.
+        LargeMemory::prepare(result.data(), size_t(list.size()) * sizeof(T));
+        JsonValue element = list.firstChild();
+        for (qsizetype i = 0; i < list.size() && (unread || !decoding.failed()); ++i) {
+            decoding.push(i);
             if (element.type() != JsonValue::Type::Object) {
-                m_decoding.fail(QStringLiteral("expected an object"));
+                decoding.fail(QStringLiteral("expected an object"));
             } else {
-                JsonReader inner(m_decoding, element);
+                JsonReader inner(decoding, element);
                 T record = readRecord<T>(inner, read);
-                if (!m_decoding.failed())
+                if (!unread || !decoding.failed())
                     result.append(std::move(record));
             }
-            if (m_decoding.failed())
-                unread.add(key, element.toJson(), m_decoding.recover());
-            m_decoding.pop();
+            if (unread && decoding.failed())
+                unread->add(key, element.toJson(), decoding.recover());
+            decoding.pop();
             element = element.nextSibling();
         }
-        m_decoding.pop();
         return result;
     }
 

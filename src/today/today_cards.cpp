@@ -18,6 +18,7 @@
 #include "ui/accessible_controls.h"
 #include "ui/card.h"
 #include "ui/focus_handover.h"
+#include "ui/focus_length_chip.h"
 #include "ui/labels.h"
 #include "ui/menu_button.h"
 #include "ui/page_context.h"
@@ -109,14 +110,10 @@ void TodayPage::buildFocusCard()
     auto *chips = new QHBoxLayout;
     chips->setSpacing(8);
     for (int minutes : TodayRules::todayFocusChips()) {
-        auto *chip = new ShapeButton(QString::number(minutes) + QStringLiteral(" min"));
+        ShapeButton *chip = focusLengthChip(minutes, m_ui);
         chip->setFont(Theme::font(12, QFont::Medium));
         chip->setPadding(10, 10);
         chip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        connect(chip, &QAbstractButton::clicked, this, [this, minutes] {
-            m_ui.focusLength = minutes;
-            m_ui.publish();
-        });
         m_chips.append(chip);
         chips->addWidget(chip, 1);
     }

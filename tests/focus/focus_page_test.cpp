@@ -8,32 +8,16 @@
 #include "focus/focus_page.h"
 #include "mainwindow/main_view.h"
 #include "support/fake_store.h"
+#include "support/shown_main_view.h"
 #include "ui/shape_button.h"
 #include "ui/theme.h"
 #include "ui/view_state.h"
-
-namespace
-{
-
-// The Focus page as the window shows it.
-struct Window {
-    explicit Window(FakeStore &store)
-        : view(store, store.services)
-    {
-        view.resize(1280, 860);
-        view.show();
-        QApplication::processEvents();
-    }
-    MainView view;
-};
-
-} // namespace
 
 TEST(FocusPageTest, ChipsBeginPreviewAndEnd)
 {
     FakeStore store;
     store.pageValue = Page::focus;
-    Window window(store);
+    ShownMainView window(store);
     auto *focus = qobject_cast<FocusPage *>(window.view.currentPage());
     ASSERT_NE(focus, nullptr);
     EXPECT_EQ(focus->prompt()->text(), QStringLiteral("What deserves your attention?"));
@@ -93,7 +77,7 @@ TEST(FocusPageTest, TheKeyboardFollowsBeginAndEnd)
 {
     FakeStore store;
     store.pageValue = Page::focus;
-    Window window(store);
+    ShownMainView window(store);
     window.view.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window.view));
     auto *focus = qobject_cast<FocusPage *>(window.view.currentPage());

@@ -11,6 +11,7 @@
 
 #include "mainwindow/main_view.h"
 #include "support/fake_store.h"
+#include "support/shown_main_view.h"
 #include "ui/shape_button.h"
 #include "ui/view_state.h"
 
@@ -62,10 +63,8 @@ ShapeButton *named(QWidget *root, const QString &name)
 TEST(DrawnContrastTest, UnchosenControlsReadAgainstTheirBackground)
 {
     FakeStore store;
-    MainView view(store, store.services);
-    view.resize(1280, 860);
-    view.show();
-    QApplication::processEvents();
+    ShownMainView shown(store);
+    MainView &view = shown.view;
 
     // Today: the inspiration dots other than the shown one are shapes of their own.
     ShapeButton *dot = named(&view, QStringLiteral("Inspiration 2"));

@@ -11,6 +11,7 @@
 #include "mainwindow/main_view.h"
 #include "mainwindow/sidebar.h"
 #include "support/fake_store.h"
+#include "support/shown_main_view.h"
 
 namespace
 {
@@ -95,10 +96,8 @@ TEST(LongTextsTest, NoPageIsWidenedByItsTexts)
     constexpr int kWidth = 1280;
     FakeStore store;
     fillWithLongTexts(store);
-    MainView view(store, store.services);
-    view.resize(kWidth, 860);
-    view.show();
-    QApplication::processEvents();
+    ShownMainView shown(store, kWidth);
+    MainView &view = shown.view;
 
     auto check = [&](const QString &name) {
         QApplication::processEvents();

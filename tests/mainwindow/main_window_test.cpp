@@ -27,6 +27,7 @@
 #include "settings/settings_page.h"
 #include "support/fake_store.h"
 #include "support/qt_printers.h"
+#include "support/shown_main_view.h"
 #include "today/today_page.h"
 #include "ui/card.h"
 #include "ui/daily_priority_editor.h"
@@ -64,17 +65,6 @@ DailyPriority task(const char *title, Instant day)
     p.day = day;
     return p;
 }
-
-struct Window {
-    explicit Window(FakeStore &store)
-        : view(store, store.services)
-    {
-        view.resize(1280, 860);
-        view.show();
-        QApplication::processEvents();
-    }
-    MainView view;
-};
 
 TEST(RootViewTest, OnboardingUntilCompleteThenTheShell)
 {
@@ -196,7 +186,7 @@ TEST(OnboardingTest, TheLanguagePreviewWrapsAndIsNeverCut)
 TEST(MainViewTest, SidebarRoutesAndMarksTheSelectedRow)
 {
     FakeStore store;
-    Window window(store);
+    ShownMainView window(store);
     MainView &view = window.view;
     EXPECT_EQ(view.sidebar()->width(), 215);
     QStringList titles, expected;
@@ -259,7 +249,7 @@ TEST(MainViewTest, SidebarRoutesAndMarksTheSelectedRow)
 TEST(MainViewTest, UnsavedJournalTextComesBackWithThePage)
 {
     FakeStore store;
-    Window window(store);
+    ShownMainView window(store);
     const auto open = [&](Page page) -> JournalPanel * {
         for (SidebarRow *row : window.view.sidebar()->rows())
             if (row->page() == page)
@@ -303,7 +293,7 @@ TEST(MainViewTest, UnsavedJournalTextComesBackWithThePage)
 TEST(MainViewTest, ErrorBannerShowsAndDismisses)
 {
     FakeStore store;
-    Window window(store);
+    ShownMainView window(store);
     EXPECT_FALSE(window.view.errorBanner()->isVisible());
     store.errorValue = QStringLiteral("Changes couldn’t be saved: disk full");
     store.publish();
@@ -324,7 +314,7 @@ TEST(MainViewTest, ErrorBannerShowsAndDismisses)
 TEST(MainViewTest, PauseMenuEntries)
 {
     FakeStore store("Europe/London");
-    Window window(store);
+    ShownMainView window(store);
     MainView &view = window.view;
     EXPECT_EQ(view.pauseMenu()->text(), QStringLiteral("Pause reminders"));
     EXPECT_EQ(view.pauseEntries(),
@@ -367,7 +357,7 @@ TEST(MainViewTest, ReturnInTheDeleteConfirmationKeepsTheReminder)
     Reminder keep;
     keep.title = QStringLiteral("Keep");
     store.state.reminders = { keep };
-    Window window(store);
+    ShownMainView window(store);
     store.setPage(Page::reminders);
     QApplication::processEvents();
     // As a user asks: the row's options menu, its "Delete reminder" entry.
@@ -428,7 +418,7 @@ TEST(MainViewTest, DeleteConfirmation)
     Reminder drop;
     drop.title = QStringLiteral("Drop");
     store.state.reminders = { drop, keep, drop };
-    Window window(store);
+    ShownMainView window(store);
     window.view.ui().deleting = drop;
     window.view.ui().publish();
     ASSERT_NE(window.view.deleteConfirmation(), nullptr);
@@ -461,7 +451,7 @@ TEST(MainViewTest, WellbeingShortcutTile)
     water.builtInID = QStringLiteral("water");
     water.enabled = false;
     store.state.reminders = { water };
-    Window window(store);
+    ShownMainView window(store);
     EXPECT_EQ(window.view.shortcutStatus(QStringLiteral("water")), QStringLiteral("Paused"));
     EXPECT_EQ(
         window.view.shortcutStatus(QStringLiteral("stretch")), QStringLiteral("Set your rhythm"));
@@ -484,7 +474,7 @@ TEST(TodayPageTest, GreetingNameAndEmptyPriorities)
 {
     FakeStore store;
     store.state.preferences.name = QStringLiteral("   ");
-    Window window(store);
+    ShownMainView window(store);
     auto *today = qobject_cast<TodayPage *>(window.view.currentPage());
     ASSERT_NE(today, nullptr);
     EXPECT_EQ(today->greetingLabel()->accessibleName(), QStringLiteral("Good morning, Friend"));
@@ -511,7 +501,7 @@ TEST(TodayPageTest, PrioritiesCompleteRenumberAndKeepTheirMenus)
     const Instant now = store.nowValue;
     store.state.dailyPriorities = QList<DailyPriority> { task("Write", now), task("Call", now),
         task("Read", now), task("Walk", now), task("Yesterday", now - 86400) };
-    Window window(store);
+    ShownMainView window(store);
     auto *today = qobject_cast<TodayPage *>(window.view.currentPage());
     ASSERT_NE(today, nullptr);
     EXPECT_EQ(today->pendingTasks().size(), 4);
@@ -552,7 +542,7 @@ TEST(TodayPageTest, PrioritiesSheetKeepsUnseenPriorities)
     const Instant now = store.nowValue;
     store.state.dailyPriorities
         = QList<DailyPriority> { task("A", now), task("B", now), task("C", now), task("D", now) };
-    Window window(store);
+    ShownMainView window(store);
     window.view.ui().planning = true;
     window.view.ui().publish();
     QApplication::processEvents();
@@ -573,7 +563,7 @@ TEST(TodayPageTest, PrioritiesSheetKeepsUnseenPriorities)
 TEST(TodayPageTest, WideLayoutOnlyWhenItFits)
 {
     FakeStore store;
-    Window window(store);
+    ShownMainView window(store);
     auto *today = qobject_cast<TodayPage *>(window.view.currentPage());
     ASSERT_NE(today, nullptr);
     // Even at the window's minimum width the content fits two columns.
@@ -618,7 +608,7 @@ TEST(TodayPageTest, OneColumnWhenNarrow)
 TEST(TodayPageTest, FocusCardStartsAndCountsDown)
 {
     FakeStore store;
-    Window window(store);
+    ShownMainView window(store);
     auto *today = qobject_cast<TodayPage *>(window.view.currentPage());
     ASSERT_NE(today, nullptr);
     ShapeButton *start = nullptr;
@@ -646,7 +636,7 @@ TEST(TodayPageTest, ProgressAndInspiration)
     const Instant now = store.nowValue;
     store.state.dailyPriorities = QList<DailyPriority> { task("A", now) };
     store.state.dailyPriorities->first().completedAt = now;
-    Window window(store);
+    ShownMainView window(store);
     auto *today = qobject_cast<TodayPage *>(window.view.currentPage());
     ASSERT_NE(today, nullptr);
     for (int i = 0; i < 7; ++i)

@@ -9,15 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include "insights/details_sheet.h"
 #include "insights/insights_panel.h"
 #include "journal/core/journal_panel_state.h"
 #include "mainwindow/main_view.h"
 #include "mainwindow/sidebar.h"
-#include "reminders/reminder_editor.h"
 #include "support/fake_store.h"
+#include "support/shown_main_view.h"
+#include "support/test_sheets.h"
 #include "today/today_page.h"
-#include "ui/daily_priority_editor.h"
 #include "ui/menu_button.h"
 #include "ui/shape_button.h"
 
@@ -37,21 +36,10 @@ SidebarRow *row(MainView &view, Page page)
     return nullptr;
 }
 
-struct AccessibleWindow {
-    explicit AccessibleWindow(FakeStore &store)
-        : view(store, store.services)
-    {
-        view.resize(1280, 860);
-        view.show();
-        QApplication::processEvents();
-    }
-    MainView view;
-};
-
 TEST(WindowAccessibilityTest, SidebarRowsSelectTheirPageThroughTheDefaultAction)
 {
     FakeStore store;
-    AccessibleWindow window(store);
+    ShownMainView window(store);
     for (Page page : { Page::reminders, Page::journal, Page::settings, Page::today }) {
         SidebarRow *target = row(window.view, page);
         ASSERT_NE(target, nullptr);
@@ -74,7 +62,7 @@ TEST(WindowAccessibilityTest, SidebarRowsSelectTheirPageThroughTheDefaultAction)
 TEST(WindowAccessibilityTest, SidebarFocusFollowsTheSelectionAndIsNoFill)
 {
     FakeStore store;
-    AccessibleWindow window(store);
+    ShownMainView window(store);
     SidebarRow *today = row(window.view, Page::today);
     SidebarRow *reminders = row(window.view, Page::reminders);
     SidebarRow *journal = row(window.view, Page::journal);
@@ -115,7 +103,7 @@ TEST(WindowAccessibilityTest, MenuButtonsOpenTheirMenusThroughShowMenu)
     task.title = QStringLiteral("Call the bank");
     task.day = store.nowValue;
     store.state.dailyPriorities = QList<DailyPriority> { task };
-    AccessibleWindow window(store);
+    ShownMainView window(store);
     auto *today = qobject_cast<TodayPage *>(window.view.currentPage());
     ASSERT_NE(today, nullptr);
     QList<MenuButton *> buttons { window.view.pauseMenu() };
@@ -143,7 +131,7 @@ TEST(WindowAccessibilityTest, MenuButtonsOpenTheirMenusThroughShowMenu)
 TEST(WindowAccessibilityTest, PauseEntryChosenThroughTheMenuTree)
 {
     FakeStore store("Europe/London");
-    AccessibleWindow window(store);
+    ShownMainView window(store);
     store.clock = utcInstant("2026-06-01T10:00:00");
     QAccessibleInterface *pause = accessible(window.view.pauseMenu());
     pause->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
@@ -163,13 +151,9 @@ TEST(WindowAccessibilityTest, PauseEntryChosenThroughTheMenuTree)
 TEST(WindowAccessibilityTest, TabNeverStopsOnASheetsScrollArea)
 {
     FakeStore store;
-    Reminder reminder;
-    reminder.title = QStringLiteral("Stretch");
-    ReminderEditor editor(reminder, store, store.visits, [](const Reminder &) {});
-    DailyPriorityEditor planning(
-        store.nowValue, {}, [](Instant, const QList<DailyPriority> &) {}, store.calendar());
-    DetailsSheet details;
-    for (QWidget *sheet : std::initializer_list<QWidget *> { &editor, &planning, &details }) {
+    TestSheets sheets(store);
+    for (QWidget *sheet :
+        std::initializer_list<QWidget *> { &sheets.editor, &sheets.planning, &sheets.details }) {
         SCOPED_TRACE(sheet->windowTitle().toStdString());
         sheet->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
@@ -201,7 +185,7 @@ TEST(WindowAccessibilityTest, EntriesPressedByAScreenReaderCloseTheirMenus)
     Reminder standUp;
     standUp.title = QStringLiteral("Stand up");
     store.state.reminders = { standUp };
-    AccessibleWindow window(store);
+    ShownMainView window(store);
     const auto entry = [](QMenu *menu, const QString &name) -> QAccessibleInterface * {
         QAccessibleInterface *tree = accessible(menu);
         for (int i = 0; tree && i < tree->childCount(); ++i)
@@ -278,7 +262,7 @@ namespace
 TEST(WindowAccessibilityTest, FocusLengthChipsReportSelectionAsAState)
 {
     FakeStore store;
-    AccessibleWindow window(store);
+    ShownMainView window(store);
     auto chip = [&](const QString &text) -> ShapeButton * {
         for (ShapeButton *button : window.view.currentPage()->findChildren<ShapeButton *>())
             if (button->text() == text && button->isVisibleTo(&window.view))
@@ -300,7 +284,7 @@ TEST(WindowAccessibilityTest, FocusLengthChipsReportSelectionAsAState)
 TEST(WindowAccessibilityTest, TabNeverStopsOnAScrollArea)
 {
     FakeStore store;
-    AccessibleWindow window(store);
+    ShownMainView window(store);
     QApplication::setActiveWindow(&window.view);
     for (SidebarRow *target : window.view.sidebar()->rows()) {
         QTest::mouseClick(target, Qt::LeftButton);

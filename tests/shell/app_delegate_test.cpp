@@ -161,6 +161,25 @@ IdleBreak span(double from, double to)
     return entry;
 }
 
+// The page after a click on its row of the sidebar.
+QWidget *openPage(MainView *main, Page page)
+{
+    for (SidebarRow *row : main->sidebar()->rows())
+        if (row->page() == page)
+            QTest::mouseClick(row, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    return main->currentPage();
+}
+
+// The scroll area around the page shown.
+QScrollArea *pageScrollOf(MainView *main)
+{
+    for (QWidget *up = main->currentPage(); up; up = up->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(up->parentWidget()))
+            return area;
+    return nullptr;
+}
+
 } // namespace
 
 TEST(AppDelegate, LaunchingWithoutASessionSwitchesFocusOffAndKeepsThePanelHidden)
@@ -414,28 +433,16 @@ TEST(AppDelegate, KeysAndTheWheelWorkInEveryWindowAsOnADesktop)
     shell.store().deliver(visit, false, false);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    auto pageScroll = [&] {
-        QScrollArea *area = nullptr;
-        for (QWidget *up = main->currentPage(); up && !area; up = up->parentWidget())
-            area = qobject_cast<QScrollArea *>(up->parentWidget());
-        return area;
-    };
-    auto open = [&](Page page) {
-        for (SidebarRow *row : main->sidebar()->rows())
-            if (row->page() == page)
-                QTest::mouseClick(row, Qt::LeftButton);
-        QCoreApplication::processEvents();
-    };
-
-    open(Page::today);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pageScroll()->verticalScrollBar()->maximum() > 0; }));
-    QTest::keyClick(pageScroll()->verticalScrollBar(), Qt::Key_End);
+    openPage(main, Page::today);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return pageScrollOf(main)->verticalScrollBar()->maximum() > 0; }));
+    QTest::keyClick(pageScrollOf(main)->verticalScrollBar(), Qt::Key_End);
     for (int i = 0; i < 4 && !main->currentPage()->isAncestorOf(QApplication::focusWidget()); ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     auto *addTasks = qobject_cast<ShapeButton *>(QApplication::focusWidget());
     ASSERT_NE(addTasks, nullptr);
     ASSERT_EQ(addTasks->text(), "Add tasks");
-    const QWidget *viewport = pageScroll()->viewport();
+    const QWidget *viewport = pageScrollOf(main)->viewport();
     EXPECT_TRUE(viewport->rect().contains(
         QRect(addTasks->mapTo(viewport, QPoint(0, 0)), addTasks->size())));
 
@@ -459,14 +466,14 @@ TEST(AppDelegate, KeysAndTheWheelWorkInEveryWindowAsOnADesktop)
     QCoreApplication::processEvents();
     ASSERT_EQ(main->priorityEditor(), nullptr);
 
-    open(Page::settings);
+    openPage(main, Page::settings);
     QSlider *volume = nullptr;
     for (QSlider *slider : main->currentPage()->findChildren<QSlider *>())
         if (slider->accessibleName() == "Volume")
             volume = slider;
     ASSERT_NE(volume, nullptr);
-    pageScroll()->ensureWidgetVisible(volume);
-    const int scrolled = pageScroll()->verticalScrollBar()->value();
+    pageScrollOf(main)->ensureWidgetVisible(volume);
+    const int scrolled = pageScrollOf(main)->verticalScrollBar()->value();
     ASSERT_GT(scrolled, 0);
     const int level = volume->value();
     const QPointF at = QRectF(volume->rect()).center();
@@ -476,7 +483,7 @@ TEST(AppDelegate, KeysAndTheWheelWorkInEveryWindowAsOnADesktop)
     QApplication::sendEvent(volume, &up);
     EXPECT_EQ(volume->value(), level);
     EXPECT_FALSE(volume->hasFocus());
-    EXPECT_LT(pageScroll()->verticalScrollBar()->value(), scrolled);
+    EXPECT_LT(pageScrollOf(main)->verticalScrollBar()->value(), scrolled);
 }
 
 // Onboarding by the keyboard alone: Tab to "Get started", Return; Tab to "Next", Enter.
@@ -539,11 +546,7 @@ TEST(AppDelegate, UnsavedJournalTextOutlivesAQuit)
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         auto *main = window->findChild<MainView *>();
         ASSERT_NE(main, nullptr);
-        for (SidebarRow *row : main->sidebar()->rows())
-            if (row->page() == Page::journal)
-                QTest::mouseClick(row, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        auto *journal = qobject_cast<JournalPanel *>(main->currentPage());
+        auto *journal = qobject_cast<JournalPanel *>(openPage(main, Page::journal));
         ASSERT_NE(journal, nullptr);
         JournalEditor *editor = journal->writingCard()->editor();
         editor->setFocus();
@@ -866,24 +869,14 @@ TEST(AppDelegate, OnASmallScreenThePagesFitStackAndScrollBesideTheSidebar)
     EXPECT_LE(main->width(), window->width());
     EXPECT_LE(main->height(), window->height());
 
-    for (SidebarRow *row : main->sidebar()->rows())
-        if (row->page() == Page::journal)
-            QTest::mouseClick(row, Qt::LeftButton);
-    QCoreApplication::processEvents();
-    auto *journal = qobject_cast<JournalPanel *>(main->currentPage());
+    auto *journal = qobject_cast<JournalPanel *>(openPage(main, Page::journal));
     ASSERT_NE(journal, nullptr);
     EXPECT_FALSE(journal->sideBySide());
     EXPECT_LE(journal->mapTo(window, QPoint(journal->width(), 0)).x(), window->width());
 
     // Settings is longer than the screen: it scrolls, the sidebar does not.
-    for (SidebarRow *row : main->sidebar()->rows())
-        if (row->page() == Page::settings)
-            QTest::mouseClick(row, Qt::LeftButton);
-    QCoreApplication::processEvents();
-    QWidget *settings = main->currentPage();
-    QScrollArea *pageScroll = nullptr;
-    for (QWidget *up = settings->parentWidget(); up && !pageScroll; up = up->parentWidget())
-        pageScroll = qobject_cast<QScrollArea *>(up);
+    QWidget *settings = openPage(main, Page::settings);
+    QScrollArea *pageScroll = pageScrollOf(main);
     ASSERT_NE(pageScroll, nullptr);
     const QPoint sidebarAt = main->sidebar()->mapTo(window, QPoint());
     const QPoint pageAt = settings->mapTo(window, QPoint());

@@ -8,6 +8,7 @@
 #include "companion/companion_compositions.h"
 #include "mainwindow/main_view.h"
 #include "support/fake_store.h"
+#include "support/shown_main_view.h"
 #include "today/today_page.h"
 #include "ui/card.h"
 #include "ui/dashboard_art.h"
@@ -22,10 +23,8 @@ TEST(TodayLayoutTest, CompanionRestsOnTheCardAndTheNameIsShortened)
         SCOPED_TRACE(width);
         FakeStore store;
         store.state.preferences.name = QStringLiteral("Asha ").repeated(60).trimmed();
-        MainView view(store, store.services);
-        view.resize(width, 860);
-        view.show();
-        QApplication::processEvents();
+        ShownMainView shown(store, width);
+        MainView &view = shown.view;
         auto *today = qobject_cast<TodayPage *>(view.currentPage());
         ASSERT_NE(today, nullptr);
         QWidget *companion = today->progressCompanion();
@@ -71,10 +70,8 @@ TEST(TodayLayoutTest, TheNameIsDrawnAsWrittenSpacesIncluded)
     const auto draw = [](const QString &name) {
         FakeStore store;
         store.state.preferences.name = name;
-        MainView view(store, store.services);
-        view.resize(1280, 860);
-        view.show();
-        QApplication::processEvents();
+        ShownMainView shown(store);
+        MainView &view = shown.view;
         auto *today = qobject_cast<TodayPage *>(view.currentPage());
         Drawn drawn;
         if (!today)

@@ -5,16 +5,12 @@
 #include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include "mainwindow/main_view.h"
-#include "mainwindow/root_view.h"
 #include "mainwindow/sidebar.h"
-#include "platform/user_defaults.h"
-#include "shell/dashboard_window.h"
+#include "small_screen_window.h"
 #include "support/fake_store.h"
 #include "ui/focus_scroller.h"
 
@@ -54,25 +50,15 @@ TEST(FocusInView, TabShowsEachControlItReachesOnEveryPage)
 {
     FocusScroller scroller;
     FakeStore store;
-    QTemporaryDir dir;
-    UserDefaults defaults(dir.filePath(QStringLiteral("defaults.ini")));
-    DashboardWindow window(defaults);
-    auto *root = new RootView(store, store.services);
-    window.setContent(root);
-    window.placeInitially();
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    auto *main = root->findChild<MainView *>();
-    ASSERT_NE(main, nullptr);
+    SmallScreenWindow window(store);
+    ASSERT_TRUE(window.activate());
+    ASSERT_NE(window.main(), nullptr);
 
-    for (SidebarRow *row : main->sidebar()->rows()) {
+    for (SidebarRow *row : window.rows()) {
         SCOPED_TRACE(row->text().toStdString());
-        QTest::mouseClick(row, Qt::LeftButton);
-        for (int pass = 0; pass < 5; ++pass)
-            QApplication::processEvents();
+        SmallScreenWindow::open(row);
         ASSERT_EQ(store.page(), row->page());
-        for (QScrollArea *area : window.findChildren<QScrollArea *>())
+        for (QScrollArea *area : window.window().findChildren<QScrollArea *>())
             if (area->isVisible())
                 area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
         row->setFocus(Qt::MouseFocusReason);

@@ -4,15 +4,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include "mainwindow/root_view.h"
 #include "mainwindow/sidebar.h"
-#include "platform/user_defaults.h"
-#include "shell/dashboard_window.h"
+#include "small_screen_window.h"
 #include "support/fake_store.h"
 #include "ui/elided_line.h"
 
@@ -46,40 +43,23 @@ class NarrowWindow
 {
 public:
     NarrowWindow()
-        : m_defaults(m_dir.filePath(QStringLiteral("defaults.ini")))
-        , m_window(m_defaults)
+        : m_window(m_store)
     {
-        m_root = new RootView(m_store, m_store.services);
-        m_window.setContent(m_root);
-        m_window.placeInitially();
-        m_window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_window));
-        m_window.resize(m_window.minimumSize());
-        QApplication::processEvents();
+        EXPECT_TRUE(m_window.narrow());
     }
 
     // The page area after a click on the sidebar row titled `title`.
     QScrollArea *open(const QString &title)
     {
-        auto *sidebar = m_root->findChild<Sidebar *>();
-        for (SidebarRow *row : sidebar->rows())
+        for (SidebarRow *row : m_window.rows())
             if (row->text() == title)
-                QTest::mouseClick(row, Qt::LeftButton);
-        // Layouts settle over a few passes: the page's, then the scroll area's.
-        for (int pass = 0; pass < 5; ++pass)
-            QApplication::processEvents();
-        for (QScrollArea *area : m_root->findChildren<QScrollArea *>())
-            if (area->widget() && !qobject_cast<Sidebar *>(area->widget()) && area->isVisible())
-                return area;
-        return nullptr;
+                SmallScreenWindow::open(row);
+        return m_window.pageArea();
     }
 
 private:
-    QTemporaryDir m_dir;
     FakeStore m_store;
-    UserDefaults m_defaults;
-    DashboardWindow m_window;
-    RootView *m_root = nullptr;
+    SmallScreenWindow m_window;
 };
 
 TEST(NarrowPageTexts, ReminderGroupHeadingsWrapInsteadOfEliding)

@@ -3,7 +3,6 @@
 // view, and Tab scrolls what it reaches into view.
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -11,27 +10,22 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "calendar/calendar_event_editor.h"
-#include "calendar/core/calendar_companion.h"
-#include "insights/details_sheet.h"
 #include "mainwindow/main_view.h"
 #include "mainwindow/root_view.h"
 #include "mainwindow/sidebar.h"
 #include "platform/clock.h"
-#include "platform/ical/vdir_event_store.h"
-#include "platform/user_defaults.h"
 #include "reminders/reminder_editor.h"
 #include "settings/onboarding_view.h"
 #include "shell/dashboard_window.h"
-#include "support/fake_clock.h"
+#include "small_screen_window.h"
 #include "support/fake_store.h"
+#include "support/test_sheets.h"
 #include "ui/confirmation.h"
-#include "ui/daily_priority_editor.h"
 #include "ui/shape_button.h"
 
 namespace
@@ -66,19 +60,15 @@ TEST(SmallScreen, TheScreenIsSmall)
 TEST(SmallScreen, SheetsFitWithTheirButtonsInView)
 {
     FakeStore store;
-    Reminder reminder;
-    reminder.title = QStringLiteral("Stretch");
-    ReminderEditor editor(reminder, store, store.visits, [](const Reminder &) {});
-    DailyPriorityEditor planning(
-        store.nowValue, {}, [](Instant, const QList<DailyPriority> &) {}, store.calendar());
-    DetailsSheet details;
+    TestSheets sheets(store);
+    ReminderEditor &editor = sheets.editor;
     const struct {
         QWidget *sheet;
         QStringList buttons;
     } cases[] = {
         { &editor, { QStringLiteral("Cancel"), QStringLiteral("Save reminder") } },
-        { &planning, { QStringLiteral("Cancel"), QStringLiteral("Save my day") } },
-        { &details, {} },
+        { &sheets.planning, { QStringLiteral("Cancel"), QStringLiteral("Save my day") } },
+        { &sheets.details, {} },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.sheet->windowTitle().toStdString());
@@ -113,25 +103,11 @@ TEST(SmallScreen, SheetsFitWithTheirButtonsInView)
 // The new-event form scrolls on a short screen; "Save event" stays in view.
 TEST(SmallScreen, TheNewEventSheetFitsWithItsButtonsInView)
 {
-    QTemporaryDir dir;
-    const QString root = dir.filePath(QStringLiteral("calendars"));
-    QDir().mkpath(root + QStringLiteral("/work"));
-    UserDefaults defaults(dir.filePath(QStringLiteral("defaults.ini")));
-    defaults.setValue(QStringLiteral("calendar.connected"), true);
     const Calendar local = *Calendar::forTimeZone(QStringLiteral("Europe/Berlin"));
-    auto clock = std::make_shared<FakeClock>(*local.date(2026, 3, 10, 10, 7));
-    VdirEventStore::Config config(clock, local);
-    config.root = root;
-    VdirEventStore folder(config);
-    CalendarCompanion::Services services(folder, clock, defaults, local);
-    CalendarCompanion engine(std::move(services));
-    // The calendar picker lists what the folder holds once it is read.
-    do {
-        folder.settle();
-        QCoreApplication::processEvents();
-    } while (folder.reading());
+    FolderCalendar calendar(local, *local.date(2026, 3, 10, 10, 7));
+    calendar.settle();
     CalendarEventEditor editor(
-        engine, clock->now(), clock->now(), [] {}, [](Instant) {});
+        calendar.engine, calendar.clock->now(), calendar.clock->now(), [] {}, [](Instant) {});
     editor.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
     EXPECT_LE(editor.height(), available().height());
@@ -147,14 +123,10 @@ TEST(SmallScreen, TheWindowAndOnboardingFit)
 {
     FakeStore store;
     store.state.onboardingComplete = false;
-    QTemporaryDir dir;
-    UserDefaults defaults(dir.filePath(QStringLiteral("defaults.ini")));
-    DashboardWindow window(defaults);
-    auto *root = new RootView(store, store.services);
-    window.setContent(root);
-    window.placeInitially();
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    SmallScreenWindow shown(store);
+    ASSERT_TRUE(shown.show());
+    DashboardWindow &window = shown.window();
+    RootView *root = shown.root();
     EXPECT_TRUE(available().contains(window.frameGeometry()));
     auto *onboarding = qobject_cast<OnboardingView *>(root->onboarding());
     ASSERT_NE(onboarding, nullptr);
@@ -173,7 +145,7 @@ TEST(SmallScreen, TheWindowAndOnboardingFit)
     store.state.onboardingComplete = true;
     store.publish();
     QApplication::processEvents();
-    auto *main = root->findChild<MainView *>();
+    MainView *main = shown.main();
     ASSERT_NE(main, nullptr);
     EXPECT_LE(main->width(), window.width());
     EXPECT_LE(main->height(), window.height());
@@ -192,16 +164,6 @@ TEST(SmallScreen, AConfirmationFitsTheScreen)
     EXPECT_LE(confirm.box->width(), available().width());
     EXPECT_GE(confirm.box->width(), 400);
     confirm.box->close();
-}
-
-// The page area of the main window: the scroll area that holds the page (the sidebar has
-// its own).
-QScrollArea *pageScroll(QWidget *root)
-{
-    for (QScrollArea *area : root->findChildren<QScrollArea *>())
-        if (area->widget() && !qobject_cast<Sidebar *>(area->widget()))
-            return area;
-    return nullptr;
 }
 
 // Widgets of the page that run past the right edge of what the page area shows. What an
@@ -255,28 +217,16 @@ TEST(SmallScreen, PagesFitTheNarrowWindowWithoutScrollingSideways)
         task.day = store.nowValue;
         store.state.dailyPriorities
             = withTasks ? QList<DailyPriority> { task } : QList<DailyPriority> {};
-        QTemporaryDir dir;
-        UserDefaults defaults(dir.filePath(QStringLiteral("defaults.ini")));
-        DashboardWindow window(defaults);
-        auto *root = new RootView(store, store.services);
-        window.setContent(root);
-        window.placeInitially();
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        window.resize(window.minimumSize());
-        QApplication::processEvents();
-        ASSERT_LE(window.width(), available().width());
+        SmallScreenWindow window(store);
+        ASSERT_TRUE(window.narrow());
+        ASSERT_LE(window.window().width(), available().width());
 
-        auto *sidebar = root->findChild<Sidebar *>();
-        ASSERT_NE(sidebar, nullptr);
-        QScrollArea *area = pageScroll(root);
+        ASSERT_FALSE(window.rows().isEmpty());
+        QScrollArea *area = window.pageArea();
         ASSERT_NE(area, nullptr);
-        for (SidebarRow *row : sidebar->rows()) {
+        for (SidebarRow *row : window.rows()) {
             SCOPED_TRACE(row->text().toStdString());
-            QTest::mouseClick(row, Qt::LeftButton);
-            // Layouts settle over a few passes: the page's, then the scroll area's.
-            for (int pass = 0; pass < 5; ++pass)
-                QApplication::processEvents();
+            SmallScreenWindow::open(row);
             ASSERT_EQ(store.page(), row->page());
             EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
             EXPECT_LE(area->widget()->width(), area->viewport()->width());

@@ -4,26 +4,18 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QSpontaneKeyEvent>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
 #include "calendar/calendar_event_editor.h"
-#include "calendar/core/calendar_companion.h"
 #include "mainwindow/main_view.h"
-#include "mainwindow/root_view.h"
 #include "mainwindow/sidebar.h"
-#include "platform/ical/vdir_event_store.h"
-#include "platform/user_defaults.h"
-#include "reminders/reminder_editor.h"
-#include "shell/dashboard_window.h"
-#include "support/fake_clock.h"
+#include "small_screen_window.h"
 #include "support/fake_store.h"
-#include "ui/daily_priority_editor.h"
+#include "support/test_sheets.h"
 #include "ui/wheel_guard.h"
 
 namespace
@@ -77,22 +69,14 @@ TEST(WheelOverControls, EveryPageLeavesItsValuesAlone)
 {
     WheelGuard guard;
     FakeStore store;
-    QTemporaryDir dir;
-    UserDefaults defaults(dir.filePath(QStringLiteral("defaults.ini")));
-    DashboardWindow window(defaults);
-    auto *root = new RootView(store, store.services);
-    window.setContent(root);
-    window.placeInitially();
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    auto *main = root->findChild<MainView *>();
+    SmallScreenWindow window(store);
+    ASSERT_TRUE(window.activate());
+    MainView *main = window.main();
     ASSERT_NE(main, nullptr);
     qsizetype controls = 0;
-    for (SidebarRow *row : main->sidebar()->rows()) {
+    for (SidebarRow *row : window.rows()) {
         SCOPED_TRACE(row->text().toStdString());
-        QTest::mouseClick(row, Qt::LeftButton);
-        QApplication::processEvents();
+        SmallScreenWindow::open(row);
         controls += valueControls(main->currentPage()).size();
         const QStringList changed = changedByTheWheel(main->currentPage());
         EXPECT_TRUE(changed.isEmpty()) << changed.join(", ").toStdString();
@@ -104,27 +88,15 @@ TEST(WheelOverControls, EverySheetLeavesItsValuesAlone)
 {
     WheelGuard guard;
     FakeStore store;
-    Reminder reminder;
-    reminder.title = QStringLiteral("Stretch");
-    ReminderEditor editor(reminder, store, store.visits, [](const Reminder &) {});
-    DailyPriorityEditor planning(
-        store.nowValue, {}, [](Instant, const QList<DailyPriority> &) {}, store.calendar());
+    TestSheets sheets(store);
 
-    QTemporaryDir dir;
-    QDir().mkpath(dir.filePath(QStringLiteral("calendars/work")));
-    UserDefaults defaults(dir.filePath(QStringLiteral("defaults.ini")));
-    defaults.setValue(QStringLiteral("calendar.connected"), true);
-    auto clock = std::make_shared<FakeClock>(store.nowValue);
-    VdirEventStore::Config config(clock, store.calendar());
-    config.root = dir.filePath(QStringLiteral("calendars"));
-    VdirEventStore folder(config);
-    CalendarCompanion::Services services(folder, clock, defaults, store.calendar());
-    CalendarCompanion engine(std::move(services));
+    FolderCalendar calendar(store.calendar(), store.nowValue);
     CalendarEventEditor event(
-        engine, clock->now(), clock->now(), [] {}, [](Instant) {});
+        calendar.engine, calendar.clock->now(), calendar.clock->now(), [] {}, [](Instant) {});
 
     qsizetype controls = 0;
-    for (QWidget *sheet : std::initializer_list<QWidget *> { &editor, &planning, &event }) {
+    for (QWidget *sheet :
+        std::initializer_list<QWidget *> { &sheets.editor, &sheets.planning, &event }) {
         SCOPED_TRACE(sheet->metaObject()->className());
         sheet->show();
         sheet->activateWindow();
