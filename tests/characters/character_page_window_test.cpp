@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "app/store.h"
 #include "app/store_fixture.h"
 #include "characters/character_dashboard.h"
@@ -19,6 +21,15 @@
 class CharacterPageWindowTest : public StoreTest
 {
 protected:
+    // The main window over `store`, with the fixture's character library.
+    MainView &windowOn(Store &store)
+    {
+        m_window = &store;
+        m_services.services.characters = &m_library;
+        m_view = std::make_unique<MainView>(store.pageStore(), m_services.services);
+        return *m_view;
+    }
+
     CharacterDashboard *openPage(MainView &view)
     {
         view.resize(1280, 860);
@@ -44,6 +55,8 @@ protected:
                                      std::nullopt, m_libraryDir.filePath("data"), &m_decoder },
         m_defaults };
     Store *m_window = nullptr;
+    TestPageServices m_services;
+    std::unique_ptr<MainView> m_view;
 };
 
 TEST_F(CharacterPageWindowTest, PreviewShowsTheReactionAndRecordsNothing)
@@ -51,10 +64,7 @@ TEST_F(CharacterPageWindowTest, PreviewShowsTheReactionAndRecordsNothing)
     SavedState state = readyDocument(1);
     state.preferences.sound = false;
     Store &store = storeWith(state);
-    m_window = &store;
-    TestPageServices services;
-    services.services.characters = &m_library;
-    MainView view(m_window->pageStore(), services.services);
+    MainView &view = windowOn(store);
     CharacterDashboard *page = openPage(view);
     ASSERT_NE(page, nullptr);
     const auto document = store.data().encode();
@@ -86,10 +96,7 @@ TEST_F(CharacterPageWindowTest, PreviewShowsTheReactionAndRecordsNothing)
 TEST_F(CharacterPageWindowTest, UseOpensTheEditorOnANewReminderWithTheReaction)
 {
     Store &store = storeWith(readyDocument(1));
-    m_window = &store;
-    TestPageServices services;
-    services.services.characters = &m_library;
-    MainView view(m_window->pageStore(), services.services);
+    MainView &view = windowOn(store);
     CharacterDashboard *page = openPage(view);
     ASSERT_NE(page, nullptr);
     const auto document = store.data().encode();
@@ -122,10 +129,7 @@ TEST_F(CharacterPageWindowTest, UseOpensTheEditorOnANewReminderWithTheReaction)
 TEST_F(CharacterPageWindowTest, TabShowsWhichCardHasTheFocus)
 {
     Store &store = storeWith(readyDocument(1));
-    m_window = &store;
-    TestPageServices services;
-    services.services.characters = &m_library;
-    MainView view(m_window->pageStore(), services.services);
+    MainView &view = windowOn(store);
     CharacterDashboard *page = openPage(view);
     ASSERT_NE(page, nullptr);
     view.activateWindow();
