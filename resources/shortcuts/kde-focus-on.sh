@@ -10,8 +10,35 @@ end=$(date -d "$(head -c 64 "$1")" +%s)
 now=$(date +%s)
 [ "$end" -gt "$now" ] || exit 0
 python3 -c 'from gi.repository import Gio' 2>/dev/null || exit 1
-state="${XDG_RUNTIME_DIR:-/tmp}/kelvo-focus-kde-$(id -u).pid"
-if [ -f "$state" ]; then kill "$(cat "$state")" 2>/dev/null || true; fi
+# Its state stays in a folder only the user can write to: the session's runtime folder,
+# else "Quorvel" in the user's cache folder (made 0700). A shared folder such as /tmp
+# would let another user plant the file first.
+private() { [ -d "$1" ] && [ ! -L "$1" ] && [ -O "$1" ] && case $(stat -c %a "$1") in *00) ;; *) false ;; esac; }
+dir=${XDG_RUNTIME_DIR:-}
+if [ -z "$dir" ] || ! private "$dir"; then
+    case ${XDG_CACHE_HOME:-} in /*) dir=$XDG_CACHE_HOME/Quorvel ;; *) dir=$HOME/.cache/Quorvel ;; esac
+    (umask 077 && mkdir -p "$dir")
+    if [ ! -d "$dir" ] || [ -L "$dir" ] || [ ! -O "$dir" ]; then
+        echo "Not a folder of yours: $dir" >&2
+        exit 1
+    fi
+    chmod 700 "$dir"
+fi
+state=$dir/kelvo-focus-kde.pid
+# The state holds the timer's process id and start time (/proc/PID/stat, field 22): a
+# process that got the same id later has another start time and is left alone.
+started() { sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d ' ' -f 20; }
+stop_timer() {
+    [ -f "$state" ] || return 0
+    pid='' start=''
+    read -r pid start <"$state" || true
+    case $pid in
+    '' | *[!0-9]*) ;;
+    *) if [ -n "$start" ] && [ "$(started "$pid")" = "$start" ]; then kill -TERM "-$pid" 2>/dev/null || true; fi ;;
+    esac
+    rm -f "$state"
+}
+stop_timer
 setsid python3 -c '
 import sys, time
 from gi.repository import Gio, GLib
@@ -22,4 +49,5 @@ bus.call_sync("org.freedesktop.Notifications", "/org/freedesktop/Notifications",
               None, Gio.DBusCallFlags.NONE, -1, None)
 time.sleep(float(sys.argv[1]))
 ' "$((end - now))" </dev/null >/dev/null 2>&1 &
-echo $! > "$state"
+(umask 077 && printf '%s %s\n' "$!" "$(started "$!")" >"$state.new")
+mv -f "$state.new" "$state"
