@@ -9,5 +9,6 @@
 int main(int argc, char **argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return ShortcutFolder::runnerMain(args, ShortcutFolder::defaultFolder(), ::getuid());
+    return ShortcutFolder::runnerMain(
+        args, ShortcutFolder::defaultFolder(), ShortcutFolder::homeFolder(), ::getuid());
 }
