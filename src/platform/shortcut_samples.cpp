@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 
 #include "platform/durable_file.h"
+#include "platform/owner_only.h"
 
 namespace ShortcutSamples
 {
@@ -18,13 +19,14 @@ QString folder()
 bool prepare(const QString &path)
 {
     QDir dir(path);
-    if (!dir.exists() && !QDir().mkpath(path))
+    // The runner refuses a folder others can write to; a new one, and a new folder
+    // above it, is owner-only.
+    if (OwnerOnly::makeFolder(path))
         return false;
-    // The runner refuses a folder others can write to; make a new one owner-only.
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(path, OwnerOnly::kFolder);
     for (const QString &desktop : { QStringLiteral("gnome"), QStringLiteral("kde") }) {
         const QString samples = dir.filePath(QStringLiteral("samples/") + desktop);
-        if (!QDir().mkpath(samples))
+        if (OwnerOnly::makeFolder(samples))
             continue;
         for (const QString &name :
             { QStringLiteral("Kelvo Focus On"), QStringLiteral("Kelvo Focus Off") }) {

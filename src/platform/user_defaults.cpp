@@ -1,7 +1,10 @@
 #include "platform/user_defaults.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
+
+#include "platform/owner_only.h"
 
 QString UserDefaults::defaultPath()
 {
@@ -13,6 +16,10 @@ UserDefaults::UserDefaults(const QString &file)
     : m_file(file)
     , m_settings(std::make_unique<QSettings>(file, QSettings::IniFormat))
 {
+    // It holds calendar ids, delivered meetings and addresses: the user's alone, also
+    // when an older run left it open to others (a rewrite keeps a file's mode).
+    OwnerOnly::narrow(QFileInfo(file).absolutePath());
+    OwnerOnly::narrow(file);
 }
 
 QVariant UserDefaults::value(const QString &key, const QVariant &fallback) const
@@ -36,7 +43,11 @@ void UserDefaults::setValue(const QString &key, const QVariant &value)
         m_settings = std::move(fresh);
     }
     m_settings->setValue(key, value);
-    m_settings->sync();
+    {
+        // QSettings makes a missing folder and file under the umask.
+        const OwnerOnly::CreationScope ownerOnly;
+        m_settings->sync();
+    }
     const QSettings::Status status = m_settings->status();
     if (status == QSettings::NoError) {
         m_failure.reset();

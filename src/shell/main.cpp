@@ -136,8 +136,16 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", qPrintable(instance->notAnsweringText()));
         return 1;
     }
+    if (role == SingleInstance::Role::Unreachable) {
+        std::fprintf(stderr, "%s\n", qPrintable(instance->unreachableText()));
+        return 1;
+    }
     if (role == SingleInstance::Role::Unlocked)
         std::fprintf(stderr, "Kelvo: %s Starting anyway.\n", qPrintable(instance->lockFailure()));
+    if (const std::optional<QString> &failure = instance->listenFailure()) {
+        std::fprintf(stderr, "Kelvo: %s A later launch can’t bring this window back.\n",
+            qPrintable(*failure));
+    }
 
     Theme::install(app);
     AppDelegate::Environment environment = AppDelegate::Environment::system();

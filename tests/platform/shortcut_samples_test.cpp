@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/shortcut_folder.h"
@@ -12,7 +13,10 @@ TEST(ShortcutSamples, PreparesAnOwnerOnlyFolderWhoseSamplesTheRunnerIgnores)
 {
     QTemporaryDir dir;
     const QString folder = dir.filePath("Quorvel/shortcuts");
-    ASSERT_TRUE(ShortcutSamples::prepare(folder));
+    const mode_t umask = ::umask(0);
+    const bool prepared = ShortcutSamples::prepare(folder);
+    ::umask(umask);
+    ASSERT_TRUE(prepared);
     EXPECT_EQ(QFile::permissions(folder) & 0x0077, 0); // nothing for group or others
     for (const char *sample : { "samples/gnome/Kelvo Focus On", "samples/gnome/Kelvo Focus Off",
              "samples/kde/Kelvo Focus On", "samples/kde/Kelvo Focus Off" }) {
@@ -21,9 +25,12 @@ TEST(ShortcutSamples, PreparesAnOwnerOnlyFolderWhoseSamplesTheRunnerIgnores)
         EXPECT_TRUE(file.readLine().startsWith("#!/bin/sh")) << sample;
         EXPECT_FALSE(file.permissions() & QFile::ExeOwner) << sample;
     }
-    EXPECT_EQ(
-        ShortcutFolder::checkFolder(folder.toStdString(), ::getuid()), ShortcutFolder::Verdict::Ok);
-    EXPECT_TRUE(ShortcutFolder::list(folder.toStdString(), ::getuid()).empty());
+    // Every folder made on the way is owner-only too, whatever the umask.
+    EXPECT_EQ(QFile::permissions(dir.filePath("Quorvel")) & 0x0077, 0);
+    const std::string home = dir.path().toStdString();
+    EXPECT_EQ(ShortcutFolder::OpenFolder(folder.toStdString(), home, ::getuid()).verdict(),
+        ShortcutFolder::Verdict::Ok);
+    EXPECT_TRUE(ShortcutFolder::list(folder.toStdString(), home, ::getuid()).empty());
 
     // A sample the user edited stays as it is.
     const QString edited = QDir(folder).filePath("samples/kde/Kelvo Focus Off");

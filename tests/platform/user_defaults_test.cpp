@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <optional>
 
@@ -73,4 +74,30 @@ TEST(UserDefaults, AFailedWriteIsReportedAndCarriedByTheNextOne)
     EXPECT_EQ(next.value(u"calendar.store"_s).toString(), u"folder"_s);
     EXPECT_TRUE(next.value(u"calendar.connected"_s).toBool());
     EXPECT_EQ(next.value(u"selectedCharacter"_s).toString(), u"fox"_s);
+}
+
+// The settings hold calendar ids, delivered meetings and addresses: whatever the umask,
+// the folder and the file a write makes are the user's alone, and ones an older run
+// left open to others are narrowed when the defaults are opened.
+TEST(UserDefaults, TheSettingsAndTheirFolderAreOwnerOnly)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath(u"config/Quorvel"_s);
+    const QString path = folder + u"/Kelvo.ini"_s;
+    const mode_t umask = ::umask(0);
+    {
+        UserDefaults defaults(path);
+        defaults.setValue(u"calendar.selected"_s, u"work"_s);
+    }
+    ::umask(umask);
+    EXPECT_EQ(QFile::permissions(folder) & 0x0077, 0);
+    EXPECT_EQ(QFile::permissions(path) & 0x0077, 0);
+
+    ::chmod(folder.toUtf8().constData(), 0755);
+    ::chmod(path.toUtf8().constData(), 0644);
+    UserDefaults again(path);
+    EXPECT_EQ(QFile::permissions(folder) & 0x0077, 0);
+    EXPECT_EQ(QFile::permissions(path) & 0x0077, 0);
+    EXPECT_EQ(again.value(u"calendar.selected"_s).toString(), u"work"_s);
 }

@@ -6,13 +6,11 @@
 #include "model/count_text.h"
 #include "platform/crypto/crypto.h"
 #include "platform/durable_file.h"
+#include "platform/owner_only.h"
 #include "platform/user_defaults.h"
 
 namespace
 {
-
-constexpr QFileDevice::Permissions kOwnerOnlyFolder
-    = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
 std::optional<QByteArray> readAtMost(const QString &path, qint64 maximum)
 {
@@ -20,26 +18,6 @@ std::optional<QByteArray> readAtMost(const QString &path, qint64 maximum)
     if (!file.open(QIODevice::ReadOnly) || file.size() > maximum)
         return std::nullopt;
     return file.read(maximum);
-}
-
-// Creates every missing folder of `path` for the owner only. The failure, if any.
-std::optional<QString> makeFolder(const QString &path)
-{
-    const QString clean = QDir::cleanPath(path);
-    QStringList missing;
-    QString at = clean;
-    while (!at.isEmpty() && !QFileInfo(at).isDir()) {
-        missing.prepend(at);
-        const QString parent = QFileInfo(at).path();
-        if (parent == at)
-            break;
-        at = parent;
-    }
-    for (const QString &folder : missing) {
-        if (!QDir().mkdir(folder, kOwnerOnlyFolder) && !QFileInfo(folder).isDir())
-            return QStringLiteral("The folder “%1” couldn’t be created.").arg(folder);
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -180,7 +158,7 @@ void CharacterLibrary::sync()
                 failSync(*refused);
                 return;
             }
-            if (const auto failed = makeFolder(m_directory)) {
+            if (const auto failed = OwnerOnly::makeFolder(m_directory)) {
                 failSync(ServiceFailure::fileSystem(*failed));
                 return;
             }
@@ -244,7 +222,7 @@ void CharacterLibrary::writeFrames()
 {
     const LibraryCharacter &entry = m_run->catalog.characters[m_run->entry];
     const QString folder = QDir(m_directory).filePath(entry.id);
-    if (const auto failed = makeFolder(folder)) {
+    if (const auto failed = OwnerOnly::makeFolder(folder)) {
         failSync(ServiceFailure::fileSystem(*failed));
         return;
     }

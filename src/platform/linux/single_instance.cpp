@@ -8,7 +8,12 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <sys/socket.h>
 #include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/owner_only.h"
 
 namespace
 {
@@ -17,6 +22,16 @@ const QByteArray kShowRequest = QByteArrayLiteral("show\n");
 const QByteArray kShownAnswer = QByteArrayLiteral("shown\n");
 // Between tries to reach a socket that is not there yet.
 constexpr int kConnectRetryMs = 50;
+
+// The other end of a connected local socket runs as this user (SO_PEERCRED): neither
+// side talks to a process of someone else's that took the socket's place.
+bool peerIsThisUser(const QLocalSocket &socket)
+{
+    ucred peer {};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
+        && size == sizeof peer && peer.uid == ::getuid();
+}
 
 } // namespace
 
@@ -41,9 +56,14 @@ QString SingleInstance::defaultLockPath()
 
 QString SingleInstance::defaultSocketPath()
 {
+    // Without a runtime folder of the user's alone (startx, su, some remote sessions), a
+    // private folder in the user's cache: a shared one such as /tmp lets another user
+    // take the name first.
     QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (dir.isEmpty() || !QFileInfo(dir).isDir())
-        dir = QDir::tempPath();
+    if (!OwnerOnly::isPrivateFolder(dir)) {
+        dir = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
+                  .filePath(QStringLiteral("Quorvel"));
+    }
     return QDir(dir).filePath(QStringLiteral("kelvo-%1.socket").arg(::getuid()));
 }
 
@@ -51,7 +71,12 @@ bool SingleInstance::takeLock()
 {
     if (m_lock.isLocked())
         return true;
-    QDir().mkpath(QFileInfo(m_lock.fileName()).absolutePath());
+    // The lock's folder is the data folder: it and the lock (process, host and boot ids)
+    // are the user's alone, whatever the umask.
+    const QString folder = QFileInfo(m_lock.fileName()).absolutePath();
+    OwnerOnly::makeFolder(folder);
+    OwnerOnly::narrow(folder);
+    const OwnerOnly::CreationScope ownerOnly;
     return m_lock.tryLock(0);
 }
 
@@ -64,8 +89,14 @@ SingleInstance::Role SingleInstance::claim()
         return Role::Primary;
     }
     if (m_lock.error() == QLockFile::LockFailedError) {
-        return askRunningInstanceToShow(true) == Answer::shown ? Role::Secondary
-                                                               : Role::NotAnswering;
+        switch (askRunningInstanceToShow(true)) {
+        case Answer::shown:
+            return Role::Secondary;
+        case Answer::none:
+            return Role::NotAnswering;
+        case Answer::noInstance:
+            return Role::Unreachable;
+        }
     }
     // No lock can be made here at all. Another instance that got this far listens on
     // the socket; if none answers, this one is alone and runs without the lock.
@@ -95,6 +126,18 @@ QString SingleInstance::notAnsweringText() const
     return QStringLiteral("Kelvo is already running but is not answering.");
 }
 
+QString SingleInstance::unreachableText() const
+{
+    qint64 pid = 0;
+    QString host, application;
+    if (m_lock.getLockInfo(&pid, &host, &application) && pid > 0) {
+        return QStringLiteral("Another Kelvo (process %1) uses this data and can’t be reached "
+                              "from here.")
+            .arg(pid);
+    }
+    return QStringLiteral("Another Kelvo uses this data and can’t be reached from here.");
+}
+
 SingleInstance::Answer SingleInstance::askRunningInstanceToShow(bool waitForSocket)
 {
     // One deadline for reaching the instance and hearing back: a stopped process still
@@ -103,13 +146,16 @@ SingleInstance::Answer SingleInstance::askRunningInstanceToShow(bool waitForSock
     QLocalSocket socket;
     for (;;) {
         socket.connectToServer(m_socketPath, QIODevice::ReadWrite);
-        if (socket.waitForConnected(static_cast<int>(deadline.remainingTime())))
-            break;
-        if (!waitForSocket)
+        if (socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) {
+            if (peerIsThisUser(socket))
+                break;
+            // Someone else's listener is no instance of this user's: it hears nothing.
+            socket.abort();
             return Answer::noInstance;
+        }
         // The instance holding the lock may not be listening yet.
-        if (deadline.remainingTime() <= kConnectRetryMs)
-            return Answer::none;
+        if (!waitForSocket || deadline.remainingTime() <= kConnectRetryMs)
+            return Answer::noInstance;
         QThread::msleep(kConnectRetryMs);
     }
     socket.write(kShowRequest);
@@ -127,13 +173,26 @@ void SingleInstance::listen()
     m_server = std::make_unique<QLocalServer>();
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server.get(), &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
-    m_server->listen(m_socketPath); // without a socket a relaunch still exits; nothing else breaks
+    // Without its socket this instance runs all the same; a later launch then says it
+    // cannot reach it.
+    const QString folder = QFileInfo(m_socketPath).absolutePath();
+    if (const std::optional<QString> refused = OwnerOnly::makePrivateFolder(folder)) {
+        m_listenFailure = *refused;
+    } else if (!m_server->listen(m_socketPath)) {
+        m_listenFailure = QStringLiteral("Kelvo couldn’t listen on “%1”: %2")
+                              .arg(QDir::toNativeSeparators(m_socketPath), m_server->errorString());
+    }
 }
 
 void SingleInstance::acceptConnections()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!peerIsThisUser(*socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             if (socket->bytesAvailable() < kShowRequest.size())
                 return;

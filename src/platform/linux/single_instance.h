@@ -6,22 +6,27 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 class QLocalServer;
 
 // One running Kelvo per user: two instances would overwrite each other's document. The
 // first launch holds a lock file beside the document and listens on a user-only local
-// socket; a later launch finds the lock taken, asks the first one to show its window,
-// waits for its answer and exits.
+// socket in a private folder; a later launch finds the lock taken, asks the first one to
+// show its window, waits for its answer and exits. Each side checks that the other runs
+// as the same user.
 class SingleInstance : public QObject
 {
     Q_OBJECT
 public:
     // Secondary: another instance runs and said it opens its window. NotAnswering:
-    // another instance holds the lock but did not answer in time (stopped, hung).
-    // Unlocked: the lock file cannot be created (e.g. a data folder the user cannot
-    // write to) and no other instance answers; this one runs without the lock.
-    enum class Role { Primary, Secondary, NotAnswering, Unlocked };
+    // another instance holds the lock, took the connection but did not answer in time
+    // (stopped, hung). Unreachable: another instance holds the lock but nothing of this
+    // user's listens on this launch's socket (it runs with another runtime folder, or
+    // on another host sharing the data folder). Unlocked: the lock file cannot be
+    // created (e.g. a data folder the user cannot write to) and no other instance
+    // answers; this one runs without the lock.
+    enum class Role { Primary, Secondary, NotAnswering, Unreachable, Unlocked };
 
     // How long a later launch waits for the running one; it may be busy starting up or
     // saving a large document.
@@ -46,8 +51,14 @@ public:
     QString lockFailure() const { return m_lockFailure; }
     // What a launch says for the NotAnswering role, naming the process holding the lock.
     QString notAnsweringText() const;
+    // What a launch says for the Unreachable role.
+    QString unreachableText() const;
+    // Why this instance is not listening for later launches, once it tried; none when
+    // it listens.
+    const std::optional<QString> &listenFailure() const { return m_listenFailure; }
 
-    // Default places: the lock beside the document, the socket in the runtime folder.
+    // Default places: the lock beside the document; the socket in the runtime folder
+    // when it is the user's alone, else in a private folder in the user's cache.
     static QString defaultLockPath();
     static QString defaultSocketPath();
 
@@ -67,4 +78,5 @@ private:
     QLockFile m_lock;
     std::unique_ptr<QLocalServer> m_server;
     QString m_lockFailure;
+    std::optional<QString> m_listenFailure;
 };
