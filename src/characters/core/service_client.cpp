@@ -7,6 +7,38 @@
 
 #include "characters/core/bounded_download.h"
 
+namespace
+{
+
+// The server's own words reach the status line: at most this many characters.
+constexpr qsizetype kDetailMaximum = 200;
+
+// A server's unsigned "detail" as one short line: line breaks and other control
+// characters become spaces, format characters (direction overrides, invisible marks)
+// go, and a long text ends in "…" without splitting a character.
+QString boundedDetail(const QString &detail)
+{
+    QString line;
+    line.reserve(detail.size());
+    for (const QChar c : detail) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Format)
+            continue;
+        const bool control = category == QChar::Other_Control || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph;
+        line.append(control ? QChar(u' ') : c);
+    }
+    line = line.simplified();
+    if (line.size() <= kDetailMaximum)
+        return line;
+    qsizetype cut = kDetailMaximum - 1;
+    if (line.at(cut - 1).isHighSurrogate())
+        --cut;
+    return line.left(cut).trimmed() + QChar(u'…');
+}
+
+} // namespace
+
 ServiceClient::ServiceClient(std::optional<ServiceConfig> config, QObject *parent)
     : QObject(parent)
     , m_config(std::move(config))
@@ -90,7 +122,7 @@ void ServiceClient::fetch(const QUrl &url, const QString &method, const Body &bo
             const QJsonDocument document = QJsonDocument::fromJson(response.body);
             const QJsonValue detail = document.object().value(QLatin1String("detail"));
             if (document.isObject() && detail.isString()) {
-                completion(ServiceFailure::http(response.status, detail.toString()));
+                completion(ServiceFailure::http(response.status, boundedDetail(detail.toString())));
                 return;
             }
             completion(ServiceFailure::http(

@@ -110,6 +110,16 @@ TEST_F(ServiceClientTest, TurnsRepliesOutside2xxIntoHttpFailures)
         { Reply::withStatus(429, R"({"detail": "Slow down <b>please</b>."})", "application/json"),
             false, 429, "Slow down <b>please</b>." },
         { Reply::withStatus(429, R"({"detail": ""})", "application/json"), false, 429, "" },
+        // The server's words are one line of the status: no control or direction
+        // characters, and a bounded length.
+        { Reply::withStatus(403,
+              R"({"detail": "Denied.\u001b[2J\nCall\u0007 us \u202eat home.\u2028"})",
+              "application/json"),
+            false, 403, "Denied. [2J Call us at home." },
+        { Reply::withStatus(429,
+              "{\"detail\": \"" + QByteArray(150, ' ') + QByteArray(300, 'x') + "\"}",
+              "application/json"),
+            false, 429, QString(199, 'x') + QChar(u'…') },
         { Reply::withStatus(503, "<html><body>down</body></html>", "text/html"), false, 503,
             "Service unavailable (503)." },
         { Reply::withStatus(500, R"({"detail": 5})", "application/json"), false, 500,
