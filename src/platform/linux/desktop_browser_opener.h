@@ -1,10 +1,26 @@
 #pragma once
 
+#include <QString>
+
+#include <utility>
+
 #include "platform/browser_opener.h"
 
-// The desktop's own handler (QDesktopServices, which asks xdg-open or the portal).
+// The desktop's own handler (xdg-open, else $BROWSER), started on its own with its
+// output discarded; nothing of the address is printed.
 class DesktopBrowserOpener final : public BrowserOpener
 {
 public:
+    // `launcher`: the program given the address; empty: `launcher()`.
+    explicit DesktopBrowserOpener(QString launcher = {})
+        : m_launcher(std::move(launcher))
+    {
+    }
     bool open(const QUrl &url) override;
+
+    // The program found to open addresses, or empty.
+    static QString launcher();
+
+private:
+    QString m_launcher;
 };
