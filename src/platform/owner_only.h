@@ -32,7 +32,7 @@ std::optional<QString> makePrivateFolder(const QString &path);
 bool isPrivateFolder(const QString &path);
 
 // Files and folders created while it lives are owner-only (umask 077), for code that
-// creates them under the umask (QLockFile, QSettings). The umask is the process's:
+// creates them under the umask (the lock file, the settings). The umask is the process's:
 // one scope at a time, on one thread.
 class CreationScope
 {

@@ -84,7 +84,7 @@ TEST(UserDefaults, TheSettingsAndTheirFolderAreOwnerOnly)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString folder = dir.filePath(u"config/Quorvel"_s);
-    const QString path = folder + u"/Kelvo.ini"_s;
+    const QString path = folder + u"/defaults.ini"_s;
     const mode_t umask = ::umask(0);
     {
         UserDefaults defaults(path);
