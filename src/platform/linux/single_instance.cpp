@@ -88,26 +88,22 @@ SingleInstance::Role SingleInstance::claim()
         listen();
         return Role::Primary;
     }
-    if (m_lock.error() == QLockFile::LockFailedError) {
-        switch (askRunningInstanceToShow(true)) {
-        case Answer::shown:
-            return Role::Secondary;
-        case Answer::none:
-            return Role::NotAnswering;
-        case Answer::noInstance:
-            return Role::Unreachable;
-        }
+    // Held by another instance, or no lock can be made here at all: then another
+    // instance that got this far listens on the socket, and if none answers, this one
+    // is alone and runs without the lock.
+    const bool held = m_lock.error() == QLockFile::LockFailedError;
+    if (!held) {
+        m_lockFailure = QStringLiteral("The lock file “%1” couldn’t be created.")
+                            .arg(QDir::toNativeSeparators(m_lock.fileName()));
     }
-    // No lock can be made here at all. Another instance that got this far listens on
-    // the socket; if none answers, this one is alone and runs without the lock.
-    m_lockFailure = QStringLiteral("The lock file “%1” couldn’t be created.")
-                        .arg(QDir::toNativeSeparators(m_lock.fileName()));
-    switch (askRunningInstanceToShow(false)) {
+    switch (askRunningInstanceToShow(held)) {
     case Answer::shown:
         return Role::Secondary;
     case Answer::none:
         return Role::NotAnswering;
     case Answer::noInstance:
+        if (held)
+            return Role::Unreachable;
         break;
     }
     QLocalServer::removeServer(m_socketPath);
@@ -115,27 +111,28 @@ SingleInstance::Role SingleInstance::claim()
     return Role::Unlocked;
 }
 
-QString SingleInstance::notAnsweringText() const
+qint64 SingleInstance::lockHolder() const
 {
     qint64 pid = 0;
     QString host, application;
-    if (m_lock.getLockInfo(&pid, &host, &application) && pid > 0) {
-        return QStringLiteral("Kelvo is already running (process %1) but is not answering.")
-            .arg(pid);
-    }
-    return QStringLiteral("Kelvo is already running but is not answering.");
+    return m_lock.getLockInfo(&pid, &host, &application) && pid > 0 ? pid : 0;
+}
+
+QString SingleInstance::notAnsweringText() const
+{
+    const qint64 pid = lockHolder();
+    return pid
+        ? QStringLiteral("Kelvo is already running (process %1) but is not answering.").arg(pid)
+        : QStringLiteral("Kelvo is already running but is not answering.");
 }
 
 QString SingleInstance::unreachableText() const
 {
-    qint64 pid = 0;
-    QString host, application;
-    if (m_lock.getLockInfo(&pid, &host, &application) && pid > 0) {
-        return QStringLiteral("Another Kelvo (process %1) uses this data and can’t be reached "
-                              "from here.")
-            .arg(pid);
-    }
-    return QStringLiteral("Another Kelvo uses this data and can’t be reached from here.");
+    const qint64 pid = lockHolder();
+    return pid ? QStringLiteral("Another Kelvo (process %1) uses this data and can’t be reached "
+                                "from here.")
+                     .arg(pid)
+               : QStringLiteral("Another Kelvo uses this data and can’t be reached from here.");
 }
 
 SingleInstance::Answer SingleInstance::askRunningInstanceToShow(bool waitForSocket)

@@ -72,6 +72,8 @@ private:
     // `waitForSocket`: the lock is held, so the instance may not be listening yet.
     Answer askRunningInstanceToShow(bool waitForSocket);
     void listen();
+    // The process holding the lock, 0 when unknown.
+    qint64 lockHolder() const;
 
     QString m_socketPath;
     std::chrono::milliseconds m_answerWait;
