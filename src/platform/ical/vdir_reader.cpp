@@ -19,11 +19,20 @@ constexpr qint64 kMaxNameFileBytes = 4096;
 // user moves between.
 constexpr qsizetype kWindowsPerFile = 4;
 
+// Only a regular file, opened without blocking: a pipe under the name would hold the reader.
 QString readSmallText(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return {};
+    struct stat status {
+    };
+    QFile file;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
     return QString::fromUtf8(file.read(kMaxNameFileBytes)).section(u'\n', 0, 0).trimmed();
 }
 

@@ -296,9 +296,12 @@ TEST_F(VdirStore, EntriesThatAreNotFilesAreListedAsSkipped)
     ASSERT_TRUE(QFile::link(cal.filePath(u"missing.ics"_s), cal.filePath(u"dangling.ics"_s)));
     ASSERT_TRUE(QFile::link(cal.filePath(u"good.ics"_s), cal.filePath(u"linked.ics"_s)));
     ASSERT_EQ(::mkfifo(QFile::encodeName(cal.filePath(u"pipe.ics"_s)).constData(), 0600), 0);
+    // Nor does a pipe in the place of the calendar's name hold the reader.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(cal.filePath(u"displayname"_s)).constData(), 0600), 0);
 
     const QList<StoreOccurrence> found = read(local(2026, 3, 1), local(2026, 4, 1));
     ASSERT_EQ(found.size(), 2); // good.ics and the link to it
+    EXPECT_EQ(m_store->calendars().value(0).title, u"cal"_s);
     using R = SkippedFile::Reason;
     const QList<SkippedFile> expected { { u"dangling.ics"_s, R::brokenLink },
         { u"pipe.ics"_s, R::notAFile }, { u"x.ics"_s, R::notAFile },
