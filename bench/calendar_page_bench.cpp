@@ -2,17 +2,26 @@
 // calendar engine as the first tick does (before the first window), opening the Calendar
 // page, moving it a month on, and a refresh of the engine. Only the main thread's time
 // counts; after each step the folder's reading is let finish outside the measurement, so
-// every step starts from a folder read in full. Run by hand:
+// every step starts from a folder read in full; connecting is measured with the event loop
+// running instead, for how long the window stops answering. Run by hand:
 // ./build/bench/calendar_page_bench
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include "calendar/calendar_panel.h"
 #include "calendar/core/calendar_companion.h"
@@ -190,6 +199,86 @@ void BM_Refresh(benchmark::State &state)
     timeOnOpenPage(state, session, [&](Page &) { session.engine->refresh(session.clock->now()); });
 }
 BENCHMARK(BM_Refresh)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Pressing "Connect calendars" with the page open and the window's event loop running, as
+// the application does, until the 5,000 folders are read, watched and shown. Counters: the
+// longest stretch the window's thread did not get back to its loop ("longest_stall_ms",
+// from a 5 ms timer), and the slowest answer a second start got meanwhile
+// ("second_start_ms": a local socket, as a second start asks the first, polled from
+// another thread every 20 ms). The iteration time is the whole connection.
+void BM_ConnectWithTheLoopRunning(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        Session session;
+        session.defaults.setValue(u"calendar.connected"_s, false);
+        session.start();
+        Page page(session);
+        page.open(session);
+        const QString name = u"kelvo-bench-%1"_s.arg(QCoreApplication::applicationPid());
+        QLocalServer server;
+        QLocalServer::removeServer(name);
+        server.listen(name);
+        QObject::connect(&server, &QLocalServer::newConnection, &server, [&server] {
+            while (QLocalSocket *asked = server.nextPendingConnection()) {
+                asked->write("1");
+                asked->flush();
+                asked->disconnectFromServer();
+                QObject::connect(asked, &QLocalSocket::disconnected, asked, &QObject::deleteLater);
+            }
+        });
+        std::atomic<bool> done = false;
+        std::atomic<qint64> slowestAnswer = 0;
+        std::thread secondStarts([&] {
+            while (!done) {
+                QElapsedTimer answer;
+                answer.start();
+                QLocalSocket asking;
+                asking.connectToServer(name);
+                if (asking.waitForConnected(5000))
+                    asking.waitForReadyRead(5000);
+                slowestAnswer = std::max(slowestAnswer.load(), answer.elapsed());
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        QElapsedTimer sinceLoop;
+        qint64 longest = 0;
+        QTimer beat;
+        beat.setInterval(5);
+        QObject::connect(
+            &beat, &QTimer::timeout, [&] { longest = std::max(longest, sinceLoop.restart()); });
+        state.ResumeTiming();
+        sinceLoop.start();
+        beat.start();
+        session.engine->connect();
+        // Until the folder has been quiet for half a second: the engine asks for the
+        // month's events once it has the calendars.
+        QElapsedTimer total;
+        total.start();
+        QElapsedTimer quiet;
+        quiet.start();
+        while (total.elapsed() < 60000 && quiet.elapsed() < 500) {
+            QEventLoop loop;
+            QTimer::singleShot(20, &loop, &QEventLoop::quit);
+            loop.exec();
+            if (session.store->reading() || session.engine->events().isEmpty())
+                quiet.restart();
+        }
+        state.PauseTiming();
+        longest = std::max(longest, sinceLoop.elapsed());
+        beat.stop();
+        done = true;
+        secondStarts.join();
+        state.counters["longest_stall_ms"] = double(longest);
+        state.counters["second_start_ms"] = double(slowestAnswer.load());
+        state.counters["events"] = double(session.engine->events().size());
+        page.panel.reset();
+        session.engine.reset();
+        session.store.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ConnectWithTheLoopRunning)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
 
 int main(int argc, char **argv)

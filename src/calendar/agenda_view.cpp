@@ -5,11 +5,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "calendar/core/calendar_companion.h"
 #include "calendar/core/calendar_page_rules.h"
+#include "ui/buttons.h"
 #include "ui/labels.h"
 #include "ui/shape_button.h"
 #include "ui/symbols.h"
@@ -202,7 +202,7 @@ AgendaView::AgendaView(
     m_emptyIcon = new QLabel;
     m_emptyTitle = plainLabel(Theme::headline(), Theme::ink());
     m_emptySubtitle = plainLabel(Theme::caption(), Theme::secondary());
-    m_manage = new QPushButton(QStringLiteral("Manage calendars"));
+    m_manage = Buttons::plain(QStringLiteral("Manage calendars"));
     m_manage->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     empty->addWidget(m_emptyIcon);
     empty->addWidget(m_emptyTitle);
@@ -210,7 +210,7 @@ AgendaView::AgendaView(
     empty->addWidget(m_manage);
     empty->addStretch();
     layout->addWidget(m_empty);
-    connect(m_manage, &QPushButton::clicked, this, [this] {
+    connect(m_manage, &QAbstractButton::clicked, this, [this] {
         if (m_inputs.onManage)
             m_inputs.onManage();
     });

@@ -11,7 +11,6 @@
 class CalendarCompanion;
 class QLabel;
 class ShapeButton;
-class QPushButton;
 class QVBoxLayout;
 
 // One event of the agenda: dot, title (two lines at most), time and phase label; the
@@ -65,7 +64,7 @@ public:
     const QList<AgendaRow *> &rows() const { return m_rows; }
     QWidget *emptyState() const { return m_empty; }
     QLabel *emptyTitle() const { return m_emptyTitle; }
-    QPushButton *manageButton() const { return m_manage; }
+    ShapeButton *manageButton() const { return m_manage; }
     ShapeButton *fullDayButton() const { return m_fullDay; }
 
 private:
@@ -81,6 +80,6 @@ private:
     std::optional<bool> m_emptyReady; // what the icon was drawn for
     QLabel *m_emptyTitle;
     QLabel *m_emptySubtitle;
-    QPushButton *m_manage;
+    ShapeButton *m_manage;
     ShapeButton *m_fullDay = nullptr;
 };

@@ -77,6 +77,7 @@ CalendarEventEditor::CalendarEventEditor(CalendarCompanion &engine, Instant day,
     connect(&m_engine, &CalendarCompanion::changed, this, &CalendarEventEditor::followCalendars);
     fitToScreen(scroll, body, parent);
     connectFields();
+    m_title->setFocus();
 }
 
 QAbstractButton *CalendarEventEditor::allDaySwitch() const
@@ -203,17 +204,22 @@ void CalendarEventEditor::connectFields()
     connect(m_allDay, &QAbstractButton::toggled, this, [this](bool on) {
         m_draft.setAllDay(on);
         showDates();
+        refresh();
     });
+    // A field being edited is never set again: that would put its cursor back on the
+    // first section, and the next digit typed would land in the day.
     connect(m_start, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime &value) {
         if (m_updating)
             return;
         m_draft.setStart(instantOf(value, m_engine.calendar(), m_draft.start()));
-        showDates();
+        showEnd();
+        refresh();
     });
     connect(m_end, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime &value) {
         if (m_updating)
             return;
         m_draft.setEnd(instantOf(value, m_engine.calendar(), m_draft.end()));
+        refresh();
     });
 }
 
@@ -246,6 +252,16 @@ void CalendarEventEditor::showDates()
     m_updating = false;
 }
 
+void CalendarEventEditor::showEnd()
+{
+    const QDateTime end = localDateTime(m_draft.end(), m_engine.calendar());
+    if (end == m_end->dateTime())
+        return;
+    m_updating = true;
+    m_end->setDateTime(end);
+    m_updating = false;
+}
+
 void CalendarEventEditor::followCalendars()
 {
     // The picker offers the writable calendars as they are now; it is filled again only
@@ -273,8 +289,13 @@ void CalendarEventEditor::refresh()
 {
     m_save->setText(m_draft.saving() ? QStringLiteral("Saving…") : QStringLiteral("Save event"));
     m_save->setEnabled(m_draft.canSave());
-    m_error->setVisible(m_draft.error().has_value());
-    m_error->setText(m_draft.error().value_or(QString()));
+    // The disabled button says why, to the eye beside the fields and to a screen reader.
+    const QString blocker = m_draft.blocker().value_or(QString());
+    m_save->setToolTip(blocker);
+    m_save->setAccessibleDescription(blocker);
+    const std::optional<QString> shown = m_draft.error() ? m_draft.error() : m_draft.blocker();
+    m_error->setVisible(shown.has_value());
+    m_error->setText(shown.value_or(QString()));
 }
 
 void CalendarEventEditor::save()

@@ -51,6 +51,7 @@ private:
     void refresh();
     void fitToScreen(QScrollArea *scroll, QWidget *body, QWidget *anchor);
     void showDates();
+    void showEnd();
     void followCalendars();
 
     CalendarCompanion &m_engine;

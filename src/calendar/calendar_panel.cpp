@@ -132,12 +132,13 @@ CalendarPanel::CalendarPanel(StoreView &store, DayPlan &plan, CalendarCompanion 
 
     auto *statusRow = new QHBoxLayout;
     m_status = textLabel({}, Theme::caption(), Theme::secondary());
-    m_refresh = new QPushButton(QStringLiteral("Refresh"));
-    m_manage = new QPushButton(QStringLiteral("Manage calendars"));
-    for (QPushButton *button : { m_refresh, m_manage }) {
-        button->setFlat(true);
+    // Plain buttons in the accent, as "Add task" above: the kit's, with its focus ring.
+    m_refresh = new ShapeButton(QStringLiteral("Refresh"));
+    m_manage = new ShapeButton(QStringLiteral("Manage calendars"));
+    for (ShapeButton *button : { m_refresh, m_manage }) {
         button->setFont(Theme::caption());
-        Theme::setForeground(button, Theme::accent());
+        button->setPadding(6, 4);
+        button->setLook({ Theme::accent() });
     }
     statusRow->addWidget(m_status, 1);
     statusRow->addWidget(m_refresh);
@@ -149,8 +150,8 @@ CalendarPanel::CalendarPanel(StoreView &store, DayPlan &plan, CalendarCompanion 
 
     connect(m_newEvent, &ShapeButton::clicked, this, &CalendarPanel::openEditor);
     connect(m_plan, &ShapeButton::clicked, this, &CalendarPanel::openPlanning);
-    connect(m_refresh, &QPushButton::clicked, this, [this] { m_engine.refresh(now()); });
-    connect(m_manage, &QPushButton::clicked, this, &CalendarPanel::openManage);
+    connect(m_refresh, &ShapeButton::clicked, this, [this] { m_engine.refresh(now()); });
+    connect(m_manage, &ShapeButton::clicked, this, &CalendarPanel::openManage);
     connect(&m_engine, &CalendarCompanion::changed, this, &CalendarPanel::engineChanged);
     m_timer.setInterval(15000);
     connect(&m_timer, &QTimer::timeout, this, [this] { m_agenda->refresh(); });

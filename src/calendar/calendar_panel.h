@@ -25,7 +25,6 @@ class MonthGrid;
 class QBoxLayout;
 class ShapeButton;
 class QLabel;
-class QPushButton;
 class QVBoxLayout;
 class BrowserOpener;
 class StoreView;
@@ -47,8 +46,8 @@ public:
     MonthGrid *monthGrid() const { return m_month; }
     AgendaView *agenda() const { return m_agenda; }
     ShapeButton *newEventButton() const { return m_newEvent; }
-    QPushButton *manageButton() const { return m_manage; }
-    QPushButton *refreshButton() const { return m_refresh; }
+    ShapeButton *manageButton() const { return m_manage; }
+    ShapeButton *refreshButton() const { return m_refresh; }
     QLabel *statusLabel() const { return m_status; }
     QLabel *errorLabel() const { return m_error; }
     QLabel *tasksTitle() const { return m_tasksTitle; }
@@ -134,8 +133,8 @@ private:
     std::optional<TasksDrawn> m_tasksDrawn;
     CurrentDay m_today;
     QLabel *m_status;
-    QPushButton *m_refresh;
-    QPushButton *m_manage;
+    ShapeButton *m_refresh;
+    ShapeButton *m_manage;
     QLabel *m_error;
     // Cleared by the sheet's deletion, also the one during the page's own destruction.
     QPointer<QDialog> m_sheet;

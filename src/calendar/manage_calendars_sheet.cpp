@@ -16,6 +16,7 @@
 #include "calendar/core/calendar_page_rules.h"
 #include "calendar/skipped_files_view.h"
 #include "platform/browser_opener.h"
+#include "platform/desktop_entry.h"
 #include "platform/platform_texts.h"
 #include "ui/buttons.h"
 #include "ui/card.h"
@@ -45,6 +46,13 @@ QIcon colorDot(QRgb color)
     painter.end();
     return QIcon(dot);
 }
+
+// The desktop's calendar programs, where the user sets up the accounts the desktop's
+// calendar service reads.
+const QStringList kCalendarSettings { QStringLiteral("org.gnome.Calendar.desktop"),
+    QStringLiteral("gnome-calendar.desktop"), QStringLiteral("org.gnome.Evolution.desktop"),
+    QStringLiteral("evolution.desktop"), QStringLiteral("org.kde.korganizer.desktop"),
+    QStringLiteral("korganizer.desktop") };
 
 QHBoxLayout *leftAligned(QWidget *widget)
 {
@@ -87,6 +95,10 @@ ManageCalendarsSheet::ManageCalendarsSheet(CalendarCompanion &engine, BrowserOpe
             m_engine.setReminders(on);
     });
     connect(m_openFolder, &QAbstractButton::clicked, this, &ManageCalendarsSheet::openFolder);
+    connect(m_openSettings, &QAbstractButton::clicked, this, [this] {
+        if (m_settingsApp)
+            m_browser.launch(m_settingsApp->command);
+    });
     connect(
         m_connection, &QAbstractButton::clicked, this, &ManageCalendarsSheet::connectionClicked);
 }
@@ -134,6 +146,15 @@ Card *ManageCalendarsSheet::buildChoices()
     m_openFolder
         = Buttons::plain(PlatformTexts::adapted(QStringLiteral("Open Calendar permissions")));
     layout->addLayout(leftAligned(m_openFolder));
+    // The desktop's calendar service not answering: a way forward.
+    m_openSettings = Buttons::plain(QString());
+    layout->addLayout(leftAligned(m_openSettings));
+    m_startHint = Ui::label(QStringLiteral("Start your desktop’s calendar service (Evolution "
+                                           "Data Server), or install a calendar app such as GNOME "
+                                           "Calendar to set up your calendars, then choose "
+                                           "Refresh."),
+        Theme::callout(), Theme::secondary(), true);
+    layout->addWidget(m_startHint);
     m_rows = new QVBoxLayout;
     layout->addLayout(m_rows);
     return card;
@@ -173,6 +194,15 @@ void ManageCalendarsSheet::follow()
     Ui::setText(m_notice, summary);
     // The desktop's calendar service has no folder of its own to show.
     m_openFolder->setVisible(noAccess && !m_engine.storeLocation().isEmpty());
+    const bool silent = m_engine.wording() == PlatformTexts::CalendarWording::desktop
+        && !m_engine.storeCalendarCount();
+    if (silent && !m_settingsApp)
+        m_settingsApp = DesktopEntry::firstInstalled(kCalendarSettings);
+    if (m_settingsApp)
+        m_openSettings->setText(
+            Ui::literalAmpersands(QStringLiteral("Open %1").arg(m_settingsApp->name)));
+    m_openSettings->setVisible(silent && m_settingsApp.has_value());
+    m_startHint->setVisible(silent && !m_settingsApp.has_value());
     followRows();
 }
 
@@ -185,7 +215,7 @@ void ManageCalendarsSheet::followRows()
     for (const StoreCalendar &calendar : calendars)
         ids << calendar.id;
     if (ids != m_rowIds) {
-        for (QCheckBox *row : std::as_const(m_rowBoxes)) {
+        for (QWidget *row : std::as_const(m_rowWidgets)) {
             row->hide();
             row->deleteLater();
         }
@@ -193,14 +223,28 @@ void ManageCalendarsSheet::followRows()
             files->hide();
             files->deleteLater();
         }
+        m_rowWidgets.clear();
         m_rowBoxes.clear();
+        m_rowSources.clear();
         m_rowSkipped.clear();
         for (const QString &id : std::as_const(ids)) {
+            // The calendar's title in the body font, its account beside it, smaller.
+            auto *rowWidget = new QWidget;
+            auto *line = new QHBoxLayout(rowWidget);
+            line->setContentsMargins(0, 0, 0, 0);
+            line->setSpacing(8);
             auto *row = new QCheckBox;
+            row->setFont(Theme::body());
             connect(row, &QCheckBox::toggled, this,
                 [this, id](bool on) { m_engine.toggleCalendar(id, on); });
-            m_rows->addWidget(row);
+            QLabel *source = Ui::label({}, Theme::caption(), Theme::secondary());
+            line->addWidget(row);
+            line->addWidget(source);
+            line->addStretch();
+            m_rows->addWidget(rowWidget);
+            m_rowWidgets.append(rowWidget);
             m_rowBoxes.append(row);
+            m_rowSources.append(source);
             auto *files = new SkippedFilesView;
             m_rows->addWidget(files);
             m_rowSkipped.append(files);
@@ -210,10 +254,12 @@ void ManageCalendarsSheet::followRows()
     for (qsizetype i = 0; i < calendars.size(); ++i) {
         const StoreCalendar &calendar = calendars.at(i);
         QCheckBox *row = m_rowBoxes.at(i);
-        const QString text
-            = Ui::literalAmpersands(calendar.title + QStringLiteral("  ·  ") + calendar.source);
+        const QString text = Ui::literalAmpersands(calendar.title);
         if (row->text() != text)
             row->setText(text);
+        if (m_rowSources.at(i)->text() != calendar.source)
+            Ui::setText(m_rowSources.at(i), calendar.source);
+        row->setAccessibleDescription(calendar.source);
         const QRgb color = calendar.color ? calendar.color : 0xff28cd41;
         if (row->property("dotColor").toUInt() != color || row->icon().isNull()) {
             row->setIcon(colorDot(color));

@@ -4,7 +4,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
+#include "platform/desktop_entry.h"
 #include "ui/sheet.h"
 
 class BrowserOpener;
@@ -47,8 +49,13 @@ private:
     SwitchControl *m_reminders = nullptr;
     QLabel *m_notice = nullptr;
     ShapeButton *m_openFolder = nullptr;
+    ShapeButton *m_openSettings = nullptr; // the desktop's calendar program
+    QLabel *m_startHint = nullptr; // what to start where there is none
+    std::optional<DesktopEntry> m_settingsApp;
     QVBoxLayout *m_rows = nullptr;
     QStringList m_rowIds; // the calendars the rows are for, in order
+    QList<QWidget *> m_rowWidgets;
     QList<QCheckBox *> m_rowBoxes;
+    QList<QLabel *> m_rowSources; // each calendar's account
     QList<SkippedFilesView *> m_rowSkipped; // under each row
 };

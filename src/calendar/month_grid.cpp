@@ -2,11 +2,14 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "calendar/core/calendar_companion.h"
 #include "calendar/core/calendar_month.h"
@@ -21,7 +24,8 @@ DayCellButton::DayCellButton(QWidget *parent)
     // A day is a button that reports being the selected one, never a check box.
     AccessibleControls::install();
     AccessibleControls::setRole(this, QAccessible::Button);
-    setFocusPolicy(Qt::TabFocus);
+    // The grid is one Tab stop: the grid gives Tab focus to the one day the arrows left.
+    setFocusPolicy(Qt::ClickFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(56);
 }
@@ -62,7 +66,8 @@ void DayCellButton::paintEvent(QPaintEvent *)
     const int top = (height() - contentHeight) / 2;
     painter.drawText(QRect(0, top, width(), metrics.height()), Qt::AlignCenter, text());
 
-    // Tab walks the days: show where it is, in the number's colour on the filled chosen day.
+    // The arrows walk the days: show where they are, in the number's colour on the filled chosen
+    // day.
     if (hasFocus())
         FocusRing::paint(painter, QRectF(rect()), 14,
             FocusRing::colourOn(m_cell.selected ? Theme::accent() : Qt::transparent, number));
@@ -129,10 +134,13 @@ MonthGrid::MonthGrid(CalendarCompanion &engine, std::function<Instant()> now,
     }
     for (int i = 0; i < 42; ++i) {
         auto *cell = new DayCellButton;
+        cell->installEventFilter(this);
         m_grid->addWidget(cell, 1 + i / 7, i % 7);
         connect(cell, &QAbstractButton::clicked, this, [this, cell] {
             const CalendarPageRules::DayCell day = cell->cell();
+            m_keyDay = day.day;
             m_onSelect(day.day);
+            placeTabStop();
             if (!day.inMonth)
                 m_engine.showMonth(day.day);
             refresh();
@@ -150,6 +158,84 @@ MonthGrid::MonthGrid(CalendarCompanion &engine, std::function<Instant()> now,
         refresh();
     });
     refresh();
+}
+
+bool MonthGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *cell = qobject_cast<DayCellButton *>(watched);
+    if (!cell || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    using CalendarPageRules::GridMove;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() & ~(Qt::KeypadModifier))
+        return false;
+    std::optional<GridMove> move;
+    switch (key->key()) {
+    case Qt::Key_Left:
+        move = layoutDirection() == Qt::RightToLeft ? GridMove::nextDay : GridMove::previousDay;
+        break;
+    case Qt::Key_Right:
+        move = layoutDirection() == Qt::RightToLeft ? GridMove::previousDay : GridMove::nextDay;
+        break;
+    case Qt::Key_Up:
+        move = GridMove::previousWeek;
+        break;
+    case Qt::Key_Down:
+        move = GridMove::nextWeek;
+        break;
+    case Qt::Key_PageUp:
+        move = GridMove::previousMonth;
+        break;
+    case Qt::Key_PageDown:
+        move = GridMove::nextMonth;
+        break;
+    case Qt::Key_Home:
+        move = GridMove::weekStart;
+        break;
+    case Qt::Key_End:
+        move = GridMove::weekEnd;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        cell->click();
+        return true;
+    default:
+        return false;
+    }
+    focusDay(CalendarPageRules::movedDay(cell->cell().day, *move, m_engine.calendar()));
+    return true;
+}
+
+void MonthGrid::focusDay(Instant day)
+{
+    m_keyDay = day;
+    // A day outside the month shown brings its month, without choosing it.
+    const auto shown = std::find_if(m_cells.begin(), m_cells.end(), [&](DayCellButton *c) {
+        return c->isVisibleTo(this) && c->cell().day == day && c->cell().inMonth;
+    });
+    if (shown == m_cells.end())
+        m_engine.showMonth(day);
+    refresh();
+    placeTabStop();
+    if (DayCellButton *cell = keyCell())
+        cell->setFocus(Qt::OtherFocusReason);
+}
+
+DayCellButton *MonthGrid::keyCell() const
+{
+    // The day the arrows left, else the chosen day, else the 1st, in the month shown.
+    const auto shownDay = [this](std::optional<Instant> day) -> DayCellButton * {
+        for (DayCellButton *cell : m_cells) {
+            if (cell->isVisibleTo(this) && cell->cell().inMonth
+                && (!day || cell->cell().day == *day))
+                return cell;
+        }
+        return nullptr;
+    };
+    DayCellButton *cell = m_keyDay ? shownDay(m_keyDay) : nullptr;
+    if (!cell)
+        cell = shownDay(m_selectedDay());
+    return cell ? cell : shownDay(std::nullopt);
 }
 
 void MonthGrid::move(int months)
@@ -189,4 +275,12 @@ void MonthGrid::refresh()
             cell->hide();
         }
     }
+    placeTabStop();
+}
+
+void MonthGrid::placeTabStop()
+{
+    DayCellButton *stop = keyCell();
+    for (DayCellButton *cell : std::as_const(m_cells))
+        cell->setFocusPolicy(cell == stop ? Qt::StrongFocus : Qt::ClickFocus);
 }

@@ -34,7 +34,9 @@ private:
 
 // The month card's content: month title, previous / today / next, weekday headings and
 // the day cells. Reads the engine's shown month and events; selecting goes through
-// `onSelect`, month changes through the engine's showMonth.
+// `onSelect`, month changes through the engine's showMonth. The days are one Tab stop:
+// the arrows move a day or a week, Page Up and Page Down a month, Home and End to the
+// week's ends, and Return or Space chooses.
 class MonthGrid : public QWidget
 {
     Q_OBJECT
@@ -50,8 +52,15 @@ public:
     QLabel *titleLabel() const { return m_title; }
     const QList<DayCellButton *> &cells() const { return m_cells; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void move(int months);
+    void focusDay(Instant day);
+    // The one day the Tab key reaches.
+    DayCellButton *keyCell() const;
+    void placeTabStop();
 
     // What the cells were last worked out from.
     struct Shown {
@@ -77,4 +86,5 @@ private:
     QList<DayCellButton *> m_cells;
     QGridLayout *m_grid;
     std::optional<Shown> m_shown;
+    std::optional<Instant> m_keyDay; // the day the arrows or a click left the keyboard on
 };

@@ -23,8 +23,7 @@ std::optional<Instant> startOf(QDate date, const Calendar &calendar)
 
 QString complete(Instant instant, const Calendar &calendar)
 {
-    return DateText::fromSkeleton(
-        instant, calendar, QLocale().name(), QStringLiteral("yMMMMEEEEd"));
+    return DateText::longDate(instant, calendar);
 }
 
 QString dayOfMonth(Instant instant, const Calendar &calendar)

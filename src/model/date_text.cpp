@@ -50,6 +50,16 @@ QString dayAndMonth(Instant instant, const Calendar &calendar, const QLocale &lo
     return locale.toString(date, monthFirst ? QStringLiteral("MMM d") : QStringLiteral("d MMM"));
 }
 
+QString longDate(Instant instant, const Calendar &calendar, const QLocale &locale)
+{
+    return fromSkeleton(instant, calendar, locale.name(), QStringLiteral("yMMMMEEEEd"));
+}
+
+QString longDay(Instant instant, const Calendar &calendar, const QLocale &locale)
+{
+    return fromSkeleton(instant, calendar, locale.name(), QStringLiteral("MMMMEEEEd"));
+}
+
 QString fromSkeleton(
     Instant instant, const Calendar &calendar, const QString &localeName, const QString &skeleton)
 {

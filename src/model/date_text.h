@@ -18,6 +18,12 @@ QString shortTime(Instant instant, const Calendar &calendar, const QLocale &loca
 // Abbreviated month and day in the locale's order ("Dec 14", "14 Dec").
 QString dayAndMonth(Instant instant, const Calendar &calendar, const QLocale &locale = QLocale());
 
+// The whole date, weekday and year included ("Tuesday, December 15, 2026"): every page
+// writes a full date this one way.
+QString longDate(Instant instant, const Calendar &calendar, const QLocale &locale = QLocale());
+// The same without the year ("Tuesday, December 15").
+QString longDay(Instant instant, const Calendar &calendar, const QLocale &locale = QLocale());
+
 // An ICU date pattern from a skeleton ("yMMMMEEEEd": the complete date).
 QString fromSkeleton(
     Instant instant, const Calendar &calendar, const QString &localeName, const QString &skeleton);

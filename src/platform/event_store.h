@@ -14,7 +14,17 @@
 
 // A file of a calendar that the store could not read, and why.
 struct SkippedFile {
-    enum class Reason { tooLarge, empty, binary, malformed, noEvents, unreadable };
+    enum class Reason {
+        tooLarge,
+        empty,
+        binary,
+        malformed,
+        noEvents,
+        unreadable,
+        tooComplex, // rules that would take the reader too long to work out
+        notAFile, // a folder, a device or a pipe under a calendar file's name
+        brokenLink, // a symbolic link to nothing
+    };
     QString name;
     Reason reason = Reason::malformed;
 

@@ -221,3 +221,60 @@ TEST_F(EventEditor, TheCalendarPickerIsLabelled)
     EXPECT_FALSE(editor.calendarPicker()->currentText().isEmpty());
     EXPECT_EQ(picker->text(QAccessible::Value), editor.calendarPicker()->currentText());
 }
+
+// Keys typed into the date fields stay in the section being edited; the end follows the
+// start, keeping the length, until it is set by hand; an end before the start is not saved.
+TEST_F(EventEditor, TypedDatesStayInTheirSectionAndTheEndFollowsTheStart)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); // dd/MM/yyyy HH:mm
+    CalendarEventEditor &editor = open(*m_local.date(2026, 12, 16));
+    EXPECT_EQ(editor.focusWidget(), editor.titleField());
+    QTest::keyClicks(editor.titleField(), u"Review"_s);
+    QDateTimeEdit *start = editor.startField();
+    QDateTimeEdit *end = editor.endField();
+    ASSERT_EQ(start->dateTime(), QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
+
+    QTest::keyClick(start, Qt::Key_End); // the minutes
+    QTest::keyClick(start, Qt::Key_Up);
+    QTest::keyClick(start, Qt::Key_Up);
+    QTest::keyClick(start, Qt::Key_Down);
+    QTest::keyClicks(start, u"04"_s);
+    EXPECT_EQ(start->dateTime(), QDateTime(QDate(2026, 12, 16), QTime(9, 4)));
+    EXPECT_EQ(editor.draft().start(), *m_local.date(2026, 12, 16, 9, 4));
+    EXPECT_EQ(end->dateTime(), QDateTime(QDate(2026, 12, 16), QTime(10, 4)));
+    EXPECT_EQ(editor.draft().end(), *m_local.date(2026, 12, 16, 10, 4));
+
+    // Set by hand, the end stays where it was put.
+    QTest::keyClick(end, Qt::Key_End);
+    QTest::keyClick(end, Qt::Key_Up);
+    EXPECT_EQ(editor.draft().end(), *m_local.date(2026, 12, 16, 10, 5));
+    QTest::keyClick(start, Qt::Key_Up);
+    EXPECT_EQ(editor.draft().start(), *m_local.date(2026, 12, 16, 9, 5));
+    EXPECT_EQ(editor.draft().end(), *m_local.date(2026, 12, 16, 10, 5));
+    EXPECT_TRUE(editor.saveButton()->isEnabled());
+
+    // A start moved past the end: the button says why and saves nothing.
+    QTest::keyClick(start, Qt::Key_Home); // the day
+    QTest::keyClick(start, Qt::Key_Up);
+    EXPECT_EQ(start->dateTime(), QDateTime(QDate(2026, 12, 17), QTime(9, 5)));
+    EXPECT_FALSE(editor.saveButton()->isEnabled());
+    EXPECT_EQ(editor.saveButton()->toolTip(), u"The end is before the start."_s);
+    EXPECT_TRUE(editor.errorLabel()->isVisibleTo(&editor));
+    EXPECT_EQ(editor.errorLabel()->text(), u"The end is before the start."_s);
+    QTest::keyClick(editor.titleField(), Qt::Key_Return);
+    EXPECT_TRUE(m_saved.isEmpty());
+
+    QTest::keyClick(start, Qt::Key_Down);
+    ASSERT_TRUE(editor.saveButton()->isEnabled());
+    QTest::mouseClick(editor.saveButton(), Qt::LeftButton);
+    ASSERT_EQ(m_saved.size(), 1);
+    const QStringList files = QDir(m_root + u"/work"_s).entryList({ u"*.ics"_s });
+    ASSERT_EQ(files.size(), 1);
+    QFile file(m_root + u"/work/"_s + files[0]);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains("DTSTART:20261216T080500Z")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("DTEND:20261216T090500Z")) << bytes.constData();
+    QLocale::setDefault(before);
+}

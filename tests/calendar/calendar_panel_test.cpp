@@ -151,7 +151,7 @@ TEST_F(CalendarPage, DayCellsSelectAndNeighbouringDaysMoveTheMonth)
     DayCellButton *twelfth = cell(12);
     ASSERT_TRUE(twelfth);
     EXPECT_EQ(twelfth->accessibleName(),
-        QLocale().toString(QDate(2026, 3, 12), QLocale::LongFormat) + u", 1 event"_s);
+        DateText::longDate(*m_local.date(2026, 3, 12), m_local) + u", 1 event"_s);
     QTest::mouseClick(twelfth, Qt::LeftButton);
     EXPECT_EQ(page.selectedDay(), *m_local.date(2026, 3, 12));
     EXPECT_EQ(m_engine->displayedMonth(), *m_local.date(2026, 3, 1));
@@ -360,7 +360,14 @@ TEST_F(CalendarPage, BeforeConnectingTheManageSheetSaysWhichFolderIsReadAndWhatI
             return row != nullptr;
         },
         3000));
-    EXPECT_EQ(row->text(), u"Work  ·  Calendar folder"_s);
+    // The title in the body font, the source beside it in the caption font, secondary.
+    EXPECT_EQ(row->text(), u"Work"_s);
+    EXPECT_EQ(row->font().pointSizeF(), Theme::body().pointSizeF());
+    QLabel *source = findIn<QLabel>(
+        row->parentWidget(), [](QLabel *label) { return label->text() == u"Calendar folder"_s; });
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->font().pointSizeF(), Theme::caption().pointSizeF());
+    EXPECT_EQ(source->palette().color(QPalette::WindowText), Theme::secondary());
 }
 
 TEST_F(CalendarPage, ASavedEventSelectsItsDayAndKeepsTheMonth)
@@ -408,7 +415,7 @@ TEST_F(CalendarPage, AgendaRowsCarryTheirCalendarAndPlaceInTheirTooltip)
     DayCellButton *tenth = cell(10);
     ASSERT_TRUE(tenth);
     EXPECT_EQ(tenth->accessibleName(),
-        QLocale().toString(QDate(2026, 3, 10), QLocale::LongFormat) + u", 2 events"_s);
+        DateText::longDate(*m_local.date(2026, 3, 10), m_local) + u", 2 events"_s);
 }
 
 // Counts the paints of one widget and everything inside it.
@@ -673,9 +680,9 @@ TEST_F(CalendarPage, DayCellsAreButtonsAndOnlyTheChosenOneIsSelected)
     EXPECT_TRUE(state(cell(12)));
 }
 
-// Tab from one day to the next shows where the keyboard is, on the chosen (filled) day as
-// on any other: a ring inside the cell's edge.
-TEST_F(CalendarPage, TabShowsWhichDayHasTheFocus)
+// An arrow from one day to the next shows where the keyboard is, on the chosen (filled)
+// day as on any other: a ring inside the cell's edge.
+TEST_F(CalendarPage, ArrowsShowWhichDayHasTheFocus)
 {
     open();
     QApplication::setActiveWindow(m_panel.get());
@@ -693,11 +700,71 @@ TEST_F(CalendarPage, TabShowsWhichDayHasTheFocus)
         DayCellButton *target = cell(day);
         ASSERT_TRUE(before && target);
         const QList<QRgb> unfocused = edge(target);
-        before->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(before, Qt::Key_Tab);
+        before->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(before, Qt::Key_Right);
         ASSERT_TRUE(target->hasFocus()) << day;
         EXPECT_TRUE(edge(target) != unfocused) << day;
     }
+}
+
+// The month is one Tab stop; the arrows, Page Up and Down and Home and End move inside it
+// without choosing, and Return or Space chooses.
+TEST_F(CalendarPage, TheMonthIsOneTabStopWalkedByTheArrows)
+{
+    CalendarPanel &page = open();
+    QApplication::setActiveWindow(m_panel.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_panel.get()));
+    MonthGrid *grid = page.monthGrid();
+    const auto focusedDay = [&]() -> QDate {
+        auto *day = qobject_cast<DayCellButton *>(QApplication::focusWidget());
+        if (!day)
+            return {};
+        const std::optional<Calendar::Components> c = m_local.components(day->cell().day);
+        return QDate(c->year, c->month, c->day);
+    };
+    // Tab from the month's last button reaches the chosen day, and the next Tab leaves.
+    grid->nextButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(grid->nextButton(), Qt::Key_Tab);
+    EXPECT_EQ(focusedDay(), QDate(2026, 3, 10));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_FALSE(qobject_cast<DayCellButton *>(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(focusedDay(), QDate(2026, 3, 10));
+
+    const struct {
+        Qt::Key key;
+        QDate lands;
+    } walk[] = {
+        { Qt::Key_Down, QDate(2026, 3, 17) },
+        { Qt::Key_Right, QDate(2026, 3, 18) },
+        { Qt::Key_Up, QDate(2026, 3, 11) },
+        { Qt::Key_Left, QDate(2026, 3, 10) },
+        { Qt::Key_Home, QDate(2026, 3, 8) }, // Sunday starts the week here
+        { Qt::Key_End, QDate(2026, 3, 14) },
+        { Qt::Key_PageDown, QDate(2026, 4, 14) },
+        { Qt::Key_Down, QDate(2026, 4, 21) },
+        { Qt::Key_PageUp, QDate(2026, 3, 21) },
+    };
+    for (const auto &step : walk) {
+        QTest::keyClick(QApplication::focusWidget(), step.key);
+        EXPECT_EQ(focusedDay(), step.lands) << step.key;
+        EXPECT_EQ(page.selectedDay(), *m_local.date(2026, 3, 10)) << step.key; // not chosen
+    }
+    EXPECT_EQ(m_engine->displayedMonth(), *m_local.date(2026, 3, 1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(page.selectedDay(), *m_local.date(2026, 3, 21));
+    EXPECT_EQ(focusedDay(), QDate(2026, 3, 21));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    EXPECT_EQ(focusedDay(), QDate(2026, 3, 20));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(page.selectedDay(), *m_local.date(2026, 3, 20));
+    EXPECT_EQ(focusedDay(), QDate(2026, 3, 20));
+    // Walking past the month's end brings the next month along.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    EXPECT_EQ(focusedDay(), QDate(2026, 5, 20));
+    EXPECT_EQ(m_engine->displayedMonth(), *m_local.date(2026, 5, 1));
+    EXPECT_EQ(page.selectedDay(), *m_local.date(2026, 3, 20));
 }
 
 TEST_F(CalendarPage, TheMonthTitleIsInTheLocalesOwnForm)

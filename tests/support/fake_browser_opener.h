@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QUrl>
 
 #include "platform/browser_opener.h"
@@ -15,6 +16,13 @@ public:
         return works;
     }
 
+    bool launch(const QStringList &command) override
+    {
+        launched.append(command);
+        return works;
+    }
+
     QList<QUrl> opened;
+    QList<QStringList> launched;
     bool works = true;
 };

@@ -15,6 +15,7 @@ public:
     QList<StoreOccurrence> occurrenceList;
     QList<NewStoreEvent> saved;
     std::function<void(const NewStoreEvent &)> whileSaving; // runs inside save()
+    PlatformTexts::CalendarWording storeWording = PlatformTexts::CalendarWording::folder;
     int reopenCount = 0;
     int queryCount = 0;
 
@@ -28,6 +29,7 @@ public:
     QList<StoreOccurrence> occurrences(
         Instant from, Instant to, const QStringList &calendarIds) override;
     std::optional<QString> save(const NewStoreEvent &event) override;
+    PlatformTexts::CalendarWording wording() const override { return storeWording; }
     void setChangedHandler(std::function<void()> handler) override
     {
         m_changed = std::move(handler);

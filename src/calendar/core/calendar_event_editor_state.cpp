@@ -45,15 +45,23 @@ void CalendarEventEditorState::setStart(Instant start)
 {
     if (start == m_start)
         return;
+    const Instant before = m_start;
     m_start = start;
+    if (m_endByHand)
+        return;
     if (m_allDay) {
-        const Instant endDay = m_calendar.startOfDay(m_end).value_or(m_end);
-        const Instant startDay = m_calendar.startOfDay(start).value_or(start);
-        if (endDay < startDay)
-            m_end = start;
-    } else if (m_end <= start) {
-        m_end = start + 3600;
+        // Whole days, whatever a DST change does to their length.
+        const int days = int(std::lround((m_end - before) / 86400.0));
+        m_end = m_calendar.addingDays(start, days).value_or(start + (m_end - before));
+    } else {
+        m_end = start + (m_end - before);
     }
+}
+
+void CalendarEventEditorState::setEnd(Instant end)
+{
+    m_endByHand = true;
+    m_end = end;
 }
 
 void CalendarEventEditorState::setAllDay(bool allDay)
@@ -69,7 +77,17 @@ void CalendarEventEditorState::setAllDay(bool allDay)
 
 bool CalendarEventEditorState::canSave() const
 {
-    return !m_saving && !calendarId.isEmpty() && !title.trimmed().isEmpty();
+    return !m_saving && !calendarId.isEmpty() && !title.trimmed().isEmpty() && !blocker();
+}
+
+std::optional<QString> CalendarEventEditorState::blocker() const
+{
+    const bool endsBefore = m_allDay ? m_calendar.startOfDay(m_end).value_or(m_end)
+            < m_calendar.startOfDay(m_start).value_or(m_start)
+                                     : m_end < m_start;
+    if (endsBefore)
+        return QStringLiteral("The end is before the start.");
+    return std::nullopt;
 }
 
 void CalendarEventEditorState::beginSave()

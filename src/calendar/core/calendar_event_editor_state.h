@@ -39,11 +39,14 @@ public:
     const std::optional<QString> &error() const { return m_error; }
     bool saving() const { return m_saving; }
 
+    // Moves the end with it, keeping the length, until the end is set by hand.
     void setStart(Instant start);
-    void setEnd(Instant end) { m_end = end; }
+    void setEnd(Instant end);
     void setAllDay(bool allDay);
 
     bool canSave() const;
+    // Why the event cannot be saved as it stands, where the fields are at fault.
+    std::optional<QString> blocker() const;
     // Creates the event; on failure keeps every field and sets `error`.
     bool save(CalendarCompanion &engine);
     // Marks the save as running before it starts, so the view can show it first.
@@ -54,6 +57,7 @@ private:
     Instant m_start;
     Instant m_end;
     bool m_allDay = false;
+    bool m_endByHand = false;
     std::optional<QString> m_error;
     bool m_saving = false;
 };

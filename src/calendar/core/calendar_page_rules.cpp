@@ -1,6 +1,5 @@
 #include "calendar/core/calendar_page_rules.h"
 
-#include <QDate>
 #include <QDir>
 #include <QTime>
 
@@ -13,18 +12,6 @@
 
 namespace CalendarPageRules
 {
-namespace
-{
-std::optional<QDate> dateOf(Instant instant, const Calendar &calendar)
-{
-    const std::optional<Calendar::Components> c = calendar.components(instant);
-    if (!c)
-        return std::nullopt;
-    return QDate(c->year, c->month, c->day);
-}
-
-} // namespace
-
 bool canAddEvent(bool connected, bool authorized)
 {
     return connected && authorized;
@@ -75,19 +62,7 @@ QString countsLine(qsizetype events, qsizetype openTasks)
 
 QString dayHeading(Instant day, const Calendar &calendar, const QLocale &locale)
 {
-    const std::optional<QDate> date = dateOf(day, calendar);
-    if (!date)
-        return {};
-    // Weekday, day and month, no year: "Monday, March 2".
-    QString format = locale.dateFormat(QLocale::LongFormat);
-    for (const QString &year : { QStringLiteral(", yyyy"), QStringLiteral(" yyyy"),
-             QStringLiteral("yyyy"), QStringLiteral(" y"), QStringLiteral("y") }) {
-        if (format.contains(year)) {
-            format.remove(year);
-            break;
-        }
-    }
-    return locale.toString(*date, format.trimmed());
+    return DateText::longDay(day, calendar, locale);
 }
 
 QString timeText(const CalendarMeeting &meeting, const Calendar &calendar, const QLocale &locale)
@@ -156,9 +131,7 @@ QList<DayCell> monthCells(Instant displayedMonth, Instant selectedDay, Instant n
                 cell.dots.append(event.color);
             ++cell.eventCount;
         }
-        const std::optional<QDate> date = dateOf(day, calendar);
-        cell.accessibleName = (date ? locale.toString(*date, QLocale::LongFormat) : QString())
-            + QStringLiteral(", ")
+        cell.accessibleName = DateText::longDate(cell.day, calendar, locale) + QStringLiteral(", ")
             + CountText::count(cell.eventCount, QStringLiteral("event"), QStringLiteral("events"));
         cells.append(cell);
     }
@@ -169,6 +142,34 @@ Instant movedMonth(Instant displayedMonth, int months, const Calendar &calendar)
 {
     const Instant moved = calendar.addingMonths(displayedMonth, months).value_or(displayedMonth);
     return CalendarMonth::start(moved, calendar);
+}
+
+Instant movedDay(Instant day, GridMove move, const Calendar &calendar)
+{
+    auto days = [&](int count) { return calendar.addingDays(day, count).value_or(day); };
+    auto weekOffset = [&] {
+        const std::optional<Calendar::Components> c = calendar.components(day);
+        return c ? (c->weekday - calendar.firstWeekday() + 7) % 7 : 0;
+    };
+    switch (move) {
+    case GridMove::previousDay:
+        return days(-1);
+    case GridMove::nextDay:
+        return days(1);
+    case GridMove::previousWeek:
+        return days(-7);
+    case GridMove::nextWeek:
+        return days(7);
+    case GridMove::previousMonth:
+        return calendar.addingMonths(day, -1).value_or(day);
+    case GridMove::nextMonth:
+        return calendar.addingMonths(day, 1).value_or(day);
+    case GridMove::weekStart:
+        return days(-weekOffset());
+    case GridMove::weekEnd:
+        return days(6 - weekOffset());
+    }
+    return day;
 }
 
 QString tasksTitle(Instant selectedDay, Instant now, const Calendar &calendar)
@@ -250,6 +251,12 @@ QString skippedReason(SkippedFile::Reason reason)
         return QStringLiteral("no events");
     case SkippedFile::Reason::unreadable:
         return QStringLiteral("unreadable");
+    case SkippedFile::Reason::tooComplex:
+        return QStringLiteral("too complex");
+    case SkippedFile::Reason::notAFile:
+        return QStringLiteral("not a file");
+    case SkippedFile::Reason::brokenLink:
+        return QStringLiteral("link to nothing");
     }
     return QStringLiteral("malformed");
 }
@@ -261,7 +268,9 @@ QString skippedSummary(const QList<SkippedFile> &files)
     // Reasons in a fixed order, each with its count.
     constexpr SkippedFile::Reason kOrder[] = { SkippedFile::Reason::tooLarge,
         SkippedFile::Reason::malformed, SkippedFile::Reason::binary, SkippedFile::Reason::empty,
-        SkippedFile::Reason::noEvents, SkippedFile::Reason::unreadable };
+        SkippedFile::Reason::noEvents, SkippedFile::Reason::unreadable,
+        SkippedFile::Reason::tooComplex, SkippedFile::Reason::notAFile,
+        SkippedFile::Reason::brokenLink };
     QStringList parts;
     for (const SkippedFile::Reason reason : kOrder) {
         const auto count = std::count_if(files.begin(), files.end(),

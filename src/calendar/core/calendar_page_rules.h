@@ -54,6 +54,20 @@ QList<DayCell> monthCells(Instant displayedMonth, Instant selectedDay, Instant n
     const QList<CalendarMeeting> &events, const Calendar &calendar, const QLocale &locale);
 // The 1st of the month `months` away from a month start.
 Instant movedMonth(Instant displayedMonth, int months, const Calendar &calendar);
+// The keyboard's moves inside the grid.
+enum class GridMove {
+    previousDay,
+    nextDay,
+    previousWeek,
+    nextWeek,
+    previousMonth,
+    nextMonth,
+    weekStart,
+    weekEnd
+};
+// The day a move from `day` (a local midnight) lands on: a month away keeps the day of the
+// month where the month has it, the week's ends follow the calendar's first weekday.
+Instant movedDay(Instant day, GridMove move, const Calendar &calendar);
 
 // Day tasks card.
 QString tasksTitle(Instant selectedDay, Instant now, const Calendar &calendar);

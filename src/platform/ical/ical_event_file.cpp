@@ -132,6 +132,37 @@ bool expandable(const icalrecurrencetype &rule)
     return true;
 }
 
+// libical works out a zone's changes from the rule's first start up to the year asked,
+// before any budget applies: a rule repeating every second since 1601 would keep it busy
+// for hours. Real zones change a few times a year.
+bool zoneRuleBounded(const icalrecurrencetype &rule)
+{
+    if (rule.freq != ICAL_YEARLY_RECURRENCE && rule.freq != ICAL_MONTHLY_RECURRENCE)
+        return false;
+    if (hasFilter(rule.by_second) || hasFilter(rule.by_minute) || hasFilter(rule.by_hour)
+        || hasFilter(rule.by_year_day) || hasFilter(rule.by_week_no))
+        return false;
+    return expandable(rule);
+}
+
+bool zonesBounded(icalcomponent *root)
+{
+    if (icalcomponent_isa(root) != ICAL_VCALENDAR_COMPONENT)
+        return true;
+    for (icalcomponent *zone = icalcomponent_get_first_component(root, ICAL_VTIMEZONE_COMPONENT);
+         zone; zone = icalcomponent_get_next_component(root, ICAL_VTIMEZONE_COMPONENT)) {
+        for (icalcomponent *part = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT);
+             part; part = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT)) {
+            for (icalproperty *p = icalcomponent_get_first_property(part, ICAL_RRULE_PROPERTY); p;
+                 p = icalcomponent_get_next_property(part, ICAL_RRULE_PROPERTY)) {
+                if (!zoneRuleBounded(icalproperty_get_rrule(p)))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
 QString text(const char *value)
 {
     return value ? QString::fromUtf8(value) : QString();
@@ -354,6 +385,8 @@ std::optional<IcalEventFile> IcalEventFile::parse(
     if (!impl->root)
         return fail(SkippedFile::Reason::malformed);
     icalcomponent *root = impl->root.get();
+    if (!zonesBounded(root))
+        return fail(SkippedFile::Reason::tooComplex);
     QList<icalcomponent *> components;
     if (icalcomponent_isa(root) == ICAL_VEVENT_COMPONENT) {
         components.append(root);

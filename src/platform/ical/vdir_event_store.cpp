@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QSocketNotifier>
 #include <QUuid>
 
 #include <atomic>
@@ -26,80 +27,99 @@ constexpr qsizetype kWindowsHeld = 4;
 } // namespace
 
 // The reading thread: takes one request at a time and leaves its reading for the store.
+// Its state is shared with the thread, so a store that goes while one file still holds the
+// thread (libical cannot be interrupted) leaves the thread behind instead of waiting.
 class VdirEventStore::Worker
 {
 public:
     Worker(VdirReader::Config config, VdirEventStore *store)
-        : m_reader(std::move(config))
-        , m_store(store)
-        , m_thread([this] { run(); })
+        : m_state(std::make_shared<State>(std::move(config), store))
     {
+        std::thread([state = m_state] { run(*state); }).detach();
     }
     ~Worker()
     {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stopping = true;
-        }
-        m_cancelled = true;
-        m_wake.notify_all();
-        m_thread.join();
+        std::unique_lock lock(m_state->mutex);
+        m_state->stopping = true;
+        m_state->cancelled = true;
+        m_state->wake.notify_all();
+        // An idle thread ends at once; a busy one ends after its file, on its own.
+        m_state->done.wait_for(lock, kStopWait, [this] { return m_state->ended; });
     }
 
     void start(quint64 generation, VdirRequest request)
     {
         {
-            const std::lock_guard lock(m_mutex);
-            m_request = std::pair(generation, std::move(request));
+            const std::lock_guard lock(m_state->mutex);
+            m_state->request = std::pair(generation, std::move(request));
         }
-        m_wake.notify_all();
+        m_state->wake.notify_all();
     }
 
     std::optional<std::pair<quint64, VdirReading>> take()
     {
-        const std::lock_guard lock(m_mutex);
-        return std::exchange(m_reading, std::nullopt);
+        const std::lock_guard lock(m_state->mutex);
+        return std::exchange(m_state->reading, std::nullopt);
     }
 
     void waitForReading()
     {
-        std::unique_lock lock(m_mutex);
-        m_done.wait(lock, [this] { return m_reading.has_value(); });
+        std::unique_lock lock(m_state->mutex);
+        m_state->done.wait(lock, [this] { return m_state->reading.has_value(); });
     }
 
-    int parseCount() const { return m_parseCount; }
+    int parseCount() const { return m_state->parseCount; }
+    const VdirWatch &watch() const { return m_state->watch; }
 
 private:
-    void run()
-    {
-        for (;;) {
-            std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stopping || m_request.has_value(); });
-            if (m_stopping)
-                return;
-            auto [generation, request] = std::move(*std::exchange(m_request, std::nullopt));
-            lock.unlock();
-            VdirReading reading = m_reader.read(request, &m_cancelled);
-            m_parseCount = m_reader.parseCount();
-            lock.lock();
-            m_reading = std::pair(generation, std::move(reading));
-            lock.unlock();
-            m_done.notify_all();
-            QMetaObject::invokeMethod(m_store, &VdirEventStore::collect, Qt::QueuedConnection);
+    static constexpr std::chrono::milliseconds kStopWait { 50 };
+
+    struct State {
+        State(VdirReader::Config config, VdirEventStore *store)
+            : reader(std::move(config))
+            , store(store)
+        {
         }
+        VdirReader reader; // the thread's alone
+        VdirWatch watch; // followed by the thread; read by the store
+        VdirEventStore *store; // only while not stopping
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::condition_variable done;
+        std::optional<std::pair<quint64, VdirRequest>> request;
+        std::optional<std::pair<quint64, VdirReading>> reading;
+        bool stopping = false;
+        bool ended = false;
+        std::atomic<bool> cancelled = false;
+        std::atomic<int> parseCount = 0;
+    };
+
+    static void run(State &state)
+    {
+        std::unique_lock lock(state.mutex);
+        for (;;) {
+            state.wake.wait(lock, [&] { return state.stopping || state.request.has_value(); });
+            if (state.stopping)
+                break;
+            auto [generation, request] = std::move(*std::exchange(state.request, std::nullopt));
+            lock.unlock();
+            VdirReading reading = state.reader.read(request, &state.cancelled);
+            state.parseCount = state.reader.parseCount();
+            state.watch.follow(reading.watched);
+            lock.lock();
+            if (state.stopping)
+                break;
+            state.reading = std::pair(generation, std::move(reading));
+            state.done.notify_all();
+            // Posted under the lock: the store cannot be going yet, and a post it leaves
+            // unanswered goes with it.
+            QMetaObject::invokeMethod(state.store, &VdirEventStore::collect, Qt::QueuedConnection);
+        }
+        state.ended = true;
+        state.done.notify_all();
     }
 
-    VdirReader m_reader; // this thread's alone
-    VdirEventStore *m_store;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::condition_variable m_done;
-    std::optional<std::pair<quint64, VdirRequest>> m_request;
-    std::optional<std::pair<quint64, VdirReading>> m_reading;
-    bool m_stopping = false;
-    std::atomic<bool> m_cancelled = false;
-    std::atomic<int> m_parseCount = 0;
-    std::thread m_thread; // last: starts once the rest is ready
+    std::shared_ptr<State> m_state;
 };
 
 QString VdirEventStore::defaultRoot()
@@ -140,14 +160,20 @@ VdirEventStore::VdirEventStore(Config config, QObject *parent)
         m_rereadShown = true;
         askRead();
     });
-    auto settle = [this] { m_settle.start(); };
-    QObject::connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, settle);
-    QObject::connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, settle);
+    if (m_worker->watch().fd() >= 0) {
+        m_changes
+            = std::make_unique<QSocketNotifier>(m_worker->watch().fd(), QSocketNotifier::Read);
+        QObject::connect(m_changes.get(), &QSocketNotifier::activated, this, [this] {
+            if (m_worker->watch().drain())
+                m_settle.start();
+        });
+    }
 }
 
-// The worker goes first: a read under way ends at the next folder.
+// The worker goes first: a read under way ends at the next file, without this waiting.
 VdirEventStore::~VdirEventStore()
 {
+    m_changes.reset();
     m_worker.reset();
 }
 
@@ -280,32 +306,8 @@ void VdirEventStore::take(VdirReading reading)
     }
     while (m_windows.size() > kWindowsHeld)
         m_windows.removeFirst();
-    watch(reading.watched);
     if (news && m_changed)
         m_changed();
-}
-
-void VdirEventStore::watch(const QStringList &folders)
-{
-    if (folders == m_watched)
-        return;
-    const QSet<QString> wanted(folders.begin(), folders.end());
-    const QSet<QString> current(m_watched.begin(), m_watched.end());
-    QStringList gone;
-    for (const QString &path : current) {
-        if (!wanted.contains(path))
-            gone.append(path);
-    }
-    if (!gone.isEmpty())
-        m_watcher.removePaths(gone);
-    QStringList added;
-    for (const QString &path : folders) {
-        if (!current.contains(path))
-            added.append(path);
-    }
-    if (!added.isEmpty())
-        m_watcher.addPaths(added);
-    m_watched = folders;
 }
 
 QList<StoreCalendar> VdirEventStore::calendars()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFileSystemWatcher>
 #include <QHash>
 #include <QObject>
 #include <QStringList>
@@ -12,7 +11,9 @@
 #include "platform/clock.h"
 #include "platform/event_store.h"
 #include "platform/ical/vdir_reader.h"
+#include "platform/ical/vdir_watch.h"
 
+class QSocketNotifier;
 class UserDefaults;
 
 // The user's calendars as a vdir tree (`VdirReader` says which folders and files count).
@@ -82,7 +83,6 @@ private:
     // Takes in a finished read, if there is one.
     void collect();
     void take(VdirReading reading);
-    void watch(const QStringList &folders);
 
     Config m_config;
     std::unique_ptr<Worker> m_worker;
@@ -103,8 +103,7 @@ private:
     quint64 m_generation = 0; // a read begun before the last reopen() is dropped
 
     QList<std::function<void(AccessAnswer)>> m_accessWaiting;
-    QFileSystemWatcher m_watcher;
-    QStringList m_watched;
+    std::unique_ptr<QSocketNotifier> m_changes; // the reader's watch of the folders
     QTimer m_settle;
     std::function<void()> m_changed;
 };

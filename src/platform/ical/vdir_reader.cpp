@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <variant>
 
 namespace
 {
@@ -18,11 +19,20 @@ constexpr qint64 kMaxNameFileBytes = 4096;
 // user moves between.
 constexpr qsizetype kWindowsPerFile = 4;
 
+// Only a regular file, opened without blocking: a pipe under the name would hold the reader.
 QString readSmallText(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return {};
+    struct stat status {
+    };
+    QFile file;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
     return QString::fromUtf8(file.read(kMaxNameFileBytes)).section(u'\n', 0, 0).trimmed();
 }
 
@@ -135,16 +145,25 @@ QList<VdirFolder> VdirReader::scanCalendars(QStringList &watched) const
     return folders;
 }
 
-VdirReader::CachedFile *VdirReader::cachedFile(QHash<QString, CachedFile> &folder, int folderFd,
-    const QString &folderPath, const QString &name)
+std::variant<VdirReader::CachedFile *, SkippedFile::Reason> VdirReader::cachedFile(
+    QHash<QString, CachedFile> &folder, int folderFd, const QString &folderPath,
+    const QString &name)
 {
     // fstatat() itself: QFileInfo's local-time dates and whole-path lookups cost more than
     // the rest of an unchanged read.
+    const QByteArray encoded = QFile::encodeName(name);
     struct stat status {
     };
-    if (::fstatat(folderFd, QFile::encodeName(name).constData(), &status, 0) != 0
-        || !S_ISREG(status.st_mode))
-        return nullptr;
+    if (::fstatat(folderFd, encoded.constData(), &status, 0) != 0) {
+        struct stat link {
+        };
+        if (::fstatat(folderFd, encoded.constData(), &link, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISLNK(link.st_mode))
+            return SkippedFile::Reason::brokenLink;
+        return SkippedFile::Reason::unreadable;
+    }
+    if (!S_ISREG(status.st_mode))
+        return SkippedFile::Reason::notAFile;
     CachedFile &cached = folder[name];
     const qint64 modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
     const qint64 changed = qint64(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec;
@@ -163,9 +182,22 @@ VdirReader::CachedFile *VdirReader::cachedFile(QHash<QString, CachedFile> &folde
     };
     if (size > m_config.maxFileBytes)
         return skip(SkippedFile::Reason::tooLarge, "too large");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened without blocking and checked again once open: a pipe or a device put in the
+    // file's place since the look above must not hold the reader.
+    const int fd = ::openat(folderFd, encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return skip(SkippedFile::Reason::unreadable, "unreadable");
+    struct stat opened {
+    };
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return skip(SkippedFile::Reason::notAFile, "not a file");
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return skip(SkippedFile::Reason::unreadable, "unreadable");
+    }
     const QByteArray bytes = file.read(m_config.maxFileBytes + 1);
     if (bytes.size() > m_config.maxFileBytes)
         return skip(SkippedFile::Reason::tooLarge, "too large");
@@ -206,13 +238,21 @@ VdirReading VdirReader::read(const VdirRequest &request, const std::atomic<bool>
         for (VdirWindowReading &window : reading.windows)
             window.byCalendar.insert(id, {});
         QHash<QString, CachedFile> &files = m_files[folder.path];
+        // Every entry by the name, so a folder or a broken link there is listed as skipped.
         const QStringList names
-            = QDir(folder.path).entryList({ QStringLiteral("*.ics") }, QDir::Files, QDir::Name);
+            = QDir(folder.path)
+                  .entryList({ QStringLiteral("*.ics") },
+                      QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         QList<SkippedFile> skipped;
         for (const QString &name : names) {
-            CachedFile *cached = cachedFile(files, folderFd, folder.path, name);
-            if (!cached)
+            if (cancelled && cancelled->load(std::memory_order_relaxed))
+                break;
+            const auto looked = cachedFile(files, folderFd, folder.path, name);
+            if (const auto *reason = std::get_if<SkippedFile::Reason>(&looked)) {
+                skipped.append({ name, *reason });
                 continue;
+            }
+            CachedFile *cached = std::get<CachedFile *>(looked);
             if (!cached->file) {
                 skipped.append({ name, cached->problem });
                 continue;

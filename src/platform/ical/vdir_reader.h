@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <optional>
+#include <variant>
 
 #include "model/instant.h"
 #include "platform/event_store.h"
@@ -92,9 +93,10 @@ private:
     };
 
     QList<VdirFolder> scanCalendars(QStringList &watched) const;
-    // None when the name is no longer a regular file of the folder open as `folderFd`.
-    CachedFile *cachedFile(QHash<QString, CachedFile> &folder, int folderFd,
-        const QString &folderPath, const QString &name);
+    // The reason alone when the name is not a regular file of the folder open as
+    // `folderFd` (nothing is cached for it).
+    std::variant<CachedFile *, SkippedFile::Reason> cachedFile(QHash<QString, CachedFile> &folder,
+        int folderFd, const QString &folderPath, const QString &name);
 
     Config m_config;
     QHash<QString, QHash<QString, CachedFile>> m_files; // folder path -> file name -> file

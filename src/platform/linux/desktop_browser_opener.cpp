@@ -31,3 +31,10 @@ bool DesktopBrowserOpener::open(const QUrl &url)
     process.setStandardErrorFile(QProcess::nullDevice());
     return process.startDetached();
 }
+
+bool DesktopBrowserOpener::launch(const QStringList &command)
+{
+    if (command.isEmpty())
+        return false;
+    return QProcess::startDetached(command.first(), command.mid(1));
+}

@@ -7,7 +7,8 @@
 #include "platform/browser_opener.h"
 
 // The desktop's own handler (xdg-open, else $BROWSER), started on its own with its
-// output discarded; nothing of the address is printed.
+// output discarded; nothing of the address is printed. Programs start detached, with no
+// shell between.
 class DesktopBrowserOpener final : public BrowserOpener
 {
 public:
@@ -17,6 +18,7 @@ public:
     {
     }
     bool open(const QUrl &url) override;
+    bool launch(const QStringList &command) override;
 
     // The program found to open addresses, or empty.
     static QString launcher();

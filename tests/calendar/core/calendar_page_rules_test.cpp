@@ -118,6 +118,35 @@ TEST(CalendarPageRules, MonthCellsCarryAtMostThreeDotsAndTheirCount)
     EXPECT_EQ(movedMonth(at(1, 0), 1, berlin()), *berlin().date(2026, 4, 1));
 }
 
+TEST(CalendarPageRules, GridMovesLandOnTheirDays)
+{
+    Calendar monday = berlin();
+    monday.setFirstWeekday(2);
+    const auto day = [](int y, int m, int d) { return *berlin().date(y, m, d); };
+    const struct {
+        GridMove move;
+        const Calendar &calendar;
+        Instant from;
+        Instant expected;
+    } cases[] = {
+        { GridMove::nextDay, berlin(), day(2026, 3, 31), day(2026, 4, 1) },
+        { GridMove::previousDay, berlin(), day(2026, 3, 29), day(2026, 3, 28) }, // DST night
+        { GridMove::nextWeek, berlin(), day(2026, 3, 26), day(2026, 4, 2) },
+        { GridMove::previousWeek, berlin(), day(2026, 1, 3), day(2025, 12, 27) },
+        { GridMove::nextMonth, berlin(), day(2026, 1, 31), day(2026, 2, 28) },
+        { GridMove::previousMonth, berlin(), day(2026, 3, 15), day(2026, 2, 15) },
+        // Wednesday 11 March: Sunday to Saturday, or Monday to Sunday.
+        { GridMove::weekStart, berlin(), day(2026, 3, 11), day(2026, 3, 8) },
+        { GridMove::weekEnd, berlin(), day(2026, 3, 11), day(2026, 3, 14) },
+        { GridMove::weekStart, monday, day(2026, 3, 11), day(2026, 3, 9) },
+        { GridMove::weekEnd, monday, day(2026, 3, 11), day(2026, 3, 15) },
+        { GridMove::weekStart, monday, day(2026, 3, 9), day(2026, 3, 9) },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(movedDay(c.from, c.move, c.calendar), c.expected)
+            << int(c.move) << " " << c.from.unixSeconds();
+}
+
 TEST(CalendarPageRules, TasksCardAndConnectionButton)
 {
     EXPECT_EQ(tasksTitle(at(10, 0), at(10, 15), berlin()), u"Today’s tasks"_s);
@@ -207,6 +236,9 @@ TEST(CalendarPageRules, SkippedFilesAreCountedByReason)
         { { { u"a.ics"_s, R::unreadable }, { u"b.ics"_s, R::noEvents }, { u"c.ics"_s, R::binary },
               { u"d.ics"_s, R::empty } },
             u"4 files skipped: 1 binary, 1 empty, 1 no events, 1 unreadable."_s },
+        { { { u"tz.ics"_s, R::tooComplex }, { u"gone.ics"_s, R::brokenLink },
+              { u"x.ics"_s, R::notAFile }, { u"y.ics"_s, R::notAFile } },
+            u"4 files skipped: 1 too complex, 2 not a file, 1 link to nothing."_s },
     };
     for (const auto &c : cases)
         EXPECT_EQ(skippedSummary(c.files), c.expected);
@@ -250,22 +282,33 @@ TEST(CalendarEventEditorState, KeepsTheEndAfterTheStart)
     state.title = u" Lunch "_s;
     EXPECT_TRUE(state.canSave());
 
+    // The end follows the start, keeping the length, until it is set by hand.
     state.setStart(at(10, 12));
     EXPECT_EQ(state.end(), at(10, 13));
     state.setStart(at(10, 9));
-    EXPECT_EQ(state.end(), at(10, 13));
+    EXPECT_EQ(state.end(), at(10, 10));
     state.setAllDay(true);
     EXPECT_EQ(state.end(), state.start());
     state.setAllDay(false);
     EXPECT_EQ(state.end(), state.start() + 3600);
 
     state.setAllDay(true);
-    state.setStart(at(12, 9));
-    EXPECT_EQ(state.end(), at(12, 9));
-    state.setStart(at(12, 15));
-    EXPECT_EQ(state.end(), at(12, 9)); // same day: unchanged
-    state.setStart(at(11, 9));
-    EXPECT_EQ(state.end(), at(12, 9));
+    state.setStart(at(12, 0));
+    EXPECT_EQ(state.end(), at(12, 0));
+    state.setEnd(at(13, 0));
+    state.setStart(at(29, 0));
+    EXPECT_EQ(state.end(), at(13, 0));
+    EXPECT_EQ(state.blocker(), u"The end is before the start."_s);
+    EXPECT_FALSE(state.canSave());
+    state.setStart(at(13, 0));
+    EXPECT_FALSE(state.blocker());
+    EXPECT_TRUE(state.canSave());
+
+    state.setAllDay(false);
+    state.setEnd(at(13, 10));
+    state.setStart(at(13, 11));
+    EXPECT_EQ(state.end(), at(13, 10));
+    EXPECT_FALSE(state.canSave());
 }
 
 class EditorSave : public EngineTest

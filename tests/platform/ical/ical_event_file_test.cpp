@@ -124,3 +124,40 @@ TEST(IcalEventFile, TextThatIsNotUtf8IsReadAsLatin1)
         EXPECT_EQ(found[0].title, c.expected) << c.name;
     }
 }
+
+// libical works out a zone's changes from its first start before any expansion budget
+// applies: a zone rule repeating more often than monthly would keep the reader busy for
+// hours, so the file is refused before libical sees the zone.
+TEST(IcalEventFile, ZonesThatChangeTooOftenAreRefusedAsTooComplex)
+{
+    const struct {
+        const char *name;
+        QByteArray rule;
+        bool read;
+    } cases[] = {
+        { "every second since 1601", "FREQ=SECONDLY", false },
+        { "every minute", "FREQ=MINUTELY", false },
+        { "every hour", "FREQ=HOURLY", false },
+        { "every day", "FREQ=DAILY", false },
+        { "yearly, but each second of three hours",
+            "FREQ=YEARLY;BYMONTH=3;BYHOUR=1,2,3;BYSECOND=0,1", false },
+        { "yearly on a day that never comes", "FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30", false },
+        { "last Sunday of March", "FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU", true },
+        { "monthly", "FREQ=MONTHLY;BYMONTHDAY=1", true },
+    };
+    for (const auto &c : cases) {
+        const QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTIMEZONE\r\nTZID:Loop\r\n"
+                                "BEGIN:STANDARD\r\nDTSTART:16010101T000000\r\nRRULE:"
+            + c.rule
+            + "\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n"
+              "BEGIN:VEVENT\r\nUID:e\r\nDTSTART;TZID=Loop:20261216T090000\r\nEND:VEVENT\r\n"
+              "END:VCALENDAR\r\n";
+        SkippedFile::Reason why = SkippedFile::Reason::unreadable;
+        const std::optional<IcalEventFile> file = IcalEventFile::parse(text, berlinContext(), &why);
+        EXPECT_EQ(file.has_value(), c.read) << c.name;
+        if (!c.read)
+            EXPECT_EQ(why, SkippedFile::Reason::tooComplex) << c.name;
+        else
+            EXPECT_EQ(eventIds(*file), QStringList { u"e"_s }) << c.name;
+    }
+}

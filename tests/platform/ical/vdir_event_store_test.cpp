@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "calendar/core/printers.h"
 #include "platform/ical/vdir_event_store.h"
@@ -277,6 +278,35 @@ TEST_F(VdirStore, BrokenAndOversizedFilesAreSkippedWhileNeighboursLoad)
         calendarText(eventText("filled", "SUMMARY:Filled\r\nDTSTART:20260314T090000Z\r\n")));
     EXPECT_EQ(read(local(2026, 3, 1), local(2026, 4, 1), { u"cal"_s }).size(), 2);
     EXPECT_EQ(m_store->skippedFiles().value(u"cal"_s).size(), expected.size() - 1);
+}
+
+// What stands under a calendar file's name but cannot be read as one is listed with why;
+// the neighbours load.
+TEST_F(VdirStore, EntriesThatAreNotFilesAreListedAsSkipped)
+{
+    write(u"cal/good.ics"_s,
+        calendarText(eventText("good", "SUMMARY:Good\r\nDTSTART:20260313T090000Z\r\n")));
+    write(u"cal/zone.ics"_s,
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTIMEZONE\r\nTZID:Loop\r\nBEGIN:STANDARD\r\n"
+        "DTSTART:16010101T000000\r\nRRULE:FREQ=SECONDLY\r\nTZOFFSETFROM:+0100\r\n"
+        "TZOFFSETTO:+0100\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\nBEGIN:VEVENT\r\nUID:loop\r\n"
+        "DTSTART;TZID=Loop:20260313T090000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    const QDir cal(QDir(m_root).filePath(u"cal"_s));
+    ASSERT_TRUE(cal.mkdir(u"x.ics"_s));
+    ASSERT_TRUE(QFile::link(cal.filePath(u"missing.ics"_s), cal.filePath(u"dangling.ics"_s)));
+    ASSERT_TRUE(QFile::link(cal.filePath(u"good.ics"_s), cal.filePath(u"linked.ics"_s)));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(cal.filePath(u"pipe.ics"_s)).constData(), 0600), 0);
+    // Nor does a pipe in the place of the calendar's name hold the reader.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(cal.filePath(u"displayname"_s)).constData(), 0600), 0);
+
+    const QList<StoreOccurrence> found = read(local(2026, 3, 1), local(2026, 4, 1));
+    ASSERT_EQ(found.size(), 2); // good.ics and the link to it
+    EXPECT_EQ(m_store->calendars().value(0).title, u"cal"_s);
+    using R = SkippedFile::Reason;
+    const QList<SkippedFile> expected { { u"dangling.ics"_s, R::brokenLink },
+        { u"pipe.ics"_s, R::notAFile }, { u"x.ics"_s, R::notAFile },
+        { u"zone.ics"_s, R::tooComplex } };
+    EXPECT_EQ(m_store->skippedFiles().value(u"cal"_s), expected);
 }
 
 TEST_F(VdirStore, UnchangedFilesAreNotParsedAgain)

@@ -1,0 +1,105 @@
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "calendar/core/calendar_companion.h"
+#include "calendar/manage_calendars_sheet.h"
+#include "platform/user_defaults.h"
+#include "support/fake_browser_opener.h"
+#include "support/fake_clock.h"
+#include "support/fake_event_store.h"
+#include "support/test_calendars.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+// The applications folder the desktop's entries are looked up in, for one test.
+class ApplicationsFolder
+{
+public:
+    ApplicationsFolder()
+        : m_dirs(qgetenv("XDG_DATA_DIRS"))
+        , m_home(qgetenv("XDG_DATA_HOME"))
+    {
+        QDir().mkpath(m_dir.filePath(u"share/applications"_s));
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(m_dir.filePath(u"share"_s)));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath(u"home"_s)));
+    }
+    ~ApplicationsFolder()
+    {
+        qputenv("XDG_DATA_DIRS", m_dirs);
+        qputenv("XDG_DATA_HOME", m_home);
+    }
+    void add(const QString &id, const QByteArray &text)
+    {
+        QFile file(m_dir.filePath(u"share/applications/"_s + id));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+private:
+    QByteArray m_dirs;
+    QByteArray m_home;
+    QTemporaryDir m_dir;
+};
+
+template <typename T> T *shown(QWidget *parent, const std::function<bool(T *)> &match)
+{
+    for (T *widget : parent->findChildren<T *>())
+        if (widget->isVisibleTo(parent) && match(widget))
+            return widget;
+    return nullptr;
+}
+} // namespace
+
+// The desktop's calendar service not answering: the sheet offers the desktop's calendar
+// program where one is installed, else says what to start.
+TEST(ManageCalendars, ASilentCalendarServiceGetsAWayForward)
+{
+    QTemporaryDir dir;
+    UserDefaults defaults(dir.filePath(u"defaults.ini"_s));
+    defaults.setValue(u"calendar.connected"_s, true);
+    auto clock = std::make_shared<FakeClock>();
+    clock->set(*berlin().date(2026, 3, 10, 10, 7));
+    FakeEventStore store;
+    store.granted = false;
+    store.storeWording = PlatformTexts::CalendarWording::desktop;
+    CalendarCompanion engine(CalendarCompanion::Services(store, clock, defaults, berlin()));
+    const QString hint = u"Start your desktop’s calendar service (Evolution Data Server), or "
+                         u"install a calendar app such as GNOME Calendar to set up your "
+                         u"calendars, then choose Refresh."_s;
+    const auto hintShown = [&](QWidget *sheet) {
+        return shown<QLabel>(sheet, [&](QLabel *label) { return label->text() == hint; });
+    };
+
+    for (const bool installed : { false, true }) {
+        SCOPED_TRACE(installed);
+        ApplicationsFolder applications;
+        if (installed) {
+            applications.add(u"org.gnome.Calendar.desktop"_s,
+                "[Desktop Entry]\nType=Application\nName=Calendar\n"
+                "Exec=gnome-calendar --gapplication-service %U\n"
+                "[Desktop Action new]\nExec=gnome-calendar --new\n");
+            applications.add(u"korganizer.desktop"_s,
+                "[Desktop Entry]\nType=Application\nName=KOrganizer\nExec=korganizer\n");
+        }
+        FakeBrowserOpener browser;
+        ManageCalendarsSheet sheet(engine, browser, [] {});
+        sheet.show();
+        QAbstractButton *open = shown<QAbstractButton>(
+            &sheet, [](QAbstractButton *b) { return b->text() == u"Open Calendar"_s; });
+        EXPECT_EQ(open != nullptr, installed);
+        EXPECT_EQ(hintShown(&sheet) != nullptr, !installed);
+        if (!open)
+            continue;
+        QTest::mouseClick(open, Qt::LeftButton);
+        const QStringList command { u"gnome-calendar"_s, u"--gapplication-service"_s };
+        EXPECT_EQ(browser.launched, QList<QStringList> { command });
+    }
+}
