@@ -37,7 +37,7 @@ SavedState largeDocument()
         Reminder r;
         r.title = u"Reminder "_s + QString::number(i);
         r.message = i % 2 ? QString() : u"Stand up and stretch for a minute."_s;
-        r.scheduleKind = i % 2 ? u"clock"_s : u"interval"_s;
+        r.scheduleKind = i % 2 ? ScheduleKind::clock : ScheduleKind::interval;
         r.hour = 9 + i % 10;
         r.minute = i % 60;
         r.weekdays = QList<qint64> { 2, 3, 4, 5, 6 };
@@ -106,7 +106,7 @@ void BM_NextFireOfThousandClockReminders(benchmark::State &state)
 {
     const Calendar calendar = *Calendar::forTimeZone(u"Europe/Berlin"_s);
     Reminder r;
-    r.scheduleKind = u"clock"_s;
+    r.scheduleKind = ScheduleKind::clock;
     r.hour = 9;
     r.weekdays = QList<qint64> { 2, 3, 4, 5, 6 };
     const Instant now { 760000000 };

@@ -40,7 +40,7 @@ SavedState heavyDocument(Instant now, const Calendar &calendar)
         reminder.message = QStringLiteral("Stand up and take a little walk.");
         reminder.minutes = 30 + i;
         if (i % 3 == 0) {
-            reminder.scheduleKind = QStringLiteral("clock");
+            reminder.scheduleKind = ScheduleKind::clock;
             reminder.hour = i % 24;
             reminder.weekdays = QList<qint64> { 2, 3, 4, 5, 6 };
         }

@@ -115,7 +115,7 @@ int main(int argc, char **argv)
     NotchLayout layout;
     CompanionView notch(store, layout, motionAllowed, *clock);
     const CharacterReaction *water = CharacterReaction::find(QStringLiteral("water"));
-    store.deliver(MomentFactory::characterPreview(*water, clock->now()), true, false);
+    store.deliver(MomentFactory::characterPreview(*water, clock->now()), Store::Delivery::preview);
     layout.setStageHeight(242);
     layout.setWidth(water->notchWidth());
     layout.setSafeTop(28);

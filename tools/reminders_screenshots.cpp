@@ -45,7 +45,7 @@ Reminder clockReminder(const QString &title, std::optional<ReminderCategory> cat
     r.title = title;
     r.message = message;
     r.category = category;
-    r.scheduleKind = QStringLiteral("weekly");
+    r.scheduleKind = ScheduleKind::weekly;
     r.hour = hour;
     r.minute = minute;
     r.weekdays = days;
@@ -94,7 +94,7 @@ int main(int argc, char **argv)
     };
     Reminder plants;
     plants.title = QStringLiteral("Water the plants");
-    plants.scheduleKind = QStringLiteral("monthly");
+    plants.scheduleKind = ScheduleKind::monthly;
     plants.monthDay = 3;
     plants.hour = 10;
     plants.minute = 0;

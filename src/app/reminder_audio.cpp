@@ -1,22 +1,11 @@
 #include "app/reminder_audio.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "model/reminder_sound_access.h"
 #include "platform/audio_player.h"
 
 ReminderAudio::ReminderAudio(std::shared_ptr<AudioPlayer> player)
     : m_player(std::move(player))
 {
-}
-
-double ReminderAudio::volume(const Preferences &preferences)
-{
-    const double value = preferences.soundVolume.value_or(0.5);
-    if (std::isnan(value))
-        return 0.5;
-    return std::clamp(value, 0.0, 1.0);
 }
 
 void ReminderAudio::play(const Preferences &preferences, std::optional<KelvoMessage> kind,
@@ -28,7 +17,7 @@ void ReminderAudio::play(const Preferences &preferences, std::optional<KelvoMess
     const QString choice = ReminderSoundAccess::playbackChoice(preferences, soundID, kind);
     const auto clip = ReminderSoundAccess::resource(choice, kind, language);
     const QString standIn = ReminderSoundAccess::notification(choice, preferences);
-    m_player->play({ clip.value_or(QString()), standIn, volume(preferences) });
+    m_player->play({ clip.value_or(QString()), standIn, preferences.volume() });
 }
 
 void ReminderAudio::stop()

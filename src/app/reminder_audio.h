@@ -27,8 +27,6 @@ public:
         AppLanguage language, const std::optional<QString> &soundID);
     void stop();
 
-    // Volume of the preferences: 0.5 when unset, limited to 0...1.
-    static double volume(const Preferences &preferences);
     // The notification sounds the Settings page offers.
     static QStringList names();
 

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/calendar_heads_up.h"
 #include "app/focus_bridge.h"
@@ -31,24 +30,6 @@ class NoIdleTime final : public IdleTime
 public:
     double idleSeconds() override { return 0.0; }
 };
-
-// Only finite volumes within 0...1 are ever stored: a value that is not finite could
-// not be written, and every later save would fail.
-bool sanitizeVolume(Preferences &preferences)
-{
-    if (!preferences.soundVolume)
-        return false;
-    const double value = *preferences.soundVolume;
-    if (std::isnan(value)) {
-        preferences.soundVolume.reset();
-        return true;
-    }
-    const double limited = std::clamp(value, 0.0, 1.0);
-    if (limited == value)
-        return false;
-    preferences.soundVolume = limited;
-    return true;
-}
 
 } // namespace
 
@@ -136,8 +117,9 @@ void Store::load(StatePreload *preload)
 
     // A sleep the last run saw begin ends with this launch.
     DocumentEdits::closeSleep(m_data, m_now);
-    // Times saved before the clock was set back would hold their reminders for as long.
-    DocumentEdits::pullInNextFires(m_data, m_now, m_calendar);
+    // Times saved before the clock was set back would hold their reminders, the pause,
+    // the session and the snoozes for as long.
+    DocumentEdits::pullInTimes(m_data, m_now, m_calendar);
     if (!m_data.activityHistory)
         m_data.activityHistory = m_data.moments;
 
@@ -292,7 +274,9 @@ void Store::reportSettingsWrite(const std::optional<QString> &failure)
 
 std::optional<QString> Store::writeDocument()
 {
-    if (sanitizeVolume(m_data.preferences))
+    // Only finite volumes within 0...1 are ever stored: a value that is not finite could
+    // not be written, and every later save would fail.
+    if (m_data.preferences.limitVolume())
         publishData();
     if (m_keepUnreadableFile) {
         // The document that could not be read is the user's only copy of their data:
@@ -401,6 +385,12 @@ void Store::publishData()
     emit dataChanged();
 }
 
+void Store::commit()
+{
+    publishData();
+    save();
+}
+
 void Store::setData(SavedState data)
 {
     m_data = std::move(data);
@@ -446,11 +436,13 @@ void Store::setPreviewing(bool previewing)
     emit previewingChanged();
 }
 
-void Store::followZone()
+bool Store::followZone()
 {
     const Calendar &zone = m_zone->calendar();
-    if (zone.timeZoneId() != m_calendar.timeZoneId())
-        m_calendar = zone;
+    if (zone.timeZoneId() == m_calendar.timeZoneId())
+        return false;
+    m_calendar = zone;
+    return true;
 }
 
 AppLanguage Store::language() const

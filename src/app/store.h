@@ -127,8 +127,10 @@ public:
     // The reminder engine, once a second.
     void tick();
 
-    // Visits.
-    void deliver(const Moment &moment, bool preview = false, bool playPreviewSound = false);
+    // Visits. A live one is recorded, saved and heard as the preferences say; a preview
+    // is only shown, with its sound when asked.
+    enum class Delivery { live, preview, previewWithSound };
+    void deliver(const Moment &moment, Delivery delivery = Delivery::live);
     void dismiss(const QString &outcome = Outcome::dismissed()) override;
     void snooze() override;
     void previewCompanion(const Moment &visit) override;
@@ -256,13 +258,17 @@ private:
         bool sound = false;
     };
     // `source`: the reminder the visit was made from, whose text it speaks.
-    Announcement present(
-        const Moment &moment, const Reminder *source, bool preview, bool playPreviewSound);
+    Announcement present(const Moment &moment, const Reminder *source, Delivery delivery);
     void announce(const Announcement &announcement);
-    Moment visitFor(const Reminder &reminder) const;
     void publishData();
+    // What every action ends with: the document changed, publish it and write it.
+    void commit();
     void reportFocusChange();
-    void followZone();
+    // True when the zone changed since the last call.
+    bool followZone();
+    // `DocumentEdits::pullInTimes` from the tick's now, the Focus bridge told of a
+    // session's new end; true when anything moved.
+    bool pullInTimes();
     void editPreferences(const std::function<void(Preferences &)> &edit) override;
 
     std::shared_ptr<Clock> m_clock;

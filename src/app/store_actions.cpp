@@ -3,33 +3,18 @@
 #include "app/focus_bridge.h"
 #include "app/sleep_rules.h"
 #include "app/store.h"
-#include "model/daily_planning.h"
 #include "model/document_edits.h"
+#include "model/pauses.h"
 #include "model/schedule.h"
 #include "model/spoken_text.h"
 #include "platform/clock.h"
 
-namespace
-{
-
-constexpr double kPauseLength = 3600.0;
-
-} // namespace
-
 void Store::togglePause()
 {
-    if (paused()) {
-        m_data.presenting = false;
-        m_data.pauseUntil.reset();
-        publishData();
-        save();
-        return;
-    }
-    m_data.pauseUntil = m_clock->now() + kPauseLength;
-    m_data.presenting = false;
-    publishData();
-    dismiss(Outcome::dismissed());
-    save();
+    if (paused())
+        resumeReminders();
+    else
+        pauseReminders(Pauses::forAnHour(m_clock->now()), false);
 }
 
 void Store::pauseReminders(std::optional<Instant> until, bool presenting)
@@ -43,16 +28,14 @@ void Store::pauseReminders(std::optional<Instant> until, bool presenting)
 void Store::resumeReminders()
 {
     DocumentEdits::resumeReminders(m_data);
-    publishData();
-    save();
+    commit();
 }
 
 void Store::startFocus(qint64 minutes)
 {
     DocumentEdits::startFocus(m_data, minutes, m_now, m_clock->now());
     m_focus->start(*m_data.focusEnd);
-    publishData();
-    save();
+    commit();
     reportFocusChange();
 }
 
@@ -60,35 +43,31 @@ void Store::stopFocus()
 {
     m_focus->stop();
     DocumentEdits::stopFocus(m_data);
-    publishData();
-    save();
+    commit();
     reportFocusChange();
 }
 
 void Store::saveReminder(const Reminder &reminder)
 {
     DocumentEdits::saveReminder(m_data, reminder, m_now, m_calendar);
-    publishData();
-    save();
+    commit();
 }
 
 void Store::setLanguage(AppLanguage language)
 {
-    m_data.preferences.language = supported(language);
-    publishData();
+    DocumentEdits::setLanguage(m_data, language);
     if (m_active) {
         Visit visit = *m_active;
         visit.message = SpokenText::response(visit, language);
         setActive(visit);
     }
-    save();
+    commit();
 }
 
 void Store::finishOnboarding()
 {
     DocumentEdits::finishOnboarding(m_data, m_clock->now(), m_calendar);
-    publishData();
-    save();
+    commit();
 }
 
 void Store::logWellbeing(const QList<WellbeingKind> &kinds)
@@ -100,8 +79,7 @@ void Store::logWellbeing(const QList<WellbeingKind> &kinds, std::optional<QUuid>
 {
     if (!DocumentEdits::logWellbeing(m_data, kinds, idleBreakID, m_now))
         return;
-    publishData();
-    save();
+    commit();
 }
 
 int Store::wellbeingCount(WellbeingKind kind, Instant day) const
@@ -124,16 +102,14 @@ void Store::setPowerSetting(const QString &id, const SuperpowerSetting &setting)
     DocumentEdits::setPowerSetting(m_data, id, setting);
     if (id == QLatin1String("break"))
         m_powerEngine.resetWork();
-    publishData();
-    save();
+    commit();
 }
 
 bool Store::deleteReminder(const QUuid &id)
 {
     if (!DocumentEdits::deleteReminder(m_data, id))
         return false;
-    publishData();
-    save();
+    commit();
     return true;
 }
 
@@ -141,8 +117,7 @@ bool Store::setReminderEnabled(const QUuid &id, bool enabled)
 {
     if (!DocumentEdits::setReminderEnabled(m_data, id, enabled, m_now, m_calendar))
         return false;
-    publishData();
-    save();
+    commit();
     return true;
 }
 
@@ -150,8 +125,7 @@ bool Store::completePriority(const QUuid &id)
 {
     if (!DocumentEdits::completePriority(m_data, id, m_now))
         return false;
-    publishData();
-    save();
+    commit();
     return true;
 }
 
@@ -159,18 +133,15 @@ bool Store::togglePriorityCompletion(const QUuid &id)
 {
     if (!DocumentEdits::togglePriorityCompletion(m_data, id, m_clock->now()))
         return false;
-    publishData();
-    save();
+    commit();
     return true;
 }
 
 void Store::saveDayPriorities(
     Instant day, const QList<DailyPriority> &handed, const QList<DailyPriority> &saved)
 {
-    m_data.dailyPriorities = DailyPlanning::replaceDay(
-        m_data.dailyPriorities.value_or(QList<DailyPriority> {}), day, handed, saved, m_calendar);
-    publishData();
-    save();
+    DocumentEdits::saveDayPriorities(m_data, day, handed, saved, m_calendar);
+    commit();
 }
 
 void Store::suspendActivity()
@@ -180,17 +151,14 @@ void Store::suspendActivity()
     const Instant now = m_clock->now();
     SleepRules::suspend(m_data, m_idleBreakTracker.ongoing(now), now);
     m_idleBreakTracker = IdleBreakTracker();
-    publishData();
     // Saved before this returns: the sleep inhibitor is released only afterwards.
-    save();
+    commit();
 }
 
 void Store::resumeActivity()
 {
-    if (SleepRules::resume(m_data, m_clock->now())) {
-        publishData();
-        save();
-    }
+    if (SleepRules::resume(m_data, m_clock->now()))
+        commit();
     m_activitySuspended = false;
     m_powerEngine.resetWork();
 }

@@ -9,7 +9,6 @@
 #include "model/document_edits.h"
 #include "model/moment_factory.h"
 #include "model/schedule.h"
-#include "model/snooze.h"
 #include "platform/clock.h"
 #include "platform/idle_time.h"
 
@@ -27,7 +26,7 @@ constexpr double kTickLateness = 1.0;
 
 void Store::tick()
 {
-    followZone();
+    const bool zoneChanged = followZone();
     const Instant previous = m_now;
     setNow(m_clock->now());
     // At most a second of typing is lost to a crash, and the disk sees one write a second.
@@ -39,15 +38,17 @@ void Store::tick()
 
     bool changed = false;
     auto markChanged = [&] { changed = true; };
-    // The clock was set back: times worked out before it may lie far beyond what their
-    // rules give from now.
-    if (m_now < previous && DocumentEdits::pullInNextFires(m_data, m_now, m_calendar))
+    // The clock was set back: times worked out before it may lie far beyond what could be
+    // set from now.
+    if (m_now < previous && pullInTimes())
+        markChanged();
+    if (zoneChanged && DocumentEdits::followZone(m_data, m_now, m_calendar))
         markChanged();
     // The tick's deliveries are saved together with everything else it changed, in one
     // write of the document, before any of them is shown or heard.
     QVarLengthArray<Announcement, 2> deliveries;
     auto stageDelivery = [&](const Moment &visit, const Reminder *source = nullptr) {
-        deliveries.append(present(visit, source, false, false));
+        deliveries.append(present(visit, source, Delivery::live));
     };
 
     if (!m_activitySuspended) {
@@ -86,7 +87,7 @@ void Store::tick()
         m_data.reminders[i].nextFire = Schedule::nextFire(reminder, m_now, m_calendar);
         markChanged();
         if (freeToDeliver())
-            stageDelivery(visitFor(reminder), &reminder);
+            stageDelivery(MomentFactory::reminderVisit(reminder, m_clock->now()), &reminder);
     }
 
     // Whether the screen is free is asked only of something due: the quiet hours are a
@@ -94,20 +95,9 @@ void Store::tick()
     const auto due = std::find_if(m_data.snoozes.cbegin(), m_data.snoozes.cend(),
         [&](const Snooze &snooze) { return snooze.due <= m_now; });
     if (due != m_data.snoozes.cend() && freeToDeliver()) {
-        const Moment snoozed = due->moment;
+        const Moment visit = MomentFactory::snoozeReturn(due->moment, m_clock->now());
         m_data.snoozes.erase(due);
         markChanged();
-        Moment visit;
-        visit.id = QUuid::createUuid();
-        visit.title = snoozed.title;
-        visit.message = snoozed.message;
-        visit.date = m_clock->now();
-        visit.emotion = snoozed.emotion;
-        visit.superpowerID = snoozed.superpowerID;
-        visit.messageKey = snoozed.messageKey;
-        visit.reminderKind = snoozed.reminderKind;
-        visit.reactionID = snoozed.reactionID;
-        visit.soundID = snoozed.soundID;
         stageDelivery(visit);
     }
 
@@ -117,8 +107,8 @@ void Store::tick()
         stageDelivery(*headsUp);
 
     if (changed)
-        publishData();
-    if (changed || !deliveries.isEmpty())
+        commit();
+    else if (!deliveries.isEmpty())
         save();
     for (const Announcement &delivery : deliveries)
         announce(delivery);
@@ -134,24 +124,15 @@ bool Store::freeToDeliver() const
     return m_lastDelivery > m_now || m_now - m_lastDelivery > kDeliverySpacing - kTickLateness;
 }
 
-Moment Store::visitFor(const Reminder &reminder) const
+bool Store::pullInTimes()
 {
-    Moment visit;
-    visit.id = QUuid::createUuid();
-    visit.date = m_clock->now();
-    visit.title = reminder.title;
-    visit.emotion = reminder.emotion;
-    visit.reactionID = reminder.reactionID;
-    visit.soundID = reminder.soundID;
-    // Its own text until delivery speaks it.
-    visit.message = reminder.message;
-    visit.messageKey = reminder.builtInMessage();
-    if (!visit.messageKey && reminder.message.trimmed().isEmpty())
-        visit.messageKey = KelvoMessage::custom;
-    const auto builtIn
-        = reminder.builtInID ? KelvoMessages::fromRawValue(*reminder.builtInID) : std::nullopt;
-    visit.reminderKind = builtIn ? builtIn : reminder.builtInMessage();
-    return visit;
+    const std::optional<Instant> focusEnd = m_data.focusEnd;
+    if (!DocumentEdits::pullInTimes(m_data, m_now, m_calendar))
+        return false;
+    // Do Not Disturb was switched on until the old end.
+    if (m_data.focusEnd != focusEnd)
+        m_focus->start(*m_data.focusEnd);
+    return true;
 }
 
 void Store::reportFocusChange()

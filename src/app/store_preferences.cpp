@@ -7,8 +7,7 @@
 void Store::editPreferences(const std::function<void(Preferences &)> &edit)
 {
     edit(m_data.preferences);
-    publishData();
-    save();
+    commit();
 }
 
 void Store::previewAudio()

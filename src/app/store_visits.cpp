@@ -12,22 +12,21 @@
 namespace
 {
 
-constexpr double kSnoozeDelay = 600.0;
 constexpr qsizetype kRecentVisits = 100;
 
 } // namespace
 
-void Store::deliver(const Moment &moment, bool preview, bool playPreviewSound)
+void Store::deliver(const Moment &moment, Delivery delivery)
 {
-    const Announcement announcement = present(moment, nullptr, preview, playPreviewSound);
-    if (!preview)
+    const Announcement announcement = present(moment, nullptr, delivery);
+    if (delivery == Delivery::live)
         save();
     announce(announcement);
 }
 
-Store::Announcement Store::present(
-    const Moment &moment, const Reminder *source, bool preview, bool playPreviewSound)
+Store::Announcement Store::present(const Moment &moment, const Reminder *source, Delivery delivery)
 {
+    const bool preview = delivery != Delivery::live;
     Visit visit { moment, nullptr };
     const CharacterReaction &reaction
         = CharacterReaction::resolve(visit.reminderKind ? visit.reminderKind : visit.messageKey,
@@ -55,7 +54,8 @@ Store::Announcement Store::present(
         record(visit, Outcome::delivered());
     }
 
-    Announcement announcement { visit, shown, (preferences.sound && !preview) || playPreviewSound };
+    const bool sound = preview ? delivery == Delivery::previewWithSound : preferences.sound;
+    Announcement announcement { visit, shown, sound };
     Visit &played = announcement.played;
     if (ReminderSoundAccess::usesMalayalamVoice(preferences)) {
         if (const auto voice = reaction.voiceID())
@@ -121,7 +121,7 @@ void Store::dismiss(const QString &outcome)
 void Store::snooze()
 {
     if (m_active && !m_previewing)
-        m_data.snoozes.append(Snooze { QUuid::createUuid(), *m_active, m_now + kSnoozeDelay });
+        m_data.snoozes.append(Snooze { QUuid::createUuid(), *m_active, m_now + Snooze::kDelay });
     dismiss(Outcome::snoozed());
 }
 
@@ -141,7 +141,7 @@ Moment Store::powerMoment(
 void Store::previewPower(
     const QString &id, const QString &title, const QString &message, const QString &trigger)
 {
-    deliver(powerMoment(id, title, message, trigger), true, false);
+    deliver(powerMoment(id, title, message, trigger), Delivery::preview);
 }
 
 void Store::previewPower(const SuperpowerDefinition &definition)
@@ -151,12 +151,12 @@ void Store::previewPower(const SuperpowerDefinition &definition)
 
 void Store::previewCompanion(const Moment &visit)
 {
-    deliver(visit, true, false);
+    deliver(visit, Delivery::preview);
 }
 
 void Store::previewVisit(const Moment &visit)
 {
-    deliver(visit, true, true);
+    deliver(visit, Delivery::previewWithSound);
 }
 
 void Store::previewFocusCompletion()
@@ -166,5 +166,6 @@ void Store::previewFocusCompletion()
 
 void Store::previewReminder(const Reminder &reminder)
 {
-    announce(present(visitFor(reminder), &reminder, true, true));
+    announce(present(MomentFactory::reminderVisit(reminder, m_clock->now()), &reminder,
+        Delivery::previewWithSound));
 }

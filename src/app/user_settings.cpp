@@ -40,7 +40,7 @@ void UserSettings::setNotificationSound(const QString &name)
 
 void UserSettings::setSoundVolume(double volume)
 {
-    if (!(volume >= 0 && volume <= 1))
+    if (!Preferences::isVolume(volume))
         return;
     editPreferences([&](Preferences &preferences) { preferences.soundVolume = volume; });
 }

@@ -80,7 +80,7 @@ Reminder reminderUsing(const CharacterReaction &reaction, Instant now)
     Reminder reminder;
     reminder.id = QUuid::createUuid();
     reminder.nextFire = now;
-    reminder.scheduleKind = QStringLiteral("clock");
+    reminder.scheduleKind = ScheduleKind::clock;
     reminder.hour = 13;
     reminder.minute = 0;
     reminder.weekdays = QList<qint64> { 1, 2, 3, 4, 5, 6, 7 };

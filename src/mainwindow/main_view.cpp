@@ -18,6 +18,7 @@
 #include "mainwindow/sidebar.h"
 #include "model/daily_planning.h"
 #include "model/moment_factory.h"
+#include "model/pauses.h"
 #include "model/schedule.h"
 #include "platform/login_item.h"
 #include "ui/confirmation.h"
@@ -386,10 +387,9 @@ void MainView::choosePauseEntry(const QString &entry)
     if (entry == kResume)
         m_store.focus.resumeReminders();
     else if (entry == kHour)
-        m_store.focus.pauseReminders(clock + 3600, false);
+        m_store.focus.pauseReminders(Pauses::forAnHour(clock), false);
     else if (entry == kToday)
-        m_store.focus.pauseReminders(
-            TodayRules::startOfNextDay(clock, m_store.view.calendar()), false);
+        m_store.focus.pauseReminders(Pauses::forToday(clock, m_store.view.calendar()), false);
     else if (entry == kPresenting)
         m_store.focus.pauseReminders(std::nullopt, true);
 }

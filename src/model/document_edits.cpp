@@ -4,8 +4,11 @@
 
 #include <algorithm>
 
+#include "model/daily_planning.h"
+#include "model/pauses.h"
 #include "model/saved_state.h"
 #include "model/schedule.h"
+#include "model/snooze.h"
 
 namespace DocumentEdits
 {
@@ -138,6 +141,18 @@ void resumeReminders(SavedState &state)
     state.pauseUntil.reset();
 }
 
+void saveDayPriorities(SavedState &state, Instant day, const QList<DailyPriority> &handed,
+    const QList<DailyPriority> &saved, const Calendar &calendar)
+{
+    state.dailyPriorities = DailyPlanning::replaceDay(
+        state.dailyPriorities.value_or(QList<DailyPriority> {}), day, handed, saved, calendar);
+}
+
+void setLanguage(SavedState &state, AppLanguage language)
+{
+    state.preferences.language = supported(language);
+}
+
 bool pullInNextFires(SavedState &state, Instant now, const Calendar &calendar)
 {
     bool moved = false;
@@ -146,6 +161,52 @@ bool pullInNextFires(SavedState &state, Instant now, const Calendar &calendar)
         // Written so that a time that is not a number is replaced too.
         if (!(reminder.nextFire <= rule)) {
             reminder.nextFire = rule;
+            moved = true;
+        }
+    }
+    return moved;
+}
+
+namespace
+{
+
+// Brings `time` back to `latest` when it lies beyond it; written so that a time that is
+// not a number is replaced too.
+bool pullIn(Instant &time, Instant latest)
+{
+    if (time <= latest)
+        return false;
+    time = latest;
+    return true;
+}
+
+} // namespace
+
+bool pullInTimes(SavedState &state, Instant now, const Calendar &calendar)
+{
+    bool moved = pullInNextFires(state, now, calendar);
+    if (state.pauseUntil)
+        moved |= pullIn(*state.pauseUntil, Pauses::longestFrom(now, calendar));
+    if (state.focusEnd && pullIn(*state.focusEnd, Schedule::next(now, state.focusMinutes))) {
+        // The session runs its whole length again, as if started now.
+        state.focusStarted = now;
+        moved = true;
+    }
+    for (Snooze &snooze : state.snoozes)
+        moved |= pullIn(snooze.due, now + Snooze::kDelay);
+    return moved;
+}
+
+bool followZone(SavedState &state, Instant now, const Calendar &calendar)
+{
+    bool moved = false;
+    for (Reminder &reminder : state.reminders) {
+        // A time already due fires at this tick and is worked out in the new zone then.
+        if (!reminder.isClock() || !(reminder.nextFire > now))
+            continue;
+        const Instant local = Schedule::nextFire(reminder, now, calendar);
+        if (local != reminder.nextFire) {
+            reminder.nextFire = local;
             moved = true;
         }
     }

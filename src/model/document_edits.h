@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "model/app_language.h"
 #include "model/calendar.h"
 #include "model/daily_priority.h"
 #include "model/idle_break.h"
@@ -62,10 +63,28 @@ void stopFocus(SavedState &state);
 void pauseReminders(SavedState &state, std::optional<Instant> until, bool presenting);
 void resumeReminders(SavedState &state);
 
+// The day's priorities of `day` replaced as the sheet handed them back (see
+// `DailyPlanning::replaceDay`).
+void saveDayPriorities(SavedState &state, Instant day, const QList<DailyPriority> &handed,
+    const QList<DailyPriority> &saved, const Calendar &calendar);
+
+// The display language; one the program does not offer falls back to English.
+void setLanguage(SavedState &state, AppLanguage language);
+
 // Brings each reminder whose next firing lies further ahead than its rule allows from
 // `now` (the clock was set back, or a damaged document) back to what the rule gives from
 // `now`: at most one interval ahead, or the next matching time. True when one moved.
 bool pullInNextFires(SavedState &state, Instant now, const Calendar &calendar);
+
+// As `pullInNextFires`, and the pause, the focus session and each snooze too: one that
+// ends further ahead than could be chosen at `now` (the longest pause offered, the
+// session's length, a snooze's delay) ends that far from `now`. True when one moved.
+bool pullInTimes(SavedState &state, Instant now, const Calendar &calendar);
+
+// The zone changed: clock, weekday and monthly reminders fire at their local time in
+// `calendar`'s zone, so each one still ahead of `now` is worked out again; interval
+// reminders keep their instant. True when one moved.
+bool followZone(SavedState &state, Instant now, const Calendar &calendar);
 
 // Ends onboarding; every reminder's next firing is worked out from `now`.
 void finishOnboarding(SavedState &state, Instant now, const Calendar &calendar);

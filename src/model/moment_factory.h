@@ -4,10 +4,17 @@
 #include "model/moment.h"
 
 struct CharacterReaction;
+struct Reminder;
 
-// Visits made from the catalogue rather than from a reminder.
+// The visits the engine and the previews build: from a reminder, a snooze, the catalogue.
 namespace MomentFactory
 {
+
+// The visit of `reminder` at `now`: its own text until delivery speaks it.
+Moment reminderVisit(const Reminder &reminder, Instant now);
+
+// A snoozed visit coming back at `now`: the same visit under a new id.
+Moment snoozeReturn(const Moment &snoozed, Instant now);
 
 // The visit that previews a reaction: its title, emotion, id and voice, the preview key
 // and no text yet (delivery renders it).

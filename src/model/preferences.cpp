@@ -1,9 +1,34 @@
 #include "model/preferences.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "model/json_reader.h"
 #include "model/json_writer.h"
 
 using namespace Qt::Literals::StringLiterals;
+
+bool Preferences::isVolume(double volume)
+{
+    return volume >= 0 && volume <= 1;
+}
+
+double Preferences::volume() const
+{
+    const double value = soundVolume.value_or(0.5);
+    return std::isnan(value) ? 0.5 : std::clamp(value, 0.0, 1.0);
+}
+
+bool Preferences::limitVolume()
+{
+    if (!soundVolume || isVolume(*soundVolume))
+        return false;
+    if (std::isnan(*soundVolume))
+        soundVolume.reset();
+    else
+        soundVolume = volume();
+    return true;
+}
 
 Preferences Preferences::read(JsonReader &r)
 {

@@ -33,6 +33,16 @@ struct Preferences {
 
     bool operator==(const Preferences &) const = default;
 
+    // The volume a setter stores: within 0...1 (not a number is outside).
+    static bool isVolume(double volume);
+    // The volume sounds play at: 0.5 when unset or not a number, else limited to 0...1,
+    // however a hand-edited document set it.
+    double volume() const;
+    // Brings a stored volume a setter would refuse to what playback uses (unset when it
+    // is not a number), since one that is not finite could not be written; true when it
+    // changed.
+    bool limitVolume();
+
     static Preferences read(JsonReader &reader);
     void write(JsonWriter &writer) const;
 };

@@ -9,14 +9,12 @@ using namespace Qt::Literals::StringLiterals;
 
 bool Reminder::isMonthly() const
 {
-    return scheduleKind && *scheduleKind == u"monthly"_s;
+    return scheduleKind == ScheduleKind::monthly;
 }
 
 bool Reminder::isClock() const
 {
-    return scheduleKind
-        && (*scheduleKind == u"clock"_s || *scheduleKind == u"weekly"_s
-            || *scheduleKind == u"monthly"_s);
+    return scheduleKind && *scheduleKind != ScheduleKind::interval;
 }
 
 QList<qint64> Reminder::selectedDays() const
@@ -39,7 +37,7 @@ QString Reminder::scheduleDescription() const
         return u"Every "_s + QString::number(minutes) + u" min"_s;
     const QString time = QString::asprintf("%02lld:%02lld",
         static_cast<long long>(hour.value_or(13)), static_cast<long long>(minute.value_or(0)));
-    if (scheduleKind == u"monthly"_s)
+    if (isMonthly())
         return u"Monthly on day "_s + QString::number(monthDay.value_or(1)) + u" at "_s + time;
     const QList<qint64> days = selectedDays();
     if (days.size() == 7)
@@ -62,9 +60,15 @@ std::optional<KelvoMessage> Reminder::builtInMessage() const
     return KelvoMessages::legacy(message);
 }
 
+void Reminder::setStoredScheduleKind(const std::optional<QString> &raw)
+{
+    scheduleKind = raw ? ScheduleKinds::fromRawValue(*raw) : std::nullopt;
+    unknownScheduleKind = scheduleKind ? std::nullopt : raw;
+}
+
 Reminder Reminder::read(JsonReader &r)
 {
-    return Reminder {
+    Reminder read {
         .id = r.uuid("id"_L1),
         .title = r.text("title"_L1),
         .message = r.text("message"_L1),
@@ -73,7 +77,7 @@ Reminder Reminder::read(JsonReader &r)
         .enabled = r.boolean("enabled"_L1),
         .nextFire = r.instant("nextFire"_L1),
         .emotion = r.enumeration<Emotion>("emotion"_L1, Emotions::fromRawValue),
-        .scheduleKind = r.optionalText("scheduleKind"_L1),
+        .scheduleKind = std::nullopt, // from the stored text, below
         .hour = r.optionalInteger("hour"_L1),
         .minute = r.optionalInteger("minute"_L1),
         .weekdays = r.optionalIntegerList("weekdays"_L1),
@@ -83,7 +87,10 @@ Reminder Reminder::read(JsonReader &r)
         .builtInID = r.optionalText("builtInID"_L1),
         .category
         = r.optionalEnumeration<ReminderCategory>("category"_L1, ReminderCategories::fromRawValue),
+        .unknownScheduleKind = std::nullopt,
     };
+    read.setStoredScheduleKind(r.optionalText("scheduleKind"_L1));
+    return read;
 }
 
 void Reminder::write(JsonWriter &w) const
@@ -107,7 +114,10 @@ void Reminder::write(JsonWriter &w) const
     w.text(rawValue(emotion));
     if (scheduleKind) {
         w.key("scheduleKind"_L1);
-        w.text(*scheduleKind);
+        w.text(rawValue(*scheduleKind));
+    } else if (unknownScheduleKind) {
+        w.key("scheduleKind"_L1);
+        w.text(*unknownScheduleKind);
     }
     if (hour) {
         w.key("hour"_L1);

@@ -11,6 +11,7 @@
 #include "model/json_extras.h"
 #include "model/kelvo_message.h"
 #include "model/reminder_category.h"
+#include "model/schedule_kind.h"
 
 class JsonReader;
 class JsonWriter;
@@ -25,7 +26,7 @@ struct Reminder {
     bool enabled = true;
     Instant nextFire;
     Emotion emotion = Emotion::scolding;
-    std::optional<QString> scheduleKind; // "clock", "weekly", "monthly"; else interval
+    std::optional<ScheduleKind> scheduleKind; // none: interval
     std::optional<qint64> hour;
     std::optional<qint64> minute;
     std::optional<QList<qint64>> weekdays; // 1 = Sunday ... 7 = Saturday
@@ -34,7 +35,13 @@ struct Reminder {
     std::optional<QString> soundID;
     std::optional<QString> builtInID;
     std::optional<ReminderCategory> category;
+    // A schedule kind this version does not know, as it was stored: the reminder repeats
+    // at its interval, and the kind is written back as it came.
+    std::optional<QString> unknownScheduleKind;
 
+    // The kind as the document stores it: a known case name, or one kept as
+    // `unknownScheduleKind`.
+    void setStoredScheduleKind(const std::optional<QString> &raw);
     bool isMonthly() const;
     bool isClock() const;
     QList<qint64> selectedDays() const;

@@ -110,7 +110,7 @@ QList<Reminder> SavedState::defaults(Instant now, const Calendar &calendar)
         reminder.emotion = b.emotion;
         reminder.builtInID = QString::fromUtf8(b.builtInID);
         if (b.clock) {
-            reminder.scheduleKind = u"clock"_s;
+            reminder.scheduleKind = ScheduleKind::clock;
             reminder.hour = b.hour;
             reminder.minute = b.minute;
             reminder.weekdays = QList<qint64> { 1, 2, 3, 4, 5, 6, 7 };
@@ -154,8 +154,9 @@ void SavedState::addMissingDefaults(Instant now, const Calendar &calendar)
             if (reminder.builtInID == u"eyes"_s && !reminder.isClock() && reminder.minutes == 30) {
                 reminder.minutes = 120;
                 reminder.nextFire = Schedule::nextFire(reminder, now, calendar);
-            } else if (reminder.builtInID == u"bitSleepy"_s && reminder.scheduleKind == u"clock"_s
-                && reminder.hour == 15 && reminder.minute == 0 && everyDay(reminder)) {
+            } else if (reminder.builtInID == u"bitSleepy"_s
+                && reminder.scheduleKind == ScheduleKind::clock && reminder.hour == 15
+                && reminder.minute == 0 && everyDay(reminder)) {
                 reminder.hour = 21;
                 reminder.nextFire = Schedule::nextFire(reminder, now, calendar);
             }

@@ -11,6 +11,9 @@ class JsonWriter;
 
 // A visit put off by the user that comes back at `due`.
 struct Snooze {
+    // How long a snoozed visit stays away.
+    static constexpr double kDelay = 600.0;
+
     QUuid id = QUuid::createUuid();
     Moment moment;
     Instant due;

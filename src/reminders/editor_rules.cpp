@@ -83,27 +83,26 @@ QString closingNote(const Reminder &reminder)
 const QList<Choice> &repeatChoices()
 {
     static const QList<Choice> choices {
-        { QStringLiteral("Repeat at an interval"), QStringLiteral("interval") },
-        { QStringLiteral("Daily / selected days"), QStringLiteral("clock") },
-        { QStringLiteral("Weekly"), QStringLiteral("weekly") },
-        { QStringLiteral("Monthly"), QStringLiteral("monthly") },
+        { QStringLiteral("Repeat at an interval"), ScheduleKind::interval },
+        { QStringLiteral("Daily / selected days"), ScheduleKind::clock },
+        { QStringLiteral("Weekly"), ScheduleKind::weekly },
+        { QStringLiteral("Monthly"), ScheduleKind::monthly },
     };
     return choices;
 }
 
-std::optional<QString> repeatTag(const Reminder &reminder)
+std::optional<ScheduleKind> repeatTag(const Reminder &reminder)
 {
-    const QString tag = reminder.scheduleKind.value_or(QStringLiteral("interval"));
-    for (const Choice &choice : repeatChoices())
-        if (choice.tag == tag)
-            return tag;
-    return std::nullopt;
+    if (reminder.unknownScheduleKind)
+        return std::nullopt;
+    return reminder.scheduleKind.value_or(ScheduleKind::interval);
 }
 
-void setRepeat(Reminder &reminder, const QString &tag, int todayWeekday)
+void setRepeat(Reminder &reminder, ScheduleKind kind, int todayWeekday)
 {
-    reminder.scheduleKind = tag;
-    if (tag == QLatin1String("weekly") && !reminder.weekdays)
+    reminder.scheduleKind = kind;
+    reminder.unknownScheduleKind.reset();
+    if (kind == ScheduleKind::weekly && !reminder.weekdays)
         reminder.weekdays = QList<qint64> { todayWeekday };
 }
 

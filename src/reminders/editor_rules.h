@@ -10,6 +10,7 @@
 
 #include "model/character_reaction.h"
 #include "model/reminder.h"
+#include "model/schedule_kind.h"
 
 // The reminder editor's rules over its working copy: validity, the time field, the
 // repeat, interval and category pickers, the weekday buttons and the tidy-up on save.
@@ -37,17 +38,17 @@ void setTime(Reminder &reminder, QTime time);
 QString headerTitle(const Reminder &reminder);
 QString closingNote(const Reminder &reminder);
 
-// The repeat picker: tags in menu order, their titles, the tag shown for a copy (none
-// when its kind is a text the picker does not know).
+// The repeat picker: kinds in menu order, their titles, the kind shown for a copy (none
+// when its kind is one this version does not know).
 struct Choice {
     QString title;
-    QString tag;
+    ScheduleKind kind;
 };
 const QList<Choice> &repeatChoices();
-std::optional<QString> repeatTag(const Reminder &reminder);
-// Choosing a rule: stores the tag; "weekly" without any stored days starts with today's
+std::optional<ScheduleKind> repeatTag(const Reminder &reminder);
+// Choosing a rule: stores the kind; weekly without any stored days starts with today's
 // weekday (1 = Sunday ... 7 = Saturday). Nothing else changes.
-void setRepeat(Reminder &reminder, const QString &tag, int todayWeekday);
+void setRepeat(Reminder &reminder, ScheduleKind kind, int todayWeekday);
 
 // The interval picker's choices for the current `minutes`: 30, 60, 120 and, when the
 // value is none of them, the value itself ("Every 45 minutes").

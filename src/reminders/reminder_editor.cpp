@@ -201,14 +201,16 @@ QWidget *ReminderEditor::buildRepeat()
     repeatLabel->setBuddy(m_repeat);
     m_repeat->setAccessibleName(QStringLiteral("Repeat"));
     for (const auto &choice : EditorRules::repeatChoices())
-        m_repeat->addItem(choice.title, choice.tag);
+        m_repeat->addItem(choice.title, QString(rawValue(choice.kind)));
     repeat->addWidget(m_repeat);
     repeat->addStretch(1);
     connect(m_repeat, &QComboBox::activated, this, [this](int index) {
-        const QString tag = m_repeat->itemData(index).toString();
+        const auto kind = ScheduleKinds::fromRawValue(m_repeat->itemData(index).toString());
+        if (!kind)
+            return;
         const auto today = m_store.calendar().components(m_store.now());
         const int weekday = today ? today->weekday : 1; // 1 = Sunday, as the document counts
-        m_state->update([&](Reminder &r) { EditorRules::setRepeat(r, tag, weekday); });
+        m_state->update([&](Reminder &r) { EditorRules::setRepeat(r, *kind, weekday); });
     });
 
     return wrap(repeat);
@@ -447,7 +449,7 @@ void ReminderEditor::refresh()
     m_category->setCurrentIndex(categoryIndex);
     m_enabled->setChecked(r.enabled);
     const auto tag = EditorRules::repeatTag(r);
-    m_repeat->setCurrentIndex(tag ? m_repeat->findData(*tag) : -1);
+    m_repeat->setCurrentIndex(tag ? m_repeat->findData(QString(rawValue(*tag))) : -1);
 
     const bool clock = r.isClock();
     const bool monthly = r.isMonthly();

@@ -69,7 +69,7 @@ void RemindersDashboard::setEnabled(const QUuid &id, bool enabled)
         redraw(); // the row was stale: show the switch as it really is
 }
 
-void RemindersDashboard::setFilter(int filter)
+void RemindersDashboard::setFilter(RemindersFilter filter)
 {
     m_ui.filter = filter;
     redraw();
@@ -103,7 +103,8 @@ void RemindersDashboard::build()
         auto *tab = new ShapeButton(QString());
         tab->setFont(Theme::font(13, QFont::DemiBold));
         tab->setPadding(20, 12);
-        connect(tab, &QAbstractButton::clicked, this, [this, index] { setFilter(index); });
+        connect(tab, &QAbstractButton::clicked, this,
+            [this, index] { setFilter(static_cast<RemindersFilter>(index)); });
         tabs->addWidget(tab);
         m_tabs.append(tab);
     }
@@ -360,7 +361,7 @@ void RemindersDashboard::redraw()
     bool retitled = false;
     for (int i = 0; i < m_tabs.size(); ++i) {
         ShapeButton *tab = m_tabs[i];
-        const bool selected = m_ui.filter == i;
+        const bool selected = m_ui.filter == static_cast<RemindersFilter>(i);
         if (tab->text() != titles[i]) {
             tab->setText(titles[i]);
             tab->updateGeometry();
@@ -386,8 +387,8 @@ void RemindersDashboard::redraw()
     };
     const bool defaultRows = fill(m_defaultGroup, defaults);
     const bool customRows = fill(m_customGroup, custom);
-    m_defaultGroup->setVisible(m_ui.filter != 2);
-    m_customGroup->setVisible(m_ui.filter != 1);
+    m_defaultGroup->setVisible(m_ui.filter != RemindersFilter::own);
+    m_customGroup->setVisible(m_ui.filter != RemindersFilter::builtIn);
 
     const QList<Moment> visits = RemindersRules::visits(data, now, calendar);
     const int completed = RemindersRules::completed(visits);

@@ -23,9 +23,12 @@ class SummaryRing;
 class ReminderGroupView;
 class UpcomingEntry;
 
+// The filter tabs, in their order: every reminder, the built-in ones, the user's own.
+enum class RemindersFilter { all, builtIn, own };
+
 // The page's own state: never saved, and fresh each time the page is built.
 struct RemindersDashboardState {
-    int filter = 0; // 0 all, 1 built-in only, 2 the user's own only
+    RemindersFilter filter = RemindersFilter::all;
     bool defaultExpanded = true;
     bool customExpanded = true;
     bool showAllUpcoming = false;
@@ -58,7 +61,7 @@ public:
     // firing on from now and saves; nothing when the document no longer holds it.
     void setEnabled(const QUuid &id, bool enabled);
 
-    void setFilter(int filter);
+    void setFilter(RemindersFilter filter);
     // Redraws from the store's document and clock, in place, when what it shows depends
     // on has changed.
     void refresh() override;

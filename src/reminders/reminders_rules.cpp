@@ -140,7 +140,7 @@ Reminder newReminder(
     reminder.enabled = true;
     reminder.nextFire = currentTime;
     reminder.emotion = Emotion::scolding;
-    reminder.scheduleKind = QStringLiteral("clock");
+    reminder.scheduleKind = ScheduleKind::clock;
     reminder.hour = 13;
     reminder.minute = 0;
     reminder.weekdays = QList<qint64> { 1, 2, 3, 4, 5, 6, 7 };

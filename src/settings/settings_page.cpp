@@ -337,7 +337,7 @@ void SettingsPage::refresh()
     showChecked(m_sound, preferences.sound);
     m_notificationRow->setVisible(mode != QLatin1String(SettingsRules::kMalayalamVoice));
     showTag(m_notification, SettingsRules::notificationSound(preferences));
-    const int step = int(std::lround(ReminderAudio::volume(preferences) * double(kVolumeSteps)));
+    const int step = int(std::lround(preferences.volume() * double(kVolumeSteps)));
     if (m_volume->value() != step && !m_volume->isSliderDown()) {
         const QSignalBlocker quiet(m_volume);
         m_volume->setValue(step);

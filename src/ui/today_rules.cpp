@@ -93,13 +93,4 @@ QList<int> focusPageChips()
     return { 15, 25, 45, 60 };
 }
 
-Instant startOfNextDay(Instant instant, const Calendar &calendar)
-{
-    // The calendars in use can always produce it; a day later is the safe fallback.
-    const auto start = calendar.startOfDay(instant);
-    if (!start)
-        return instant + 86400;
-    return calendar.addingDays(*start, 1).value_or(instant + 86400);
-}
-
 } // namespace TodayRules

@@ -58,8 +58,4 @@ QColor reminderTint(const std::optional<QString> &builtInID);
 QList<int> todayFocusChips();
 QList<int> focusPageChips();
 
-// "Pause for today": the start of the day of `instant`, plus one calendar day (the first
-// valid time when midnight is skipped).
-Instant startOfNextDay(Instant instant, const Calendar &calendar);
-
 } // namespace TodayRules

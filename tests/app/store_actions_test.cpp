@@ -27,7 +27,7 @@ TEST_F(StoreTest, TogglePauseEndsTheVisitOrResumes)
     Moment preview;
     preview.title = QStringLiteral("On screen");
     store.pauseReminders(std::nullopt, true);
-    store.deliver(preview, true);
+    store.deliver(preview, Store::Delivery::preview);
     EXPECT_EQ(store.status(), QStringLiteral("Presenting · reminders paused"));
     store.togglePause();
     EXPECT_EQ(store.data().presenting, false);
@@ -96,7 +96,7 @@ TEST_F(StoreTest, UpsertReplacesOrAppendsAndRecomputesTheNextFiring)
     Reminder added;
     added.title = QStringLiteral("Call home");
     added.message = QStringLiteral("Ring them.");
-    added.scheduleKind = QStringLiteral("clock");
+    added.scheduleKind = ScheduleKind::clock;
     added.hour = 18;
     added.minute = 30;
     store.saveReminder(added);
@@ -226,23 +226,11 @@ TEST_F(StoreTest, NextReminderIsTheEarliestEnabledOne)
     EXPECT_EQ(store.nextReminder()->id, state.reminders[2].id);
 }
 
-// A zone that moves when the test says, as the system's does when the user travels.
-class MovingZone final : public ZoneSource
-{
-public:
-    const Calendar &calendar() override { return now; }
-    Calendar now = zone(QStringLiteral("Europe/Berlin"));
-};
-
 TEST_F(StoreTest, TheTickFollowsItsZoneSource)
 {
-    writeDocument(readyDocument(0));
-    auto moving = std::make_shared<MovingZone>();
-    Store::Services services(m_clock, moving);
-    services.startTimer = false;
-    Store store(std::move(services), m_file);
+    Store &store = storeWith(readyDocument(0));
     EXPECT_EQ(store.calendar().timeZoneId(), QStringLiteral("Europe/Berlin"));
-    moving->now = zone(QStringLiteral("Asia/Kolkata"));
+    m_zone->now = zone(QStringLiteral("Asia/Kolkata"));
     EXPECT_EQ(store.calendar().timeZoneId(), QStringLiteral("Europe/Berlin")); // until the tick
     store.tick();
     EXPECT_EQ(store.calendar().timeZoneId(), QStringLiteral("Asia/Kolkata"));

@@ -43,7 +43,7 @@ TEST_F(StoreTest, PreviewRecordsSavesAndStampsNothing)
     const QByteArray before = fileBytes();
     const Instant lastDelivery = store.lastDelivery();
 
-    store.deliver(visit(QStringLiteral("Preview")), true, false);
+    store.deliver(visit(QStringLiteral("Preview")), Store::Delivery::preview);
     EXPECT_EQ(fileBytes(), before);
     EXPECT_TRUE(store.data().moments.isEmpty());
     EXPECT_EQ(store.lastDelivery(), lastDelivery);
@@ -51,7 +51,7 @@ TEST_F(StoreTest, PreviewRecordsSavesAndStampsNothing)
     ASSERT_EQ(m_shown.size(), 1); // shown even with visits switched off
     EXPECT_TRUE(m_audio->played().isEmpty()); // sound on, but a preview is silent...
 
-    store.deliver(visit(QStringLiteral("Preview")), true, true);
+    store.deliver(visit(QStringLiteral("Preview")), Store::Delivery::previewWithSound);
     EXPECT_EQ(m_audio->played().size(), 1); // ...unless asked to play
 
     store.dismiss(); // ends it without an outcome anywhere, and saves
@@ -59,7 +59,7 @@ TEST_F(StoreTest, PreviewRecordsSavesAndStampsNothing)
     EXPECT_FALSE(store.previewing());
     EXPECT_TRUE(onDisk()->moments.isEmpty());
     EXPECT_EQ(m_dismissCalls, 1);
-    store.deliver(visit(QStringLiteral("Preview")), true);
+    store.deliver(visit(QStringLiteral("Preview")), Store::Delivery::preview);
     store.snooze();
     EXPECT_TRUE(store.data().snoozes.isEmpty());
 }

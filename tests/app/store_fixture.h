@@ -20,10 +20,11 @@
 #include "support/fake_clock.h"
 #include "support/fake_focus_bridge.h"
 #include "support/fake_idle_time.h"
+#include "support/fake_zone_source.h"
 #include "support/test_calendars.h"
 
-// A store over a temporary data folder with a fake clock, idle source, audio, calendar
-// engine and Focus bridge, in a zone with daylight-saving time.
+// A store over a temporary data folder with a fake clock, zone source, idle source, audio,
+// calendar engine and Focus bridge, in a zone with daylight-saving time.
 class StoreTest : public testing::Test
 {
 protected:
@@ -41,7 +42,7 @@ protected:
 
     Store &makeStore(std::shared_ptr<StatePreload> preload = {})
     {
-        Store::Services services(m_clock, fixedZone(m_calendar));
+        Store::Services services(m_clock, m_zone);
         services.preload = std::move(preload);
         services.idle = m_idle;
         services.audio = m_audio;
@@ -103,6 +104,8 @@ protected:
     QString m_file;
     Calendar m_calendar = *Calendar::forTimeZone(QStringLiteral("Europe/Berlin"));
     std::shared_ptr<FakeClock> m_clock = std::make_shared<FakeClock>();
+    // The system's zone as the store follows it; a test moves it to travel.
+    std::shared_ptr<FakeZoneSource> m_zone = std::make_shared<FakeZoneSource>(m_calendar);
     std::shared_ptr<FakeIdleTime> m_idle = std::make_shared<FakeIdleTime>();
     std::shared_ptr<FakeAudioPlayer> m_audio = std::make_shared<FakeAudioPlayer>();
     FakeCalendarHeadsUp m_meetings;

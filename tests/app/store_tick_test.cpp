@@ -43,7 +43,7 @@ TEST_F(StoreTest, TickDeliversOnlyWhenFreeAndAlwaysReschedules)
         if (c.condition == Condition::visitOnScreen) {
             Moment preview;
             preview.title = QStringLiteral("Preview");
-            store.deliver(preview, true);
+            store.deliver(preview, Store::Delivery::preview);
         }
         m_clock->advance(0.25);
         const Instant tickTime = m_clock->now();
@@ -106,7 +106,7 @@ TEST_F(StoreTest, RemindersAMinuteApartAreBothDeliveredWhateverTheTicksLateness)
         SavedState state = readyDocument(2);
         for (int i = 0; i < 2; ++i) {
             Reminder &reminder = state.reminders[i];
-            reminder.scheduleKind = QStringLiteral("clock");
+            reminder.scheduleKind = ScheduleKind::clock;
             reminder.hour = 16;
             reminder.minute = 6 + i;
             reminder.weekdays = QList<qint64> { 1, 2, 3, 4, 5, 6, 7 };
@@ -409,7 +409,7 @@ TEST_F(StoreTest, AClockSetBackBringsRemindersBackToTheirRules)
     state.reminders[0].nextFire = m_clock->now() + 600;
     Reminder &daily = state.reminders[1];
     daily.title = QStringLiteral("Stretch");
-    daily.scheduleKind = QStringLiteral("clock");
+    daily.scheduleKind = ScheduleKind::clock;
     daily.hour = 11;
     daily.minute = 0;
     daily.weekdays = QList<qint64> { 1, 2, 3, 4, 5, 6, 7 };

@@ -130,7 +130,7 @@ TEST(CharacterPageRulesTest, UseStartsAnUnsavedReminderWithTheReaction)
     EXPECT_EQ(reminder.symbol, "bell");
     EXPECT_EQ(reminder.minutes, 60);
     EXPECT_TRUE(reminder.enabled);
-    EXPECT_EQ(reminder.scheduleKind, "clock");
+    EXPECT_EQ(reminder.scheduleKind, ScheduleKind::clock);
     EXPECT_EQ(reminder.hour, 13);
     EXPECT_EQ(reminder.minute, 0);
     EXPECT_EQ(reminder.weekdays, (QList<qint64> { 1, 2, 3, 4, 5, 6, 7 }));

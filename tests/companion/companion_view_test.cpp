@@ -176,7 +176,7 @@ TEST_F(CompanionViewTest, FocusCompletionAndPreviewHaveNoLaterButton)
     EXPECT_EQ(m_view->companion()->geometry(), QRect(12, 70, 196, 158));
     m_store->dismiss();
 
-    m_store->deliver(waterVisit(), true);
+    m_store->deliver(waterVisit(), Store::Delivery::preview);
     EXPECT_FALSE(button(QStringLiteral("Later")));
     EXPECT_TRUE(button(QStringLiteral("Acknowledge reminder")));
     m_store->dismiss();

@@ -42,7 +42,7 @@ void fillWithLongTexts(FakeStore &store)
     Reminder word;
     word.title = longWord(300);
     word.message = longWords(300);
-    word.scheduleKind = QStringLiteral("clock");
+    word.scheduleKind = ScheduleKind::clock;
     word.hour = 10;
     word.minute = 0;
     word.nextFire = now + 1800;

@@ -104,7 +104,7 @@ Reminder scheduled(std::optional<QString> kind, std::optional<qint64> hour = std
 {
     Reminder r;
     r.minutes = 30;
-    r.scheduleKind = std::move(kind);
+    r.setStoredScheduleKind(std::move(kind));
     r.hour = hour;
     r.minute = minute;
     r.weekdays = std::move(weekdays);

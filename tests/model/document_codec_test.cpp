@@ -405,7 +405,7 @@ SavedState fullyPopulated()
     const QUuid id1(u"{00000000-0000-0000-0000-000000000001}"_s);
     const QUuid id2 = QUuid::createUuid();
     SavedState s;
-    Reminder r;
+    Reminder r {};
     r.id = id1;
     r.title = u"Tea \"break\" \\ ünïcödé 🍵 \n\t\u0001"_s;
     r.message = u"മലയാളം"_s;
@@ -414,7 +414,7 @@ SavedState fullyPopulated()
     r.enabled = false;
     r.nextFire = Instant { -123.456 };
     r.emotion = Emotion::annoyed;
-    r.scheduleKind = u"weekly"_s;
+    r.scheduleKind = ScheduleKind::weekly;
     r.hour = 9;
     r.minute = 5;
     r.weekdays = QList<qint64> { 6, 2, 2, 0 };
@@ -528,6 +528,7 @@ TEST(DocumentCodec, FullyPopulatedDocumentRoundTripsFieldForField)
         EXPECT_EQ(x.nextFire, y.nextFire);
         EXPECT_EQ(x.emotion, y.emotion);
         EXPECT_EQ(x.scheduleKind, y.scheduleKind);
+        EXPECT_EQ(x.unknownScheduleKind, y.unknownScheduleKind);
         EXPECT_EQ(x.hour, y.hour);
         EXPECT_EQ(x.minute, y.minute);
         EXPECT_EQ(x.weekdays, y.weekdays);

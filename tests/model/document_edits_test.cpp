@@ -86,7 +86,7 @@ TEST(DocumentEdits, NextFiresBeyondWhatTheRuleAllowsFromNowComeBack)
     };
     auto daily = [](Instant next) {
         Reminder r = named("Stretch", next);
-        r.scheduleKind = QStringLiteral("clock");
+        r.scheduleKind = ScheduleKind::clock;
         r.hour = 16;
         r.minute = 0;
         r.weekdays = QList<qint64> { 1, 2, 3, 4, 5, 6, 7 };
@@ -94,7 +94,7 @@ TEST(DocumentEdits, NextFiresBeyondWhatTheRuleAllowsFromNowComeBack)
     };
     auto monthly = [](Instant next) {
         Reminder r = named("Rent", next);
-        r.scheduleKind = QStringLiteral("monthly");
+        r.scheduleKind = ScheduleKind::monthly;
         r.monthDay = 1;
         r.hour = 9;
         r.minute = 0;
@@ -102,7 +102,7 @@ TEST(DocumentEdits, NextFiresBeyondWhatTheRuleAllowsFromNowComeBack)
     };
     auto noDay = [](Instant next) {
         Reminder r = named("Never", next);
-        r.scheduleKind = QStringLiteral("weekly");
+        r.scheduleKind = ScheduleKind::weekly;
         r.weekdays = QList<qint64> {};
         return r;
     };
@@ -131,5 +131,107 @@ TEST(DocumentEdits, NextFiresBeyondWhatTheRuleAllowsFromNowComeBack)
         const bool moved = DocumentEdits::pullInNextFires(data, now, cal);
         EXPECT_EQ(data.reminders[0].nextFire, c.expected);
         EXPECT_EQ(moved, !(c.reminder.nextFire == c.expected));
+    }
+}
+
+// A clock set back a year leaves the pause, the session's end and a snooze a year ahead:
+// each comes back to the furthest it could have been set from now, and no nearer.
+TEST(DocumentEdits, APauseASessionAndSnoozesBeyondWhatCouldBeSetFromNowComeBack)
+{
+    const Calendar cal = berlin();
+    const Instant now = at(2026, 3, 10, 13);
+    const Instant yearAhead = at(2027, 3, 10, 13);
+    struct Case {
+        const char *name;
+        std::optional<Instant> pauseUntil;
+        std::optional<Instant> focusEnd;
+        std::optional<Instant> snoozeDue;
+        // What each becomes.
+        std::optional<Instant> pauseExpected;
+        std::optional<Instant> focusExpected;
+        std::optional<Instant> snoozeExpected;
+    };
+    const Case cases[] = {
+        { "a pause a year ahead ends with the day", yearAhead, {}, {}, at(2026, 3, 11, 0), {}, {} },
+        { "a pause for today stays", at(2026, 3, 11, 0), {}, {}, at(2026, 3, 11, 0), {}, {} },
+        { "a pause for an hour stays", now + 3600, {}, {}, now + 3600, {}, {} },
+        { "a pause not a number ends with the day", Instant { std::nan("") }, {}, {},
+            at(2026, 3, 11, 0), {}, {} },
+        { "a session a year ahead runs its length from now", {}, yearAhead, {}, {}, now + 25 * 60,
+            {} },
+        { "a session within its length stays", {}, now + 600, {}, {}, now + 600, {} },
+        { "a snooze a year ahead comes in ten minutes", {}, {}, yearAhead, {}, {}, now + 600 },
+        { "a snooze within ten minutes stays", {}, {}, now + 300, {}, {}, now + 300 },
+        { "all three at once", yearAhead, yearAhead, yearAhead, at(2026, 3, 11, 0), now + 25 * 60,
+            now + 600 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SavedState data;
+        data.focusMinutes = 25;
+        data.pauseUntil = c.pauseUntil;
+        data.focusEnd = c.focusEnd;
+        if (c.focusEnd)
+            data.focusStarted = *c.focusEnd - 25 * 60;
+        if (c.snoozeDue)
+            data.snoozes = { Snooze { QUuid::createUuid(), Moment {}, *c.snoozeDue } };
+        const bool moved = DocumentEdits::pullInTimes(data, now, cal);
+        EXPECT_EQ(data.pauseUntil, c.pauseExpected);
+        EXPECT_EQ(data.focusEnd, c.focusExpected);
+        if (c.focusExpected && *c.focusExpected != *c.focusEnd) {
+            EXPECT_EQ(data.focusStarted, now);
+        }
+        if (c.snoozeExpected) {
+            EXPECT_EQ(data.snoozes.at(0).due, *c.snoozeExpected);
+        }
+        const auto same = [](std::optional<Instant> a, std::optional<Instant> b) {
+            return a.has_value() == b.has_value() && (!a || *a == *b);
+        };
+        EXPECT_EQ(moved,
+            !same(c.pauseUntil, c.pauseExpected) || !same(c.focusEnd, c.focusExpected)
+                || !same(c.snoozeDue, c.snoozeExpected));
+    }
+}
+
+// After a change of zone a reminder set for 13:00 fires at 13:00 local in the new zone;
+// an interval reminder keeps its instant, and a time already due is left to the tick.
+TEST(DocumentEdits, AChangeOfZoneMovesClockRemindersToTheirLocalTime)
+{
+    const Calendar utc = zone(QStringLiteral("UTC"));
+    const Calendar tokyo = zone(QStringLiteral("Asia/Tokyo"));
+    const Instant now = *utc.date(2026, 3, 10, 10, 0, 0); // 19:00 in Tokyo, a Tuesday
+    auto clock = [&](const char *kind, Instant next) {
+        Reminder r = named("Lunch check-in", next);
+        r.setStoredScheduleKind(QString::fromLatin1(kind));
+        r.hour = 13;
+        r.minute = 0;
+        r.monthDay = 12;
+        r.weekdays = QList<qint64> { 1, 2, 3, 4, 5, 6, 7 };
+        return r;
+    };
+    Reminder interval = named("Drink water", now + 600);
+    interval.minutes = 30;
+    struct Case {
+        const char *name;
+        Reminder reminder;
+        Instant expected;
+    };
+    const Case cases[] = {
+        { "daily", clock("clock", *utc.date(2026, 3, 10, 13, 0, 0)),
+            *tokyo.date(2026, 3, 11, 13, 0, 0) },
+        { "weekly", clock("weekly", *utc.date(2026, 3, 10, 13, 0, 0)),
+            *tokyo.date(2026, 3, 11, 13, 0, 0) },
+        { "monthly", clock("monthly", *utc.date(2026, 3, 12, 13, 0, 0)),
+            *tokyo.date(2026, 3, 12, 13, 0, 0) },
+        { "interval", interval, now + 600 },
+        { "daily already due", clock("clock", now - 60), now - 60 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SavedState data;
+        data.reminders = { c.reminder };
+        const bool moved = DocumentEdits::followZone(data, now, tokyo);
+        EXPECT_EQ(data.reminders[0].nextFire, c.expected);
+        EXPECT_EQ(moved, c.reminder.nextFire != c.expected);
     }
 }

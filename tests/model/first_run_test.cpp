@@ -33,7 +33,7 @@ Reminder sleepyClock(qint64 hour, qint64 minute, std::optional<QList<qint64>> we
     const QString &kind = u"clock"_s)
 {
     Reminder r = reminder(u"Sleepy"_s, u"bitSleepy"_s);
-    r.scheduleKind = kind;
+    r.setStoredScheduleKind(kind);
     r.hour = hour;
     r.minute = minute;
     r.weekdays = std::move(weekdays);
@@ -113,7 +113,7 @@ TEST(FirstRun, MigrationOfTheBuiltIns)
             [](const QList<Reminder> &r) { EXPECT_EQ(r[0].nextFire, Instant { 1 }); } },
         { "eyes clock at 30 stays", 2, { [] {
              Reminder r = reminder(u"Eyes"_s, u"eyes"_s, 30);
-             r.scheduleKind = u"clock"_s;
+             r.scheduleKind = ScheduleKind::clock;
              return r;
          }() },
             { u"Eyes|eyes|30|-1"_s }, {} },

@@ -36,7 +36,7 @@ Reminder clock(std::optional<QString> kind, std::optional<qint64> hour,
 {
     Reminder r;
     r.title = u"r"_s;
-    r.scheduleKind = std::move(kind);
+    r.setStoredScheduleKind(std::move(kind));
     r.hour = hour;
     r.minute = minute;
     r.weekdays = std::move(weekdays);
@@ -72,7 +72,7 @@ TEST(Schedule, IntervalRule)
     };
     for (const Case &c : cases) {
         Reminder r;
-        r.scheduleKind = c.kind;
+        r.setStoredScheduleKind(c.kind);
         r.minutes = c.minutes;
         EXPECT_EQ(Schedule::nextFire(r, after, berlin) - after, c.expected) << c.name;
     }

@@ -14,7 +14,7 @@ Reminder named(
 {
     Reminder r;
     r.title = title;
-    r.scheduleKind = kind;
+    r.setStoredScheduleKind(kind);
     r.weekdays = days;
     return r;
 }
@@ -84,28 +84,28 @@ TEST(EditorRules, TimeReadsWithoutWritingAndWritesHourAndMinute)
 TEST(EditorRules, RepeatPickerStoresTheTagAndKeepsOtherRules)
 {
     Reminder r = named(QStringLiteral("a"));
-    EXPECT_EQ(repeatTag(r), QStringLiteral("interval"));
-    setRepeat(r, QStringLiteral("clock"), 3);
-    EXPECT_EQ(r.scheduleKind, QStringLiteral("clock"));
+    EXPECT_EQ(repeatTag(r), ScheduleKind::interval);
+    setRepeat(r, ScheduleKind::clock, 3);
+    EXPECT_EQ(r.scheduleKind, ScheduleKind::clock);
     EXPECT_FALSE(r.weekdays); // every day, still unset
-    setRepeat(r, QStringLiteral("weekly"), 3);
+    setRepeat(r, ScheduleKind::weekly, 3);
     EXPECT_EQ(r.weekdays, QList<qint64> { 3 });
 
     Reminder kept = named(QStringLiteral("a"), QStringLiteral("monthly"), QList<qint64> { 2, 3 });
     kept.monthDay = 12;
     kept.hour = 8;
     kept.minute = 15;
-    setRepeat(kept, QStringLiteral("weekly"), 5);
+    setRepeat(kept, ScheduleKind::weekly, 5);
     EXPECT_EQ(kept.weekdays, (QList<qint64> { 2, 3 }));
-    setRepeat(kept, QStringLiteral("interval"), 5);
-    EXPECT_EQ(kept.scheduleKind, QStringLiteral("interval"));
-    setRepeat(kept, QStringLiteral("monthly"), 5);
+    setRepeat(kept, ScheduleKind::interval, 5);
+    EXPECT_EQ(kept.scheduleKind, ScheduleKind::interval);
+    setRepeat(kept, ScheduleKind::monthly, 5);
     EXPECT_EQ(kept.monthDay, 12);
     EXPECT_EQ(kept.hour, 8);
     EXPECT_EQ(kept.minute, 15);
 
     Reminder emptyDays = named(QStringLiteral("a"), QStringLiteral("clock"), QList<qint64> {});
-    setRepeat(emptyDays, QStringLiteral("weekly"), 5);
+    setRepeat(emptyDays, ScheduleKind::weekly, 5);
     ASSERT_TRUE(emptyDays.weekdays); // present, even empty: left alone
     EXPECT_TRUE(emptyDays.weekdays->isEmpty());
 

@@ -188,7 +188,7 @@ TEST_F(RemindersAccessibilityTest, PickersAreNamedByTheirLabels)
 {
     Reminder clock;
     clock.title = QStringLiteral("Clock");
-    clock.scheduleKind = QStringLiteral("clock");
+    clock.scheduleKind = ScheduleKind::clock;
     clock.hour = 9;
     clock.minute = 0;
     Reminder interval;
@@ -226,7 +226,7 @@ TEST_F(RemindersAccessibilityTest, DaysReportSelectionAsAState)
 {
     Reminder r;
     r.title = QStringLiteral("Weekly");
-    r.scheduleKind = QStringLiteral("weekly");
+    r.scheduleKind = ScheduleKind::weekly;
     r.hour = 9;
     r.minute = 0;
     r.weekdays = QList<qint64> { 2 }; // Monday
@@ -258,7 +258,7 @@ TEST_F(RemindersAccessibilityTest, StepperButtonsAreNamedAfterWhatTheyChange)
     interval.minutes = 45;
     Reminder monthly;
     monthly.title = QStringLiteral("Rent");
-    monthly.scheduleKind = QStringLiteral("monthly");
+    monthly.scheduleKind = ScheduleKind::monthly;
     monthly.monthDay = 3;
     const struct {
         Reminder reminder;

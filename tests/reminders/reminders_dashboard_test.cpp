@@ -128,7 +128,7 @@ TEST_F(RemindersPageTest, TabCountsFollowSaveAndDelete)
     EXPECT_EQ(onDisk()->reminders.size(), 7);
 
     // The third tab shows only the user's group.
-    dashboard->setFilter(2);
+    dashboard->setFilter(RemindersFilter::own);
     EXPECT_FALSE(dashboard->findChild<QWidget *>(QStringLiteral("Default reminders"))->isVisible());
     EXPECT_TRUE(dashboard->findChild<QWidget *>(QStringLiteral("My reminders"))->isVisible());
 }
@@ -373,7 +373,7 @@ TEST_F(ReminderEditorTest, OpenAndSaveKeepsStoredValues)
 
     Reminder big;
     big.title = QStringLiteral("Late");
-    big.scheduleKind = QStringLiteral("monthly");
+    big.scheduleKind = ScheduleKind::monthly;
     big.minutes = 900;
     big.monthDay = 40;
     auto second = open(big);
@@ -420,14 +420,14 @@ TEST_F(ReminderEditorTest, PickerRowsFollowTheRepeatRule)
     choose(interval, QStringLiteral("Every 1 hour"));
     EXPECT_EQ(editor->reminder().minutes, 60);
     EXPECT_EQ(interval->count(), 3);
-    EXPECT_EQ(editor->reminder().scheduleKind, QStringLiteral("interval"));
+    EXPECT_EQ(editor->reminder().scheduleKind, ScheduleKind::interval);
 }
 
 TEST_F(ReminderEditorTest, DayButtonsAndWarning)
 {
     Reminder r;
     r.title = QStringLiteral("Days");
-    r.scheduleKind = QStringLiteral("clock");
+    r.scheduleKind = ScheduleKind::clock;
     auto editor = open(r);
     auto *save = editor->findChild<QAbstractButton *>(QStringLiteral("saveReminder"));
     for (const QString &day : EditorRules::dayNames())

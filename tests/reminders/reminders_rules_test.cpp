@@ -186,7 +186,7 @@ TEST(RemindersRules, NewReminderIsAnEveryDayClockReminderAtOne)
     EXPECT_TRUE(r.enabled);
     EXPECT_EQ(r.nextFire, now);
     EXPECT_EQ(r.emotion, Emotion::scolding);
-    EXPECT_EQ(r.scheduleKind, QStringLiteral("clock"));
+    EXPECT_EQ(r.scheduleKind, ScheduleKind::clock);
     EXPECT_EQ(r.hour, 13);
     EXPECT_EQ(r.minute, 0);
     EXPECT_EQ(r.weekdays, (QList<qint64> { 1, 2, 3, 4, 5, 6, 7 }));
@@ -234,7 +234,7 @@ TEST(RemindersRules, ScheduleText)
     auto clock
         = [](const char *kind, std::optional<QList<qint64>> days, int hour = 9, int minute = 0) {
               Reminder r;
-              r.scheduleKind = QString::fromLatin1(kind);
+              r.setStoredScheduleKind(QString::fromLatin1(kind));
               r.weekdays = days;
               r.hour = hour;
               r.minute = minute;
@@ -247,7 +247,7 @@ TEST(RemindersRules, ScheduleText)
     auto ofKind = [](std::optional<QString> kind, std::optional<qint64> monthDay = {}) {
         Reminder r;
         r.minutes = 60;
-        r.scheduleKind = kind;
+        r.setStoredScheduleKind(kind);
         r.monthDay = monthDay;
         return r;
     };
@@ -281,7 +281,7 @@ TEST(RemindersRules, ScheduleTextOnASkippedLocalTimeShowsTheNextExistingTime)
     const Calendar cal = berlin();
     const QLocale h24(QLocale::German, QLocale::Germany);
     Reminder r;
-    r.scheduleKind = QStringLiteral("clock");
+    r.scheduleKind = ScheduleKind::clock;
     r.hour = 2;
     r.minute = 30;
     // 29 March 2026: Berlin's clocks jump from 02:00 to 03:00.

@@ -354,7 +354,7 @@ TEST(AppDelegate, AVisitIsAnsweredFromTheWindowsKeysAndTheTrayMenu)
         visit.message = "Time for a glass of water.";
         visit.date = shell.store().now();
         visit.reminderKind = KelvoMessage::water;
-        shell.store().deliver(visit, false, false);
+        shell.store().deliver(visit);
         // The offscreen platform activates every window it shows; on a desktop the
         // panel shows without activating (the X11 test holds that).
         window->activateWindow();
@@ -430,7 +430,7 @@ TEST(AppDelegate, KeysAndTheWheelWorkInEveryWindowAsOnADesktop)
     visit.title = "Water";
     visit.message = "Time for a glass of water.";
     visit.date = shell.store().now();
-    shell.store().deliver(visit, false, false);
+    shell.store().deliver(visit);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     openPage(main, Page::today);

@@ -2,7 +2,6 @@
 
 #include "app/day_plan.h"
 #include "app/wellbeing_counts.h"
-#include "model/daily_planning.h"
 #include "model/document_edits.h"
 #include "support/fake_store_view.h"
 
@@ -31,9 +30,7 @@ public:
         Instant day, const QList<DailyPriority> &handed, const QList<DailyPriority> &saved) override
     {
         m_store.calls << QStringLiteral("saveDayPriorities");
-        m_store.state.dailyPriorities = DailyPlanning::replaceDay(
-            m_store.state.dailyPriorities.value_or(QList<DailyPriority> {}), day, handed, saved,
-            m_store.calendar());
+        DocumentEdits::saveDayPriorities(m_store.state, day, handed, saved, m_store.calendar());
         m_store.saved();
     }
     void logWellbeing(const QList<WellbeingKind> &kinds) override

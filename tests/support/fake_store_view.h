@@ -70,16 +70,20 @@ public:
     Instant clockNow() const override { return clock; }
     const Calendar &calendar() const override { return m_calendar; }
     Page page() const override { return pageValue; }
+    // Neither the page nor the banner is the document: as the store, they leave its
+    // revision alone.
     void setPage(Page page) override
     {
+        if (pageValue == page)
+            return;
         pageValue = page;
-        publish();
+        emit changed();
     }
     const std::optional<QString> &error() const override { return errorValue; }
     void setError(std::optional<QString> error) override
     {
         errorValue = std::move(error);
-        publish();
+        emit changed();
     }
     bool saveFailed() const override { return saveFailedValue; }
     void retrySave() override { calls.append(QStringLiteral("retrySave")); }

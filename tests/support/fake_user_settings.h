@@ -18,7 +18,7 @@ public:
     void setLanguage(AppLanguage language) override
     {
         m_store.calls << QStringLiteral("setLanguage");
-        m_store.state.preferences.language = supported(language);
+        DocumentEdits::setLanguage(m_store.state, language);
         m_store.saved();
     }
     void finishOnboarding() override

@@ -120,26 +120,4 @@ TEST(TodayRulesTest, ReminderTintByBuiltInId)
     EXPECT_EQ(TodayRules::reminderTint(std::nullopt), Theme::accent());
 }
 
-TEST(TodayRulesTest, StartOfNextDayAcrossDstAndSkippedMidnight)
-{
-    struct Case {
-        const char *zone;
-        const char *now;
-        const char *expected;
-    };
-    const Case cases[] = {
-        { "UTC", "2026-06-01T23:59:00", "2026-06-02T00:00:00" },
-        // London springs forward on 29 March: the next midnight is BST.
-        { "Europe/London", "2026-03-29T10:00:00", "2026-03-29T23:00:00" },
-        { "Europe/London", "2026-03-28T12:00:00", "2026-03-29T00:00:00" },
-        // London falls back on 25 October: that day has 25 hours.
-        { "Europe/London", "2026-10-25T00:30:00", "2026-10-26T00:00:00" },
-        // São Paulo skipped midnight on 4 November 2018: the day began at 01:00 (−02).
-        { "America/Sao_Paulo", "2018-11-03T15:00:00", "2018-11-04T03:00:00" },
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(TodayRules::startOfNextDay(instant(c.now), *zone(c.zone)), instant(c.expected))
-            << c.zone << " " << c.now;
-}
-
 } // namespace

@@ -1,6 +1,5 @@
 #include "settings/core/settings_rules.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "model/reminder_sound_access.h"
@@ -38,11 +37,8 @@ QString notificationSound(const Preferences &preferences)
 
 int volumePercent(const Preferences &preferences)
 {
-    // A hand-edited document may hold anything: show it as playback plays it.
-    double volume = preferences.soundVolume.value_or(0.5);
-    volume = std::isnan(volume) ? 0.5 : std::clamp(volume, 0.0, 1.0);
     // Truncated, but 0.29 (28.999… in binary) still reads 29%.
-    return static_cast<int>(std::floor(volume * 100 + 1e-9));
+    return static_cast<int>(std::floor(preferences.volume() * 100 + 1e-9));
 }
 
 QString volumeText(const Preferences &preferences)
