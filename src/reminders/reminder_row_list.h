@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include "model/reminder.h"
+
+class ReminderRow;
+class RemindersDashboard;
+
+// The rows of one group, built only where they show. Every row is as tall as the others
+// and the list as tall as all of them, but only the rows inside the scroll areas and the
+// window around it are widgets: Qt clips each painted widget against its siblings, so
+// thousands of rows would cost minutes and gigabytes. The first and last rows and those
+// beside the keyboard focus are always built, so Tab and Shift+Tab walk the list one row
+// at a time (the focus scroller then brings them on screen) and the Tab chain follows the
+// rows from the group's header.
+class ReminderRowList : public QWidget
+{
+    Q_OBJECT
+public:
+    // `header` is the control the rows follow in the Tab chain.
+    ReminderRowList(RemindersDashboard &page, QWidget *header, QWidget *parent = nullptr);
+
+    // Shows `items`; a built row keeps its place and is updated in place.
+    void setItems(
+        const QList<Reminder> &items, const QStringList &schedules, const QList<bool> &enabled);
+    qsizetype count() const { return m_items.size(); }
+    // The rows built now, in the list's order.
+    QList<ReminderRow *> builtRows() const { return m_built.values(); }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    static constexpr int kSpacing = 12;
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Builds the rows that show, drops the others and places them.
+    void place();
+    // The part of the list inside every widget around it, in its own coordinates.
+    QRect shownArea() const;
+    int rowHeight() const;
+    int pitch() const { return rowHeight() + kSpacing; }
+    void watchAncestors();
+    void orderTabChain();
+
+    RemindersDashboard &m_page;
+    QWidget *m_header;
+    QList<Reminder> m_items;
+    QStringList m_schedules;
+    QList<bool> m_enabled;
+    QMap<qsizetype, ReminderRow *> m_built;
+    QList<QPointer<QWidget>> m_watched;
+    mutable int m_rowHeight = 0;
+    mutable QSize m_rowHint;
+};
