@@ -682,9 +682,9 @@ TEST_F(RemindersPageTest, ALongListBuildsTheRowsOnScreenAndTabWalksThemInTurn)
     EXPECT_LT(built(), 30);
 }
 
-// Digits typed into the time go in at once, as they do in a plain time field of the same
-// format: "21" gives 21:00.
-TEST_F(ReminderEditorTest, TheTimeTakesTypedDigitsAsAPlainTimeFieldDoes)
+// Digits typed into the time go in at once, whether the field was reached by Tab or by a
+// click into the part to change: "21" gives 21:00.
+TEST_F(ReminderEditorTest, TheTimeTakesDigitsTypedAfterATabOrAClick)
 {
     Reminder r;
     r.title = QStringLiteral("Tea");
@@ -692,33 +692,40 @@ TEST_F(ReminderEditorTest, TheTimeTakesTypedDigitsAsAPlainTimeFieldDoes)
     r.hour = 9;
     r.minute = 0;
     r.weekdays = QList<qint64> { 2 };
+    enum class Reach { tab, clickHours, clickMinutes };
     const struct {
+        Reach reach;
         QString typed;
         QTime expected;
     } cases[] = {
-        { QStringLiteral("21"), QTime(21, 0) },
-        { QStringLiteral("2130"), QTime(21, 30) },
-        { QStringLiteral("0745"), QTime(7, 45) },
+        { Reach::tab, QStringLiteral("21"), QTime(21, 0) },
+        { Reach::tab, QStringLiteral("2130"), QTime(21, 30) },
+        { Reach::clickHours, QStringLiteral("21"), QTime(21, 0) },
+        { Reach::clickHours, QStringLiteral("0745"), QTime(7, 45) },
+        { Reach::clickMinutes, QStringLiteral("45"), QTime(9, 45) },
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.typed.toStdString());
-        QTimeEdit plain(QTime(9, 0));
-        plain.setDisplayFormat(QStringLiteral("HH:mm"));
-        plain.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
-        QApplication::setActiveWindow(&plain);
-        plain.setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(&plain, c.typed);
-        EXPECT_EQ(plain.time(), c.expected);
-
+        SCOPED_TRACE(c.typed.toStdString() + " after " + std::to_string(int(c.reach)));
         auto editor = open(r);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
         QApplication::setActiveWindow(editor.get());
         auto *repeat = byName<QComboBox>(editor.get(), QStringLiteral("Repeat"));
         auto *time = byName<QTimeEdit>(editor.get(), QStringLiteral("Time"));
         ASSERT_TRUE(repeat && time);
-        repeat->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(repeat, Qt::Key_Tab);
+        if (c.reach == Reach::tab) {
+            repeat->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(repeat, Qt::Key_Tab);
+        } else {
+            // Where the user clicks: in the middle of the hours' or the minutes' digits.
+            auto *line = time->findChild<QLineEdit *>();
+            ASSERT_TRUE(line);
+            const QFontMetrics metrics(line->font());
+            const int start = line->contentsRect().left() + line->textMargins().left() + 2;
+            const QString before
+                = c.reach == Reach::clickHours ? QStringLiteral("0") : QStringLiteral("09:0");
+            QTest::mouseClick(line, Qt::LeftButton, {},
+                QPoint(start + metrics.horizontalAdvance(before), line->height() / 2));
+        }
         ASSERT_EQ(QApplication::focusWidget(), time);
         QTest::keyClicks(time, c.typed);
         EXPECT_EQ(time->time(), c.expected);
