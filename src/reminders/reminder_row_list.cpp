@@ -39,32 +39,44 @@ void ReminderRowList::setItems(
         it.value()->setReminder(m_items[it.key()], m_schedules[it.key()], m_enabled[it.key()]);
         ++it;
     }
-    if (resized)
+    const auto [plain, badged] = rowHeights();
+    const int before = m_tops.last();
+    m_tops.resize(m_items.size() + 1);
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        const int height = m_items[i].category ? badged : plain;
+        m_tops[i + 1]
+            = int(std::min<qint64>(qint64(m_tops[i]) + height + kSpacing, QWIDGETSIZE_MAX));
+    }
+    if (resized || m_tops.last() != before)
         updateGeometry();
     place();
 }
 
-int ReminderRowList::rowHeight() const
+std::pair<int, int> ReminderRowList::rowHeights() const
 {
-    if (m_rowHeight > 0)
-        return m_rowHeight;
-    // As tall as the tallest look a row has: with and without a category badge.
+    if (m_rowHeights.first > 0)
+        return m_rowHeights;
     Reminder sample;
     sample.title = QStringLiteral("Ag");
     for (const bool badge : { false, true }) {
         sample.category = badge ? std::optional(ReminderCategory::health) : std::nullopt;
         const auto row = std::make_unique<ReminderRow>(m_page, sample, nullptr);
         row->setReminder(sample, QStringLiteral("Ag"), true);
-        m_rowHeight = std::max(m_rowHeight, row->sizeHint().height());
+        (badge ? m_rowHeights.second : m_rowHeights.first) = row->sizeHint().height();
         m_rowHint = row->minimumSizeHint().expandedTo(m_rowHint);
     }
-    return m_rowHeight;
+    return m_rowHeights;
+}
+
+QRect ReminderRowList::rowBox(qsizetype index) const
+{
+    return { 0, m_tops[index], width(), m_tops[index + 1] - m_tops[index] - kSpacing };
 }
 
 QSize ReminderRowList::sizeHint() const
 {
-    const auto rows = int(std::min<qsizetype>(m_items.size(), QWIDGETSIZE_MAX / pitch()));
-    return { m_rowHint.width(), rows > 0 ? rows * pitch() - kSpacing : 0 };
+    rowHeights();
+    return { m_rowHint.width(), m_items.isEmpty() ? 0 : m_tops.last() - kSpacing };
 }
 
 QSize ReminderRowList::minimumSizeHint() const
@@ -144,11 +156,16 @@ void ReminderRowList::place()
     const qsizetype count = m_items.size();
     std::set<qsizetype> wanted;
     if (count > 0) {
-        const int step = pitch();
         const QRect area = shownArea();
         if (!area.isEmpty()) {
-            const qsizetype first = std::max<qsizetype>(0, area.top() / step - 1);
-            const qsizetype last = std::min<qsizetype>(count - 1, area.bottom() / step + 1);
+            // The rows the area starts and ends in, and one more on each side.
+            const auto rowAt = [this](int y) {
+                return qsizetype(
+                           std::upper_bound(m_tops.cbegin(), m_tops.cend(), y) - m_tops.cbegin())
+                    - 1;
+            };
+            const qsizetype first = std::max<qsizetype>(0, rowAt(area.top()) - 1);
+            const qsizetype last = std::min<qsizetype>(count - 1, rowAt(area.bottom()) + 1);
             for (qsizetype i = first; i <= last; ++i)
                 wanted.insert(i);
         }
@@ -172,10 +189,9 @@ void ReminderRowList::place()
         it = m_built.erase(it);
         changed = true;
     }
-    const int height = rowHeight();
     for (const qsizetype i : wanted) {
         ReminderRow *&row = m_built[i];
-        const QRect box(0, int(std::min<qsizetype>(i * pitch(), QWIDGETSIZE_MAX)), width(), height);
+        const QRect box = rowBox(i);
         if (row) {
             row->setGeometry(box);
             continue;

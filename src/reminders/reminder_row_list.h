@@ -6,14 +6,16 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <utility>
+
 #include "model/reminder.h"
 
 class ReminderRow;
 class RemindersDashboard;
 
-// The rows of one group, built only where they show. Every row is as tall as the others
-// and the list as tall as all of them, but only the rows inside the scroll areas and the
-// window around it are widgets: Qt clips each painted widget against its siblings, so
+// The rows of one group, built only where they show. The list is as tall as all its rows
+// (a row with a category badge is a little taller), but only the rows inside the scroll
+// areas and the window around it are widgets: Qt clips each painted widget against its siblings, so
 // thousands of rows would cost minutes and gigabytes. The first and last rows and those
 // beside the keyboard focus are always built, so Tab and Shift+Tab walk the list one row
 // at a time (the focus scroller then brings them on screen) and the Tab chain follows the
@@ -46,8 +48,10 @@ private:
     void place();
     // The part of the list inside every widget around it, in its own coordinates.
     QRect shownArea() const;
-    int rowHeight() const;
-    int pitch() const { return rowHeight() + kSpacing; }
+    // The height of a row without and with a category badge.
+    std::pair<int, int> rowHeights() const;
+    // Where row `index` starts and ends.
+    QRect rowBox(qsizetype index) const;
     void watchAncestors();
     void orderTabChain();
 
@@ -58,6 +62,8 @@ private:
     QList<bool> m_enabled;
     QMap<qsizetype, ReminderRow *> m_built;
     QList<QPointer<QWidget>> m_watched;
-    mutable int m_rowHeight = 0;
+    // Where each row starts, and past the last one where a next one would.
+    QList<int> m_tops { 0 };
+    mutable std::pair<int, int> m_rowHeights;
     mutable QSize m_rowHint;
 };
