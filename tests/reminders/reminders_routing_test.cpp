@@ -7,6 +7,8 @@
 #include <QStyleFactory>
 #include <QTest>
 
+#include <memory>
+
 #include "app/store.h"
 #include "app/store_fixture.h"
 #include "mainwindow/main_view.h"
@@ -25,18 +27,26 @@ protected:
         state.onboardingComplete = true;
         return storeWith(state);
     }
+
+    // The window shell on the Reminders page.
+    std::unique_ptr<MainView> remindersWindow(Store &store)
+    {
+        auto view = std::make_unique<MainView>(store.pageStore(), m_services.services);
+        view->resize(1280, 860);
+        view->show();
+        store.setPage(Page::reminders);
+        QApplication::processEvents();
+        return view;
+    }
+
+    TestPageServices m_services;
 };
 
 TEST_F(RemindersRoutingTest, TheSidebarPageIsTheRemindersDashboardAndEditingOpensTheSheet)
 {
     Store &store = completedStore();
-    TestPageServices services;
-    MainView view(store.pageStore(), services.services);
-    view.resize(1280, 860);
-    view.show();
-
-    store.setPage(Page::reminders);
-    QApplication::processEvents();
+    const auto window = remindersWindow(store);
+    MainView &view = *window;
     auto *page = qobject_cast<RemindersDashboard *>(view.currentPage());
     ASSERT_NE(page, nullptr);
 
@@ -122,12 +132,8 @@ TEST_F(RemindersRoutingTest, TheDeleteQuestionNamesTheReminderAndCancelKeepsIt)
 {
     StyleForTest style(new IconButtonsStyle);
     Store &store = completedStore();
-    TestPageServices services;
-    MainView view(store.pageStore(), services.services);
-    view.resize(1280, 860);
-    view.show();
-    store.setPage(Page::reminders);
-    QApplication::processEvents();
+    const auto window = remindersWindow(store);
+    MainView &view = *window;
 
     const Reminder first = store.data().reminders.first();
     MenuButton *options = nullptr;
