@@ -15,10 +15,15 @@ ReminderRowList::ReminderRowList(RemindersDashboard &page, QWidget *header, QWid
     , m_header(header)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    // Tab onto the row beside the focus builds the one after it before the next Tab.
+    // Tab onto the row beside the focus builds the one after it before the next Tab. The
+    // row the focus left goes later: whoever moved the focus may still be in it, and the
+    // other listeners of this signal are still to be told about it.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        if ((old && isAncestorOf(old)) || (now && isAncestorOf(now)))
-            place();
+        if ((old && isAncestorOf(old)) || (now && isAncestorOf(now))) {
+            place(Drop::none);
+            QMetaObject::invokeMethod(
+                this, [this] { place(); }, Qt::QueuedConnection);
+        }
     });
     watchAncestors();
 }
@@ -148,7 +153,7 @@ QRect ReminderRowList::shownArea() const
     return area;
 }
 
-void ReminderRowList::place()
+void ReminderRowList::place(Drop drop)
 {
     // Nothing changes while hidden: a collapsed group keeps its rows for when it opens.
     if (!isVisible())
@@ -172,16 +177,22 @@ void ReminderRowList::place()
         wanted.insert(0);
         wanted.insert(count - 1);
         const QWidget *focus = QApplication::focusWidget();
+        qsizetype focusRow = -1;
         for (auto it = m_built.cbegin(); focus && it != m_built.cend(); ++it)
             if (it.value()->isAncestorOf(focus))
-                for (qsizetype i = std::max<qsizetype>(0, it.key() - 1);
-                     i <= std::min(count - 1, it.key() + 1); ++i)
-                    wanted.insert(i);
+                focusRow = it.key();
+        for (qsizetype i = std::max<qsizetype>(0, focusRow - 1);
+             focusRow >= 0 && i <= std::min(count - 1, focusRow + 1); ++i)
+            wanted.insert(i);
+        // The row the focus is leaving: a scroll on the way in must not take it away.
+        if (m_focusRow >= 0 && m_focusRow < count)
+            wanted.insert(m_focusRow);
+        m_focusRow = focusRow;
     }
 
     bool changed = false;
     for (auto it = m_built.begin(); it != m_built.end();) {
-        if (wanted.count(it.key())) {
+        if (drop == Drop::none || wanted.count(it.key())) {
             ++it;
             continue;
         }

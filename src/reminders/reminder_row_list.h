@@ -44,8 +44,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Builds the rows that show, drops the others and places them.
-    void place();
+    enum class Drop { none, unwanted };
+    // Builds the rows that show, drops the others (unless told not to) and places them.
+    void place(Drop drop = Drop::unwanted);
     // The part of the list inside every widget around it, in its own coordinates.
     QRect shownArea() const;
     // The height of a row without and with a category badge.
@@ -61,6 +62,8 @@ private:
     QStringList m_schedules;
     QList<bool> m_enabled;
     QMap<qsizetype, ReminderRow *> m_built;
+    // The row that held the keyboard focus when the rows were last placed, or -1.
+    qsizetype m_focusRow = -1;
     QList<QPointer<QWidget>> m_watched;
     // Where each row starts, and past the last one where a next one would.
     QList<int> m_tops { 0 };

@@ -626,7 +626,7 @@ TEST_F(RemindersPageTest, TabWalksEachGroupFromItsHeaderInTheOrderShown)
 
 // Four hundred reminders in the window's scroll area: only the rows on screen are built,
 // the page is as tall as all of them, its end shows when scrolled to, and Tab walks the
-// rows one after the other, each brought on screen.
+// rows one after the other, each brought on screen; a row the focus left far behind goes.
 TEST_F(RemindersPageTest, ALongListBuildsTheRowsOnScreenAndTabWalksThemInTurn)
 {
     SavedState state = SavedState::fresh(m_clock->now(), m_calendar);
@@ -660,7 +660,7 @@ TEST_F(RemindersPageTest, ALongListBuildsTheRowsOnScreenAndTabWalksThemInTurn)
     EXPECT_GT(dashboard->height(), kCount * 80);
 
     area.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
-    auto *last = byName<AreaButton>(dashboard, QStringLiteral("Edit Item %1").arg(kCount));
+    AreaButton *last = byName<AreaButton>(dashboard, QStringLiteral("Edit Item %1").arg(kCount));
     ASSERT_TRUE(last);
     EXPECT_TRUE(onScreen(last));
     EXPECT_LT(built(), 30);
@@ -679,6 +679,16 @@ TEST_F(RemindersPageTest, ALongListBuildsTheRowsOnScreenAndTabWalksThemInTurn)
             ASSERT_TRUE(onScreen(QApplication::focusWidget())) << walked.last().toStdString();
         }
     EXPECT_EQ(walked, expected);
+    EXPECT_LT(built(), 30);
+
+    // A click far down takes the focus from a row scrolled away, which then goes.
+    area.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    last = byName<AreaButton>(dashboard, QStringLiteral("Edit Item %1").arg(kCount));
+    ASSERT_TRUE(last);
+    QTest::mouseClick(last, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), last);
+    QApplication::processEvents();
+    EXPECT_FALSE(byName<MenuButton>(dashboard, QStringLiteral("Options for Item 40")));
     EXPECT_LT(built(), 30);
 }
 
