@@ -31,8 +31,6 @@ public:
     void setItems(
         const QList<Reminder> &items, const QStringList &schedules, const QList<bool> &enabled);
     qsizetype count() const { return m_items.size(); }
-    // The rows built now, in the list's order.
-    QList<ReminderRow *> builtRows() const { return m_built.values(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

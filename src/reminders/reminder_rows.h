@@ -252,7 +252,6 @@ public:
     QLabel *heading() const { return m_heading; }
     QLabel *subtitle() const { return m_subtitle; }
     QWidget *emptyState() const { return m_empty; }
-    ReminderRowList *list() const { return m_list; }
 
     // Shows `items`; the rows built keep their places and are updated in place.
     void setItems(
