@@ -1,5 +1,6 @@
-// Writes screenshots of the Reminders page and of the reminder editor over it, at
-// 1280 × 860, from a store over a temporary document and a clock that stands still.
+// Writes screenshots of the Reminders page, of the reminder editor over it and of the page
+// with five thousand reminders, at 1280 × 860, from a store over a temporary document and
+// a clock that stands still.
 #include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
