@@ -75,7 +75,8 @@ std::pair<int, int> ReminderRowList::rowHeights() const
 
 QRect ReminderRowList::rowBox(qsizetype index) const
 {
-    return { 0, m_tops[index], width(), m_tops[index + 1] - m_tops[index] - kSpacing };
+    // Past the largest height a widget may have, rows have no room left.
+    return { 0, m_tops[index], width(), std::max(0, m_tops[index + 1] - m_tops[index] - kSpacing) };
 }
 
 QSize ReminderRowList::sizeHint() const
