@@ -1,11 +1,13 @@
-// Writes screenshots of the Reminders page and of the reminder editor over it, at
-// 1280 × 860, from a store over a temporary document and a clock that stands still.
+// Writes screenshots of the Reminders page, of the reminder editor over it and of the page
+// with five thousand reminders, at 1280 × 860, from a store over a temporary document and
+// a clock that stands still.
 #include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimeZone>
 #include <QVBoxLayout>
 
@@ -192,5 +194,19 @@ int main(int argc, char **argv)
     settle();
     ok = save(second.grab(), QDir(out).filePath(QStringLiteral("reminder-editor-interval.png")))
         && ok;
+
+    // A long list: five thousand of the user's own, at the top and scrolled half-way.
+    QObject::connect(&store, &StoreView::changed, page, &RemindersDashboard::refresh);
+    editDocument(store, [](SavedState &state) {
+        for (int i = 0; i < 5000; ++i)
+            state.reminders.append(clockReminder(QStringLiteral("Reminder %1").arg(i + 1),
+                i % 3 ? std::nullopt : std::optional(ReminderCategory::work), i % 24, i % 60,
+                std::nullopt));
+    });
+    settle();
+    ok = save(frame.grab(), QDir(out).filePath(QStringLiteral("reminders-many.png"))) && ok;
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() / 2);
+    settle();
+    ok = save(frame.grab(), QDir(out).filePath(QStringLiteral("reminders-many-middle.png"))) && ok;
     return ok ? 0 : 1;
 }

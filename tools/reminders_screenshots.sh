@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the screenshot program and writes PNG screenshots of the Reminders page
-# and of the reminder editor at 1280 × 860 into the given folder (default
-# build/screenshots). Runs headless; set KELVO_RESOURCE_DIR to try other artwork.
+# Builds the screenshot program and writes PNG screenshots of the Reminders page,
+# of the reminder editor and of the page with a long list at 1280 × 860 into the
+# given folder (default build/screenshots). Runs headless; set KELVO_RESOURCE_DIR to try other artwork.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"

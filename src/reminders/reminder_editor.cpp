@@ -222,7 +222,7 @@ QWidget *ReminderEditor::buildTime()
     timeRow->setContentsMargins(0, 0, 0, 0);
     timeRow->setSpacing(18);
     timeRow->addWidget(FormField::heading(QStringLiteral("Time")));
-    m_time = new QTimeEdit;
+    m_time = new TimeField;
     m_time->setDisplayFormat(QStringLiteral("HH:mm"));
     m_time->setAccessibleName(QStringLiteral("Time"));
     m_time->setWrapping(true);

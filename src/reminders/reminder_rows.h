@@ -12,6 +12,7 @@
 
 #include "app/store_view.h"
 #include "model/date_text.h"
+#include "reminders/reminder_row_list.h"
 #include "reminders/reminders_dashboard.h"
 #include "reminders/reminders_rules.h"
 #include "reminders/reminders_widgets.h"
@@ -146,6 +147,8 @@ public:
 
     SwitchControl *toggle() const { return m_switch; }
     MenuButton *options() const { return m_options; }
+    // The controls Tab stops on, in the order they show.
+    QList<QWidget *> tabStops() const { return { m_text, m_switch, m_options }; }
 
 private:
     RemindersDashboard &m_page;
@@ -219,10 +222,8 @@ public:
             applyExpanded();
         });
 
-        m_rows = new QVBoxLayout;
-        m_rows->setContentsMargins(0, 0, 0, 0);
-        m_rows->setSpacing(12);
-        stack->addLayout(m_rows);
+        m_list = new ReminderRowList(page, m_header);
+        stack->addWidget(m_list);
 
         m_empty = new QWidget;
         auto *empty = new QVBoxLayout(m_empty);
@@ -251,40 +252,21 @@ public:
     QLabel *heading() const { return m_heading; }
     QLabel *subtitle() const { return m_subtitle; }
     QWidget *emptyState() const { return m_empty; }
-    const QList<ReminderRow *> &rows() const { return m_rowWidgets; }
 
-    // Shows `items`; rows are reused while the ids stay the same.
-    // Returns whether the rows were replaced.
-    bool setItems(
+    // Shows `items`; the rows built keep their places and are updated in place.
+    void setItems(
         const QList<Reminder> &items, const QStringList &schedules, const QList<bool> &enabled)
     {
-        QList<QUuid> ids;
-        for (const Reminder &r : items)
-            ids.append(r.id);
-        const bool replaced = !ReminderLooks::sameIds(ids, m_ids);
-        if (replaced) {
-            qDeleteAll(m_rowWidgets);
-            m_rowWidgets.clear();
-            for (const Reminder &r : items) {
-                auto *row = new ReminderRow(m_page, r, this);
-                m_rows->addWidget(row);
-                m_rowWidgets.append(row);
-            }
-            m_ids = ids;
-        }
-        for (qsizetype i = 0; i < items.size(); ++i)
-            m_rowWidgets[i]->setReminder(items[i], schedules[i], enabled[i]);
+        m_list->setItems(items, schedules, enabled);
         Ui::setText(m_count, RemindersRules::groupCountText(items.size(), m_builtIn));
         applyExpanded();
-        return replaced;
     }
 
 private:
     void applyExpanded()
     {
-        for (ReminderRow *row : m_rowWidgets)
-            row->setVisible(m_expanded);
-        m_empty->setVisible(m_expanded && m_ids.isEmpty());
+        m_list->setVisible(m_expanded && m_list->count() > 0);
+        m_empty->setVisible(m_expanded && m_list->count() == 0);
         m_chevron->setSymbol(
             m_expanded ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"));
         m_header->setAccessibleName(RemindersRules::groupToggleLabel(m_title, m_expanded));
@@ -299,10 +281,8 @@ private:
     QLabel *m_subtitle;
     QLabel *m_count;
     SymbolView *m_chevron;
-    QVBoxLayout *m_rows;
+    ReminderRowList *m_list;
     QWidget *m_empty;
-    QList<QUuid> m_ids;
-    QList<ReminderRow *> m_rowWidgets;
 };
 
 // One line of the Upcoming card: a dot in the reminder's colour, its time and title.

@@ -383,10 +383,10 @@ void RemindersDashboard::redraw()
             schedules.append(RemindersRules::scheduleText(r, now, calendar, locale));
             enabled.append(r.enabled);
         }
-        return group->setItems(items, schedules, enabled);
+        group->setItems(items, schedules, enabled);
     };
-    const bool defaultRows = fill(m_defaultGroup, defaults);
-    const bool customRows = fill(m_customGroup, custom);
+    fill(m_defaultGroup, defaults);
+    fill(m_customGroup, custom);
     m_defaultGroup->setVisible(m_ui.filter != RemindersFilter::own);
     m_customGroup->setVisible(m_ui.filter != RemindersFilter::builtIn);
 
@@ -401,7 +401,7 @@ void RemindersDashboard::redraw()
         CountText::count(RemindersRules::streak(data, now, calendar), QStringLiteral("day"),
             QStringLiteral("days")));
 
-    if (refreshUpcoming() || defaultRows || customRows)
+    if (refreshUpcoming())
         orderTabChain();
 }
 

@@ -38,8 +38,8 @@ struct RemindersDashboardState {
 // collapsible groups, and a column with today's summary, quick add, what is still due
 // today and an encouragement. Everything is recomputed from the store when the document,
 // the day or the time zone changes, or an upcoming reminder's time passes (a tick that
-// changes none of them costs nothing); widgets are updated in place and rebuilt only
-// when the ids they show change.
+// changes none of them costs nothing); widgets are updated in place, and a group builds
+// rows only where they show (`ReminderRowList`).
 class RemindersDashboard : public PageView
 {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -54,6 +55,9 @@ Box destructive(
         made.box->setInformativeText(detail);
     made.cancel = made.box->addButton(QMessageBox::Cancel);
     made.cancel->setText(QStringLiteral("Cancel"));
+    // Styles that put icons on a box's buttons give Cancel a red stop sign: keeping
+    // everything is no error.
+    made.cancel->setIcon(QIcon());
     made.destroy = made.box->addButton(action, QMessageBox::DestructiveRole);
     made.destroy->setAutoDefault(false);
     lookDestructive(made.destroy);

@@ -8,8 +8,8 @@ class QWidget;
 
 // The question asked before something is lost for good. Cancel is the default and escape
 // button, so Return or Escape keeps everything; the destructive button only acts when
-// chosen, and is drawn in the theme's destructive red. The box is wide enough for its
-// sentences to read as lines, not a cramped column.
+// chosen, and is drawn in the theme's destructive red; Cancel carries no icon. The box is
+// wide enough for its sentences to read as lines, not a cramped column.
 namespace Confirmation
 {
 

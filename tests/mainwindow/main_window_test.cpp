@@ -424,7 +424,9 @@ TEST(MainViewTest, DeleteConfirmation)
     ASSERT_NE(window.view.deleteConfirmation(), nullptr);
     auto *box = qobject_cast<QMessageBox *>(window.view.deleteConfirmation());
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text(), QStringLiteral("Delete this reminder?"));
+    // Titled as every such question; the question itself names the reminder.
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Delete this reminder?"));
+    EXPECT_EQ(box->text(), QStringLiteral("Delete \u201CDrop\u201D?"));
     EXPECT_EQ(box->informativeText(), QStringLiteral("You can create a new reminder at any time."));
     window.view.confirmDelete();
     ASSERT_EQ(store.state.reminders.size(), 1);

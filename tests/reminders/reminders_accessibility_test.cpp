@@ -195,7 +195,7 @@ TEST_F(RemindersAccessibilityTest, PickersAreNamedByTheirLabels)
     interval.title = QStringLiteral("Interval");
     interval.minutes = 45;
     const struct {
-        Reminder reminder;
+        const Reminder &reminder;
         QString picker;
         QString label;
         QString value;
@@ -261,7 +261,7 @@ TEST_F(RemindersAccessibilityTest, StepperButtonsAreNamedAfterWhatTheyChange)
     monthly.scheduleKind = ScheduleKind::monthly;
     monthly.monthDay = 3;
     const struct {
-        Reminder reminder;
+        const Reminder &reminder;
         QString button;
         std::function<qint64(const Reminder &)> field;
         qint64 after;

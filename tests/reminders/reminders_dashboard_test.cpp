@@ -7,9 +7,11 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeEdit>
 #include <QTimer>
 
 #include "app/store.h"
@@ -20,6 +22,7 @@
 #include "reminders/reminders_rules.h"
 #include "reminders/reminders_widgets.h"
 #include "ui/area_button.h"
+#include "ui/focus_scroller.h"
 #include "ui/menu_button.h"
 #include "ui/shape_button.h"
 #include "ui/switch_control.h"
@@ -580,4 +583,163 @@ TEST_F(ReminderEditorTest, MessageGrowsFromThreeToFiveLinesThenScrolls)
     EXPECT_EQ(byName<QPlainTextEdit>(reopened.get(), QStringLiteral("Reminder message, optional"))
                   ->height(),
         heights[4]);
+}
+
+// Tab goes down each group from its header, row by row (the row's text, its switch, its
+// menu), before the next group's header; Shift+Tab walks the same way back. A row's switch
+// takes Space and keeps the focus.
+TEST_F(RemindersPageTest, TabWalksEachGroupFromItsHeaderInTheOrderShown)
+{
+    Store &store = pageStore();
+    RemindersDashboard *dashboard = page(store);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dashboard));
+    QApplication::setActiveWindow(dashboard);
+    QStringList expected { QStringLiteral("Collapse Default reminders") };
+    for (const Reminder &r : RemindersRules::defaults(store.data()))
+        expected << QStringLiteral("Edit ") + r.title << QStringLiteral("Enable ") + r.title
+                 << QStringLiteral("Options for ") + r.title;
+    expected << QStringLiteral("Collapse My reminders") << QStringLiteral("Edit Stand up")
+             << QStringLiteral("Enable Stand up") << QStringLiteral("Options for Stand up");
+    ASSERT_EQ(expected.size(), 23);
+
+    byName<AreaButton>(dashboard, expected.first())->setFocus(Qt::TabFocusReason);
+    QStringList forward;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        forward << QApplication::focusWidget()->accessibleName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(forward, expected);
+    QStringList backward;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        backward.prepend(QApplication::focusWidget()->accessibleName());
+    }
+    EXPECT_EQ(backward, expected);
+
+    auto *toggle = byName<SwitchControl>(dashboard, QStringLiteral("Enable Stand up"));
+    toggle->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(toggle, Qt::Key_Space);
+    EXPECT_FALSE(store.data().reminders.last().enabled);
+    EXPECT_EQ(QApplication::focusWidget(), toggle);
+    EXPECT_FALSE(toggle->isChecked());
+}
+
+// Four hundred reminders in the window's scroll area: only the rows on screen are built,
+// the page is as tall as all of them, its end shows when scrolled to, and Tab walks the
+// rows one after the other, each brought on screen; a row the focus left far behind goes.
+TEST_F(RemindersPageTest, ALongListBuildsTheRowsOnScreenAndTabWalksThemInTurn)
+{
+    SavedState state = SavedState::fresh(m_clock->now(), m_calendar);
+    state.onboardingComplete = true;
+    constexpr int kCount = 400;
+    for (int i = 1; i <= kCount; ++i) {
+        Reminder r;
+        r.title = QStringLiteral("Item %1").arg(i);
+        r.minutes = 30;
+        r.nextFire = m_clock->now() + 600 + i;
+        state.reminders.append(r);
+    }
+    Store &store = storeWith(state);
+    FocusScroller scroller;
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    auto *dashboard = new RemindersDashboard(store, store, {}, {});
+    QObject::connect(&store, &StoreView::changed, dashboard, &RemindersDashboard::refresh);
+    area.setWidget(dashboard);
+    area.resize(1000, 800);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    QApplication::setActiveWindow(&area);
+    QApplication::processEvents(); // the page's columns settle side by side
+    const auto built = [&] { return dashboard->findChildren<MenuButton *>().size(); };
+    const auto onScreen = [&](QWidget *widget) {
+        const QRect box(widget->mapTo(area.viewport(), QPoint()), widget->size());
+        return widget->isVisible() && area.viewport()->rect().contains(box);
+    };
+    EXPECT_LT(built(), 30);
+    EXPECT_GT(dashboard->height(), kCount * 80);
+
+    area.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    AreaButton *last = byName<AreaButton>(dashboard, QStringLiteral("Edit Item %1").arg(kCount));
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(onScreen(last));
+    EXPECT_LT(built(), 30);
+
+    area.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    byName<AreaButton>(dashboard, QStringLiteral("Collapse My reminders"))
+        ->setFocus(Qt::TabFocusReason);
+    QStringList expected;
+    QStringList walked;
+    for (int i = 1; i <= 40; ++i)
+        for (const QString &part : { QStringLiteral("Edit "), QStringLiteral("Enable "),
+                 QStringLiteral("Options for ") }) {
+            expected << part + QStringLiteral("Item %1").arg(i);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked << QApplication::focusWidget()->accessibleName();
+            ASSERT_TRUE(onScreen(QApplication::focusWidget())) << walked.last().toStdString();
+        }
+    EXPECT_EQ(walked, expected);
+    EXPECT_LT(built(), 30);
+
+    // A click far down takes the focus from a row scrolled away, which then goes.
+    area.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    last = byName<AreaButton>(dashboard, QStringLiteral("Edit Item %1").arg(kCount));
+    ASSERT_TRUE(last);
+    QTest::mouseClick(last, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), last);
+    QApplication::processEvents();
+    EXPECT_FALSE(byName<MenuButton>(dashboard, QStringLiteral("Options for Item 40")));
+    EXPECT_LT(built(), 30);
+}
+
+// Digits typed into the time go in at once, whether the field was reached by Tab or by a
+// click into the part to change: "21" gives 21:00.
+TEST_F(ReminderEditorTest, TheTimeTakesDigitsTypedAfterATabOrAClick)
+{
+    Reminder r;
+    r.title = QStringLiteral("Tea");
+    r.scheduleKind = QStringLiteral("weekly");
+    r.hour = 9;
+    r.minute = 0;
+    r.weekdays = QList<qint64> { 2 };
+    enum class Reach { tab, clickHours, clickMinutes };
+    const struct {
+        Reach reach;
+        QString typed;
+        QTime expected;
+    } cases[] = {
+        { Reach::tab, QStringLiteral("21"), QTime(21, 0) },
+        { Reach::tab, QStringLiteral("2130"), QTime(21, 30) },
+        { Reach::clickHours, QStringLiteral("21"), QTime(21, 0) },
+        { Reach::clickHours, QStringLiteral("0745"), QTime(7, 45) },
+        { Reach::clickMinutes, QStringLiteral("45"), QTime(9, 45) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString() + " after " + std::to_string(int(c.reach)));
+        auto editor = open(r);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+        QApplication::setActiveWindow(editor.get());
+        auto *repeat = byName<QComboBox>(editor.get(), QStringLiteral("Repeat"));
+        auto *time = byName<QTimeEdit>(editor.get(), QStringLiteral("Time"));
+        ASSERT_TRUE(repeat && time);
+        if (c.reach == Reach::tab) {
+            repeat->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(repeat, Qt::Key_Tab);
+        } else {
+            // Where the user clicks: in the middle of the hours' or the minutes' digits.
+            auto *line = time->findChild<QLineEdit *>();
+            ASSERT_TRUE(line);
+            const QFontMetrics metrics(line->font());
+            const int start = line->contentsRect().left() + line->textMargins().left() + 2;
+            const QString before
+                = c.reach == Reach::clickHours ? QStringLiteral("0") : QStringLiteral("09:0");
+            QTest::mouseClick(line, Qt::LeftButton, {},
+                QPoint(start + metrics.horizontalAdvance(before), line->height() / 2));
+        }
+        ASSERT_EQ(QApplication::focusWidget(), time);
+        QTest::keyClicks(time, c.typed);
+        EXPECT_EQ(time->time(), c.expected);
+        EXPECT_EQ(editor->reminder().hour, c.expected.hour());
+        EXPECT_EQ(editor->reminder().minute, c.expected.minute());
+    }
 }

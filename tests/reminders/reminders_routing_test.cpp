@@ -1,14 +1,20 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
 #include <QMessageBox>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QTest>
+
+#include <memory>
 
 #include "app/store.h"
 #include "app/store_fixture.h"
 #include "mainwindow/main_view.h"
 #include "reminders/reminders_dashboard.h"
 #include "support/test_page_services.h"
+#include "ui/menu_button.h"
 #include "ui/view_state.h"
 
 // The window shell over the real store: the Reminders page and its editor sheet.
@@ -21,18 +27,26 @@ protected:
         state.onboardingComplete = true;
         return storeWith(state);
     }
+
+    // The window shell on the Reminders page.
+    std::unique_ptr<MainView> remindersWindow(Store &store)
+    {
+        auto view = std::make_unique<MainView>(store.pageStore(), m_services.services);
+        view->resize(1280, 860);
+        view->show();
+        store.setPage(Page::reminders);
+        QApplication::processEvents();
+        return view;
+    }
+
+    TestPageServices m_services;
 };
 
 TEST_F(RemindersRoutingTest, TheSidebarPageIsTheRemindersDashboardAndEditingOpensTheSheet)
 {
     Store &store = completedStore();
-    TestPageServices services;
-    MainView view(store.pageStore(), services.services);
-    view.resize(1280, 860);
-    view.show();
-
-    store.setPage(Page::reminders);
-    QApplication::processEvents();
+    const auto window = remindersWindow(store);
+    MainView &view = *window;
     auto *page = qobject_cast<RemindersDashboard *>(view.currentPage());
     ASSERT_NE(page, nullptr);
 
@@ -72,4 +86,74 @@ TEST_F(RemindersRoutingTest, TheSidebarPageIsTheRemindersDashboardAndEditingOpen
     EXPECT_EQ(saved->reminders.size(), store.data().reminders.size());
     for (const Reminder &reminder : saved->reminders)
         EXPECT_NE(reminder.id, first.id);
+}
+
+namespace
+{
+
+// A style that puts icons on a box's standard buttons, as some desktops' styles do.
+class IconButtonsStyle : public QProxyStyle
+{
+public:
+    IconButtonsStyle()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+    {
+    }
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+        QStyleHintReturn *returned) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+// The application's style for one test; the one before comes back after it.
+class StyleForTest
+{
+public:
+    explicit StyleForTest(QStyle *style)
+        : m_previous(QApplication::style())
+    {
+        m_previous->setParent(nullptr); // setStyle deletes a style the application owns
+        QApplication::setStyle(style);
+    }
+    ~StyleForTest() { QApplication::setStyle(m_previous); }
+
+private:
+    QStyle *m_previous;
+};
+
+} // namespace
+
+// "Delete reminder" in a row's menu asks about that reminder by name, with no icon on
+// Cancel even where the style decorates a box's buttons; Cancel keeps it.
+TEST_F(RemindersRoutingTest, TheDeleteQuestionNamesTheReminderAndCancelKeepsIt)
+{
+    StyleForTest style(new IconButtonsStyle);
+    Store &store = completedStore();
+    const auto window = remindersWindow(store);
+    MainView &view = *window;
+
+    const Reminder first = store.data().reminders.first();
+    MenuButton *options = nullptr;
+    for (auto *button : view.findChildren<MenuButton *>())
+        if (button->accessibleName() == QStringLiteral("Options for ") + first.title)
+            options = button;
+    ASSERT_NE(options, nullptr);
+    for (QAction *action : options->menu()->actions())
+        if (action->text() == QStringLiteral("Delete reminder"))
+            action->trigger();
+    QApplication::processEvents();
+    auto *box = qobject_cast<QMessageBox *>(view.deleteConfirmation());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("Delete \u201C%1\u201D?").arg(first.title));
+    EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+    QAbstractButton *cancel = box->button(QMessageBox::Cancel);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_TRUE(cancel->icon().isNull());
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(view.deleteConfirmation(), nullptr);
+    EXPECT_EQ(store.data().reminders.first().id, first.id);
 }

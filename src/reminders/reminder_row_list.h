@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <utility>
+
+#include "model/reminder.h"
+
+class ReminderRow;
+class RemindersDashboard;
+
+// The rows of one group, built only where they show. The list is as tall as all its rows
+// (a row with a category badge is a little taller), but only the rows inside the scroll
+// areas and the window around it are widgets: Qt clips each painted widget against its siblings, so
+// thousands of rows would cost minutes and gigabytes. The first and last rows and those
+// beside the keyboard focus are always built, so Tab and Shift+Tab walk the list one row
+// at a time (the focus scroller then brings them on screen) and the Tab chain follows the
+// rows from the group's header.
+class ReminderRowList : public QWidget
+{
+    Q_OBJECT
+public:
+    // `header` is the control the rows follow in the Tab chain.
+    ReminderRowList(RemindersDashboard &page, QWidget *header, QWidget *parent = nullptr);
+
+    // Shows `items`; a built row keeps its place and is updated in place.
+    void setItems(
+        const QList<Reminder> &items, const QStringList &schedules, const QList<bool> &enabled);
+    qsizetype count() const { return m_items.size(); }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    static constexpr int kSpacing = 12;
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    enum class Drop { none, unwanted };
+    // Builds the rows that show, drops the others (unless told not to) and places them.
+    void place(Drop drop = Drop::unwanted);
+    // The part of the list inside every widget around it, in its own coordinates.
+    QRect shownArea() const;
+    // The height of a row without and with a category badge.
+    std::pair<int, int> rowHeights() const;
+    // Where row `index` starts and ends.
+    QRect rowBox(qsizetype index) const;
+    void watchAncestors();
+    void orderTabChain();
+
+    RemindersDashboard &m_page;
+    QWidget *m_header;
+    QList<Reminder> m_items;
+    QStringList m_schedules;
+    QList<bool> m_enabled;
+    QMap<qsizetype, ReminderRow *> m_built;
+    // The row that held the keyboard focus when the rows were last placed, or -1.
+    qsizetype m_focusRow = -1;
+    QList<QPointer<QWidget>> m_watched;
+    // Where each row starts, and past the last one where a next one would.
+    QList<int> m_tops { 0 };
+    mutable std::pair<int, int> m_rowHeights;
+    mutable QSize m_rowHint;
+};
