@@ -113,5 +113,8 @@ TEST(CompanionPanelTest, StaysOutOfTheTaskbarAndThePager)
             return states.contains(skipTaskbar) && states.contains(skipPager);
         }));
         panel.hide();
+        // The next visit comes once the manager has let the panel go (and dropped its
+        // states, as a withdrawn window has none).
+        EXPECT_TRUE(QTest::qWaitFor([&] { return atomsOf(panel, "_NET_WM_STATE").isEmpty(); }));
     }
 }
