@@ -7,6 +7,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QUuid>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdio>
@@ -55,24 +57,27 @@ void place(CompanionView &view, NotchLayout &layout, const Store &store)
     int panelWidth = int(width);
     if (active) {
         panelWidth += int(layout.bubbleWidth()) + 16;
+        // The whole message, as the shell's placement measures it; the view then limits
+        // the bubble to the panel's height.
+        view.bubble()->setHeightLimit(0);
         height = std::max(
             height, int(layout.safeTop() + 50 + view.bubble()->heightForWidth(300) + 40));
     }
     view.resize(panelWidth, height);
 }
 
-bool shoot(CompanionView &view, const QString &file)
+bool shoot(CompanionView &view, const QString &file, int desktopHeight = kDesktopHeight)
 {
     QImage desktop(
-        QSize(kDesktopWidth, kDesktopHeight) * kScale, QImage::Format_ARGB32_Premultiplied);
+        QSize(kDesktopWidth, desktopHeight) * kScale, QImage::Format_ARGB32_Premultiplied);
     desktop.setDevicePixelRatio(kScale);
     QPainter painter(&desktop);
     painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient sky(0, 0, kDesktopWidth, kDesktopHeight);
+    QLinearGradient sky(0, 0, kDesktopWidth, desktopHeight);
     sky.setColorAt(0, QColor(0x8e, 0xa9, 0xc9));
     sky.setColorAt(0.55, QColor(0xc9, 0xb8, 0xd6));
     sky.setColorAt(1, QColor(0xf0, 0xd2, 0xb4));
-    painter.fillRect(QRect(0, 0, kDesktopWidth, kDesktopHeight), sky);
+    painter.fillRect(QRect(0, 0, kDesktopWidth, desktopHeight), sky);
     painter.fillRect(QRect(0, 0, kDesktopWidth, kMenuBar), QColor(255, 255, 255, 150));
 
     const int left = (kDesktopWidth - int(view.property("stageWidth").toDouble())) / 2;
@@ -127,6 +132,38 @@ int main(int argc, char **argv)
     bool ok = shoot(view, waterFile);
     store.dismiss(Outcome::acknowledged());
 
+    // A message longer than a 768 high screen holds above a 30 high panel at its foot: the
+    // bubble fills the free height and scrolls, shown at its start and at its end.
+    constexpr int kShortScreen = 768;
+    constexpr int kFreeHeight = kShortScreen - 30;
+    Moment note = water;
+    note.id = QUuid::createUuid();
+    note.reminderKind.reset();
+    note.messageKey.reset();
+    note.title = QStringLiteral("Insurance");
+    note.message = QStringLiteral("Please remember that the car insurance renews on Friday: "
+                                  "find the letter, check the new price and call them if it "
+                                  "went up again. ")
+                       .repeated(9)
+                       .trimmed();
+    store.deliver(note);
+    place(view, layout, store);
+    view.resize(view.width(), std::min(view.height(), kFreeHeight));
+    view.setProperty("stageWidth", layout.width());
+    QStringList longFiles;
+    for (const char *name : { "companion-long-start.png", "companion-long-end.png" }) {
+        longFiles << out.filePath(QString::fromLatin1(name));
+        ok = shoot(view, longFiles.last(), kShortScreen) && ok;
+        SoftReminderBubble *bubble = view.bubble();
+        for (int i = 0; i < 100 && bubble->scrollOffset() < bubble->scrollRange(); ++i) {
+            const QPointF at(100, 100);
+            QWheelEvent wheel(at, bubble->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(bubble, &wheel);
+        }
+    }
+    store.dismiss(Outcome::acknowledged());
+
     store.startFocus(25);
     clock->advance(7 * 60 + 13);
     store.setNow(clock->now());
@@ -139,6 +176,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "could not write the screenshots\n");
         return 1;
     }
-    std::printf("%s\n%s\n", qPrintable(waterFile), qPrintable(focusFile));
+    std::printf("%s\n%s\n%s\n", qPrintable(waterFile), qPrintable(longFiles.join(u'\n')),
+        qPrintable(focusFile));
     return 0;
 }

@@ -130,8 +130,10 @@ void MacFocus::checkThen(std::function<void()> then)
     command({ QStringLiteral("list") }, [this, then](int exitStatus, const QString &output) {
         // Lines exactly as printed: a name with a trailing space or "\r" is another name.
         const QStringList lines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        const bool ready
-            = exitStatus == 0 && lines.contains(kOnShortcut) && lines.contains(kOffShortcut);
+        const bool listed = exitStatus == 0;
+        m_lastCheck = Finding { listed, listed && lines.contains(kOnShortcut),
+            listed && lines.contains(kOffShortcut) };
+        const bool ready = m_lastCheck->on && m_lastCheck->off;
         setReady(ready);
         setStatus(ready ? QStringLiteral("macOS Focus is connected.")
                         : QStringLiteral("One-time setup needed: add Kelvo Focus On and Kelvo "

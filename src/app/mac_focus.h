@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/focus_bridge.h"
 
@@ -49,8 +50,17 @@ public:
     static Config systemConfig(const UserDefaults &defaults, std::shared_ptr<const Clock> clock);
     static QString defaultTool();
 
+    // What the last check found: whether the tool listed the shortcuts at all, and
+    // which of the two it listed.
+    struct Finding {
+        bool listed = false;
+        bool on = false;
+        bool off = false;
+    };
+
     bool ready() const { return m_ready; }
     QString status() const { return m_status; }
+    const std::optional<Finding> &lastCheck() const { return m_lastCheck; }
     bool managed() const { return m_managed; }
     bool busy() const { return m_running || !m_jobs.empty(); }
 
@@ -83,6 +93,7 @@ private:
     UserDefaults &m_defaults;
     bool m_ready = false;
     QString m_status;
+    std::optional<Finding> m_lastCheck;
     bool m_managed = false;
     bool m_running = false;
     std::deque<Job> m_jobs;

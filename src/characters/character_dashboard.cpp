@@ -20,6 +20,7 @@
 #include "companion/mid_body_companion.h"
 #include "model/moment_factory.h"
 #include "platform/clock.h"
+#include "ui/accessible_controls.h"
 #include "ui/dashboard_art.h"
 #include "ui/elided_line.h"
 #include "ui/flow_layout.h"
@@ -93,12 +94,16 @@ public:
         , m_text(text)
     {
         setAccessibleName(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-        const int height = int(DashboardArt::noteHeight(text, kWidth)) + 40;
+        // The note keeps the lines it was written in: at least 200 wide, wider where the
+        // font's longest line needs it, never wrapping a line in two.
+        m_width = DashboardArt::noteWidth(text, kWidth, kWidestNote);
+        const int height = int(DashboardArt::noteHeight(text, m_width)) + 40;
         // 8 px of trailing room beside the tilted note.
-        setFixedSize(kWidth + 30 + 8, height);
+        setFixedSize(int(std::ceil(m_width)) + 30 + 8, height);
     }
 
     static constexpr int kWidth = 200;
+    static constexpr int kWidestNote = 260;
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -107,13 +112,14 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.translate((width() - 8) / 2.0, height() / 2.0);
         painter.rotate(-7);
-        const qreal noteHeight = DashboardArt::noteHeight(m_text, kWidth);
+        const qreal noteHeight = DashboardArt::noteHeight(m_text, m_width);
         DashboardArt::drawNote(
-            painter, QRectF(-kWidth / 2.0, -noteHeight / 2.0 - 6, kWidth, noteHeight), m_text);
+            painter, QRectF(-m_width / 2.0, -noteHeight / 2.0 - 6, m_width, noteHeight), m_text);
     }
 
 private:
     QString m_text;
+    qreal m_width = kWidth;
 };
 
 } // namespace
@@ -245,7 +251,8 @@ QWidget *CharacterDashboard::buildFilters()
     for (const QString &filter : CharacterPageRules::filters()) {
         auto *chip = new ShapeButton(filter, chips);
         chip->setPadding(17, 11);
-        chip->setCheckable(true);
+        // One chip of the row is the chosen one: it reads as selected, never as checked.
+        AccessibleControls::setRole(chip, QAccessible::Button);
         chip->setAccessibleName(filter + QStringLiteral(" reactions"));
         connect(chip, &QAbstractButton::clicked, this, [this, filter] { chooseFilter(filter); });
         row->addWidget(chip);
@@ -367,9 +374,7 @@ void CharacterDashboard::refresh()
 
     for (ShapeButton *chip : std::as_const(m_chips)) {
         const bool chosen = chip->text() == m_ui.filter;
-        // A click toggles the chip before this runs, so its checked state cannot tell
-        // whether the look is current: remember what the look was drawn for.
-        chip->setChecked(chosen);
+        AccessibleControls::setSelected(chip, chosen);
         // The store publishes every second: restyle only a chip whose state changed.
         const QVariant styledChosen = chip->property("styledChosen");
         if (styledChosen.isValid() && styledChosen.toBool() == chosen)

@@ -60,7 +60,7 @@ BubbleLayout bubbleLayout(
     const double contentWidth = std::max(bubbleWidth - kBubbleLeading - kBubbleTrailing, 0.0);
     double y = kBubbleVertical;
 
-    const double shown = std::clamp(messageHeight, 0.0, kMaxMessageHeight);
+    const double shown = std::max(messageHeight, 0.0);
     const double rowHeight = std::max(shown, kCloseSide);
     layout.message = QRectF(left, y, messageWidth(bubbleWidth), shown);
     layout.close = QRectF(left + contentWidth - kCloseSide, y, kCloseSide, kCloseSide);
@@ -80,6 +80,17 @@ BubbleLayout bubbleLayout(
     y += buttonHeight + kBubbleVertical;
     layout.height = y;
     return layout;
+}
+
+double shownMessageHeight(double bubbleWidth, double messageHeight, double buttonTitleHeight,
+    bool showsLater, double heightLimit)
+{
+    if (heightLimit <= 0)
+        return messageHeight;
+    // Below the close button's row the bubble's height follows the message one for one.
+    const double around
+        = bubbleLayout(bubbleWidth, 0, buttonTitleHeight, showsLater).height - kCloseSide;
+    return std::min(messageHeight, std::max(heightLimit - around, kCloseSide));
 }
 
 } // namespace CompanionGeometry

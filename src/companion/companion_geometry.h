@@ -50,16 +50,18 @@ inline constexpr double kMessageCloseGap = 12;
 inline constexpr double kButtonGap = 10;
 inline constexpr double kButtonPadding = 10;
 
-// The message shows at most this high (eight lines); a longer one is cut at its last
-// whole line with "…", its full text in the tooltip, so the bubble stays on screen.
-inline constexpr double kMaxMessageHeight = 190;
 // Narrower than this, "Okay, Kelvo" and "Later" no longer fit their buttons.
 inline constexpr double kReadableBubbleWidth = 300;
 
 // The width left for the message text in a bubble of the given width.
 double messageWidth(double bubbleWidth);
-// `messageHeight` is the text's full height; the layout caps it.
+// `messageHeight` is the height the message shows at (`shownMessageHeight`).
 BubbleLayout bubbleLayout(
     double bubbleWidth, double messageHeight, double buttonTitleHeight, bool showsLater);
+// How high a message of `messageHeight` shows in a bubble at most `heightLimit` high (0:
+// no limit): whole where it fits, else what the close button and the buttons leave (at
+// least the close button's row); the rest scrolls inside the bubble.
+double shownMessageHeight(double bubbleWidth, double messageHeight, double buttonTitleHeight,
+    bool showsLater, double heightLimit);
 
 } // namespace CompanionGeometry

@@ -306,6 +306,10 @@ void CompanionView::refresh()
     m_bubble->setMessage(active->message);
     m_bubble->setLaterTitle(CompanionViewRules::laterTitle(language));
     m_bubble->setShowsLater(CompanionViewRules::showsLater(m_store->previewing(), kind));
+    // The bubble grows down to the panel's foot (its shadow's room kept); the panel is as
+    // tall as the screen's free height allows, and a longer message scrolls inside.
+    const int room = height() - int(std::ceil(safeTop + kBubbleTopGap)) - kShadowMargin;
+    m_bubble->setHeightLimit(height() > 0 ? std::max(room, 1) : 0);
     const int bubbleWidth = int(std::round(m_layout->bubbleWidth()));
     const int bubbleHeight = m_bubble->heightForWidth(bubbleWidth);
     m_bubble->setGeometry(kShadowMargin, kShadowMargin, bubbleWidth, bubbleHeight);
@@ -321,6 +325,12 @@ void CompanionView::refresh()
     m_bubble->setOpacity(opacity);
     m_bubbleHolder->show();
     m_bubbleHolder->raise();
+}
+
+void CompanionView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    refresh();
 }
 
 void CompanionView::setTranslucent(bool translucent)

@@ -74,6 +74,10 @@ public:
 signals:
     void shapeChanged(const QRegion &shape);
 
+protected:
+    // The panel's height is the room the bubble may grow into.
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void updateShape();
 

@@ -3,9 +3,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QShortcut>
-#include <QTextDocument>
 #include <QTextLayout>
+#include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 #include "companion/bubble_buttons.h"
@@ -59,35 +60,24 @@ double height(const QString &text, double width)
     return layOut(text, width, layout, [](const QTextLine &) {});
 }
 
-void draw(QPainter &painter, const QString &text, const QRectF &area)
+void draw(QPainter &painter, const QString &text, const QRectF &area, double offset)
 {
     QTextLayout layout;
     layOut(text, area.width(), layout, [](const QTextLine &) {});
+    painter.save();
+    painter.setClipRect(area, Qt::IntersectClip);
     painter.setPen(SoftReminderBubble::messageColour());
-    painter.setFont(font());
-    const QFontMetricsF metrics(font());
-    const int count = layout.lineCount();
-    for (int i = 0; i < count; ++i) {
+    const QPointF origin = area.topLeft() - QPointF(0, offset);
+    for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
-        const bool fits = line.rect().bottom() <= area.height() + 0.5;
-        const bool lastShown = fits
-            && (i + 1 == count || layout.lineAt(i + 1).rect().bottom() > area.height() + 0.5);
-        if (!fits)
+        const QRectF place = line.rect().translated(origin);
+        if (place.bottom() < area.top())
+            continue;
+        if (place.top() > area.bottom())
             break;
-        if (lastShown && i + 1 < count) {
-            // The rest of the message, on this one line, ends in "…".
-            const QString rest = text.mid(line.textStart()).simplified();
-            const QString cut = metrics.elidedText(rest, Qt::ElideRight, area.width());
-            painter.drawText(area.topLeft() + QPointF(line.x(), line.y() + line.ascent()), cut);
-            break;
-        }
-        line.draw(&painter, area.topLeft());
+        line.draw(&painter, origin);
     }
-}
-
-bool cut(const QString &text, double width)
-{
-    return height(text, width) > CompanionGeometry::kMaxMessageHeight;
+    painter.restore();
 }
 
 } // namespace BubbleText
@@ -171,23 +161,62 @@ void SoftReminderBubble::setMessage(const QString &message)
     if (message == m_message)
         return;
     m_message = message;
+    m_scroll = 0;
     setAccessibleName(message);
     relayout();
     updateGeometry();
     update();
 }
 
-bool SoftReminderBubble::messageCut() const
+void SoftReminderBubble::setHeightLimit(int limit)
 {
-    return BubbleText::cut(m_message, CompanionGeometry::messageWidth(width()));
+    if (limit == m_heightLimit)
+        return;
+    m_heightLimit = limit;
+    relayout();
+    updateGeometry();
+    update();
 }
 
-void SoftReminderBubble::followCut(bool cut)
+bool SoftReminderBubble::messageScrolls() const
 {
-    // A message too long for the bubble stays readable in full from its tooltip.
-    const QString tip = cut ? Qt::convertFromPlainText(m_message, Qt::WhiteSpaceNormal) : QString();
-    if (toolTip() != tip)
-        setToolTip(tip);
+    return scrollRange() > 0;
+}
+
+double SoftReminderBubble::scrollRange() const
+{
+    const Measures m = measure(width());
+    return std::max(std::ceil(m.text - m.shown), 0.0);
+}
+
+SoftReminderBubble::Measures SoftReminderBubble::measure(int width) const
+{
+    Measures m;
+    const double title = QFontMetricsF(buttonFont(QFont::DemiBold)).height();
+    m.text = BubbleText::height(m_message, CompanionGeometry::messageWidth(width));
+    m.shown
+        = CompanionGeometry::shownMessageHeight(width, m.text, title, m_showsLater, m_heightLimit);
+    m.layout = CompanionGeometry::bubbleLayout(width, m.shown, title, m_showsLater);
+    return m;
+}
+
+void SoftReminderBubble::wheelEvent(QWheelEvent *event)
+{
+    const double range = scrollRange();
+    if (range <= 0) {
+        event->ignore();
+        return;
+    }
+    // A notch of the wheel moves three lines; a touchpad gives its own pixels.
+    const double line = QFontMetricsF(BubbleText::font()).lineSpacing() + 4;
+    const double delta = !event->pixelDelta().isNull() ? event->pixelDelta().y()
+                                                       : event->angleDelta().y() / 120.0 * 3 * line;
+    const double scroll = std::clamp(m_scroll - delta, 0.0, range);
+    event->accept();
+    if (scroll == m_scroll)
+        return;
+    m_scroll = scroll;
+    update();
 }
 
 void SoftReminderBubble::setLaterTitle(const QString &title)
@@ -225,9 +254,7 @@ void SoftReminderBubble::setActions(Action onOkay, Action onLater, Action onClos
 
 int SoftReminderBubble::heightForWidth(int width) const
 {
-    const double text = BubbleText::height(m_message, CompanionGeometry::messageWidth(width));
-    const double title = QFontMetricsF(buttonFont(QFont::DemiBold)).height();
-    return int(std::ceil(CompanionGeometry::bubbleLayout(width, text, title, m_showsLater).height));
+    return int(std::ceil(measure(width).layout.height));
 }
 
 QSize SoftReminderBubble::sizeHint() const
@@ -243,10 +270,9 @@ void SoftReminderBubble::resizeEvent(QResizeEvent *event)
 
 void SoftReminderBubble::relayout()
 {
-    const double text = BubbleText::height(m_message, CompanionGeometry::messageWidth(width()));
-    const double title = QFontMetricsF(buttonFont(QFont::DemiBold)).height();
-    const auto layout = CompanionGeometry::bubbleLayout(width(), text, title, m_showsLater);
-    followCut(text > CompanionGeometry::kMaxMessageHeight);
+    const Measures m = measure(width());
+    const auto &layout = m.layout;
+    m_scroll = std::clamp(m_scroll, 0.0, std::max(std::ceil(m.text - m.shown), 0.0));
     m_close->setGeometry(layout.close.toRect());
     m_okay->setGeometry(layout.okay.toRect());
     if (m_showsLater)
@@ -261,9 +287,19 @@ void SoftReminderBubble::paintEvent(QPaintEvent *)
     const QRectF body = rect();
     painter.fillPath(SpeechBubbleShape::path(body), fillColour());
 
-    const double text = BubbleText::height(m_message, CompanionGeometry::messageWidth(width()));
-    const double title = QFontMetricsF(buttonFont(QFont::DemiBold)).height();
-    const auto layout = CompanionGeometry::bubbleLayout(width(), text, title, m_showsLater);
-    BubbleText::draw(painter, m_message, layout.message);
+    const Measures m = measure(width());
+    const auto &layout = m.layout;
+    BubbleText::draw(painter, m_message, layout.message, m_scroll);
     painter.fillRect(layout.hairline, QColor::fromRgbF(0, 0, 0, 0.055));
+    if (m.text > m.shown && m.text > 0) {
+        // A slim thumb in the gap beside the text says there is more, and how far along.
+        const QRectF area = layout.message;
+        const double length = std::max(area.height() * m.shown / m.text, 16.0);
+        const double travel = area.height() - length;
+        const double range = std::max(std::ceil(m.text - m.shown), 1.0);
+        const QRectF thumb(area.right() + 4, area.top() + travel * m_scroll / range, 3, length);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgbF(0, 0, 0, 0.28));
+        painter.drawRoundedRect(thumb, 1.5, 1.5);
+    }
 }

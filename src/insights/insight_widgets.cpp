@@ -67,26 +67,6 @@ void InsightSymbolButton::paintEvent(QPaintEvent *)
     drawSymbol(painter, m_symbol, QRectF(rect()).center(), 13, Theme::ink(), devicePixelRatioF());
 }
 
-DotButton::DotButton(QWidget *parent)
-    : QAbstractButton(parent)
-{
-    setCheckable(true);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-    setFixedSize(8, 8);
-}
-
-void DotButton::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    // The design's faint dot is white at 0.15, made for a dark card; on the light card it
-    // would vanish, so the faint dots take ink at the same opacity.
-    painter.setBrush(isChecked() ? Theme::accent() : Theme::withAlpha(Theme::ink(), 0.15));
-    painter.drawEllipse(QRectF(rect()));
-}
-
 SummaryRing::SummaryRing(const QString &title, const QString &symbol, QColor color, QWidget *parent)
     : QWidget(parent)
     , m_title(title)

@@ -40,18 +40,6 @@ private:
     QColor m_fill;
 };
 
-// One of the inspiration card's dots: `accent` when it is the quote shown.
-class DotButton : public QAbstractButton
-{
-    Q_OBJECT
-public:
-    explicit DotButton(QWidget *parent = nullptr);
-    QSize sizeHint() const override { return { 8, 8 }; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-};
-
 // A glance ring with its figures and title under it.
 class SummaryRing : public QWidget
 {

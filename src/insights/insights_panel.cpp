@@ -24,6 +24,7 @@
 #include "model/date_text.h"
 #include "ui/accessible_controls.h"
 #include "ui/card.h"
+#include "ui/dot_button.h"
 #include "ui/labels.h"
 #include "ui/mnemonic_text.h"
 #include "ui/page_context.h"
@@ -343,7 +344,8 @@ QWidget *InsightsPanel::buildInspiration()
     column->addWidget(m_quote);
 
     auto *controls = new QHBoxLayout;
-    controls->setSpacing(8);
+    // The dots' own squares hold the room between them.
+    controls->setSpacing(0);
     for (int i = 0; i < int(InsightTexts::quotes().size()); ++i) {
         auto *dot = new DotButton;
         dot->setAccessibleName(QStringLiteral("Inspiration ") + QString::number(i + 1));
@@ -365,6 +367,7 @@ QWidget *InsightsPanel::buildInspiration()
     connect(next, &QAbstractButton::clicked, this,
         [this] { showQuote(InsightTexts::nextQuote(m_state.inspiration)); });
     controls->addWidget(previous);
+    controls->addSpacing(8);
     controls->addWidget(next);
     column->addLayout(controls);
     return card;

@@ -9,9 +9,9 @@
 #include "insights/details_sheet.h"
 #include "ui/page_view.h"
 
+class DotButton;
 namespace InsightsUi
 {
-class DotButton;
 class InsightRowButton;
 class SummaryRing;
 class TaskColumn;
@@ -115,7 +115,7 @@ private:
     QList<InsightsUi::WellbeingColumn *> m_wellbeingColumns;
     std::array<InsightsUi::InsightRowButton *, 4> m_insightRows {};
     QuotePicture *m_quote = nullptr;
-    QList<InsightsUi::DotButton *> m_dots;
+    QList<DotButton *> m_dots;
     QPointer<DetailsSheet> m_sheet;
 };
 

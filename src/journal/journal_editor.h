@@ -6,7 +6,8 @@
 
 // The journal's text editor. The widget's own undo stack is off: its shortcuts would
 // bring back texts past the limit and bypass the page's history. The usual undo and redo
-// keys, and the context menu's entries, ask the page instead.
+// keys, the context menu's entries and the window's Edit menu (which calls the focused
+// widget's `undo` and `redo` slots by name) ask the page instead.
 class JournalEditor : public QPlainTextEdit
 {
     Q_OBJECT
@@ -28,6 +29,10 @@ public:
 
     std::function<bool()> canUndo;
     std::function<bool()> canRedo;
+
+public slots:
+    void undo() { emit undoRequested(); }
+    void redo() { emit redoRequested(); }
 
 signals:
     // The user changed the text (never sent for showText() or truncate()).

@@ -9,6 +9,7 @@
 #include "journal/core/journal_panel_state.h"
 #include "journal/journal_editor.h"
 #include "platform/platform_texts.h"
+#include "ui/focus_scroller.h"
 #include "ui/labels.h"
 #include "ui/menu_button.h"
 #include "ui/mnemonic_text.h"
@@ -147,6 +148,10 @@ void JournalWritingCard::userEdited()
     const QString typed = m_editor->currentText();
     m_shown = typed;
     m_state.draft().setText(typed); // may cut, which draftChanged() shows
+    // Below a tall editor on a short window, "Save entry" and the history buttons sit
+    // past the fold: writing brings them into view, the text being written first.
+    FocusScroller::reveal(m_save);
+    FocusScroller::reveal(m_editor);
 }
 
 void JournalWritingCard::draftChanged()

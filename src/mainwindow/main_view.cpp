@@ -191,6 +191,18 @@ void MainView::showPage(Page page)
         view->shown();
 }
 
+void MainView::focusPage()
+{
+    for (QWidget *next = m_page->nextInFocusChain(); next != m_page;
+         next = next->nextInFocusChain()) {
+        if (m_page->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) && next->isVisible()
+            && next->isEnabled()) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
 void MainView::setOnScreen(bool onScreen)
 {
     if (onScreen == m_onScreen)

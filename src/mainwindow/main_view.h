@@ -33,6 +33,9 @@ public:
     Sidebar *sidebar() const { return m_sidebar; }
     MenuButton *pauseMenu() const { return m_pauseMenu; }
     QWidget *currentPage() const { return m_page; }
+    // Gives the keyboard focus to the first control of the page shown, where a user who
+    // just finished onboarding starts.
+    void focusPage();
     QWidget *header() const { return m_header; }
     QWidget *errorBanner() const;
     DailyPriorityEditor *priorityEditor() const { return m_editor; }

@@ -63,9 +63,12 @@ void RootView::refresh()
         m_stack->addWidget(m_main);
         m_stack->setCurrentWidget(m_main);
         if (m_onboarding) {
+            // The control pressed to finish goes with the onboarding: the focus starts on
+            // the page instead of nowhere.
             m_stack->removeWidget(m_onboarding);
             m_onboarding->deleteLater();
             m_onboarding = nullptr;
+            m_main->focusPage();
         }
     } else if (!complete && !m_main && !m_onboarding) {
         m_onboarding = WindowParts::createOnboarding(m_store, m_services);

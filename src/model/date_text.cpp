@@ -23,17 +23,22 @@ struct TextHash {
 };
 } // namespace
 
-QString shortTime(Instant instant, const Calendar &calendar, const QLocale &locale)
+QString shortTimeFormat(const QLocale &locale)
 {
-    const auto parts = calendar.components(instant);
-    if (!parts)
-        return {};
     // Some locales (C among them) put seconds in their short style; a reminder's time has
     // none to show.
     QString format = locale.timeFormat(QLocale::ShortFormat);
     static const QRegularExpression seconds(QStringLiteral("[:.]?s+"));
     format.remove(seconds);
-    return locale.toString(QTime(parts->hour, parts->minute), format);
+    return format;
+}
+
+QString shortTime(Instant instant, const Calendar &calendar, const QLocale &locale)
+{
+    const auto parts = calendar.components(instant);
+    if (!parts)
+        return {};
+    return locale.toString(QTime(parts->hour, parts->minute), shortTimeFormat(locale));
 }
 
 QString dayAndMonth(Instant instant, const Calendar &calendar, const QLocale &locale)

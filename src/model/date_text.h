@@ -15,6 +15,10 @@ namespace DateText
 // even where the locale's short style has them (C among them).
 QString shortTime(Instant instant, const Calendar &calendar, const QLocale &locale = QLocale());
 
+// The pattern `shortTime` formats with: the locale's short time without seconds, so a
+// time field shows the locale's 12- or 24-hour form ("h:mm AP", "HH:mm").
+QString shortTimeFormat(const QLocale &locale = QLocale());
+
 // Abbreviated month and day in the locale's order ("Dec 14", "14 Dec").
 QString dayAndMonth(Instant instant, const Calendar &calendar, const QLocale &locale = QLocale());
 

@@ -34,8 +34,9 @@ const QList<QPair<QString, QString>> &table()
         { QStringLiteral("Connect macOS Focus"), QStringLiteral("Connect Do Not Disturb") },
         { QStringLiteral("Create these two shortcuts once in Apple Shortcuts:"),
             QStringLiteral(
-                "Put these two shortcuts once in the shortcuts folder, as executable scripts "
-                "(samples for GNOME and KDE are in its “samples” folder):") },
+                "Put these two shortcuts once in the shortcuts folder below, as executable "
+                "scripts. “Open shortcuts folder” puts samples for GNOME and KDE in its "
+                "“samples” folder:") },
         { QStringLiteral(
               "1. Kelvo Focus On: Get Dates from Shortcut Input, then Set Focus → Do Not "
               "Disturb → On until Time. Use the date from the input as the time."),

@@ -10,6 +10,7 @@
 // y downwards). Linux screens report no camera housing: `safeTop` 0 and no side areas.
 struct ScreenInfo {
     QRectF frame;
+    QRectF available; // the part panels and docks leave free; empty: the whole frame
     double safeTop = 0; // height of the band beside a camera housing
     std::optional<QRectF> auxiliaryTopLeft; // menu-bar area left of the housing
     std::optional<QRectF> auxiliaryTopRight; // menu-bar area right of the housing

@@ -81,6 +81,10 @@ MacFocusSetup::MacFocusSetup(MacFocus &connection, OpenUrl openUrl, QString fold
 
     m_check = Buttons::plain(QStringLiteral("Check connection"));
     column->addWidget(m_check, 0, Qt::AlignLeft);
+    m_finding = Ui::label(QString(), Theme::caption(), Theme::secondary(), true);
+    m_finding->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_finding->setVisible(false);
+    column->addWidget(m_finding);
 
     m_section = new SettingsSection(local("macOS Focus"),
         QStringLiteral("Connect Focus for a calmer, distraction-free session."),
@@ -98,10 +102,31 @@ MacFocusSetup::MacFocusSetup(MacFocus &connection, OpenUrl openUrl, QString fold
     connect(m_check, &QAbstractButton::clicked, &m_connection, [this] {
         // The result is often the same sentence as before: show that a check ran.
         Ui::setText(m_status, QStringLiteral("Checking the connection…"));
+        m_checking = true;
         m_connection.check();
     });
-    connect(&m_connection, &MacFocus::statusChanged, m_status,
-        [this] { Ui::setText(m_status, m_connection.status()); });
+    connect(&m_connection, &MacFocus::statusChanged, m_status, [this] {
+        Ui::setText(m_status, m_connection.status());
+        // The status alone often reads as before the check: say what was found, and where.
+        if (!m_checking || !m_connection.lastCheck())
+            return;
+        m_checking = false;
+        Ui::setText(m_finding, findingText(*m_connection.lastCheck(), m_folder));
+        m_finding->setVisible(true);
+    });
+}
+
+QString MacFocusSetup::findingText(const MacFocus::Finding &finding, const QString &folder)
+{
+    if (!finding.listed)
+        return QStringLiteral("Couldn’t list the shortcuts in %1.").arg(folder);
+    if (finding.on && finding.off)
+        return QStringLiteral("Found both; switching works.");
+    if (!finding.on && !finding.off)
+        return QStringLiteral("No Focus shortcuts in %1.").arg(folder);
+    const QString &found = finding.on ? MacFocus::kOnShortcut : MacFocus::kOffShortcut;
+    const QString &missing = finding.on ? MacFocus::kOffShortcut : MacFocus::kOnShortcut;
+    return QStringLiteral("Found %1; %2 is missing from %3.").arg(found, missing, folder);
 }
 
 void MacFocusSetup::openFolder()

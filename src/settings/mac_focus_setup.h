@@ -5,7 +5,8 @@
 
 #include <functional>
 
-class MacFocus;
+#include "app/mac_focus.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,7 +18,8 @@ class SettingsSection;
 // status, the one-time steps to put the two shortcuts in place, a button that opens the
 // shortcuts folder and one that checks the connection. Keeps no state of its own apart
 // from whether the steps are shown; showing it runs nothing. The folder's path stays in
-// view, a check says so while it runs, and a folder nothing can open says what to do.
+// view, a check says so while it runs and then what it found, and a folder nothing can
+// open says what to do.
 class MacFocusSetup : public QWidget
 {
     Q_OBJECT
@@ -35,6 +37,11 @@ public:
     ShapeButton *checkButton() const { return m_check; }
     QLineEdit *folderField() const { return m_folderField; }
     QLabel *openProblem() const { return m_openProblem; }
+    // What the last "Check connection" found, under the button (hidden before one).
+    QLabel *finding() const { return m_finding; }
+
+    // The sentence for what a check found in `folder`.
+    static QString findingText(const MacFocus::Finding &finding, const QString &folder);
 
 private:
     void openFolder();
@@ -50,4 +57,6 @@ private:
     QWidget *m_steps = nullptr;
     QPushButton *m_open = nullptr;
     ShapeButton *m_check = nullptr;
+    QLabel *m_finding = nullptr;
+    bool m_checking = false;
 };

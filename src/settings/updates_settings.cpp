@@ -80,15 +80,19 @@ void UpdatesSettings::refresh()
     if (ready) {
         Ui::setText(m_caption, QStringLiteral("Turn this off to update manually."));
         m_button->setText(QStringLiteral("Check for updates…"));
-        m_button->setEnabled(true);
         m_button->setToolTip(QString());
+        m_button->setVisible(true);
         return;
     }
-    Ui::setText(m_caption,
-        m_downloads
-            ? QStringLiteral("Download the latest version from %1.").arg(m_downloads->domain)
-            : packageManagerText());
+    // Without a download site there is nothing to open: the sentence alone says where
+    // updates come from, and no button stands there that can never be pressed.
+    m_button->setVisible(m_downloads.has_value());
+    if (!m_downloads) {
+        Ui::setText(m_caption, packageManagerText());
+        return;
+    }
+    Ui::setText(
+        m_caption, QStringLiteral("Download the latest version from %1.").arg(m_downloads->domain));
     m_button->setText(QStringLiteral("Open downloads"));
-    m_button->setEnabled(m_downloads.has_value());
-    m_button->setToolTip(m_downloads ? m_downloads->address.toString() : packageManagerText());
+    m_button->setToolTip(m_downloads->address.toString());
 }

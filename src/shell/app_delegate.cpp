@@ -241,6 +241,7 @@ void AppDelegate::buildMainMenu()
         QKeySequence::StandardKey key;
     } commands[] = {
         { "Undo", "undo", QKeySequence::Undo },
+        { "Redo", "redo", QKeySequence::Redo },
         { "Cut", "cut", QKeySequence::Cut },
         { "Copy", "copy", QKeySequence::Copy },
         { "Paste", "paste", QKeySequence::Paste },

@@ -17,8 +17,8 @@ class CompanionPanel : public QWidget
     Q_OBJECT
 
 public:
-    // `pinToAllWorkspaces` keeps the panel on every workspace and above other windows,
-    // called as it is shown; nothing when empty.
+    // `pinToAllWorkspaces` keeps the panel on every workspace, above other windows and
+    // out of the taskbar, called as it is shown; nothing when empty.
     explicit CompanionPanel(
         std::function<void(QWidget *)> pinToAllWorkspaces, QWidget *parent = nullptr);
 

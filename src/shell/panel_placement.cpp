@@ -91,11 +91,16 @@ std::optional<PanelPlacement> place(
     double text = 0;
     if (content.hasVisit && !content.text.isEmpty()) {
         const double measureWidth = std::max(result.bubbleWidth - kTextInset, kMinTextWidth);
-        text = std::min({ textHeight(content.text, measureWidth), kTextHeightLimit,
-            CompanionGeometry::kMaxMessageHeight });
+        text = std::min(textHeight(content.text, measureWidth), kTextHeightLimit);
     }
-    const double height = std::max(top + result.stageHeight + kBelowStage,
-        top + kAboveText + std::ceil(text * kLineFactor) + kBelowText);
+    // The bubble grows with its message down to the bottom of the screen's free area
+    // (above a panel at the foot of the screen); a longer message scrolls inside it.
+    const double freeBottom = screen->available.isEmpty()
+        ? screen->frame.bottom()
+        : std::min(screen->available.bottom(), screen->frame.bottom());
+    const double withText = std::min(top + kAboveText + std::ceil(text * kLineFactor) + kBelowText,
+        freeBottom - screen->frame.top());
+    const double height = std::max(top + result.stageHeight + kBelowStage, withText);
     const double panelWidth = content.hasVisit ? width + result.bubbleWidth + kBubbleGap : width;
     // The bubble never runs off the screen's right edge: the stage leaves the middle.
     x = std::max(std::min(x, screen->frame.right() - panelWidth), screen->frame.left());

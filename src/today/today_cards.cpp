@@ -17,8 +17,10 @@
 #include "today/today_parts.h"
 #include "ui/accessible_controls.h"
 #include "ui/card.h"
+#include "ui/dot_button.h"
 #include "ui/focus_handover.h"
 #include "ui/focus_length_chip.h"
+#include "ui/focus_scroller.h"
 #include "ui/labels.h"
 #include "ui/menu_button.h"
 #include "ui/page_context.h"
@@ -124,6 +126,9 @@ void TodayPage::buildFocusCard()
     connect(custom, &QAbstractButton::clicked, this, [this] {
         m_ui.customFocus = !m_ui.customFocus;
         m_ui.publish();
+        // The slider opens below the card's fold on a short window: show what was asked for.
+        if (m_ui.customFocus)
+            FocusScroller::revealWhenPlaced(m_customRow);
     });
     chips->addWidget(custom);
     idle->addLayout(chips);
@@ -261,12 +266,14 @@ void TodayPage::buildInspirationCard()
     m_quote = new CompanionInspiration(TodayRules::inspirations().value(0));
     column->addWidget(m_quote);
     auto *dots = new QHBoxLayout;
-    dots->setSpacing(7);
+    // The dots' own squares hold the room between them (and their focus rings).
+    dots->setSpacing(0);
     dots->addStretch();
     for (int i = 0; i < TodayRules::inspirations().size(); ++i) {
-        auto *dot = new ShapeButton(QString());
-        dot->setFixedSize(8, 8);
-        dot->setPadding(0, 0);
+        auto *dot = new DotButton;
+        // The current dot is filled, the others are rings: told apart by shape, not only
+        // by a shade too faint to see.
+        dot->setUncheckedLook(Qt::transparent, Theme::inactiveControl(), 1.5);
         dot->setAccessibleName(QStringLiteral("Inspiration ") + QString::number(i + 1));
         connect(dot, &QAbstractButton::clicked, this, [this, i] {
             m_ui.inspirationIndex = i;
@@ -518,11 +525,7 @@ void TodayPage::refreshInspiration()
     const auto sentences = TodayRules::inspirations();
     const int index = std::clamp(m_ui.inspirationIndex, 0, int(sentences.size()) - 1);
     m_quote->setQuote(sentences[index]);
-    // The current dot is filled, the others are rings: told apart by shape, not only by
-    // a shade too faint to see.
+    // A click toggles the dot before this runs: every dot is set again.
     for (int i = 0; i < m_dots.size(); ++i)
-        m_dots[i]->setLook(i == index
-                ? ShapeButton::Look { Theme::ink(), Theme::accent(), Qt::transparent, 1, -1 }
-                : ShapeButton::Look {
-                    Theme::ink(), Qt::transparent, Theme::inactiveControl(), 1.5, -1 });
+        m_dots[i]->setChecked(i == index);
 }

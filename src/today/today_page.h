@@ -19,6 +19,7 @@ class QSlider;
 class QVBoxLayout;
 class Card;
 class CompanionInspiration;
+class DotButton;
 class MenuButton;
 class ProgressCardCompanion;
 class RingView;
@@ -139,7 +140,7 @@ private:
     // Inspiration card.
     Card *m_inspirationCard = nullptr;
     CompanionInspiration *m_quote = nullptr;
-    QList<ShapeButton *> m_dots;
+    QList<DotButton *> m_dots;
 };
 
 QWidget *createTodayPage(PageContext &context);

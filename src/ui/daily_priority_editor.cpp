@@ -207,7 +207,7 @@ QWidget *DailyPriorityEditor::buildRow(int slot)
     timeLine->addWidget(row.setTime);
     timeLine->addStretch();
     row.time = new QTimeEdit;
-    row.time->setDisplayFormat(QStringLiteral("HH:mm"));
+    row.time->setDisplayFormat(DateText::shortTimeFormat(row.time->locale()));
     row.time->setAccessibleName(QStringLiteral("Task time"));
     row.time->setFont(Theme::caption());
     connect(row.time, &QTimeEdit::userTimeChanged, this, [this, slot](QTime time) {

@@ -25,9 +25,10 @@ double contrast(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// Opaque: at half strength the accent falls below 3:1 against the light surfaces.
 QColor accentRing()
 {
-    return Theme::withAlpha(Theme::accent(), 0.55);
+    return Theme::accent();
 }
 
 } // namespace

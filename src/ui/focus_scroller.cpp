@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -31,6 +32,12 @@ void FocusScroller::reveal(QWidget *widget)
         if (outer->isWindow())
             return;
     }
+}
+
+void FocusScroller::revealWhenPlaced(QWidget *widget)
+{
+    // The layouts' requests are posted events, all handled before a zero timer fires.
+    QTimer::singleShot(0, widget, [widget] { reveal(widget); });
 }
 
 void FocusScroller::showIn(QScrollArea *area, QWidget *widget)

@@ -19,6 +19,8 @@ public:
 
     // Scrolls the scroll areas around `widget`, innermost first, to show it.
     static void reveal(QWidget *widget);
+    // As `reveal`, once the layouts have placed `widget` (one just shown has no place yet).
+    static void revealWhenPlaced(QWidget *widget);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "ui/accessible_controls.h"
+#include "ui/focus_ring.h"
 #include "ui/labels.h"
 #include "ui/theme.h"
 
@@ -34,7 +35,7 @@ void SwitchControl::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const QRectF track = QRectF(rect()).adjusted(3, 3, -3, -3);
     const qreal r = track.height() / 2;
     QColor fill = isChecked() ? Theme::accent() : Theme::withAlpha(Theme::ink(), 0.16);
     if (!isEnabled())
@@ -42,11 +43,10 @@ void SwitchControl::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(track, r, r);
-    if (hasFocus()) {
-        painter.setPen(QPen(Theme::withAlpha(Theme::accent(), 0.5), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(track, r, r);
-    }
+    // Around the track, not on it: on the accent of a switch turned on a ring in the
+    // accent would vanish.
+    if (hasFocus())
+        FocusRing::paint(painter, QRectF(rect()), r + 1.5);
     const qreal knob = track.height() - 4;
     const qreal x = isChecked() ? track.right() - 2 - knob : track.left() + 2;
     painter.setPen(QPen(Theme::withAlpha(Theme::ink(), 0.08), 0.5));

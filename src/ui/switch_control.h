@@ -15,7 +15,8 @@ public:
     // end, named by the text for a screen reader. Returns the switch.
     static SwitchControl *addRow(QBoxLayout *into, const QString &text);
 
-    QSize sizeHint() const override { return { 38, 22 }; }
+    // A 38 × 22 track with room around it for the focus ring.
+    QSize sizeHint() const override { return { 44, 28 }; }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:

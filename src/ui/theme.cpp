@@ -2,12 +2,12 @@
 
 #include <QApplication>
 #include <QPalette>
-#include <QStyleFactory>
 #include <QWidget>
 
 #include <algorithm>
 
 #include "ui/accessible_controls.h"
+#include "ui/focus_shown_style.h"
 
 namespace Theme
 {
@@ -212,8 +212,7 @@ QFont caption()
 void install(QApplication &app)
 {
     AccessibleControls::install();
-    if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(style);
+    QApplication::setStyle(new FocusShownStyle);
     QPalette p;
     p.setColor(QPalette::Window, canvas());
     p.setColor(QPalette::WindowText, ink());

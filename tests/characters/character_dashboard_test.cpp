@@ -22,6 +22,7 @@
 #include "support/fake_store.h"
 #include "support/test_page_services.h"
 #include "tls_test_server.h"
+#include "ui/dashboard_art.h"
 #include "ui/elided_line.h"
 #include "ui/shape_button.h"
 #include "ui/theme.h"
@@ -75,6 +76,12 @@ protected:
         return nullptr;
     }
 
+    // What a screen reader hears of a chip: chosen is "selected", and nothing is "checked".
+    static QAccessible::State chipState(ShapeButton *chip)
+    {
+        return QAccessible::queryAccessibleInterface(chip)->state();
+    }
+
     ReactionCard *card(const QString &id) const
     {
         for (ReactionCard *card : page->cards()) {
@@ -117,8 +124,8 @@ TEST_F(CharacterDashboardTest, ChipsFilterTheGrid)
     EXPECT_TRUE(dashboard.cards().isEmpty());
     EXPECT_EQ(dashboard.popularNote()->text(),
         "Use Kelvo’s reactions in your reminders to see your favorites here.");
-    EXPECT_TRUE(chip("Popular")->isChecked());
-    EXPECT_FALSE(chip("All")->isChecked());
+    EXPECT_TRUE(chipState(chip("Popular")).selected);
+    EXPECT_FALSE(chipState(chip("All")).selected);
 
     // Nine reactions in use, the last used twice: eight shown, the most used first.
     const QList<CharacterReaction> &order = CharacterReaction::displayOrder();
@@ -140,6 +147,14 @@ TEST_F(CharacterDashboardTest, ChipsFilterTheGrid)
     EXPECT_FALSE(dashboard.popularNote()->isVisible());
     EXPECT_EQ(chip("Caring")->accessibleName(), "Caring reactions");
 
+    // The chip's accessible press chooses it as a click does.
+    QAccessible::queryAccessibleInterface(chip("Popular"))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    dashboard.refresh();
+    EXPECT_TRUE(chipState(chip("Popular")).selected);
+    EXPECT_FALSE(chipState(chip("Caring")).selected);
+
     // Every change of filter, and a click on the chip already chosen, leaves exactly the
     // chosen chip drawn selected.
     for (const char *filter : { "Popular", "All", "All", "Caring" }) {
@@ -148,11 +163,32 @@ TEST_F(CharacterDashboardTest, ChipsFilterTheGrid)
         for (ShapeButton *shown : dashboard.chips()) {
             SCOPED_TRACE(shown->text().toStdString() + " after " + filter);
             const bool chosen = shown->text() == filter;
-            EXPECT_EQ(shown->isChecked(), chosen);
+            const QAccessible::State state = chipState(shown);
+            EXPECT_TRUE(state.selectable);
+            EXPECT_EQ(state.selected, chosen);
+            EXPECT_FALSE(state.checkable);
+            EXPECT_FALSE(state.checked);
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(shown)->role(), QAccessible::Button);
             EXPECT_EQ(shown->look().fill, chosen ? Theme::softGreen() : Theme::surface());
             EXPECT_EQ(shown->font().weight(), chosen ? QFont::DemiBold : QFont::Medium);
         }
     }
+}
+
+// The header's note keeps the three lines it was written in: none breaks in two.
+TEST_F(CharacterDashboardTest, TheNoteKeepsItsThreeLines)
+{
+    open();
+    const QString text = QStringLiteral("Same Kelvo.\nDifferent moods\nfor different days. ☺");
+    QWidget *note = nullptr;
+    for (QWidget *each : page->findChildren<QWidget *>())
+        if (each->accessibleName() == QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')))
+            note = each;
+    ASSERT_NE(note, nullptr);
+    ASSERT_TRUE(note->isVisible());
+    // 40 of room around the tilted note: the rest is the note at the height of its own
+    // lines, as at a width where nothing could wrap.
+    EXPECT_EQ(note->height() - 40, int(DashboardArt::noteHeight(text, 10000)));
 }
 
 TEST_F(CharacterDashboardTest, SelectionStartsFromThePreferencesAndFollowsClicks)

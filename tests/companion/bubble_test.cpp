@@ -1,7 +1,9 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QImage>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -91,36 +93,62 @@ TEST(SoftReminderBubbleTest, LongMessageMakesItTaller)
     EXPECT_GT(shortOne.heightForWidth(300), 21 + 24 + 16 + 1 + 16);
 }
 
-TEST(SoftReminderBubbleTest, AVeryLongMessageIsCappedAndStaysReachable)
+// A long message is read whole: the bubble grows to fit it within the room it is given,
+// and beyond that the wheel scrolls it to its end, all without the keyboard focus.
+TEST(SoftReminderBubbleTest, AVeryLongMessageGrowsToItsLimitThenScrollsByTheWheel)
 {
     const QString sentence = QStringLiteral("Drop your shoulders and take one slow breath. ");
     struct Case {
         int repeats;
-        bool cut;
-    } cases[] = { { 1, false }, { 2, false }, { 40, true }, { 400, true } };
-    int cappedHeight = 0;
+        int limit;
+        bool scrolls;
+    } cases[] = { { 1, 0, false }, { 12, 0, false }, { 12, 900, false }, { 12, 250, true },
+        { 400, 700, true } };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.repeats);
         const QString message = sentence.repeated(c.repeats).trimmed();
         SoftReminderBubble bubble(message);
+        bubble.setHeightLimit(c.limit);
         const int height = bubble.heightForWidth(300);
         bubble.resize(300, height);
-        EXPECT_EQ(bubble.messageCut(), c.cut) << c.repeats;
+        bubble.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&bubble));
+        EXPECT_EQ(bubble.messageScrolls(), c.scrolls);
         EXPECT_EQ(bubble.accessibleName(), message);
-        if (!c.cut) {
-            EXPECT_TRUE(bubble.toolTip().isEmpty()) << c.repeats;
-            continue;
-        }
-        if (cappedHeight == 0)
-            cappedHeight = height;
-        EXPECT_EQ(height, cappedHeight) << c.repeats; // the cap, however long the text
-        EXPECT_LE(height, 320);
-        // The full text is in the tooltip, however long.
-        EXPECT_TRUE(bubble.toolTip().contains(sentence.trimmed()));
-        EXPECT_GT(bubble.toolTip().size(), message.size());
-        // The buttons stay inside the capped bubble.
+        EXPECT_TRUE(bubble.toolTip().isEmpty()); // a tooltip never shows on the panel
         QAbstractButton *okay = buttonNamed(bubble, QStringLiteral("Acknowledge reminder"));
         ASSERT_NE(okay, nullptr);
         EXPECT_LE(okay->geometry().bottom(), height);
+        if (!c.scrolls) {
+            // Twelve sentences: far more than the eight lines the bubble once cut at.
+            if (c.repeats == 12) {
+                EXPECT_GT(height, 400);
+            }
+            EXPECT_EQ(bubble.scrollRange(), 0);
+            continue;
+        }
+        EXPECT_EQ(height, c.limit);
+
+        // The wheel scrolls down to the message's end, and back up to its start.
+        const QPoint at = QPoint(120, 60);
+        const auto wheel = [&](int notches) {
+            QWheelEvent event(at, bubble.mapToGlobal(at), QPoint(), QPoint(0, notches * 120),
+                Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&bubble, &event);
+            return event.isAccepted();
+        };
+        const QImage top = bubble.grab().toImage();
+        EXPECT_TRUE(wheel(-1));
+        EXPECT_GT(bubble.scrollOffset(), 0);
+        EXPECT_NE(bubble.grab().toImage(), top);
+        for (int i = 0; i < 1000 && bubble.scrollOffset() < bubble.scrollRange(); ++i)
+            wheel(-1);
+        EXPECT_EQ(bubble.scrollOffset(), bubble.scrollRange());
+        wheel(1000);
+        EXPECT_EQ(bubble.scrollOffset(), 0);
+        EXPECT_EQ(bubble.grab().toImage(), top);
+        // Nothing of the message asks for the keyboard: the panel never takes it.
+        EXPECT_EQ(bubble.focusPolicy(), Qt::NoFocus);
     }
 }
 

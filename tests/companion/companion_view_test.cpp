@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -316,5 +317,32 @@ TEST_F(CompanionViewTest, TheCompanionShowsTheReactionTheVisitCarries)
         EXPECT_EQ(m_view->companion()->choice().reaction, m_store->active()->reaction) << c.what;
         EXPECT_EQ(m_view->companion()->choice().reaction->id, c.expected) << c.what;
         m_store->dismiss();
+    }
+}
+
+// A long message grows the bubble down to the panel's foot, never past it, and scrolls
+// there; a taller panel (more free screen below) shows more of it.
+TEST_F(CompanionViewTest, ALongMessageFillsThePanelsHeightAndScrolls)
+{
+    Moment visit = waterVisit();
+    visit.reminderKind.reset();
+    visit.messageKey.reset();
+    visit.title = QStringLiteral("Insurance");
+    visit.message = QStringLiteral("Please remember that the car insurance renews on Friday. ")
+                        .repeated(30)
+                        .trimmed();
+    m_store->deliver(visit);
+    ASSERT_EQ(m_view->content(), CompanionViewRules::Content::Visit);
+    ASSERT_GT(m_view->bubble()->message().size(), 1000);
+    int shown = 0;
+    for (const int height : { 400, 700 }) {
+        SCOPED_TRACE(height);
+        m_view->resize(m_view->width(), height);
+        QApplication::processEvents();
+        const QRect bubble = m_view->bubbleGeometry();
+        EXPECT_LE(bubble.bottom() + 24, height); // its shadow's room kept
+        EXPECT_GT(bubble.height(), shown);
+        shown = bubble.height();
+        EXPECT_TRUE(m_view->bubble()->messageScrolls());
     }
 }

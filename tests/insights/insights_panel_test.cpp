@@ -16,6 +16,7 @@
 #include "mainwindow/main_view.h"
 #include "support/fake_store.h"
 #include "ui/card.h"
+#include "ui/dot_button.h"
 #include "ui/page_context.h"
 #include "ui/shape_button.h"
 

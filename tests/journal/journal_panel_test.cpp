@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -116,6 +117,56 @@ TEST_F(JournalPanelTest, SaveShowsTheStatusOnlyAfterAWrite)
     click(card().saveButton());
     EXPECT_EQ(card().status()->text(), u""_s);
     EXPECT_EQ(book.entries().first().text, u"Dear diary!"_s);
+}
+
+// Tab never types into an entry: it moves on to "Save entry" and leaves a saved entry
+// saved; Shift+Tab comes back to the text.
+TEST_F(JournalPanelTest, TabMovesTheFocusAndTypesNothing)
+{
+    editor().setFocus();
+    QTest::keyClicks(&editor(), u"Dear diary"_s);
+    click(card().saveButton());
+    editor().setFocus();
+    for (int i = 0; i < 4 && QApplication::focusWidget() != card().saveButton(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), card().saveButton());
+    EXPECT_EQ(editor().currentText(), u"Dear diary"_s);
+    EXPECT_EQ(card().status()->text(), JournalWritingCard::savedText());
+
+    for (int i = 0; i < 4 && QApplication::focusWidget() != &editor(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), &editor());
+    EXPECT_EQ(draft().text(), u"Dear diary"_s);
+}
+
+// In a short window "Save entry" and the history buttons start below the fold: writing
+// brings them into view, with the line being written.
+TEST_F(JournalPanelTest, WritingShowsSaveAndTheHistoryButtons)
+{
+    QScrollArea scroll;
+    scroll.setWidgetResizable(true);
+    m_panel = std::make_unique<JournalPanel>(book, local(2026, 5, 4, 10), berlin());
+    JournalPanel *shownPanel = m_panel.get();
+    scroll.setWidget(shownPanel);
+    scroll.resize(1000, 520);
+    scroll.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scroll));
+    const auto shown = [&](QWidget *widget) {
+        const QRect place(widget->mapTo(scroll.viewport(), QPoint()), widget->size());
+        return scroll.viewport()->rect().contains(place);
+    };
+    ASSERT_FALSE(shown(card().saveButton()));
+
+    QTest::mouseClick(editor().viewport(), Qt::LeftButton, {}, QPoint(40, 20));
+    QTest::keyClicks(&editor(), u"Dear"_s);
+    EXPECT_TRUE(shown(card().saveButton()));
+    EXPECT_TRUE(shown(card().undoButton()));
+    EXPECT_TRUE(shown(card().redoButton()));
+    const QRect cursor = editor().cursorRect();
+    EXPECT_TRUE(scroll.viewport()->rect().contains(
+        QRect(editor().viewport()->mapTo(scroll.viewport(), cursor.topLeft()), cursor.size())));
+    // Handed back before the scroll area deletes it.
+    scroll.takeWidget();
 }
 
 // Every change of the unsaved texts reaches the book, which keeps them across a quit;

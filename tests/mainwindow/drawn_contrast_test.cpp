@@ -1,5 +1,6 @@
 // Contrast as a user sees it: the pixels a control really paints in the window, measured
 // against what they are painted on (WCAG 2.1: 4.5:1 for text, 3:1 for a control's shape).
+#include <QAbstractButton>
 #include <QApplication>
 #include <QScrollArea>
 #include <QTest>
@@ -52,9 +53,9 @@ double strongestDrawnContrast(QWidget *widget, QPoint backgroundAt)
     return best;
 }
 
-ShapeButton *named(QWidget *root, const QString &name)
+QAbstractButton *named(QWidget *root, const QString &name)
 {
-    for (ShapeButton *button : root->findChildren<ShapeButton *>())
+    for (QAbstractButton *button : root->findChildren<QAbstractButton *>())
         if ((button->accessibleName() == name || button->text() == name) && button->isVisible())
             return button;
     return nullptr;
@@ -67,13 +68,13 @@ TEST(DrawnContrastTest, UnchosenControlsReadAgainstTheirBackground)
     MainView &view = shown.view;
 
     // Today: the inspiration dots other than the shown one are shapes of their own.
-    ShapeButton *dot = named(&view, QStringLiteral("Inspiration 2"));
+    QAbstractButton *dot = named(&view, QStringLiteral("Inspiration 2"));
     ASSERT_NE(dot, nullptr);
     EXPECT_GE(strongestDrawnContrast(dot, QPoint(-3, dot->height() / 2)), 3.0);
 
     // The focus card on Today and the Focus page: an unchosen length chip's text on its
     // own tint.
-    ShapeButton *chip = named(&view, QStringLiteral("50 min"));
+    QAbstractButton *chip = named(&view, QStringLiteral("50 min"));
     ASSERT_NE(chip, nullptr);
     ASSERT_NE(view.ui().focusLength, 50);
     EXPECT_GE(strongestDrawnContrast(chip, QPoint(4, chip->height() / 2)), 4.5);

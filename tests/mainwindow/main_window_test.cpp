@@ -654,7 +654,7 @@ TEST(TodayPageTest, ProgressAndInspiration)
     ASSERT_NE(quote, nullptr);
     EXPECT_EQ(quote->quote(),
         QStringLiteral("Progress isn’t about doing more. It’s about showing up for yourself."));
-    findByName<ShapeButton>(today, QStringLiteral("Inspiration 3"))->click();
+    findByName<QAbstractButton>(today, QStringLiteral("Inspiration 3"))->click();
     EXPECT_EQ(quote->quote(), QStringLiteral("One small step is enough to begin again."));
     findByName<ShapeButton>(today, QStringLiteral("Next inspiration"))->click();
     EXPECT_EQ(window.view.ui().inspirationIndex, 0);

@@ -121,3 +121,64 @@ TEST(MacFocusSetup, AFolderThatCannotBeMadeIsReported)
     EXPECT_TRUE(
         setup.openProblem()->text().startsWith("Kelvo couldn’t create the shortcuts folder."));
 }
+
+// "Check connection" says what it found in the folder, whatever the status line reads,
+// and the steps say where the samples go before the folder was ever opened.
+TEST(MacFocusSetup, TheCheckSaysWhatItFound)
+{
+    struct Case {
+        const char *printed;
+        int exitStatus;
+        const char *found; // "%1" is the folder
+    } cases[] = {
+        { "", 0, "No Focus shortcuts in %1." },
+        { "Kelvo Focus On\\n", 0, "Found Kelvo Focus On; Kelvo Focus Off is missing from %1." },
+        { "Kelvo Focus Off\\n", 0, "Found Kelvo Focus Off; Kelvo Focus On is missing from %1." },
+        { "Kelvo Focus On\\nKelvo Focus Off\\n", 0, "Found both; switching works." },
+        { "", 3, "Couldn’t list the shortcuts in %1." },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.found);
+        QTemporaryDir dir;
+        const QString tool = dir.filePath("tool");
+        QFile script(tool);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QByteArray("#!/bin/sh\nprintf '") + c.printed + "'\nexit "
+            + QByteArray::number(c.exitStatus) + "\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        UserDefaults defaults(dir.filePath("defaults.ini"));
+        MacFocus focus({ tool, dir.path(), 30000, [] { return 0.0; } }, defaults);
+        const QString folder = dir.filePath("shortcuts");
+        MacFocusSetup setup(
+            focus, [](const QUrl &) { return true; }, folder);
+        setup.resize(420, 600);
+        setup.show();
+        EXPECT_FALSE(setup.finding()->isVisible());
+
+        QSignalSpy changed(&focus, &MacFocus::statusChanged);
+        QTest::mouseClick(setup.checkButton(), Qt::LeftButton);
+        ASSERT_TRUE(changed.wait(5000));
+        EXPECT_TRUE(setup.finding()->isVisible());
+        EXPECT_EQ(setup.finding()->text(), QString::fromUtf8(c.found).arg(folder));
+    }
+
+    QTemporaryDir dir;
+    UserDefaults defaults(dir.filePath("defaults.ini"));
+    MacFocus focus({ dir.filePath("tool"), dir.path(), 30000, [] { return 0.0; } }, defaults);
+    const QString folder = dir.filePath("shortcuts");
+    MacFocusSetup setup(
+        focus, [](const QUrl &) { return true; }, folder);
+    setup.show();
+    QTest::mouseClick(setup.disclosure(), Qt::LeftButton);
+    QString steps;
+    for (QLabel *line : setup.steps()->findChildren<QLabel *>())
+        steps += line->text();
+    // Not there yet: the sentence names the button that puts them there.
+    EXPECT_FALSE(QFileInfo::exists(folder + "/samples"));
+    EXPECT_TRUE(steps.contains("“Open shortcuts folder” puts samples for GNOME and KDE in its "
+                               "“samples” folder"))
+        << steps.toStdString();
+    QTest::mouseClick(setup.openButton(), Qt::LeftButton);
+    EXPECT_TRUE(QFileInfo(folder + "/samples").isDir());
+}

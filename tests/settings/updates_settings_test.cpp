@@ -46,15 +46,14 @@ TEST(UpdatesSettings, WithTheNullUpdaterTheButtonOpensOnlyTheDeploymentsPage)
         QApplication::processEvents();
         EXPECT_FALSE(section.automaticSwitch()->isVisible());
         EXPECT_FALSE(section.message()->isVisible());
-        EXPECT_EQ(section.button()->text(), "Open downloads");
         if (!c.downloads) {
+            // Nothing to open: the sentence only, no button that can never be pressed.
             EXPECT_EQ(section.caption()->text(), UpdatesSettings::packageManagerText());
-            EXPECT_FALSE(section.button()->isEnabled());
-            EXPECT_EQ(section.button()->toolTip(), UpdatesSettings::packageManagerText());
-            QTest::mouseClick(section.button(), Qt::LeftButton);
-            EXPECT_TRUE(opened.isEmpty());
+            EXPECT_FALSE(section.button()->isVisible());
             continue;
         }
+        EXPECT_EQ(section.button()->text(), "Open downloads");
+        EXPECT_TRUE(section.button()->isEnabled());
         EXPECT_EQ(section.caption()->text(), c.caption);
         click(section.button());
         EXPECT_EQ(opened, QList<QUrl> { QUrl(QStringLiteral("https://kelvo.example/#download")) });

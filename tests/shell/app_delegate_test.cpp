@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -54,6 +55,7 @@
 #include "support/fake_tray_host.h"
 #include "support/test_calendars.h"
 #include "ui/daily_priority_editor.h"
+#include "ui/menu_button.h"
 #include "ui/shape_button.h"
 #include "ui/theme.h"
 
@@ -507,6 +509,16 @@ TEST(AppDelegate, ReturnAndEnterPressTheFocusedButtonOfTheFirstRun)
     QTest::keyClick(onboarding->next(), Qt::Key_Enter, Qt::KeypadModifier);
     QCoreApplication::processEvents();
     EXPECT_TRUE(shell.store().data().onboardingComplete);
+
+    // The page shown next holds the focus: its first control, not nothing (where the
+    // first Tab would land on the pause menu above it).
+    auto *main = window->findChild<MainView *>();
+    ASSERT_NE(main, nullptr);
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(main->currentPage()->isAncestorOf(focused)) << focused->metaObject()->className();
+    QTest::keyClick(focused, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), static_cast<QWidget *>(main->pauseMenu()));
 }
 
 TEST(AppDelegate, WithoutACompositorThePanelSlidesDownWhole)
@@ -580,6 +592,39 @@ TEST(AppDelegate, UnsavedJournalTextOutlivesAQuit)
         EXPECT_EQ(restored.writingCard()->status()->text(), JournalWritingCard::unsavedText());
         EXPECT_TRUE(next.journalEntries().isEmpty());
     }
+}
+
+// The window's Edit menu offers Redo beside Undo, and both reach the journal's own
+// history, as its keys do.
+TEST(AppDelegate, TheEditMenuUndoesAndRedoesTheJournal)
+{
+    Shell shell({}, false, true);
+    DashboardWindow *window = shell.delegate->window();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QMenu *edit = nullptr;
+    for (QAction *entry : window->menuBar()->actions())
+        if (entry->text() == "Edit")
+            edit = entry->menu();
+    ASSERT_NE(edit, nullptr);
+    QStringList titles;
+    QHash<QString, QAction *> commands;
+    for (QAction *action : edit->actions()) {
+        titles << action->text();
+        commands.insert(action->text(), action);
+    }
+    EXPECT_EQ(titles, QStringList({ "Undo", "Redo", "Cut", "Copy", "Paste", "Select All" }));
+    EXPECT_EQ(commands["Redo"]->shortcut(), QKeySequence(QKeySequence::Redo));
+
+    auto *journal
+        = qobject_cast<JournalPanel *>(openPage(window->findChild<MainView *>(), Page::journal));
+    ASSERT_NE(journal, nullptr);
+    JournalEditor *editor = journal->writingCard()->editor();
+    editor->setFocus();
+    QTest::keyClicks(editor, "Hi");
+    commands["Undo"]->trigger();
+    EXPECT_EQ(editor->currentText(), "H");
+    commands["Redo"]->trigger();
+    EXPECT_EQ(editor->currentText(), "Hi");
 }
 
 // Every answer to the question asked when the save fails on the way out, with the fault

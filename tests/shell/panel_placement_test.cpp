@@ -142,10 +142,28 @@ TEST(PanelPlacement, ALongMessageRaisesThePanel)
     EXPECT_EQ(p->frame.height(), 50 + 130 + 124); // above 242 + 32
     const auto shortText = place({ screen }, visit(260, "Short"), kOneLine);
     EXPECT_EQ(shortText->frame.height(), 242 + 32);
-    // The bubble shows at most 190 of text, so the panel grows no further.
-    const auto endless = place({ screen }, visit(260, "A very long message"),
-        [](const QString &, double) { return 5000.0; });
-    EXPECT_EQ(endless->frame.height(), 50 + 247 + 124);
+    // The text grows the panel to the foot of the screen's free area, above a panel along
+    // the screen's bottom, and no further: the bubble scrolls the rest. An 8-line message
+    // that the bubble once cut at 190 shows whole.
+    struct Case {
+        double text;
+        QRectF frame, available;
+        double height;
+    } cases[] = {
+        { 240, QRectF(0, 0, 1366, 768), QRectF(0, 0, 1366, 738), 50 + 312 + 124 },
+        { 5000, QRectF(0, 0, 1366, 768), QRectF(0, 0, 1366, 738), 738 },
+        { 5000, QRectF(0, 0, 1366, 768), QRectF(), 768 },
+        { 5000, QRectF(0, 100, 1920, 1080), QRectF(0, 130, 1920, 1020), 1050 },
+    };
+    for (const Case &c : cases) {
+        ScreenInfo small = plain(c.frame);
+        small.available = c.available;
+        const auto placed = place({ small }, visit(260, "A very long message"),
+            [&](const QString &, double) { return c.text; });
+        ASSERT_TRUE(placed);
+        EXPECT_EQ(placed->frame.top(), c.frame.top());
+        EXPECT_EQ(placed->frame.height(), c.height) << c.text << " on " << c.frame.height();
+    }
 }
 
 TEST(PanelPlacement, LongerTextMeasuresTaller)

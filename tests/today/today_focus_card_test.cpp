@@ -2,6 +2,8 @@
 // "View your session →", and the session's end hands it back, instead of Qt moving it on
 // to the next card.
 #include <QApplication>
+#include <QScrollArea>
+#include <QSlider>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include "mainwindow/main_view.h"
 #include "support/fake_store.h"
 #include "today/today_page.h"
+#include "ui/focus_scroller.h"
 #include "ui/shape_button.h"
 
 namespace
@@ -46,6 +49,39 @@ TEST(TodayFocusCardTest, TheKeyboardFollowsStartAndTheSessionsEnd)
     store.state.focusEnd.reset();
     store.tickTo(store.nowValue + 1);
     EXPECT_TRUE(start->hasFocus());
+}
+
+// On a short window the custom length's slider opens below the fold: choosing "Custom"
+// scrolls it into view.
+TEST(TodayFocusCardTest, CustomShowsItsSlider)
+{
+    FakeStore store;
+    MainView view(store, store.services);
+    view.resize(1366, 640);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    auto *today = qobject_cast<TodayPage *>(view.currentPage());
+    ASSERT_NE(today, nullptr);
+    QScrollArea *scroll = nullptr;
+    for (QScrollArea *each : view.findChildren<QScrollArea *>())
+        if (each->widget() && each->widget()->isAncestorOf(today))
+            scroll = each;
+    ASSERT_NE(scroll, nullptr);
+    ShapeButton *custom = button(today, QStringLiteral("Custom"));
+    ASSERT_NE(custom, nullptr);
+    FocusScroller::reveal(custom);
+    QApplication::processEvents();
+    const auto shown = [&](QWidget *widget) {
+        const QRect place(widget->mapTo(scroll->viewport(), QPoint()), widget->size());
+        return scroll->viewport()->rect().contains(place);
+    };
+    ASSERT_TRUE(shown(custom));
+
+    QTest::mouseClick(custom, Qt::LeftButton);
+    auto *slider = today->findChild<QSlider *>();
+    ASSERT_NE(slider, nullptr);
+    ASSERT_TRUE(slider->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(slider); }, 1000));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimeEdit>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -207,3 +208,37 @@ TEST(DailyPriorityEditorTest, LongTitlesOpenShowingTheirStart)
 }
 
 } // namespace
+
+// The task's time reads as the user's clock does: 12-hour where the locale says so.
+TEST(DailyPriorityEditorTest, TheTimeFieldFollowsTheLocalesClock)
+{
+    const QLocale before;
+    struct Case {
+        QLocale::Language language;
+        QLocale::Territory territory;
+        bool twelveHours;
+    } cases[] = {
+        { QLocale::English, QLocale::UnitedStates, true },
+        { QLocale::English, QLocale::UnitedKingdom, false },
+        { QLocale::German, QLocale::Germany, false },
+    };
+    for (const Case &c : cases) {
+        const QLocale locale(c.language, c.territory);
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        DailyPriority task = priority("Call the garage", "2026-06-01T00:00:00");
+        task.id = QUuid::createUuid();
+        task.plannedTime = at("2026-06-01T14:30:00");
+        DailyPriorityEditor editor(at("2026-06-01T09:00:00"), { task }, {}, utc());
+        editor.show();
+        QApplication::processEvents();
+        QTimeEdit *field = nullptr;
+        for (QTimeEdit *each : editor.findChildren<QTimeEdit *>())
+            if (each->accessibleName() == QStringLiteral("Task time") && !field)
+                field = each;
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(), locale.toString(QTime(14, 30), QLocale::ShortFormat));
+        EXPECT_EQ(field->text().contains(QStringLiteral("14")), !c.twelveHours);
+    }
+    QLocale::setDefault(before);
+}

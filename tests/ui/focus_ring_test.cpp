@@ -1,18 +1,28 @@
 // A button reached by Tab shows that it has focus, whatever its look: a ring that
 // vanishes into the button's own fill leaves a keyboard user lost.
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <utility>
 
+#include "ui/dot_button.h"
+#include "ui/focus_shown_style.h"
 #include "ui/menu_button.h"
 #include "ui/shape_button.h"
+#include "ui/switch_control.h"
 #include "ui/theme.h"
 
 namespace
@@ -25,10 +35,26 @@ bool moved(QRgb p, QRgb q)
         > 60;
 }
 
+double luminance(const QColor &c)
+{
+    const auto channel
+        = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// WCAG 2.1: a focus indicator needs 3:1 against what it is drawn over.
+bool atThreeToOne(QRgb p, QRgb q)
+{
+    const double a = luminance(QColor(p));
+    const double b = luminance(QColor(q));
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05) >= 3.0;
+}
+
 // The share of the middle third of each straight edge where a pixel of the band 1 to 4 px
-// inside it changed: a ring shows there, whatever the corners and the anti-aliased outer
-// pixel do.
-double ringShare(const QImage &a, const QImage &b)
+// inside it changed (by `changed`): a ring shows there, whatever the corners and the
+// anti-aliased outer pixel do.
+double ringShare(
+    const QImage &a, const QImage &b, const std::function<bool(QRgb, QRgb)> &differ = moved)
 {
     const int w = a.width();
     const int h = a.height();
@@ -39,7 +65,7 @@ double ringShare(const QImage &a, const QImage &b)
         for (int i = 1; i <= 4; ++i) {
             const int x = x0 + i * dx;
             const int y = y0 + i * dy;
-            if (moved(a.pixel(x, y), b.pixel(x, y))) {
+            if (differ(a.pixel(x, y), b.pixel(x, y))) {
                 ++changed;
                 return;
             }
@@ -106,6 +132,71 @@ TEST(FocusRingTest, TabShowsFocusOnAFilledMenuButton)
     button.setFill(Theme::withAlpha(Theme::ink(), 0.045), 8);
     const auto [before, after] = tabInto(&button, "options");
     EXPECT_GT(ringShare(before, after), 0.9);
+}
+
+// Every control that takes the focus shows it, at 3:1 against what was there before:
+// Qt's own controls under the application's style, and the kit's switch and dots, whose
+// ring stands around them rather than on them.
+TEST(FocusRingTest, TabShowsFocusAtThreeToOneOnEveryKindOfControl)
+{
+    FocusShownStyle style;
+    struct Case {
+        const char *name;
+        std::function<QWidget *()> make;
+    };
+    const Case cases[] = {
+        { "combo box",
+            [] {
+                auto *box = new QComboBox;
+                box->addItems({ QStringLiteral("English"), QStringLiteral("Malayalam") });
+                return box;
+            } },
+        { "time field", [] { return new QTimeEdit(QTime(9, 30)); } },
+        { "push button", [] { return new QPushButton(QStringLiteral("Open shortcuts folder")); } },
+        { "switch, off", [] { return new SwitchControl; } },
+        { "switch, on",
+            [] {
+                auto *toggle = new SwitchControl;
+                toggle->setChecked(true);
+                return toggle;
+            } },
+        { "dot, not chosen",
+            [] {
+                auto *dot = new DotButton;
+                dot->setUncheckedLook(Qt::transparent, Theme::inactiveControl(), 1.5);
+                return dot;
+            } },
+        { "dot, chosen",
+            [] {
+                auto *dot = new DotButton;
+                dot->setChecked(true);
+                return dot;
+            } },
+        { "outlined button",
+            [] {
+                auto *button = new ShapeButton(QStringLiteral("Back"));
+                button->setPadding(22, 9);
+                button->setLook({ Theme::ink(), Theme::surface(), Theme::outline(), 1, 9 });
+                return button;
+            } },
+    };
+    for (const Case &c : cases) {
+        std::unique_ptr<QWidget> control(c.make());
+        control->setStyle(&style);
+        const auto [before, after] = tabInto(control.get(), c.name);
+        EXPECT_GT(ringShare(before, after, atThreeToOne), 0.9) << c.name;
+    }
+
+    // A check box's ring stands around its label: a ring's worth of pixels at 3:1 (Fusion's
+    // own, at a third of the highlight's strength, has none).
+    QCheckBox box(QStringLiteral("Set a time"));
+    box.setStyle(&style);
+    const auto [before, after] = tabInto(&box, "check box");
+    int changed = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            changed += atThreeToOne(before.pixel(x, y), after.pixel(x, y));
+    EXPECT_GT(changed, 100) << "check box";
 }
 
 } // namespace

@@ -28,6 +28,7 @@ QList<ScreenInfo> QtScreenSource::screens() const
     for (QScreen *screen : QGuiApplication::screens()) {
         ScreenInfo info;
         info.frame = QRectF(screen->geometry());
+        info.available = QRectF(screen->availableGeometry());
         info.primary = screen == primary;
         result.append(info);
     }

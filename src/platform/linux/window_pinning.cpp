@@ -44,7 +44,10 @@ void pinToAllWorkspaces(QWidget *window)
         }
         XFree(data);
     }
-    for (const char *name : { "_NET_WM_STATE_STICKY", "_NET_WM_STATE_ABOVE" }) {
+    // A panel that comes and goes on its own is no task: it stays out of the taskbar's
+    // list and the pager.
+    for (const char *name : { "_NET_WM_STATE_STICKY", "_NET_WM_STATE_ABOVE",
+             "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER" }) {
         const Atom atom = XInternAtom(display, name, False);
         if (std::find(states.begin(), states.end(), atom) == states.end())
             states.push_back(atom);

@@ -14,6 +14,7 @@
 #include "platform/user_defaults.h"
 #include "shell/dashboard_window.h"
 #include "shell/window_frame.h"
+#include "window_manager.h"
 
 // After gtest: Xlib defines macros (None, Bool) that clash with its names.
 #include <X11/Xatom.h>
@@ -26,61 +27,6 @@ static void PrintTo(const QRect &r, std::ostream *out)
 
 namespace
 {
-
-bool managerRuns(Display *display)
-{
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, remaining = 0;
-    unsigned char *data = nullptr;
-    const bool found = XGetWindowProperty(display, DefaultRootWindow(display),
-                           XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
-                           XA_WINDOW, &type, &format, &count, &remaining, &data)
-            == Success
-        && count == 1;
-    if (data)
-        XFree(data);
-    return found;
-}
-
-// A window manager on the test's display: the one running, else openbox for the test.
-class WindowManager
-{
-public:
-    explicit WindowManager(Display *display)
-        : m_display(display)
-    {
-    }
-    ~WindowManager()
-    {
-        if (m_openbox.state() == QProcess::NotRunning)
-            return;
-        m_openbox.terminate();
-        if (!m_openbox.waitForFinished(10000))
-            m_openbox.kill();
-    }
-
-    // Empty once a manager runs, else why none does.
-    QString start()
-    {
-        if (managerRuns(m_display))
-            return {};
-        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-        if (openbox.isEmpty())
-            return QStringLiteral("openbox is not installed (tools/setup.sh installs it)");
-        m_openbox.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_openbox.start(openbox, { QStringLiteral("--sm-disable") });
-        if (!m_openbox.waitForStarted(10000))
-            return QStringLiteral("openbox did not start: ") + m_openbox.errorString();
-        if (!QTest::qWaitFor([&] { return managerRuns(m_display); }, 10000))
-            return QStringLiteral("openbox did not take the display");
-        return {};
-    }
-
-private:
-    Display *m_display;
-    QProcess m_openbox;
-};
 
 // A dock window whose struts leave `free` in the middle of the screen, as panels on every
 // edge of a larger screen would: the manager's free area is then that of a screen of that
