@@ -3,11 +3,13 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QLatin1String>
+#include <QList>
 #include <QString>
 #include <QUuid>
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "model/instant.h"
@@ -90,6 +92,59 @@ public:
     void instant(Instant value) { number(value.seconds); }
     // Upper-case 36-character form.
     void uuid(const QUuid &value);
+
+    // Members written only when they hold a value: absent values are never written.
+    void optionalText(QLatin1String name, const std::optional<QString> &value)
+    {
+        if (value) {
+            key(name);
+            text(*value);
+        }
+    }
+    // An enumeration by its raw value (rawValue(E)).
+    template <class E> void optionalEnumeration(QLatin1String name, const std::optional<E> &value)
+    {
+        if (value) {
+            key(name);
+            text(rawValue(*value));
+        }
+    }
+    void optionalInteger(QLatin1String name, const std::optional<qint64> &value)
+    {
+        if (value) {
+            key(name);
+            integer(*value);
+        }
+    }
+    void optionalIntegerList(QLatin1String name, const std::optional<QList<qint64>> &value);
+    void optionalNumber(QLatin1String name, const std::optional<double> &value)
+    {
+        if (value) {
+            key(name);
+            number(*value);
+        }
+    }
+    void optionalBoolean(QLatin1String name, const std::optional<bool> &value)
+    {
+        if (value) {
+            key(name);
+            boolean(*value);
+        }
+    }
+    void optionalInstant(QLatin1String name, const std::optional<Instant> &value)
+    {
+        if (value) {
+            key(name);
+            instant(*value);
+        }
+    }
+    void optionalUuid(QLatin1String name, const std::optional<QUuid> &value)
+    {
+        if (value) {
+            key(name);
+            uuid(*value);
+        }
+    }
 
     // A value already in JSON (an array element kept as it was read), written as it is.
     void json(QByteArrayView value);
