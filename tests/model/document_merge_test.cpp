@@ -1,5 +1,3 @@
-#include <QJsonDocument>
-
 #include <gtest/gtest.h>
 
 #include "model/document_merge.h"
@@ -8,11 +6,9 @@
 namespace
 {
 
-QJsonDocument parsed(const QByteArray &json)
-{
-    return QJsonDocument::fromJson(json);
-}
-
+// What is taken keeps its bytes and its place: the merge never rewrites a number or a
+// text another program wrote, and follows the order the other side gave its records
+// when Kelvo's side kept the old one.
 TEST(DocumentMerge, TakesWhatEachSideChangedAndOursWhereBothChangedOneValue)
 {
     struct Case {
@@ -59,30 +55,6 @@ TEST(DocumentMerge, TakesWhatEachSideChangedAndOursWhereBothChangedOneValue)
         { "a list whose ids repeat is one value", R"({"r":[{"id":"a"}]})",
             R"({"r":[{"id":"a"},{"id":"b"}]})", R"({"r":[{"id":"a"},{"id":"a"}]})",
             R"({"r":[{"id":"a"},{"id":"b"}]})", true },
-    };
-    for (const Case &test : cases) {
-        SCOPED_TRACE(test.name);
-        const auto result = DocumentMerge::merge(test.base, test.ours, test.theirs);
-        ASSERT_TRUE(result);
-        EXPECT_EQ(parsed(result->document), parsed(test.merged)) << result->document.toStdString();
-        EXPECT_EQ(result->conflicts, test.conflicts);
-    }
-}
-
-// What is taken keeps its bytes and its place: the merge never rewrites a number or
-// a text another program wrote, and follows the order the other side gave its records
-// when Kelvo's side kept the old one.
-TEST(DocumentMerge, KeepsTheBytesAndTheOrderOfWhatItTakes)
-{
-    struct Case {
-        const char *name;
-        const char *base;
-        const char *ours;
-        const char *theirs;
-        const char *merged;
-        bool conflicts;
-    };
-    const Case cases[] = {
         { "numbers beyond a double and escapes stay as written", R"({"a":1,"r":[{"id":"x"}]})",
             R"({"a":2,"r":[{"id":"x"}]})",
             R"({"a":1,"u":18446744073709551615,"r":[{"id":"x","f":0.30000000000000004441,)"
