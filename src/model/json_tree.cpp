@@ -780,7 +780,7 @@ JsonValue JsonValue::member(QLatin1String key, qsizetype &ordinal) const
     if (!m_tree)
         return {};
     const JsonTree::Node &node = m_tree->m_nodes[m_index];
-    if (node.type != Type::Object)
+    if (node.type != Type::Object || !node.isContainer())
         return {};
     quint32 child = m_index + 1;
     for (quint32 i = 0; i < node.countOrLength; ++i) {

@@ -82,6 +82,20 @@ TEST(JsonTree, OddValuesParseAsFaultyAndKeepTheirBytes)
     EXPECT_EQ(level.type(), JsonValue::Type::Array);
     EXPECT_EQ(level.size(), 0);
     EXPECT_EQ(tree->root().toJson(), nested);
+
+    // An object kept whole has no members to find.
+    QByteArray objects;
+    for (int i = 0; i < JsonTree::kMaxDepth + 10; ++i)
+        objects += "{\"k\":";
+    objects += "1" + QByteArray(JsonTree::kMaxDepth + 10, '}');
+    const std::optional<JsonTree> chain = JsonTree::parse(objects);
+    ASSERT_TRUE(chain.has_value());
+    JsonValue object = chain->root();
+    while (!object.fault())
+        object = object.member("k"_L1);
+    EXPECT_EQ(object.type(), JsonValue::Type::Object);
+    EXPECT_FALSE(object.member("k"_L1).isValid());
+    EXPECT_EQ(object.toJson(), QByteArray("{\"k\":").repeated(10) + "1" + QByteArray(10, '}'));
 }
 
 TEST(JsonTree, ReadsTextsNumbersAndMembers)
