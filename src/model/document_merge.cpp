@@ -17,12 +17,10 @@ namespace
 // One member of an object (by its name) or one record of a list (by its "id").
 struct Entry {
     QString key;
-    JsonValue value;
-    JsonValue member; // of an object's member: where its name is
+    JsonValue value; // of a member, also where its name is
 };
 
-// The three sides of one object or list, keyed; none when a key repeats (or, for a
-// list, an element is not a record with its own non-empty text id).
+// One side of an object or list, keyed.
 struct Keyed {
     std::vector<Entry> entries;
     QHash<QString, qsizetype> index;
@@ -34,44 +32,40 @@ struct Keyed {
     }
 };
 
-bool addEntry(Keyed &keyed, Entry entry)
+// None when `keyOf` gives none for a child or a key repeats.
+template <class KeyOf> std::optional<Keyed> keyedBy(const JsonValue &container, KeyOf keyOf)
 {
-    if (keyed.index.contains(entry.key))
-        return false;
-    keyed.index.insert(entry.key, qsizetype(keyed.entries.size()));
-    keyed.entries.push_back(std::move(entry));
-    return true;
+    Keyed keyed;
+    keyed.entries.reserve(size_t(container.size()));
+    JsonValue child = container.firstChild();
+    for (qsizetype i = 0; i < container.size(); ++i) {
+        const std::optional<QString> key = keyOf(child);
+        if (!key || keyed.index.contains(*key))
+            return std::nullopt;
+        keyed.index.insert(*key, qsizetype(keyed.entries.size()));
+        keyed.entries.push_back({ *key, child });
+        child = child.nextSibling();
+    }
+    return keyed;
 }
 
 std::optional<Keyed> membersOf(const JsonValue &object)
 {
-    Keyed keyed;
-    keyed.entries.reserve(size_t(object.size()));
-    JsonValue member = object.firstChild();
-    for (qsizetype i = 0; i < object.size(); ++i) {
-        if (!addEntry(keyed, { member.key(), member, member }))
-            return std::nullopt;
-        member = member.nextSibling();
-    }
-    return keyed;
+    return keyedBy(object, [](const JsonValue &member) { return std::optional(member.key()); });
 }
 
+// Every element a record with its own non-empty text id.
 std::optional<Keyed> recordsOf(const JsonValue &array)
 {
-    Keyed keyed;
-    keyed.entries.reserve(size_t(array.size()));
-    JsonValue element = array.firstChild();
-    for (qsizetype i = 0; i < array.size(); ++i) {
+    return keyedBy(array, [](const JsonValue &element) -> std::optional<QString> {
         const JsonValue id = element.member(QLatin1String("id"));
-        if (element.type() != JsonValue::Type::Object || element.fault()
-            || id.type() != JsonValue::Type::String || id.fault())
+        if (element.fault() || id.type() != JsonValue::Type::String || id.fault())
             return std::nullopt;
-        const QString key = id.toString();
-        if (key.isEmpty() || !addEntry(keyed, { key, element, {} }))
+        QString key = id.toString();
+        if (key.isEmpty())
             return std::nullopt;
-        element = element.nextSibling();
-    }
-    return keyed;
+        return key;
+    });
 }
 
 // Whether `side` put the entries it shares with `base` in another order.
@@ -165,7 +159,7 @@ private:
             out += ',';
         if (members) {
             out += '"';
-            out += named.member.rawKey();
+            out += named.value.rawKey();
             out += "\":";
         }
         if (entry(base, ours, theirs, named.key, out))
