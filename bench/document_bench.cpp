@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "model/document_merge.h"
 #include "model/saved_state.h"
 #include "model/schedule.h"
 
@@ -100,6 +101,39 @@ void BM_DecodeLargeDocument(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * json.size());
 }
 BENCHMARK(BM_DecodeLargeDocument)->Unit(benchmark::kMillisecond);
+
+// A save that finds another program's document in place merges the three: a history of
+// 10 MB, Kelvo's side with one change, the other program's with one of its own.
+void mergeWithOneOutsideChange(benchmark::State &state, const QString &theirTitle)
+{
+    SavedState doc = document();
+    const QByteArray base = *doc.encode();
+    doc.reminders.first().enabled = false;
+    const QByteArray ours = *doc.encode();
+    doc = document();
+    doc.reminders.last().title = theirTitle;
+    const QByteArray theirs = *doc.encode();
+    for (auto _ : state) {
+        const auto merged = DocumentMerge::merge(base, ours, theirs);
+        if (!merged || merged->conflicts)
+            state.SkipWithError("the merge failed");
+        benchmark::DoNotOptimize(merged);
+    }
+    state.counters["bytes"] = double(theirs.size());
+}
+
+void BM_MergeLargeDocumentWithOneOutsideChange(benchmark::State &state)
+{
+    mergeWithOneOutsideChange(state, u"Renamed elsewhere"_s);
+}
+BENCHMARK(BM_MergeLargeDocumentWithOneOutsideChange)->Unit(benchmark::kMillisecond);
+
+// The other program wrote a title of 1 MB.
+void BM_MergeLargeDocumentWithAMegabyteTitle(benchmark::State &state)
+{
+    mergeWithOneOutsideChange(state, QString(1 << 19, u'é'));
+}
+BENCHMARK(BM_MergeLargeDocumentWithAMegabyteTitle)->Unit(benchmark::kMillisecond);
 
 // The tick asks for next firing times; a thousand clock reminders at once is the worst case.
 void BM_NextFireOfThousandClockReminders(benchmark::State &state)

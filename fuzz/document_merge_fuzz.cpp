@@ -1,8 +1,7 @@
 // Any bytes as the document another program left in place of Kelvo's: the merge with
 // Kelvo's own never fails on them, merges every JSON object and nothing else, and with
-// nothing changed on Kelvo's side gives the other program's document unchanged.
+// nothing changed on Kelvo's side gives the other program's document.
 #include <QByteArray>
-#include <QJsonDocument>
 #include <QString>
 
 #include <cstddef>
@@ -12,6 +11,7 @@
 #include "model/calendar.h"
 #include "model/document_merge.h"
 #include "model/instant.h"
+#include "model/json_tree.h"
 #include "model/saved_state.h"
 
 namespace
@@ -44,15 +44,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray theirs = QByteArray::fromRawData(
         reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    const QJsonDocument parsed = QJsonDocument::fromJson(theirs);
+    const std::optional<JsonTree> parsed = JsonTree::parse(theirs);
+    const bool object = parsed && parsed->root().type() == JsonValue::Type::Object;
     const auto merged = DocumentMerge::merge(sides().base, sides().ours, theirs);
-    FUZZ_CHECK(merged.has_value() == parsed.isObject());
+    FUZZ_CHECK(merged.has_value() == object);
     if (!merged)
         return 0;
-    FUZZ_CHECK(QJsonDocument::fromJson(merged->document).isObject());
+    const std::optional<JsonTree> result = JsonTree::parse(merged->document);
+    FUZZ_CHECK(result && result->root().type() == JsonValue::Type::Object);
     const auto untouched = DocumentMerge::merge(sides().base, sides().base, theirs);
     FUZZ_CHECK(untouched.has_value());
     FUZZ_CHECK(!untouched->conflicts);
-    FUZZ_CHECK(QJsonDocument::fromJson(untouched->document) == parsed);
+    const std::optional<JsonTree> kept = JsonTree::parse(untouched->document);
+    FUZZ_CHECK(kept && kept->root().sameAs(parsed->root()));
+    // Kelvo's side with theirs as the base: ours comes back as it is.
+    const auto ours = DocumentMerge::merge(theirs, sides().ours, theirs);
+    FUZZ_CHECK(ours && !ours->conflicts && ours->document == sides().ours);
     return 0;
 }

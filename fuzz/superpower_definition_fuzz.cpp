@@ -2,9 +2,7 @@
 // all, every loaded animation gives a pose at any time, and what loads writes back to
 // JSON that loads to the same definitions.
 #include <QByteArray>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QByteArrayList>
 
 #include <cmath>
 #include <cstddef>
@@ -25,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     FUZZ_CHECK(Superpowers::catalogue(bytes) == loaded.definitions);
 
-    QJsonArray written;
+    QByteArrayList written;
     for (const SuperpowerDefinition &definition : loaded.definitions) {
         FUZZ_CHECK(definition.duration > 0 && definition.duration <= 60);
         for (const double time : { 0.0, -1.0, definition.duration / 3, definition.duration, 1e300,
@@ -33,10 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             definition.pose(time, false);
             definition.pose(time, true);
         }
-        written.append(QJsonDocument::fromJson(definition.toJson()).object());
+        written.append(definition.toJson());
     }
     const SuperpowerDefinition::Loaded reloaded
-        = SuperpowerDefinition::load(QJsonDocument(written).toJson(QJsonDocument::Compact));
+        = SuperpowerDefinition::load('[' + written.join(',') + ']');
     FUZZ_CHECK(!reloaded.failure);
     FUZZ_CHECK(reloaded.definitions == loaded.definitions);
     return 0;

@@ -28,13 +28,7 @@ void DailyPriority::write(JsonWriter &w) const
     w.text(detail);
     w.key("day"_L1);
     w.instant(day);
-    if (completedAt) {
-        w.key("completedAt"_L1);
-        w.instant(*completedAt);
-    }
-    if (plannedTime) {
-        w.key("plannedTime"_L1);
-        w.instant(*plannedTime);
-    }
+    w.optionalInstant("completedAt"_L1, completedAt);
+    w.optionalInstant("plannedTime"_L1, plannedTime);
     w.endObject();
 }

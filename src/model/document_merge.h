@@ -8,7 +8,11 @@
 // ways: what only one side changed is taken from it, objects merge key by key, and lists
 // of records with an "id" merge record by record (a record one side added or changed
 // stays, one side removed goes unless the other changed it). Where both sides changed
-// one value differently, ours is taken and the merge says so.
+// one value differently, ours is taken and the merge says so. Values compare by what
+// they mean (30 is 30.0, "\u00e9" is "é", members in any order), and every value taken
+// keeps its bytes: numbers and texts of other programs come back exactly as written.
+// Members and records keep ours' order unless only theirs changed it, and what one side
+// alone added follows what it followed there.
 namespace DocumentMerge
 {
 

@@ -1,50 +1,64 @@
 #include "model/journal_drafts.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
-
 #include <cmath>
+
+#include "model/json_reader.h"
+#include "model/json_writer.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace JournalDrafts
 {
 
+namespace
+{
+struct Draft {
+    Instant day;
+    QString text;
+};
+} // namespace
+
 QByteArray encode(const QMap<Instant, QString> &drafts)
 {
-    QJsonArray list;
-    for (auto it = drafts.cbegin(); it != drafts.cend(); ++it)
-        list.append(QJsonObject { { u"day"_s, it.key().seconds }, { u"text"_s, it.value() } });
-    return QJsonDocument(QJsonObject { { u"drafts"_s, list } }).toJson(QJsonDocument::Compact);
+    QByteArray out;
+    JsonWriter w(out);
+    w.beginObject();
+    w.key("drafts"_L1);
+    w.beginArray();
+    for (auto it = drafts.cbegin(); it != drafts.cend(); ++it) {
+        w.beginObject();
+        w.key("day"_L1);
+        w.instant(it.key());
+        w.key("text"_L1);
+        w.text(it.value());
+        w.endObject();
+    }
+    w.endArray();
+    w.endObject();
+    w.finish();
+    return out;
 }
 
 std::optional<QMap<Instant, QString>> decode(const QByteArray &bytes, QString *error)
 {
-    const auto fail = [error](const QString &reason) {
-        if (error)
-            *error = reason;
-        return std::nullopt;
+    const auto readDraft = [](JsonReader &r) {
+        return Draft { r.instant("day"_L1), r.text("text"_L1) };
     };
-    QJsonParseError parse;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse);
-    if (parse.error != QJsonParseError::NoError)
-        return fail(parse.errorString());
-    const QJsonValue list = document.object().value("drafts"_L1);
-    if (!document.isObject() || !list.isArray())
-        return fail(u"no list of drafts"_s);
-    QMap<Instant, QString> drafts;
-    for (const QJsonValue &item : list.toArray()) {
-        const QJsonValue day = item.toObject().value("day"_L1);
-        const QJsonValue text = item.toObject().value("text"_L1);
+    const auto drafts = JsonReader::decode<QList<Draft>>(
+        bytes, [&](JsonReader &r) { return r.list<Draft>("drafts"_L1, readDraft); }, error);
+    if (!drafts)
+        return std::nullopt;
+    QMap<Instant, QString> result;
+    for (const Draft &draft : *drafts) {
         // Days outside the document's range could not be written back.
-        if (!day.isDouble() || !std::isfinite(day.toDouble())
-            || std::abs(day.toDouble()) > Instant::kFarFutureSeconds || !text.isString())
-            return fail(u"a draft without a day or a text"_s);
-        drafts.insert(Instant { day.toDouble() }, text.toString());
+        if (std::abs(draft.day.seconds) > Instant::kFarFutureSeconds) {
+            if (error)
+                *error = u"a draft whose day is out of range"_s;
+            return std::nullopt;
+        }
+        result.insert(draft.day, draft.text);
     }
-    return drafts;
+    return result;
 }
 
 } // namespace JournalDrafts

@@ -195,6 +195,20 @@ JsonExtras JsonReader::unreadMembers() const
     return JsonExtras(std::move(unread));
 }
 
+JsonValue JsonReader::checked(QLatin1String key, const JsonValue &value, JsonValue::Type type)
+{
+    if (value.type() != type) {
+        failAt(key,
+            QStringLiteral("expected %1, found %2").arg(typeName(type), typeName(value.type())));
+        return JsonValue();
+    }
+    if (const char *fault = value.fault()) {
+        failAt(key, QLatin1String(fault));
+        return JsonValue();
+    }
+    return value;
+}
+
 JsonValue JsonReader::required(QLatin1String key, JsonValue::Type type)
 {
     if (failed())
@@ -204,12 +218,7 @@ JsonValue JsonReader::required(QLatin1String key, JsonValue::Type type)
         failAt(key, QStringLiteral("missing"));
         return JsonValue();
     }
-    if (value.type() != type) {
-        failAt(key,
-            QStringLiteral("expected %1, found %2").arg(typeName(type), typeName(value.type())));
-        return JsonValue();
-    }
-    return value;
+    return checked(key, value, type);
 }
 
 JsonValue JsonReader::optional(QLatin1String key, JsonValue::Type type)
@@ -219,12 +228,7 @@ JsonValue JsonReader::optional(QLatin1String key, JsonValue::Type type)
     const JsonValue value = find(key);
     if (!value.isValid() || value.isNull())
         return JsonValue();
-    if (value.type() != type) {
-        failAt(key,
-            QStringLiteral("expected %1, found %2").arg(typeName(type), typeName(value.type())));
-        return JsonValue();
-    }
-    return value;
+    return checked(key, value, type);
 }
 
 // Short texts come already shared by the tree.
@@ -375,10 +379,11 @@ QList<qint64> integersOf(JsonDecoding &decoding, QLatin1String key, const JsonVa
     JsonValue element = array.firstChild();
     for (qsizetype i = 0; i < array.size(); ++i) {
         const std::optional<qint64> whole = element.toWholeNumber();
-        if (!whole) {
+        if (!whole || element.fault()) {
             decoding.push(key);
             decoding.push(i);
-            decoding.fail(QStringLiteral("expected a whole number"));
+            decoding.fail(element.fault() ? QString(QLatin1String(element.fault()))
+                                          : QStringLiteral("expected a whole number"));
             decoding.pop();
             decoding.pop();
             return {};
@@ -418,10 +423,11 @@ QList<QString> JsonReader::textList(QLatin1String key)
     result.reserve(value.size());
     JsonValue element = value.firstChild();
     for (qsizetype i = 0; i < value.size(); ++i) {
-        if (element.type() != JsonValue::Type::String) {
+        if (element.type() != JsonValue::Type::String || element.fault()) {
             m_decoding.push(key);
             m_decoding.push(i);
-            m_decoding.fail(QStringLiteral("expected a text"));
+            m_decoding.fail(element.fault() ? QString(QLatin1String(element.fault()))
+                                            : QStringLiteral("expected a text"));
             m_decoding.pop();
             m_decoding.pop();
             return {};
@@ -440,7 +446,7 @@ QMap<QString, QString> JsonReader::textMap(QLatin1String key)
         return result;
     JsonValue member = value.firstChild();
     for (qsizetype i = 0; i < value.size(); ++i) {
-        if (member.type() != JsonValue::Type::String) {
+        if (member.type() != JsonValue::Type::String || member.fault()) {
             failAt(key, QStringLiteral("expected a text for \"%1\"").arg(member.key()));
             return {};
         }

@@ -225,7 +225,7 @@ public:
         m_decoding.push(key);
         JsonValue member = members.firstChild();
         for (qsizetype i = 0; i < members.size() && !failed(); ++i) {
-            if (member.type() != JsonValue::Type::Object) {
+            if (member.type() != JsonValue::Type::Object || member.fault()) {
                 m_decoding.fail(QStringLiteral("expected an object for \"%1\"").arg(member.key()));
                 break;
             }
@@ -245,6 +245,8 @@ private:
     JsonValue required(QLatin1String key, JsonValue::Type type);
     // Invalid when missing, null or after a failure.
     JsonValue optional(QLatin1String key, JsonValue::Type type);
+    // `value` when it is of `type` and can be read; else a failure at `key`.
+    JsonValue checked(QLatin1String key, const JsonValue &value, JsonValue::Type type);
     void failAt(QLatin1String key, const QString &why);
 
     template <class E, class Parse>
@@ -323,6 +325,8 @@ private:
             decoding.push(i);
             if (element.type() != JsonValue::Type::Object) {
                 decoding.fail(QStringLiteral("expected an object"));
+            } else if (const char *fault = element.fault()) {
+                decoding.fail(QLatin1String(fault));
             } else {
                 JsonReader inner(decoding, element);
                 T record = readRecord<T>(inner, read);

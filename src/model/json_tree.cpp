@@ -1,5 +1,6 @@
 #include "model/json_tree.h"
 
+#include <QHash>
 #include <QHashFunctions>
 
 #include <algorithm>
@@ -8,11 +9,11 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace
 {
-constexpr int kMaxDepth = 256;
-
 int hexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -22,6 +23,80 @@ int hexValue(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
+}
+
+// Appends JSON text without the space between its tokens.
+void appendCompact(std::string_view json, QByteArray &out)
+{
+    bool inText = false;
+    for (size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inText) {
+            out += c;
+            if (c == '\\' && i + 1 < json.size())
+                out += json[++i];
+            else if (c == '"')
+                inText = false;
+        } else if (c == '"') {
+            inText = true;
+            out += c;
+        } else if (c != ' ' && c != '\n' && c != '\r' && c != '\t') {
+            out += c;
+        }
+    }
+}
+
+// A number's exact decimal value: its significant digits and the power of ten of the
+// last one. 30, 30.0 and 3e1 give the same; 18446744073709551615 and ...614 do not.
+struct Decimal {
+    bool negative = false;
+    std::string digits; // no leading or trailing zeros; empty for zero
+    qint64 exponent = 0;
+    bool operator==(const Decimal &) const = default;
+};
+
+Decimal decimalOf(std::string_view raw)
+{
+    Decimal d;
+    size_t i = 0;
+    if (i < raw.size() && raw[i] == '-') {
+        d.negative = true;
+        ++i;
+    }
+    qint64 fractionDigits = 0;
+    bool fraction = false;
+    for (; i < raw.size() && raw[i] != 'e' && raw[i] != 'E'; ++i) {
+        if (raw[i] == '.') {
+            fraction = true;
+            continue;
+        }
+        if (fraction)
+            ++fractionDigits;
+        if (!d.digits.empty() || raw[i] != '0')
+            d.digits += raw[i];
+    }
+    qint64 exponent = 0;
+    if (i < raw.size()) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < raw.size() && (raw[i] == '+' || raw[i] == '-'))
+            negativeExponent = raw[i++] == '-';
+        // Saturated far beyond any difference that could matter.
+        for (; i < raw.size(); ++i)
+            exponent = std::min<qint64>(exponent * 10 + (raw[i] - '0'), qint64(1) << 40);
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+    size_t kept = d.digits.size();
+    while (kept > 0 && d.digits[kept - 1] == '0')
+        --kept;
+    d.exponent = exponent - fractionDigits + qint64(d.digits.size() - kept);
+    d.digits.resize(kept);
+    if (d.digits.empty()) {
+        d.negative = false;
+        d.exponent = 0;
+    }
+    return d;
 }
 
 // Length of the valid UTF-8 sequence starting at p (a byte >= 0x80), or 0.
@@ -74,6 +149,9 @@ public:
 
     bool parse()
     {
+        // Editors add one; it says nothing JSON needs.
+        if (m_end - m_p >= 3 && m_p[0] == 0xEF && m_p[1] == 0xBB && m_p[2] == 0xBF)
+            m_p += 3;
         skipSpace();
         if (!value(0))
             return false;
@@ -137,21 +215,25 @@ private:
         bool ok = false;
         switch (*m_p) {
         case '{':
-            ok = object(index, depth + 1);
-            break;
         case '[':
-            ok = array(index, depth + 1);
+            if (depth + 1 > JsonTree::kMaxDepth)
+                ok = keptWhole(index, depth);
+            else if (*m_p == '{')
+                ok = object(index, depth + 1);
+            else
+                ok = array(index, depth + 1);
             break;
         case '"': {
             quint32 offset = 0;
             quint32 length = 0;
             bool escaped = false;
-            ok = string(offset, length, escaped);
+            bool faulty = false;
+            ok = string(offset, length, escaped, faulty);
             JsonTree::Node &node = m_tree.m_nodes[index];
             node.type = JsonValue::Type::String;
             node.endOrOffset = offset;
             node.countOrLength = length;
-            node.flags = escaped ? JsonTree::kFlag : 0;
+            node.flags = quint8((escaped ? JsonTree::kFlag : 0) | (faulty ? JsonTree::kFaulty : 0));
             break;
         }
         case 't':
@@ -177,8 +259,6 @@ private:
 
     bool object(quint32 index, int depth)
     {
-        if (depth > kMaxDepth)
-            return fail("nested too deeply");
         m_tree.m_nodes[index].type = JsonValue::Type::Object;
         ++m_p; // '{'
         skipSpace();
@@ -194,7 +274,8 @@ private:
             quint32 keyOffset = 0;
             quint32 keyLength = 0;
             bool keyEscaped = false;
-            if (!string(keyOffset, keyLength, keyEscaped))
+            bool keyFaulty = false; // such a name matches none the program asks for
+            if (!string(keyOffset, keyLength, keyEscaped, keyFaulty))
                 return false;
             skipSpace();
             if (m_p >= m_end || *m_p != ':')
@@ -226,8 +307,6 @@ private:
 
     bool array(quint32 index, int depth)
     {
-        if (depth > kMaxDepth)
-            return fail("nested too deeply");
         m_tree.m_nodes[index].type = JsonValue::Type::Array;
         ++m_p; // '['
         skipSpace();
@@ -256,11 +335,12 @@ private:
     }
 
     // Checks a text and records where its raw bytes are (between the quotes).
-    bool string(quint32 &offset, quint32 &length, bool &escaped)
+    bool string(quint32 &offset, quint32 &length, bool &escaped, bool &faulty)
     {
         ++m_p; // opening quote
         offset = quint32(m_p - m_begin);
         escaped = false;
+        faulty = false;
         while (true) {
             skipPlainText();
             if (m_p >= m_end)
@@ -298,8 +378,11 @@ private:
                 continue;
             }
             const int sequence = utf8SequenceLength(m_p, m_end);
-            if (sequence == 0)
-                return fail("invalid UTF-8");
+            if (sequence == 0) {
+                faulty = true;
+                ++m_p;
+                continue;
+            }
             m_p += sequence;
         }
     }
@@ -308,6 +391,20 @@ private:
     {
         const uchar *start = m_p;
         bool integral = true;
+        bool inRange = true;
+        if (!scanNumber(integral, inRange))
+            return false;
+        JsonTree::Node &node = m_tree.m_nodes[index];
+        node.type = JsonValue::Type::Number;
+        node.endOrOffset = quint32(start - m_begin);
+        node.countOrLength = quint32(m_p - start);
+        node.flags = quint8((integral ? JsonTree::kFlag : 0) | (inRange ? 0 : JsonTree::kFaulty));
+        return true;
+    }
+
+    bool scanNumber(bool &integral, bool &inRange)
+    {
+        const uchar *start = m_p;
         if (m_p < m_end && *m_p == '-')
             ++m_p;
         if (m_p >= m_end || !std::isdigit(*m_p))
@@ -338,11 +435,6 @@ private:
             while (m_p < m_end && std::isdigit(*m_p))
                 ++m_p;
         }
-        JsonTree::Node &node = m_tree.m_nodes[index];
-        node.type = JsonValue::Type::Number;
-        node.endOrOffset = quint32(start - m_begin);
-        node.countOrLength = quint32(m_p - start);
-        node.flags = integral ? JsonTree::kFlag : 0;
         // Whole numbers beyond 64 bits are read as doubles; every number must be finite.
         // Without an exponent, twenty characters can neither overflow nor underflow.
         if (!exponent && m_p - start <= 20)
@@ -351,8 +443,85 @@ private:
         const char *first = reinterpret_cast<const char *>(start);
         const char *last = reinterpret_cast<const char *>(m_p);
         const auto result = std::from_chars(first, last, d);
-        if (result.ec != std::errc() || result.ptr != last || !std::isfinite(d))
-            return fail("number out of range");
+        inRange = result.ec == std::errc() && result.ptr == last && std::isfinite(d);
+        return true;
+    }
+
+    // A container nested too deeply for the tree, checked without recursion and kept
+    // as its bytes: an unknown member this deep costs nothing else of its record.
+    bool keptWhole(quint32 index, int depth)
+    {
+        const uchar *start = m_p;
+        std::vector<char> closers;
+        bool ignored = false;
+        quint32 offset = 0;
+        quint32 length = 0;
+        while (true) {
+            // A value.
+            skipSpace();
+            if (m_p >= m_end)
+                return fail("unexpected end");
+            const uchar c = *m_p;
+            bool opened = false;
+            if (c == '{' || c == '[') {
+                if (depth + int(closers.size()) >= JsonTree::kMaxRawDepth)
+                    return fail("nested too deeply");
+                closers.push_back(c == '{' ? '}' : ']');
+                ++m_p;
+                skipSpace();
+                if (m_p < m_end && uchar(*m_p) == uchar(closers.back())) {
+                    ++m_p;
+                    closers.pop_back();
+                } else {
+                    opened = true;
+                }
+            } else if (c == '"') {
+                if (!string(offset, length, ignored, ignored))
+                    return false;
+            } else if (c == 't') {
+                if (!literal("true", 4))
+                    return false;
+            } else if (c == 'f') {
+                if (!literal("false", 5))
+                    return false;
+            } else if (c == 'n') {
+                if (!literal("null", 4))
+                    return false;
+            } else if (!scanNumber(ignored, ignored)) {
+                return false;
+            }
+            // What follows it: closers, then a separator, or the end of the value.
+            while (!opened && !closers.empty()) {
+                skipSpace();
+                if (m_p < m_end && *m_p == ',') {
+                    ++m_p;
+                    break;
+                }
+                if (m_p >= m_end || uchar(*m_p) != uchar(closers.back()))
+                    return fail(
+                        closers.back() == '}' ? "expected ',' or '}'" : "expected ',' or ']'");
+                ++m_p;
+                closers.pop_back();
+            }
+            if (closers.empty())
+                break;
+            if (closers.back() == '}') {
+                skipSpace();
+                if (m_p >= m_end || *m_p != '"')
+                    return fail("expected a member name");
+                if (!string(offset, length, ignored, ignored))
+                    return false;
+                skipSpace();
+                if (m_p >= m_end || *m_p != ':')
+                    return fail("expected ':'");
+                ++m_p;
+            }
+        }
+        JsonTree::Node &node = m_tree.m_nodes[index];
+        node.type = *start == '{' ? JsonValue::Type::Object : JsonValue::Type::Array;
+        node.endOrOffset = quint32(start - m_begin);
+        node.countOrLength = quint32(m_p - start);
+        node.flags = JsonTree::kKeptWhole;
         return true;
     }
 
@@ -480,6 +649,18 @@ quint32 JsonTree::longKeyLength(const Node &node) const
     return quint32(p - begin);
 }
 
+const char *JsonValue::fault() const
+{
+    if (!m_tree)
+        return nullptr;
+    const JsonTree::Node &node = m_tree->m_nodes[m_index];
+    if (node.flags & JsonTree::kKeptWhole)
+        return "nested too deeply";
+    if (!(node.flags & JsonTree::kFaulty))
+        return nullptr;
+    return node.type == Type::String ? "not valid UTF-8" : "number out of range";
+}
+
 JsonValue::Type JsonValue::type() const
 {
     if (!m_tree)
@@ -502,6 +683,8 @@ double JsonValue::toDouble() const
     const JsonTree::Node &node = m_tree->m_nodes[m_index];
     if (node.type != Type::Number)
         return 0;
+    if (node.flags & JsonTree::kFaulty)
+        return std::numeric_limits<double>::quiet_NaN();
     const char *first = m_tree->m_json.constData() + node.endOrOffset;
     double d = 0;
     std::from_chars(first, first + node.countOrLength, d); // checked while parsing
@@ -597,7 +780,7 @@ JsonValue JsonValue::member(QLatin1String key, qsizetype &ordinal) const
     if (!m_tree)
         return {};
     const JsonTree::Node &node = m_tree->m_nodes[m_index];
-    if (node.type != Type::Object)
+    if (node.type != Type::Object || !node.isContainer())
         return {};
     quint32 child = m_index + 1;
     for (quint32 i = 0; i < node.countOrLength; ++i) {
@@ -634,14 +817,116 @@ QByteArray JsonValue::rawKey() const
 QByteArray JsonValue::toJson() const
 {
     QByteArray out;
+    appendJson(out);
+    return out;
+}
+
+void JsonValue::appendJson(QByteArray &out) const
+{
     if (m_tree)
         m_tree->appendJson(m_index, out);
-    return out;
+}
+
+bool JsonValue::sameAs(const JsonValue &other) const
+{
+    if (!m_tree || !other.m_tree)
+        return !m_tree && !other.m_tree;
+    return m_tree->same(m_index, *other.m_tree, other.m_index);
+}
+
+bool JsonTree::same(quint32 index, const JsonTree &other, quint32 otherIndex) const
+{
+    const Node &a = m_nodes[index];
+    const Node &b = other.m_nodes[otherIndex];
+    if (a.type != b.type)
+        return false;
+    if ((a.flags | b.flags) & kKeptWhole) {
+        QByteArray mine;
+        QByteArray theirs;
+        appendJson(index, mine);
+        other.appendJson(otherIndex, theirs);
+        return mine == theirs;
+    }
+    switch (a.type) {
+    case JsonValue::Type::Null:
+        return true;
+    case JsonValue::Type::Bool:
+        return a.flag() == b.flag();
+    case JsonValue::Type::Number:
+        return raw(a) == other.raw(b) || decimalOf(raw(a)) == decimalOf(other.raw(b));
+    case JsonValue::Type::String:
+        if (raw(a) == other.raw(b))
+            return true;
+        // Texts that are not valid UTF-8 compare by their bytes; plain ones differ.
+        if (((a.flags | b.flags) & kFaulty) || !(a.flag() || b.flag()))
+            return false;
+        return decodeText(a.endOrOffset, a.countOrLength, a.flag())
+            == other.decodeText(b.endOrOffset, b.countOrLength, b.flag());
+    case JsonValue::Type::Array: {
+        if (a.countOrLength != b.countOrLength)
+            return false;
+        quint32 child = index + 1;
+        quint32 otherChild = otherIndex + 1;
+        for (quint32 i = 0; i < a.countOrLength; ++i) {
+            if (!same(child, other, otherChild))
+                return false;
+            child = end(child);
+            otherChild = other.end(otherChild);
+        }
+        return true;
+    }
+    case JsonValue::Type::Object:
+        break;
+    }
+    return a.countOrLength == b.countOrLength && sameMembers(index, other, otherIndex);
+}
+
+bool JsonTree::sameMembers(quint32 index, const JsonTree &other, quint32 otherIndex) const
+{
+    const quint32 count = m_nodes[index].countOrLength;
+    quint32 child = index + 1;
+    quint32 otherChild = otherIndex + 1;
+    // Members in the same order, the common case, compare side by side.
+    quint32 i = 0;
+    for (; i < count; ++i) {
+        const Node &a = m_nodes[child];
+        const Node &b = other.m_nodes[otherChild];
+        const std::string_view keyA(m_json.constData() + a.keyOffset, keyLength(a));
+        const std::string_view keyB(other.m_json.constData() + b.keyOffset, other.keyLength(b));
+        if (keyA != keyB)
+            break;
+        if (!same(child, other, otherChild))
+            return false;
+        child = end(child);
+        otherChild = other.end(otherChild);
+    }
+    if (i == count)
+        return true;
+    // The rest by name.
+    QHash<QString, quint32> byName;
+    JsonValue member(&other, otherChild);
+    for (quint32 j = i; j < count; ++j) {
+        byName.insert(member.key(), member.m_index);
+        member = member.nextSibling();
+    }
+    if (quint32(byName.size()) != count - i)
+        return false; // a name given twice
+    for (; i < count; ++i) {
+        const auto found = byName.constFind(JsonValue(this, child).key());
+        if (found == byName.cend() || !same(child, other, *found))
+            return false;
+        child = end(child);
+    }
+    return true;
 }
 
 void JsonTree::appendJson(quint32 index, QByteArray &out) const
 {
     const Node &node = m_nodes[index];
+    if (node.flags & kKeptWhole) {
+        appendCompact(raw(node), out);
+        return;
+    }
     switch (node.type) {
     case JsonValue::Type::Null:
         out += "null";

@@ -26,6 +26,10 @@ public:
 
     Type type() const;
     bool isNull() const { return type() == Type::Null; }
+    // Why the value cannot be read, or null when it can: a text that is not valid UTF-8,
+    // a number beyond the range of a double, or an array or object nested too deeply to
+    // be parsed into the tree (kept as its bytes). The rest of the document still reads.
+    const char *fault() const;
 
     bool toBool() const;
     double toDouble() const;
@@ -56,6 +60,10 @@ public:
     // The value as compact JSON: its texts and numbers exactly as the document has them,
     // only the space between them left out.
     QByteArray toJson() const;
+    void appendJson(QByteArray &out) const;
+    // The same value, whatever its spelling: texts by what they say, numbers by their
+    // exact decimal value, objects whatever the order of their members.
+    bool sameAs(const JsonValue &other) const;
 
 private:
     friend class JsonTree;
@@ -71,12 +79,20 @@ private:
 
 // Strict JSON (RFC 8259) parsed into one flat array of nodes. Texts are decoded only
 // when asked for, so reading a large document allocates little beyond its records.
-// Invalid UTF-8, control characters in texts, numbers beyond the double range, nesting
-// deeper than 256 levels and trailing content are errors.
+// A leading byte-order mark is skipped. Control characters in texts, trailing content
+// and nesting deeper than kMaxRawDepth are errors. A text that is not valid UTF-8, a
+// number beyond the double range and a value nested deeper than 256 levels parse but
+// are faulty (JsonValue::fault), so that one odd value costs its record, not the
+// document.
 class JsonTree
 {
 public:
     static std::optional<JsonTree> parse(const QByteArray &json, QString *error = nullptr);
+
+    // Values nested deeper than this are kept whole as their bytes.
+    static constexpr int kMaxDepth = 256;
+    // The guard: no document a program writes comes near it.
+    static constexpr int kMaxRawDepth = 100000;
 
     JsonValue root() const { return JsonValue(this, 0); }
 
@@ -88,7 +104,8 @@ private:
     // them to fresh memory is much of the parse.
     struct Node {
         // Array and Object: the index after this node's subtree and the number of
-        // elements or members. String and Number: where the raw bytes are.
+        // elements or members. String, Number and a kept-whole container: where the raw
+        // bytes are.
         quint32 endOrOffset = 0;
         quint32 countOrLength = 0;
         quint32 keyOffset = 0; // of a member: its name's raw bytes
@@ -98,7 +115,8 @@ private:
 
         bool isContainer() const
         {
-            return type == JsonValue::Type::Array || type == JsonValue::Type::Object;
+            return (type == JsonValue::Type::Array || type == JsonValue::Type::Object)
+                && !(flags & kKeptWhole);
         }
         // Bool: the value; String: holds escapes; Number: no fraction or exponent.
         bool flag() const { return flags & kFlag; }
@@ -106,6 +124,10 @@ private:
     };
     static constexpr quint8 kFlag = 1;
     static constexpr quint8 kKeyEscaped = 2;
+    // String: not valid UTF-8; Number: beyond the double range.
+    static constexpr quint8 kFaulty = 4;
+    // Array or Object nested too deeply: no children, only its raw bytes.
+    static constexpr quint8 kKeptWhole = 8;
     static constexpr quint16 kLongKey = 0xFFFF;
 
     quint32 end(quint32 index) const
@@ -131,6 +153,12 @@ private:
 
     QString decodeText(quint32 offset, quint32 length, bool escaped) const;
     void appendJson(quint32 index, QByteArray &out) const;
+    bool same(quint32 index, const JsonTree &other, quint32 otherIndex) const;
+    bool sameMembers(quint32 index, const JsonTree &other, quint32 otherIndex) const;
+    std::string_view raw(const Node &node) const
+    {
+        return std::string_view(m_json.constData() + node.endOrOffset, node.countOrLength);
+    }
     static QString unescape(const char *raw, quint32 length);
 
     // A decoded short text and where its raw bytes are.

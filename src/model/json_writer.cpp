@@ -272,6 +272,17 @@ void JsonWriter::appendRaw(QByteArrayView bytes)
     m_pos += bytes.size();
 }
 
+void JsonWriter::optionalIntegerList(QLatin1String name, const std::optional<QList<qint64>> &value)
+{
+    if (!value)
+        return;
+    key(name);
+    beginArray();
+    for (qint64 element : *value)
+        integer(element);
+    endArray();
+}
+
 void JsonWriter::json(QByteArrayView value)
 {
     reserve(1);

@@ -3,11 +3,13 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QLatin1String>
+#include <QList>
 #include <QString>
 #include <QUuid>
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "model/instant.h"
@@ -91,6 +93,41 @@ public:
     // Upper-case 36-character form.
     void uuid(const QUuid &value);
 
+    // Members written only when they hold a value: absent values are never written.
+    void optionalText(QLatin1String name, const std::optional<QString> &value)
+    {
+        optionalMember<QString, const QString &>(name, value, &JsonWriter::text);
+    }
+    // An enumeration by its raw value (rawValue(E)).
+    template <class E> void optionalEnumeration(QLatin1String name, const std::optional<E> &value)
+    {
+        if (value) {
+            key(name);
+            text(rawValue(*value));
+        }
+    }
+    void optionalInteger(QLatin1String name, const std::optional<qint64> &value)
+    {
+        optionalMember<qint64, qint64>(name, value, &JsonWriter::integer);
+    }
+    void optionalIntegerList(QLatin1String name, const std::optional<QList<qint64>> &value);
+    void optionalNumber(QLatin1String name, const std::optional<double> &value)
+    {
+        optionalMember<double, double>(name, value, &JsonWriter::number);
+    }
+    void optionalBoolean(QLatin1String name, const std::optional<bool> &value)
+    {
+        optionalMember<bool, bool>(name, value, &JsonWriter::boolean);
+    }
+    void optionalInstant(QLatin1String name, const std::optional<Instant> &value)
+    {
+        optionalMember<Instant, Instant>(name, value, &JsonWriter::instant);
+    }
+    void optionalUuid(QLatin1String name, const std::optional<QUuid> &value)
+    {
+        optionalMember<QUuid, const QUuid &>(name, value, &JsonWriter::uuid);
+    }
+
     // A value already in JSON (an array element kept as it was read), written as it is.
     void json(QByteArrayView value);
 
@@ -137,6 +174,15 @@ private:
     }
     void appendString(const QString &value);
     void appendRaw(QByteArrayView bytes);
+    template <class T, class Arg>
+    void optionalMember(
+        QLatin1String name, const std::optional<T> &value, void (JsonWriter::*write)(Arg))
+    {
+        if (value) {
+            key(name);
+            (this->*write)(*value);
+        }
+    }
     void fail(const QString &why);
 
     // The unknown members of the objects being written that have them, innermost last.

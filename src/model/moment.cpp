@@ -50,29 +50,11 @@ void Moment::write(JsonWriter &w) const
     w.text(rawValue(emotion));
     w.key("outcome"_L1);
     w.text(outcome);
-    if (outcomeDate) {
-        w.key("outcomeDate"_L1);
-        w.instant(*outcomeDate);
-    }
-    if (superpowerID) {
-        w.key("superpowerID"_L1);
-        w.text(*superpowerID);
-    }
-    if (messageKey) {
-        w.key("messageKey"_L1);
-        w.text(rawValue(*messageKey));
-    }
-    if (reminderKind) {
-        w.key("reminderKind"_L1);
-        w.text(rawValue(*reminderKind));
-    }
-    if (reactionID) {
-        w.key("reactionID"_L1);
-        w.text(*reactionID);
-    }
-    if (soundID) {
-        w.key("soundID"_L1);
-        w.text(*soundID);
-    }
+    w.optionalInstant("outcomeDate"_L1, outcomeDate);
+    w.optionalText("superpowerID"_L1, superpowerID);
+    w.optionalEnumeration("messageKey"_L1, messageKey);
+    w.optionalEnumeration("reminderKind"_L1, reminderKind);
+    w.optionalText("reactionID"_L1, reactionID);
+    w.optionalText("soundID"_L1, soundID);
     w.endObject();
 }

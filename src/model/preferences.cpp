@@ -55,10 +55,7 @@ void Preferences::write(JsonWriter &w) const
     w.beginObject(extras);
     w.key("name"_L1);
     w.text(name);
-    if (language) {
-        w.key("language"_L1);
-        w.text(rawValue(*language));
-    }
+    w.optionalEnumeration("language"_L1, language);
     w.key("emotion"_L1);
     w.text(rawValue(emotion));
     w.key("quietEnabled"_L1);
@@ -69,31 +66,13 @@ void Preferences::write(JsonWriter &w) const
     w.integer(quietEnd);
     w.key("sound"_L1);
     w.boolean(sound);
-    if (soundName) {
-        w.key("soundName"_L1);
-        w.text(*soundName);
-    }
-    if (vixSoundName) {
-        w.key("vixSoundName"_L1);
-        w.text(*vixSoundName);
-    }
-    if (audioMode) {
-        w.key("audioMode"_L1);
-        w.text(*audioMode);
-    }
-    if (soundVolume) {
-        w.key("soundVolume"_L1);
-        w.number(*soundVolume);
-    }
+    w.optionalText("soundName"_L1, soundName);
+    w.optionalText("vixSoundName"_L1, vixSoundName);
+    w.optionalText("audioMode"_L1, audioMode);
+    w.optionalNumber("soundVolume"_L1, soundVolume);
     w.key("companionEnabled"_L1);
     w.boolean(companionEnabled);
-    if (animateCharacter) {
-        w.key("animateCharacter"_L1);
-        w.boolean(*animateCharacter);
-    }
-    if (reactionID) {
-        w.key("reactionID"_L1);
-        w.text(*reactionID);
-    }
+    w.optionalBoolean("animateCharacter"_L1, animateCharacter);
+    w.optionalText("reactionID"_L1, reactionID);
     w.endObject();
 }

@@ -112,47 +112,17 @@ void Reminder::write(JsonWriter &w) const
     w.instant(nextFire);
     w.key("emotion"_L1);
     w.text(rawValue(emotion));
-    if (scheduleKind) {
-        w.key("scheduleKind"_L1);
-        w.text(rawValue(*scheduleKind));
-    } else if (unknownScheduleKind) {
-        w.key("scheduleKind"_L1);
-        w.text(*unknownScheduleKind);
-    }
-    if (hour) {
-        w.key("hour"_L1);
-        w.integer(*hour);
-    }
-    if (minute) {
-        w.key("minute"_L1);
-        w.integer(*minute);
-    }
-    if (weekdays) {
-        w.key("weekdays"_L1);
-        w.beginArray();
-        for (qint64 day : *weekdays)
-            w.integer(day);
-        w.endArray();
-    }
-    if (monthDay) {
-        w.key("monthDay"_L1);
-        w.integer(*monthDay);
-    }
-    if (reactionID) {
-        w.key("reactionID"_L1);
-        w.text(*reactionID);
-    }
-    if (soundID) {
-        w.key("soundID"_L1);
-        w.text(*soundID);
-    }
-    if (builtInID) {
-        w.key("builtInID"_L1);
-        w.text(*builtInID);
-    }
-    if (category) {
-        w.key("category"_L1);
-        w.text(rawValue(*category));
-    }
+    if (scheduleKind)
+        w.optionalEnumeration("scheduleKind"_L1, scheduleKind);
+    else
+        w.optionalText("scheduleKind"_L1, unknownScheduleKind);
+    w.optionalInteger("hour"_L1, hour);
+    w.optionalInteger("minute"_L1, minute);
+    w.optionalIntegerList("weekdays"_L1, weekdays);
+    w.optionalInteger("monthDay"_L1, monthDay);
+    w.optionalText("reactionID"_L1, reactionID);
+    w.optionalText("soundID"_L1, soundID);
+    w.optionalText("builtInID"_L1, builtInID);
+    w.optionalEnumeration("category"_L1, category);
     w.endObject();
 }

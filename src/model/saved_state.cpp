@@ -79,22 +79,6 @@ void writeOptionalList(JsonWriter &w, QLatin1String key, const std::optional<QLi
     if (list)
         writeList(w, key, *list, unread);
 }
-
-void writeOptionalInstant(JsonWriter &w, QLatin1String key, const std::optional<Instant> &value)
-{
-    if (value) {
-        w.key(key);
-        w.instant(*value);
-    }
-}
-
-void writeOptionalBoolean(JsonWriter &w, QLatin1String key, const std::optional<bool> &value)
-{
-    if (value) {
-        w.key(key);
-        w.boolean(*value);
-    }
-}
 } // namespace
 
 QList<Reminder> SavedState::defaults(Instant now, const Calendar &calendar)
@@ -192,7 +176,8 @@ SavedState SavedState::read(JsonReader &r)
         .idleBreaks = r.optionalRecords<IdleBreak>("idleBreaks"_L1, IdleBreak::read, unread),
         .superpowers
         = r.optionalObjectOr<SuperpowerState>("superpowers"_L1, SuperpowerState::read, unread),
-        .onboardingComplete = r.optionalBoolean("onboardingComplete"_L1),
+        // Documents from before onboarding existed have no such key: their users are past it.
+        .onboardingComplete = r.optionalBoolean("onboardingComplete"_L1).value_or(true),
         .defaultReminderVersion = r.optionalInteger("defaultReminderVersion"_L1),
     };
     state.unread = std::move(unread);
@@ -212,12 +197,12 @@ void SavedState::write(JsonWriter &w) const
         w.json(unreadPreferences.first());
     else
         preferences.write(w);
-    writeOptionalInstant(w, "focusEnd"_L1, focusEnd);
-    writeOptionalInstant(w, "focusStarted"_L1, focusStarted);
+    w.optionalInstant("focusEnd"_L1, focusEnd);
+    w.optionalInstant("focusStarted"_L1, focusStarted);
     w.key("focusMinutes"_L1);
     w.integer(focusMinutes);
-    writeOptionalInstant(w, "pauseUntil"_L1, pauseUntil);
-    writeOptionalBoolean(w, "presenting"_L1, presenting);
+    w.optionalInstant("pauseUntil"_L1, pauseUntil);
+    w.optionalBoolean("presenting"_L1, presenting);
     writeList(w, "snoozes"_L1, snoozes, unread);
     w.key("completedFocus"_L1);
     w.integer(completedFocus);
@@ -225,7 +210,7 @@ void SavedState::write(JsonWriter &w) const
     writeOptionalList(w, "journalEntries"_L1, journalEntries, unread);
     writeOptionalList(w, "wellbeingCheckIns"_L1, wellbeingCheckIns, unread);
     writeOptionalList(w, "sleepIntervals"_L1, sleepIntervals, unread);
-    writeOptionalInstant(w, "sleepStarted"_L1, sleepStarted);
+    w.optionalInstant("sleepStarted"_L1, sleepStarted);
     writeOptionalList(w, "idleBreaks"_L1, idleBreaks, unread);
     if (superpowers) {
         w.key("superpowers"_L1);
@@ -234,11 +219,8 @@ void SavedState::write(JsonWriter &w) const
         w.key("superpowers"_L1);
         w.json(kept.first());
     }
-    writeOptionalBoolean(w, "onboardingComplete"_L1, onboardingComplete);
-    if (defaultReminderVersion) {
-        w.key("defaultReminderVersion"_L1);
-        w.integer(*defaultReminderVersion);
-    }
+    w.optionalBoolean("onboardingComplete"_L1, onboardingComplete);
+    w.optionalInteger("defaultReminderVersion"_L1, defaultReminderVersion);
     w.endObject();
 }
 

@@ -44,7 +44,9 @@ struct SavedState {
     std::optional<Instant> sleepStarted;
     std::optional<QList<IdleBreak>> idleBreaks;
     std::optional<SuperpowerState> superpowers;
-    std::optional<bool> onboardingComplete = false; // absent in a loaded document: finished
+    // Absent (or null) in a document read: finished. Decoding always sets it, so a
+    // document merged with another program's reads it as a launch does.
+    std::optional<bool> onboardingComplete = false;
     std::optional<qint64> defaultReminderVersion;
     // Top-level members of a newer version or another tool, written back in their place.
     JsonExtras extras {};

@@ -1,13 +1,13 @@
 #include "model/superpower_definition.h"
 
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
 #include <QSet>
 
 #include <cmath>
+#include <utility>
+
+#include "model/json_reader.h"
+#include "model/json_writer.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -17,103 +17,42 @@ namespace
 using Loaded = SuperpowerDefinition::Loaded;
 using LoadFailure = SuperpowerDefinition::LoadFailure;
 
-// Strict decoding: every key is required and must have its JSON type; the first failure
-// is kept with the path of the value that caused it.
-class Decoder
+// Strict decoding: every key is required and must have its JSON type.
+RigPose readPose(JsonReader &r)
 {
-public:
-    bool failed() const { return m_failure.has_value(); }
-    const std::optional<QString> &failure() const { return m_failure; }
+    return RigPose {
+        .leftShoulder = r.number("leftShoulder"_L1),
+        .leftElbow = r.number("leftElbow"_L1),
+        .leftWrist = r.number("leftWrist"_L1),
+        .rightShoulder = r.number("rightShoulder"_L1),
+        .rightElbow = r.number("rightElbow"_L1),
+        .rightWrist = r.number("rightWrist"_L1),
+        .head = r.number("head"_L1),
+    };
+}
 
-    void fail(const QString &path, const QString &why)
-    {
-        if (!m_failure)
-            m_failure = path + u": "_s + why;
-    }
+RigKeyframe readKeyframe(JsonReader &r)
+{
+    RigKeyframe keyframe;
+    keyframe.time = r.number("time"_L1);
+    keyframe.pose = r.object<RigPose>("pose"_L1, readPose);
+    return keyframe;
+}
 
-    QString text(const QJsonObject &object, const QString &key, const QString &path)
-    {
-        const QJsonValue value = object.value(key);
-        if (!value.isString()) {
-            fail(path + u'.' + key, missingOr(value, u"a string"_s));
-            return {};
-        }
-        return value.toString();
-    }
-
-    double number(const QJsonObject &object, const QString &key, const QString &path)
-    {
-        const QJsonValue value = object.value(key);
-        if (!value.isDouble()) {
-            fail(path + u'.' + key, missingOr(value, u"a number"_s));
-            return 0;
-        }
-        return value.toDouble();
-    }
-
-    RigPose pose(const QJsonValue &value, const QString &path)
-    {
-        if (!value.isObject()) {
-            fail(path, missingOr(value, u"an object"_s));
-            return {};
-        }
-        const QJsonObject o = value.toObject();
-        return RigPose {
-            .leftShoulder = number(o, u"leftShoulder"_s, path),
-            .leftElbow = number(o, u"leftElbow"_s, path),
-            .leftWrist = number(o, u"leftWrist"_s, path),
-            .rightShoulder = number(o, u"rightShoulder"_s, path),
-            .rightElbow = number(o, u"rightElbow"_s, path),
-            .rightWrist = number(o, u"rightWrist"_s, path),
-            .head = number(o, u"head"_s, path),
-        };
-    }
-
-    SuperpowerDefinition definition(const QJsonValue &value, const QString &path)
-    {
-        SuperpowerDefinition d;
-        if (!value.isObject()) {
-            fail(path, missingOr(value, u"an object"_s));
-            return d;
-        }
-        const QJsonObject o = value.toObject();
-        d.id = text(o, u"id"_s, path);
-        d.title = text(o, u"title"_s, path);
-        d.subtitle = text(o, u"subtitle"_s, path);
-        d.symbol = text(o, u"symbol"_s, path);
-        d.message = text(o, u"message"_s, path);
-        d.trigger = text(o, u"trigger"_s, path);
-        d.cue = text(o, u"cue"_s, path);
-        d.duration = number(o, u"duration"_s, path);
-        const QJsonValue frames = o.value(u"frames"_s);
-        if (!frames.isArray()) {
-            fail(path + u".frames"_s, missingOr(frames, u"an array"_s));
-            return d;
-        }
-        const QJsonArray list = frames.toArray();
-        for (qsizetype i = 0; i < list.size() && !failed(); ++i) {
-            const QString framePath = path + u".frames["_s + QString::number(i) + u']';
-            if (!list.at(i).isObject()) {
-                fail(framePath, missingOr(list.at(i), u"an object"_s));
-                break;
-            }
-            const QJsonObject frame = list.at(i).toObject();
-            RigKeyframe keyframe;
-            keyframe.time = number(frame, u"time"_s, framePath);
-            keyframe.pose = pose(frame.value(u"pose"_s), framePath + u".pose"_s);
-            d.frames.append(keyframe);
-        }
-        return d;
-    }
-
-private:
-    static QString missingOr(const QJsonValue &value, const QString &expected)
-    {
-        return value.isUndefined() ? u"missing"_s : u"expected "_s + expected;
-    }
-
-    std::optional<QString> m_failure;
-};
+SuperpowerDefinition readDefinition(JsonReader &r)
+{
+    SuperpowerDefinition d;
+    d.id = r.text("id"_L1);
+    d.title = r.text("title"_L1);
+    d.subtitle = r.text("subtitle"_L1);
+    d.symbol = r.text("symbol"_L1);
+    d.message = r.text("message"_L1);
+    d.trigger = r.text("trigger"_L1);
+    d.cue = r.text("cue"_L1);
+    d.duration = r.number("duration"_L1);
+    d.frames = r.list<RigKeyframe>("frames"_L1, readKeyframe);
+    return d;
+}
 
 bool isValid(const SuperpowerDefinition &d)
 {
@@ -137,17 +76,22 @@ Loaded invalid()
         LoadFailure { QString::fromLatin1(SuperpowerDefinition::kInvalidDomain), 1, {} } };
 }
 
-QJsonObject poseJson(const RigPose &p)
+void writePose(JsonWriter &w, const RigPose &p)
 {
-    return QJsonObject {
-        { u"leftShoulder"_s, p.leftShoulder },
-        { u"leftElbow"_s, p.leftElbow },
-        { u"leftWrist"_s, p.leftWrist },
-        { u"rightShoulder"_s, p.rightShoulder },
-        { u"rightElbow"_s, p.rightElbow },
-        { u"rightWrist"_s, p.rightWrist },
-        { u"head"_s, p.head },
-    };
+    w.beginObject();
+    for (const auto &[name, angle] : {
+             std::pair { "leftShoulder"_L1, p.leftShoulder },
+             std::pair { "leftElbow"_L1, p.leftElbow },
+             std::pair { "leftWrist"_L1, p.leftWrist },
+             std::pair { "rightShoulder"_L1, p.rightShoulder },
+             std::pair { "rightElbow"_L1, p.rightElbow },
+             std::pair { "rightWrist"_L1, p.rightWrist },
+             std::pair { "head"_L1, p.head },
+         }) {
+        w.key(name);
+        w.number(angle);
+    }
+    w.endObject();
 }
 
 } // namespace
@@ -177,20 +121,12 @@ RigPose SuperpowerDefinition::pose(double time, bool reduced) const
 
 SuperpowerDefinition::Loaded SuperpowerDefinition::load(const QByteArray &json)
 {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        return Loaded { {}, LoadFailure { u"JSON"_s, 2, parseError.errorString() } };
-    if (!document.isArray())
-        return Loaded { {}, LoadFailure { u"JSON"_s, 2, u"expected an array of definitions"_s } };
-
-    Decoder decoder;
-    QList<SuperpowerDefinition> definitions;
-    const QJsonArray array = document.array();
-    for (qsizetype i = 0; i < array.size() && !decoder.failed(); ++i)
-        definitions.append(decoder.definition(array.at(i), u'[' + QString::number(i) + u']'));
-    if (decoder.failed())
-        return Loaded { {}, LoadFailure { u"JSON"_s, 2, *decoder.failure() } };
+    QString error;
+    const std::optional<QList<SuperpowerDefinition>> read
+        = JsonReader::decodeList<SuperpowerDefinition>(json, readDefinition, &error);
+    if (!read)
+        return Loaded { {}, LoadFailure { u"JSON"_s, 2, error } };
+    const QList<SuperpowerDefinition> &definitions = *read;
 
     QSet<QString> ids;
     for (const SuperpowerDefinition &d : std::as_const(definitions))
@@ -214,20 +150,35 @@ SuperpowerDefinition::Loaded SuperpowerDefinition::loadFile(const QString &path)
 
 QByteArray SuperpowerDefinition::toJson() const
 {
-    QJsonArray keyframes;
-    for (const RigKeyframe &frame : frames)
-        keyframes.append(
-            QJsonObject { { u"time"_s, frame.time }, { u"pose"_s, poseJson(frame.pose) } });
-    const QJsonObject object {
-        { u"id"_s, id },
-        { u"title"_s, title },
-        { u"subtitle"_s, subtitle },
-        { u"symbol"_s, symbol },
-        { u"message"_s, message },
-        { u"trigger"_s, trigger },
-        { u"cue"_s, cue },
-        { u"duration"_s, duration },
-        { u"frames"_s, keyframes },
-    };
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    QByteArray out;
+    JsonWriter w(out);
+    w.beginObject();
+    for (const auto &[name, value] : {
+             std::pair { "id"_L1, &id },
+             std::pair { "title"_L1, &title },
+             std::pair { "subtitle"_L1, &subtitle },
+             std::pair { "symbol"_L1, &symbol },
+             std::pair { "message"_L1, &message },
+             std::pair { "trigger"_L1, &trigger },
+             std::pair { "cue"_L1, &cue },
+         }) {
+        w.key(name);
+        w.text(*value);
+    }
+    w.key("duration"_L1);
+    w.number(duration);
+    w.key("frames"_L1);
+    w.beginArray();
+    for (const RigKeyframe &frame : frames) {
+        w.beginObject();
+        w.key("time"_L1);
+        w.number(frame.time);
+        w.key("pose"_L1);
+        writePose(w, frame.pose);
+        w.endObject();
+    }
+    w.endArray();
+    w.endObject();
+    w.finish();
+    return out;
 }

@@ -24,9 +24,6 @@ void WellbeingCheckIn::write(JsonWriter &w) const
     w.instant(date);
     w.key("kind"_L1);
     w.text(rawValue(kind));
-    if (idleBreakID) {
-        w.key("idleBreakID"_L1);
-        w.uuid(*idleBreakID);
-    }
+    w.optionalUuid("idleBreakID"_L1, idleBreakID);
     w.endObject();
 }

@@ -92,7 +92,7 @@ TEST(DocumentCodec, DocumentWithOnlyTheRequiredKeysLoads)
         || state->wellbeingCheckIns || state->sleepIntervals || state->sleepStarted
         || state->idleBreaks || state->superpowers || state->defaultReminderVersion);
     // Unlike a new document, a loaded one without the key has finished onboarding.
-    EXPECT_FALSE(state->onboardingComplete.has_value());
+    EXPECT_EQ(state->onboardingComplete, true);
     EXPECT_FALSE(state->preferences.language || state->preferences.soundVolume
         || state->preferences.animateCharacter || state->preferences.audioMode);
 }
@@ -319,6 +319,73 @@ TEST(DocumentCodec, ABrokenRecordKeepsItsBytes)
     EXPECT_TRUE(state->reminders.isEmpty());
     const QByteArray saved = state->encode().value_or(QByteArray());
     EXPECT_TRUE(saved.startsWith(R"({"reminders":[)" + broken + "],")) << saved.constData();
+}
+
+// One odd byte costs the record it is in at most, never the document: a byte-order mark
+// is skipped; a text that is not UTF-8 or a number beyond range leaves its record unread
+// and kept with its bytes; an unknown member nested too deeply for the tree is kept as
+// its bytes.
+TEST(DocumentCodec, AnOddByteCostsItsRecordAtMost)
+{
+    // As the program writes it, so that a save gives the same bytes.
+    Reminder water;
+    water.title = u"Water"_s;
+    water.minutes = 30;
+    SavedState state;
+    state.reminders = { water, water };
+    const QByteArray written = *state.encode();
+    QByteArray reminder;
+    {
+        JsonWriter writer(reminder);
+        water.write(writer);
+    }
+    auto document = [&](const QByteArray &odd) {
+        const qsizetype second = written.lastIndexOf(reminder);
+        return QByteArray(written).replace(second, reminder.size(), odd);
+    };
+    auto oddReminder = [&](const char *from, const QByteArray &to) {
+        return QByteArray(reminder).replace(from, to);
+    };
+    const QByteArray deep = QByteArray(300, '[') + "{\"k\":1}" + QByteArray(300, ']');
+    struct Case {
+        const char *name;
+        QByteArray json;
+        const char *why; // the unread record's reason; null: every record reads
+    };
+    const Case cases[] = {
+        { "a byte-order mark", "\xEF\xBB\xBF" + document(reminder), nullptr },
+        { "a title that is not UTF-8", document(oddReminder("\"Water\"", "\"Wa\xFFter\"")),
+            "reminders[1].title: not valid UTF-8" },
+        { "minutes beyond a double", document(oddReminder("\"minutes\":30", "\"minutes\":1e400")),
+            "reminders[1].minutes: number out of range" },
+        { "weekdays beyond a double",
+            document(oddReminder("\"minutes\":30", "\"minutes\":30,\"weekdays\":[2,1e999]")),
+            "reminders[1].weekdays[1]: number out of range" },
+        { "a known member nested too deeply",
+            document(oddReminder("\"minutes\":30", "\"minutes\":30,\"weekdays\":" + deep)),
+            "reminders[1].weekdays[0]: expected a whole number" },
+        { "an unknown member nested too deeply",
+            document(oddReminder("\"minutes\":30", "\"minutes\":30,\"later\":" + deep)), nullptr },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        const std::optional<SavedState> decoded = SavedState::decode(c.json, &error);
+        ASSERT_TRUE(decoded.has_value()) << error.toStdString();
+        const QByteArray saved = decoded->encode().value_or(QByteArray());
+        if (!c.why) {
+            EXPECT_EQ(decoded->reminders.size(), 2);
+            EXPECT_EQ(decoded->unread.count(), 0);
+            // Written back as it came, without the mark.
+            EXPECT_EQ(saved, c.json.startsWith("\xEF") ? c.json.mid(3) : c.json);
+            continue;
+        }
+        EXPECT_EQ(decoded->reminders.size(), 1);
+        ASSERT_EQ(decoded->unread.count(), 1);
+        EXPECT_EQ(decoded->unread.records().at(0).why, QLatin1String(c.why));
+        // The record keeps its bytes: the next save writes the document as it came.
+        EXPECT_EQ(saved, c.json);
+    }
 }
 
 TEST(DocumentCodec, NullOptionalValuesLoadAsAbsent)

@@ -1,17 +1,14 @@
-#include <QJsonDocument>
-
 #include <gtest/gtest.h>
 
 #include "model/document_merge.h"
+#include "model/saved_state.h"
 
 namespace
 {
 
-QJsonDocument parsed(const QByteArray &json)
-{
-    return QJsonDocument::fromJson(json);
-}
-
+// What is taken keeps its bytes and its place: the merge never rewrites a number or a
+// text another program wrote, and follows the order the other side gave its records
+// when Kelvo's side kept the old one.
 TEST(DocumentMerge, TakesWhatEachSideChangedAndOursWhereBothChangedOneValue)
 {
     struct Case {
@@ -58,14 +55,81 @@ TEST(DocumentMerge, TakesWhatEachSideChangedAndOursWhereBothChangedOneValue)
         { "a list whose ids repeat is one value", R"({"r":[{"id":"a"}]})",
             R"({"r":[{"id":"a"},{"id":"b"}]})", R"({"r":[{"id":"a"},{"id":"a"}]})",
             R"({"r":[{"id":"a"},{"id":"b"}]})", true },
+        { "numbers beyond a double and escapes stay as written", R"({"a":1,"r":[{"id":"x"}]})",
+            R"({"a":2,"r":[{"id":"x"}]})",
+            R"({"a":1,"u":18446744073709551615,"r":[{"id":"x","f":0.30000000000000004441,)"
+            R"("t":"caf\u00e9 \/"}],"e":1E+2})",
+            R"({"a":2,"u":18446744073709551615,"r":[{"id":"x","f":0.30000000000000004441,)"
+            R"("t":"caf\u00e9 \/"}],"e":1E+2})",
+            false },
+        { "the space between values goes, nothing else", R"({"a":1})", R"({"a":1})",
+            "{ \"a\" : 1 ,\n \"b\" : [ 1.50 , \"x y\" ] }", R"({"a":1,"b":[1.50,"x y"]})", false },
+        { "a value spelled differently is the same value", R"({"n":30,"t":"é","o":{"x":1,"y":2}})",
+            R"({"n":30,"t":"é","o":{"x":1,"y":2},"k":1})",
+            R"({"n":3.0e1,"t":"\u00e9","o":{"y":2,"x":1.0}})",
+            R"({"n":30,"t":"é","o":{"x":1,"y":2},"k":1})", false },
+        { "a new member keeps its place among ours", R"({"a":1,"b":2})", R"({"a":1,"b":3})",
+            R"({"a":1,"new":[0],"b":2})", R"({"a":1,"new":[0],"b":3})", false },
+        { "theirs reversed the records, we changed one",
+            R"({"r":[{"id":"a"},{"id":"b"},{"id":"c"}]})",
+            R"({"r":[{"id":"a","v":1},{"id":"b"},{"id":"c"}]})",
+            R"({"r":[{"id":"c"},{"id":"b"},{"id":"a"}]})",
+            R"({"r":[{"id":"c"},{"id":"b"},{"id":"a","v":1}]})", false },
+        { "theirs reordered, we added one after the record it follows in ours",
+            R"({"r":[{"id":"a"},{"id":"b"}]})", R"({"r":[{"id":"a"},{"id":"n"},{"id":"b"}]})",
+            R"({"r":[{"id":"b"},{"id":"a"}]})", R"({"r":[{"id":"b"},{"id":"a"},{"id":"n"}]})",
+            false },
+        { "we reordered, theirs did not", R"({"r":[{"id":"a"},{"id":"b"}]})",
+            R"({"r":[{"id":"b"},{"id":"a"}]})", R"({"r":[{"id":"a"},{"id":"b","v":2}]})",
+            R"({"r":[{"id":"b","v":2},{"id":"a"}]})", false },
+        { "both reordered differently", R"({"r":[{"id":"a"},{"id":"b"},{"id":"c"}]})",
+            R"({"r":[{"id":"b"},{"id":"a"},{"id":"c"}]})",
+            R"({"r":[{"id":"a"},{"id":"c"},{"id":"b"}]})",
+            R"({"r":[{"id":"b"},{"id":"a"},{"id":"c"}]})", true },
+        { "both reordered alike", R"({"r":[{"id":"a"},{"id":"b"}]})",
+            R"({"r":[{"id":"b"},{"id":"a","v":1}]})", R"({"r":[{"id":"b","w":2},{"id":"a"}]})",
+            R"({"r":[{"id":"b","w":2},{"id":"a","v":1}]})", false },
+        { "theirs took a member away that we left alone", R"({"a":1,"onboardingComplete":true})",
+            R"({"a":2,"onboardingComplete":true})", R"({"a":1})", R"({"a":2})", false },
+        { "a text that is not UTF-8 and a number beyond range are kept as bytes", R"({"a":1})",
+            R"({"a":2})", "{\"a\":1,\"t\":\"\xFF\",\"n\":1e400}",
+            "{\"a\":2,\"t\":\"\xFF\",\"n\":1e400}", false },
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.name);
         const auto result = DocumentMerge::merge(test.base, test.ours, test.theirs);
         ASSERT_TRUE(result);
-        EXPECT_EQ(parsed(result->document), parsed(test.merged)) << result->document.toStdString();
+        EXPECT_EQ(result->document, QByteArray(test.merged));
         EXPECT_EQ(result->conflicts, test.conflicts);
     }
+}
+
+// A byte-order mark in front of another program's document is no reason to keep it aside.
+TEST(DocumentMerge, TakesADocumentWithAByteOrderMark)
+{
+    const auto result = DocumentMerge::merge(R"({"a":1})", R"({"a":1})", "\xEF\xBB\xBF{\"a\":5}");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->document, QByteArray(R"({"a":5})"));
+}
+
+// Another program that leaves out the optional key takes nothing from the user: the
+// merged document reads as finished with onboarding, as a launch reads it.
+TEST(DocumentMerge, AMergedDocumentWithoutTheOnboardingKeyReadsAsFinished)
+{
+    SavedState state;
+    state.onboardingComplete = true;
+    const QByteArray base = *state.encode();
+    state.focusMinutes = 40;
+    const QByteArray ours = *state.encode();
+    const QByteArray theirs = QByteArray(base).replace(",\"onboardingComplete\":true", "");
+    ASSERT_NE(theirs, base);
+    const auto result = DocumentMerge::merge(base, ours, theirs);
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->conflicts);
+    const std::optional<SavedState> merged = SavedState::decode(result->document);
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(merged->focusMinutes, 40);
+    EXPECT_EQ(merged->onboardingComplete, true);
 }
 
 TEST(DocumentMerge, OnlyObjectsMerge)

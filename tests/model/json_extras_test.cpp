@@ -77,6 +77,11 @@ const Unknown kUnknowns[] = {
     { "superpowers", "\"superpowers\":{", "\"batteryWarned\"", R"("newPower":{},)" },
     { "superpower setting", "\"break\":{", "\"hour\"", R"("days":[1,7],)" },
     { "escaped name", "\"preferences\":{", "\"name\"", R"("n\u00e4me\"":"x",)" },
+    // Values the tree cannot read are still kept as they came.
+    { "reminder, nested too deeply", "\"reminders\":[{", "\"title\"",
+        "\"deep\":" + QByteArray(300, '[') + R"({"a":"b"})" + QByteArray(300, ']') + "," },
+    { "visit, a number beyond a double", "\"moments\":[{", "\"date\"", R"("huge":1e400,)" },
+    { "journal entry, a text not UTF-8", "\"journalEntries\":[{", "}", ",\"raw\":\"\xFF\xFE\"" },
 };
 
 } // namespace

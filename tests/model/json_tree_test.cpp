@@ -11,42 +11,91 @@ using namespace Qt::Literals::StringLiterals;
 TEST(JsonTree, RejectsWhatIsNotStrictJson)
 {
     const char *cases[] = {
-        "",
-        "{",
-        "{\"a\":1,}",
-        "[1,]",
-        "{\"a\" 1}",
-        "{a:1}",
-        "{\"a\":1} x",
-        "{\"a\":01}",
-        "{\"a\":1.}",
-        "{\"a\":.5}",
-        "{\"a\":-}",
-        "{\"a\":1e}",
-        "{\"a\":+1}",
-        "{\"a\":1e400}",
-        "{\"a\":NaN}",
-        "{\"a\":tru}",
-        "{\"a\":\"tab\there\"}",
-        "{\"a\":\"bad \\x escape\"}",
-        "{\"a\":\"short \\u12\"}",
-        "{\"a\":\"unterminated}",
-        "{\"a\":\"\xC3\"}", // cut UTF-8 sequence
-        "{\"a\":\"\xC0\xAF\"}", // overlong
-        "{\"a\":\"\xED\xA0\x80\"}", // encoded surrogate
-        "{\"a\":'x'}",
+        "", "{", "{\"a\":1,}", "[1,]", "{\"a\" 1}", "{a:1}", "{\"a\":1} x", "{\"a\":01}",
+        "{\"a\":1.}", "{\"a\":.5}", "{\"a\":-}", "{\"a\":1e}", "{\"a\":+1}", "{\"a\":NaN}",
+        "{\"a\":tru}", "{\"a\":\"tab\there\"}", "{\"a\":\"bad \\x escape\"}",
+        "{\"a\":\"short \\u12\"}", "{\"a\":\"unterminated}", "{\"a\":'x'}",
+        "\xEF\xBB{}", // half a byte-order mark
     };
     for (const char *json : cases) {
         QString error;
         EXPECT_FALSE(JsonTree::parse(QByteArray(json), &error).has_value()) << json;
         EXPECT_TRUE(error.startsWith(u"not valid JSON at offset"_s)) << json;
     }
-    QByteArray deep(300, '[');
-    deep += QByteArray(300, ']');
-    EXPECT_FALSE(JsonTree::parse(deep).has_value());
-    QByteArray fine(200, '[');
-    fine += QByteArray(200, ']');
-    EXPECT_TRUE(JsonTree::parse(fine).has_value());
+    QByteArray deep(JsonTree::kMaxRawDepth + 1, '[');
+    deep += QByteArray(JsonTree::kMaxRawDepth + 1, ']');
+    QString error;
+    EXPECT_FALSE(JsonTree::parse(deep, &error).has_value());
+    EXPECT_TRUE(error.endsWith(u"nested too deeply"_s)) << error.toStdString();
+    QByteArray broken(300, '[');
+    broken += "1,]" + QByteArray(299, ']');
+    EXPECT_FALSE(JsonTree::parse(broken).has_value());
+}
+
+// One odd value parses as faulty and leaves the rest of the document readable: a text
+// that is not UTF-8, a number beyond a double, a value nested too deeply for the tree
+// (kept whole as its bytes, without the space between them).
+TEST(JsonTree, OddValuesParseAsFaultyAndKeepTheirBytes)
+{
+    struct Case {
+        QByteArray value;
+        const char *fault;
+        QByteArray json; // as written back
+    };
+    const QByteArray deep = QByteArray(300, '[') + "{ \"k\" : \"a b\\\"\" }" + QByteArray(300, ']');
+    const Case cases[] = {
+        { "\"\xC3\"", "not valid UTF-8", "\"\xC3\"" }, // cut sequence
+        { "\"\xC0\xAF\"", "not valid UTF-8", "\"\xC0\xAF\"" }, // overlong
+        { "\"\xED\xA0\x80\"", "not valid UTF-8", "\"\xED\xA0\x80\"" }, // surrogate
+        { "1e400", "number out of range", "1e400" },
+        { "-1E+400", "number out of range", "-1E+400" },
+        { "\"fine\"", nullptr, "\"fine\"" },
+        { "[" + deep + "]", nullptr,
+            "[" + QByteArray(300, '[') + "{\"k\":\"a b\\\"\"}" + QByteArray(300, ']') + "]" },
+    };
+    for (const Case &c : cases) {
+        const QByteArray json = "\xEF\xBB\xBF {\"a\":" + c.value + ",\"b\":2}";
+        SCOPED_TRACE(json.left(40).toPercentEncoding().constData());
+        const std::optional<JsonTree> tree = JsonTree::parse(json);
+        ASSERT_TRUE(tree.has_value());
+        const JsonValue a = tree->root().member("a"_L1);
+        if (c.fault)
+            EXPECT_STREQ(a.fault(), c.fault);
+        else
+            EXPECT_EQ(a.fault(), nullptr);
+        EXPECT_EQ(a.toJson(), c.json);
+        EXPECT_EQ(tree->root().member("b"_L1).toWholeNumber(), 2);
+    }
+    // Nested too deeply: faulty from the level where the tree stops.
+    QByteArray nested
+        = QByteArray(JsonTree::kMaxDepth + 10, '[') + QByteArray(JsonTree::kMaxDepth + 10, ']');
+    const std::optional<JsonTree> tree = JsonTree::parse(nested);
+    ASSERT_TRUE(tree.has_value());
+    JsonValue level = tree->root();
+    int depth = 1;
+    while (!level.fault()) {
+        level = level.firstChild();
+        ++depth;
+    }
+    EXPECT_EQ(depth, JsonTree::kMaxDepth + 1);
+    EXPECT_STREQ(level.fault(), "nested too deeply");
+    EXPECT_EQ(level.type(), JsonValue::Type::Array);
+    EXPECT_EQ(level.size(), 0);
+    EXPECT_EQ(tree->root().toJson(), nested);
+
+    // An object kept whole has no members to find.
+    QByteArray objects;
+    for (int i = 0; i < JsonTree::kMaxDepth + 10; ++i)
+        objects += "{\"k\":";
+    objects += "1" + QByteArray(JsonTree::kMaxDepth + 10, '}');
+    const std::optional<JsonTree> chain = JsonTree::parse(objects);
+    ASSERT_TRUE(chain.has_value());
+    JsonValue object = chain->root();
+    while (!object.fault())
+        object = object.member("k"_L1);
+    EXPECT_EQ(object.type(), JsonValue::Type::Object);
+    EXPECT_FALSE(object.member("k"_L1).isValid());
+    EXPECT_EQ(object.toJson(), QByteArray("{\"k\":").repeated(10) + "1" + QByteArray(10, '}'));
 }
 
 TEST(JsonTree, ReadsTextsNumbersAndMembers)
@@ -142,9 +191,9 @@ TEST(JsonTree, TextsAreCheckedAtEveryPosition)
         { "\t", {} },
         { QByteArray(1, '\0'), {} },
         { "\x1F", {} },
-        { "\xC3", {} },
-        { "\xFF", {} },
-        { "\x80", {} },
+        { "\xC3", u"\uFFFD"_s }, // not UTF-8: read, but faulty
+        { "\xFF", u"\uFFFD"_s },
+        { "\x80", u"\uFFFD"_s },
     };
     for (const Case &c : cases) {
         for (int before = 0; before < 18; ++before) {
@@ -160,8 +209,9 @@ TEST(JsonTree, TextsAreCheckedAtEveryPosition)
                 continue;
             }
             ASSERT_TRUE(tree.has_value()) << error.toStdString();
-            EXPECT_EQ(tree->root().member("a"_L1).toString(),
-                QString(before, u'x') + c.decoded + QString(9, u'y'));
+            const JsonValue a = tree->root().member("a"_L1);
+            EXPECT_EQ(a.toString(), QString(before, u'x') + c.decoded + QString(9, u'y'));
+            EXPECT_EQ(a.fault() != nullptr, c.decoded == u"\uFFFD"_s);
         }
     }
 }
@@ -197,9 +247,9 @@ TEST(JsonTree, NumbersAndNamesOfAnyLength)
     const QString longName(70000, u'n');
     const QByteArray json = "{\"" + longName.toUtf8() + "\":1,\"" + QByteArray(69999, 'e')
         + "\\u0065\":2,\"w\":123456789012345678901,\"s\":0.0000000000000000001,\"d\":1e-400}";
-    QString error;
-    EXPECT_FALSE(JsonTree::parse(json, &error).has_value());
-    EXPECT_TRUE(error.endsWith(u"number out of range"_s)) << error.toStdString();
+    const std::optional<JsonTree> withTiny = JsonTree::parse(json);
+    ASSERT_TRUE(withTiny.has_value());
+    EXPECT_STREQ(withTiny->root().member("d"_L1).fault(), "number out of range");
 
     const QByteArray valid = json.left(json.lastIndexOf(",\"d\"")) + "}";
     const std::optional<JsonTree> tree = JsonTree::parse(valid);
