@@ -3,8 +3,10 @@
 #include <QDir>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -138,6 +140,19 @@ int main(int argc, char *argv[])
     }
     if (role == SingleInstance::Role::Unlocked)
         std::fprintf(stderr, "Kelvo: %s Starting anyway.\n", qPrintable(instance->lockFailure()));
+
+    // The document may take long to read (a very large one, a slow disk). A quit signal
+    // meanwhile ends the launch here, the lock released: nothing was loaded, so nothing
+    // is left to save, and the worker still reading is not waited for.
+    if (preload) {
+        while (!preload->ready(std::chrono::milliseconds(50))) {
+            if (QuitSignals::requested()) {
+                instance.reset();
+                std::fflush(nullptr);
+                std::_Exit(0);
+            }
+        }
+    }
 
     Theme::install(app);
     AppDelegate::Environment environment = AppDelegate::Environment::system();
