@@ -1,8 +1,10 @@
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <optional>
 
@@ -73,4 +75,35 @@ TEST(UserDefaults, AFailedWriteIsReportedAndCarriedByTheNextOne)
     EXPECT_EQ(next.value(u"calendar.store"_s).toString(), u"folder"_s);
     EXPECT_TRUE(next.value(u"calendar.connected"_s).toBool());
     EXPECT_EQ(next.value(u"selectedCharacter"_s).toString(), u"fox"_s);
+}
+
+// A folder or a named pipe in the settings file's place is looked at, never read: the
+// values live for the run, the failure says what is there, and it stays as it was.
+TEST(UserDefaults, ANonFileInPlaceIsLeftAsItIsAndTheValuesLiveForTheRun)
+{
+    for (const bool folder : { true, false }) {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Kelvo.ini"));
+        if (folder)
+            ASSERT_TRUE(QDir().mkpath(file));
+        else
+            ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        UserDefaults defaults(file);
+        const QString said
+            = QStringLiteral("“%1” is %2; Kelvo leaves it as it is and keeps its "
+                             "settings only while it runs.")
+                  .arg(file, folder ? u"a folder, not a file"_s : u"not a regular file"_s);
+        EXPECT_EQ(defaults.failure(), said);
+        std::optional<QString> told;
+        defaults.onWrite = [&](const std::optional<QString> &failure) { told = failure; };
+        defaults.setValue(QStringLiteral("launchAtLogin"), true);
+        EXPECT_EQ(told, said);
+        EXPECT_TRUE(defaults.contains(QStringLiteral("launchAtLogin")));
+        EXPECT_EQ(defaults.value(QStringLiteral("launchAtLogin")), QVariant(true));
+        struct stat info {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0);
+        EXPECT_EQ(S_ISDIR(info.st_mode), folder);
+        EXPECT_EQ(S_ISFIFO(info.st_mode), !folder);
+    }
 }
