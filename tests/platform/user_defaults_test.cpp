@@ -83,7 +83,7 @@ TEST(UserDefaults, ANonFileInPlaceIsLeftAsItIsAndTheValuesLiveForTheRun)
 {
     for (const bool folder : { true, false }) {
         QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("Kelvo.ini"));
+        const QString file = dir.filePath(QStringLiteral("settings.ini"));
         if (folder)
             ASSERT_TRUE(QDir().mkpath(file));
         else

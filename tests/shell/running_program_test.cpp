@@ -13,6 +13,7 @@
 #include <csignal>
 
 #include "platform/linux/single_instance.h"
+#include "platform/user_defaults.h"
 
 namespace
 {
@@ -171,7 +172,9 @@ TEST(RunningProgram, ALaterLaunchTellsAStoppedFirstInstanceFromARunningOne)
 TEST(RunningProgram, NamedPipesInPlaceOfItsFilesNeitherHoldNorChangeARun)
 {
     RunningKelvo kelvo;
-    const QString settings = kelvo.path("config/Quorvel/Kelvo.ini");
+    // The settings file's own name, as the program's user defaults name it.
+    const QString settings
+        = kelvo.path("config/Quorvel/" + QFileInfo(UserDefaults::defaultPath()).fileName());
     for (const QString &file : { kelvo.document(), settings }) {
         ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
         ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
