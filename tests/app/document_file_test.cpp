@@ -16,28 +16,17 @@
 
 #include "app/document_file.h"
 #include "model/calendar.h"
+#include "rename_over.h"
 
 namespace
 {
 
 const Instant kNow { 787363200.0 }; // 2025-12-14 00:00:00 UTC
 
-QByteArray contents(const QString &path)
+QByteArray bytesAt(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// As a sync tool does: a new file renamed over the old.
-void renameOver(const QString &file, const QByteArray &bytes)
-{
-    const QString temporary = file + QStringLiteral(".sync-tmp");
-    QFile out(temporary);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(bytes);
-    out.close();
-    ASSERT_EQ(
-        ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(file).constData()), 0);
 }
 
 Reminder titled(const QString &title)
@@ -147,7 +136,7 @@ TEST_F(DocumentFileTest, AWriteLandingDuringASaveIsMergedOrKeptAside)
             EXPECT_FALSE(m_beforeReplace) << "the outside write happened";
 
             EXPECT_EQ(saved.failure, std::nullopt);
-            const std::optional<SavedState> onDisk = SavedState::decode(contents(m_path));
+            const std::optional<SavedState> onDisk = SavedState::decode(bytesAt(m_path));
             ASSERT_TRUE(onDisk);
             EXPECT_EQ(onDisk->focusEnd, ours.focusEnd);
             EXPECT_EQ(onDisk->preferences.soundVolume, 0.8); // Kelvo's own where both changed
@@ -162,7 +151,7 @@ TEST_F(DocumentFileTest, AWriteLandingDuringASaveIsMergedOrKeptAside)
                 EXPECT_EQ(saved.keptAside->change, *c.kept);
                 ASSERT_EQ(keptAside().size(), 1);
                 EXPECT_EQ(saved.keptAside->path, QDir(m_dir.path()).filePath(keptAside().first()));
-                EXPECT_EQ(contents(saved.keptAside->path), outside);
+                EXPECT_EQ(bytesAt(saved.keptAside->path), outside);
             } else {
                 EXPECT_TRUE(keptAside().isEmpty());
             }
@@ -213,7 +202,7 @@ TEST_F(DocumentFileTest, ANonFileInPlaceBlocksEverySaveAndStaysAsItIs)
             ASSERT_TRUE(QFile::remove(m_path));
         EXPECT_EQ(file.save(base(), kNow).failure, std::nullopt);
         EXPECT_EQ(file.blocked(), DocumentFile::Blocked::none);
-        EXPECT_TRUE(SavedState::decode(contents(m_path)));
+        EXPECT_TRUE(SavedState::decode(bytesAt(m_path)));
         ASSERT_TRUE(QFile::remove(m_path));
     }
 }
@@ -230,7 +219,7 @@ TEST_F(DocumentFileTest, ALinkedDocumentIsReplacedAndSyncedInTheTargetsFolder)
     file.standIn(base());
     ASSERT_EQ(file.save(base(), kNow).failure, std::nullopt);
     EXPECT_TRUE(QFileInfo(m_path).isSymLink());
-    EXPECT_TRUE(SavedState::decode(contents(elsewhere)));
+    EXPECT_TRUE(SavedState::decode(bytesAt(elsewhere)));
     EXPECT_EQ(m_synced, QStringList { QFileInfo(elsewhere).absolutePath() });
 }
 
@@ -299,7 +288,7 @@ TEST_F(DocumentFileTest, OutsideWritesAtAnyMomentAreNeverLost)
     }
     outside.join();
     for (const QString &name : keptAside()) {
-        if (const auto kept = SavedState::decode(contents(QDir(m_dir.path()).filePath(name))))
+        if (const auto kept = SavedState::decode(bytesAt(QDir(m_dir.path()).filePath(name))))
             for (const Reminder &reminder : kept->reminders)
                 taken.insert(reminder.title);
     }

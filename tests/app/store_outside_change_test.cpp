@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "rename_over.h"
 #include "store_fixture.h"
 
 namespace
@@ -20,14 +21,7 @@ enum class Replace {
 void replaceFile(const QString &file, const QByteArray &bytes, Replace how)
 {
     if (how == Replace::rename) {
-        const QString temporary = file + QStringLiteral(".sync-tmp");
-        QFile out(temporary);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
-        out.close();
-        ASSERT_EQ(
-            ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(file).constData()),
-            0);
+        renameOver(file, bytes);
     } else {
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
