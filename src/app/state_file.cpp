@@ -35,10 +35,10 @@ QString defaultLocation()
 ReadResult read(const QString &file)
 {
     ReadResult result;
-    HeldFile held = HeldFile::open(file);
+    HeldFile held = HeldFile::open(file, &result.refused);
     if (!held.isOpen()) {
         const int error = errno;
-        if (error == ENOENT || error == ENOTDIR)
+        if (result.refused == HeldFile::Refused::none && (error == ENOENT || error == ENOTDIR))
             return result;
         result.status = ReadResult::Status::unreadable;
         result.denied = error == EACCES || error == EPERM;
@@ -47,7 +47,7 @@ ReadResult read(const QString &file)
     }
     // Taken before the read: a change while reading then shows as a change later.
     result.stamp = held.stamp();
-    std::optional<QByteArray> bytes = held.readAll(&result.failure);
+    std::optional<QByteArray> bytes = held.readAll(&result.failure, &result.tooLarge);
     if (!bytes) {
         result.status = ReadResult::Status::unreadable;
         return result;
@@ -69,18 +69,21 @@ DurableFile::Options documentOptions()
 }
 } // namespace
 
-std::optional<QString> write(const QString &file, const QByteArray &bytes, FileStamp *written)
+std::optional<QString> write(const QString &file, const QByteArray &bytes,
+    const DurableFile::FolderSync &folderSync, FileStamp *written)
 {
     DurableFile::Options options = documentOptions();
+    options.folderSync = folderSync;
     options.written = written;
     return DurableFile::write(file, bytes, options);
 }
 
 std::optional<QString> write(const QString &file, const DurableFile::Producer &produce,
-    const DurableFile::FolderSync &folderSync, FileStamp *written)
+    DurableFile::Options options, FileStamp *written)
 {
-    DurableFile::Options options = documentOptions();
-    options.folderSync = folderSync;
+    const DurableFile::Options document = documentOptions();
+    options.permissions = document.permissions;
+    options.newFolderPermissions = document.newFolderPermissions;
     options.written = written;
     return DurableFile::write(file, produce, options);
 }

@@ -26,6 +26,10 @@ struct ReadResult {
     // Unreadable for want of permission: the file is there and whole, only not ours to
     // read until its owner says so.
     bool denied = false;
+    // Not a regular file (a folder, a named pipe, a device...): never read, left as it is.
+    HeldFile::Refused refused = HeldFile::Refused::none;
+    // Longer than any real document (`HeldFile::kLongest`): not read.
+    bool tooLarge = false;
     // The file that was read, and the file itself, held open.
     std::optional<FileStamp> stamp;
     HeldFile held;
@@ -37,13 +41,13 @@ ReadResult read(const QString &file);
 // any moment leaves either the old or the new document. Returns the platform's
 // description of a failure, or nothing when the document was written; `written`
 // receives the new file's stamp.
-std::optional<QString> write(
-    const QString &file, const QByteArray &bytes, FileStamp *written = nullptr);
-// The same for a document made while it is written (DurableFile's producer).
+std::optional<QString> write(const QString &file, const QByteArray &bytes,
+    const DurableFile::FolderSync &folderSync = {}, FileStamp *written = nullptr);
 // The same for a document made while it is written (DurableFile's producer); the folder
-// is synced by `folderSync` (empty: the system's).
+// is synced by `folderSync` (empty: the system's). `displaced`, when given, receives the
+// file the new one took the place of (see `DurableFile::Options::displaced`).
 std::optional<QString> write(const QString &file, const DurableFile::Producer &produce,
-    const DurableFile::FolderSync &folderSync, FileStamp *written = nullptr);
+    DurableFile::Options options, FileStamp *written = nullptr);
 
 // Renames the file to "<file>.unreadable-<UTC time>", adding "-2", "-3", ... when that
 // name is taken, so an earlier copy is never overwritten. Returns the new path, or

@@ -1,10 +1,9 @@
 #include "app/state_preload.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <limits>
 #include <memory>
 
@@ -21,13 +20,13 @@ struct Release {
 // the file changed size while being read: then it is read the usual way.
 std::optional<StatePreload::Result> readLarge(const QString &file)
 {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    HeldFile in = HeldFile::open(file);
+    if (!in.isOpen())
         return std::nullopt;
     // Taken before the read: a change while reading then shows as a change later.
-    const std::optional<FileStamp> stamp = FileStamp::ofDescriptor(in.handle());
-    const qint64 size = in.size();
-    if (size <= 0 || size >= qint64(std::numeric_limits<qsizetype>::max() / 2))
+    const std::optional<FileStamp> stamp = in.stamp();
+    const qint64 size = stamp ? stamp->size : 0;
+    if (size <= 0 || size > HeldFile::kLongest)
         return std::nullopt;
     // One byte more than expected shows a file that grew.
     const qint64 capacity = size + 1;
@@ -37,7 +36,10 @@ std::optional<StatePreload::Result> readLarge(const QString &file)
         return std::nullopt;
     qint64 filled = 0;
     while (filled < capacity) {
-        const qint64 got = in.read(memory.get() + filled, capacity - filled);
+        const ssize_t got = ::pread(
+            in.descriptor(), memory.get() + filled, size_t(capacity - filled), off_t(filled));
+        if (got < 0 && errno == EINTR)
+            continue;
         if (got < 0)
             return std::nullopt;
         if (got == 0)
@@ -49,7 +51,7 @@ std::optional<StatePreload::Result> readLarge(const QString &file)
     StatePreload::Result result;
     result.status = StateFile::ReadResult::Status::read;
     result.stamp = stamp;
-    result.held = HeldFile(::fcntl(in.handle(), F_DUPFD_CLOEXEC, 0));
+    result.held = std::move(in);
     result.decoded = SavedState::decode(QByteArray::fromRawData(memory.get(), qsizetype(size)));
     return result;
 }
@@ -58,14 +60,14 @@ std::optional<StatePreload::Result> readLarge(const QString &file)
 
 StatePreload::Result StatePreload::readNow(const QString &file)
 {
-    if (QFileInfo::exists(file)) {
-        if (std::optional<Result> large = readLarge(file))
-            return std::move(*large);
-    }
+    if (std::optional<Result> large = readLarge(file))
+        return std::move(*large);
     StateFile::ReadResult read = StateFile::read(file);
     Result result;
     result.status = read.status;
     result.denied = read.denied;
+    result.refused = read.refused;
+    result.tooLarge = read.tooLarge;
     result.stamp = read.stamp;
     result.held = std::move(read.held);
     if (read.status == StateFile::ReadResult::Status::read)
@@ -85,6 +87,11 @@ StatePreload::~StatePreload()
 {
     if (m_result.valid())
         m_result.wait();
+}
+
+bool StatePreload::ready(std::chrono::milliseconds wait) const
+{
+    return !m_result.valid() || m_result.wait_for(wait) != std::future_status::timeout;
 }
 
 std::optional<StatePreload::Result> StatePreload::take()

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <future>
 #include <memory>
 #include <optional>
@@ -21,6 +22,9 @@ public:
         std::optional<SavedState> decoded;
         // Unreadable for want of permission (see `StateFile::ReadResult`).
         bool denied = false;
+        // Not a regular file, or too large to read (see `StateFile::ReadResult`).
+        HeldFile::Refused refused = HeldFile::Refused::none;
+        bool tooLarge = false;
         // The file that was read, and the file itself, held open.
         std::optional<FileStamp> stamp;
         HeldFile held;
@@ -38,6 +42,9 @@ public:
     StatePreload &operator=(const StatePreload &) = delete;
 
     const QString &file() const { return m_file; }
+    // Whether the worker finished within `wait` (true once the result was taken), so a
+    // launch can look at other things, a quit signal, while it waits.
+    bool ready(std::chrono::milliseconds wait) const;
     // Waits for the worker and hands its result over; none once taken.
     std::optional<Result> take();
 

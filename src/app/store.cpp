@@ -12,8 +12,6 @@
 #include "app/state_preload.h"
 #include "model/date_text.h"
 #include "model/document_edits.h"
-#include "model/document_merge.h"
-#include "model/json_writer.h"
 #include "model/schedule.h"
 #include "platform/clock.h"
 #include "platform/idle_time.h"
@@ -21,9 +19,6 @@
 
 namespace
 {
-
-// The longest pause, in ticks, between two tries of a failed save.
-constexpr int kLongestRetryPause = 60;
 
 class NoIdleTime final : public IdleTime
 {
@@ -46,8 +41,9 @@ Store::Store(Services services, const QString &fileLocation, QObject *parent)
     , m_calendar(m_zone->calendar())
     , m_audio(std::make_unique<ReminderAudio>(m_player))
     , m_now(m_clock->now())
-    , m_folderSync(std::move(services.folderSync))
     , m_file(fileLocation)
+    , m_documentFile(fileLocation,
+          DocumentFile::Seams { std::move(services.folderSync), std::move(services.beforeReplace) })
 {
     load(services.preload.get());
     loadJournalDrafts();
@@ -66,15 +62,9 @@ Store::~Store() = default;
 
 void Store::load(StatePreload *preload)
 {
-    std::optional<StatePreload::Result> read;
-    if (preload && preload->file() == m_file)
-        read = preload->take();
-    if (!read)
-        read = StatePreload::readNow(m_file);
-    m_diskStamp = read->stamp;
-    if (read->decoded) {
-        m_data = std::move(*read->decoded);
-        m_heldFile = std::move(read->held);
+    DocumentFile::Loaded loaded = m_documentFile.load(preload, m_now);
+    if (loaded.document) {
+        m_data = std::move(*loaded.document);
         if (!m_data.onboardingComplete)
             m_data.onboardingComplete = true;
         // The records left out stay in the document; a copy of the file as it was keeps
@@ -84,35 +74,23 @@ void Store::load(StatePreload *preload)
             const auto copy = StateFile::copyAside(m_file, m_data.unread.fingerprint());
             m_error = unreadRecordsText(unread, copy, m_file);
         }
-    } else if (read->denied) {
-        // Not a new user: their data is there, only not readable now. It is neither moved
-        // nor written over; an empty document stands in until it can be read, which
-        // every try of a save checks.
+    } else if (loaded.found == DocumentFile::Found::blocked) {
+        // Not a new user: their data may be there, only not readable now. An empty
+        // document stands in until it can be read, which every try of a save checks.
         m_data = SavedState::fresh(m_now, m_calendar);
         m_data.reminders.clear();
         m_data.onboardingComplete = true;
-        m_firstDocument = m_data.encode().value_or(QByteArray());
-        m_readDenied = true;
-        m_error = loadDeniedText(m_file);
+        m_documentFile.standIn(m_data);
+        m_error = loaded.blocked == DocumentFile::Blocked::denied
+            ? loadDeniedText(m_file)
+            : loadBlockedText(m_file, loaded.blocked);
         m_saveFailureShown = m_error;
-        m_savePending = true;
-        m_retryPause = 1;
-        m_ticksToRetry = 1;
+        m_saveRetry.soon();
     } else {
         m_data = SavedState::fresh(m_now, m_calendar);
-        m_firstDocument = m_data.encode().value_or(QByteArray());
-        if (read->status != StateFile::ReadResult::Status::missing) {
-            // Moved aside at once: the first screen already saves, and the sentence tells
-            // the user where their old data is. Where it cannot move, it stays untouched
-            // and the first save tries again before writing.
-            if (const auto kept = StateFile::moveAside(m_file, m_now)) {
-                m_error = loadFailureText(*kept);
-                m_diskStamp.reset();
-            } else {
-                m_error = loadFailureText(m_file);
-                m_keepUnreadableFile = true;
-            }
-        }
+        m_documentFile.standIn(m_data);
+        if (loaded.found == DocumentFile::Found::damaged)
+            m_error = loadFailureText(loaded.keptAs.value_or(m_file));
     }
 
     // A sleep the last run saw begin ends with this launch.
@@ -157,16 +135,37 @@ QString Store::saveFailureText(const QString &description)
     return QStringLiteral("Changes couldn’t be saved: ") + description;
 }
 
+QString Store::saveFailureText(const QString &file, const QString &reason)
+{
+    QString said = reason.trimmed();
+    while (said.endsWith(u'.'))
+        said.chop(1);
+    // "No space left" reads on as "no space left"; "I/O error" stays as it is.
+    if (said.size() > 1 && said.at(0).isUpper() && said.at(1).isLower())
+        said[0] = said.at(0).toLower();
+    return QStringLiteral("Changes couldn’t be saved to “%1”: %2. Your last saved data is "
+                          "unchanged.")
+        .arg(QDir::toNativeSeparators(file), said);
+}
+
+QString Store::loadBlockedText(const QString &file, DocumentFile::Blocked blocked)
+{
+    return DocumentFile::blockedText(file, blocked)
+        + QStringLiteral(": Kelvo leaves it as it is and runs without saving until it is your "
+                         "data file again.");
+}
+
+QString Store::draftsBlockedText(const QString &file, DocumentFile::Blocked blocked)
+{
+    return DocumentFile::blockedText(file, blocked)
+        + QStringLiteral(": Kelvo leaves it as it is and keeps your unsaved journal text only "
+                         "while it runs.");
+}
+
 QString Store::loadDeniedText(const QString &file)
 {
     return QStringLiteral("Your data in “%1” can’t be read: no permission. Kelvo runs without "
                           "saving until it can read the file; the file stays as it is.")
-        .arg(QDir::toNativeSeparators(file));
-}
-
-QString Store::readDeniedFailure(const QString &file)
-{
-    return QStringLiteral("no permission to read “%1”; Kelvo saves nothing until it can read it.")
         .arg(QDir::toNativeSeparators(file));
 }
 
@@ -230,7 +229,7 @@ void Store::retrySave()
 
 void Store::retryFailedSave()
 {
-    if (!m_savePending || --m_ticksToRetry > 0)
+    if (!m_saveRetry.due())
         return;
     if (const std::optional<QString> failure = writeDocument())
         noteSaveFailure(*failure, false);
@@ -240,21 +239,18 @@ void Store::retryFailedSave()
 
 void Store::noteSaveFailure(const QString &description, bool announce)
 {
-    m_savePending = true;
-    m_retryPause = std::clamp(m_retryPause * 2, 1, kLongestRetryPause);
-    m_ticksToRetry = m_retryPause;
+    m_saveRetry.failed();
     // A retry of its own leaves the banner as it is: it neither brings back one the user
     // dismissed nor rewords one that says more (a document that may not be read).
     if (!announce)
         return;
-    m_saveFailureShown = saveFailureText(description);
+    m_saveFailureShown = saveFailureText(m_file, description);
     setError(m_saveFailureShown);
 }
 
 void Store::noteSaveSuccess()
 {
-    m_savePending = false;
-    m_retryPause = 0;
+    m_saveRetry.succeeded();
     if (m_error && m_error == m_saveFailureShown)
         setError(std::nullopt);
     m_saveFailureShown.reset();
@@ -278,105 +274,14 @@ std::optional<QString> Store::writeDocument()
     // not be written, and every later save would fail.
     if (m_data.preferences.limitVolume())
         publishData();
-    if (m_keepUnreadableFile) {
-        // The document that could not be read is the user's only copy of their data:
-        // keep it beside the new one instead of replacing it.
-        if (!StateFile::moveAside(m_file, m_clock->now())
-            && StateFile::read(m_file).status != StateFile::ReadResult::Status::missing)
-            return QStringLiteral("The unreadable document couldn’t be moved aside.");
-        m_keepUnreadableFile = false;
-    }
-    if (const std::optional<QString> failure = takeInOutsideChange())
-        return failure;
-    // Encoded straight into the file a piece at a time: no copy of the whole document
-    // is held, and the disk takes the first pieces while the rest are encoded.
-    constexpr qsizetype kSavePiece = 512 * 1024;
-    FileStamp written;
-    const std::optional<QString> failure = StateFile::write(
-        m_file,
-        [this](const DurableFile::Sink &sink) -> std::optional<QString> {
-            QByteArray piece;
-            JsonWriter writer(piece, sink, kSavePiece);
-            m_data.write(writer);
-            writer.finish();
-            if (writer.failed())
-                return writer.error();
-            return std::nullopt;
-        },
-        m_folderSync, &written);
-    if (!failure) {
-        m_diskStamp = written;
-        // Held only when it is the file just written: one put in its place at once is
-        // found by the next save, which then has no base to merge from.
-        m_heldFile = HeldFile::open(m_file);
-        if (m_heldFile.stamp() != written)
-            m_heldFile = HeldFile();
-        m_firstDocument.clear();
-    }
-    return failure;
-}
-
-std::optional<QString> Store::takeInOutsideChange()
-{
-    if (!m_readDenied && FileStamp::of(m_file) == m_diskStamp)
-        return std::nullopt;
-    StateFile::ReadResult read = StateFile::read(m_file);
-    if (read.status == StateFile::ReadResult::Status::unreadable) {
-        // What cannot be read cannot be kept: it is neither moved nor written over.
-        return read.denied ? readDeniedFailure(m_file) : read.failure;
-    }
-    m_readDenied = false;
-    if (read.status == StateFile::ReadResult::Status::missing) {
-        m_diskStamp.reset(); // removed: nothing there to keep
-        return std::nullopt;
-    }
-
-    std::optional<SavedState> theirs = SavedState::decode(read.bytes);
-    std::optional<SavedState> merged;
-    bool conflicts = true;
-    if (theirs) {
-        const auto ours = m_data.encode();
-        const auto base = lastDocumentOnDisk();
-        if (ours && base) {
-            if (const auto result = DocumentMerge::merge(*base, *ours, read.bytes)) {
-                merged = SavedState::decode(result->document);
-                conflicts = result->conflicts;
-            }
-        }
-    }
-    if (!merged || conflicts) {
-        // Nothing another program wrote is lost to this save: its file is kept whole.
-        const StateFile::KeptAside kept = StateFile::keepAside(m_file, read.bytes, m_clock->now());
-        if (!kept.path)
-            return QStringLiteral("The document another program left in its place couldn’t be "
-                                  "kept aside: ")
-                + kept.failure;
-        const OutsideChange change = !theirs ? OutsideChange::unreadable
-            : merged                         ? OutsideChange::conflicting
-                                             : OutsideChange::separate;
-        setError(outsideChangeText(m_file, *kept.path, change));
-    }
-    if (merged) {
-        m_data = std::move(*merged);
+    DocumentFile::Saved saved = m_documentFile.save(m_data, m_clock->now());
+    if (saved.keptAside)
+        setError(outsideChangeText(m_file, saved.keptAside->path, saved.keptAside->change));
+    if (saved.merged) {
+        m_data = std::move(*saved.merged);
         publishData();
     }
-    m_diskStamp = read.stamp;
-    m_heldFile = std::move(read.held);
-    m_firstDocument.clear();
-    return std::nullopt;
-}
-
-std::optional<QByteArray> Store::lastDocumentOnDisk() const
-{
-    if (m_heldFile.isOpen()) {
-        // Written in place since, it no longer holds what it held.
-        if (m_heldFile.stamp() != m_diskStamp)
-            return std::nullopt;
-        return m_heldFile.readAll();
-    }
-    if (!m_firstDocument.isEmpty())
-        return m_firstDocument;
-    return std::nullopt;
+    return saved.failure;
 }
 
 void Store::publishData()

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "app/day_plan.h"
+#include "app/document_file.h"
 #include "app/focus_control.h"
 #include "app/journal_book.h"
 #include "app/page.h"
@@ -38,8 +39,6 @@
 #include "model/visit.h"
 #include "model/wellbeing_kind.h"
 #include "platform/durable_file.h"
-#include "platform/file_stamp.h"
-#include "platform/held_file.h"
 
 class QFileSystemWatcher;
 
@@ -88,6 +87,8 @@ public:
         std::shared_ptr<StatePreload> preload;
         // How a save syncs the document's folder; empty: the system's.
         DurableFile::FolderSync folderSync;
+        // Called as each saved file is about to go into place (tests write there then).
+        std::function<void()> beforeReplace;
     };
 
     // `fileLocation`: the document, which the composition root decides.
@@ -108,7 +109,7 @@ public:
     void setPage(Page page) override;
     const std::optional<QString> &error() const override { return m_error; }
     void setError(std::optional<QString> error) override;
-    bool saveFailed() const override { return m_savePending; }
+    bool saveFailed() const override { return m_saveRetry.pending(); }
     void retrySave() override;
     const std::optional<Visit> &active() const override { return m_active; }
     bool previewing() const override { return m_previewing; }
@@ -144,7 +145,10 @@ public:
     QMap<Instant, QString> journalDrafts() const override { return m_journalDrafts; }
     void keepJournalDrafts(const QMap<Instant, QString> &drafts) override;
     // Where the journal's unsaved texts are kept: beside the document.
-    static QString journalDraftsFile(const QString &document);
+    static QString journalDraftsFile(const QString &document)
+    {
+        return DocumentFile::draftsPath(document);
+    }
 
     // Pause and focus (`FocusControl`); each saves.
     void togglePause() override;
@@ -210,15 +214,22 @@ public:
     // copy could not be made).
     static QString unreadRecordsText(
         qsizetype count, const std::optional<QString> &copiedTo, const QString &file);
+    // A write of `file` that failed for `reason` (a description), which left the last
+    // saved data as it was.
+    static QString saveFailureText(const QString &file, const QString &reason);
+    // The same for a file whose failure's description names it already.
     static QString saveFailureText(const QString &description);
     // The document is there but may not be read.
     static QString loadDeniedText(const QString &file);
-    static QString readDeniedFailure(const QString &file);
-    // Another program left a document in place of the one last read or written, which
-    // Kelvo kept as `keptAs`: taken in but for what both changed, not combined with
-    // Kelvo's own (no common ground is left when the file was written in place), or not
-    // a document Kelvo can read.
-    enum class OutsideChange { conflicting, separate, unreadable };
+    // The document's or the drafts' place holds what is not a file to read (a folder, a
+    // named pipe, a device, one too large): left as it is, and nothing saved over it.
+    static QString loadBlockedText(const QString &file, DocumentFile::Blocked blocked);
+    static QString draftsBlockedText(const QString &file, DocumentFile::Blocked blocked);
+    static QString readDeniedFailure(const QString &file)
+    {
+        return DocumentFile::readDeniedFailure(file);
+    }
+    using OutsideChange = DocumentFile::OutsideChange;
     static QString outsideChangeText(
         const QString &file, const QString &keptAs, OutsideChange change);
     static QString lockFailureText(const QString &description);
@@ -243,8 +254,6 @@ private:
     // ends in `error` and is tried again at the next tick.
     void writeJournalDrafts();
     std::optional<QString> writeDocument();
-    std::optional<QString> takeInOutsideChange();
-    std::optional<QByteArray> lastDocumentOnDisk() const;
     void noteSaveFailure(const QString &description, bool announce);
     void noteSaveSuccess();
     void retryFailedSave();
@@ -290,37 +299,24 @@ private:
     std::optional<Visit> m_active;
     bool m_previewing = false;
 
-    DurableFile::FolderSync m_folderSync;
     QString m_file;
     QTimer m_timer;
     Instant m_lastDelivery { -Instant::kFarFutureSeconds };
     SuperpowerEngine m_powerEngine;
     IdleBreakTracker m_idleBreakTracker;
     bool m_activitySuspended = false;
-    // Set when the document on disk could not be read: it is moved aside before the
-    // first save replaces it.
-    bool m_keepUnreadableFile = false;
     QMap<Instant, QString> m_journalDrafts;
     bool m_journalDraftsChanged = false;
-    // As `m_keepUnreadableFile`, for the drafts' file.
-    bool m_keepUnreadableDrafts = false;
-    // The file last read or written, its stamp (none: there was no file) and the file
-    // itself, held open: a save that finds another file in its place merges the two
-    // from what the held one still reads. Without a file, the document first shown
-    // stands for it.
-    std::optional<FileStamp> m_diskStamp;
-    HeldFile m_heldFile;
-    QByteArray m_firstDocument;
-    // The file is there but may not be read: nothing is written until it can be, and
-    // the document shown stands in for it.
-    bool m_readDenied = false;
-    // A failed save is tried again after a pause of ticks that doubles up to a minute.
-    bool m_savePending = false;
-    int m_retryPause = 0;
-    int m_ticksToRetry = 0;
+    // The document's file and the drafts' beside it.
+    DocumentFile m_documentFile;
+    // A failed save, and a failed write of the drafts, are tried again after a pause.
+    DocumentFile::BackOff m_saveRetry;
+    DocumentFile::BackOff m_draftsRetry;
     // The banner's sentence of the failed save; a save that succeeds takes it down, and
-    // only it (a load failure's sentence says where the old file is and stays).
+    // only it (a load failure's sentence says where the old file is and stays). The same
+    // for the drafts and the settings.
     std::optional<QString> m_saveFailureShown;
+    std::optional<QString> m_draftsFailureShown;
     std::optional<QString> m_settingsFailureShown;
     // What `focusShownChanged` last reported: a session runs, reminders are paused.
     struct FocusShown {

@@ -33,7 +33,8 @@ void Store::tick()
     writeJournalDrafts();
     retryFailedSave();
     // The document standing in for one that cannot be read holds no one's reminders.
-    if (m_data.onboardingComplete != true || m_readDenied)
+    if (m_data.onboardingComplete != true
+        || m_documentFile.blocked() != DocumentFile::Blocked::none)
         return;
 
     bool changed = false;

@@ -1,10 +1,6 @@
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
-#include "app/state_file.h"
 #include "app/store.h"
-#include "model/journal_drafts.h"
 #include "model/journal_entries.h"
 #include "platform/clock.h"
 
@@ -40,11 +36,6 @@ bool Store::deleteJournalEntry(const QUuid &id)
     return false;
 }
 
-QString Store::journalDraftsFile(const QString &document)
-{
-    return QFileInfo(document).dir().filePath(QStringLiteral("journal-drafts.json"));
-}
-
 QString Store::draftsLoadFailureText(const QString &keptAs)
 {
     return QStringLiteral("Your unsaved journal text could not be read. It was kept as “%1”.")
@@ -61,49 +52,37 @@ void Store::keepJournalDrafts(const QMap<Instant, QString> &drafts)
 
 void Store::loadJournalDrafts()
 {
-    const QString file = journalDraftsFile(m_file);
-    const StateFile::ReadResult read = StateFile::read(file);
-    if (read.status == StateFile::ReadResult::Status::missing)
+    DocumentFile::DraftsLoaded loaded = m_documentFile.loadDrafts(m_now);
+    m_journalDrafts = std::move(loaded.drafts);
+    QString sentence;
+    if (loaded.blocked != DocumentFile::Blocked::none)
+        sentence = draftsBlockedText(journalDraftsFile(m_file), loaded.blocked);
+    else if (loaded.unreadable)
+        sentence = draftsLoadFailureText(loaded.keptAs.value_or(journalDraftsFile(m_file)));
+    else
         return;
-    std::optional<QMap<Instant, QString>> drafts;
-    if (read.status == StateFile::ReadResult::Status::read)
-        drafts = JournalDrafts::decode(read.bytes);
-    if (drafts) {
-        m_journalDrafts = std::move(*drafts);
-        return;
-    }
-    // Never overwritten: moved aside where it can be, else left in place untouched.
-    std::optional<QString> kept = StateFile::moveAside(file, m_now);
-    m_keepUnreadableDrafts = !kept;
-    const QString sentence = draftsLoadFailureText(kept.value_or(file));
     m_error = m_error ? *m_error + u' ' + sentence : sentence;
 }
 
 void Store::writeJournalDrafts()
 {
-    if (!m_journalDraftsChanged)
+    // A failed write waits out its pause: the tick does not hammer a full disk.
+    if (!m_journalDraftsChanged || (m_draftsRetry.pending() && !m_draftsRetry.due()))
         return;
-    const QString file = journalDraftsFile(m_file);
-    if (m_keepUnreadableDrafts) {
-        if (!StateFile::moveAside(file, m_clock->now())
-            && StateFile::read(file).status != StateFile::ReadResult::Status::missing) {
-            setError(saveFailureText(
-                QStringLiteral("The unreadable journal drafts couldn’t be moved aside.")));
-            return;
+    if (const std::optional<QString> failure
+        = m_documentFile.saveDrafts(m_journalDrafts, m_clock->now())) {
+        // Said once when the failure begins, never over another message, and a dismissed
+        // one stays dismissed while the write is tried again.
+        const bool banner = !m_error || m_error == m_draftsFailureShown;
+        if (m_draftsRetry.failed() && banner) {
+            m_draftsFailureShown = saveFailureText(journalDraftsFile(m_file), *failure);
+            setError(m_draftsFailureShown);
         }
-        m_keepUnreadableDrafts = false;
-    }
-    std::optional<QString> failure;
-    if (m_journalDrafts.isEmpty()) {
-        QFile stale(file);
-        if (stale.exists() && !stale.remove())
-            failure = stale.errorString();
-    } else {
-        failure = StateFile::write(file, JournalDrafts::encode(m_journalDrafts));
-    }
-    if (failure) {
-        setError(saveFailureText(*failure));
         return;
     }
+    m_draftsRetry.succeeded();
     m_journalDraftsChanged = false;
+    if (m_error && m_error == m_draftsFailureShown)
+        setError(std::nullopt);
+    m_draftsFailureShown.reset();
 }

@@ -2,12 +2,14 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace DurableFile
@@ -19,10 +21,166 @@ namespace
 QString folderFailure(const QString &folder, int error)
 {
     return QStringLiteral("The folder “%1” couldn’t be synced to disk: %2")
-        .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(std::strerror(error)));
+        .arg(QDir::toNativeSeparators(folder), reason(error));
+}
+
+mode_t modeOf(QFileDevice::Permissions permissions)
+{
+    mode_t mode = 0;
+    const std::pair<QFileDevice::Permission, mode_t> bits[] = { { QFileDevice::ReadOwner, 0400 },
+        { QFileDevice::WriteOwner, 0200 }, { QFileDevice::ExeOwner, 0100 },
+        { QFileDevice::ReadGroup, 0040 }, { QFileDevice::WriteGroup, 0020 },
+        { QFileDevice::ExeGroup, 0010 }, { QFileDevice::ReadOther, 0004 },
+        { QFileDevice::WriteOther, 0002 }, { QFileDevice::ExeOther, 0001 } };
+    for (const auto &[permission, bit] : bits) {
+        if (permissions.testFlag(permission))
+            mode |= bit;
+    }
+    return mode;
+}
+
+bool unsupported(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+// The temporary file, removed unless it went into place.
+class Temporary
+{
+public:
+    explicit Temporary(const QString &target)
+        : m_name(QFile::encodeName(target) + ".XXXXXX")
+        , m_fd(::mkostemp(m_name.data(), O_CLOEXEC))
+    {
+    }
+    ~Temporary()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_placed && m_fd >= 0)
+            ::unlink(m_name.constData());
+    }
+    Temporary(const Temporary &) = delete;
+    Temporary &operator=(const Temporary &) = delete;
+
+    int fd() const { return m_fd; }
+    const char *name() const { return m_name.constData(); }
+    void placed() { m_placed = true; }
+
+private:
+    QByteArray m_name;
+    int m_fd = -1;
+    bool m_placed = false;
+};
+
+// Puts `temporary` in place of `target`; `displaced` receives what it replaced. Returns
+// the error, or 0.
+int replace(Temporary &temporary, const QByteArray &target, const Options &options)
+{
+    const char *from = temporary.name();
+    if (!options.displaced) {
+        if (options.mustNotExist) {
+            if (::renameat2(AT_FDCWD, from, AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+                return 0;
+            if (!unsupported(errno))
+                return errno;
+        }
+        return ::rename(from, target.constData()) == 0 ? 0 : errno;
+    }
+    *options.displaced = HeldFile();
+    if (!options.withoutExchange) {
+        // A new file that appears between two tries is exchanged on the next one.
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            if (::renameat2(AT_FDCWD, from, AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
+                // The temporary name now holds what stood in place.
+                HeldFile::Refused refused = HeldFile::Refused::none;
+                HeldFile old = HeldFile::open(QFile::decodeName(from), &refused);
+                struct stat link {
+                };
+                const bool isLink = ::lstat(from, &link) == 0 && S_ISLNK(link.st_mode);
+                if (refused != HeldFile::Refused::none || isLink) {
+                    // Not a file of ours to remove: put it back as it stood.
+                    ::renameat2(AT_FDCWD, from, AT_FDCWD, target.constData(), RENAME_EXCHANGE);
+                    return EISDIR;
+                }
+                *options.displaced = std::move(old);
+                ::unlink(from);
+                temporary.placed();
+                return 0;
+            }
+            if (errno == ENOENT) {
+                if (::renameat2(AT_FDCWD, from, AT_FDCWD, target.constData(), RENAME_NOREPLACE)
+                    == 0) {
+                    temporary.placed();
+                    return 0;
+                }
+                if (errno == EEXIST)
+                    continue;
+            }
+            if (!unsupported(errno))
+                return errno;
+            break;
+        }
+    }
+    // Without an exchange only the file there just before the rename can be told.
+    *options.displaced = HeldFile::open(QFile::decodeName(target));
+    return ::rename(from, target.constData()) == 0 ? 0 : errno;
+}
+
+bool writeAll(int fd, const char *data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t done = ::write(fd, data, size_t(size));
+        if (done < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += done;
+        size -= done;
+    }
+    return true;
 }
 
 } // namespace
+
+QString reason(int error)
+{
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("no space left on the disk");
+    case EDQUOT:
+        return QStringLiteral("the disk quota is used up");
+    case EROFS:
+        return QStringLiteral("the disk is read-only");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("no permission");
+    case EIO:
+        return QStringLiteral("the disk reported an error");
+    case EISDIR:
+        return QStringLiteral("something other than a file is in its place");
+    default:
+        break;
+    }
+    QString text = QString::fromLocal8Bit(std::strerror(error));
+    if (!text.isEmpty())
+        text[0] = text[0].toLower();
+    return text;
+}
+
+QString replacedFile(const QString &path)
+{
+    QString file = QFileInfo(path).absoluteFilePath();
+    // A chain of links, each followed; a loop ends at the last one looked at.
+    for (int hop = 0; hop < 40; ++hop) {
+        const QFileInfo info(file);
+        if (!info.isSymLink())
+            break;
+        file = info.symLinkTarget();
+    }
+    return file;
+}
 
 std::optional<QString> syncFolder(const QString &folder)
 {
@@ -55,8 +213,9 @@ std::optional<QString> write(const QString &path, const QByteArray &bytes, const
 
 std::optional<QString> write(const QString &path, const Producer &produce, const Options &options)
 {
-    const QFileInfo info(path);
-    const QString folder = info.absolutePath();
+    // The rename happens in the folder of the file a link names; that folder is synced.
+    const QString target = replacedFile(path);
+    const QString folder = QFileInfo(target).absolutePath();
     if (!QFileInfo(folder).isDir()) {
         if (!QDir().mkpath(folder))
             return QStringLiteral("The folder “%1” couldn’t be created.")
@@ -64,46 +223,51 @@ std::optional<QString> write(const QString &path, const Producer &produce, const
         if (options.newFolderPermissions)
             QFile::setPermissions(folder, *options.newFolderPermissions);
     }
-    if (options.mustNotExist && info.exists())
+    if (options.mustNotExist && QFileInfo(path).exists())
         return QStringLiteral("The file “%1” already exists.").arg(QDir::toNativeSeparators(path));
-    QSaveFile out(path);
-    // Unbuffered: each piece goes to the file as it is handed over.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return out.errorString();
-    out.setPermissions(options.permissions);
+    Temporary out(target);
+    if (out.fd() < 0)
+        return reason(errno);
+    if (::fchmod(out.fd(), modeOf(options.permissions)) != 0)
+        return reason(errno);
     std::optional<QString> writeFailure;
     qint64 written = 0;
     const Sink sink = [&](QByteArrayView piece) {
         if (writeFailure)
             return false;
-        if (out.write(piece.data(), piece.size()) != piece.size()) {
-            writeFailure = out.errorString();
+        if (!writeAll(out.fd(), piece.data(), piece.size())) {
+            writeFailure = reason(errno);
             return false;
         }
 #ifdef SYNC_FILE_RANGE_WRITE
-        // Starts the piece's way to the disk without waiting for it; the commit's sync
-        // then finds most of the file written. Only a hint: its failure changes nothing.
-        ::sync_file_range(out.handle(), written, piece.size(), SYNC_FILE_RANGE_WRITE);
+        // Starts the piece's way to the disk without waiting for it; the sync before the
+        // rename then finds most of the file written. Only a hint: its failure changes
+        // nothing.
+        ::sync_file_range(out.fd(), written, piece.size(), SYNC_FILE_RANGE_WRITE);
 #endif
         written += piece.size();
         return true;
     };
     const std::optional<QString> produceFailure = produce(sink);
-    if (writeFailure || produceFailure) {
-        out.cancelWriting();
+    if (writeFailure || produceFailure)
         return writeFailure ? writeFailure : produceFailure;
-    }
+    int synced;
+    do {
+        synced = ::fdatasync(out.fd());
+    } while (synced != 0 && errno == EINTR);
+    if (synced != 0)
+        return reason(errno);
     if (options.written) {
-        const std::optional<FileStamp> stamp = FileStamp::ofDescriptor(out.handle());
-        if (!stamp) {
-            out.cancelWriting();
+        const std::optional<FileStamp> stamp = FileStamp::ofDescriptor(out.fd());
+        if (!stamp)
             return QStringLiteral("The written file couldn’t be looked at.");
-        }
         *options.written = *stamp;
     }
-    // commit() flushes and fdatasyncs the temporary file before the rename.
-    if (!out.commit())
-        return out.errorString();
+    if (options.beforeReplace)
+        options.beforeReplace();
+    if (const int error = replace(out, QFile::encodeName(target), options))
+        return reason(error);
+    out.placed();
     return options.folderSync ? options.folderSync(folder) : syncFolder(folder);
 }
 

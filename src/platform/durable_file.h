@@ -9,10 +9,12 @@
 #include <optional>
 
 #include "platform/file_stamp.h"
+#include "platform/held_file.h"
 
 // Every whole-file write of the application goes through here: the bytes go to a
-// temporary file that is synced and renamed over the target (QSaveFile), then the
-// folder itself is synced so the rename survives a power cut.
+// temporary file beside the target that is synced and renamed over it, then the folder
+// the rename happened in is synced so the rename survives a power cut. A symbolic link
+// at the path is followed: the file it names is replaced, the link stays.
 namespace DurableFile
 {
 
@@ -21,16 +23,26 @@ using FolderSync = std::function<std::optional<QString>(const QString &folder)>;
 
 struct Options {
     QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    // Refuse to replace an existing file (QSaveFile alone would rename over it).
+    // Refuse to replace an existing file.
     bool mustNotExist = false;
     // Permissions of a folder this write has to create; none leaves the umask's.
     std::optional<QFileDevice::Permissions> newFolderPermissions;
     // Receives the stamp of the file as written, taken from the file itself before it
     // is renamed into place, so a change by anyone else after the rename shows.
     FileStamp *written = nullptr;
+    // When set, receives the file the new one displaced, open (not open: there was
+    // none). The two are exchanged in one step where the file system can, so whatever
+    // stood there at the moment of the rename is what comes back; elsewhere the file
+    // there is opened just before the rename.
+    HeldFile *displaced = nullptr;
     // How the folder is synced once the file is renamed into it; empty: `syncFolder`.
     // Tests pass their own to observe the order or make it fail.
     FolderSync folderSync;
+    // Called once the new file is whole and synced, just before it goes into place;
+    // tests write the target from here as another program would at that moment.
+    std::function<void()> beforeReplace;
+    // Tests: behave as on a file system that cannot exchange two files.
+    bool withoutExchange = false;
 };
 
 // Writes `bytes` to `path`. Returns the failure as one sentence, or nothing once the
@@ -52,5 +64,11 @@ std::optional<QString> write(
 
 // Syncs a folder's entries (the rename inside it). Returns the failure, if any.
 std::optional<QString> syncFolder(const QString &folder);
+
+// The file a write to `path` replaces: the target of a symbolic link there, else `path`.
+QString replacedFile(const QString &path);
+
+// What went wrong, said as the end of a sentence ("no space left on the disk").
+QString reason(int error);
 
 } // namespace DurableFile

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,9 +36,33 @@ HeldFile &HeldFile::operator=(HeldFile &&other) noexcept
     return *this;
 }
 
-HeldFile HeldFile::open(const QString &path)
+HeldFile HeldFile::open(const QString &path, Refused *refused)
 {
-    return HeldFile(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (refused)
+        *refused = Refused::none;
+    const QByteArray native = QFile::encodeName(path);
+    // Non-blocking: a named pipe opens at once instead of waiting for a writer.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat info {
+    };
+    if (fd < 0) {
+        const int error = errno;
+        // A socket cannot be opened at all; it is still something other than a file.
+        if (error == ENXIO && ::stat(native.constData(), &info) == 0 && refused)
+            *refused = S_ISDIR(info.st_mode) ? Refused::folder : Refused::other;
+        errno = error;
+        return HeldFile();
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const bool folder = S_ISDIR(info.st_mode);
+        ::close(fd);
+        if (refused)
+            *refused = folder ? Refused::folder : Refused::other;
+        errno = folder ? EISDIR : EINVAL;
+        return HeldFile();
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return HeldFile(fd);
 }
 
 std::optional<FileStamp> HeldFile::stamp() const
@@ -47,8 +72,10 @@ std::optional<FileStamp> HeldFile::stamp() const
     return FileStamp::ofDescriptor(m_descriptor);
 }
 
-std::optional<QByteArray> HeldFile::readAll(QString *failure) const
+std::optional<QByteArray> HeldFile::readAll(QString *failure, bool *tooLarge) const
 {
+    if (tooLarge)
+        *tooLarge = false;
     const auto fail = [failure](int error) -> std::optional<QByteArray> {
         if (failure)
             *failure = QString::fromLocal8Bit(std::strerror(error));
@@ -56,13 +83,22 @@ std::optional<QByteArray> HeldFile::readAll(QString *failure) const
     };
     if (m_descriptor < 0)
         return fail(EBADF);
+    const auto tooLong = [&]() -> std::optional<QByteArray> {
+        if (tooLarge)
+            *tooLarge = true;
+        return fail(EFBIG);
+    };
     // Read to the end, whatever size it had when looked at: one piece past it shows it.
     const std::optional<FileStamp> now = stamp();
+    if (now && now->size > kLongest)
+        return tooLong();
     constexpr qsizetype kPiece = 1 << 20;
     QByteArray bytes;
     bytes.reserve(qsizetype(now ? now->size : 0) + kPiece);
     for (;;) {
         const qsizetype filled = bytes.size();
+        if (filled > kLongest)
+            return tooLong();
         if (bytes.capacity() - filled < kPiece)
             bytes.reserve(filled * 2 + kPiece);
         bytes.resize(filled + kPiece);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "platform/held_file.h"
 #include "platform/owner_only.h"
 
 QString UserDefaults::defaultPath()
@@ -12,28 +13,58 @@ QString UserDefaults::defaultPath()
     return QDir(base).filePath(QStringLiteral("Quorvel/Kelvo.ini"));
 }
 
+QString UserDefaults::refusalText(const QString &file, bool folder, bool tooLarge)
+{
+    const QString name = QDir::toNativeSeparators(file);
+    const QString what = folder ? QStringLiteral("“%1” is a folder, not a file").arg(name)
+        : tooLarge
+        ? QStringLiteral("“%1” is larger than %2 GB, far more than any settings file holds")
+              .arg(name)
+              .arg(HeldFile::kLongest >> 30)
+        : QStringLiteral("“%1” is not a regular file").arg(name);
+    return what
+        + QStringLiteral("; Kelvo leaves it as it is and keeps its settings only while it runs.");
+}
+
 UserDefaults::UserDefaults(const QString &file)
     : m_file(file)
-    , m_settings(std::make_unique<QSettings>(file, QSettings::IniFormat))
 {
     // It holds calendar ids, delivered meetings and addresses: the user's alone, also
     // when an older run left it open to others (a rewrite keeps a file's mode).
     OwnerOnly::narrow(QFileInfo(file).absolutePath());
+    // Looked at before QSettings reads it, which would wait for good on a named pipe.
+    HeldFile::Refused refused = HeldFile::Refused::none;
+    const HeldFile held = HeldFile::open(file, &refused);
+    const std::optional<FileStamp> stamp = held.stamp();
+    const bool tooLarge = stamp && stamp->size > HeldFile::kLongest;
+    if (refused != HeldFile::Refused::none || tooLarge) {
+        m_failure = refusalText(file, refused == HeldFile::Refused::folder, tooLarge);
+        return;
+    }
     OwnerOnly::narrow(file);
+    m_settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
 }
 
 QVariant UserDefaults::value(const QString &key, const QVariant &fallback) const
 {
+    if (!m_settings)
+        return m_kept.value(key, fallback);
     return m_settings->value(key, fallback);
 }
 
 bool UserDefaults::contains(const QString &key) const
 {
-    return m_settings->contains(key);
+    return m_settings ? m_settings->contains(key) : m_kept.contains(key);
 }
 
 void UserDefaults::setValue(const QString &key, const QVariant &value)
 {
+    if (!m_settings) {
+        m_kept.insert(key, value);
+        if (onWrite)
+            onWrite(m_failure);
+        return;
+    }
     if (m_failure) {
         // QSettings keeps an error for good once it had one: a new one, holding every
         // value of the old, tells whether this write works.

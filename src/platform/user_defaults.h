@@ -3,6 +3,7 @@
 #include <QSettings>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -32,8 +33,15 @@ public:
     // Told after every write, with `failure`.
     std::function<void(const std::optional<QString> &failure)> onWrite;
 
+    // "“file” is a folder, not a file" and the like, for a path that holds no regular
+    // file to read.
+    static QString refusalText(const QString &file, bool folder, bool tooLarge);
+
 private:
     QString m_file;
+    // None when the file in place is not one to read (a folder, a named pipe, a device,
+    // one too large): it is left as it is and the values live in `m_kept` for the run.
     std::unique_ptr<QSettings> m_settings;
+    QVariantMap m_kept;
     std::optional<QString> m_failure;
 };

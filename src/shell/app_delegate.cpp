@@ -329,7 +329,7 @@ void AppDelegate::pause()
 std::optional<QString> AppDelegate::saveBeforeQuitting()
 {
     if (const std::optional<QString> failure = m_store->saveNow())
-        return Store::saveFailureText(*failure);
+        return Store::saveFailureText(m_store->file(), *failure);
     return std::nullopt;
 }
 

@@ -3,8 +3,10 @@
 #include <QDir>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -145,6 +147,19 @@ int main(int argc, char *argv[])
     if (const std::optional<QString> &failure = instance->listenFailure()) {
         std::fprintf(stderr, "Kelvo: %s A later launch can’t bring this window back.\n",
             qPrintable(*failure));
+    }
+
+    // The document may take long to read (a very large one, a slow disk). A quit signal
+    // meanwhile ends the launch here, the lock released: nothing was loaded, so nothing
+    // is left to save, and the worker still reading is not waited for.
+    if (preload) {
+        while (!preload->ready(std::chrono::milliseconds(50))) {
+            if (QuitSignals::requested()) {
+                instance.reset();
+                std::fflush(nullptr);
+                std::_Exit(0);
+            }
+        }
     }
 
     Theme::install(app);

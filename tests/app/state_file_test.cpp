@@ -4,7 +4,12 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include "app/state_file.h"
 
@@ -119,4 +124,58 @@ TEST(StateFile, CopyAsideKeepsTheOriginalInPlaceAndMakesOneCopyPerTag)
     EXPECT_EQ(StateFile::copyAside(
                   dir.filePath(QStringLiteral("missing.json")), QStringLiteral("0123abcd")),
         std::nullopt);
+}
+
+// What is not a regular file is looked at without waiting, never read, and left as it
+// was: a named pipe with no writer would otherwise hold the reading thread for good.
+TEST(StateFile, ANonFileInTheDocumentsPlaceIsRefusedUnread)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("folder.json"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString pipe = dir.filePath(QStringLiteral("pipe.json"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString socketPath = dir.filePath(QStringLiteral("socket.json"));
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(socketPath);
+    ASSERT_LT(size_t(native.size()), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+    const QString device = QStringLiteral("/dev/null");
+
+    struct Case {
+        QString path;
+        HeldFile::Refused refused;
+        mode_t type;
+    };
+    for (const Case &c : { Case { folder, HeldFile::Refused::folder, S_IFDIR },
+             Case { pipe, HeldFile::Refused::other, S_IFIFO },
+             Case { socketPath, HeldFile::Refused::other, S_IFSOCK },
+             Case { device, HeldFile::Refused::other, S_IFCHR } }) {
+        SCOPED_TRACE(c.path.toStdString());
+        const StateFile::ReadResult read = StateFile::read(c.path);
+        EXPECT_EQ(read.status, StateFile::ReadResult::Status::unreadable);
+        EXPECT_EQ(read.refused, c.refused);
+        EXPECT_FALSE(read.held.isOpen());
+        EXPECT_FALSE(read.denied);
+        struct stat after {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(c.path).constData(), &after), 0);
+        EXPECT_EQ(after.st_mode & S_IFMT, c.type);
+    }
+    ::close(listening);
+
+    // A file longer than any document is not read either; the limit is told.
+    const QString huge = dir.filePath(QStringLiteral("huge.json"));
+    {
+        QFile out(huge);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(out.resize(HeldFile::kLongest + 1)); // sparse: costs no disk
+    }
+    const StateFile::ReadResult read = StateFile::read(huge);
+    EXPECT_EQ(read.status, StateFile::ReadResult::Status::unreadable);
+    EXPECT_TRUE(read.tooLarge);
+    EXPECT_TRUE(read.bytes.isEmpty());
 }

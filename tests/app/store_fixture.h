@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "app/calendar_heads_up.h"
 #include "app/focus_bridge.h"
@@ -50,6 +52,10 @@ protected:
         services.focus = &m_focus;
         services.folderSync = [this](const QString &folder) {
             return m_folderSync ? m_folderSync(folder) : DurableFile::syncFolder(folder);
+        };
+        services.beforeReplace = [this] {
+            if (const auto act = std::exchange(m_beforeReplace, nullptr))
+                act();
         };
         services.startTimer = false;
         m_store = std::make_unique<Store>(std::move(services), m_file);
@@ -112,6 +118,9 @@ protected:
     FakeFocusBridge m_focus;
     // The store's folder sync while set: to count the saves or make them fail.
     DurableFile::FolderSync m_folderSync;
+    // Run once as the next saved file is about to go into place: another program's write
+    // at that moment.
+    std::function<void()> m_beforeReplace;
     std::unique_ptr<Store> m_store;
     QList<Visit> m_shown;
     int m_dismissCalls = 0;

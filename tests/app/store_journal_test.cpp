@@ -58,7 +58,7 @@ TEST_F(StoreJournalTest, AFailedSaveKeepsTheEntryInMemoryWithTheError)
     QSignalSpy published(&store, &Store::dataChanged);
     EXPECT_FALSE(store.saveJournalEntry(local(2025, 6, 10, 0, 0), u"kept"_s));
     ASSERT_TRUE(store.error());
-    EXPECT_TRUE(store.error()->startsWith(u"Changes couldn’t be saved: "_s));
+    EXPECT_TRUE(store.error()->startsWith(u"Changes couldn’t be saved"_s));
     ASSERT_TRUE(store.data().journalEntries);
     EXPECT_EQ(store.data().journalEntries->size(), 1);
     EXPECT_GE(published.count(), 1);
@@ -198,11 +198,67 @@ TEST_F(StoreJournalDraftsTest, AFailedDraftsWriteIsSaidAndTriedAgain)
     store.keepJournalDrafts({ { *m_calendar.startOfDay(m_clock->now()), u"kept"_s } });
     store.tick();
     ASSERT_TRUE(store.error());
-    EXPECT_TRUE(store.error()->startsWith(u"Changes couldn’t be saved: "_s));
+    EXPECT_TRUE(store.error()->startsWith(u"Changes couldn’t be saved"_s));
 
     QFile::remove(QFileInfo(m_file).absolutePath());
     store.setError(std::nullopt);
     store.tick();
     EXPECT_FALSE(store.error());
     EXPECT_TRUE(draftsBytes().contains("kept"));
+}
+
+// A full disk under the drafts: tried again after a growing pause, said once, a Dismiss
+// holds while the tries go on, and a banner that says something else is never replaced.
+TEST_F(StoreJournalDraftsTest, AFailingDraftsWriteBacksOffAndNeverTakesTheBannerBack)
+{
+    for (const bool otherMessage : { false, true }) {
+        SCOPED_TRACE(otherMessage ? "another message showing" : "nothing showing");
+        QFile::remove(draftsFile());
+        Store &store = storeWith(readyDocument(0));
+        int writes = 0;
+        m_folderSync = [&](const QString &) -> std::optional<QString> {
+            ++writes;
+            return u"No space left on device"_s;
+        };
+        const QString other = u"Another program changed your data."_s;
+        if (otherMessage)
+            store.setError(other);
+        store.keepJournalDrafts({ { *m_calendar.startOfDay(m_clock->now()), u"kept"_s } });
+        QList<int> tries;
+        int bannerChanges = 0;
+        QObject::connect(&store, &Store::errorChanged, [&] { ++bannerChanges; });
+        for (int tick = 1; tick <= 12; ++tick) {
+            const int before = writes;
+            store.tick();
+            if (writes != before)
+                tries.append(tick);
+            if (tick == 2 && !otherMessage) {
+                EXPECT_EQ(store.error(),
+                    u"Changes couldn’t be saved to “%1”: no space left on device. Your last "
+                    "saved data is unchanged."_s.arg(draftsFile()));
+                store.setError(std::nullopt); // Dismiss
+            }
+        }
+        EXPECT_EQ(tries, (QList<int> { 1, 2, 4, 8 }));
+        EXPECT_EQ(store.error(), otherMessage ? std::optional(other) : std::nullopt);
+        EXPECT_EQ(bannerChanges, otherMessage ? 0 : 2); // said once, dismissed once
+        m_folderSync = nullptr;
+        m_store.reset();
+    }
+}
+
+// What is not a file in the drafts' place is left as it is and said; the document saves.
+TEST_F(StoreJournalDraftsTest, AFolderInTheDraftsPlaceIsLeftAsItIs)
+{
+    writeDocument(readyDocument(0));
+    ASSERT_TRUE(QDir().mkpath(draftsFile()));
+    Store &store = makeStore();
+    EXPECT_EQ(store.error(),
+        u"“%1” is a folder, not a file: Kelvo leaves it as it is and keeps your unsaved "
+        "journal text only while it runs."_s.arg(draftsFile()));
+    store.keepJournalDrafts({ { *m_calendar.startOfDay(m_clock->now()), u"kept"_s } });
+    store.startFocus(25);
+    store.tick();
+    EXPECT_TRUE(QFileInfo(draftsFile()).isDir());
+    EXPECT_TRUE(onDisk()->focusEnd);
 }

@@ -109,8 +109,8 @@ TEST_F(StoreTest, UnwritableFolderReportsEverySaveAndKeepsWorkingInMemory)
 
     store.finishOnboarding();
     ASSERT_TRUE(store.error());
-    EXPECT_TRUE(store.error()->startsWith(QStringLiteral("Changes couldn’t be saved: ")));
-    EXPECT_GT(store.error()->size(), QStringLiteral("Changes couldn’t be saved: ").size());
+    EXPECT_TRUE(store.error()->startsWith(QStringLiteral("Changes couldn’t be saved")));
+    EXPECT_GT(store.error()->size(), QStringLiteral("Changes couldn’t be saved").size());
     EXPECT_EQ(store.data().onboardingComplete, true);
 
     store.startFocus(25);
@@ -127,7 +127,10 @@ TEST_F(StoreTest, AFolderThatCannotBeSyncedIsAFailedSave)
         = [](const QString &) -> std::optional<QString> { return QStringLiteral("I/O error"); };
     store.finishOnboarding();
     m_folderSync = nullptr;
-    EXPECT_EQ(store.error(), QStringLiteral("Changes couldn’t be saved: I/O error"));
+    EXPECT_EQ(store.error(),
+        QStringLiteral("Changes couldn’t be saved to “%1”: I/O error. Your last saved data "
+                       "is unchanged.")
+            .arg(m_file));
 }
 
 TEST_F(StoreTest, SoundVolumeIsStoredOnlyFiniteAndInRange)
@@ -176,7 +179,7 @@ TEST_F(StoreTest, ALargeDocumentIsSavedWholeOrNotAtAll)
         (*s.activityHistory)[19990].date = Instant { std::numeric_limits<double>::infinity() };
     });
     ASSERT_TRUE(store.error());
-    EXPECT_TRUE(store.error()->startsWith(QStringLiteral("Changes couldn’t be saved: ")));
+    EXPECT_TRUE(store.error()->startsWith(QStringLiteral("Changes couldn’t be saved")));
     EXPECT_EQ(fileBytes(), saved);
     EXPECT_EQ(QFileInfo(m_file).absoluteDir().entryList(QDir::Files),
         QStringList { QStringLiteral("state.json") });

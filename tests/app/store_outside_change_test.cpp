@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "rename_over.h"
 #include "store_fixture.h"
 
 namespace
@@ -20,14 +21,7 @@ enum class Replace {
 void replaceFile(const QString &file, const QByteArray &bytes, Replace how)
 {
     if (how == Replace::rename) {
-        const QString temporary = file + QStringLiteral(".sync-tmp");
-        QFile out(temporary);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
-        out.close();
-        ASSERT_EQ(
-            ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(file).constData()),
-            0);
+        renameOver(file, bytes);
     } else {
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -185,4 +179,41 @@ TEST_F(StoreOutsideChangeTest, ARemovedDocumentIsWrittenAgain)
     EXPECT_FALSE(onDisk()->focusEnd);
     EXPECT_FALSE(store.error());
     EXPECT_TRUE(keptAside().isEmpty());
+}
+
+// Another program's write that lands while a save is under way, just before its file goes
+// into place, is taken in or kept aside like one found before the save, and said.
+TEST_F(StoreOutsideChangeTest, AnOutsideWriteDuringASaveIsTakenInOrKeptAsideAndSaid)
+{
+    for (const bool readable : { true, false }) {
+        SCOPED_TRACE(readable ? "a document" : "not a document");
+        for (const QString &kept : keptAside())
+            QFile::remove(QDir(QFileInfo(m_file).absolutePath()).filePath(kept));
+        QFile::remove(m_file);
+        Store &store = storeWith(readyDocument(0));
+        store.startFocus(25);
+        SavedState theirs = *onDisk();
+        theirs.reminders.append(titledReminder(QStringLiteral("Stretch"), m_clock->now() + 900));
+        const QByteArray outside = readable ? *theirs.encode() : QByteArray("{\"remin");
+        m_beforeReplace = [&] { replaceFile(m_file, outside, Replace::rename); };
+
+        store.setSoundVolume(0.9);
+        EXPECT_FALSE(m_beforeReplace);
+        ASSERT_TRUE(onDisk());
+        EXPECT_EQ(onDisk()->preferences.soundVolume, 0.9);
+        EXPECT_TRUE(onDisk()->focusEnd);
+        if (readable) {
+            ASSERT_EQ(onDisk()->reminders.size(), 1);
+            EXPECT_EQ(store.data().reminders.size(), 1);
+            EXPECT_FALSE(store.error());
+            EXPECT_TRUE(keptAside().isEmpty());
+        } else {
+            ASSERT_EQ(keptAside().size(), 1);
+            EXPECT_EQ(keptBytes(), outside);
+            const QString keptAs
+                = QDir(QFileInfo(m_file).absolutePath()).filePath(keptAside().first());
+            EXPECT_EQ(store.error(),
+                Store::outsideChangeText(m_file, keptAs, Store::OutsideChange::unreadable));
+        }
+    }
 }

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/file_stamp.h"
@@ -83,7 +84,7 @@ TEST_F(StoreTest, ADocumentThatMayNotBeReadIsLeftAsItIsUntilItCanBe)
     EXPECT_TRUE(store.saveFailed());
 
     store.startFocus(25);
-    EXPECT_EQ(store.error(), Store::saveFailureText(Store::readDeniedFailure(m_file)));
+    EXPECT_EQ(store.error(), Store::saveFailureText(m_file, Store::readDeniedFailure(m_file)));
     for (int tick = 0; tick < 20; ++tick)
         store.tick();
     // A folder that becomes writable changes nothing: what cannot be read is not replaced.
@@ -93,7 +94,7 @@ TEST_F(StoreTest, ADocumentThatMayNotBeReadIsLeftAsItIsUntilItCanBe)
         store.tick();
     EXPECT_EQ(FileStamp::of(m_file), before);
     EXPECT_EQ(entries(), entriesBefore);
-    EXPECT_EQ(store.error(), Store::saveFailureText(Store::readDeniedFailure(m_file)));
+    EXPECT_EQ(store.error(), Store::saveFailureText(m_file, Store::readDeniedFailure(m_file)));
 
     // Readable again: a later try takes it up with the change made meanwhile on top.
     ASSERT_TRUE(QFile::setPermissions(m_file, QFile::ReadOwner | QFile::WriteOwner));
@@ -120,4 +121,54 @@ TEST_F(StoreTest, AMissingLockIsReportedAsSuchUnlessTheDocumentSpeaksAlready)
     store.setError(earlier);
     store.reportLockFailure(lock);
     EXPECT_EQ(store.error(), earlier);
+}
+
+// A folder, a named pipe or a socket in the document's place is refused unread at start
+// and left as it is: the banner says what it is, nothing is saved over it, the reminder
+// engine rests, and the run goes on.
+TEST_F(StoreTest, ANonFileInTheDocumentsPlaceIsLeftAsItIsAndSaid)
+{
+    enum class Kind { folder, pipe, tooLarge };
+    for (const Kind kind : { Kind::folder, Kind::pipe, Kind::tooLarge }) {
+        SCOPED_TRACE(int(kind));
+        QDir(m_file).removeRecursively();
+        QFile::remove(m_file);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(m_file).absolutePath()));
+        switch (kind) {
+        case Kind::folder:
+            ASSERT_TRUE(QDir().mkpath(m_file));
+            break;
+        case Kind::pipe:
+            ASSERT_EQ(::mkfifo(QFile::encodeName(m_file).constData(), 0600), 0);
+            break;
+        case Kind::tooLarge: {
+            QFile out(m_file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(out.resize(HeldFile::kLongest + 1)); // sparse
+            break;
+        }
+        }
+        const std::optional<FileStamp> before = FileStamp::of(m_file);
+        Store &store = makeStore(std::make_shared<StatePreload>(m_file));
+        const QString said = kind == Kind::folder
+            ? QStringLiteral("“%1” is a folder, not a file").arg(m_file)
+            : kind == Kind::pipe
+            ? QStringLiteral("“%1” is not a regular file").arg(m_file)
+            : QStringLiteral("“%1” is larger than 1 GB, far more than any Kelvo file holds")
+                  .arg(m_file);
+        EXPECT_EQ(store.error(),
+            said
+                + QStringLiteral(": Kelvo leaves it as it is and runs without saving until it "
+                                 "is your data file again."));
+        EXPECT_TRUE(store.saveFailed());
+        store.startFocus(25);
+        for (int tick = 0; tick < 5; ++tick)
+            store.tick();
+        EXPECT_EQ(FileStamp::of(m_file), before);
+        EXPECT_EQ(QDir(QFileInfo(m_file).absolutePath())
+                      .entryList({ QStringLiteral("state.json*") }, QDir::AllEntries | QDir::System)
+                      .size(),
+            1);
+        m_store.reset();
+    }
 }

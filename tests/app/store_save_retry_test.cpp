@@ -25,7 +25,14 @@ struct FaultyDisk {
     int writes = 0;
 };
 
-const QString kFullDisk = QStringLiteral("Changes couldn’t be saved: No space left on device");
+// The sentence of a full disk under `file`: where, what, and that the last saved data is
+// safe.
+QString fullDisk(const QString &file)
+{
+    return QStringLiteral("Changes couldn’t be saved to “%1”: no space left on device. Your "
+                          "last saved data is unchanged.")
+        .arg(file);
+}
 
 } // namespace
 
@@ -34,7 +41,7 @@ TEST_F(StoreTest, AFailedSaveIsTriedAgainWithAGrowingPauseUntilItSucceeds)
     Store &store = storeWith(readyDocument(0));
     FaultyDisk disk(m_folderSync);
     store.startFocus(25);
-    EXPECT_EQ(store.error(), kFullDisk);
+    EXPECT_EQ(store.error(), fullDisk(m_file));
     EXPECT_TRUE(store.saveFailed());
 
     // The pause between tries doubles from one tick up to a minute.
@@ -46,7 +53,7 @@ TEST_F(StoreTest, AFailedSaveIsTriedAgainWithAGrowingPauseUntilItSucceeds)
             tries.append(tick);
     }
     EXPECT_EQ(tries, (QList<int> { 1, 3, 7, 15, 31, 63, 123, 183 }));
-    EXPECT_EQ(store.error(), kFullDisk);
+    EXPECT_EQ(store.error(), fullDisk(m_file));
 
     // Space is back: the next try saves the change made while it was missing, and the
     // banner goes with the fault.
@@ -92,7 +99,7 @@ TEST_F(StoreTest, ASuccessfulSaveTakesDownOnlyTheSaveFailure)
         // A try of its own that fails again brings back no dismissed banner and
         // replaces no other sentence.
         store.tick();
-        const std::optional<QString> shown = test.laterError.value_or(kFullDisk);
+        const std::optional<QString> shown = test.laterError.value_or(fullDisk(m_file));
         EXPECT_EQ(store.error(), test.dismissed ? std::nullopt : shown);
         disk.failure.reset();
         for (int tick = 0; tick < 2; ++tick)
@@ -119,7 +126,7 @@ TEST_F(StoreTest, SaveNowReportsItsOwnOutcome)
     FaultyDisk disk(m_folderSync);
     store.startFocus(25);
     EXPECT_EQ(store.saveNow(), QStringLiteral("No space left on device"));
-    EXPECT_EQ(store.error(), kFullDisk);
+    EXPECT_EQ(store.error(), fullDisk(m_file));
     disk.failure.reset();
     EXPECT_EQ(store.saveNow(), std::nullopt);
     EXPECT_FALSE(store.error());

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -100,4 +101,35 @@ TEST(UserDefaults, TheSettingsAndTheirFolderAreOwnerOnly)
     EXPECT_EQ(QFile::permissions(folder) & 0x0077, 0);
     EXPECT_EQ(QFile::permissions(path) & 0x0077, 0);
     EXPECT_EQ(again.value(u"calendar.selected"_s).toString(), u"work"_s);
+}
+
+// A folder or a named pipe in the settings file's place is looked at, never read: the
+// values live for the run, the failure says what is there, and it stays as it was.
+TEST(UserDefaults, ANonFileInPlaceIsLeftAsItIsAndTheValuesLiveForTheRun)
+{
+    for (const bool folder : { true, false }) {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("settings.ini"));
+        if (folder)
+            ASSERT_TRUE(QDir().mkpath(file));
+        else
+            ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        UserDefaults defaults(file);
+        const QString said
+            = QStringLiteral("“%1” is %2; Kelvo leaves it as it is and keeps its "
+                             "settings only while it runs.")
+                  .arg(file, folder ? u"a folder, not a file"_s : u"not a regular file"_s);
+        EXPECT_EQ(defaults.failure(), said);
+        std::optional<QString> told;
+        defaults.onWrite = [&](const std::optional<QString> &failure) { told = failure; };
+        defaults.setValue(QStringLiteral("launchAtLogin"), true);
+        EXPECT_EQ(told, said);
+        EXPECT_TRUE(defaults.contains(QStringLiteral("launchAtLogin")));
+        EXPECT_EQ(defaults.value(QStringLiteral("launchAtLogin")), QVariant(true));
+        struct stat info {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0);
+        EXPECT_EQ(S_ISDIR(info.st_mode), folder);
+        EXPECT_EQ(S_ISFIFO(info.st_mode), !folder);
+    }
 }

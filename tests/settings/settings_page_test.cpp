@@ -308,7 +308,7 @@ TEST_F(SettingsPageTest, AFailedSaveReachesTheBannerAndTheValueStays)
     SettingsPage &page = open();
     click(page.visitsSwitch());
     ASSERT_TRUE(m_store->error());
-    EXPECT_TRUE(m_store->error()->startsWith(QStringLiteral("Changes couldn’t be saved: ")));
+    EXPECT_TRUE(m_store->error()->startsWith(QStringLiteral("Changes couldn’t be saved")));
     EXPECT_FALSE(m_store->data().preferences.companionEnabled);
     EXPECT_FALSE(page.visitsSwitch()->isChecked());
 }

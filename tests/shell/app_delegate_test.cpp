@@ -690,8 +690,7 @@ TEST(AppDelegate, AQuitWithoutAskingTriesTheSaveOnceAndEndsTheRun)
         EXPECT_EQ(shell.status, failing ? 1 : 0);
         EXPECT_EQ(failure.has_value(), failing);
         if (failure) {
-            EXPECT_TRUE(failure->startsWith("Changes couldn’t be saved: "))
-                << failure->toStdString();
+            EXPECT_TRUE(failure->startsWith("Changes couldn’t be saved")) << failure->toStdString();
         }
         EXPECT_EQ(QFileInfo(shell.document()).isFile(), !failing);
     }

@@ -6,12 +6,14 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 
 #include "platform/linux/single_instance.h"
+#include "platform/user_defaults.h"
 
 namespace
 {
@@ -125,7 +127,7 @@ TEST(RunningProgram, EveryQuitSignalQuitsThroughTheQuitPathWithoutWaiting)
         EXPECT_EQ(QFileInfo(kelvo.document()).isFile(), c.savable);
         const QString line
             = QStringLiteral("Kelvo: quit on %1 without saving the latest changes to “%2”. "
-                             "Changes couldn’t be saved: ")
+                             "Changes couldn’t be saved to “%2”: ")
                   .arg(c.name, kelvo.document());
         EXPECT_EQ(errors.contains(line), !c.savable) << errors.toStdString();
     }
@@ -162,4 +164,29 @@ TEST(RunningProgram, ALaterLaunchTellsAStoppedFirstInstanceFromARunningOne)
     ASSERT_EQ(::kill(kelvo.pid(), SIGTERM), 0);
     EXPECT_TRUE(kelvo.finished());
     EXPECT_EQ(kelvo.process().exitCode(), 0);
+}
+
+// Named pipes in place of the document and of the settings file are looked at, never
+// read: the program starts as with a document it may not read, leaves both as they are
+// and still ends on a quit signal.
+TEST(RunningProgram, NamedPipesInPlaceOfItsFilesNeitherHoldNorChangeARun)
+{
+    RunningKelvo kelvo;
+    // The settings file's own name, as the program's user defaults name it.
+    const QString settings
+        = kelvo.path("config/Quorvel/" + QFileInfo(UserDefaults::defaultPath()).fileName());
+    for (const QString &file : { kelvo.document(), settings }) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    }
+    ASSERT_TRUE(kelvo.start()) << kelvo.process().readAllStandardError().toStdString();
+    ASSERT_EQ(::kill(kelvo.pid(), SIGTERM), 0);
+    ASSERT_TRUE(kelvo.finished()) << "still running after SIGTERM";
+    EXPECT_EQ(kelvo.process().exitStatus(), QProcess::NormalExit);
+    for (const QString &file : { kelvo.document(), settings }) {
+        struct stat info {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0);
+        EXPECT_TRUE(S_ISFIFO(info.st_mode)) << file.toStdString();
+    }
 }

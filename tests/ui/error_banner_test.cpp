@@ -72,7 +72,7 @@ TEST(ErrorBannerTest, TryAgainSavesAtOnceAndTheBannerGoesWhenItWorks)
 
     failure = QStringLiteral("Disk quota exceeded");
     QTest::mouseClick(retry, Qt::LeftButton);
-    EXPECT_EQ(store.error(), QStringLiteral("Changes couldn’t be saved: Disk quota exceeded"));
+    EXPECT_EQ(store.error(), Store::saveFailureText(file, QStringLiteral("Disk quota exceeded")));
 
     failure.reset();
     QTest::mouseClick(retry, Qt::LeftButton);

@@ -65,6 +65,11 @@ QuitSignals::~QuitSignals()
     }
 }
 
+bool QuitSignals::requested()
+{
+    return g_requested;
+}
+
 void QuitSignals::readPending()
 {
     unsigned char byte = 0;

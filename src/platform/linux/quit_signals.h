@@ -19,6 +19,10 @@ public:
     explicit QuitSignals(QObject *parent = nullptr);
     ~QuitSignals() override;
 
+    // Whether a signal came, even before the event loop could tell: a launch that waits
+    // for something else looks here.
+    static bool requested();
+
 signals:
     void quitRequested(int signal);
 

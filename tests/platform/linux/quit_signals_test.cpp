@@ -12,8 +12,11 @@ TEST(QuitSignals, EveryQuitSignalAsksToQuitOnTheEventLoop)
     for (const int signal : { SIGTERM, SIGINT, SIGHUP }) {
         QuitSignals quitSignals;
         QSignalSpy asked(&quitSignals, &QuitSignals::quitRequested);
+        EXPECT_FALSE(QuitSignals::requested());
         std::raise(signal);
         EXPECT_EQ(asked.count(), 0); // never inside the handler
+        // Seen at once by a launch that is not yet running its event loop.
+        EXPECT_TRUE(QuitSignals::requested());
         ASSERT_TRUE(asked.wait(3000)) << signal;
         EXPECT_EQ(asked.takeFirst().at(0).toInt(), signal);
     }

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+#include "model/instant.h"
+#include "model/saved_state.h"
+#include "platform/durable_file.h"
+#include "platform/file_stamp.h"
+#include "platform/held_file.h"
+
+class StatePreload;
+
+// The state document's side on disk, and the journal drafts' file beside it: what was
+// last read or written there (its stamp and the file itself, held open, the base of a
+// merge), a file that may not be read or is damaged, and the pause between the tries of
+// a failed save. It says what happened; the store decides what the user is told.
+class DocumentFile
+{
+public:
+    struct Seams {
+        // How a save syncs the folder; empty: the system's.
+        DurableFile::FolderSync folderSync;
+        // Called as each new file is about to go into place (see `DurableFile::Options`).
+        std::function<void()> beforeReplace;
+        bool withoutExchange = false;
+    };
+
+    DocumentFile(QString path, Seams seams);
+
+    const QString &path() const { return m_path; }
+    // "journal-drafts.json" beside the document.
+    static QString draftsPath(const QString &document);
+
+    // What a launch found in the document's place.
+    enum class Found {
+        missing,
+        read,
+        damaged, // not a document: moved aside (`keptAs`), or left where it is for now
+        blocked, // there but not to be read (see `Blocked`): left as it is, never written over
+    };
+    enum class Blocked { none, denied, folder, notAFile, tooLarge };
+    struct Loaded {
+        Found found = Found::missing;
+        std::optional<SavedState> document;
+        Blocked blocked = Blocked::none;
+        std::optional<QString> keptAs;
+    };
+    // Takes the preload's result when it read this file, else reads it now. Without a
+    // document read, `standIn` must be told what the application shows instead.
+    Loaded load(StatePreload *preload, Instant now);
+    // The document shown while no file was written: the base of a merge with a file
+    // another program puts in place.
+    void standIn(const SavedState &document);
+
+    // Another program left a document in place of the one last read or written, kept as
+    // `path`: taken in but for what both changed, not combined with Kelvo's own (no common
+    // ground is left when the file was written in place), or not a document Kelvo can read.
+    enum class OutsideChange { conflicting, separate, unreadable };
+    struct KeptAside {
+        QString path;
+        OutsideChange change = OutsideChange::unreadable;
+    };
+    struct Saved {
+        // Why nothing was written (a description); none: the document is on disk.
+        std::optional<QString> failure;
+        // The document with another program's changes taken in, which is what was written
+        // (or is to be, after a failure); none: the one given.
+        std::optional<SavedState> merged;
+        std::optional<KeptAside> keptAside;
+    };
+    // Writes `document` in the file's place, taking in what another program put there
+    // before or during the write; nothing another program wrote is lost.
+    Saved save(const SavedState &document, Instant now);
+    // Whether the file in place may not be read now, and why.
+    Blocked blocked() const { return m_blocked; }
+
+    // What the drafts' file held at launch.
+    struct DraftsLoaded {
+        QMap<Instant, QString> drafts;
+        // Not readable: moved aside to `keptAs`, or left in place (none) and moved before
+        // the first write.
+        bool unreadable = false;
+        std::optional<QString> keptAs;
+        // Not a file: left as it is, and no drafts are written over it.
+        Blocked blocked = Blocked::none;
+    };
+    DraftsLoaded loadDrafts(Instant now);
+    // Writes the drafts (none: removes the file). Returns the failure's description.
+    std::optional<QString> saveDrafts(const QMap<Instant, QString> &drafts, Instant now);
+
+    // The pause between the tries of a failed write, in ticks: it doubles from one tick up
+    // to a minute, and a success ends it.
+    class BackOff
+    {
+    public:
+        bool pending() const { return m_pending; }
+        // Returns whether this failure starts a pending write (not a retry's).
+        bool failed();
+        void succeeded();
+        // Counts one tick; true when a pending write is to be tried again.
+        bool due();
+        // Tried again at the next tick.
+        void soon();
+
+    private:
+        bool m_pending = false;
+        int m_pause = 0;
+        int m_ticksLeft = 0;
+    };
+
+    // The description of a failure to read `file`.
+    static QString readDeniedFailure(const QString &file);
+    static QString blockedFailure(const QString &file, Blocked blocked);
+    // "“file” is a folder, not a file" and the like.
+    static QString blockedText(const QString &file, Blocked blocked);
+
+private:
+    struct Absorbed {
+        std::optional<SavedState> merged;
+        std::optional<KeptAside> kept;
+        std::optional<QString> failure;
+    };
+    // Merges `theirs` into `ours` over `base` and keeps it aside when that loses anything.
+    static Absorbed absorb(const std::optional<QByteArray> &base, const SavedState &ours,
+        const QByteArray &theirs, const QString &file, Instant now);
+    std::optional<QString> takeInOutsideChange(const SavedState &ours, Saved &saved, Instant now);
+    std::optional<QByteArray> lastDocumentOnDisk() const;
+    void wrote(const FileStamp &written);
+
+    QString m_path;
+    Seams m_seams;
+    // The file last read or written, its stamp (none: there was no file) and the file
+    // itself, held open. Without a file, the document first shown stands for it.
+    std::optional<FileStamp> m_diskStamp;
+    HeldFile m_heldFile;
+    QByteArray m_firstDocument;
+    // The file in place may not be read: nothing is written until it can be.
+    Blocked m_blocked = Blocked::none;
+    // The document on disk could not be read: it is moved aside before the first save.
+    bool m_keepUnreadableFile = false;
+    bool m_keepUnreadableDrafts = false;
+    Blocked m_draftsBlocked = Blocked::none;
+};

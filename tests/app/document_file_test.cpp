@@ -1,0 +1,297 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <thread>
+
+#include "app/document_file.h"
+#include "model/calendar.h"
+#include "rename_over.h"
+
+namespace
+{
+
+const Instant kNow { 787363200.0 }; // 2025-12-14 00:00:00 UTC
+
+QByteArray bytesAt(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+Reminder titled(const QString &title)
+{
+    Reminder made;
+    made.title = title;
+    made.message = title;
+    made.minutes = 30;
+    made.nextFire = kNow + 600;
+    return made;
+}
+
+class DocumentFileTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_path = QDir(m_dir.path()).filePath(QStringLiteral("state.json"));
+        m_base = SavedState::fresh(kNow, m_calendar);
+        m_base.onboardingComplete = true;
+        m_base.reminders = { titled(QStringLiteral("Drink water")) };
+    }
+
+    const SavedState &base() const { return m_base; }
+
+    DocumentFile::Seams seams(bool withoutExchange = false)
+    {
+        DocumentFile::Seams made;
+        made.beforeReplace = [this] {
+            if (const auto act = std::exchange(m_beforeReplace, nullptr))
+                act();
+        };
+        made.folderSync = [this](const QString &folder) -> std::optional<QString> {
+            m_synced.append(folder);
+            return std::nullopt;
+        };
+        made.withoutExchange = withoutExchange;
+        return made;
+    }
+
+    QStringList keptAside() const
+    {
+        return QDir(m_dir.path())
+            .entryList({ QStringLiteral("state.json.outside-*") }, QDir::Files);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_path;
+    Calendar m_calendar = *Calendar::forTimeZone(QStringLiteral("Europe/Berlin"));
+    // Run once, as the next file goes into place.
+    std::function<void()> m_beforeReplace;
+    QStringList m_synced;
+    SavedState m_base;
+};
+
+} // namespace
+
+// Another program's write that lands between the look before a save and its rename is
+// not lost: what merges is merged and written, what does not is kept aside whole. On a
+// file system that cannot exchange two files the file there just before the rename is
+// looked at instead.
+TEST_F(DocumentFileTest, AWriteLandingDuringASaveIsMergedOrKeptAside)
+{
+    enum class Outside { addsAReminder, changesTheSameThing, notADocument };
+    struct Case {
+        const char *name;
+        Outside outside;
+        std::optional<DocumentFile::OutsideChange> kept;
+    };
+    const Case cases[] = {
+        { "a change of its own", Outside::addsAReminder, std::nullopt },
+        { "the same value changed", Outside::changesTheSameThing,
+            DocumentFile::OutsideChange::conflicting },
+        { "not a document", Outside::notADocument, DocumentFile::OutsideChange::unreadable },
+    };
+    for (const bool withoutExchange : { false, true }) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (withoutExchange ? ", renamed" : ", exchanged"));
+            for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files))
+                QFile::remove(QDir(m_dir.path()).filePath(name));
+            DocumentFile file(m_path, seams(withoutExchange));
+            ASSERT_EQ(file.load(nullptr, kNow).found, DocumentFile::Found::missing);
+            file.standIn(base());
+            ASSERT_EQ(file.save(base(), kNow).failure, std::nullopt);
+
+            SavedState theirs = base();
+            QByteArray outside;
+            switch (c.outside) {
+            case Outside::addsAReminder:
+                theirs.reminders.append(titled(QStringLiteral("Stretch")));
+                outside = *theirs.encode();
+                break;
+            case Outside::changesTheSameThing:
+                theirs.preferences.soundVolume = 0.2;
+                outside = *theirs.encode();
+                break;
+            case Outside::notADocument:
+                outside = "{\"reminders\": [tru";
+                break;
+            }
+            m_beforeReplace = [&] { renameOver(m_path, outside); };
+            SavedState ours = base();
+            ours.preferences.soundVolume = 0.8;
+            ours.focusEnd = kNow + 1500;
+            const DocumentFile::Saved saved = file.save(ours, kNow);
+            EXPECT_FALSE(m_beforeReplace) << "the outside write happened";
+
+            EXPECT_EQ(saved.failure, std::nullopt);
+            const std::optional<SavedState> onDisk = SavedState::decode(bytesAt(m_path));
+            ASSERT_TRUE(onDisk);
+            EXPECT_EQ(onDisk->focusEnd, ours.focusEnd);
+            EXPECT_EQ(onDisk->preferences.soundVolume, 0.8); // Kelvo's own where both changed
+            if (c.outside == Outside::addsAReminder) {
+                ASSERT_EQ(onDisk->reminders.size(), 2);
+                EXPECT_EQ(onDisk->reminders.at(1).title, QStringLiteral("Stretch"));
+                ASSERT_TRUE(saved.merged);
+                EXPECT_EQ(saved.merged->reminders.size(), 2);
+            }
+            ASSERT_EQ(saved.keptAside.has_value(), c.kept.has_value());
+            if (c.kept) {
+                EXPECT_EQ(saved.keptAside->change, *c.kept);
+                ASSERT_EQ(keptAside().size(), 1);
+                EXPECT_EQ(saved.keptAside->path, QDir(m_dir.path()).filePath(keptAside().first()));
+                EXPECT_EQ(bytesAt(saved.keptAside->path), outside);
+            } else {
+                EXPECT_TRUE(keptAside().isEmpty());
+            }
+            EXPECT_EQ(QDir(m_dir.path()).entryList({ QStringLiteral("state.json.*") }).size(),
+                keptAside().size())
+                << "no temporary file left behind";
+
+            // The file written last is Kelvo's own: the next save finds nothing to take in.
+            ours.focusEnd.reset();
+            const DocumentFile::Saved next = file.save(ours, kNow);
+            EXPECT_EQ(next.failure, std::nullopt);
+            EXPECT_FALSE(next.merged);
+            EXPECT_FALSE(next.keptAside);
+        }
+    }
+}
+
+// A folder or a pipe in the document's place is never read, moved or written over; the
+// save says so until a file is back.
+TEST_F(DocumentFileTest, ANonFileInPlaceBlocksEverySaveAndStaysAsItIs)
+{
+    for (const bool folder : { true, false }) {
+        SCOPED_TRACE(folder ? "a folder" : "a named pipe");
+        if (folder)
+            ASSERT_TRUE(QDir().mkpath(m_path));
+        else
+            ASSERT_EQ(::mkfifo(QFile::encodeName(m_path).constData(), 0600), 0);
+        DocumentFile file(m_path, seams());
+        const DocumentFile::Loaded loaded = file.load(nullptr, kNow);
+        EXPECT_EQ(loaded.found, DocumentFile::Found::blocked);
+        const DocumentFile::Blocked blocked
+            = folder ? DocumentFile::Blocked::folder : DocumentFile::Blocked::notAFile;
+        EXPECT_EQ(loaded.blocked, blocked);
+        file.standIn(base());
+        const DocumentFile::Saved saved = file.save(base(), kNow);
+        EXPECT_EQ(saved.failure, DocumentFile::blockedFailure(m_path, blocked));
+        EXPECT_EQ(file.blocked(), blocked);
+        struct stat after {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(m_path).constData(), &after), 0);
+        EXPECT_EQ(after.st_mode & S_IFMT, folder ? mode_t(S_IFDIR) : mode_t(S_IFIFO));
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::System).size(), folder ? 0 : 1);
+
+        // Gone: the next save writes the document.
+        if (folder)
+            ASSERT_TRUE(QDir(m_path).removeRecursively());
+        else
+            ASSERT_TRUE(QFile::remove(m_path));
+        EXPECT_EQ(file.save(base(), kNow).failure, std::nullopt);
+        EXPECT_EQ(file.blocked(), DocumentFile::Blocked::none);
+        EXPECT_TRUE(SavedState::decode(bytesAt(m_path)));
+        ASSERT_TRUE(QFile::remove(m_path));
+    }
+}
+
+// Through a link the file it names is replaced, in its own folder, and that folder is
+// the one synced; the link stays a link.
+TEST_F(DocumentFileTest, ALinkedDocumentIsReplacedAndSyncedInTheTargetsFolder)
+{
+    const QString elsewhere = QDir(m_dir.path()).filePath(QStringLiteral("synced/real.json"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(elsewhere).absolutePath()));
+    ASSERT_TRUE(QFile::link(elsewhere, m_path));
+    DocumentFile file(m_path, seams());
+    file.load(nullptr, kNow);
+    file.standIn(base());
+    ASSERT_EQ(file.save(base(), kNow).failure, std::nullopt);
+    EXPECT_TRUE(QFileInfo(m_path).isSymLink());
+    EXPECT_TRUE(SavedState::decode(bytesAt(elsewhere)));
+    EXPECT_EQ(m_synced, QStringList { QFileInfo(elsewhere).absolutePath() });
+}
+
+// The pause between the tries of a failed write doubles from one tick up to a minute.
+TEST(DocumentFileBackOff, ThePauseDoublesUpToAMinuteAndASuccessEndsIt)
+{
+    DocumentFile::BackOff backOff;
+    EXPECT_FALSE(backOff.due());
+    EXPECT_TRUE(backOff.failed());
+    QList<int> tries;
+    for (int tick = 1; tick <= 200; ++tick) {
+        if (backOff.due()) {
+            tries.append(tick);
+            EXPECT_FALSE(backOff.failed()) << "a retry's failure starts nothing new";
+        }
+    }
+    EXPECT_EQ(tries, (QList<int> { 1, 3, 7, 15, 31, 63, 123, 183 }));
+    backOff.succeeded();
+    EXPECT_FALSE(backOff.pending());
+    EXPECT_TRUE(backOff.failed());
+}
+
+// Another program writing at any moment of a run of saves (each write lands anywhere in
+// one, and the next comes once a whole save followed it): every write is either taken
+// into a document Kelvo wrote or kept aside.
+TEST_F(DocumentFileTest, OutsideWritesAtAnyMomentAreNeverLost)
+{
+    constexpr int kWrites = 30;
+    DocumentFile file(m_path, seams());
+    file.load(nullptr, kNow);
+    file.standIn(base());
+    ASSERT_EQ(file.save(base(), kNow).failure, std::nullopt);
+
+    std::atomic<int> saves { 0 };
+    std::atomic<bool> done { false };
+    std::thread outside([&] {
+        std::mt19937 random(7);
+        for (int i = 0; i < kWrites; ++i) {
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % 400));
+            SavedState theirs = base();
+            theirs.reminders.append(titled(QStringLiteral("outside-%1").arg(i)));
+            renameOver(m_path, *theirs.encode());
+            // Not over its own write: a whole save starts after this one landed.
+            const int landed = saves;
+            while (saves < landed + 2)
+                std::this_thread::yield();
+        }
+        done = true;
+    });
+    QSet<QString> taken;
+    SavedState ours = base();
+    // One save more once the last write is done, to take it in.
+    for (int round = 0;; ++round) {
+        const bool last = done;
+        ours.focusEnd = kNow + round;
+        DocumentFile::Saved saved = file.save(ours, kNow);
+        EXPECT_EQ(saved.failure, std::nullopt); // the writer must not be left waiting
+        if (saved.merged) {
+            ours = *saved.merged;
+            for (const Reminder &reminder : ours.reminders)
+                taken.insert(reminder.title);
+        }
+        ++saves;
+        if (last)
+            break;
+    }
+    outside.join();
+    for (const QString &name : keptAside()) {
+        if (const auto kept = SavedState::decode(bytesAt(QDir(m_dir.path()).filePath(name))))
+            for (const Reminder &reminder : kept->reminders)
+                taken.insert(reminder.title);
+    }
+    for (int i = 0; i < kWrites; ++i)
+        EXPECT_TRUE(taken.contains(QStringLiteral("outside-%1").arg(i))) << i;
+}
