@@ -153,8 +153,6 @@ CalendarPanel::CalendarPanel(StoreView &store, DayPlan &plan, CalendarCompanion 
     connect(m_manage, &QPushButton::clicked, this, &CalendarPanel::openManage);
     connect(&m_engine, &CalendarCompanion::changed, this, &CalendarPanel::engineChanged);
     m_timer.setInterval(15000);
-    // On whole seconds, as the store's tick: both come in one wake-up.
-    m_timer.setTimerType(Qt::VeryCoarseTimer);
     connect(&m_timer, &QTimer::timeout, this, [this] { m_agenda->refresh(); });
     refresh();
 }
