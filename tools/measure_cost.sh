@@ -27,7 +27,8 @@
 #                    the big document, the empty Qt program and the peers that are
 #                    installed; prints the median of the rounds beside the empty Qt
 #                    program's figures, with the load they ran at (default: the span 60 s
-#                    after a 40 s settle, 10 rounds; the runs of a round start 3 s apart)
+#                    after a 40 s settle, 10 rounds; the runs of a round start 3 s apart
+#                    and sample over the same span)
 #   --rounds N       with --side-by-side: how many rounds the medians are taken over
 #   --display-shared with --side-by-side: every run of a round on one X server, as on a
 #                    desktop, each still with its own session bus and folders
@@ -53,7 +54,7 @@ while [ $# -gt 0 ]; do
     --rounds) rounds=$2; shift 2 ;;
     --display-shared) shared=1; shift ;;
     --before) before=$2; shift 2 ;;
-    -h|--help) sed -n '2,37p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,36p' "$0"; exit 0 ;;
     *) positional+=("$1"); shift ;;
   esac
 done
@@ -136,10 +137,13 @@ if [ "$sideBySide" = 1 ]; then
     runs=()
     for i in "${!table[@]}"; do
       IFS='|' read -r -a row <<<"${table[$i]}"
-      "$0" --settle "$settle" "${shareOption[@]}" "${row[@]:1}" >"$results/$round.$i.out" 2>&1 &
-      runs+=($!)
       # Launched a few seconds apart: started all at once they would time one another's
-      # start-up, not their own. The spans still overlap by far the most part.
+      # start-up, not their own. The earlier ones settle longer, so that every span begins
+      # together, after the last start-up: another program's start (its windows, the
+      # clicks of the open modes) would wake the runs already sampling.
+      "$0" --settle $(( settle + (${#table[@]} - 1 - i) * stagger )) "${shareOption[@]}" \
+        "${row[@]:1}" >"$results/$round.$i.out" 2>&1 &
+      runs+=($!)
       sleep "$stagger"
     done
     for p in "${runs[@]}"; do wait "$p" || true; done
