@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Measures what Kelvo costs over a span (default 300 s) under Xvfb, with its own private
-# session bus: its CPU time (the scheduler's run time of every thread), context switches
-# per second (voluntary + involuntary, all threads), PSS, the X server's CPU time, and the
-# time from launch to the first window being mapped.
+# session bus and folders: its CPU time (the scheduler's run time of every thread), its
+# wake-ups (voluntary context switches of all threads) and context switches per second,
+# PSS, the X server's CPU time, and the time from launch to the first window being mapped.
 #
 # Usage: tools/measure_cost.sh [options] [seconds] [path to kelvo]
 #   --mode closed    the window closed, no visit (the default)
@@ -13,23 +13,31 @@
 #   --document big   a generated document with 1,000 reminders and 50,000 visits;
 #                    "small" (the default) has the built-in reminders and no history;
 #                    any other value is the path of a state document to copy
-#   --app NAME       measures a peer instead of Kelvo, idle: rsibreak or workrave
+#   --app NAME       measures another program instead of Kelvo, idle: empty-qt (the
+#                    toolkit's floor: bench/empty_qt_tray, a tray icon and a one-second
+#                    timer, built with the benchmarks), rsibreak or workrave
 #   --settle N       seconds between the launch and the span (default 12)
+#   --display :N     runs on this X server instead of one of its own
 #   --shot FILE      saves a picture of the screen as sampling starts (ImageMagick)
-#   --perf FILE      records Kelvo's call graphs over the span into FILE (perf record)
-#   --callgrind FILE runs Kelvo under callgrind and counts its instructions over the span
-#                    into FILE: per-second counts that the machine's load does not move
+#   --perf FILE      records the program's call graphs over the span into FILE (perf record)
+#   --callgrind FILE runs the program under callgrind and counts its instructions over the
+#                    span into FILE: per-second counts that the machine's load does not move
 #   --side-by-side   measures every figure at once, each in its own run as above: Kelvo
 #                    closed, open on Today, open on Character, with a visit, closed with
-#                    the big document, and the peers that are installed; prints a table
-#                    with the load each ran at (default span 240 s after a 40 s settle;
-#                    the runs start 3 s apart)
+#                    the big document, the empty Qt program and the peers that are
+#                    installed; prints the median of the rounds beside the empty Qt
+#                    program's figures, with the load they ran at (default: the span 60 s
+#                    after a 40 s settle, 10 rounds; the runs of a round start 3 s apart
+#                    and sample over the same span)
+#   --rounds N       with --side-by-side: how many rounds the medians are taken over
+#   --display-shared with --side-by-side: every run of a round on one X server, as on a
+#                    desktop, each still with its own session bus and folders
 #   --before PATH    with --side-by-side: the same Kelvo figures also for this build
 # KELVO_STATE=FILE still selects a document to copy, as --document FILE does.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 mode=closed page=Today document=${KELVO_STATE:-small} span= kelvo=$root/build/src/kelvo shot=
-perfdata= callgrind= app=kelvo settle= sideBySide=0 before=
+perfdata= callgrind= app=kelvo settle= sideBySide=0 before= rounds= shared=0 display=
 positional=()
 while [ $# -gt 0 ]; do
   case $1 in
@@ -38,81 +46,144 @@ while [ $# -gt 0 ]; do
     --document) document=$2; shift 2 ;;
     --app) app=$2; shift 2 ;;
     --settle) settle=$2; shift 2 ;;
+    --display) display=$2; shift 2 ;;
     --shot) shot=$2; shift 2 ;;
     --perf) perfdata=$2; shift 2 ;;
     --callgrind) callgrind=$2; shift 2 ;;
     --side-by-side) sideBySide=1; shift ;;
+    --rounds) rounds=$2; shift 2 ;;
+    --display-shared) shared=1; shift ;;
     --before) before=$2; shift 2 ;;
-    -h|--help) sed -n '2,28p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,36p' "$0"; exit 0 ;;
     *) positional+=("$1"); shift ;;
   esac
 done
 [ ${#positional[@]} -gt 0 ] && span=${positional[0]}
 [ ${#positional[@]} -gt 1 ] && kelvo=${positional[1]}
 case $mode in closed|open|visit) ;; *) echo "Unknown mode: $mode" >&2; exit 2 ;; esac
-case $app in kelvo|rsibreak|workrave) ;; *) echo "Unknown app: $app" >&2; exit 2 ;; esac
+case $app in kelvo|empty-qt|rsibreak|workrave) ;; *) echo "Unknown app: $app" >&2; exit 2 ;; esac
 pages=(Today Reminders Character Calendar Journal Insights Settings)
 pageIndex=-1
 for i in "${!pages[@]}"; do [ "${pages[$i]}" = "$page" ] && pageIndex=$i; done
 [ "$pageIndex" -ge 0 ] || { echo "Unknown page: $page" >&2; exit 2; }
-[ -x "$kelvo" ] || { echo "Build first: $kelvo is missing" >&2; exit 1; }
+[ "$app" != kelvo ] && [ "$sideBySide" = 0 ] || [ -x "$kelvo" ] ||
+  { echo "Build first: $kelvo is missing" >&2; exit 1; }
 command -v Xvfb >/dev/null || { echo "Xvfb is missing: run tools/setup.sh" >&2; exit 1; }
 command -v dbus-daemon >/dev/null || { echo "dbus-daemon is missing: run tools/setup.sh" >&2; exit 1; }
 loadavg() { cut -d' ' -f1-3 /proc/loadavg; }
+# The toolkit's floor, built beside Kelvo by the benchmarks' CMake.
+emptyQt=$(dirname "$kelvo")/../bench/empty_qt_tray
+
+# Starts Xvfb on a display number no other run holds (the lock file is taken by the server
+# itself) and waits until it answers; sets xserver and display.
+startXvfb() {
+  local number
+  for _ in $(seq 20); do
+    number=$(( 100 + RANDOM % 400 ))
+    [ -e "/tmp/.X$number-lock" ] || break
+  done
+  display=:$number
+  Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  xserver=$!
+  for _ in $(seq 50); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done \
+    2>/dev/null || sleep 1
+}
 
 if [ "$sideBySide" = 1 ]; then
-  span=${span:-240} settle=${settle:-40} stagger=3
+  span=${span:-60} settle=${settle:-40} rounds=${rounds:-10} stagger=3
   [ -z "$before" ] || [ -x "$before" ] || { echo "Not a program: $before" >&2; exit 1; }
   results=$(mktemp -d)
   runs=()
-  trap 'for p in "${runs[@]}"; do kill "$p" 2>/dev/null || true; done; wait; rm -rf "$results"' EXIT
-  n=0
-  start() { # label, then the options of one run
-    local label=$1; shift
-    n=$((n + 1))
-    printf '%s\n' "$label" >"$results/$n.label"
-    "$0" --settle "$settle" "$@" >"$results/$n.out" 2>&1 &
-    runs+=($!)
-    # Launched a few seconds apart: started all at once they would time one another's
-    # start-up, not their own. The spans still overlap by far the most part.
-    sleep "$stagger"
-  }
+  xserver=
+  trap 'for p in "${runs[@]}" $xserver; do kill "$p" 2>/dev/null || true; done; wait
+    rm -rf "$results"' EXIT
+  shareOption=()
+  if [ -n "$display" ]; then
+    shared=1
+    shareOption=(--display "$display")
+  elif [ "$shared" = 1 ]; then
+    startXvfb
+    shareOption=(--display "$display")
+  fi
+  # Each run of the table: its label, then its options.
+  table=()
   for build in "$kelvo" ${before:+"$before"}; do
     tag=
     [ -n "$before" ] && { [ "$build" = "$before" ] && tag=" (before)" || tag=" (after)"; }
-    start "Kelvo, window closed$tag" "$span" "$build"
-    start "Kelvo, open on Today$tag" --mode open --page Today "$span" "$build"
-    start "Kelvo, open on Character$tag" --mode open --page Character "$span" "$build"
-    start "Kelvo, a visit on screen$tag" --mode visit "$span" "$build"
-    start "Kelvo, closed, big document$tag" --document big "$span" "$build"
+    table+=("Kelvo, window closed$tag|$span|$build")
+    table+=("Kelvo, open on Today$tag|--mode|open|--page|Today|$span|$build")
+    table+=("Kelvo, open on Character$tag|--mode|open|--page|Character|$span|$build")
+    table+=("Kelvo, a visit on screen$tag|--mode|visit|$span|$build")
+    table+=("Kelvo, closed, big document$tag|--document|big|$span|$build")
   done
+  floor="empty Qt program (tray, 1 s timer)"
+  if [ -x "$emptyQt" ]; then
+    table+=("$floor|--app|empty-qt|$span|$kelvo")
+  else
+    echo "$emptyQt is missing: no floor (build the target empty_qt_tray)"
+  fi
   for peer in rsibreak workrave; do
     if command -v "$peer" >/dev/null; then
-      start "$peer, idle" --app "$peer" "$span" "$kelvo"
+      table+=("$peer, idle|--app|$peer|$span|$kelvo")
     else
       echo "$peer is not installed: no figure for it (apt-get install $peer)"
     fi
   done
-  echo "${#runs[@]} runs side by side, ${settle} s settle and ${span} s each, load $(loadavg)…"
-  for p in "${runs[@]}"; do wait "$p" || true; done
-  runs=()
-  printf '%-42s %9s %9s %8s %9s %7s  %s\n' app CPU-s/h "% core" "PSS MiB" "first (s)" "cs/s" \
-    "load at the start"
-  for i in $(seq "$n"); do
-    label=$(cat "$results/$i.label")
-    if line=$(grep '^FIGURES' "$results/$i.out"); then
-      IFS=$'\t' read -r _ cpuh core pss first switches load <<<"$line"
-      printf '%-42s %9s %9s %8s %9s %7s  %s\n' "$label" "$cpuh" "$core" "$pss" "$first" \
-        "$switches" "$load"
-    else
-      printf '%-42s failed: %s\n' "$label" "$(tail -n 3 "$results/$i.out" | tr '\n' ' ')"
-    fi
+  where="each on its own X server"
+  [ "$shared" = 1 ] && where="all on one X server ($display)"
+  echo "${#table[@]} runs side by side, $where, ${settle} s settle and ${span} s each," \
+    "$rounds rounds, load $(loadavg)…"
+  for round in $(seq "$rounds"); do
+    runs=()
+    for i in "${!table[@]}"; do
+      IFS='|' read -r -a row <<<"${table[$i]}"
+      # Launched a few seconds apart: started all at once they would time one another's
+      # start-up, not their own. The earlier ones settle longer, so that every span begins
+      # together, after the last start-up: another program's start (its windows, the
+      # clicks of the open modes) would wake the runs already sampling.
+      "$0" --settle $(( settle + (${#table[@]} - 1 - i) * stagger )) "${shareOption[@]}" \
+        "${row[@]:1}" >"$results/$round.$i.out" 2>&1 &
+      runs+=($!)
+      sleep "$stagger"
+    done
+    for p in "${runs[@]}"; do wait "$p" || true; done
+    runs=()
+    echo "Round $round of $rounds done, load $(loadavg)"
   done
-  echo "Load average at the end: $(loadavg)"
-  echo "Busiest threads of each run (CPU-s per hour / switches per second):"
-  for i in $(seq "$n"); do
-    { grep '^THREAD' "$results/$i.out" || true; } | head -n 4 |
-      awk -v label="$(cat "$results/$i.label")" '{ $1 = ""; n = $2; w = $3; $2 = $3 = ""
+  # The median of the rounds that produced figures, per run and column.
+  median() { sort -g | awk '{ v[NR] = $1 } END {
+    if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2];
+    else printf "%.6g\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+  column() { # run index, field of the FIGURES line
+    cat "$results"/*."$1".out 2>/dev/null | awk -F'\t' -v f="$2" '/^FIGURES/ { print $f }' | median
+  }
+  floorUs=
+  for i in "${!table[@]}"; do
+    [ "${table[$i]%%|*}" = "$floor" ] && floorUs=$(column "$i" 2)
+  done
+  printf '%-42s %8s %7s %8s %7s %8s %9s %5s\n' "median of $rounds rounds" "µs/s" "× floor" \
+    "wakes/s" "% core" "PSS MiB" "first (s)" runs
+  for i in "${!table[@]}"; do
+    label=${table[$i]%%|*}
+    ok=$(cat "$results"/*."$i".out 2>/dev/null | grep -c '^FIGURES' || true)
+    if [ "$ok" = 0 ]; then
+      printf '%-42s failed: %s\n' "$label" \
+        "$(tail -n 3 "$results/1.$i.out" 2>/dev/null | tr '\n' ' ')"
+      continue
+    fi
+    us=$(column "$i" 2)
+    ratio=$(awk -v a="$us" -v b="$floorUs" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
+    printf '%-42s %8.0f %7s %8.2f %7.3f %8.1f %9s %5s\n' "$label" "$us" "$ratio" \
+      "$(column "$i" 3)" "$(column "$i" 4)" "$(column "$i" 6)" "$(column "$i" 7)" "$ok"
+  done
+  loads=$(cat "$results"/*.out | awk -F'\t' '/^FIGURES/ { print $9 }' | cut -d' ' -f1 | sort -g)
+  echo "1-minute load at the starts of the spans: $(head -n 1 <<<"$loads")" \
+    "to $(tail -n 1 <<<"$loads") (median $(median <<<"$loads")); at the end $(loadavg)"
+  [ "$shared" = 1 ] && echo "The X server is shared: its time is every run's together."
+  echo "Busiest threads of each run in round 1 (CPU-s per hour / wakes per second):"
+  for i in "${!table[@]}"; do
+    { grep '^THREAD' "$results/1.$i.out" || true; } | head -n 4 |
+      awk -v label="${table[$i]%%|*}" '{ $1 = ""; n = $2; w = $3; $2 = $3 = ""
         sub(/^ +/, ""); line = line sprintf("  %s %s/%s", $0, n, w) }
         END { printf "%-42s%s\n", label, line }'
   done
@@ -135,17 +206,15 @@ export XDG_CONFIG_HOME="$scratch/config" XDG_CACHE_HOME="$scratch/cache"
 export QT_QPA_PLATFORM=xcb TZ=UTC LANG=C.UTF-8
 mkdir -p "$HOME"
 
-# A display number no other run holds: the lock file is taken by the server itself.
-for _ in $(seq 20); do
-  number=$(( 100 + RANDOM % 400 ))
-  [ -e "/tmp/.X$number-lock" ] || break
-done
-display=:$number
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xserver=$!
-pids+=($xserver)
+if [ -n "$display" ]; then
+  # Another run's server: its time is every client's together.
+  xserver=$(tr -d ' ' <"/tmp/.X${display#:}-lock" 2>/dev/null) ||
+    { echo "No X server on $display" >&2; exit 1; }
+else
+  startXvfb
+  pids+=($xserver)
+fi
 export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done 2>/dev/null || sleep 1
 
 # A private session bus, as a desktop has: services on it (the calendar service) are
 # started on demand and end with it.
@@ -156,6 +225,14 @@ pids+=($(cat "$scratch/buspid"))
 export DBUS_SESSION_BUS_ADDRESS=$bus
 
 first=-
+launcher=()
+# Only a bound for a start that never ends: a busy machine can take many seconds.
+timeout=90
+if [ -n "$callgrind" ]; then
+  command -v valgrind >/dev/null || { echo "valgrind is missing" >&2; exit 1; }
+  launcher=(valgrind -q --tool=callgrind --instr-atstart=no --callgrind-out-file="$callgrind")
+  timeout=600
+fi
 if [ "$app" = kelvo ]; then
   # A finished onboarding and nothing due for the whole span, so no visit appears unless
   # the mode asks for one.
@@ -173,22 +250,16 @@ if [ "$app" = kelvo ]; then
     *) cp "$document" "$state" ;;
   esac
 
-  # The first window: from the launch until the main window is mapped and viewable.
-  launcher=()
-  # Only a bound for a start that never ends: a busy machine can take many seconds.
-  timeout=90
-  if [ -n "$callgrind" ]; then
-    command -v valgrind >/dev/null || { echo "valgrind is missing" >&2; exit 1; }
-    launcher=(valgrind -q --tool=callgrind --instr-atstart=no --callgrind-out-file="$callgrind")
-    timeout=600
-  fi
-  "$root/tools/x11_window.py" wait-mapped "Your everyday companion" "$timeout" >"$scratch/first" &
-  watcher=$!
-  sleep 0.2
+  # The first window: from the launch until the main window is mapped and viewable. The
+  # watcher looks from well before the window can come, for this process's window only:
+  # other programs on the display may show one of the same name.
   launched=$(date +%s.%N)
   "${launcher[@]}" "$kelvo" >"$scratch/out" 2>"$scratch/err" &
   pid=$!
   pids+=($pid)
+  "$root/tools/x11_window.py" wait-mapped "Your everyday companion" "$timeout" "$pid" \
+    >"$scratch/first" &
+  watcher=$!
   wait "$watcher" || { echo "The main window never appeared:" >&2; cat "$scratch/err" >&2; exit 1; }
   read -r mapped window <"$scratch/first"
   first=$(awk -v a="$launched" -v b="$mapped" 'BEGIN { printf "%.3f", b - a }')
@@ -202,8 +273,10 @@ if [ "$app" = kelvo ]; then
   fi
   sleep $(( settle > 2 ? settle - 2 : 0 ))
 else
-  command -v "$app" >/dev/null || { echo "$app is not installed" >&2; exit 1; }
-  "$app" >"$scratch/out" 2>"$scratch/err" &
+  program=$app
+  [ "$app" = empty-qt ] && program=$emptyQt
+  command -v "$program" >/dev/null || { echo "$app is not installed ($program)" >&2; exit 1; }
+  "${launcher[@]}" "$program" >"$scratch/out" 2>"$scratch/err" &
   pid=$!
   pids+=($pid)
   sleep "$settle"
@@ -221,21 +294,23 @@ cputhreads() {
 }
 pss() { awk '/^Pss:/ {print $2}' "/proc/$pid/smaps_rollup"; }
 # Per thread, so that a thread ending during the span (Qt's pool parks and ends its
-# workers) takes its switches with it from both ends.
+# workers) takes its switches with it from both ends. A voluntary switch is a thread going
+# to sleep: one wake-up each. The involuntary ones are the machine's load, not the program.
 switches() {
   for status in /proc/"$pid"/task/*/status; do
-    awk -v t="${status%/status}" '/^(non)?voluntary_ctxt_switches:/ {n += $2} END {print t, n}' \
-      "$status" 2>/dev/null || true
+    awk -v t="${status%/status}" -v only="${1:-}" '
+      /^voluntary_ctxt_switches:/ || (only == "" && /^nonvoluntary_ctxt_switches:/) { n += $2 }
+      END { print t, n }' "$status" 2>/dev/null || true
   done
 }
 t0=$(date +%s.%N); cputhreads "$pid" >"$scratch/c0"; cputhreads "$xserver" >"$scratch/x0"
-switches >"$scratch/s0"; p0=$(pss)
+switches >"$scratch/s0"; switches voluntary >"$scratch/w0"; p0=$(pss)
 threads=$(ls /proc/"$pid"/task | wc -l)
 label=$mode
 [ "$mode" = open ] && label="open on $page"
-[ "$app" = kelvo ] || label="$app, idle"
+if [ "$app" = kelvo ]; then docLabel=", document $document"; else label="$app, idle"; fi
 startLoad=$(loadavg)
-echo "Mode $label, document $document, sampling for $span s (pid $pid, $threads threads), load $startLoad…"
+echo "Mode $label${docLabel:-}, sampling for $span s (pid $pid, $threads threads), load $startLoad…"
 maxpss=$p0
 [ -n "$callgrind" ] && callgrind_control -i on "$pid" >/dev/null
 if [ -n "$perfdata" ]; then
@@ -248,7 +323,7 @@ for _ in $(seq "$span"); do
   p=$(pss); [ "$p" -gt "$maxpss" ] && maxpss=$p
 done
 t1=$(date +%s.%N); cputhreads "$pid" >"$scratch/c1"; cputhreads "$xserver" >"$scratch/x1"
-switches >"$scratch/s1"; p1=$(pss)
+switches >"$scratch/s1"; switches voluntary >"$scratch/w1"; p1=$(pss)
 for task in /proc/"$pid"/task/*; do
   printf '%s\t%s\n' "$task" "$(cat "$task/comm" 2>/dev/null || echo gone)"
 done >"$scratch/names"
@@ -266,23 +341,27 @@ span=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", b - a }')
 delta() {
   awk 'NR == FNR {a[$1] = $2; next} {n += $2 - ($1 in a ? a[$1] : 0)} END {printf "%.0f", n + 0}' "$1" "$2"
 }
-s1=$(delta "$scratch/s0" "$scratch/s1")
+s1=$(delta "$scratch/s0" "$scratch/s1") w1=$(delta "$scratch/w0" "$scratch/w1")
 c1=$(delta "$scratch/c0" "$scratch/c1") x1=$(delta "$scratch/x0" "$scratch/x1")
-awk -v c1="$c1" -v x1="$x1" -v s1="$s1" -v t=1e9 -v span="$span" -v p1="$p1" -v pm="$maxpss" \
-  -v first="$first" -v load="$(loadavg)" -v startLoad="$startLoad" 'BEGIN {
+awk -v c1="$c1" -v x1="$x1" -v s1="$s1" -v w1="$w1" -v t=1e9 -v span="$span" -v p1="$p1" \
+  -v pm="$maxpss" -v first="$first" -v load="$(loadavg)" -v startLoad="$startLoad" \
+  -v instructions="${instructions:--}" 'BEGIN {
   cpus = c1 / t
   xs = x1 / t
-  printf "CPU: %.3f s over %.1f s = %.2f CPU-s per hour (%.2f %% of a core)\n", cpus, span, cpus * 3600 / span, cpus * 100 / span
-  printf "Context switches: %.1f per second\n", s1 / span
+  printf "CPU: %.3f s over %.1f s = %.0f µs per second, %.2f CPU-s per hour (%.2f %% of a core)\n", cpus, span, cpus * 1e6 / span, cpus * 3600 / span, cpus * 100 / span
+  printf "Wake-ups: %.2f per second; context switches: %.1f per second\n", w1 / span, s1 / span
   printf "X server: %.2f CPU-s per hour (%.2f %% of a core)\n", xs * 3600 / span, xs * 100 / span
   printf "PSS: %.1f MiB at the end, %.1f MiB at most\n", p1 / 1024, pm / 1024
   if (first != "-")
     printf "First window: %.3f s after launch\n", first
   printf "Load average at the end: %s\n", load
-  printf "FIGURES\t%.2f\t%.3f\t%.1f\t%s\t%.1f\t%s\n", cpus * 3600 / span, cpus * 100 / span, p1 / 1024, first, s1 / span, startLoad
+  # µs/s, wakes/s, % core, CPU-s/h, PSS MiB, first window, switches/s, load, instructions/s
+  printf "FIGURES\t%.1f\t%.3f\t%.4f\t%.2f\t%.1f\t%s\t%.2f\t%s\t%s\n", cpus * 1e6 / span, w1 / span,
+    cpus * 100 / span, cpus * 3600 / span, p1 / 1024, first, s1 / span, startLoad,
+    instructions == "-" ? "-" : sprintf("%.0f", instructions / span)
 }'
 # Where it goes: each thread's share, the busiest first (threads that ran during the span).
-echo "Per thread: CPU-s per hour, switches per second"
+echo "Per thread: CPU-s per hour, wake-ups per second"
 awk -F'\t' -v span="$span" '
   FILENAME == ARGV[1] { name[$1] = $2; next }
   { split($0, f, " ") }
@@ -295,5 +374,5 @@ awk -F'\t' -v span="$span" '
       if (c[t] > 0 || s[t] > 0)
         printf "THREAD %8.2f %7.2f  %s\n", c[t] / 1e9 * 3600 / span, s[t] / span,
           (t in name ? name[t] : "?")
-  }' "$scratch/names" "$scratch/c0" "$scratch/c1" "$scratch/s0" "$scratch/s1" | sort -k2 -nr
+  }' "$scratch/names" "$scratch/c0" "$scratch/c1" "$scratch/w0" "$scratch/w1" | sort -k2 -nr
 

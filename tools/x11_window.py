@@ -1,13 +1,15 @@
 #!/usr/bin/python3
 """Small X11 helpers for the measurement and screenshot scripts (no extra packages).
 
-  x11_window.py wait-mapped TEXT [TIMEOUT]  prints the wall-clock time at which a viewable
-                                            top-level window whose name holds TEXT
-                                            is first seen, and its id
+  x11_window.py wait-mapped TEXT [TIMEOUT] [PID]
+                                            prints the wall-clock time at which a viewable
+                                            top-level window whose name holds TEXT (and,
+                                            given PID, of that process) is first seen,
+                                            and its id
   x11_window.py close ID                    asks the window to close, as a window
                                             manager's close button does
-  x11_window.py click ID X Y                clicks the left button at X, Y inside the
-                                            window, as a user does (XTest)
+  x11_window.py click ID X Y                raises the window and clicks the left button
+                                            at X, Y inside it, as a user does (XTest)
   x11_window.py wm-class ID                 prints the window's WM_CLASS: instance, class
 """
 import ctypes
@@ -85,7 +87,21 @@ def window_name(window):
     return b""
 
 
-def viewable_named(text):
+def window_pid(window):
+    """_NET_WM_PID, or None."""
+    atom = x.XInternAtom(display, b"_NET_WM_PID", 0)
+    actual, fmt = ctypes.c_ulong(), ctypes.c_int()
+    items, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+    if x.XGetWindowProperty(display, window, atom, 0, 1, 0, 0, ctypes.byref(actual),
+                            ctypes.byref(fmt), ctypes.byref(items), ctypes.byref(after),
+                            ctypes.byref(data)) != 0 or not data.value:
+        return None
+    pid = ctypes.cast(data.value, ctypes.POINTER(ctypes.c_ulong))[0] if items.value else None
+    x.XFree(data)
+    return pid
+
+
+def viewable_named(text, pid=None):
     root = x.XDefaultRootWindow(display)
     r, p = ctypes.c_ulong(), ctypes.c_ulong()
     children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
@@ -95,7 +111,7 @@ def viewable_named(text):
     found = None
     for i in range(count.value):
         window = children[i]
-        if text.encode() in window_name(window):
+        if text.encode() in window_name(window) and (pid is None or window_pid(window) == pid):
             attributes = XWindowAttributes()
             if x.XGetWindowAttributes(display, window, ctypes.byref(attributes)) \
                     and attributes.map_state == 2:
@@ -109,8 +125,10 @@ def viewable_named(text):
 if sys.argv[1] == "wait-mapped":
     start = time.monotonic()
     timeout = float(sys.argv[3]) if len(sys.argv) > 3 else 10
+    # Several programs on one display may show windows of the same name.
+    pid = int(sys.argv[4]) if len(sys.argv) > 4 else None
     while time.monotonic() - start < timeout:
-        window = viewable_named(sys.argv[2])
+        window = viewable_named(sys.argv[2], pid)
         if window:
             print(f"{time.time():.4f} {window}")
             sys.exit(0)
@@ -127,6 +145,11 @@ elif sys.argv[1] == "click":
                                         ctypes.POINTER(ctypes.c_int),
                                         ctypes.POINTER(ctypes.c_ulong)]
     window = int(sys.argv[2])
+    # Other programs' windows on the same display may lie over it.
+    x.XRaiseWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x.XRaiseWindow(display, window)
+    x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x.XSync(display, 0)
     rx, ry, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
     x.XTranslateCoordinates(display, window, x.XDefaultRootWindow(display), int(sys.argv[3]),
                             int(sys.argv[4]), ctypes.byref(rx), ctypes.byref(ry),

@@ -48,6 +48,10 @@ Store::Store(Services services, const QString &fileLocation, QObject *parent)
     load(services.preload.get());
     loadJournalDrafts();
     m_timer.setInterval(1000);
+    // On whole seconds of the monotonic clock, as the other periodic timers that run in
+    // the background (the desktop calendar store's retry): they ride the tick's wake-up
+    // instead of waking the program out of phase with it.
+    m_timer.setTimerType(Qt::VeryCoarseTimer);
     for (auto signal :
         { &Store::dataChanged, &Store::nowChanged, &Store::pageChanged, &Store::errorChanged })
         connect(this, signal, this, &StoreView::changed);

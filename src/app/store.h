@@ -258,6 +258,9 @@ private:
     void noteSaveSuccess();
     void retryFailedSave();
     bool freeToDeliver() const;
+    // Whether an enabled reminder's nextFire has come: the earliest is worked out again
+    // only when the document changes or a minute begins, not every second.
+    bool remindersMayBeDue();
     // A delivery in two halves: what it changes in the document, then what the user sees
     // and hears. The document is saved between the two, once for all the deliveries of
     // a tick.
@@ -293,6 +296,12 @@ private:
 
     SavedState m_data;
     std::uint64_t m_revision = 0;
+    struct DueScan {
+        std::uint64_t revision = 0;
+        qint64 minute = 0;
+        std::optional<Instant> earliest; // none without an enabled reminder
+    };
+    std::optional<DueScan> m_dueScan;
     Instant m_now;
     Page m_page = Page::today;
     std::optional<QString> m_error;

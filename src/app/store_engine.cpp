@@ -1,6 +1,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "app/calendar_heads_up.h"
@@ -78,7 +79,7 @@ void Store::tick()
         markChanged();
     }
 
-    const qsizetype count = m_data.reminders.size();
+    const qsizetype count = remindersMayBeDue() ? m_data.reminders.size() : 0;
     for (qsizetype i = 0; i < count && i < m_data.reminders.size(); ++i) {
         const Reminder &candidate = m_data.reminders.at(i);
         if (!candidate.enabled || candidate.nextFire > m_now)
@@ -114,6 +115,27 @@ void Store::tick()
     for (const Announcement &delivery : deliveries)
         announce(delivery);
     reportFocusChange();
+}
+
+bool Store::remindersMayBeDue()
+{
+    const auto minute = qint64(std::floor(m_now.seconds / 60));
+    if (!m_dueScan || m_dueScan->revision != m_revision || m_dueScan->minute != minute) {
+        std::optional<Instant> earliest;
+        for (const Reminder &reminder : std::as_const(m_data.reminders)) {
+            if (!reminder.enabled)
+                continue;
+            // A time that compares with nothing is due at every look, as the tick has it.
+            if (std::isnan(reminder.nextFire.seconds)) {
+                earliest = reminder.nextFire;
+                break;
+            }
+            if (!earliest || reminder.nextFire < *earliest)
+                earliest = reminder.nextFire;
+        }
+        m_dueScan = DueScan { m_revision, minute, earliest };
+    }
+    return m_dueScan->earliest && !(*m_dueScan->earliest > m_now);
 }
 
 bool Store::freeToDeliver() const

@@ -249,10 +249,13 @@ void CompanionView::refresh()
 {
     using namespace CompanionGeometry;
     using CompanionViewRules::Content;
-    const auto publishShape = qScopeGuard([this] { updateShape(); });
     const SavedState &data = m_store->data();
     const std::optional<Visit> &active = m_store->active();
     const Content content = CompanionViewRules::content(active, data, m_store->now());
+    // Nothing on the stage, as before: every quiet second of the day ends here.
+    if (content == Content::Nothing && m_content == Content::Nothing && m_cleared)
+        return;
+    const auto publishShape = qScopeGuard([this] { updateShape(); });
     const bool reduce = m_reduceMotion->reduceMotion();
     const double width = m_layout->width();
     const double safeTop = m_layout->safeTop();
@@ -265,6 +268,7 @@ void CompanionView::refresh()
     m_content = content;
     m_visitID = active ? std::optional<QUuid>(active->id) : std::nullopt;
 
+    m_cleared = content == Content::Nothing;
     if (content == Content::Nothing) {
         m_stage->hide();
         m_bubbleHolder->hide();

@@ -85,6 +85,7 @@ private:
     NotchLayout *m_layout;
     const ReduceMotion *m_reduceMotion;
     CompanionViewRules::Content m_content = CompanionViewRules::Content::Nothing;
+    bool m_cleared = false; // the stage and bubble hidden for Content::Nothing
     std::optional<QUuid> m_visitID;
 
     QWidget *m_stage;

@@ -79,11 +79,17 @@ std::unique_ptr<icu::Calendar> makeCalendar(icu::TimeZone *zone)
 struct Calendar::Impl {
     std::unique_ptr<icu::Calendar> calendar;
     int firstWeekday = 1;
+    // The zone never changes after construction; kept as text because the tick compares
+    // it every second.
+    QString zoneId;
 };
 
 Calendar::Calendar(std::unique_ptr<Impl> impl)
     : m_impl(std::move(impl))
 {
+    icu::UnicodeString id;
+    m_impl->calendar->getTimeZone().getID(id);
+    m_impl->zoneId = QString(reinterpret_cast<const QChar *>(id.getBuffer()), id.length());
 }
 
 Calendar Calendar::current()
@@ -125,6 +131,7 @@ Calendar::Calendar(const Calendar &other)
 {
     m_impl->calendar.reset(other.m_impl->calendar->clone());
     m_impl->firstWeekday = other.m_impl->firstWeekday;
+    m_impl->zoneId = other.m_impl->zoneId;
 }
 
 Calendar &Calendar::operator=(const Calendar &other)
@@ -132,6 +139,7 @@ Calendar &Calendar::operator=(const Calendar &other)
     if (this != &other) {
         m_impl->calendar.reset(other.m_impl->calendar->clone());
         m_impl->firstWeekday = other.m_impl->firstWeekday;
+        m_impl->zoneId = other.m_impl->zoneId;
     }
     return *this;
 }
@@ -142,9 +150,7 @@ Calendar::~Calendar() = default;
 
 QString Calendar::timeZoneId() const
 {
-    icu::UnicodeString id;
-    m_impl->calendar->getTimeZone().getID(id);
-    return QString(reinterpret_cast<const QChar *>(id.getBuffer()), id.length());
+    return m_impl->zoneId;
 }
 
 std::optional<Calendar::Components> Calendar::components(Instant instant) const

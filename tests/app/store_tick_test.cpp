@@ -128,6 +128,37 @@ TEST_F(StoreTest, RemindersAMinuteApartAreBothDeliveredWhateverTheTicksLateness)
     }
 }
 
+// A quiet tick does not look through the reminders; the earliest time it compares with is
+// worked out again when the document changes or a minute begins. An edit within the
+// minute and a time coming due between two looks are both on time.
+TEST_F(StoreTest, AReminderMadeDueWithinTheMinuteIsDeliveredOnTime)
+{
+    m_clock->set(local(2025, 6, 10, 10, 0, 5));
+    SavedState state = readyDocument(2);
+    state.reminders[0].nextFire = local(2025, 6, 10, 10, 0, 40);
+    state.reminders[1].nextFire = local(2025, 6, 10, 11, 0);
+    Store &store = storeWith(state);
+    store.tick();
+    EXPECT_TRUE(m_shown.isEmpty());
+
+    editDocument(store,
+        [&](SavedState &data) { data.reminders[1].nextFire = local(2025, 6, 10, 10, 0, 10); });
+    m_clock->set(local(2025, 6, 10, 10, 0, 10));
+    store.tick();
+    ASSERT_EQ(m_shown.size(), 1);
+    EXPECT_EQ(m_shown.last().title, QStringLiteral("Reminder 2"));
+    store.dismiss(Outcome::acknowledged());
+
+    // Nothing changed since that tick's look; the first reminder's time still comes.
+    m_clock->set(local(2025, 6, 10, 10, 0, 39));
+    store.tick();
+    EXPECT_EQ(m_shown.size(), 1);
+    m_clock->set(local(2025, 6, 10, 10, 1, 10));
+    store.tick();
+    ASSERT_EQ(m_shown.size(), 2);
+    EXPECT_EQ(m_shown.last().title, QStringLiteral("Reminder 1"));
+}
+
 TEST_F(StoreTest, TwoRemindersDueInOneTickDeliverTheFirstAndRescheduleBoth)
 {
     SavedState state = readyDocument(2);

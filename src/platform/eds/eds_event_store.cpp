@@ -614,6 +614,11 @@ EdsEventStore::EdsEventStore(Config config, QObject *parent)
             d->changed();
     });
     d->retry.setInterval(d->config.retryMilliseconds);
+    // A calendar that stays away keeps this going for the whole run: on whole seconds it
+    // comes in the wake-up of the store's tick instead of one of its own. Qt rounds a very
+    // coarse interval to whole seconds, so the tests' short retries stay as they are.
+    if (d->config.retryMilliseconds >= 1000)
+        d->retry.setTimerType(Qt::VeryCoarseTimer);
     connect(&d->retry, &QTimer::timeout, this, [this] { d->everythingUp(); });
     d->usable = eventLoopRunsGlib();
     if (!d->usable)

@@ -101,8 +101,10 @@ public:
 
     double idleSeconds() override
     {
-        // Replies of our own requests may have brought events along into Xlib's queue.
-        if (XEventsQueued(m_display, QueuedAlready) > 0)
+        // Replies of our own requests may have brought events along into Xlib's queue,
+        // where the socket's notifier does not see them; a second without requests has
+        // nothing to look for there.
+        if (std::exchange(m_requested, false) && XEventsQueued(m_display, QueuedAlready) > 0)
             drain();
         const bool becameIdle = std::exchange(m_becameIdle, false);
         const bool reset = std::exchange(m_reset, false);
@@ -187,11 +189,13 @@ private:
         XSyncAlarmAttributes fields = attributes(milliseconds, test);
         XSyncChangeAlarm(m_display, alarm, kAlarmFields, &fields);
         XFlush(m_display);
+        m_requested = true;
     }
 
     double counterSeconds()
     {
         XSyncValue current;
+        m_requested = true;
         if (!XSyncQueryCounter(m_display, m_counter, &current))
             return 0.0;
         const qint64 ms = (qint64(XSyncValueHigh32(current)) << 32) | XSyncValueLow32(current);
@@ -208,6 +212,7 @@ private:
     std::optional<double> m_idleSince; // on m_clock, in seconds
     bool m_becameIdle = false;
     bool m_reset = false;
+    bool m_requested = true; // since Xlib's queue was last looked at
     QSocketNotifier m_readable { ConnectionNumber(m_display), QSocketNotifier::Read };
 };
 

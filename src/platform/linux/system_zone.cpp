@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTimeZone>
 
+#include <cstdlib>
+
 SystemZone::SystemZone()
     : m_calendar(Calendar::current())
 {
@@ -14,10 +16,14 @@ SystemZone::~SystemZone() = default;
 
 const Calendar &SystemZone::calendar()
 {
-    QByteArray variable = qgetenv("TZ");
-    if (!m_zoneFilesChanged && variable == m_zoneVariable)
+    // Asked every second: the variable is compared where it stands, not copied. Nothing
+    // of the run sets the environment from another thread.
+    const char *variable = std::getenv("TZ");
+    const bool sameVariable = variable ? !m_zoneVariable.isNull() && m_zoneVariable == variable
+                                       : m_zoneVariable.isNull();
+    if (!m_zoneFilesChanged && sameVariable)
         return m_calendar;
-    m_zoneVariable = std::move(variable);
+    m_zoneVariable = variable ? QByteArray(variable) : QByteArray();
     watchZoneFiles();
     const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
     if (zone != m_calendar.timeZoneId()) {
