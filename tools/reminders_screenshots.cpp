@@ -1,42 +1,31 @@
-// Writes screenshots of the Reminders page and of the reminder editor over it, at
+// Writes screenshots of the window on the Reminders page and of the reminder editor over it, at
 // 1280 × 860, from a store over a temporary document and a clock that stands still.
 #include <QApplication>
 #include <QDir>
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollArea>
 #include <QTimeZone>
-#include <QVBoxLayout>
 
 #include <memory>
 
 #include "app/store.h"
-#include "mainwindow/sidebar.h"
+#include "mainwindow/root_view.h"
 #include "platform/clock.h"
 #include "platform/linux/system_zone.h"
 #include "reminders/reminder_editor.h"
-#include "reminders/reminders_dashboard.h"
+#include "screenshot_window.h"
 #include "support/edit_document.h"
+#include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
-#include "ui/labels.h"
+#include "support/fake_reduce_motion.h"
+#include "ui/page_context.h"
 #include "ui/theme.h"
 
 namespace
 {
 
-void settle()
-{
-    for (int i = 0; i < 6; ++i)
-        QApplication::processEvents();
-}
-
-bool save(const QPixmap &pixmap, const QString &path)
-{
-    const bool ok = pixmap.save(path);
-    qInfo("%s %s", ok ? "wrote" : "could not write", qPrintable(path));
-    return ok;
-}
+using Shots::save;
+using Shots::settle;
 
 Reminder clockReminder(const QString &title, std::optional<ReminderCategory> category, int hour,
     int minute, std::optional<QList<qint64>> days, const QString &message = {})
@@ -117,41 +106,11 @@ int main(int argc, char **argv)
     });
     store.tick();
 
-    // The window as the shell lays it out: sidebar, page header, the page.
-    QWidget frame;
+    FakeBrowserOpener browser;
+    const FakeReduceMotion motionAllowed;
+    const PageServices pageServices { *clock, motionAllowed, browser };
+    RootView frame(store.pageStore(), pageServices);
     frame.resize(1280, 860);
-    frame.setAutoFillBackground(true);
-    QPalette palette = frame.palette();
-    palette.setColor(QPalette::Window, Theme::canvas());
-    frame.setPalette(palette);
-    auto *row = new QHBoxLayout(&frame);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addWidget(new Sidebar(store));
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto *content = new QWidget;
-    content->setAutoFillBackground(false);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(32, 38, 32, 30);
-    column->setSpacing(24);
-    auto *header = new QVBoxLayout;
-    header->setSpacing(7);
-    header->addWidget(
-        Ui::label(QStringLiteral("Reminders"), Theme::rounded(36, QFont::Bold), Theme::ink()));
-    header->addWidget(Ui::label(
-        QStringLiteral("Small habits. A gentler rhythm."), Theme::body(), Theme::secondary()));
-    column->addLayout(header);
-    std::optional<Reminder> editing;
-    auto *page = new RemindersDashboard(
-        store, store, [&](const Reminder &r) { editing = r; }, [](const Reminder &) {});
-    column->addWidget(page);
-    column->addStretch(1);
-    scroll->setWidget(content);
-    row->addWidget(scroll, 1);
     frame.show();
     settle();
     const QPixmap pageShot = frame.grab();
