@@ -3,6 +3,7 @@
 
 include(${CMAKE_CURRENT_LIST_DIR}/KelvoPrecompiled.cmake)
 
+# Turns on the warnings (errors with KELVO_WERROR) and the precompiled Qt headers.
 function(kelvo_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
                                            -Wcast-qual $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
@@ -37,9 +38,12 @@ function(kelvo_unity_rules target)
   endforeach()
 endfunction()
 
-# kelvo_library(NAME DIRS dir... LIBS lib... [EXCLUDE regex])
+# kelvo_library(NAME DIRS dir... LIBS lib... [EXCLUDE regex] [SEES folder...])
+# The library's layer is what it links: the `layers` test lets it include the folders of
+# the libraries it links, directly or not, and the Qt modules among them. SEES names the
+# folders instead, for a library that links more than it may include.
 function(kelvo_library name)
-  cmake_parse_arguments(ARG "" "EXCLUDE" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE" "DIRS;LIBS;SEES" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB found CONFIGURE_DEPENDS
@@ -60,6 +64,43 @@ function(kelvo_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   kelvo_warnings(${name})
   kelvo_unity_rules(${name})
+  list(GET ARG_DIRS 0 folder)
+  kelvo_layer(${name} ${folder} LIBS ${ARG_LIBS} SEES ${ARG_SEES})
+endfunction()
+
+# kelvo_layer(TARGET FOLDER [LIBS lib...] [SEES folder...])
+# Declares a library's or program's row of the layer table the `layers` test reads.
+function(kelvo_layer name folder)
+  cmake_parse_arguments(ARG "" "" "LIBS;SEES" ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY KELVO_LAYERS ${name})
+  set_property(GLOBAL PROPERTY KELVO_LAYER_${name}_FOLDER ${folder})
+  set_property(GLOBAL PROPERTY KELVO_LAYER_${name}_LIBS ${ARG_LIBS})
+  set_property(GLOBAL PROPERTY KELVO_LAYER_${name}_SEES ${ARG_SEES})
+endfunction()
+
+# Writes the layer table, one row per library: its folder, what it links, and what it
+# sees when that is not what it links (build/kelvo_layers.json, for tools/check_layers.py).
+function(kelvo_write_layers)
+  get_property(names GLOBAL PROPERTY KELVO_LAYERS)
+  set(rows)
+  foreach(name IN LISTS names)
+    get_property(folder GLOBAL PROPERTY KELVO_LAYER_${name}_FOLDER)
+    get_property(libs GLOBAL PROPERTY KELVO_LAYER_${name}_LIBS)
+    get_property(sees GLOBAL PROPERTY KELVO_LAYER_${name}_SEES)
+    list(TRANSFORM libs PREPEND "\"")
+    list(TRANSFORM libs APPEND "\"")
+    list(JOIN libs ", " libs)
+    set(row "  \"${name}\": {\"folder\": \"${folder}\", \"links\": [${libs}]")
+    if(sees)
+      list(TRANSFORM sees PREPEND "\"")
+      list(TRANSFORM sees APPEND "\"")
+      list(JOIN sees ", " sees)
+      string(APPEND row ", \"sees\": [${sees}]")
+    endif()
+    list(APPEND rows "${row}}")
+  endforeach()
+  list(JOIN rows ",\n" rows)
+  file(WRITE ${CMAKE_BINARY_DIR}/kelvo_layers.json "{\n${rows}\n}\n")
 endfunction()
 
 # kelvo_subsystem(NAME [CORE_LIBS lib...] [LIBS lib...])
@@ -67,11 +108,16 @@ endfunction()
 # `layers` test fails when one of its files includes a Gui or Widgets header), and
 # src/<NAME>/ becomes kelvo_<NAME>, its views, over the UI kit and its own core.
 # CORE_LIBS add QtCore-level libraries to the core (Qt6::Network, kelvo_crypto, a
-# platform facility's interface); LIBS add libraries to the views.
+# platform facility's interface, another subsystem's engine); LIBS add libraries to the
+# views (another subsystem's engine, never its views). A subsystem with no views yet
+# (only core/) has no views library.
 function(kelvo_subsystem name)
   cmake_parse_arguments(ARG "" "" "CORE_LIBS;LIBS" ${ARGN})
   kelvo_library(kelvo_${name}_core DIRS ${name}/core
     LIBS kelvo_app kelvo_platform kelvo_model Qt6::Core ${ARG_CORE_LIBS})
-  kelvo_library(kelvo_${name} DIRS ${name}
-    LIBS kelvo_${name}_core kelvo_companion kelvo_ui ${ARG_LIBS})
+  file(GLOB views CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
+  if(views)
+    kelvo_library(kelvo_${name} DIRS ${name}
+      LIBS kelvo_${name}_core kelvo_companion kelvo_ui ${ARG_LIBS})
+  endif()
 endfunction()

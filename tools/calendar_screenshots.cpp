@@ -1,12 +1,11 @@
-// Writes screenshots of the Calendar page with a month of events, its full-day and
-// manage sheets and the new-event editor, at 1280 × 860 (the page also narrow and at
-// 640 × 480), over a calendar folder in a temporary directory and a clock that stands
-// still.
+// Writes screenshots of the window on the Calendar page with a month of events, its
+// full-day and manage sheets and the new-event editor, at 1280 × 860 (the window also
+// narrow and at 640 × 480), over a calendar folder in a temporary directory and a clock
+// that stands still.
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -19,30 +18,25 @@
 #include "app/store.h"
 #include "calendar/calendar_panel.h"
 #include "calendar/core/calendar_companion.h"
-#include "mainwindow/sidebar.h"
+#include "calendar/core/calendar_heads_up_adapter.h"
+#include "mainwindow/main_view.h"
+#include "mainwindow/root_view.h"
 #include "platform/clock.h"
 #include "platform/ical/vdir_event_store.h"
 #include "platform/linux/system_zone.h"
 #include "platform/user_defaults.h"
+#include "screenshot_window.h"
 #include "support/edit_document.h"
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
+#include "support/fake_reduce_motion.h"
+#include "ui/page_context.h"
 #include "ui/theme.h"
 
 namespace
 {
-void settle()
-{
-    for (int i = 0; i < 8; ++i)
-        QApplication::processEvents();
-}
-
-bool save(const QPixmap &pixmap, const QString &path)
-{
-    const bool ok = pixmap.save(path);
-    qInfo("%s %s", ok ? "wrote" : "could not write", qPrintable(path));
-    return ok;
-}
+using Shots::save;
+using Shots::settle;
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -88,12 +82,7 @@ int main(int argc, char **argv)
     const QString out
         = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screenshots");
     QDir().mkpath(out);
-    QSize size(1280, 860);
-    if (argc > 2) {
-        const QStringList parts = QString::fromLocal8Bit(argv[2]).split(QLatin1Char('x'));
-        if (parts.size() == 2 && parts[0].toInt() > 0 && parts[1].toInt() > 0)
-            size = QSize(parts[0].toInt(), parts[1].toInt());
-    }
+    const QSize size = Shots::windowSize(argc, argv);
     QTemporaryDir scratch;
 
     // Tuesday 10 March 2026, 10:40 in the local zone.
@@ -140,8 +129,6 @@ int main(int argc, char **argv)
     VdirEventStore::Config config(clock, zone->calendar());
     config.root = root;
     VdirEventStore folder(config);
-    CalendarCompanion::Services services(folder, clock, defaults, zone->calendar());
-    CalendarCompanion engine(std::move(services));
     // The folder is read in the background: the pictures show it read in full.
     do {
         folder.settle();
@@ -163,32 +150,30 @@ int main(int argc, char **argv)
         state.dailyPriorities = tasks;
     });
 
-    QWidget frame;
-    frame.resize(size);
-    frame.setAutoFillBackground(true);
-    QPalette palette = frame.palette();
-    palette.setColor(QPalette::Window, Theme::canvas());
-    frame.setPalette(palette);
-    auto *row = new QHBoxLayout(&frame);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addWidget(new Sidebar(store));
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto *content = new QWidget;
-    content->setAutoFillBackground(false);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(32, 38, 32, 30);
     FakeBrowserOpener browser;
-    auto *page = new CalendarPanel(store, store, engine, browser);
-    column->addWidget(page);
-    scroll->setWidget(content);
-    row->addWidget(scroll, 1);
+    const FakeReduceMotion motionAllowed;
+    CalendarEngineHolder holder([&] {
+        CalendarCompanion::Services services(folder, clock, defaults, zone->calendar());
+        return std::make_unique<CalendarCompanion>(std::move(services));
+    });
+    PageServices pageServices { *clock, motionAllowed, browser };
+    pageServices.calendar = &holder;
+    RootView frame(store.pageStore(), pageServices);
+    frame.resize(size);
     frame.show();
-    settle();
+    // The page builds the engine, which asks the folder again: the pictures show the
+    // answer.
+    do {
+        folder.settle();
+        QCoreApplication::processEvents();
+    } while (folder.reading());
+    Shots::settle();
+    auto *page = qobject_cast<CalendarPanel *>(frame.mainView()->currentPage());
+    QScrollArea *scroll = Shots::pageArea(frame);
+    if (!page || !scroll) {
+        qWarning("the Calendar page is not shown");
+        return 1;
+    }
     const QPixmap pageShot = frame.grab();
     bool ok = save(pageShot, QDir(out).filePath(QStringLiteral("calendar.png")));
 

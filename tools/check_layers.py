@@ -26,68 +26,43 @@ import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
 
-# Qt modules a library below the UI kit may read. Linking decides which of them a
-# library really uses; none of them draws.
-CORE_QT = {"QtCore"}
-QT_LEVELS = {
-    "core": CORE_QT,
-    "core+network": CORE_QT | {"QtNetwork"},
-    "core+dbus": CORE_QT | {"QtDBus"},
-    "any": None,  # views and the shell: every module
-    "none": set(),  # plain C++ programs
-}
-
-# The layer table: library -> (its folder under src/, the folders it may include besides
-# its own, the Qt modules it may include). "*" stands for every folder.
-FIXED = {
-    "kelvo_model": ("model", [], "core"),
-    "kelvo_platform": ("platform", ["model"], "core"),
-    "kelvo_crypto": ("platform/crypto", [], "core"),
-    "kelvo_keyring": ("platform/keyring", ["platform", "model"], "core"),
-    "kelvo_power": ("platform/power", ["platform", "model"], "core+dbus"),
-    "kelvo_ical": ("platform/ical", ["platform", "model"], "core"),
-    "kelvo_eds": ("platform/eds", ["platform", "model"], "core"),
-    "kelvo_platform_linux": ("platform/linux", ["platform", "model"], "any"),
-    "kelvo_app": ("app", ["platform", "model"], "core"),
-    "kelvo_ui": ("ui", ["app", "platform", "model"], "any"),
-    "kelvo_companion": ("companion", ["ui", "app", "platform", "model"], "any"),
-    "kelvo_shell": ("shell", ["*"], "any"),
-    # The shortcuts runner: a plain C++ program with one platform file of its own.
-    "kelvo-shortcuts": ("shortcuts", ["platform"], "none"),
-}
-# A subsystem <name>: its engine kelvo_<name>_core in <name>/core/ and its views
-# kelvo_<name> in <name>/.
-CORE_SEES = ["app", "platform", "model"]
-VIEWS_SEE = ["companion", "ui", "app", "platform", "model"]
-# Declared dependencies between subsystems' engines (CORE_LIBS in src/CMakeLists.txt).
-CORE_EXTRA = {
-    "google": ["calendar/core", "platform/crypto"],
-    "characters": ["platform/crypto"],
-}
-# Declared dependencies of a subsystem's views on another subsystem's engine (LIBS in
-# src/CMakeLists.txt): the superpowers portrait names the character library's character.
-VIEWS_EXTRA = {
-    "superpowers": ["characters/core"],
-}
-# The window shell builds every page from the page table, which names each page's factory
-# without its header: it sees what a page sees, never a page's folder.
-MAINWINDOW = "kelvo_mainwindow"
+# The layer table is what CMake declares (kelvo_library and kelvo_layer in
+# cmake/KelvoTargets.cmake, written to BUILD_DIR/kelvo_layers.json): a library may
+# include the folders of the libraries it links, directly or through another, and the Qt
+# modules among them; a row's "sees" names the folders instead ("*" for every folder).
+LAYERS_FILE = "kelvo_layers.json"
+# Linking one of these draws: the library may include every Qt module.
+DRAWING_QT = {"Gui", "Widgets", "Svg", "OpenGL", "OpenGLWidgets", "Multimedia"}
 
 OBJECT = re.compile(r"CMakeFiles/([^/]+)\.dir/")
 QT_HEADER = re.compile(r"/qt6/(Qt[A-Za-z0-9]+)/")
 
 
-def layer_table(libraries, subsystems):
-    """library -> (folder, allowed folders, allowed Qt modules or None for any)."""
+def layer_table(declared, libraries=None):
+    """library -> (folder, allowed folders, allowed Qt modules or None for any), from the
+    declared rows: {library: {"folder", "links", ["sees"]}}; only `libraries` if given."""
+    def reached(library):
+        seen, stack = set(), list(declared[library]["links"])
+        while stack:
+            link = stack.pop()
+            if link in seen:
+                continue
+            seen.add(link)
+            if link in declared:
+                stack.extend(declared[link]["links"])
+        return seen
+
     table = {}
-    for library, (folder, sees, qt) in FIXED.items():
-        table[library] = (folder, list(sees), QT_LEVELS[qt])
-    for name in subsystems:
-        table[f"kelvo_{name}_core"] = (
-            f"{name}/core", CORE_SEES + CORE_EXTRA.get(name, []), QT_LEVELS["core+network"])
-        table[f"kelvo_{name}"] = (
-            name, [f"{name}/core"] + VIEWS_EXTRA.get(name, []) + VIEWS_SEE, QT_LEVELS["any"])
-    table[MAINWINDOW] = ("mainwindow", list(VIEWS_SEE), QT_LEVELS["any"])
+    for library, row in declared.items():
+        links = reached(library)
+        modules = {link.split("::", 1)[1] for link in links if link.startswith("Qt6::")}
+        qt = None if modules & DRAWING_QT else {f"Qt{module}" for module in modules}
+        sees = row.get("sees")
+        if sees is None:
+            sees = [declared[link]["folder"] for link in links if link in declared]
+        table[library] = (row["folder"], list(sees), qt)
+    if libraries is None:
+        return table
     return {library: rule for library, rule in table.items() if library in libraries}
 
 
@@ -271,6 +246,10 @@ def main(argv):
         return 2
     build_dir = os.path.realpath(argv[1])
     src_root = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", "src"))
+    if not os.path.exists(os.path.join(build_dir, LAYERS_FILE)):
+        print(f"{build_dir} has no {LAYERS_FILE}: configure it with CMake first",
+              file=sys.stderr)
+        return 2
     if not os.path.exists(os.path.join(build_dir, "compile_commands.json")):
         print(f"{build_dir} has no compile_commands.json: configure it with CMake first",
               file=sys.stderr)
@@ -279,11 +258,8 @@ def main(argv):
     run = preprocessor(entries)
     with ThreadPoolExecutor(max_workers=3) as pool:
         objects, deps = objects_and_deps(build_dir, entries, pool)
-        libraries = set(objects.values())
-        subsystems = sorted(
-            name for name in os.listdir(src_root)
-            if f"kelvo_{name}_core" in libraries and f"kelvo_{name}" in libraries)
-        table = layer_table(libraries, subsystems)
+        with open(os.path.join(build_dir, LAYERS_FILE), encoding="utf-8") as declared:
+            table = layer_table(json.load(declared), set(objects.values()))
         faults, missing = check(deps, objects, table, src_root,
                                 lambda items: list(pool.map(lambda item: run(*item), items)))
     if missing:

@@ -12,14 +12,39 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check_layers  # noqa: E402
 
 QT = "/usr/include/x86_64-linux-gnu/qt6"
-LIBRARIES = {
-    "kelvo_model", "kelvo_platform", "kelvo_app", "kelvo_ui", "kelvo_companion",
-    "kelvo_calendar_core", "kelvo_calendar", "kelvo_journal_core", "kelvo_journal",
-    "kelvo_google_core", "kelvo_google", "kelvo_mainwindow", "kelvo_shell",
-    "kelvo_platform_linux", "kelvo_today_core", "kelvo_today", "kelvo_focus_core",
-    "kelvo_focus", "kelvo-shortcuts",
+
+def subsystem(name, core=(), views=()):
+    """A subsystem's two rows as kelvo_subsystem declares them."""
+    return {
+        f"kelvo_{name}_core": {"folder": f"{name}/core", "links": [
+            "kelvo_app", "kelvo_platform", "kelvo_model", "Qt6::Core", *core]},
+        f"kelvo_{name}": {"folder": name, "links": [
+            f"kelvo_{name}_core", "kelvo_companion", "kelvo_ui", *views]},
+    }
+
+
+# The layer table as CMake writes it (kelvo_layers.json), cut down.
+DECLARED = {
+    "kelvo_model": {"folder": "model", "links": ["Qt6::Core", "ICU::uc"]},
+    "kelvo_platform": {"folder": "platform", "links": ["kelvo_model", "Qt6::Core"]},
+    "kelvo_platform_linux": {"folder": "platform/linux", "links": [
+        "kelvo_platform", "kelvo_model", "Qt6::Widgets", "Qt6::DBus"]},
+    "kelvo_app": {"folder": "app", "links": ["kelvo_model", "kelvo_platform", "Qt6::Core"]},
+    "kelvo_ui": {"folder": "ui", "links": ["kelvo_app", "Qt6::Widgets", "Qt6::Svg"]},
+    "kelvo_companion": {"folder": "companion", "links": ["kelvo_ui", "Qt6::Widgets"]},
+    **subsystem("calendar", core=["Qt6::Network"]),
+    **subsystem("journal"),
+    **subsystem("focus"),
+    **subsystem("today", views=["kelvo_calendar_core"]),
+    "kelvo_google_core": {"folder": "google/core", "links": [
+        "kelvo_app", "Qt6::Core", "kelvo_calendar_core", "Qt6::Network"]},
+    "kelvo_mainwindow": {"folder": "mainwindow", "links": [
+        "kelvo_calendar", "kelvo_journal", "kelvo_today", "kelvo_focus", "kelvo_companion"],
+        "sees": ["companion", "ui", "app", "platform", "model"]},
+    "kelvo_shell": {"folder": "shell", "links": ["kelvo_mainwindow", "kelvo_platform_linux"],
+                    "sees": ["*"]},
+    "kelvo-shortcuts": {"folder": "shortcuts", "links": [], "sees": ["platform"]},
 }
-SUBSYSTEMS = ["calendar", "focus", "google", "journal", "today"]
 
 
 class LayerCheckTest(unittest.TestCase):
@@ -30,7 +55,7 @@ class LayerCheckTest(unittest.TestCase):
         for folder in ("model", "app", "ui", "calendar/core", "journal", "mainwindow"):
             os.makedirs(os.path.join(self.src, folder))
         os.makedirs(self.build)
-        self.table = check_layers.layer_table(LIBRARIES, SUBSYSTEMS)
+        self.table = check_layers.layer_table(DECLARED)
 
     def tearDown(self):
         self.dir.cleanup()
@@ -74,6 +99,13 @@ class LayerCheckTest(unittest.TestCase):
             ("kelvo_calendar", "calendar/panel.cpp", "../src/platform/linux/x11.h", True),
             ("kelvo_google_core", "google/core/a.cpp", "../src/calendar/core/engine.h", False),
             ("kelvo_journal_core", "journal/core/a.cpp", "../src/calendar/core/engine.h", True),
+            # A view may use another subsystem's engine it links, never its views.
+            ("kelvo_today", "today/a.cpp", "../src/calendar/core/engine.h", False),
+            ("kelvo_today", "today/a.cpp", "../src/calendar/calendar_panel.h", True),
+            ("kelvo_focus", "focus/a.cpp", "../src/calendar/core/engine.h", True),
+            # An engine reads the Qt modules it links, no other.
+            ("kelvo_journal_core", "journal/core/a.cpp", f"{QT}/QtNetwork/qnetworkreply.h",
+             True),
             # The window names no page: what it needs of one is declared below the pages.
             ("kelvo_mainwindow", "mainwindow/a.cpp", "../src/journal/editor.h", True),
             ("kelvo_mainwindow", "mainwindow/a.cpp", "../src/today/today_page.h", True),

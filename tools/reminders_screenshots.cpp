@@ -1,44 +1,35 @@
-// Writes screenshots of the Reminders page, of the reminder editor over it and of the page
-// with five thousand reminders, at 1280 × 860, from a store over a temporary document and
-// a clock that stands still.
+// Writes screenshots of the window on the Reminders page, of the reminder editor over it and
+// of the page with five thousand reminders, at 1280 × 860, from a store over a temporary
+// document and a clock that stands still.
 #include <QApplication>
 #include <QDir>
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimeZone>
-#include <QVBoxLayout>
 
 #include <memory>
 
 #include "app/store.h"
-#include "mainwindow/sidebar.h"
+#include "mainwindow/root_view.h"
 #include "platform/clock.h"
 #include "platform/linux/system_zone.h"
 #include "reminders/reminder_editor.h"
 #include "reminders/reminders_dashboard.h"
+#include "screenshot_window.h"
 #include "support/edit_document.h"
+#include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
-#include "ui/labels.h"
+#include "support/fake_reduce_motion.h"
+#include "ui/page_context.h"
 #include "ui/theme.h"
 
 namespace
 {
 
-void settle()
-{
-    for (int i = 0; i < 6; ++i)
-        QApplication::processEvents();
-}
-
-bool save(const QPixmap &pixmap, const QString &path)
-{
-    const bool ok = pixmap.save(path);
-    qInfo("%s %s", ok ? "wrote" : "could not write", qPrintable(path));
-    return ok;
-}
+using Shots::save;
+using Shots::settle;
 
 Reminder clockReminder(const QString &title, std::optional<ReminderCategory> category, int hour,
     int minute, std::optional<QList<qint64>> days, const QString &message = {})
@@ -119,41 +110,11 @@ int main(int argc, char **argv)
     });
     store.tick();
 
-    // The window as the shell lays it out: sidebar, page header, the page.
-    QWidget frame;
+    FakeBrowserOpener browser;
+    const FakeReduceMotion motionAllowed;
+    const PageServices pageServices { *clock, motionAllowed, browser };
+    RootView frame(store.pageStore(), pageServices);
     frame.resize(1280, 860);
-    frame.setAutoFillBackground(true);
-    QPalette palette = frame.palette();
-    palette.setColor(QPalette::Window, Theme::canvas());
-    frame.setPalette(palette);
-    auto *row = new QHBoxLayout(&frame);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addWidget(new Sidebar(store));
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto *content = new QWidget;
-    content->setAutoFillBackground(false);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(32, 38, 32, 30);
-    column->setSpacing(24);
-    auto *header = new QVBoxLayout;
-    header->setSpacing(7);
-    header->addWidget(
-        Ui::label(QStringLiteral("Reminders"), Theme::rounded(36, QFont::Bold), Theme::ink()));
-    header->addWidget(Ui::label(
-        QStringLiteral("Small habits. A gentler rhythm."), Theme::body(), Theme::secondary()));
-    column->addLayout(header);
-    std::optional<Reminder> editing;
-    auto *page = new RemindersDashboard(
-        store, store, [&](const Reminder &r) { editing = r; }, [](const Reminder &) {});
-    column->addWidget(page);
-    column->addStretch(1);
-    scroll->setWidget(content);
-    row->addWidget(scroll, 1);
     frame.show();
     settle();
     const QPixmap pageShot = frame.grab();
@@ -196,7 +157,6 @@ int main(int argc, char **argv)
         && ok;
 
     // A long list: five thousand of the user's own, at the top and scrolled half-way.
-    QObject::connect(&store, &StoreView::changed, page, &RemindersDashboard::refresh);
     editDocument(store, [](SavedState &state) {
         for (int i = 0; i < 5000; ++i)
             state.reminders.append(clockReminder(QStringLiteral("Reminder %1").arg(i + 1),
@@ -205,6 +165,13 @@ int main(int argc, char **argv)
     });
     settle();
     ok = save(frame.grab(), QDir(out).filePath(QStringLiteral("reminders-many.png"))) && ok;
+    // The page's own scroll area: the one that holds the reminders' groups.
+    auto *page = frame.findChild<RemindersDashboard *>();
+    QScrollArea *scroll = nullptr;
+    for (QWidget *up = page; up && !scroll; up = up->parentWidget())
+        scroll = qobject_cast<QScrollArea *>(up);
+    if (!scroll)
+        return 1;
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() / 2);
     settle();
     ok = save(frame.grab(), QDir(out).filePath(QStringLiteral("reminders-many-middle.png"))) && ok;

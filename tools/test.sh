@@ -3,9 +3,10 @@
 # with gcc (warnings are errors), once as a clang build with AddressSanitizer,
 # UndefinedBehaviorSanitizer and libFuzzer's instrumentation, which also serves the fuzz
 # targets; the tests that need a real X server (label x11) run under one Xvfb per build.
-# The first build is also installed, packaged and run against the session bus; last, the
-# fuzzing and the formatting check. Each stage prints its wall and CPU time, and a table of
-# them closes the run.
+# The formatting check comes first (after the install check that brings clang-format),
+# as it takes a second and fails fast; the first build is also installed, packaged and
+# run against the session bus; last, the fuzzing. Each stage prints its wall and CPU
+# time, and a table of them closes the run.
 #   KELVO_TEST_JOBS=N   parallel jobs (default: the cores this process may use)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -57,6 +58,7 @@ report() {
 trap report EXIT
 
 stage "install check" tools/setup.sh
+stage "formatting" tools/format.sh --check
 
 mkdir -m 700 "$scratch/runtime"
 export XDG_RUNTIME_DIR="$scratch/runtime"
@@ -107,4 +109,3 @@ CC=clang CXX=clang++ suite "clang ASan+UBSan" build-asan -DCMAKE_BUILD_TYPE=Debu
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DKELVO_FUZZ=ON -DKELVO_BENCH=OFF \
   -DKELVO_TOOLS=OFF
 stage "fuzz every reader of outside bytes" env KELVO_FUZZ_BUILD=build-asan tools/fuzz.sh 30
-stage "formatting" tools/format.sh --check

@@ -82,8 +82,7 @@ void AppDelegate::applicationDidFinishLaunching()
         m_pageServices = std::make_unique<PageServices>(PageServices { *m_env.store.clock,
             *m_env.reduceMotion, *m_env.browser, m_env.systemFocus.get(), m_env.updates,
             m_env.calendar ? &m_env.calendar->engine() : nullptr, m_env.login.get(),
-            m_env.downloads ? &*m_env.downloads : nullptr, m_env.characters.get(),
-            m_env.pageServices });
+            m_env.downloads ? &*m_env.downloads : nullptr, m_env.characters.get() });
         content = m_env.rootView(*m_store, *m_pageServices);
     } else {
         content = new PlaceholderRootView(*m_store);

@@ -18,7 +18,6 @@
 #include "settings/core/download_page.h"
 #include "shell/panel_placement.h"
 #include "shell/shell_dialogs.h"
-#include "ui/service_shelf.h"
 
 class AppUpdates;
 class BrowserOpener;
@@ -92,8 +91,6 @@ public:
         std::unique_ptr<ImageDecoder> imageDecoder;
         // The character service's client; off (no service) when none is deployed.
         std::shared_ptr<CharacterLibrary> characters;
-        // The pages' other services, handed to them as `PageServices::shelf`.
-        ServiceShelf pageServices;
 
         // The composition root: the one place that builds the Linux implementations.
         static Environment system();

@@ -19,7 +19,7 @@ namespace CompositionRoot
 
 // The one-instance lock and activation socket of this user.
 std::unique_ptr<SingleInstance> singleInstance();
-// SIGTERM and SIGINT as a signal of the event loop.
+// SIGTERM, SIGINT and SIGHUP as a signal of the event loop.
 std::unique_ptr<QuitSignals> quitSignals();
 // The state document: "Quorvel/state.json" in the user's data folder.
 QString documentPath();

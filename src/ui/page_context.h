@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/page_store.h"
-#include "ui/service_shelf.h"
 
 class AppUpdates;
 class BrowserOpener;
@@ -27,8 +26,6 @@ struct PageServices {
     LoginItem *login = nullptr; // opening at login; none in view tests
     const DownloadPage *downloads = nullptr; // the deployment's download page, if any
     CharacterLibrary *characters = nullptr; // the character library; none in most view tests
-    // Any other service, by type: the root provides it, the page that uses it finds it.
-    ServiceShelf shelf {};
 };
 
 // Presents a page's sheets over the main window.

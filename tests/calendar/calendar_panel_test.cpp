@@ -27,6 +27,7 @@
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
 #include "support/fake_store.h"
+#include "support/find_named.h"
 #include "support/qt_printers.h"
 #include "ui/daily_priority_editor.h"
 #include "ui/elided_line.h"
@@ -179,12 +180,7 @@ TEST_F(CalendarPage, TheCheckButtonStampsAndClearsCompletion)
         std::nullopt };
     m_store.state.dailyPriorities = QList<DailyPriority> { task };
     CalendarPanel &page = open();
-    auto find = [&](const QString &name) -> QPushButton * {
-        for (QPushButton *b : page.findChildren<QPushButton *>())
-            if (b->accessibleName() == name)
-                return b;
-        return nullptr;
-    };
+    auto find = [&](const QString &name) { return findNamed<QPushButton>(page, name); };
     QPushButton *complete = find(u"Complete Book the train"_s);
     ASSERT_TRUE(complete);
     QTest::mouseClick(complete, Qt::LeftButton);

@@ -8,17 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "companion/soft_reminder_bubble.h"
+#include "support/find_named.h"
 
 namespace
 {
-
-QAbstractButton *buttonNamed(QWidget &parent, const QString &name)
-{
-    for (QAbstractButton *button : parent.findChildren<QAbstractButton *>())
-        if (button->accessibleName() == name)
-            return button;
-    return nullptr;
-}
 
 bool near(QColor a, QColor b)
 {
@@ -40,9 +33,10 @@ TEST(SoftReminderBubbleTest, ShowsButtonsAndRunsTheirActions)
     bubble.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bubble));
 
-    QAbstractButton *okay = buttonNamed(bubble, QStringLiteral("Acknowledge reminder"));
-    QAbstractButton *later = buttonNamed(bubble, QStringLiteral("Later"));
-    QAbstractButton *close = buttonNamed(bubble, QStringLiteral("Dismiss reminder"));
+    QAbstractButton *okay
+        = findNamed<QAbstractButton>(bubble, QStringLiteral("Acknowledge reminder"));
+    QAbstractButton *later = findNamed<QAbstractButton>(bubble, QStringLiteral("Later"));
+    QAbstractButton *close = findNamed<QAbstractButton>(bubble, QStringLiteral("Dismiss reminder"));
     ASSERT_TRUE(okay && later && close);
     EXPECT_EQ(okay->text(), QStringLiteral("Okay, Kelvo"));
     EXPECT_EQ(later->toolTip(), QStringLiteral("Remind me in 10 minutes"));
@@ -76,12 +70,14 @@ TEST(SoftReminderBubbleTest, OneButtonFillsTheRowAndDefaultsDoNothing)
     SoftReminderBubble bubble(QString(), QStringLiteral("Later"), false);
     bubble.resize(300, bubble.heightForWidth(300));
     bubble.show();
-    QAbstractButton *okay = buttonNamed(bubble, QStringLiteral("Acknowledge reminder"));
+    QAbstractButton *okay
+        = findNamed<QAbstractButton>(bubble, QStringLiteral("Acknowledge reminder"));
     ASSERT_TRUE(okay);
     EXPECT_EQ(okay->width(), 300 - 42 - 20);
-    EXPECT_FALSE(buttonNamed(bubble, QStringLiteral("Later"))->isVisible());
+    EXPECT_FALSE(findNamed<QAbstractButton>(bubble, QStringLiteral("Later"))->isVisible());
     QTest::mouseClick(okay, Qt::LeftButton); // no action set: nothing happens
-    EXPECT_TRUE(buttonNamed(bubble, QStringLiteral("Dismiss reminder"))->isVisible());
+    EXPECT_TRUE(
+        findNamed<QAbstractButton>(bubble, QStringLiteral("Dismiss reminder"))->isVisible());
 }
 
 TEST(SoftReminderBubbleTest, LongMessageMakesItTaller)
@@ -116,7 +112,7 @@ TEST(SoftReminderBubbleTest, AVeryLongMessageGrowsToItsLimitThenScrollsByTheWhee
         EXPECT_EQ(bubble.messageScrolls(), c.scrolls);
         EXPECT_EQ(bubble.accessibleName(), message);
         EXPECT_TRUE(bubble.toolTip().isEmpty()); // a tooltip never shows on the panel
-        QAbstractButton *okay = buttonNamed(bubble, QStringLiteral("Acknowledge reminder"));
+        QAbstractButton *okay = findNamed<QAbstractButton>(bubble, QStringLiteral("Acknowledge reminder"));
         ASSERT_NE(okay, nullptr);
         EXPECT_LE(okay->geometry().bottom(), height);
         if (!c.scrolls) {
@@ -156,7 +152,8 @@ TEST(SoftReminderBubbleTest, AtTheReadableWidthButtonTitlesAreWhole)
 {
     SoftReminderBubble bubble(QStringLiteral("Time for water."));
     bubble.resize(300, bubble.heightForWidth(300));
-    QAbstractButton *okay = buttonNamed(bubble, QStringLiteral("Acknowledge reminder"));
+    QAbstractButton *okay
+        = findNamed<QAbstractButton>(bubble, QStringLiteral("Acknowledge reminder"));
     ASSERT_NE(okay, nullptr);
     // The capsule elides what does not fit in its width less 16.
     EXPECT_LE(okay->fontMetrics().horizontalAdvance(okay->text()), okay->width() - 16);
@@ -181,7 +178,7 @@ TEST(SoftReminderBubbleTest, ButtonsAreReachedByTabAndPressedThroughAccessibilit
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        QAbstractButton *button = buttonNamed(bubble, QString::fromUtf8(c.name));
+        QAbstractButton *button = findNamed<QAbstractButton>(bubble, QString::fromUtf8(c.name));
         ASSERT_NE(button, nullptr);
         bool reached = false;
         for (int i = 0; i < 6 && !reached; ++i) {

@@ -15,6 +15,7 @@
 #include "support/edit_document.h"
 #include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
+#include "support/find_named.h"
 #include "support/test_calendars.h"
 
 namespace
@@ -54,10 +55,7 @@ protected:
 
     QAbstractButton *button(const QString &accessibleName) const
     {
-        for (QAbstractButton *b : m_view->findChildren<QAbstractButton *>())
-            if (b->accessibleName() == accessibleName && b->isVisibleTo(m_view.get()))
-                return b;
-        return nullptr;
+        return findNamed<QAbstractButton>(m_view.get(), accessibleName, Among::shown);
     }
 
     void setLanguage(AppLanguage language)

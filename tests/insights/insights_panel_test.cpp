@@ -15,6 +15,7 @@
 #include "insights/insights_panel.h"
 #include "mainwindow/main_view.h"
 #include "support/fake_store.h"
+#include "support/find_named.h"
 #include "ui/card.h"
 #include "ui/dot_button.h"
 #include "ui/page_context.h"
@@ -94,15 +95,6 @@ void pressAccessibly(QWidget *widget)
     ASSERT_FALSE(actions.isEmpty());
     face->actionInterface()->doAction(actions.first());
     QApplication::processEvents();
-}
-
-QAbstractButton *buttonNamed(QWidget *root, const QString &name)
-{
-    for (QAbstractButton *button : root->findChildren<QAbstractButton *>()) {
-        if (button->accessibleName() == name)
-            return button;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -226,8 +218,10 @@ TEST(InsightsPanelTest, InspirationArrowsAndDotsWrap)
     Fixture f;
     QuotePicture *picture = f.all<QuotePicture>().at(0);
     const QString first = picture->quote();
-    QAbstractButton *previous = buttonNamed(f.page.get(), QStringLiteral("Previous inspiration"));
-    QAbstractButton *next = buttonNamed(f.page.get(), QStringLiteral("Next inspiration"));
+    QAbstractButton *previous
+        = findNamed<QAbstractButton>(f.page.get(), QStringLiteral("Previous inspiration"));
+    QAbstractButton *next
+        = findNamed<QAbstractButton>(f.page.get(), QStringLiteral("Next inspiration"));
     ASSERT_TRUE(previous && next);
     QTest::mouseClick(previous, Qt::LeftButton);
     EXPECT_EQ(f.page->state().inspiration, 3);
@@ -235,7 +229,8 @@ TEST(InsightsPanelTest, InspirationArrowsAndDotsWrap)
     QTest::mouseClick(next, Qt::LeftButton);
     EXPECT_EQ(f.page->state().inspiration, 0);
     EXPECT_EQ(picture->quote(), first);
-    QAbstractButton *third = buttonNamed(f.page.get(), QStringLiteral("Inspiration 3"));
+    QAbstractButton *third
+        = findNamed<QAbstractButton>(f.page.get(), QStringLiteral("Inspiration 3"));
     ASSERT_NE(third, nullptr);
     pressAccessibly(third);
     EXPECT_EQ(f.page->state().inspiration, 2);
@@ -268,7 +263,7 @@ TEST(InsightsPanelTest, DetailsListNewestFirstFromEveryOpener)
     const QStringList openers { QStringLiteral("View task consistency details"),
         QStringLiteral("View wellbeing consistency details"), QStringLiteral("View details →") };
     for (const QString &opener : openers) {
-        QAbstractButton *button = buttonNamed(f.page.get(), opener);
+        QAbstractButton *button = findNamed<QAbstractButton>(f.page.get(), opener);
         if (!button) {
             for (ShapeButton *shape : f.all<ShapeButton>())
                 if (shape->text() == opener)

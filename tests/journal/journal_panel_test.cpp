@@ -25,6 +25,7 @@
 #include "journal/journal_writing_card.h"
 #include "model/journal_entries.h"
 #include "support/fake_journal.h"
+#include "support/find_named.h"
 #include "support/test_calendars.h"
 #include "ui/shape_button.h"
 #include "ui/theme.h"
@@ -279,9 +280,9 @@ TEST_F(JournalPanelTest, TheDatePopoverShowsAWholeWeekNamesItsButtonsAndIsInTheT
     // The next-month button works, Escape closes, and a click on the date button closes
     // without opening again.
     const int month = popover->calendar()->monthShown();
-    for (QToolButton *button : popover->calendar()->findChildren<QToolButton *>())
-        if (button->accessibleName() == u"Next month"_s)
-            click(button);
+    QToolButton *next = findNamed<QToolButton>(popover->calendar(), u"Next month"_s);
+    ASSERT_NE(next, nullptr);
+    click(next);
     EXPECT_EQ(popover->calendar()->monthShown(), month % 12 + 1);
     QTest::keyClick(days, Qt::Key_Escape);
     EXPECT_FALSE(popover->isVisible());

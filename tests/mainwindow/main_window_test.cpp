@@ -26,6 +26,7 @@
 #include "settings/onboarding_view.h"
 #include "settings/settings_page.h"
 #include "support/fake_store.h"
+#include "support/find_named.h"
 #include "support/qt_printers.h"
 #include "support/shown_main_view.h"
 #include "today/today_page.h"
@@ -40,14 +41,6 @@
 
 namespace
 {
-
-template <class T> T *findByName(QWidget *root, const QString &name)
-{
-    for (T *widget : root->findChildren<T *>())
-        if (widget->accessibleName() == name && widget->isVisibleTo(root))
-            return widget;
-    return nullptr;
-}
 
 QStringList visibleLabelTexts(QWidget *root)
 {
@@ -299,7 +292,7 @@ TEST(MainViewTest, ErrorBannerShowsAndDismisses)
     store.publish();
     ASSERT_TRUE(window.view.errorBanner()->isVisible());
     EXPECT_TRUE(visibleLabelTexts(window.view.errorBanner()).contains(*store.errorValue));
-    auto *dismiss = findByName<ShapeButton>(window.view.errorBanner(), QString());
+    auto *dismiss = findNamed<ShapeButton>(window.view.errorBanner(), QString(), Among::shown);
     for (ShapeButton *button : window.view.errorBanner()->findChildren<ShapeButton *>())
         if (button->text() == QStringLiteral("Dismiss"))
             dismiss = button;
@@ -362,10 +355,8 @@ TEST(MainViewTest, ReturnInTheDeleteConfirmationKeepsTheReminder)
     QApplication::processEvents();
     // As a user asks: the row's options menu, its "Delete reminder" entry.
     const auto askToDelete = [&] {
-        MenuButton *options = nullptr;
-        for (MenuButton *button : window.view.findChildren<MenuButton *>())
-            if (button->accessibleName() == QStringLiteral("Options for Keep"))
-                options = button;
+        MenuButton *options
+            = findNamed<MenuButton>(window.view, QStringLiteral("Options for Keep"));
         ASSERT_NE(options, nullptr);
         QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(options);
         menu->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
@@ -508,29 +499,38 @@ TEST(TodayPageTest, PrioritiesCompleteRenumberAndKeepTheirMenus)
     ASSERT_NE(today, nullptr);
     EXPECT_EQ(today->pendingTasks().size(), 4);
     for (const char *title : { "Write", "Call", "Read", "Walk" }) {
-        EXPECT_NE(findByName<ShapeButton>(
-                      today, QStringLiteral("Mark %1 complete").arg(QString::fromUtf8(title))),
+        EXPECT_NE(
+            findNamed<ShapeButton>(today,
+                QStringLiteral("Mark %1 complete").arg(QString::fromUtf8(title)), Among::shown),
             nullptr);
-        EXPECT_NE(findByName<MenuButton>(
-                      today, QStringLiteral("Actions for %1").arg(QString::fromUtf8(title))),
+        EXPECT_NE(findNamed<MenuButton>(today,
+                      QStringLiteral("Actions for %1").arg(QString::fromUtf8(title)), Among::shown),
             nullptr);
     }
-    EXPECT_EQ(findByName<ShapeButton>(today, QStringLiteral("Mark Yesterday complete")), nullptr);
+    EXPECT_EQ(
+        findNamed<ShapeButton>(today, QStringLiteral("Mark Yesterday complete"), Among::shown),
+        nullptr);
     // The first row's Done is filled.
-    EXPECT_EQ(findByName<ShapeButton>(today, QStringLiteral("Mark Write complete"))->look().fill,
+    EXPECT_EQ(findNamed<ShapeButton>(today, QStringLiteral("Mark Write complete"), Among::shown)
+                  ->look()
+                  .fill,
         Theme::accent());
 
     // An unchanged list keeps its rows (and any open menu) across ticks.
-    MenuButton *menu = findByName<MenuButton>(today, QStringLiteral("Actions for Call"));
+    MenuButton *menu
+        = findNamed<MenuButton>(today, QStringLiteral("Actions for Call"), Among::shown);
     store.tickTo(now + 1);
-    EXPECT_EQ(findByName<MenuButton>(today, QStringLiteral("Actions for Call")), menu);
+    EXPECT_EQ(findNamed<MenuButton>(today, QStringLiteral("Actions for Call"), Among::shown), menu);
 
-    findByName<ShapeButton>(today, QStringLiteral("Mark Write complete"))->click();
+    findNamed<ShapeButton>(today, QStringLiteral("Mark Write complete"), Among::shown)->click();
     QApplication::processEvents();
     EXPECT_EQ(store.state.dailyPriorities->at(0).completedAt, now + 1);
     EXPECT_EQ(store.saves, 1);
-    EXPECT_EQ(findByName<ShapeButton>(today, QStringLiteral("Mark Write complete")), nullptr);
-    EXPECT_EQ(findByName<ShapeButton>(today, QStringLiteral("Mark Call complete"))->look().fill,
+    EXPECT_EQ(findNamed<ShapeButton>(today, QStringLiteral("Mark Write complete"), Among::shown),
+        nullptr);
+    EXPECT_EQ(findNamed<ShapeButton>(today, QStringLiteral("Mark Call complete"), Among::shown)
+                  ->look()
+                  .fill,
         Theme::accent());
 
     // A priority removed meanwhile is ignored and nothing is saved.
@@ -654,9 +654,9 @@ TEST(TodayPageTest, ProgressAndInspiration)
     ASSERT_NE(quote, nullptr);
     EXPECT_EQ(quote->quote(),
         QStringLiteral("Progress isn’t about doing more. It’s about showing up for yourself."));
-    findByName<QAbstractButton>(today, QStringLiteral("Inspiration 3"))->click();
+    findNamed<QAbstractButton>(today, QStringLiteral("Inspiration 3"), Among::shown)->click();
     EXPECT_EQ(quote->quote(), QStringLiteral("One small step is enough to begin again."));
-    findByName<ShapeButton>(today, QStringLiteral("Next inspiration"))->click();
+    findNamed<ShapeButton>(today, QStringLiteral("Next inspiration"), Among::shown)->click();
     EXPECT_EQ(window.view.ui().inspirationIndex, 0);
 }
 

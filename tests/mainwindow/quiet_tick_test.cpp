@@ -21,6 +21,7 @@
 #include "support/fake_event_store.h"
 #include "support/fake_idle_time.h"
 #include "support/fake_reduce_motion.h"
+#include "support/find_named.h"
 #include "support/test_calendars.h"
 #include "today/today_page.h"
 #include "ui/card.h"
@@ -242,10 +243,8 @@ TEST_F(TodayAfterQuietTicks, ADocumentChangeTimeAwayAndMidnightStillShow)
     EXPECT_EQ(progressLine(today, QStringLiteral("Tasks")), QStringLiteral("0/1"));
 
     // The priority's own Done button: the document changes, the card follows at once.
-    ShapeButton *done = nullptr;
-    for (ShapeButton *button : today->findChildren<ShapeButton *>())
-        if (button->accessibleName() == QStringLiteral("Mark Write the quarterly letter complete"))
-            done = button;
+    ShapeButton *done
+        = findNamed<ShapeButton>(today, QStringLiteral("Mark Write the quarterly letter complete"));
     ASSERT_NE(done, nullptr);
     QTest::mouseClick(done, Qt::LeftButton);
     EXPECT_EQ(progressLine(today, QStringLiteral("Tasks")), QStringLiteral("1/1"));

@@ -14,6 +14,7 @@
 #include "mainwindow/main_view.h"
 #include "mainwindow/sidebar.h"
 #include "support/fake_store.h"
+#include "support/find_named.h"
 #include "support/shown_main_view.h"
 #include "support/test_sheets.h"
 #include "today/today_page.h"
@@ -109,10 +110,7 @@ TEST(WindowAccessibilityTest, MenuButtonsOpenTheirMenusThroughShowMenu)
     QList<MenuButton *> buttons { window.view.pauseMenu() };
     for (const QString &name :
         { QStringLiteral("Update progress"), QStringLiteral("Actions for Call the bank") }) {
-        MenuButton *found = nullptr;
-        for (MenuButton *b : today->findChildren<MenuButton *>())
-            if (b->accessibleName() == name)
-                found = b;
+        MenuButton *found = findNamed<MenuButton>(today, name);
         ASSERT_NE(found, nullptr) << name.toStdString();
         buttons << found;
     }

@@ -16,6 +16,7 @@
 #include "reminders/reminder_editor.h"
 #include "reminders/reminders_dashboard.h"
 #include "reminders/reminders_widgets.h"
+#include "support/find_named.h"
 #include "ui/elided_line.h"
 #include "ui/menu_button.h"
 #include "ui/shape_button.h"
@@ -23,14 +24,6 @@
 
 namespace
 {
-
-template <typename T> T *named(QWidget *root, const QString &accessibleName)
-{
-    for (T *child : root->findChildren<T *>())
-        if (child->accessibleName() == accessibleName)
-            return child;
-    return nullptr;
-}
 
 QAccessibleInterface *accessible(QObject *object)
 {
@@ -95,7 +88,7 @@ TEST_F(RemindersAccessibilityTest, RowSwitchTogglesAndSaves)
     QObject::connect(&store, &StoreView::changed, &page, &RemindersDashboard::refresh);
     page.resize(1000, 1400);
     page.show();
-    auto *toggle = named<SwitchControl>(&page, QStringLiteral("Enable Stand up"));
+    auto *toggle = findNamed<SwitchControl>(&page, QStringLiteral("Enable Stand up"));
     ASSERT_NE(toggle, nullptr);
     ASSERT_TRUE(toggle->isChecked());
 
@@ -118,7 +111,7 @@ TEST_F(RemindersAccessibilityTest, OptionsMenuOpensThroughShowMenu)
     RemindersDashboard page(store, store, {}, {});
     page.resize(1000, 1400);
     page.show();
-    auto *options = named<MenuButton>(&page, QStringLiteral("Options for Stand up"));
+    auto *options = findNamed<MenuButton>(&page, QStringLiteral("Options for Stand up"));
     ASSERT_NE(options, nullptr);
     QAccessibleInterface *iface = accessible(options);
     ASSERT_EQ(iface->childCount(), 1);
@@ -136,7 +129,7 @@ TEST_F(RemindersAccessibilityTest, EnabledSwitchSavesWhatItShows)
     Reminder r;
     r.title = QStringLiteral("Water");
     auto sheet = editor(r);
-    auto *enabled = named<SwitchControl>(sheet.get(), QStringLiteral("Enabled"));
+    auto *enabled = findNamed<SwitchControl>(sheet.get(), QStringLiteral("Enabled"));
     ASSERT_NE(enabled, nullptr);
     act(enabled, QAccessibleActionInterface::toggleAction());
     EXPECT_FALSE(accessible(enabled)->state().checked);
@@ -169,7 +162,7 @@ TEST_F(RemindersAccessibilityTest, NameSetThroughTheTextInterfacesEnablesSave)
         SCOPED_TRACE(c.name);
         m_saved.clear();
         auto sheet = editor(Reminder {});
-        auto *name = named<QLineEdit>(sheet.get(), QStringLiteral("Reminder name"));
+        auto *name = findNamed<QLineEdit>(sheet.get(), QStringLiteral("Reminder name"));
         auto *save = sheet->findChild<QAbstractButton *>(QStringLiteral("saveReminder"));
         ASSERT_NE(name, nullptr);
         ASSERT_FALSE(save->isEnabled());
@@ -210,7 +203,7 @@ TEST_F(RemindersAccessibilityTest, PickersAreNamedByTheirLabels)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.picker.toStdString());
         auto sheet = editor(c.reminder);
-        auto *box = named<QComboBox>(sheet.get(), c.picker);
+        auto *box = findNamed<QComboBox>(sheet.get(), c.picker);
         ASSERT_NE(box, nullptr);
         QStringList labels;
         for (const auto &[label, relation] : accessible(box)->relations(QAccessible::Label))
@@ -231,8 +224,8 @@ TEST_F(RemindersAccessibilityTest, DaysReportSelectionAsAState)
     r.minute = 0;
     r.weekdays = QList<qint64> { 2 }; // Monday
     auto sheet = editor(r);
-    auto *monday = named<DayButton>(sheet.get(), QStringLiteral("Monday"));
-    auto *tuesday = named<DayButton>(sheet.get(), QStringLiteral("Tuesday"));
+    auto *monday = findNamed<DayButton>(sheet.get(), QStringLiteral("Monday"));
+    auto *tuesday = findNamed<DayButton>(sheet.get(), QStringLiteral("Tuesday"));
     ASSERT_TRUE(monday && tuesday);
     EXPECT_TRUE(accessible(monday)->state().selected);
     EXPECT_TRUE(accessible(monday)->state().checked);
@@ -294,7 +287,7 @@ TEST_F(RemindersAccessibilityTest, CloseButtonIsReachableByTab)
 {
     auto sheet = editor(Reminder {});
     QApplication::setActiveWindow(sheet.get());
-    auto *close = named<QAbstractButton>(sheet.get(), QStringLiteral("Close reminder editor"));
+    auto *close = findNamed<QAbstractButton>(sheet.get(), QStringLiteral("Close reminder editor"));
     ASSERT_NE(close, nullptr);
     bool reached = false;
     for (int i = 0; i < 60 && !reached; ++i) {
@@ -398,9 +391,9 @@ TEST_F(RemindersAccessibilityTest, TabFollowsTheScreenRowsBeforeTheRightColumn)
         }
         const QList<QWidget *> order = tabOrder();
         const qsizetype rowSwitch
-            = order.indexOf(named<SwitchControl>(&page, QStringLiteral("Enable Stand up")));
+            = order.indexOf(findNamed<SwitchControl>(&page, QStringLiteral("Enable Stand up")));
         const qsizetype options
-            = order.indexOf(named<MenuButton>(&page, QStringLiteral("Options for Stand up")));
+            = order.indexOf(findNamed<MenuButton>(&page, QStringLiteral("Options for Stand up")));
         const qsizetype column = order.indexOf(viewAll);
         ASSERT_GE(rowSwitch, 0);
         ASSERT_GE(options, 0);

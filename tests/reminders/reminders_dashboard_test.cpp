@@ -21,6 +21,7 @@
 #include "reminders/reminders_dashboard.h"
 #include "reminders/reminders_rules.h"
 #include "reminders/reminders_widgets.h"
+#include "support/find_named.h"
 #include "ui/area_button.h"
 #include "ui/focus_scroller.h"
 #include "ui/menu_button.h"
@@ -30,14 +31,6 @@
 
 namespace
 {
-
-template <typename T> T *byName(QWidget *root, const QString &accessibleName)
-{
-    for (T *child : root->findChildren<T *>())
-        if (child->accessibleName() == accessibleName)
-            return child;
-    return nullptr;
-}
 
 QStringList tabTitles(QWidget *page)
 {
@@ -116,13 +109,13 @@ TEST_F(RemindersPageTest, TabCountsFollowSaveAndDelete)
         [&store](const Reminder &r) { store.saveReminder(r); });
     editor.show();
     QTest::keyClicks(
-        byName<QLineEdit>(&editor, QStringLiteral("Reminder name")), QStringLiteral("  Tea  "));
+        findNamed<QLineEdit>(&editor, QStringLiteral("Reminder name")), QStringLiteral("  Tea  "));
     QTest::mouseClick(
         editor.findChild<QAbstractButton *>(QStringLiteral("saveReminder")), Qt::LeftButton);
     ASSERT_EQ(store.data().reminders.size(), 8);
     EXPECT_EQ(store.data().reminders.last().title, QStringLiteral("Tea"));
     EXPECT_EQ(tabTitles(dashboard).at(2), QStringLiteral("My reminders (2)"));
-    EXPECT_EQ(byName<AreaButton>(dashboard, QStringLiteral("Edit Tea"))->isVisible(), true);
+    EXPECT_EQ(findNamed<AreaButton>(dashboard, QStringLiteral("Edit Tea"))->isVisible(), true);
 
     // The shell's confirmation removes it in place and saves.
     const QUuid id = store.data().reminders.last().id;
@@ -140,7 +133,7 @@ TEST_F(RemindersPageTest, RedrawsOnlyWhenWhatItShowsChanges)
 {
     Store &store = pageStore();
     RemindersDashboard *dashboard = page(store);
-    auto *row = byName<AreaButton>(dashboard, QStringLiteral("Edit Stand up"));
+    auto *row = findNamed<AreaButton>(dashboard, QStringLiteral("Edit Stand up"));
     ASSERT_TRUE(row);
     const int drawn = dashboard->redraws();
 
@@ -150,7 +143,7 @@ TEST_F(RemindersPageTest, RedrawsOnlyWhenWhatItShowsChanges)
         store.tick();
     }
     EXPECT_EQ(dashboard->redraws(), drawn);
-    EXPECT_EQ(byName<AreaButton>(dashboard, QStringLiteral("Edit Stand up")), row);
+    EXPECT_EQ(findNamed<AreaButton>(dashboard, QStringLiteral("Edit Stand up")), row);
 
     struct Case {
         const char *what;
@@ -158,7 +151,9 @@ TEST_F(RemindersPageTest, RedrawsOnlyWhenWhatItShowsChanges)
     };
     const QList<Case> cases {
         { "a click on a row's switch",
-            [&] { byName<SwitchControl>(dashboard, QStringLiteral("Enable Stand up"))->click(); } },
+            [&] {
+                findNamed<SwitchControl>(dashboard, QStringLiteral("Enable Stand up"))->click();
+            } },
         { "the next day",
             [&] {
                 m_clock->set(local(2025, 6, 11, 0, 0, 1));
@@ -171,7 +166,7 @@ TEST_F(RemindersPageTest, RedrawsOnlyWhenWhatItShowsChanges)
         c.change();
         EXPECT_GT(dashboard->redraws(), before) << c.what;
     }
-    EXPECT_EQ(byName<AreaButton>(dashboard, QStringLiteral("Edit Stand up")), row);
+    EXPECT_EQ(findNamed<AreaButton>(dashboard, QStringLiteral("Edit Stand up")), row);
 }
 
 TEST_F(RemindersPageTest, AnUpcomingReminderLeavesTheListWhenItsTimePasses)
@@ -188,19 +183,19 @@ TEST_F(RemindersPageTest, AnUpcomingReminderLeavesTheListWhenItsTimePasses)
     state.reminders.append(soon);
     Store &store = storeWith(state);
     RemindersDashboard *dashboard = page(store);
-    EXPECT_TRUE(byName<AreaButton>(dashboard, QStringLiteral("Soon")));
+    EXPECT_TRUE(findNamed<AreaButton>(dashboard, QStringLiteral("Soon")));
     m_clock->advance(5);
     store.tick();
-    EXPECT_FALSE(byName<AreaButton>(dashboard, QStringLiteral("Soon")));
+    EXPECT_FALSE(findNamed<AreaButton>(dashboard, QStringLiteral("Soon")));
 }
 
 TEST_F(RemindersPageTest, GroupHeaderCollapsesAndExpands)
 {
     Store &store = pageStore();
     RemindersDashboard *dashboard = page(store);
-    auto *header = byName<AreaButton>(dashboard, QStringLiteral("Collapse My reminders"));
+    auto *header = findNamed<AreaButton>(dashboard, QStringLiteral("Collapse My reminders"));
     ASSERT_TRUE(header);
-    auto *row = byName<AreaButton>(dashboard, QStringLiteral("Edit Stand up"));
+    auto *row = findNamed<AreaButton>(dashboard, QStringLiteral("Edit Stand up"));
     ASSERT_TRUE(row->isVisible());
     QTest::mouseClick(
         header, Qt::LeftButton, {}, QPoint(header->width() / 2, header->height() / 2));
@@ -220,7 +215,7 @@ TEST_F(RemindersPageTest, SwitchOnLaterFiresOneIntervalFromThenAndSavesOncePerFl
 {
     Store &store = pageStore();
     RemindersDashboard *dashboard = page(store);
-    auto *toggle = byName<SwitchControl>(dashboard, QStringLiteral("Enable Stand up"));
+    auto *toggle = findNamed<SwitchControl>(dashboard, QStringLiteral("Enable Stand up"));
     ASSERT_TRUE(toggle && toggle->isChecked());
     QSignalSpy published(&store, &Store::dataChanged);
     toggle->click();
@@ -230,7 +225,7 @@ TEST_F(RemindersPageTest, SwitchOnLaterFiresOneIntervalFromThenAndSavesOncePerFl
     m_clock->advance(3600);
     store.tick();
     published.clear();
-    toggle = byName<SwitchControl>(dashboard, QStringLiteral("Enable Stand up"));
+    toggle = findNamed<SwitchControl>(dashboard, QStringLiteral("Enable Stand up"));
     toggle->click();
     EXPECT_EQ(published.count(), 1);
     const Reminder &after = store.data().reminders.last();
@@ -245,7 +240,7 @@ TEST_F(RemindersPageTest, RowPreviewShowsTheCompanionAndChangesNothing)
     RemindersDashboard *dashboard = page(store);
     const QByteArray before = fileBytes();
     const Instant lastDelivery = store.lastDelivery();
-    auto *options = byName<MenuButton>(dashboard, QStringLiteral("Options for Stand up"));
+    auto *options = findNamed<MenuButton>(dashboard, QStringLiteral("Options for Stand up"));
     ASSERT_TRUE(options);
     QAction *preview = nullptr;
     for (QAction *action : options->menu()->actions())
@@ -275,7 +270,7 @@ TEST_F(RemindersPageTest, ACategoryGivenLaterShowsItsBadgeInTheSameRow)
 {
     Store &store = pageStore();
     RemindersDashboard *dashboard = page(store);
-    AreaButton *row = byName<AreaButton>(dashboard, QStringLiteral("Edit Stand up"));
+    AreaButton *row = findNamed<AreaButton>(dashboard, QStringLiteral("Edit Stand up"));
     ASSERT_TRUE(row);
     auto badge = [row] {
         QStringList shown;
@@ -289,7 +284,7 @@ TEST_F(RemindersPageTest, ACategoryGivenLaterShowsItsBadgeInTheSameRow)
     Reminder changed = store.data().reminders.last();
     changed.category = ReminderCategory::health;
     store.saveReminder(changed);
-    EXPECT_EQ(byName<AreaButton>(dashboard, QStringLiteral("Edit Stand up")), row);
+    EXPECT_EQ(findNamed<AreaButton>(dashboard, QStringLiteral("Edit Stand up")), row);
     EXPECT_EQ(badge(), QStringList { title(ReminderCategory::health) });
 
     changed.category = ReminderCategory::work;
@@ -309,7 +304,7 @@ TEST_F(RemindersPageTest, ARowsMenuIsBuiltWhenOpenedAndActsOnItsReminder)
     EXPECT_EQ(dashboard->findChildren<MenuButton *>().size(), 7);
     EXPECT_TRUE(dashboard->findChildren<QMenu *>().isEmpty());
 
-    auto *options = byName<MenuButton>(dashboard, QStringLiteral("Options for Stand up"));
+    auto *options = findNamed<MenuButton>(dashboard, QStringLiteral("Options for Stand up"));
     ASSERT_TRUE(options);
     QStringList entries;
     // The click opens the menu modally: pick "Edit reminder" in it as a user would.
@@ -380,7 +375,7 @@ TEST_F(ReminderEditorTest, OpenAndSaveKeepsStoredValues)
     big.minutes = 900;
     big.monthDay = 40;
     auto second = open(big);
-    EXPECT_EQ(byName<Stepper>(second.get(), QStringLiteral("Day of month: 40"))->value(), 40);
+    EXPECT_EQ(findNamed<Stepper>(second.get(), QStringLiteral("Day of month: 40"))->value(), 40);
     second->save();
     EXPECT_EQ(m_saved.first().minutes, 900);
     EXPECT_EQ(m_saved.first().monthDay, 40);
@@ -393,10 +388,10 @@ TEST_F(ReminderEditorTest, PickerRowsFollowTheRepeatRule)
     r.title = QStringLiteral("Rules");
     r.minutes = 45;
     auto editor = open(r);
-    auto *repeat = byName<QComboBox>(editor.get(), QStringLiteral("Repeat"));
-    auto *interval = byName<QComboBox>(editor.get(), QStringLiteral("Interval"));
-    auto *time = byName<QWidget>(editor.get(), QStringLiteral("Time"));
-    auto *monday = byName<DayButton>(editor.get(), QStringLiteral("Monday"));
+    auto *repeat = findNamed<QComboBox>(editor.get(), QStringLiteral("Repeat"));
+    auto *interval = findNamed<QComboBox>(editor.get(), QStringLiteral("Interval"));
+    auto *time = findNamed<QWidget>(editor.get(), QStringLiteral("Time"));
+    auto *monday = findNamed<DayButton>(editor.get(), QStringLiteral("Monday"));
     ASSERT_TRUE(repeat && interval && time && monday);
     auto shown = [&](QWidget *w) { return w->isVisibleTo(editor.get()); };
 
@@ -417,7 +412,7 @@ TEST_F(ReminderEditorTest, PickerRowsFollowTheRepeatRule)
     choose(repeat, QStringLiteral("Monthly"));
     EXPECT_TRUE(shown(time));
     EXPECT_FALSE(shown(monday));
-    EXPECT_TRUE(shown(byName<Stepper>(editor.get(), QStringLiteral("Day of month: 1"))));
+    EXPECT_TRUE(shown(findNamed<Stepper>(editor.get(), QStringLiteral("Day of month: 1"))));
 
     choose(repeat, QStringLiteral("Repeat at an interval"));
     choose(interval, QStringLiteral("Every 1 hour"));
@@ -434,7 +429,7 @@ TEST_F(ReminderEditorTest, DayButtonsAndWarning)
     auto editor = open(r);
     auto *save = editor->findChild<QAbstractButton *>(QStringLiteral("saveReminder"));
     for (const QString &day : EditorRules::dayNames())
-        byName<DayButton>(editor.get(), day)->click();
+        findNamed<DayButton>(editor.get(), day)->click();
     ASSERT_TRUE(editor->reminder().weekdays);
     EXPECT_TRUE(editor->reminder().weekdays->isEmpty());
     EXPECT_FALSE(save->isEnabled());
@@ -456,7 +451,7 @@ TEST_F(ReminderEditorTest, DayButtonsAndWarning)
 
     // The message keeps its own Return.
     auto *message
-        = byName<QPlainTextEdit>(editor.get(), QStringLiteral("Reminder message, optional"));
+        = findNamed<QPlainTextEdit>(editor.get(), QStringLiteral("Reminder message, optional"));
     message->setFocus();
     QTest::keyClicks(message, QStringLiteral("a"));
     QTest::keyClick(message, Qt::Key_Return);
@@ -465,7 +460,7 @@ TEST_F(ReminderEditorTest, DayButtonsAndWarning)
     EXPECT_TRUE(m_saved.isEmpty());
 
     QTest::keyClick(
-        byName<QLineEdit>(editor.get(), QStringLiteral("Reminder name")), Qt::Key_Return);
+        findNamed<QLineEdit>(editor.get(), QStringLiteral("Reminder name")), Qt::Key_Return);
     ASSERT_EQ(m_saved.size(), 1);
     EXPECT_FALSE(editor->isVisible());
 
@@ -482,7 +477,7 @@ TEST_F(ReminderEditorTest, ReactionMenuMarksTheCurrentReactionAndAPickClearsTheS
     r.reactionID = QStringLiteral("lunch");
     r.soundID = QStringLiteral("Glass");
     auto editor = open(r);
-    auto *button = byName<AreaButton>(editor.get(), QStringLiteral("Kelvo\u2019s reaction"));
+    auto *button = findNamed<AreaButton>(editor.get(), QStringLiteral("Kelvo\u2019s reaction"));
     ASSERT_TRUE(button);
     button->click();
     auto *menu = button->findChild<QMenu *>(QStringLiteral("reactionMenu"));
@@ -529,7 +524,7 @@ TEST_F(ReminderEditorTest, MessageGrowsFromThreeToFiveLinesThenScrolls)
     r.title = QStringLiteral("Message");
     auto editor = open(r);
     auto *message
-        = byName<QPlainTextEdit>(editor.get(), QStringLiteral("Reminder message, optional"));
+        = findNamed<QPlainTextEdit>(editor.get(), QStringLiteral("Reminder message, optional"));
     ASSERT_NE(message, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
     message->setFocus();
@@ -580,8 +575,9 @@ TEST_F(ReminderEditorTest, MessageGrowsFromThreeToFiveLinesThenScrolls)
     auto reopened = open(r);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(reopened.get()));
     QApplication::processEvents();
-    EXPECT_EQ(byName<QPlainTextEdit>(reopened.get(), QStringLiteral("Reminder message, optional"))
-                  ->height(),
+    EXPECT_EQ(
+        findNamed<QPlainTextEdit>(reopened.get(), QStringLiteral("Reminder message, optional"))
+            ->height(),
         heights[4]);
 }
 

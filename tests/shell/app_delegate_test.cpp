@@ -53,6 +53,7 @@
 #include "support/fake_reduce_motion.h"
 #include "support/fake_screen_source.h"
 #include "support/fake_tray_host.h"
+#include "support/find_named.h"
 #include "support/test_calendars.h"
 #include "ui/daily_priority_editor.h"
 #include "ui/menu_button.h"
@@ -190,25 +191,6 @@ TEST(AppDelegate, LaunchingWithoutASessionSwitchesFocusOffAndKeepsThePanelHidden
     EXPECT_EQ(shell.focus.stops, 1);
     EXPECT_TRUE(shell.delegate->window()->isVisible());
     EXPECT_FALSE(shell.delegate->panel()->isVisible());
-}
-
-// A service the root puts on the pages' shelf reaches the pages' context with no field
-// of its own on the way.
-TEST(AppDelegate, AServiceOnThePagesShelfReachesThePages)
-{
-    struct Service {
-        int value = 7;
-    };
-    const Service *seen = nullptr;
-    Shell shell({}, false, false, [&seen](AppDelegate::Environment &env) {
-        env.pageServices.provide(std::make_shared<const Service>());
-        env.rootView = [&seen](Store &, const PageServices &services) {
-            seen = services.shelf.find<const Service>();
-            return new QWidget;
-        };
-    });
-    ASSERT_NE(seen, nullptr);
-    EXPECT_EQ(seen->value, 7);
 }
 
 TEST(AppDelegate, TheDeferredLaunchStepsRunOnceFromTheEventLoop)
@@ -469,10 +451,7 @@ TEST(AppDelegate, KeysAndTheWheelWorkInEveryWindowAsOnADesktop)
     ASSERT_EQ(main->priorityEditor(), nullptr);
 
     openPage(main, Page::settings);
-    QSlider *volume = nullptr;
-    for (QSlider *slider : main->currentPage()->findChildren<QSlider *>())
-        if (slider->accessibleName() == "Volume")
-            volume = slider;
+    QSlider *volume = findNamed<QSlider>(main->currentPage(), QStringLiteral("Volume"));
     ASSERT_NE(volume, nullptr);
     pageScrollOf(main)->ensureWidgetVisible(volume);
     const int scrolled = pageScrollOf(main)->verticalScrollBar()->value();
