@@ -17,6 +17,12 @@
 
 namespace
 {
+// A row: its inset, then the calendar's dot (dropped to the title's middle), then the texts.
+constexpr int kInset = Theme::Space::large;
+constexpr int kDot = 12;
+constexpr int kDotDrop = 5;
+constexpr int kTextLeft = kInset + kDot + 13;
+
 QLabel *plainLabel(const QFont &font, const QColor &color)
 {
     auto *label = new QLabel;
@@ -65,7 +71,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 16, 16);
+        shape.addRoundedRect(QRectF(rect()), Theme::Radius::inset, Theme::Radius::inset);
         painter.fillPath(shape, Theme::withAlpha(Theme::ink(), 0.025));
     }
 };
@@ -75,13 +81,13 @@ AgendaRow::AgendaRow(QWidget *parent)
     : QFrame(parent)
 {
     auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(16 + 12 + 13, 16, 16, 16);
+    layout->setContentsMargins(kTextLeft, kInset, kInset, kInset);
     auto *texts = new QVBoxLayout;
-    texts->setSpacing(6);
-    m_title = plainLabel(Theme::font(15, QFont::DemiBold), Theme::ink());
+    texts->setSpacing(Theme::Space::xsmall);
+    m_title = plainLabel(Theme::font(Theme::TextSize::title3, QFont::DemiBold), Theme::ink());
     m_title->setWordWrap(false);
-    m_time = plainLabel(Theme::font(12), Theme::secondary());
-    m_phase = plainLabel(Theme::font(9, QFont::DemiBold), Theme::secondary());
+    m_time = plainLabel(Theme::callout(), Theme::secondary());
+    m_phase = plainLabel(Theme::font(Theme::TextSize::badge, QFont::DemiBold), Theme::secondary());
     QFont phase = m_phase->font();
     phase.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
     m_phase->setFont(phase);
@@ -144,7 +150,7 @@ void AgendaRow::display(
 
 void AgendaRow::wrapTitle()
 {
-    const int width = std::max(120, this->width() - 16 - 12 - 13 - 16);
+    const int width = std::max(120, this->width() - kTextLeft - kInset);
     Ui::setText(m_title, twoLines(m_fullTitle, m_title->font(), width));
 }
 
@@ -164,7 +170,8 @@ void AgendaRow::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+    shape.addRoundedRect(
+        QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Theme::Radius::inset, Theme::Radius::inset);
     painter.fillPath(shape,
         m_live ? Theme::withAlpha(Theme::accent(), 0.07) : Theme::withAlpha(Theme::ink(), 0.025));
     painter.strokePath(shape,
@@ -172,7 +179,7 @@ void AgendaRow::paintEvent(QPaintEvent *)
             1));
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_tone);
-    painter.drawEllipse(QRectF(16, 16 + 5, 12, 12));
+    painter.drawEllipse(QRectF(kInset, kInset + kDotDrop, kDot, kDot));
 }
 
 AgendaView::AgendaView(
@@ -184,20 +191,22 @@ AgendaView::AgendaView(
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(14);
-    m_heading = plainLabel(Theme::rounded(21, QFont::DemiBold), Theme::ink());
+    layout->setSpacing(Theme::Space::comfortable);
+    m_heading
+        = plainLabel(Theme::rounded(Theme::TextSize::sectionTitle, QFont::DemiBold), Theme::ink());
     m_counts = plainLabel(Theme::callout(), Theme::secondary());
     layout->addWidget(m_heading);
     layout->addWidget(m_counts);
     m_rowsLayout = new QVBoxLayout;
-    m_rowsLayout->setSpacing(14);
+    m_rowsLayout->setSpacing(Theme::Space::comfortable);
     layout->addLayout(m_rowsLayout);
 
     m_empty = new SoftPanel;
     m_empty->setMinimumHeight(175);
     auto *empty = new QVBoxLayout(m_empty);
-    empty->setContentsMargins(18, 18, 18, 18);
-    empty->setSpacing(10);
+    empty->setContentsMargins(
+        Theme::Space::xlarge, Theme::Space::xlarge, Theme::Space::xlarge, Theme::Space::xlarge);
+    empty->setSpacing(Theme::Space::compact);
     empty->addStretch();
     m_emptyIcon = new QLabel;
     m_emptyTitle = plainLabel(Theme::headline(), Theme::ink());
@@ -220,9 +229,11 @@ AgendaView::AgendaView(
         m_fullDay = new ShapeButton(QStringLiteral("View full day"));
         m_fullDay->setTrailingSymbol(QStringLiteral("arrow.right"));
         m_fullDay->setFont(Theme::callout());
-        m_fullDay->setPadding(12, 12);
-        m_fullDay->setLook({ Theme::ink(), Theme::withAlpha(Theme::ink(), 0.025),
-            Theme::withAlpha(Theme::ink(), 0.07), 1, 14 });
+        m_fullDay->setPadding(Theme::Space::medium, Theme::Space::medium);
+        m_fullDay->setLook({ .foreground = Theme::ink(),
+            .fill = Theme::withAlpha(Theme::ink(), 0.025),
+            .stroke = Theme::withAlpha(Theme::ink(), 0.07),
+            .radius = Theme::Radius::tile });
         m_fullDay->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         layout->addWidget(m_fullDay);
         connect(m_fullDay, &ShapeButton::clicked, this, [this] {

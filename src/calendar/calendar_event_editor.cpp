@@ -90,7 +90,7 @@ QWidget *CalendarEventEditor::buildForm()
     auto *body = new QWidget;
     auto *form = new QVBoxLayout(body);
     form->setContentsMargins(0, 0, 0, 0);
-    form->setSpacing(22);
+    form->setSpacing(Theme::Space::cardInset);
     form->addLayout(buildFields());
 
     m_error = orangeText({});
@@ -110,7 +110,7 @@ QWidget *CalendarEventEditor::buildForm()
 QVBoxLayout *CalendarEventEditor::buildFields()
 {
     auto *fields = new QVBoxLayout;
-    fields->setSpacing(16);
+    fields->setSpacing(Theme::Space::large);
     m_title = new QLineEdit;
     m_title->setPlaceholderText(QStringLiteral("Event name"));
     m_title->setAccessibleName(QStringLiteral("Event name"));
@@ -118,7 +118,7 @@ QVBoxLayout *CalendarEventEditor::buildFields()
     fields->addWidget(m_title);
 
     auto *calendarRow = new QHBoxLayout;
-    calendarRow->setSpacing(12);
+    calendarRow->setSpacing(Theme::Space::medium);
     QLabel *calendarLabel = FormField::heading(QStringLiteral("Calendar"));
     calendarRow->addWidget(calendarLabel);
     m_calendars = new QComboBox;
@@ -137,7 +137,7 @@ QVBoxLayout *CalendarEventEditor::buildFields()
     fields->addWidget(m_readOnly);
 
     auto *allDayRow = new QHBoxLayout;
-    allDayRow->setSpacing(12);
+    allDayRow->setSpacing(Theme::Space::medium);
     const QString allDay = QStringLiteral("All-day event");
     allDayRow->addWidget(FormField::heading(allDay));
     m_allDay = new SwitchControl;
@@ -147,8 +147,8 @@ QVBoxLayout *CalendarEventEditor::buildFields()
     fields->addLayout(allDayRow);
 
     auto *dates = new QGridLayout;
-    dates->setHorizontalSpacing(18);
-    dates->setVerticalSpacing(12);
+    dates->setHorizontalSpacing(Theme::Space::xlarge);
+    dates->setVerticalSpacing(Theme::Space::medium);
     int row = 0;
     for (QDateTimeEdit **field : { &m_start, &m_end }) {
         const QString name = row == 0 ? QStringLiteral("Starts") : QStringLiteral("Ends");
@@ -177,7 +177,7 @@ QVBoxLayout *CalendarEventEditor::buildFields()
 void CalendarEventEditor::buildFooter()
 {
     auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(10);
+    buttons->setSpacing(Theme::Space::compact);
     buttons->addStretch();
     m_cancel = Buttons::plain(QStringLiteral("Cancel"));
     m_save = Buttons::prominent(QStringLiteral("Save event"));

@@ -66,23 +66,25 @@ CalendarPanel::CalendarPanel(StoreView &store, DayPlan &plan, CalendarCompanion 
     select(now(), false);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(20);
+    layout->setSpacing(Theme::Space::section);
     layout->setSizeConstraint(QLayout::SetNoConstraint);
 
     auto *header = new QHBoxLayout;
     auto *titles = new QVBoxLayout;
-    titles->setSpacing(8);
-    titles->addWidget(
-        textLabel(QStringLiteral("Calendar"), Theme::rounded(38, QFont::Bold), Theme::ink()));
+    titles->setSpacing(Theme::Space::small);
+    titles->addWidget(textLabel(QStringLiteral("Calendar"),
+        Theme::rounded(Theme::TextSize::pageTitle, QFont::Bold), Theme::ink()));
     titles->addWidget(textLabel(
-        QStringLiteral("Your day, with a little heads-up."), Theme::font(17), Theme::secondary()));
+        QStringLiteral("Your day, with a little heads-up."), Theme::title2(), Theme::secondary()));
     header->addLayout(titles, 1);
     m_newEvent = new ShapeButton(QStringLiteral("New event"));
     m_newEvent->setSymbol(QStringLiteral("plus"));
-    m_newEvent->setFont(Theme::font(14, QFont::DemiBold));
-    m_newEvent->setPadding(20, 12);
-    m_newEvent->setLook({ Theme::accent(), Theme::withAlpha(Theme::accent(), 0.07),
-        Theme::withAlpha(Theme::accent(), 0.15), 1, 15 });
+    m_newEvent->setFont(Theme::font(Theme::TextSize::control, QFont::DemiBold));
+    m_newEvent->setPadding(Theme::Space::section, Theme::Space::medium);
+    m_newEvent->setLook({ .foreground = Theme::accent(),
+        .fill = Theme::withAlpha(Theme::accent(), 0.07),
+        .stroke = Theme::withAlpha(Theme::accent(), 0.15),
+        .radius = Theme::Radius::panel });
     header->addWidget(m_newEvent);
     layout->addLayout(header);
 
@@ -109,24 +111,25 @@ CalendarPanel::CalendarPanel(StoreView &store, DayPlan &plan, CalendarCompanion 
     auto *tasks = new QWidget;
     auto *tasksLayout = new QVBoxLayout(tasks);
     tasksLayout->setContentsMargins(0, 0, 0, 0);
-    tasksLayout->setSpacing(16);
+    tasksLayout->setSpacing(Theme::Space::large);
     auto *tasksHeader = new QHBoxLayout;
-    m_tasksTitle = textLabel({}, Theme::rounded(22, QFont::DemiBold), Theme::ink());
+    m_tasksTitle
+        = textLabel({}, Theme::rounded(Theme::TextSize::title, QFont::DemiBold), Theme::ink());
     m_tasksTitle->setWordWrap(false);
-    m_tasksCount = textLabel({}, Theme::font(13, QFont::DemiBold), Theme::ink());
+    m_tasksCount = textLabel({}, Theme::font(Theme::TextSize::body, QFont::DemiBold), Theme::ink());
     m_tasksCount->setWordWrap(false);
     m_plan = new ShapeButton({});
     m_plan->setSymbol(QStringLiteral("plus"));
     m_plan->setFont(Theme::body());
-    m_plan->setPadding(6, 6);
-    m_plan->setLook({ Theme::accent() });
+    m_plan->setPadding(Theme::Space::xsmall, Theme::Space::xsmall);
+    m_plan->setLook({ .foreground = Theme::accent() });
     tasksHeader->addWidget(m_tasksTitle);
     tasksHeader->addWidget(m_tasksCount);
     tasksHeader->addStretch();
     tasksHeader->addWidget(m_plan);
     tasksLayout->addLayout(tasksHeader);
     m_tasksRows = new QVBoxLayout;
-    m_tasksRows->setSpacing(10);
+    m_tasksRows->setSpacing(Theme::Space::compact);
     tasksLayout->addLayout(m_tasksRows);
     layout->addWidget(new Card(tasks));
 
@@ -137,8 +140,8 @@ CalendarPanel::CalendarPanel(StoreView &store, DayPlan &plan, CalendarCompanion 
     m_manage = new ShapeButton(QStringLiteral("Manage calendars"));
     for (ShapeButton *button : { m_refresh, m_manage }) {
         button->setFont(Theme::caption());
-        button->setPadding(6, 4);
-        button->setLook({ Theme::accent() });
+        button->setPadding(Theme::Space::xsmall, Theme::Space::tiny);
+        button->setLook({ .foreground = Theme::accent() });
     }
     statusRow->addWidget(m_status, 1);
     statusRow->addWidget(m_refresh);
@@ -338,7 +341,7 @@ void CalendarPanel::rebuildTasks()
     if (tasks.isEmpty()) {
         auto *row = new QWidget;
         auto *layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 12, 0, 12);
+        layout->setContentsMargins(0, Theme::Space::medium, 0, Theme::Space::medium);
         layout->addWidget(textLabel(QStringLiteral("No priorities planned for this day."),
                               Theme::callout(), Theme::secondary()),
             1);
@@ -350,8 +353,9 @@ void CalendarPanel::rebuildTasks()
     for (const TaskRow &task : std::as_const(shown)) {
         auto *row = new QWidget;
         auto *layout = new QHBoxLayout(row);
-        layout->setContentsMargins(16, 10, 16, 10);
-        layout->setSpacing(16);
+        layout->setContentsMargins(
+            Theme::Space::large, Theme::Space::compact, Theme::Space::large, Theme::Space::compact);
+        layout->setSpacing(Theme::Space::large);
         const bool done = task.done;
         auto *check = new QPushButton;
         check->setFlat(true);
@@ -367,7 +371,7 @@ void CalendarPanel::rebuildTasks()
             [this, id] { m_dayPlan.togglePriorityCompletion(id); });
         // A long title ends in "…" at the row's width; the tooltip holds all of it.
         auto *title = new ElidedLine;
-        QFont font = Theme::font(15);
+        QFont font = Theme::title3();
         font.setStrikeOut(done);
         title->setFont(font);
         title->setColor(done ? Theme::secondary() : Theme::ink());

@@ -82,7 +82,7 @@ ManageCalendarsSheet::ManageCalendarsSheet(CalendarCompanion &engine, BrowserOpe
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(18);
+    layout->setSpacing(Theme::Space::xlarge);
     layout->addWidget(buildConnection());
     layout->addWidget(buildChoices());
     layout->addStretch();
@@ -107,9 +107,9 @@ Card *ManageCalendarsSheet::buildConnection()
 {
     auto *card = new Card;
     QVBoxLayout *layout = card->contentLayout();
-    layout->setSpacing(14);
+    layout->setSpacing(Theme::Space::comfortable);
     auto *heading = new QHBoxLayout;
-    heading->setSpacing(8);
+    heading->setSpacing(Theme::Space::small);
     heading->addWidget(new SymbolView(QStringLiteral("calendar"), 16, Theme::accent()));
     heading->addWidget(
         Ui::label(QStringLiteral("Your calendars, together"), Theme::headline(), Theme::accent()),
@@ -130,7 +130,7 @@ Card *ManageCalendarsSheet::buildChoices()
 {
     auto *card = new Card;
     QVBoxLayout *layout = card->contentLayout();
-    layout->setSpacing(12);
+    layout->setSpacing(Theme::Space::medium);
     m_reminders
         = SwitchControl::addRow(layout, QStringLiteral("Remind me 5 minutes before events"));
     layout->addWidget(
@@ -232,7 +232,7 @@ void ManageCalendarsSheet::followRows()
             auto *rowWidget = new QWidget;
             auto *line = new QHBoxLayout(rowWidget);
             line->setContentsMargins(0, 0, 0, 0);
-            line->setSpacing(8);
+            line->setSpacing(Theme::Space::small);
             auto *row = new QCheckBox;
             row->setFont(Theme::body());
             connect(row, &QCheckBox::toggled, this,

@@ -48,7 +48,7 @@ void DayCellButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
-    shape.addRoundedRect(box, 14, 14);
+    shape.addRoundedRect(box, Theme::Radius::tile, Theme::Radius::tile);
     if (m_cell.selected)
         painter.fillPath(shape, Theme::accent());
     else if (m_cell.today)
@@ -58,7 +58,8 @@ void DayCellButton::paintEvent(QPaintEvent *)
         : m_cell.today              ? Theme::accent()
         : m_cell.inMonth            ? Theme::ink()
                                     : Theme::secondary();
-    QFont font = Theme::font(17, m_cell.selected || m_cell.today ? QFont::Bold : QFont::Normal);
+    QFont font = Theme::font(
+        Theme::TextSize::title2, m_cell.selected || m_cell.today ? QFont::Bold : QFont::Normal);
     painter.setFont(font);
     painter.setPen(number);
     const QFontMetrics metrics(font);
@@ -95,7 +96,7 @@ MonthGrid::MonthGrid(CalendarCompanion &engine, std::function<Instant()> now,
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(18);
+    layout->setSpacing(Theme::Space::xlarge);
 
     auto *header = new QHBoxLayout;
     m_title = new QLabel;
@@ -119,14 +120,14 @@ MonthGrid::MonthGrid(CalendarCompanion &engine, std::function<Instant()> now,
     layout->addLayout(header);
 
     m_grid = new QGridLayout;
-    m_grid->setHorizontalSpacing(7);
-    m_grid->setVerticalSpacing(7);
+    m_grid->setHorizontalSpacing(Theme::Space::snug);
+    m_grid->setVerticalSpacing(Theme::Space::snug);
     for (int column = 0; column < 7; ++column) {
         auto *heading = new QLabel;
         heading->setAlignment(Qt::AlignCenter);
-        heading->setFont(Theme::font(15, QFont::Medium));
+        heading->setFont(Theme::font(Theme::TextSize::title3, QFont::Medium));
         Theme::setForeground(heading, Theme::withAlpha(Theme::ink(), 0.75));
-        heading->setContentsMargins(0, 4, 0, 4);
+        heading->setContentsMargins(0, Theme::Space::tiny, 0, Theme::Space::tiny);
         heading->setMinimumWidth(10);
         m_grid->addWidget(heading, 0, column);
         m_grid->setColumnStretch(column, 1);

@@ -14,8 +14,8 @@ SkippedFilesView::SkippedFilesView(QWidget *parent)
 {
     auto *layout = new QVBoxLayout(this);
     // Indented under the calendar's toggle.
-    layout->setContentsMargins(28, 0, 0, 0);
-    layout->setSpacing(4);
+    layout->setContentsMargins(Theme::Space::roomy, 0, 0, 0);
+    layout->setSpacing(Theme::Space::tiny);
     auto *row = new QHBoxLayout;
     m_summary = Ui::label({}, Theme::caption(), Theme::warningText(), true);
     m_disclosure = new QPushButton(QStringLiteral("Show files"));

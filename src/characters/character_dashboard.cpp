@@ -33,6 +33,9 @@
 
 namespace
 {
+// The filter chips and the refresh button share one height.
+constexpr int kChipPaddingH = 17;
+constexpr int kChipPaddingV = 11;
 
 const QString kRefreshSentence
     = QStringLiteral("All 35 reactions and their voices are included in your download.");
@@ -76,7 +79,8 @@ protected:
         gradient.setColorAt(0, QColor::fromRgbF(0.98f, 0.94f, 0.85f));
         gradient.setColorAt(1, QColor::fromRgbF(1.0f, 0.97f, 0.91f));
         QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 23, 23);
+        constexpr qreal kBannerRadius = 23;
+        shape.addRoundedRect(QRectF(rect()), kBannerRadius, kBannerRadius);
         painter.fillPath(shape, gradient);
     }
 
@@ -136,7 +140,7 @@ CharacterDashboard::CharacterDashboard(StoreView &store, VisitPreview &visits,
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(24);
+    layout->setSpacing(Theme::Space::wide);
     layout->addWidget(buildHeader());
     layout->addWidget(buildFilters());
 
@@ -168,8 +172,8 @@ CharacterDashboard::CharacterDashboard(StoreView &store, VisitPreview &visits,
     m_gridLayout = new QGridLayout(m_grid);
     m_gridLayout->setContentsMargins(0, 0, 0, 0);
     // The cards' own shadow margins are part of the 16 px gaps.
-    m_gridLayout->setHorizontalSpacing(16 - 2 * ReactionCard::kShadowRoom);
-    m_gridLayout->setVerticalSpacing(16 - 2 * ReactionCard::kShadowRoom);
+    m_gridLayout->setHorizontalSpacing(Theme::Space::large - 2 * ReactionCard::kShadowRoom);
+    m_gridLayout->setVerticalSpacing(Theme::Space::large - 2 * ReactionCard::kShadowRoom);
     for (int column = 0; column < 4; ++column) {
         m_gridLayout->setColumnStretch(column, 1);
         m_gridLayout->setColumnMinimumWidth(column, 10);
@@ -200,8 +204,8 @@ QWidget *CharacterDashboard::buildHeader()
 {
     auto *band = new HeaderBand(this);
     auto *row = new QHBoxLayout(band);
-    row->setContentsMargins(24, 14, 24, 0);
-    row->setSpacing(26);
+    row->setContentsMargins(Theme::Space::wide, Theme::Space::comfortable, Theme::Space::wide, 0);
+    row->setSpacing(Theme::Space::pageTop);
 
     auto *art = new QWidget(band);
     art->setFixedSize(220, 178);
@@ -215,12 +219,12 @@ QWidget *CharacterDashboard::buildHeader()
     row->addWidget(art, 0, Qt::AlignVCenter);
 
     auto *text = new QVBoxLayout;
-    text->setSpacing(12);
+    text->setSpacing(Theme::Space::medium);
     text->addWidget(new Pill(QStringLiteral("YOUR COMPANION"), QStringLiteral("sparkles"), band), 0,
         Qt::AlignLeft);
     m_heading = new ElidedLine(band);
     m_heading->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    m_heading->setFont(Theme::rounded(28, QFont::Bold));
+    m_heading->setFont(Theme::rounded(Theme::TextSize::dashboardTitle, QFont::Bold));
     m_heading->setColor(Theme::ink());
     m_heading->setFixedHeight(QFontMetrics(m_heading->font()).height() + 4);
     text->addWidget(m_heading);
@@ -228,7 +232,7 @@ QWidget *CharacterDashboard::buildHeader()
         QStringLiteral("Choose Kelvo’s favorite reaction. Every expression has its own facial "
                        "and hand movements. You can also choose any reaction when editing a "
                        "reminder."),
-        Theme::font(14), Theme::secondary(), true));
+        Theme::font(Theme::TextSize::control), Theme::secondary(), true));
     row->addLayout(text, 1);
 
     auto *note = new TiltedNote(
@@ -243,14 +247,14 @@ QWidget *CharacterDashboard::buildFilters()
     auto *block = new QWidget(this);
     auto *layout = new QVBoxLayout(block);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    layout->setSpacing(Theme::Space::medium);
 
     // The chips wrap onto more rows on a narrow page rather than run past its edge.
     auto *chips = new QWidget(block);
-    auto *row = new FlowLayout(10, 10, chips);
+    auto *row = new FlowLayout(Theme::Space::compact, Theme::Space::compact, chips);
     for (const QString &filter : CharacterPageRules::filters()) {
         auto *chip = new ShapeButton(filter, chips);
-        chip->setPadding(17, 11);
+        chip->setPadding(kChipPaddingH, kChipPaddingV);
         // One chip of the row is the chosen one: it reads as selected, never as checked.
         AccessibleControls::setRole(chip, QAccessible::Button);
         chip->setAccessibleName(filter + QStringLiteral(" reactions"));
@@ -264,8 +268,8 @@ QWidget *CharacterDashboard::buildFilters()
     refreshRow->addStretch(1);
     m_refresh = new ShapeButton(QStringLiteral("Refresh characters"), block);
     m_refresh->setSymbol(QStringLiteral("arrow.triangle.2.circlepath"));
-    m_refresh->setFont(Theme::font(12, QFont::Medium));
-    m_refresh->setPadding(18, 11);
+    m_refresh->setFont(Theme::font(Theme::TextSize::callout, QFont::Medium));
+    m_refresh->setPadding(Theme::Space::xlarge, kChipPaddingV);
     m_refresh->setLook(
         { Theme::ink(), Theme::surface(), Theme::withAlpha(Theme::ink(), 0.06), 1, -1 });
     // Starts no sync: it only replaces the library's status line.
@@ -380,9 +384,9 @@ void CharacterDashboard::refresh()
         if (styledChosen.isValid() && styledChosen.toBool() == chosen)
             continue;
         chip->setProperty("styledChosen", chosen);
-        chip->setFont(Theme::font(13, chosen ? QFont::DemiBold : QFont::Medium));
-        chip->setLook({ chosen ? Theme::accent() : Theme::ink(),
-            chosen ? Theme::softGreen() : Theme::surface(), Qt::transparent, 1, -1 });
+        chip->setFont(Theme::font(Theme::TextSize::body, chosen ? QFont::DemiBold : QFont::Medium));
+        chip->setLook({ .foreground = chosen ? Theme::accent() : Theme::ink(),
+            .fill = chosen ? Theme::softGreen() : Theme::surface() });
     }
     const auto note = CharacterPageRules::popularNote(m_ui.filter, reactions.isEmpty());
     m_popularNote->setVisible(note.has_value());

@@ -16,7 +16,7 @@ CharacterLibraryPicker::CharacterLibraryPicker(CharacterLibrary &library, QWidge
     , m_library(library)
 {
     auto *rows = new QVBoxLayout;
-    rows->setSpacing(8);
+    rows->setSpacing(Theme::Space::small);
     auto *row = new QHBoxLayout;
     auto *label = Ui::label(QStringLiteral("Companion"), Theme::body(), Theme::ink());
     m_companion = new QComboBox(this);

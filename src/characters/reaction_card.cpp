@@ -14,6 +14,7 @@
 #include "characters/character_page_rules.h"
 #include "companion/mid_body_companion.h"
 #include "model/character_reaction.h"
+#include "ui/buttons.h"
 #include "ui/focus_ring.h"
 #include "ui/page_context.h"
 #include "ui/shape_button.h"
@@ -144,7 +145,8 @@ ReactionCard::ReactionCard(
     setFocusPolicy(Qt::TabFocus);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(kShadowRoom, kShadowRoom - 2, kShadowRoom, kShadowRoom + 2);
+    layout->setContentsMargins(kShadowRoom, kShadowRoom - Theme::Space::hairline, kShadowRoom,
+        kShadowRoom + Theme::Space::hairline);
     layout->setSpacing(0);
 
     m_stageArea = new QWidget(this);
@@ -166,12 +168,13 @@ ReactionCard::ReactionCard(
     layout->addWidget(m_stageArea);
 
     auto *info = new QVBoxLayout;
-    info->setContentsMargins(14, 14, 14, 14);
-    info->setSpacing(7);
+    info->setContentsMargins(Theme::Space::comfortable, Theme::Space::comfortable,
+        Theme::Space::comfortable, Theme::Space::comfortable);
+    info->setSpacing(Theme::Space::snug);
     m_title = new QLabel(this);
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
-    m_title->setFont(Theme::rounded(15, QFont::Bold));
+    m_title->setFont(Theme::rounded(Theme::TextSize::title3, QFont::Bold));
     m_title->setText(reaction.title);
     Theme::setForeground(m_title, Theme::ink());
     info->addWidget(m_title);
@@ -179,7 +182,7 @@ ReactionCard::ReactionCard(
     m_dialogue = new QLabel(this);
     m_dialogue->setTextFormat(Qt::PlainText);
     m_dialogue->setWordWrap(true);
-    m_dialogue->setFont(Theme::font(11));
+    m_dialogue->setFont(Theme::subheadline());
     m_dialogue->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_dialogue->setFixedHeight(30);
     m_dialogue->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -187,19 +190,21 @@ ReactionCard::ReactionCard(
     info->addWidget(m_dialogue);
 
     auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(10);
-    m_use = new ShapeButton(QStringLiteral("Use"), this);
-    m_use->setFont(Theme::font(12, QFont::DemiBold));
-    m_use->setLook({ Qt::white, Theme::accent(), Qt::transparent, 1, 10 });
-    m_use->setPadding(4, 10);
+    buttons->setSpacing(Theme::Space::compact);
+    m_use = Buttons::prominent(QStringLiteral("Use"));
+    m_use->setParent(this);
+    m_use->setFont(Theme::font(Theme::TextSize::callout, QFont::DemiBold));
+    m_use->setPadding(Theme::Space::tiny, Theme::Space::compact);
     m_use->setAccessibleName(QStringLiteral("Use ") + reaction.title);
     m_use->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_preview = new ShapeButton(QStringLiteral("Preview"), this);
     m_preview->setSymbol(QStringLiteral("play"));
-    m_preview->setFont(Theme::font(12, QFont::Medium));
-    m_preview->setLook({ Theme::accent(), Theme::withAlpha(m_tint, 0.06),
-        Theme::withAlpha(Theme::ink(), 0.05), 1, 10 });
-    m_preview->setPadding(4, 10);
+    m_preview->setFont(Theme::font(Theme::TextSize::callout, QFont::Medium));
+    m_preview->setLook({ .foreground = Theme::accent(),
+        .fill = Theme::withAlpha(m_tint, 0.06),
+        .stroke = Theme::withAlpha(Theme::ink(), 0.05),
+        .radius = Theme::Radius::medium });
+    m_preview->setPadding(Theme::Space::tiny, Theme::Space::compact);
     m_preview->setAccessibleName(QStringLiteral("Preview ") + reaction.title);
     m_preview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     buttons->addWidget(m_use, 1);

@@ -11,6 +11,7 @@
 #include "companion/companion_factory.h"
 #include "model/schedule.h"
 #include "ui/accessible_controls.h"
+#include "ui/buttons.h"
 #include "ui/card.h"
 #include "ui/focus_handover.h"
 #include "ui/focus_length_chip.h"
@@ -33,13 +34,13 @@ FocusPage::FocusPage(PageContext &context, QWidget *parent)
 {
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(20);
+    page->setSpacing(Theme::Space::section);
     auto *card = new Card;
     page->addWidget(card);
     page->addStretch();
     auto *column = new QVBoxLayout;
-    column->setContentsMargins(0, 12, 0, 12);
-    column->setSpacing(20);
+    column->setContentsMargins(0, Theme::Space::medium, 0, Theme::Space::medium);
+    column->setSpacing(Theme::Space::section);
     column->setAlignment(Qt::AlignHCenter);
     card->contentLayout()->addLayout(column);
 
@@ -61,37 +62,37 @@ FocusPage::FocusPage(PageContext &context, QWidget *parent)
     m_prompt = Ui::label(QString(), promptFont, Theme::ink());
     m_prompt->setAlignment(Qt::AlignHCenter);
     column->addWidget(m_prompt);
-    m_time = Ui::label(QString(), Theme::rounded(70, QFont::Light), Theme::ink());
+    m_time
+        = Ui::label(QString(), Theme::rounded(Theme::TextSize::timer, QFont::Light), Theme::ink());
     m_time->setAlignment(Qt::AlignHCenter);
     column->addWidget(m_time);
 
     m_idle = new QWidget;
     auto *idle = new QVBoxLayout(m_idle);
     idle->setContentsMargins(0, 0, 0, 0);
-    idle->setSpacing(20);
+    idle->setSpacing(Theme::Space::section);
     auto *chips = new QHBoxLayout;
-    chips->setSpacing(8);
+    chips->setSpacing(Theme::Space::small);
     chips->addStretch();
     for (int minutes : TodayRules::focusPageChips()) {
         ShapeButton *chip = focusLengthChip(minutes, m_ui);
         chip->setFont(Theme::body());
-        chip->setPadding(12, 5);
+        chip->setPadding(Theme::Space::medium, Theme::Space::button);
         m_chips.append(chip);
         chips->addWidget(chip);
     }
     chips->addStretch();
     idle->addLayout(chips);
-    m_begin = new ShapeButton(QStringLiteral("Begin focus"));
-    m_begin->setFont(Theme::font(15, QFont::DemiBold));
-    m_begin->setPadding(22, 9);
-    m_begin->setLook({ Qt::white, Theme::accent(), Qt::transparent, 1, 9 });
+    m_begin = Buttons::prominent(QStringLiteral("Begin focus"));
+    m_begin->setFont(Theme::font(Theme::TextSize::title3, QFont::DemiBold));
+    m_begin->setPadding(Theme::Space::cardInset, Theme::Space::compact);
     connect(m_begin, &QAbstractButton::clicked, this,
         [this] { m_store.focus.startFocus(m_ui.focusLength); });
     idle->addWidget(m_begin, 0, Qt::AlignHCenter);
     m_preview = new ShapeButton(QStringLiteral("Preview finish"));
     m_preview->setFont(Theme::caption());
-    m_preview->setPadding(4, 2);
-    m_preview->setLook({ Theme::accent(), Qt::transparent, Qt::transparent, 1, 4 });
+    m_preview->setPadding(Theme::Space::tiny, Theme::Space::hairline);
+    m_preview->setLook({ .foreground = Theme::accent(), .radius = Theme::Radius::small });
     connect(m_preview, &QAbstractButton::clicked, this,
         [this] { m_store.focus.previewFocusCompletion(); });
     idle->addWidget(m_preview, 0, Qt::AlignHCenter);
@@ -100,7 +101,7 @@ FocusPage::FocusPage(PageContext &context, QWidget *parent)
     m_running = new QWidget;
     auto *running = new QVBoxLayout(m_running);
     running->setContentsMargins(0, 0, 0, 0);
-    running->setSpacing(20);
+    running->setSpacing(Theme::Space::section);
     m_progress = new QProgressBar;
     m_progress->setRange(0, kProgressScale);
     m_progress->setTextVisible(false);
@@ -110,7 +111,7 @@ FocusPage::FocusPage(PageContext &context, QWidget *parent)
     running->addWidget(m_progress, 0, Qt::AlignHCenter);
     m_end = new ShapeButton(QStringLiteral("End session"));
     m_end->setFont(Theme::body());
-    m_end->setPadding(14, 6);
+    m_end->setPadding(Theme::Space::comfortable, Theme::Space::xsmall);
     m_end->setLook(
         { Theme::accent(), Theme::surface(), Theme::withAlpha(Theme::outline(), 0.9), 1, 7 });
     connect(m_end, &QAbstractButton::clicked, this, [this] { m_store.focus.stopFocus(); });

@@ -41,7 +41,7 @@ DetailsSheet::DetailsSheet(QWidget *parent)
     auto *content = new QWidget;
     m_list = new QVBoxLayout(content);
     m_list->setContentsMargins(0, 0, 0, 0);
-    m_list->setSpacing(12);
+    m_list->setSpacing(Theme::Space::medium);
     m_list->addStretch(1);
     column()->addWidget(Scrolling::area(content), 1);
 }
@@ -53,8 +53,9 @@ void DetailsSheet::setDays(int period, const QList<InsightDay> &days, const QStr
         Row row;
         row.frame = new TintedFrame(Theme::surface(), 15);
         auto *lines = new QVBoxLayout(row.frame);
-        lines->setContentsMargins(16, 16, 16, 16);
-        lines->setSpacing(10);
+        lines->setContentsMargins(
+            Theme::Space::large, Theme::Space::large, Theme::Space::large, Theme::Space::large);
+        lines->setSpacing(Theme::Space::compact);
         row.lines[0] = Ui::label(QString(), Theme::headline(), Theme::ink());
         row.lines[1] = Ui::label(QString(), Theme::callout(), Theme::ink(), true);
         row.lines[2] = Ui::label(QString(), Theme::caption(), Theme::secondary(), true);

@@ -106,7 +106,7 @@ void QuotePicture::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 16, 16);
+    shape.addRoundedRect(QRectF(rect()), Theme::Radius::inset, Theme::Radius::inset);
     painter.setClipPath(shape);
     DuskLandscape::paint(painter, QRectF(rect()));
 
@@ -115,7 +115,7 @@ void QuotePicture::paintEvent(QPaintEvent *)
     constexpr int kSpacing = 12;
     const QPixmap mark = Symbols::pixmap(QStringLiteral("quote.opening"), kSymbol,
         Theme::withAlpha(Qt::white, 0.35), devicePixelRatioF());
-    const QFont font = Theme::font(19);
+    const QFont font = Theme::font(Theme::TextSize::art);
     painter.setFont(font);
     painter.setPen(Qt::white);
     const QFontMetricsF metrics(font);

@@ -108,9 +108,9 @@ void SummaryRing::paintEvent(QPaintEvent *)
     // The stroke is centred on the circle, so the circle is 94 less one line width.
     Rings::draw(painter, centre, { 86, 8, m_fraction, m_color, Theme::withAlpha(m_color, 0.12) });
     drawSymbol(painter, m_symbol, centre, 28, m_color, devicePixelRatioF());
-    const QFont figures = Theme::font(16, QFont::DemiBold);
+    const QFont figures = Theme::font(Theme::TextSize::figure, QFont::DemiBold);
     drawCentred(painter, QRectF(0, 94 + 9, width(), 22), m_figures, figures, Theme::ink());
-    drawCentred(painter, QRectF(0, 94 + 9 + 22 + 7, width(), 18), m_title, Theme::font(13),
+    drawCentred(painter, QRectF(0, 94 + 9 + 22 + 7, width(), 18), m_title, Theme::body(),
         Theme::secondary());
 }
 
@@ -141,20 +141,20 @@ void TaskColumn::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     const QRectF track((kWidth - 26) / 2.0, 0, 26, kTrack);
     painter.setBrush(Theme::withAlpha(Theme::ink(), 0.04));
-    painter.drawRoundedRect(track, 7, 7);
+    painter.drawRoundedRect(track, Theme::Radius::bar, Theme::Radius::bar);
     if (m_bar > 0) {
         const QRectF bar(track.left(), track.bottom() - m_bar, track.width(), m_bar);
         QLinearGradient fill(bar.topLeft(), bar.bottomLeft());
         fill.setColorAt(0, Theme::accent());
         fill.setColorAt(1, Theme::withAlpha(Theme::accent(), 0.6));
         painter.setBrush(fill);
-        const qreal radius = std::min<qreal>(7, m_bar / 2);
+        const qreal radius = std::min<qreal>(Theme::Radius::bar, m_bar / 2);
         painter.drawRoundedRect(bar, radius, radius);
     }
-    drawCentred(
-        painter, QRectF(-6, kTrack + 8, kWidth + 12, 14), m_weekday, Theme::font(11), Theme::ink());
+    drawCentred(painter, QRectF(-6, kTrack + 8, kWidth + 12, 14), m_weekday, Theme::subheadline(),
+        Theme::ink());
     drawCentred(painter, QRectF(-6, kTrack + 8 + 14 + 8, kWidth + 12, 14), m_figures,
-        Theme::font(11), Theme::secondary());
+        Theme::subheadline(), Theme::secondary());
 }
 
 WellbeingColumn::WellbeingColumn(const std::array<QColor, 4> &colors, QWidget *parent)
@@ -186,17 +186,19 @@ void WellbeingColumn::paintEvent(QPaintEvent *)
     // Four tiles of 18 with 3 between them, centred in the 82-point frame.
     constexpr qreal kTileHeight = 18;
     constexpr qreal kGap = 3;
+    constexpr qreal kTileRadius = 5;
     qreal y = (82 - (4 * kTileHeight + 3 * kGap)) / 2;
     for (int index : InsightTexts::kTileOrder) {
         const QColor color = m_colors[size_t(index)];
         painter.setBrush(m_goals[size_t(index)] ? color : Theme::withAlpha(color, 0.09));
-        painter.drawRoundedRect(QRectF((TaskColumn::kWidth - 26) / 2.0, y, 26, kTileHeight), 5, 5);
+        painter.drawRoundedRect(
+            QRectF((TaskColumn::kWidth - 26) / 2.0, y, 26, kTileHeight), kTileRadius, kTileRadius);
         y += kTileHeight + kGap;
     }
     drawCentred(painter, QRectF(-6, 82 + 8, TaskColumn::kWidth + 12, 14), m_weekday,
-        Theme::font(11), Theme::ink());
+        Theme::subheadline(), Theme::ink());
     drawCentred(painter, QRectF(-6, 82 + 8 + 14 + 8, TaskColumn::kWidth + 12, 14), m_score,
-        Theme::font(11), Theme::secondary());
+        Theme::subheadline(), Theme::secondary());
 }
 
 InsightRowButton::InsightRowButton(const QString &symbol, QColor color, QWidget *parent)
@@ -236,7 +238,8 @@ void InsightRowButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Theme::withAlpha(Theme::ink(), isDown() ? 0.06 : 0.025));
-    painter.drawRoundedRect(QRectF(rect()), 13, 13);
+    constexpr qreal kRowRadius = 13;
+    painter.drawRoundedRect(QRectF(rect()), kRowRadius, kRowRadius);
     if (hasFocus())
         FocusRing::paint(painter, QRectF(rect()), 13);
     const QRectF badge(10, 10, 38, 38);
@@ -247,8 +250,8 @@ void InsightRowButton::paintEvent(QPaintEvent *)
     constexpr int kChevron = 11;
     const qreal textLeft = badge.right() + 12;
     const qreal textWidth = std::max<qreal>(0, width() - 10 - kChevron - 8 - textLeft);
-    const QFont titleFont = Theme::font(13);
-    const QFont detailFont = Theme::font(11);
+    const QFont titleFont = Theme::body();
+    const QFont detailFont = Theme::subheadline();
     const qreal titleHeight = QFontMetricsF(titleFont).height();
     const qreal detailHeight = QFontMetricsF(detailFont).height();
     const qreal top = (height() - titleHeight - 4 - detailHeight) / 2;
@@ -277,7 +280,7 @@ GoalLegend::GoalLegend(const std::array<QColor, 4> &colors, QWidget *parent)
 
 QSize GoalLegend::sizeHint() const
 {
-    const QFontMetrics metrics(Theme::font(10));
+    const QFontMetrics metrics(Theme::footnote());
     int width = 0;
     for (const char *label : InsightTexts::kLegend)
         width += 8 + 5 + metrics.horizontalAdvance(QString::fromLatin1(label)) + 15;
@@ -288,7 +291,7 @@ void GoalLegend::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QFont font = Theme::font(10);
+    const QFont font = Theme::footnote();
     const QFontMetrics metrics(font);
     painter.setFont(font);
     qreal x = 0;

@@ -71,12 +71,12 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         painter.setPen(Qt::NoPen);
         painter.setBrush(Theme::withAlpha(Theme::ink(), isDown() ? 0.07 : 0.035));
-        painter.drawRoundedRect(box, 15, 15);
+        painter.drawRoundedRect(box, Theme::Radius::panel, Theme::Radius::panel);
         painter.setPen(QPen(Theme::withAlpha(hasFocus() ? Theme::accent() : QColor(Qt::white),
                                 hasFocus() ? 0.6 : 0.1),
             1));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box, 15, 15);
+        painter.drawRoundedRect(box, Theme::Radius::panel, Theme::Radius::panel);
         const QPixmap icon
             = Symbols::pixmap(QStringLiteral("calendar"), 16, Theme::accent(), devicePixelRatioF());
         painter.drawPixmap(QPointF(14, (height() - 16) / 2.0), icon);
@@ -113,18 +113,18 @@ InsightsPanel::InsightsPanel(StoreView &store, SheetPresenter &sheets, QWidget *
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(20);
+    layout->setSpacing(Theme::Space::section);
     layout->addWidget(buildHeader());
     layout->addWidget(inCard(buildGlance()));
 
     auto *charts = new QBoxLayout(QBoxLayout::LeftToRight);
-    charts->setSpacing(18);
+    charts->setSpacing(Theme::Space::xlarge);
     charts->addWidget(inCard(buildTaskChart()), 1, Qt::AlignTop);
     charts->addWidget(inCard(buildWellbeingChart()), 1, Qt::AlignTop);
     layout->addLayout(charts);
 
     auto *lower = new QBoxLayout(QBoxLayout::LeftToRight);
-    lower->setSpacing(18);
+    lower->setSpacing(Theme::Space::xlarge);
     lower->addWidget(inCard(buildTopInsights()), 1, Qt::AlignTop);
     lower->addWidget(inCard(buildInspiration()), 1, Qt::AlignTop);
     layout->addLayout(lower);
@@ -133,7 +133,7 @@ InsightsPanel::InsightsPanel(StoreView &store, SheetPresenter &sheets, QWidget *
     layout->setSizeConstraint(QLayout::SetNoConstraint);
 
     layout->addWidget(
-        Ui::label(InsightTexts::information(), Theme::font(11), Theme::secondary(), true));
+        Ui::label(InsightTexts::information(), Theme::subheadline(), Theme::secondary(), true));
     layout->addStretch(1);
     showQuote(0);
 }
@@ -180,10 +180,10 @@ QWidget *InsightsPanel::buildHeader()
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     auto *titles = new QVBoxLayout;
-    titles->setSpacing(8);
-    titles->addWidget(
-        Ui::label(QStringLiteral("Insights"), Theme::rounded(38, QFont::Bold), Theme::ink()));
-    titles->addWidget(Ui::label(QStringLiteral("A look at how you’ve been doing."), Theme::font(17),
+    titles->setSpacing(Theme::Space::small);
+    titles->addWidget(Ui::label(QStringLiteral("Insights"),
+        Theme::rounded(Theme::TextSize::pageTitle, QFont::Bold), Theme::ink()));
+    titles->addWidget(Ui::label(QStringLiteral("A look at how you’ve been doing."), Theme::title2(),
         Theme::secondary(), true));
     row->addLayout(titles, 1);
 
@@ -210,20 +210,20 @@ QWidget *InsightsPanel::buildGlance()
     auto *glance = new QWidget;
     auto *column = new QVBoxLayout(glance);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(18);
+    column->setSpacing(Theme::Space::xlarge);
 
     auto *heading = new QHBoxLayout;
     auto *titles = new QVBoxLayout;
-    titles->setSpacing(6);
+    titles->setSpacing(Theme::Space::xsmall);
     m_glanceHeading = Ui::label(QString(), semibold(21), Theme::ink(), true);
     titles->addWidget(m_glanceHeading);
     titles->addWidget(Ui::label(QStringLiteral("Small steps. A more balanced you."),
-        Theme::font(14), Theme::secondary(), true));
+        Theme::font(Theme::TextSize::control), Theme::secondary(), true));
     heading->addLayout(titles, 1);
     auto *details = new ShapeButton(QStringLiteral("View details →"));
     details->setFont(Theme::body());
     details->setPadding(0, 0);
-    details->setLook({ Theme::accent(), Qt::transparent, Qt::transparent, 1, 4 });
+    details->setLook({ .foreground = Theme::accent(), .radius = Theme::Radius::small });
     details->setCursor(Qt::PointingHandCursor);
     connect(details, &QAbstractButton::clicked, this, &InsightsPanel::openDetails);
     heading->addWidget(details, 0, Qt::AlignTop);
@@ -231,9 +231,9 @@ QWidget *InsightsPanel::buildGlance()
 
     auto *rings = new QGridLayout;
     m_ringGrid = rings;
-    rings->setHorizontalSpacing(22);
-    rings->setVerticalSpacing(18);
-    rings->setContentsMargins(0, 8, 0, 8);
+    rings->setHorizontalSpacing(Theme::Space::cardInset);
+    rings->setVerticalSpacing(Theme::Space::xlarge);
+    rings->setContentsMargins(0, Theme::Space::small, 0, Theme::Space::small);
     const auto figures = InsightTexts::glanceRings({}, m_state.period);
     const std::array<QColor, 4> colors = goalColors();
     for (size_t i = 0; i < 4; ++i) {
@@ -250,11 +250,11 @@ QWidget *InsightsPanel::chartHeading(const QString &title, QLabel *&subtitle)
     auto *heading = new QWidget;
     auto *row = new QHBoxLayout(heading);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(3);
+    row->setSpacing(Theme::Space::tiny);
     auto *titles = new QVBoxLayout;
-    titles->setSpacing(6);
+    titles->setSpacing(Theme::Space::xsmall);
     titles->addWidget(Ui::label(title, semibold(18), Theme::ink()));
-    subtitle = Ui::label(QString(), Theme::font(12), Theme::secondary(), true);
+    subtitle = Ui::label(QString(), Theme::callout(), Theme::secondary(), true);
     titles->addWidget(subtitle);
     row->addLayout(titles, 1);
     auto *button = new InsightSymbolButton(
@@ -283,8 +283,8 @@ QScrollArea *InsightsPanel::chartScroller(QHBoxLayout *&row)
     auto *strip = new QWidget;
     strip->setPalette(palette);
     row = new QHBoxLayout(strip);
-    row->setContentsMargins(0, 2, 0, 0);
-    row->setSpacing(18);
+    row->setContentsMargins(0, Theme::Space::hairline, 0, 0);
+    row->setSpacing(Theme::Space::xlarge);
     row->addStretch(1);
     scroll->setWidget(strip);
     return scroll;
@@ -295,7 +295,7 @@ QWidget *InsightsPanel::buildTaskChart()
     auto *chart = new QWidget;
     auto *column = new QVBoxLayout(chart);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    column->setSpacing(Theme::Space::large);
     column->addWidget(chartHeading(QStringLiteral("Task consistency"), m_taskSubtitle));
     m_taskScroller = chartScroller(m_taskRow);
     column->addWidget(m_taskScroller);
@@ -307,7 +307,7 @@ QWidget *InsightsPanel::buildWellbeingChart()
     auto *chart = new QWidget;
     auto *column = new QVBoxLayout(chart);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    column->setSpacing(Theme::Space::large);
     column->addWidget(chartHeading(QStringLiteral("Wellbeing consistency"), m_wellbeingSubtitle));
     m_wellbeingScroller = chartScroller(m_wellbeingRow);
     column->addWidget(m_wellbeingScroller);
@@ -320,7 +320,7 @@ QWidget *InsightsPanel::buildTopInsights()
     auto *card = new QWidget;
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    column->setSpacing(Theme::Space::compact);
     column->addWidget(Ui::label(QStringLiteral("Top insights"), semibold(19), Theme::ink()));
     const QColor colors[] = { Theme::accent(), Theme::blue(), Theme::purple(), Theme::orange() };
     const auto rows = InsightTexts::topInsights({}, {}, m_state.period, 0);
@@ -337,7 +337,7 @@ QWidget *InsightsPanel::buildInspiration()
     auto *card = new QWidget;
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    column->setSpacing(Theme::Space::large);
     column->addWidget(
         Ui::label(QStringLiteral("A little inspiration"), semibold(19), Theme::ink()));
     m_quote = new QuotePicture;

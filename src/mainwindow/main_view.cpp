@@ -42,8 +42,8 @@ const QString kPause = QStringLiteral("Pause reminders");
 const QString kHour = QStringLiteral("Pause for an hour");
 const QString kToday = QStringLiteral("Pause for today");
 const QString kPresenting = QStringLiteral("I’m presenting");
-constexpr int kPageMargin = 32;
-constexpr int kNarrowPageMargin = 20;
+constexpr int kPageMargin = Theme::Space::pageSide;
+constexpr int kNarrowPageMargin = Theme::Space::section;
 // The page area (beside the sidebar) below which its margins narrow.
 constexpr int kNarrowPageArea = 560;
 
@@ -108,10 +108,10 @@ MainView::MainView(PageStore store, const PageServices &services, QWidget *paren
     area->setSpacing(0);
     auto *topBar = new QHBoxLayout;
     m_topBar = topBar;
-    topBar->setContentsMargins(kPageMargin, 12, kPageMargin, 0);
+    topBar->setContentsMargins(kPageMargin, Theme::Space::medium, kPageMargin, 0);
     topBar->addStretch();
     m_pauseMenu = new MenuButton(kPause);
-    m_pauseMenu->setFont(Theme::font(12));
+    m_pauseMenu->setFont(Theme::callout());
     m_pauseMenu->setSymbol(QStringLiteral("moon"), Theme::accent(), 12);
     Theme::setForeground(m_pauseMenu, Theme::accent());
     connect(m_pauseMenu->menu(), &QMenu::aboutToShow, this, &MainView::rebuildPauseMenu);
@@ -128,14 +128,16 @@ MainView::MainView(PageStore store, const PageServices &services, QWidget *paren
     auto *scrolled = new QWidget;
     scrolled->setAutoFillBackground(false);
     m_content = new QVBoxLayout(scrolled);
-    m_content->setContentsMargins(kPageMargin, 26, kPageMargin, 30);
-    m_content->setSpacing(24);
+    m_content->setContentsMargins(
+        kPageMargin, Theme::Space::pageTop, kPageMargin, Theme::Space::pageBottom);
+    m_content->setSpacing(Theme::Space::wide);
 
     m_header = new QWidget;
     auto *headerColumn = new QVBoxLayout(m_header);
     headerColumn->setContentsMargins(0, 0, 0, 0);
-    headerColumn->setSpacing(7);
-    m_headerTitle = Ui::label(QString(), Theme::rounded(36, QFont::Bold), Theme::ink());
+    headerColumn->setSpacing(Theme::Space::snug);
+    m_headerTitle = Ui::label(
+        QString(), Theme::rounded(Theme::TextSize::headerTitle, QFont::Bold), Theme::ink());
     m_headerSubtitle = Ui::label(QString(), Theme::body(), Theme::secondary());
     headerColumn->addWidget(m_headerTitle);
     headerColumn->addWidget(m_headerSubtitle);
@@ -165,8 +167,8 @@ void MainView::resizeEvent(QResizeEvent *event)
         = width() - Sidebar::kWidth < kNarrowPageArea ? kNarrowPageMargin : kPageMargin;
     if (m_content->contentsMargins().left() == margin)
         return;
-    m_content->setContentsMargins(margin, 26, margin, 30);
-    m_topBar->setContentsMargins(margin, 12, margin, 0);
+    m_content->setContentsMargins(margin, Theme::Space::pageTop, margin, Theme::Space::pageBottom);
+    m_topBar->setContentsMargins(margin, Theme::Space::medium, margin, 0);
 }
 
 QWidget *MainView::errorBanner() const
@@ -354,8 +356,9 @@ QWidget *MainView::wellbeingShortcut(
     tile->setMinimumHeight(128);
     tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *column = new QVBoxLayout(tile);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(12);
+    column->setContentsMargins(
+        Theme::Space::medium, Theme::Space::medium, Theme::Space::medium, Theme::Space::medium);
+    column->setSpacing(Theme::Space::medium);
     auto *top = new QHBoxLayout;
     auto *badge = new SymbolView(icon, 23, color, QSize(40, 40));
     badge->setBackground(Theme::withAlpha(color, 0.12));
@@ -364,10 +367,11 @@ QWidget *MainView::wellbeingShortcut(
     top->addWidget(new SymbolView(
         QStringLiteral("slider.horizontal.3"), 10, Theme::secondary(), QSize(14, 14)));
     column->addLayout(top);
-    auto *name = Ui::label(title, Theme::font(14, QFont::DemiBold), Qt::white);
+    auto *name
+        = Ui::label(title, Theme::font(Theme::TextSize::control, QFont::DemiBold), Qt::white);
     name->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(name);
-    auto *status = Ui::label(shortcutStatus(id), Theme::font(11), Theme::secondary(), true);
+    auto *status = Ui::label(shortcutStatus(id), Theme::subheadline(), Theme::secondary(), true);
     status->setFixedHeight(28);
     status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     status->setAttribute(Qt::WA_TransparentForMouseEvents);

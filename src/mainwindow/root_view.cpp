@@ -26,7 +26,8 @@ RootView::RootView(PageStore store, const PageServices &services, QWidget *paren
     p.setColor(QPalette::Window, Theme::canvas());
     m_bannerRow->setPalette(p);
     auto *bannerLayout = new QVBoxLayout(m_bannerRow);
-    bannerLayout->setContentsMargins(40, 20, 40, 0);
+    bannerLayout->setContentsMargins(
+        Theme::Space::gutter, Theme::Space::section, Theme::Space::gutter, 0);
     m_banner = new ErrorBanner(m_store.view);
     bannerLayout->addWidget(m_banner);
     column->addWidget(m_bannerRow);

@@ -73,13 +73,14 @@ void SidebarRow::paintEvent(QPaintEvent *)
     if (selected || m_hover) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(selected ? Theme::softGreen() : Theme::withAlpha(Theme::ink(), 0.04));
-        painter.drawRoundedRect(box, 15, 15);
+        painter.drawRoundedRect(box, Theme::Radius::panel, Theme::Radius::panel);
     }
     // Keyboard focus is a ring, never a fill: a fill would read as hover or selection.
     if (hasFocus()) {
         painter.setPen(QPen(Theme::withAlpha(Theme::accent(), 0.75), 2));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 14, 14);
+        painter.drawRoundedRect(
+            box.adjusted(1, 1, -1, -1), Theme::Radius::tile, Theme::Radius::tile);
     }
     const QColor fg = selected ? Theme::accent() : Theme::secondary();
     // Symbol 21 px centred in 27, 15 px from the leading edge; title 16 px after it.
@@ -87,7 +88,8 @@ void SidebarRow::paintEvent(QPaintEvent *)
     painter.drawPixmap(QRect(15 + 3, (height() - symbol) / 2, symbol, symbol),
         Symbols::pixmap(Pages::icon(m_page), symbol, fg, devicePixelRatioF()));
     painter.setPen(fg);
-    painter.setFont(Theme::font(14, selected ? QFont::DemiBold : QFont::Normal));
+    painter.setFont(
+        Theme::font(Theme::TextSize::control, selected ? QFont::DemiBold : QFont::Normal));
     painter.drawText(QRect(15 + 27 + 16, 0, width() - 58 - 30, height()),
         Qt::AlignVCenter | Qt::AlignLeft, text());
     if (selected) {
@@ -109,19 +111,20 @@ Sidebar::Sidebar(StoreView &store, QWidget *parent)
     column->setSpacing(0);
 
     auto *header = new QVBoxLayout;
-    header->setContentsMargins(22, 32, 22, 28);
-    header->setSpacing(8);
-    auto *brand
-        = Ui::label(QStringLiteral("✦ Kelvo"), Theme::rounded(29, QFont::Bold), Theme::ink());
+    header->setContentsMargins(Theme::Space::cardInset, Theme::Space::pageSide,
+        Theme::Space::cardInset, Theme::Space::roomy);
+    header->setSpacing(Theme::Space::small);
+    auto *brand = Ui::label(QStringLiteral("✦ Kelvo"),
+        Theme::rounded(Theme::TextSize::brand, QFont::Bold), Theme::ink());
     brand->setAccessibleName(QStringLiteral("✦ Kelvo"));
     header->addWidget(brand);
-    header->addWidget(
-        Ui::label(QStringLiteral("Your everyday companion"), Theme::font(11), Theme::secondary()));
+    header->addWidget(Ui::label(
+        QStringLiteral("Your everyday companion"), Theme::subheadline(), Theme::secondary()));
     column->addLayout(header);
 
     auto *list = new QVBoxLayout;
-    list->setContentsMargins(12, 0, 12, 0);
-    list->setSpacing(10);
+    list->setContentsMargins(Theme::Space::medium, 0, Theme::Space::medium, 0);
+    list->setSpacing(Theme::Space::compact);
     for (Page page : Pages::navigation()) {
         auto *row = new SidebarRow(page);
         connect(row, &QAbstractButton::clicked, this, [this, row] {
@@ -139,10 +142,10 @@ Sidebar::Sidebar(StoreView &store, QWidget *parent)
     }
     column->addLayout(list);
     column->addStretch(1);
-    column->addSpacing(20);
+    column->addSpacing(Theme::Space::section);
     m_companion = new SidebarCompanion;
     column->addWidget(m_companion, 0, Qt::AlignHCenter);
-    column->addSpacing(12);
+    column->addSpacing(Theme::Space::medium);
     refresh();
 }
 

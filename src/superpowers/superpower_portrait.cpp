@@ -54,11 +54,11 @@ SuperpowerPortrait::SuperpowerPortrait(const SuperpowerDefinition &definition, b
     const Rules::Caption caption = Rules::caption(definition.cue);
     const QColor color = caption.warning ? Theme::warningText() : Theme::accent();
     auto *captionRow = new QHBoxLayout;
-    captionRow->setSpacing(5);
+    captionRow->setSpacing(Theme::Space::button);
     m_symbol = new SymbolView(definition.symbol, 12, color, QSize(14, 14));
     m_caption = new QLabel(caption.text);
     m_caption->setTextFormat(Qt::PlainText);
-    m_caption->setFont(Theme::font(12, QFont::DemiBold));
+    m_caption->setFont(Theme::font(Theme::TextSize::callout, QFont::DemiBold));
     Theme::setForeground(m_caption, color);
     captionRow->addStretch();
     captionRow->addWidget(m_symbol);
@@ -74,8 +74,8 @@ SuperpowerPortrait::SuperpowerPortrait(const SuperpowerDefinition &definition, b
     m_companion->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 10, 0, 0);
-    layout->setSpacing(8);
+    layout->setContentsMargins(0, Theme::Space::compact, 0, 0);
+    layout->setSpacing(Theme::Space::small);
     layout->addLayout(captionRow);
     layout->addWidget(m_companion, 1);
 

@@ -27,7 +27,7 @@ namespace
 {
 
 constexpr int kPadding = 14;
-constexpr qreal kRadius = 14;
+constexpr qreal kRadius = Theme::Radius::tile;
 
 QLabel *caption(const QString &text)
 {
@@ -67,7 +67,7 @@ QToolButton *stepButton(const QString &text, const QString &name)
     button->setText(text);
     button->setAccessibleName(name);
     button->setFixedSize(26, 22);
-    button->setFont(Theme::font(13, QFont::DemiBold));
+    button->setFont(Theme::font(Theme::TextSize::body, QFont::DemiBold));
     return button;
 }
 
@@ -79,10 +79,10 @@ SuperpowerRow::SuperpowerRow(const SuperpowerDefinition &definition, QWidget *pa
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
-    layout->setSpacing(10);
+    layout->setSpacing(Theme::Space::compact);
 
     auto *top = new QHBoxLayout;
-    top->setSpacing(8);
+    top->setSpacing(Theme::Space::small);
     // A title from the file reaches a button: "&" must not become a mnemonic.
     m_title = new QPushButton(Symbols::icon(definition.symbol, Theme::ink(), 16),
         Ui::literalAmpersands(definition.title));
@@ -120,7 +120,7 @@ SuperpowerRow::SuperpowerRow(const SuperpowerDefinition &definition, QWidget *pa
             [this](QTime time) { emit mealTimeChanged(time.hour(), time.minute()); });
     } else if (definition.trigger == "work"_L1) {
         auto *row = new QHBoxLayout;
-        row->setSpacing(6);
+        row->setSpacing(Theme::Space::xsmall);
         m_workLabel
             = Ui::label(Rules::workStepperLabel(m_workMinutes), Theme::body(), Theme::ink());
         m_fewer = stepButton(u"−"_s, u"Shorten work session"_s);

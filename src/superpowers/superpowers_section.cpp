@@ -40,7 +40,7 @@ SuperpowersSection::SuperpowersSection(StoreView &store, PowerSettings &powers, 
     , m_ui(Rules::firstSelection(m_definitions))
 {
     QVBoxLayout *layout = contentLayout();
-    layout->setSpacing(18);
+    layout->setSpacing(Theme::Space::xlarge);
 
     auto *header = new QHBoxLayout;
     header->addWidget(new Pill(u"SUPERPOWERS"_s, u"bolt.fill"_s));
@@ -56,13 +56,13 @@ SuperpowersSection::SuperpowersSection(StoreView &store, PowerSettings &powers, 
             Theme::body(), Theme::secondary(), true));
 
     auto *columns = new QHBoxLayout;
-    columns->setSpacing(24);
+    columns->setSpacing(Theme::Space::wide);
     columns->setAlignment(Qt::AlignTop);
 
     m_previewColumn = new QWidget;
     auto *preview = new QVBoxLayout(m_previewColumn);
     preview->setContentsMargins(0, 0, 0, 0);
-    preview->setSpacing(8);
+    preview->setSpacing(Theme::Space::small);
     // The portrait's black stage with continuous-looking corners.
     m_portraitFrame = new TintedFrame(Qt::black, 20);
     m_portraitFrame->setFixedSize(kPortraitSize);
@@ -75,7 +75,7 @@ SuperpowersSection::SuperpowersSection(StoreView &store, PowerSettings &powers, 
     columns->addWidget(m_previewColumn, 0, Qt::AlignTop);
 
     auto *list = new QVBoxLayout;
-    list->setSpacing(14);
+    list->setSpacing(Theme::Space::comfortable);
     for (const SuperpowerDefinition &definition : std::as_const(m_definitions)) {
         auto *row = new SuperpowerRow(definition);
         m_rows.append(row);

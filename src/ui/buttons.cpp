@@ -15,9 +15,11 @@ ShapeButton *plain(const QString &text, const QColor &foreground)
 {
     auto *button = new ShapeButton(text);
     button->setFont(Theme::body());
-    button->setLook({ foreground, Theme::withAlpha(Theme::surface(), 0.9),
-        Theme::withAlpha(Theme::outline(), 0.9), 1, 6 });
-    button->setPadding(12, 5);
+    button->setLook({ .foreground = foreground,
+        .fill = Theme::withAlpha(Theme::surface(), 0.9),
+        .stroke = Theme::withAlpha(Theme::outline(), 0.9),
+        .radius = Theme::Radius::control });
+    button->setPadding(Theme::Space::medium, Theme::Space::button);
     return button;
 }
 
@@ -25,11 +27,13 @@ ShapeButton *prominent(const QString &text)
 {
     auto *button = new ShapeButton(text);
     button->setFont(Theme::font(Theme::body().pixelSize(), QFont::DemiBold));
-    button->setLook({ Qt::white, Theme::accent(), Qt::transparent, 1, 6 });
+    button->setLook(
+        { .foreground = Qt::white, .fill = Theme::accent(), .radius = Theme::Radius::control });
     // Faded as a whole, so a disabled main action does not read as one to press.
-    button->setDisabledLook({ Theme::withAlpha(Qt::white, 0.85),
-        Theme::withAlpha(Theme::accent(), 0.35), Qt::transparent, 1, 6 });
-    button->setPadding(14, 5);
+    button->setDisabledLook({ .foreground = Theme::withAlpha(Qt::white, 0.85),
+        .fill = Theme::withAlpha(Theme::accent(), 0.35),
+        .radius = Theme::Radius::control });
+    button->setPadding(Theme::Space::comfortable, Theme::Space::button);
     return button;
 }
 

@@ -102,7 +102,7 @@ Card::Card(QWidget *content, QWidget *parent)
     m_layout->setContentsMargins(kInset, kInset, kInset, kInset);
     m_layout->setSpacing(0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    new CardShadow(this, { Theme::withAlpha(Theme::ink(), 0.025), 8, 3, kRadius });
+    new CardShadow(this, { .color = Theme::withAlpha(Theme::ink(), 0.025), .radius = kRadius });
     if (content)
         m_layout->addWidget(content);
 }

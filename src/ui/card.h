@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QRect>
 
+#include "ui/theme.h"
+
 class QVBoxLayout;
 
 // The soft shadow under a card: `color` blurred over `blur` px and moved `offset` px
@@ -19,7 +21,7 @@ public:
         QColor color;
         int blur = 8;
         int offset = 3;
-        qreal radius = 18; // the card's corners
+        qreal radius = Theme::Radius::card; // the card's corners
     };
     CardShadow(QWidget *card, const Look &look);
 
@@ -51,8 +53,8 @@ public:
     // Where the card's content goes (spacing 0; callers set their own).
     QVBoxLayout *contentLayout() const { return m_layout; }
 
-    static constexpr int kInset = 22;
-    static constexpr qreal kRadius = 18;
+    static constexpr int kInset = Theme::Space::cardInset;
+    static constexpr qreal kRadius = Theme::Radius::card;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

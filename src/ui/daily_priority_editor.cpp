@@ -14,6 +14,7 @@
 
 #include "model/daily_planning.h"
 #include "model/date_text.h"
+#include "ui/buttons.h"
 #include "ui/labels.h"
 #include "ui/menu_button.h"
 #include "ui/mnemonic_text.h"
@@ -56,17 +57,18 @@ DailyPriorityEditor::DailyPriorityEditor(Instant day, const QList<DailyPriority>
 
     auto *header = new QHBoxLayout;
     auto *titles = new QVBoxLayout;
-    titles->setSpacing(7);
-    m_heading = Ui::label(QString(), Theme::rounded(26, QFont::Bold), Theme::ink());
+    titles->setSpacing(Theme::Space::snug);
+    m_heading = Ui::label(
+        QString(), Theme::rounded(Theme::TextSize::largeTitle, QFont::Bold), Theme::ink());
     titles->addWidget(m_heading);
     titles->addWidget(Ui::label(
         DateText::fromSkeleton(m_day, m_calendar, QLocale().name(), QStringLiteral("yMMMMEEEEd")),
-        Theme::font(13), Theme::secondary()));
+        Theme::body(), Theme::secondary()));
     header->addLayout(titles);
     header->addStretch();
     auto *close = new ShapeButton(QString());
     close->setSymbol(QStringLiteral("xmark"));
-    close->setFont(Theme::font(14, QFont::Medium));
+    close->setFont(Theme::font(Theme::TextSize::control, QFont::Medium));
     close->setLook(
         { Theme::secondary(), Theme::withAlpha(Theme::ink(), 0.045), Qt::transparent, 1, 10 });
     close->setFixedSize(32, 32);
@@ -78,12 +80,12 @@ DailyPriorityEditor::DailyPriorityEditor(Instant day, const QList<DailyPriority>
     column->addWidget(
         Ui::label(QStringLiteral("Choose the most important things for your day. Completed tasks "
                                  "stay in your progress and disappear from today’s list."),
-            Theme::font(13), Theme::secondary(), true));
+            Theme::body(), Theme::secondary(), true));
 
     auto *rowsHost = new QWidget;
     auto *rows = new QVBoxLayout(rowsHost);
     rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(10);
+    rows->setSpacing(Theme::Space::compact);
     m_rows.resize(DailyPlanning::kSlots);
     for (int slot = 0; slot < DailyPlanning::kSlots; ++slot)
         rows->addWidget(buildRow(slot));
@@ -92,10 +94,12 @@ DailyPriorityEditor::DailyPriorityEditor(Instant day, const QList<DailyPriority>
 
     m_addAnother = new ShapeButton(QStringLiteral("Add another priority"));
     m_addAnother->setSymbol(QStringLiteral("plus"));
-    m_addAnother->setFont(Theme::font(14, QFont::Medium));
-    m_addAnother->setLook({ Theme::accent(), Theme::withAlpha(Theme::accent(), 0.075),
-        Theme::withAlpha(Theme::accent(), 0.15), 1, 16 });
-    m_addAnother->setPadding(12, 12);
+    m_addAnother->setFont(Theme::font(Theme::TextSize::control, QFont::Medium));
+    m_addAnother->setLook({ .foreground = Theme::accent(),
+        .fill = Theme::withAlpha(Theme::accent(), 0.075),
+        .stroke = Theme::withAlpha(Theme::accent(), 0.15),
+        .radius = Theme::Radius::inset });
+    m_addAnother->setPadding(Theme::Space::medium, Theme::Space::medium);
     m_addAnother->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_addAnother, &QAbstractButton::clicked, this, [this] {
         if (const int slot = m_draft.firstBlank(); slot >= 0)
@@ -104,21 +108,22 @@ DailyPriorityEditor::DailyPriorityEditor(Instant day, const QList<DailyPriority>
     column->addWidget(m_addAnother);
 
     auto *footer = new QHBoxLayout;
-    footer->setSpacing(10);
-    m_counter = Ui::label(QString(), Theme::font(13), Theme::secondary());
+    footer->setSpacing(Theme::Space::compact);
+    m_counter = Ui::label(QString(), Theme::body(), Theme::secondary());
     footer->addWidget(m_counter);
     footer->addStretch();
     auto *cancel = new ShapeButton(QStringLiteral("Cancel"));
-    cancel->setFont(Theme::font(13));
-    cancel->setPadding(20, 12);
-    cancel->setLook({ Theme::secondary(), Theme::withAlpha(Theme::ink(), 0.025),
-        QColor(255, 255, 255, 31), 1, 16 });
+    cancel->setFont(Theme::body());
+    cancel->setPadding(Theme::Space::section, Theme::Space::medium);
+    cancel->setLook({ .foreground = Theme::secondary(),
+        .fill = Theme::withAlpha(Theme::ink(), 0.025),
+        .stroke = QColor(255, 255, 255, 31),
+        .radius = Theme::Radius::inset });
     connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
     footer->addWidget(cancel);
-    auto *saveButton = new ShapeButton(QStringLiteral("Save my day"));
-    saveButton->setFont(Theme::font(14, QFont::DemiBold));
-    saveButton->setPadding(22, 12);
-    saveButton->setLook({ Theme::canvas(), Theme::accent(), Qt::transparent, 1, 16 });
+    auto *saveButton = Buttons::prominent(QStringLiteral("Save my day"));
+    saveButton->setFont(Theme::font(Theme::TextSize::control, QFont::DemiBold));
+    saveButton->setPadding(Theme::Space::cardInset, Theme::Space::medium);
     connect(saveButton, &QAbstractButton::clicked, this, &DailyPriorityEditor::save);
     footer->addWidget(saveButton);
     column->addLayout(footer);
@@ -132,19 +137,20 @@ QWidget *DailyPriorityEditor::buildRow(int slot)
     row.frame = new QFrame;
     row.frame->setObjectName(QStringLiteral("priorityRow"));
     auto *box = new QVBoxLayout(row.frame);
-    box->setContentsMargins(14, 14, 14, 14);
-    box->setSpacing(12);
+    box->setContentsMargins(Theme::Space::comfortable, Theme::Space::comfortable,
+        Theme::Space::comfortable, Theme::Space::comfortable);
+    box->setSpacing(Theme::Space::medium);
 
     auto *line = new QHBoxLayout;
-    line->setSpacing(12);
-    row.number
-        = Ui::label(QString::number(slot + 1), Theme::font(18, QFont::DemiBold), Theme::ink());
+    line->setSpacing(Theme::Space::medium);
+    row.number = Ui::label(QString::number(slot + 1),
+        Theme::font(Theme::TextSize::number, QFont::DemiBold), Theme::ink());
     row.number->setFixedSize(36, 36);
     row.number->setAlignment(Qt::AlignCenter);
     line->addWidget(row.number);
 
     row.title = new QLineEdit;
-    row.title->setFont(Theme::font(15));
+    row.title->setFont(Theme::title3());
     row.title->setPlaceholderText(QString::fromUtf8(placeholders[slot]));
     row.title->setAccessibleName(QString::fromUtf8(placeholders[slot]));
     row.title->setFrame(false);
@@ -189,8 +195,8 @@ QWidget *DailyPriorityEditor::buildRow(int slot)
 
     row.detailArea = new QWidget;
     auto *detailBox = new QVBoxLayout(row.detailArea);
-    detailBox->setContentsMargins(48, 0, 0, 0);
-    detailBox->setSpacing(8);
+    detailBox->setContentsMargins(Theme::Space::indent, 0, 0, 0);
+    detailBox->setSpacing(Theme::Space::small);
     row.detail = new QLineEdit;
     row.detail->setPlaceholderText(QStringLiteral("A little detail (optional)"));
     row.detail->setAccessibleName(QStringLiteral("A little detail (optional)"));
@@ -219,8 +225,8 @@ QWidget *DailyPriorityEditor::buildRow(int slot)
 
     auto *completed = new QWidget;
     auto *completedLine = new QHBoxLayout(completed);
-    completedLine->setContentsMargins(48, 0, 0, 0);
-    completedLine->setSpacing(5);
+    completedLine->setContentsMargins(Theme::Space::indent, 0, 0, 0);
+    completedLine->setSpacing(Theme::Space::button);
     auto *check = Ui::label(QString(), Theme::caption(), Theme::accent());
     check->setPixmap(Symbols::pixmap(
         QStringLiteral("checkmark.circle.fill"), 12, Theme::accent(), devicePixelRatioF()));

@@ -25,7 +25,7 @@ constexpr QSizeF kTail { 22, 17 };
 
 QFont noteFont()
 {
-    return Theme::rounded(16, QFont::Medium);
+    return Theme::rounded(Theme::TextSize::figure, QFont::Medium);
 }
 
 void drawCapsule(QPainter &painter, QPointF centre, QSizeF size, qreal degrees)

@@ -15,8 +15,9 @@ ErrorBanner::ErrorBanner(StoreView &store, QWidget *parent)
     , m_store(store)
 {
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 10, 12, 10);
-    row->setSpacing(8);
+    row->setContentsMargins(
+        Theme::Space::medium, Theme::Space::compact, Theme::Space::medium, Theme::Space::compact);
+    row->setSpacing(Theme::Space::small);
     row->addWidget(new SymbolView(
         QStringLiteral("exclamationmark.triangle"), 13, Theme::ink(), QSize(16, 16)));
     m_text = Ui::label(QString(), Theme::callout(), Theme::ink(), true);
@@ -26,9 +27,11 @@ ErrorBanner::ErrorBanner(StoreView &store, QWidget *parent)
     const auto addButton = [row](const QString &title) {
         auto *button = new ShapeButton(title);
         button->setFont(Theme::callout());
-        button->setLook({ Theme::accent(), Theme::withAlpha(Theme::surface(), 0.8),
-            Theme::withAlpha(Theme::outline(), 0.8), 1, 6 });
-        button->setPadding(10, 4);
+        button->setLook({ .foreground = Theme::accent(),
+            .fill = Theme::withAlpha(Theme::surface(), 0.8),
+            .stroke = Theme::withAlpha(Theme::outline(), 0.8),
+            .radius = Theme::Radius::control });
+        button->setPadding(Theme::Space::compact, Theme::Space::tiny);
         row->addWidget(button, 0, Qt::AlignVCenter);
         return button;
     };
@@ -54,5 +57,5 @@ void ErrorBanner::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Theme::withAlpha(Theme::orange(), 0.13));
-    painter.drawRoundedRect(QRectF(rect()), 12, 12);
+    painter.drawRoundedRect(QRectF(rect()), Theme::Radius::box, Theme::Radius::box);
 }

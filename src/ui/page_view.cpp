@@ -12,8 +12,9 @@ ComingSoonPage::ComingSoonPage(
 {
     // The shared empty state: symbol, title, detail; centred, inset 50.
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(50, 50, 50, 50);
-    column->setSpacing(16);
+    column->setContentsMargins(
+        Theme::Space::sheet, Theme::Space::sheet, Theme::Space::sheet, Theme::Space::sheet);
+    column->setSpacing(Theme::Space::large);
     column->setAlignment(Qt::AlignHCenter);
     column->addWidget(
         new SymbolView(icon, 30, Theme::accent(), QSize(40, 40)), 0, Qt::AlignHCenter);

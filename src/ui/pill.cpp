@@ -17,7 +17,7 @@ Pill::Pill(const QString &label, const QString &icon, QWidget *parent)
     , m_label(label)
     , m_icon(icon.isEmpty() ? QStringLiteral("sparkle") : icon)
 {
-    setFont(Theme::font(11, QFont::DemiBold));
+    setFont(Theme::font(Theme::TextSize::subheadline, QFont::DemiBold));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(m_label);
 }

@@ -20,7 +20,7 @@ SettingsSection::SettingsSection(const QString &title, const QString &subtitle, 
     auto *row = new QBoxLayout(QBoxLayout::LeftToRight, this);
     m_row = row;
     row->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-    row->setSpacing(24);
+    row->setSpacing(Theme::Space::wide);
     row->setAlignment(Qt::AlignTop);
 
     m_badge = new SymbolView(icon, 25, color, QSize(58, 58));
@@ -29,11 +29,13 @@ SettingsSection::SettingsSection(const QString &title, const QString &subtitle, 
 
     auto *column = new QVBoxLayout;
     m_column = column;
-    column->setSpacing(16);
+    column->setSpacing(Theme::Space::large);
     auto *heading = new QVBoxLayout;
-    heading->setSpacing(7);
-    m_title = Ui::label(title, Theme::rounded(21, QFont::Bold), Theme::ink(), true);
-    m_subtitle = Ui::label(subtitle, Theme::font(14), Theme::secondary(), true);
+    heading->setSpacing(Theme::Space::snug);
+    m_title = Ui::label(
+        title, Theme::rounded(Theme::TextSize::sectionTitle, QFont::Bold), Theme::ink(), true);
+    m_subtitle
+        = Ui::label(subtitle, Theme::font(Theme::TextSize::control), Theme::secondary(), true);
     heading->addWidget(m_title);
     heading->addWidget(m_subtitle);
     column->addLayout(heading);
@@ -46,7 +48,11 @@ SettingsSection::SettingsSection(const QString &title, const QString &subtitle, 
 
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setAccessibleName(title);
-    new CardShadow(this, { Theme::withAlpha(Theme::brown(), 0.025), 10, 4, 24 });
+    new CardShadow(this,
+        { .color = Theme::withAlpha(Theme::brown(), 0.025),
+            .blur = 10,
+            .offset = 4,
+            .radius = Theme::Radius::section });
 }
 
 QSize SettingsSection::minimumSizeHint() const
@@ -74,7 +80,7 @@ void SettingsSection::resizeEvent(QResizeEvent *event)
     const int margin = stack ? kNarrowMargin : kMargin;
     m_row->setDirection(stack ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     m_row->setContentsMargins(margin, margin, margin, margin);
-    m_row->setSpacing(stack ? 12 : 24);
+    m_row->setSpacing(stack ? Theme::Space::medium : Theme::Space::wide);
 }
 
 QString SettingsSection::title() const
@@ -97,5 +103,5 @@ void SettingsSection::paintEvent(QPaintEvent *)
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(Theme::withAlpha(Theme::ink(), 0.035), 1));
     painter.setBrush(Theme::surface());
-    painter.drawRoundedRect(box, 24, 24);
+    painter.drawRoundedRect(box, Theme::Radius::section, Theme::Radius::section);
 }

@@ -35,7 +35,7 @@ QHBoxLayout *Sheet::addHeader(QLabel *title, const QString &symbol, int symbolPi
 {
     auto *header = new QHBoxLayout;
     if (!symbol.isEmpty()) {
-        header->setSpacing(8);
+        header->setSpacing(Theme::Space::small);
         // The symbol's frame leaves a fifth of its size around it.
         const int frame = symbolPixels + symbolPixels / 5;
         header->addWidget(new SymbolView(symbol, symbolPixels, Theme::ink(), QSize(frame, frame)));

@@ -22,7 +22,7 @@ SwitchControl *SwitchControl::addRow(QBoxLayout *into, const QString &text)
 {
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    row->setSpacing(Theme::Space::medium);
     row->addWidget(Ui::label(text, Theme::body(), Theme::ink(), true), 1);
     auto *toggle = new SwitchControl;
     toggle->setAccessibleName(text);

@@ -170,43 +170,43 @@ QFont font(int pixels, QFont::Weight weight, bool rounded)
 
 QFont largeTitle()
 {
-    return font(26);
+    return font(TextSize::largeTitle);
 }
 QFont title()
 {
-    return font(22);
+    return font(TextSize::title);
 }
 QFont title2()
 {
-    return font(17);
+    return font(TextSize::title2);
 }
 QFont title3()
 {
-    return font(15);
+    return font(TextSize::title3);
 }
 QFont headline()
 {
-    return font(13, QFont::Bold);
+    return font(TextSize::body, QFont::Bold);
 }
 QFont body()
 {
-    return font(13);
+    return font(TextSize::body);
 }
 QFont callout()
 {
-    return font(12);
+    return font(TextSize::callout);
 }
 QFont subheadline()
 {
-    return font(11);
+    return font(TextSize::subheadline);
 }
 QFont footnote()
 {
-    return font(10);
+    return font(TextSize::footnote);
 }
 QFont caption()
 {
-    return font(10);
+    return font(TextSize::footnote);
 }
 
 void install(QApplication &app)

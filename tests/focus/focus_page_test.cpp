@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "focus/focus_page.h"
 #include "mainwindow/main_view.h"
 #include "support/fake_store.h"
 #include "support/shown_main_view.h"
+#include "ui/buttons.h"
 #include "ui/shape_button.h"
 #include "ui/theme.h"
 #include "ui/view_state.h"
@@ -28,6 +31,9 @@ TEST(FocusPageTest, ChipsBeginPreviewAndEnd)
     EXPECT_EQ(chips, (QStringList { "15 min", "25 min", "45 min", "60 min" }));
     EXPECT_EQ(focus->chips().at(1)->look().foreground, Theme::accent());
     EXPECT_EQ(focus->beginButton()->text(), QStringLiteral("Begin focus"));
+    // The page's main action wears the house's one prominent look.
+    const std::unique_ptr<ShapeButton> prominent(Buttons::prominent(QString()));
+    EXPECT_EQ(focus->beginButton()->look(), prominent->look());
 
     // A length from elsewhere tints no chip.
     window.view.ui().focusLength = 10;
