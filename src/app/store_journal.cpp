@@ -4,8 +4,8 @@
 
 #include "app/state_file.h"
 #include "app/store.h"
-#include "model/journal_drafts.h"
-#include "model/journal_entries.h"
+#include "model/journal/journal_drafts.h"
+#include "model/journal/journal_entries.h"
 #include "platform/clock.h"
 
 QList<JournalEntry> Store::journalEntries() const
