@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "model/character_reaction.h"
-#include "model/companion_scene_motion.h"
+#include "model/character/character_reaction.h"
+#include "model/motion/companion_scene_motion.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -3,9 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "model/document_merge.h"
-#include "model/saved_state.h"
-#include "model/schedule.h"
+#include "model/document/document_merge.h"
+#include "model/document/saved_state.h"
+#include "model/reminders/schedule.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -6,8 +6,8 @@
 
 #include "insights/core/insight_metrics.h"
 #include "insights/core/insight_windows.h"
-#include "model/calendar.h"
-#include "model/saved_state.h"
+#include "model/document/saved_state.h"
+#include "model/time/calendar.h"
 
 namespace
 {

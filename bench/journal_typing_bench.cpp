@@ -13,7 +13,7 @@
 #include "journal/journal_editor.h"
 #include "journal/journal_panel.h"
 #include "journal/journal_writing_card.h"
-#include "model/journal_entries.h"
+#include "model/journal/journal_entries.h"
 #include "support/fake_journal.h"
 #include "support/test_calendars.h"
 #include "widget_bench_main.h"

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "app/store.h"
-#include "model/wellbeing_metrics.h"
+#include "model/wellbeing/wellbeing_metrics.h"
 #include "platform/clock.h"
 #include "platform/idle_time.h"
 #include "support/fake_clock.h"

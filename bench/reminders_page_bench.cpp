@@ -55,7 +55,7 @@ void fill(FakeStore &store, int count)
         if (i % 2 == 0) {
             r.minutes = 20 + i % 100;
         } else {
-            r.scheduleKind = u"weekly"_s;
+            r.scheduleKind = ScheduleKind::weekly;
             r.hour = i % 24;
             r.minute = i % 60; // every day
         }

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "model/calendar.h"
-#include "model/superpower_engine.h"
+#include "model/superpowers/superpower_engine.h"
+#include "model/time/calendar.h"
 #include "superpowers/core/rig_mesh.h"
 
 namespace

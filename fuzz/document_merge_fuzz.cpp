@@ -8,11 +8,11 @@
 #include <cstdint>
 
 #include "fuzz_main_support.h"
-#include "model/calendar.h"
-#include "model/document_merge.h"
-#include "model/instant.h"
-#include "model/json_tree.h"
-#include "model/saved_state.h"
+#include "model/document/document_merge.h"
+#include "model/document/saved_state.h"
+#include "model/json/json_tree.h"
+#include "model/time/calendar.h"
+#include "model/time/instant.h"
 
 namespace
 {

@@ -14,8 +14,8 @@
 #include "google/core/google_sync_rules.h"
 #include "google/core/google_token.h"
 #include "google/core/google_token_exchange.h"
-#include "model/calendar.h"
-#include "model/instant.h"
+#include "model/time/calendar.h"
+#include "model/time/instant.h"
 
 namespace
 {

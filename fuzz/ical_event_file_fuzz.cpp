@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "fuzz_main_support.h"
-#include "model/calendar.h"
-#include "model/instant.h"
+#include "model/time/calendar.h"
+#include "model/time/instant.h"
 #include "platform/ical/ical_event_file.h"
 
 namespace

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "fuzz_main_support.h"
-#include "model/journal_drafts.h"
+#include "model/journal/journal_drafts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "fuzz_main_support.h"
-#include "model/calendar.h"
-#include "model/instant.h"
-#include "model/saved_state.h"
+#include "model/document/saved_state.h"
+#include "model/time/calendar.h"
+#include "model/time/instant.h"
 
 namespace
 {

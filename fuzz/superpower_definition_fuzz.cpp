@@ -10,7 +10,7 @@
 #include <limits>
 
 #include "fuzz_main_support.h"
-#include "model/superpower_definition.h"
+#include "model/superpowers/superpower_definition.h"
 #include "superpowers/core/superpowers_catalogue.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

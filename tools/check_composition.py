@@ -14,7 +14,7 @@ each its own root) and fails on:
     the root's browser opener, and tests a fake one;
   - an include of a Linux implementation (platform/linux, eds, ical, keyring, power,
     gbus) in src/ outside those folders, other than by the composition root and `main`;
-  - `Calendar::current()` (the system's zone) outside model/calendar, the system zone
+  - `Calendar::current()` (the system's zone) outside model/time/calendar, the system zone
     source (platform/linux/system_zone.cpp) and the composition root, or a `Calendar`
     parameter or member of a header of src/ with a default: the zone is passed down
     from the root's one source, and tests pass theirs;
@@ -64,7 +64,7 @@ def faults(top, paths):
     linux = {p for p in paths if p.startswith("src/platform/linux/")}
     rules = [
         (re.compile(r"\bCalendar::current\s*\("),
-            {"src/model/calendar.h", "src/model/calendar.cpp",
+            {"src/model/time/calendar.h", "src/model/time/calendar.cpp",
              "src/platform/linux/system_zone.cpp", "tests/model/calendar_test.cpp", root},
             "the system's zone outside the composition root: take the root's ZoneSource"),
         (re.compile(r"\bdefaultLocation\s*\("),

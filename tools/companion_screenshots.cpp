@@ -18,7 +18,7 @@
 #include "companion/companion_view.h"
 #include "companion/notch_layout.h"
 #include "companion/soft_reminder_bubble.h"
-#include "model/character_reaction.h"
+#include "model/character/character_reaction.h"
 #include "platform/clock.h"
 #include "platform/linux/system_zone.h"
 #include "platform/reduce_motion.h"

@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <optional>
 
-#include "model/calendar.h"
-#include "model/saved_state.h"
+#include "model/document/saved_state.h"
+#include "model/time/calendar.h"
 #include "platform/clock.h"
 #include "platform/durable_file.h"
 

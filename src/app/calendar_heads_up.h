@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "model/app_language.h"
-#include "model/calendar.h"
-#include "model/instant.h"
-#include "model/moment.h"
+#include "model/reminders/moment.h"
+#include "model/time/calendar.h"
+#include "model/time/instant.h"
 
 // The calendar engine as the tick sees it: asked once a second, it may hand back one
 // meeting heads-up to deliver. `canDeliver` is true when a visit may be shown now

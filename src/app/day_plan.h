@@ -5,10 +5,10 @@
 
 #include <optional>
 
-#include "model/daily_priority.h"
-#include "model/idle_break.h"
-#include "model/instant.h"
-#include "model/wellbeing_kind.h"
+#include "model/planning/daily_priority.h"
+#include "model/time/instant.h"
+#include "model/wellbeing/idle_break.h"
+#include "model/wellbeing/wellbeing_kind.h"
 
 // The day's plan and check-ins: the priorities Today and Calendar show and the wellbeing
 // figures of the day.

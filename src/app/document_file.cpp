@@ -8,9 +8,9 @@
 
 #include "app/state_file.h"
 #include "app/state_preload.h"
-#include "model/document_merge.h"
-#include "model/journal_drafts.h"
-#include "model/json_writer.h"
+#include "model/document/document_merge.h"
+#include "model/journal/journal_drafts.h"
+#include "model/json/json_writer.h"
 
 namespace
 {

@@ -7,8 +7,8 @@
 #include <functional>
 #include <optional>
 
-#include "model/instant.h"
-#include "model/saved_state.h"
+#include "model/document/saved_state.h"
+#include "model/time/instant.h"
 #include "platform/durable_file.h"
 #include "platform/file_stamp.h"
 #include "platform/held_file.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/instant.h"
+#include "model/time/instant.h"
 
 // Switches the desktop's Do Not Disturb on for a focus session and off again. Both
 // calls return at once; the work runs later in the bridge's own order, and nothing is

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "model/instant.h"
+#include "model/time/instant.h"
 
 // Focus sessions and pausing reminders.
 class FocusControl

@@ -5,8 +5,8 @@
 #include <QString>
 #include <QUuid>
 
-#include "model/instant.h"
-#include "model/journal_entry.h"
+#include "model/journal/journal_entry.h"
+#include "model/time/instant.h"
 
 // The journal: one entry per calendar day of the store's calendar, two actions that
 // write the document and say whether the write succeeded, and the texts not saved yet,

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "model/superpower_definition.h"
-#include "model/superpower_state.h"
+#include "model/superpowers/superpower_definition.h"
+#include "model/superpowers/superpower_state.h"
 
 // The superpowers' settings, as the Character page's section changes them.
 class PowerSettings

@@ -1,6 +1,6 @@
 #include "app/reminder_audio.h"
 
-#include "model/reminder_sound_access.h"
+#include "model/character/reminder_sound_access.h"
 #include "platform/audio_player.h"
 
 ReminderAudio::ReminderAudio(std::shared_ptr<AudioPlayer> player)

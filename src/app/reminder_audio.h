@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "model/app_language.h"
-#include "model/kelvo_message.h"
-#include "model/preferences.h"
+#include "model/character/kelvo_message.h"
+#include "model/document/preferences.h"
 
 class AudioPlayer;
 

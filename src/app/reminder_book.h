@@ -2,7 +2,7 @@
 
 #include <QUuid>
 
-#include "model/reminder.h"
+#include "model/reminders/reminder.h"
 
 // The reminders of the document: what the Reminders page and its editor change.
 class ReminderBook

@@ -6,8 +6,8 @@
 
 #include "app/store_view.h"
 #include "model/app_language.h"
-#include "model/moment.h"
-#include "model/visit.h"
+#include "model/reminders/moment.h"
+#include "model/reminders/visit.h"
 
 // The one store as the shell and its notch panel reach it: what the panel reads (the
 // visit on screen, the focus timer), the visit's answers, the tray's pause and preview,

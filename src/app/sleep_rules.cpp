@@ -1,7 +1,7 @@
 #include "app/sleep_rules.h"
 
-#include "model/document_edits.h"
-#include "model/saved_state.h"
+#include "model/document/document_edits.h"
+#include "model/document/saved_state.h"
 
 namespace SleepRules
 {

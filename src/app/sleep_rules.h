@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "model/idle_break.h"
-#include "model/instant.h"
+#include "model/time/instant.h"
+#include "model/wellbeing/idle_break.h"
 
 struct SavedState;
 

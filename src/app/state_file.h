@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "model/instant.h"
+#include "model/time/instant.h"
 #include "platform/durable_file.h"
 #include "platform/file_stamp.h"
 #include "platform/held_file.h"

@@ -7,7 +7,7 @@
 #include <limits>
 #include <memory>
 
-#include "model/large_memory.h"
+#include "model/json/large_memory.h"
 
 namespace
 {

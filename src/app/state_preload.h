@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "app/state_file.h"
-#include "model/saved_state.h"
+#include "model/document/saved_state.h"
 
 // The state document read and decoded, the two steps of a launch that need neither the
 // display nor the event loop. Started on a worker thread as the launch begins, the work

@@ -3,10 +3,10 @@
 #include "app/focus_bridge.h"
 #include "app/sleep_rules.h"
 #include "app/store.h"
-#include "model/document_edits.h"
-#include "model/pauses.h"
-#include "model/schedule.h"
-#include "model/spoken_text.h"
+#include "model/character/spoken_text.h"
+#include "model/document/document_edits.h"
+#include "model/reminders/pauses.h"
+#include "model/reminders/schedule.h"
 #include "platform/clock.h"
 
 void Store::togglePause()

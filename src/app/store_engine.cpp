@@ -7,9 +7,9 @@
 #include "app/calendar_heads_up.h"
 #include "app/focus_bridge.h"
 #include "app/store.h"
-#include "model/document_edits.h"
-#include "model/moment_factory.h"
-#include "model/schedule.h"
+#include "model/document/document_edits.h"
+#include "model/reminders/moment_factory.h"
+#include "model/reminders/schedule.h"
 #include "platform/clock.h"
 #include "platform/idle_time.h"
 

@@ -1,7 +1,7 @@
 #include <QDir>
 
 #include "app/store.h"
-#include "model/journal_entries.h"
+#include "model/journal/journal_entries.h"
 #include "platform/clock.h"
 
 QList<JournalEntry> Store::journalEntries() const

@@ -2,7 +2,7 @@
 // `editPreferences`.
 #include "app/reminder_audio.h"
 #include "app/store.h"
-#include "model/reminder_sound_access.h"
+#include "model/character/reminder_sound_access.h"
 
 void Store::editPreferences(const std::function<void(Preferences &)> &edit)
 {

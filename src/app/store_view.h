@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "app/page.h"
-#include "model/calendar.h"
-#include "model/instant.h"
-#include "model/saved_state.h"
+#include "model/document/saved_state.h"
+#include "model/time/calendar.h"
+#include "model/time/instant.h"
 
 // What every page reads of the one store: the published document and time, the page
 // shown and the banner's error. Pages never edit the document themselves: each change

@@ -2,11 +2,11 @@
 
 #include "app/reminder_audio.h"
 #include "app/store.h"
-#include "model/character_reaction.h"
-#include "model/moment_factory.h"
-#include "model/reminder_sound_access.h"
-#include "model/snooze.h"
-#include "model/spoken_text.h"
+#include "model/character/character_reaction.h"
+#include "model/character/reminder_sound_access.h"
+#include "model/character/spoken_text.h"
+#include "model/reminders/moment_factory.h"
+#include "model/reminders/snooze.h"
 #include "platform/clock.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include "app/user_settings.h"
 
-#include "model/preferences.h"
-#include "model/reminder_sound_access.h"
+#include "model/character/reminder_sound_access.h"
+#include "model/document/preferences.h"
 
 void UserSettings::setName(const QString &name)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/moment.h"
+#include "model/reminders/moment.h"
 
 // Visits shown at the notch as they would come, without being one.
 class VisitPreview

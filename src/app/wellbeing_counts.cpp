@@ -4,9 +4,9 @@
 #include <limits>
 #include <optional>
 
-#include "model/calendar.h"
-#include "model/day_span.h"
-#include "model/wellbeing_metrics.h"
+#include "model/time/calendar.h"
+#include "model/time/day_span.h"
+#include "model/wellbeing/wellbeing_metrics.h"
 
 int WellbeingCounts::count(WellbeingKind kind, Instant day, const SavedState &data,
     std::uint64_t revision, const Calendar &calendar)

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "model/instant.h"
-#include "model/wellbeing_kind.h"
+#include "model/time/instant.h"
+#include "model/wellbeing/wellbeing_kind.h"
 
 class Calendar;
 struct SavedState;

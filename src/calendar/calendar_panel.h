@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "model/calendar.h"
-#include "model/day_span.h"
-#include "model/instant.h"
+#include "model/time/calendar.h"
+#include "model/time/day_span.h"
+#include "model/time/instant.h"
 #include "ui/page_context.h"
 #include "ui/page_view.h"
 

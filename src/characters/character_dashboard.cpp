@@ -18,7 +18,7 @@
 #include "characters/core/character_library.h"
 #include "characters/reaction_card.h"
 #include "companion/mid_body_companion.h"
-#include "model/moment_factory.h"
+#include "model/reminders/moment_factory.h"
 #include "platform/clock.h"
 #include "ui/accessible_controls.h"
 #include "ui/dashboard_art.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "model/character_reaction.h"
+#include "model/character/character_reaction.h"
 #include "ui/page_view.h"
 
 class CharacterLibrary;

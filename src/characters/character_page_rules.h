@@ -8,10 +8,10 @@
 #include <optional>
 
 #include "model/app_language.h"
-#include "model/character_reaction.h"
-#include "model/instant.h"
-#include "model/preferences.h"
-#include "model/reminder.h"
+#include "model/character/character_reaction.h"
+#include "model/document/preferences.h"
+#include "model/reminders/reminder.h"
+#include "model/time/instant.h"
 
 struct LibraryCharacter;
 

@@ -13,7 +13,7 @@
 
 #include "characters/character_page_rules.h"
 #include "companion/mid_body_companion.h"
-#include "model/character_reaction.h"
+#include "model/character/character_reaction.h"
 #include "ui/buttons.h"
 #include "ui/focus_ring.h"
 #include "ui/page_context.h"

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "model/app_language.h"
-#include "model/character_reaction.h"
+#include "model/character/character_reaction.h"
 
 class MidBodyCompanion;
 class QLabel;

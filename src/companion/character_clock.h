@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/instant.h"
+#include "model/time/instant.h"
 
 class Clock;
 

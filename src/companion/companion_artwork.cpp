@@ -10,7 +10,7 @@
 #include <limits>
 #include <optional>
 
-#include "model/character_reaction.h"
+#include "model/character/character_reaction.h"
 #include "platform/bundle.h"
 
 namespace CompanionArtwork

@@ -1,7 +1,7 @@
 #include "companion/companion_factory.h"
 
 #include "companion/mid_body_companion.h"
-#include "model/character_reaction.h"
+#include "model/character/character_reaction.h"
 
 namespace CompanionFactory
 {

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "model/emotion.h"
-#include "model/kelvo_message.h"
+#include "model/character/emotion.h"
+#include "model/character/kelvo_message.h"
 
 class Clock;
 class QWidget;

@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "model/app_language.h"
-#include "model/instant.h"
-#include "model/kelvo_message.h"
-#include "model/moment.h"
+#include "model/character/kelvo_message.h"
+#include "model/reminders/moment.h"
+#include "model/time/instant.h"
 
 class Clock;
 class MidBodyCompanion;

@@ -5,7 +5,7 @@
 
 #include "companion/companion_artwork.h"
 #include "companion/scene_drawing.h"
-#include "model/character_reaction.h"
+#include "model/character/character_reaction.h"
 #include "platform/reduce_motion.h"
 #include "ui/scaled_pixmap.h"
 

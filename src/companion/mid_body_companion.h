@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "companion/character_clock.h"
-#include "model/character_reaction.h"
-#include "model/companion_scene_motion.h"
+#include "model/character/character_reaction.h"
+#include "model/motion/companion_scene_motion.h"
 
 class Clock;
 class ReduceMotion;

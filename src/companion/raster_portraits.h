@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "companion/character_clock.h"
-#include "model/character_motion.h"
-#include "model/emotion.h"
+#include "model/character/emotion.h"
+#include "model/motion/character_motion.h"
 
 // The companion's face from fixed 4 x 2 sheets, one cell per emotion in index order.
 // Shown by no screen today.

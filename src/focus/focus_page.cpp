@@ -9,7 +9,7 @@
 
 #include "app/store_view.h"
 #include "companion/companion_factory.h"
-#include "model/schedule.h"
+#include "model/reminders/schedule.h"
 #include "ui/accessible_controls.h"
 #include "ui/buttons.h"
 #include "ui/card.h"

@@ -21,7 +21,7 @@
 #include "insights/details_sheet.h"
 #include "insights/dusk_landscape.h"
 #include "insights/insight_widgets.h"
-#include "model/date_text.h"
+#include "model/time/date_text.h"
 #include "ui/accessible_controls.h"
 #include "ui/card.h"
 #include "ui/dot_button.h"

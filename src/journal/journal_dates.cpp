@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-#include "model/date_text.h"
+#include "model/time/date_text.h"
 
 namespace JournalDates
 {

@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "model/calendar.h"
-#include "model/instant.h"
+#include "model/time/calendar.h"
+#include "model/time/instant.h"
 
 // How the journal writes its days, in the user's locale and the calendar's zone.
 namespace JournalDates

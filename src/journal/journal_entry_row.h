@@ -2,8 +2,8 @@
 
 #include <QAbstractButton>
 
-#include "model/calendar.h"
-#include "model/journal_entry.h"
+#include "model/journal/journal_entry.h"
+#include "model/time/calendar.h"
 
 // One saved entry as a plain button: a date tile and two lines of the text, line breaks
 // turned into spaces. Clicking anywhere on it opens the entry.

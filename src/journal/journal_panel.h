@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "model/calendar.h"
-#include "model/instant.h"
+#include "model/time/calendar.h"
+#include "model/time/instant.h"
 #include "ui/page_view.h"
 
 class QBoxLayout;

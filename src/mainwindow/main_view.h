@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "app/page.h"
-#include "model/reminder.h"
+#include "model/reminders/reminder.h"
 #include "ui/page_context.h"
 
 class QDialog;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/instant.h"
+#include "model/time/instant.h"
 
 // The time source of everything below the shell, injected so tests move time by hand.
 class Clock

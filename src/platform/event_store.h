@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "model/instant.h"
+#include "model/time/instant.h"
 #include "platform/platform_texts.h"
 
 // A file of a calendar that the store could not read, and why.

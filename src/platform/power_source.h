@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "model/power_reading.h"
+#include "model/superpowers/power_reading.h"
 
 // One power supply as the system describes it, reduced to what the battery reading
 // needs. Capacities are plain numbers in the supply's own unit: only their ratio counts.

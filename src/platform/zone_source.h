@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "model/calendar.h"
+#include "model/time/calendar.h"
 
 // Where the run's time zone comes from. The composition root passes the system's, which
 // follows a change of zone while Kelvo runs; a test passes a fixed one. Nothing else

@@ -8,9 +8,9 @@
 
 #include <optional>
 
-#include "model/character_reaction.h"
-#include "model/reminder.h"
-#include "model/schedule_kind.h"
+#include "model/character/character_reaction.h"
+#include "model/reminders/reminder.h"
+#include "model/reminders/schedule_kind.h"
 
 // The reminder editor's rules over its working copy: validity, the time field, the
 // repeat, interval and category pickers, the weekday buttons and the tidy-up on save.

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/page_store.h"
-#include "model/moment_factory.h"
+#include "model/reminders/moment_factory.h"
 #include "reminders/editor_rules.h"
 #include "reminders/reminders_rules.h"
 #include "reminders/reminders_widgets.h"

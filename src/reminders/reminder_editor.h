@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "model/reminder.h"
+#include "model/reminders/reminder.h"
 #include "ui/sheet.h"
 
 class AreaButton;

@@ -8,7 +8,7 @@
 
 #include <utility>
 
-#include "model/reminder.h"
+#include "model/reminders/reminder.h"
 
 class ReminderRow;
 class RemindersDashboard;

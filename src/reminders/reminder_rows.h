@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "app/store_view.h"
-#include "model/date_text.h"
+#include "model/time/date_text.h"
 #include "reminders/reminder_row_list.h"
 #include "reminders/reminders_dashboard.h"
 #include "reminders/reminders_rules.h"

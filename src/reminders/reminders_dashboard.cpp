@@ -11,7 +11,7 @@
 #include "app/reminder_book.h"
 #include "app/store_view.h"
 #include "model/count_text.h"
-#include "model/date_text.h"
+#include "model/time/date_text.h"
 #include "reminders/reminder_rows.h"
 #include "reminders/reminders_rules.h"
 #include "reminders/reminders_widgets.h"

@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 
-#include "model/day_span.h"
-#include "model/reminder.h"
+#include "model/reminders/reminder.h"
+#include "model/time/day_span.h"
 #include "ui/page_view.h"
 
 class QBoxLayout;

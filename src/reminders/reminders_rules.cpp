@@ -7,11 +7,11 @@
 #include <algorithm>
 
 #include "model/count_text.h"
-#include "model/date_text.h"
-#include "model/day_span.h"
+#include "model/document/saved_state.h"
+#include "model/reminders/schedule.h"
 #include "model/saturating.h"
-#include "model/saved_state.h"
-#include "model/schedule.h"
+#include "model/time/date_text.h"
+#include "model/time/day_span.h"
 #include "ui/theme.h"
 
 namespace RemindersRules

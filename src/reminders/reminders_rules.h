@@ -8,11 +8,11 @@
 #include <optional>
 
 #include "model/app_language.h"
-#include "model/calendar.h"
-#include "model/instant.h"
-#include "model/moment.h"
-#include "model/reminder.h"
-#include "model/reminder_category.h"
+#include "model/reminders/moment.h"
+#include "model/reminders/reminder.h"
+#include "model/reminders/reminder_category.h"
+#include "model/time/calendar.h"
+#include "model/time/instant.h"
 
 struct SavedState;
 

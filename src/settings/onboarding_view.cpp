@@ -10,7 +10,7 @@
 #include "app/store_view.h"
 #include "app/user_settings.h"
 #include "companion/companion_factory.h"
-#include "model/kelvo_message.h"
+#include "model/character/kelvo_message.h"
 #include "platform/platform_texts.h"
 #include "ui/labels.h"
 #include "ui/page_context.h"

@@ -2,7 +2,7 @@
 
 #include <QOpenGLWidget>
 
-#include "model/rig_pose.h"
+#include "model/motion/rig_pose.h"
 #include "superpowers/rig_renderer.h"
 
 // Shows the rig picture bent into one pose on a transparent background. It holds no

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "model/rig_pose.h"
+#include "model/motion/rig_pose.h"
 
 // Draws one rig pose into an offscreen framebuffer (4× multisampled) and reads it back,
 // premultiplied, transparent where nothing is drawn. None, with the reason in `failure`,

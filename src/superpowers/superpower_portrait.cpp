@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "companion/mid_body_companion.h"
-#include "model/character_reaction.h"
+#include "model/character/character_reaction.h"
 #include "platform/reduce_motion.h"
 #include "superpowers/core/superpower_section_rules.h"
 #include "ui/symbol_view.h"

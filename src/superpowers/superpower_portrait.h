@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "model/superpower_definition.h"
+#include "model/superpowers/superpower_definition.h"
 
 class Clock;
 class MidBodyCompanion;

@@ -2,8 +2,8 @@
 
 #include <QFrame>
 
-#include "model/superpower_definition.h"
-#include "model/superpower_state.h"
+#include "model/superpowers/superpower_definition.h"
+#include "model/superpowers/superpower_state.h"
 
 class QLabel;
 class QPushButton;

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "model/superpower_definition.h"
+#include "model/superpowers/superpower_definition.h"
 
 namespace Superpowers
 {

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "model/superpower_definition.h"
+#include "model/superpowers/superpower_definition.h"
 #include "superpowers/superpower_portrait.h"
 #include "superpowers/superpower_view_state.h"
 #include "ui/card.h"

@@ -10,9 +10,9 @@
 
 #include "app/store_view.h"
 #include "companion/companion_compositions.h"
-#include "model/daily_planning.h"
-#include "model/wellbeing_check_in.h"
-#include "model/wellbeing_metrics.h"
+#include "model/planning/daily_planning.h"
+#include "model/wellbeing/wellbeing_check_in.h"
+#include "model/wellbeing/wellbeing_metrics.h"
 #include "today/today_page.h"
 #include "today/today_parts.h"
 #include "ui/accessible_controls.h"

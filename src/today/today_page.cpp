@@ -12,9 +12,9 @@
 
 #include "app/store_view.h"
 #include "companion/companion_compositions.h"
-#include "model/daily_planning.h"
-#include "model/day_span.h"
-#include "model/wellbeing_check_in.h"
+#include "model/planning/daily_planning.h"
+#include "model/time/day_span.h"
+#include "model/wellbeing/wellbeing_check_in.h"
 #include "today/today_parts.h"
 #include "ui/card.h"
 #include "ui/labels.h"

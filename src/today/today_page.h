@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "app/page_store.h"
-#include "model/daily_priority.h"
-#include "model/day_span.h"
+#include "model/planning/daily_priority.h"
+#include "model/time/day_span.h"
 #include "ui/page_view.h"
 #include "ui/two_tone_label.h"
 

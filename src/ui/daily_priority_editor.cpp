@@ -12,8 +12,8 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-#include "model/daily_planning.h"
-#include "model/date_text.h"
+#include "model/planning/daily_planning.h"
+#include "model/time/date_text.h"
 #include "ui/buttons.h"
 #include "ui/labels.h"
 #include "ui/menu_button.h"

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "model/calendar.h"
-#include "model/priority_draft.h"
+#include "model/planning/priority_draft.h"
+#include "model/time/calendar.h"
 #include "ui/sheet.h"
 
 class QLabel;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "model/date_text.h"
+#include "model/time/date_text.h"
 #include "ui/theme.h"
 
 namespace TodayRules

@@ -7,8 +7,8 @@
 
 #include <optional>
 
-#include "model/calendar.h"
-#include "model/instant.h"
+#include "model/time/calendar.h"
+#include "model/time/instant.h"
 
 // Rules behind the Today and Focus pages, free of widgets so tests need no display.
 namespace TodayRules

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "model/reminder.h"
+#include "model/reminders/reminder.h"
 
 // The main window's transient interface state; never saved.
 class ViewState : public QObject

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/saved_state.h"
+#include "model/document/saved_state.h"
 #include "support/test_calendars.h"
 
 // The document the crash-safety test saves over and over: a long visit history, so a

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "app/document_file.h"
-#include "model/calendar.h"
+#include "model/time/calendar.h"
 #include "rename_over.h"
 
 namespace

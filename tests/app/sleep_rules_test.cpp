@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/sleep_rules.h"
-#include "model/saved_state.h"
+#include "model/document/saved_state.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include <QSignalSpy>
 
-#include "model/schedule.h"
+#include "model/reminders/schedule.h"
 #include "store_fixture.h"
 #include "support/edit_document.h"
 #include "support/test_calendars.h"

@@ -1,7 +1,7 @@
 #include <QSignalSpy>
 
-#include "model/character_reaction.h"
-#include "model/spoken_text.h"
+#include "model/character/character_reaction.h"
+#include "model/character/spoken_text.h"
 #include "store_fixture.h"
 #include "support/edit_document.h"
 

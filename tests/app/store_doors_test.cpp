@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "app/store.h"
-#include "model/schedule.h"
+#include "model/reminders/schedule.h"
 #include "support/fake_clock.h"
 #include "support/fake_store.h"
 #include "support/test_calendars.h"

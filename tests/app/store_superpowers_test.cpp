@@ -1,7 +1,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "model/superpower_definition.h"
+#include "model/superpowers/superpower_definition.h"
 #include "store_fixture.h"
 
 using namespace Qt::Literals::StringLiterals;

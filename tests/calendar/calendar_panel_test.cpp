@@ -20,7 +20,7 @@
 #include "calendar/calendar_panel.h"
 #include "calendar/core/calendar_companion.h"
 #include "calendar/month_grid.h"
-#include "model/date_text.h"
+#include "model/time/date_text.h"
 #include "platform/clock.h"
 #include "platform/ical/vdir_event_store.h"
 #include "platform/user_defaults.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "companion/mid_body_companion.h"
-#include "model/character_reaction.h"
+#include "model/character/character_reaction.h"
 #include "platform/bundle.h"
 #include "platform/clock.h"
 #include "platform/reduce_motion.h"

@@ -23,7 +23,7 @@
 #include "journal/journal_sheet.h"
 #include "journal/journal_supporting_cards.h"
 #include "journal/journal_writing_card.h"
-#include "model/journal_entries.h"
+#include "model/journal/journal_entries.h"
 #include "support/fake_journal.h"
 #include "support/find_named.h"
 #include "support/test_calendars.h"

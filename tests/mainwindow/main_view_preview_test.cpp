@@ -5,7 +5,7 @@
 #include "app/store.h"
 #include "app/store_fixture.h"
 #include "mainwindow/main_view.h"
-#include "model/character_reaction.h"
+#include "model/character/character_reaction.h"
 #include "support/test_page_services.h"
 
 // The window shell's reaction preview over the real store.

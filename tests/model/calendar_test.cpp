@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "model/calendar.h"
-#include "model/idle_break.h"
 #include "model/saturating.h"
+#include "model/time/calendar.h"
+#include "model/wellbeing/idle_break.h"
 #include "printers.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "model/app_language.h"
-#include "model/emotion.h"
-#include "model/kelvo_message.h"
-#include "model/moment.h"
-#include "model/reminder.h"
-#include "model/reminder_category.h"
-#include "model/wellbeing_kind.h"
+#include "model/character/emotion.h"
+#include "model/character/kelvo_message.h"
+#include "model/reminders/moment.h"
+#include "model/reminders/reminder.h"
+#include "model/reminders/reminder_category.h"
+#include "model/wellbeing/wellbeing_kind.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "model/catalogue_check.h"
-#include "model/character_reaction.h"
-#include "model/reminder.h"
+#include "model/character/character_reaction.h"
+#include "model/reminders/reminder.h"
 
 using namespace Qt::Literals::StringLiterals;
 

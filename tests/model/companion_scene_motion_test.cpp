@@ -4,9 +4,9 @@
 #include <limits>
 #include <numbers>
 
-#include "model/character_motion.h"
-#include "model/character_reaction.h"
-#include "model/companion_scene_motion.h"
+#include "model/character/character_reaction.h"
+#include "model/motion/character_motion.h"
+#include "model/motion/companion_scene_motion.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "model/calendar.h"
-#include "model/day_span.h"
+#include "model/time/calendar.h"
+#include "model/time/day_span.h"
 
 // A day's span must hold exactly the instants the calendar calls that day, clock
 // changes included: scans over the history rely on it instead of converting each date.

@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "model/json_writer.h"
-#include "model/saved_state.h"
+#include "model/document/saved_state.h"
+#include "model/json/json_writer.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "model/document_edits.h"
-#include "model/saved_state.h"
+#include "model/document/document_edits.h"
+#include "model/document/saved_state.h"
 #include "support/test_calendars.h"
 
 namespace

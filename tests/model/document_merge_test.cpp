@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "model/document_merge.h"
-#include "model/saved_state.h"
+#include "model/document/document_merge.h"
+#include "model/document/saved_state.h"
 
 namespace
 {

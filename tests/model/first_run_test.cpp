@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "model/saved_state.h"
-#include "model/schedule.h"
+#include "model/document/saved_state.h"
+#include "model/reminders/schedule.h"
 #include "printers.h"
 #include "support/test_calendars.h"
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "model/idle_break_tracker.h"
+#include "model/wellbeing/idle_break_tracker.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "model/journal_drafts.h"
+#include "model/journal/journal_drafts.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "model/calendar.h"
-#include "model/journal_entries.h"
+#include "model/journal/journal_entries.h"
+#include "model/time/calendar.h"
 #include "support/test_calendars.h"
 
 using namespace Qt::Literals::StringLiterals;

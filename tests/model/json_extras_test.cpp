@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/saved_state.h"
+#include "model/document/saved_state.h"
 
 using namespace Qt::Literals::StringLiterals;
 

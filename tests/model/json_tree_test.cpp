@@ -2,9 +2,9 @@
 
 #include <limits>
 
-#include "model/json_reader.h"
-#include "model/json_tree.h"
-#include "model/json_writer.h"
+#include "model/json/json_reader.h"
+#include "model/json/json_tree.h"
+#include "model/json/json_writer.h"
 
 using namespace Qt::Literals::StringLiterals;
 

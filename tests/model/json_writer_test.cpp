@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/json_writer.h"
+#include "model/json/json_writer.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/pauses.h"
+#include "model/reminders/pauses.h"
 #include "support/test_calendars.h"
 
 namespace

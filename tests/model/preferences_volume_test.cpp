@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "model/preferences.h"
+#include "model/document/preferences.h"
 
 // One rule for the volume: what a setter takes, what plays, and what a save mends.
 TEST(PreferencesVolume, SetPlayedAndMendedByOneRule)

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "model/instant.h"
+#include "model/time/instant.h"
 
 // Readable instants in test failures: the seconds and the UTC time.
 inline void PrintTo(const Instant &instant, std::ostream *out)

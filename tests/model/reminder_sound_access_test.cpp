@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "model/character_reaction.h"
-#include "model/preferences.h"
-#include "model/reminder_sound_access.h"
+#include "model/character/character_reaction.h"
+#include "model/character/reminder_sound_access.h"
+#include "model/document/preferences.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "model/saved_state.h"
-#include "model/schedule_kind.h"
+#include "model/document/saved_state.h"
+#include "model/reminders/schedule_kind.h"
 #include "support/test_calendars.h"
 
 using namespace Qt::Literals::StringLiterals;

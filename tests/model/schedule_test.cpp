@@ -2,10 +2,10 @@
 
 #include <limits>
 
-#include "model/preferences.h"
-#include "model/reminder.h"
-#include "model/saved_state.h"
-#include "model/schedule.h"
+#include "model/document/preferences.h"
+#include "model/document/saved_state.h"
+#include "model/reminders/reminder.h"
+#include "model/reminders/schedule.h"
 #include "printers.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "model/character_reaction.h"
-#include "model/moment.h"
-#include "model/moment_factory.h"
-#include "model/reminder.h"
-#include "model/reminder_sound_access.h"
-#include "model/spoken_text.h"
+#include "model/character/character_reaction.h"
+#include "model/character/reminder_sound_access.h"
+#include "model/character/spoken_text.h"
+#include "model/reminders/moment.h"
+#include "model/reminders/moment_factory.h"
+#include "model/reminders/reminder.h"
 
 using namespace Qt::Literals::StringLiterals;
 

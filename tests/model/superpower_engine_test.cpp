@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "model/calendar.h"
-#include "model/superpower_engine.h"
+#include "model/superpowers/superpower_engine.h"
+#include "model/time/calendar.h"
 
 using namespace Qt::Literals::StringLiterals;
 

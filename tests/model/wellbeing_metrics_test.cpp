@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "model/calendar.h"
-#include "model/saved_state.h"
-#include "model/wellbeing_metrics.h"
+#include "model/document/saved_state.h"
+#include "model/time/calendar.h"
+#include "model/wellbeing/wellbeing_metrics.h"
 #include "support/test_calendars.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -694,7 +694,7 @@ TEST_F(ReminderEditorTest, TheTimeTakesDigitsTypedAfterATabOrAClick)
 {
     Reminder r;
     r.title = QStringLiteral("Tea");
-    r.scheduleKind = QStringLiteral("weekly");
+    r.scheduleKind = ScheduleKind::weekly;
     r.hour = 9;
     r.minute = 0;
     r.weekdays = QList<qint64> { 2 };

@@ -34,7 +34,7 @@
 #include "mainwindow/main_view.h"
 #include "mainwindow/root_view.h"
 #include "mainwindow/sidebar.h"
-#include "model/character_reaction.h"
+#include "model/character/character_reaction.h"
 #include "platform/clock.h"
 #include "platform/user_defaults.h"
 #include "settings/onboarding_view.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "app/store.h"
-#include "model/saved_state.h"
+#include "model/document/saved_state.h"
 
 // Sets a test's or a tool's scene: changes the store's document as no page may, then
 // publishes and saves it as an action would.

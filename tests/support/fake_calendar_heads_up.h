@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "app/calendar_heads_up.h"
-#include "model/moment.h"
+#include "model/reminders/moment.h"
 
 // A calendar engine that hands out what the test queued and remembers what it was asked.
 class FakeCalendarHeadsUp final : public CalendarHeadsUp

@@ -2,7 +2,7 @@
 
 #include "app/day_plan.h"
 #include "app/wellbeing_counts.h"
-#include "model/document_edits.h"
+#include "model/document/document_edits.h"
 #include "support/fake_store_view.h"
 
 // The day's plan over a fake store's document, with the store's own edits and counts.

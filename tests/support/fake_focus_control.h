@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/focus_control.h"
-#include "model/document_edits.h"
-#include "model/schedule.h"
+#include "model/document/document_edits.h"
+#include "model/reminders/schedule.h"
 #include "support/fake_store_view.h"
 
 // Focus and pausing over a fake store's document, with the store's own edits.

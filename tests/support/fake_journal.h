@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/journal_book.h"
-#include "model/journal_entries.h"
+#include "model/journal/journal_entries.h"
 #include "support/fake_store_view.h"
 
 // The journal door over a fake store's document (`FakeStore` holds one), or alone over a

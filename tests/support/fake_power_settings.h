@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/power_settings.h"
-#include "model/document_edits.h"
+#include "model/document/document_edits.h"
 #include "support/fake_store_view.h"
 
 // The superpowers' settings over a fake store's document, with the store's own edit.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/reminder_book.h"
-#include "model/document_edits.h"
+#include "model/document/document_edits.h"
 #include "support/fake_store_view.h"
 
 // The reminders' door over a fake store's document, with the store's own edits.

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include "app/store_view.h"
-#include "model/moment.h"
+#include "model/reminders/moment.h"
 
 inline Instant utcInstant(const char *iso)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/user_settings.h"
-#include "model/document_edits.h"
+#include "model/document/document_edits.h"
 #include "support/fake_store_view.h"
 
 // The preferences over a fake store's document; the setters and their limits are the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/calendar.h"
+#include "model/time/calendar.h"
 #include "platform/zone_source.h"
 #include "support/test_calendars.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "model/calendar.h"
+#include "model/time/calendar.h"
 #include "platform/zone_source.h"
 
 // The zone most tests use: it has summer time and weeks that start on Monday.

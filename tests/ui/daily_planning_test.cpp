@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "model/daily_planning.h"
-#include "model/priority_draft.h"
+#include "model/planning/daily_planning.h"
+#include "model/planning/priority_draft.h"
 #include "ui/daily_priority_editor.h"
 #include "ui/shape_button.h"
 

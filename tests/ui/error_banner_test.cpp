@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "app/store.h"
-#include "model/saved_state.h"
+#include "model/document/saved_state.h"
 #include "platform/durable_file.h"
 #include "support/fake_clock.h"
 #include "support/test_calendars.h"

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "model/instant.h"
+#include "model/time/instant.h"
 
 // How a meeting occurrence is identified and when its five-minute heads-up is due.
 namespace CalendarAlertRule

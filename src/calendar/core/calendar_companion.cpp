@@ -8,7 +8,7 @@
 
 #include "calendar/core/calendar_alert_rule.h"
 #include "calendar/core/calendar_month.h"
-#include "model/character_reaction.h"
+#include "model/character/character_reaction.h"
 #include "platform/clock.h"
 #include "platform/platform_texts.h"
 #include "platform/user_defaults.h"

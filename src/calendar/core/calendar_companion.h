@@ -12,10 +12,10 @@
 #include "calendar/core/calendar_meeting.h"
 #include "calendar/core/google_calendar_companion.h"
 #include "model/app_language.h"
-#include "model/calendar.h"
-#include "model/instant.h"
-#include "model/moment.h"
+#include "model/reminders/moment.h"
 #include "model/service_failure.h"
+#include "model/time/calendar.h"
+#include "model/time/instant.h"
 #include "platform/event_store.h"
 
 class Clock;

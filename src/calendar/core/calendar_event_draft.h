@@ -5,8 +5,8 @@
 #include <utility>
 #include <variant>
 
-#include "model/calendar.h"
-#include "model/instant.h"
+#include "model/time/calendar.h"
+#include "model/time/instant.h"
 
 // A failed check of a new event: the sentence shown to the user.
 struct CalendarDraftError {

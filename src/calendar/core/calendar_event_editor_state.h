@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "model/calendar.h"
-#include "model/instant.h"
+#include "model/time/calendar.h"
+#include "model/time/instant.h"
 #include "platform/event_store.h"
 
 class CalendarCompanion;

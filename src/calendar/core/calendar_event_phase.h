@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/instant.h"
+#include "model/time/instant.h"
 
 // Where an event stands at a moment; the agenda orders and styles its rows by it.
 enum class CalendarEventPhase { upcoming, live, allDay, finished };

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "model/instant.h"
+#include "model/time/instant.h"
 
 // One occurrence of one calendar event, as every calendar source delivers it: a snapshot
 // taken when the source last read its events.

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "model/calendar.h"
-#include "model/instant.h"
+#include "model/time/calendar.h"
+#include "model/time/instant.h"
 
 // Month arithmetic of the month grid, over the calendar passed in (zone and first weekday).
 namespace CalendarMonth

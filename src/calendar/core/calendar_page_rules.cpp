@@ -7,7 +7,7 @@
 
 #include "calendar/core/calendar_month.h"
 #include "model/count_text.h"
-#include "model/date_text.h"
+#include "model/time/date_text.h"
 #include "platform/platform_texts.h"
 
 namespace CalendarPageRules

@@ -7,8 +7,8 @@
 
 #include "calendar/core/calendar_event_phase.h"
 #include "calendar/core/calendar_meeting.h"
-#include "model/calendar.h"
-#include "model/instant.h"
+#include "model/time/calendar.h"
+#include "model/time/instant.h"
 #include "platform/event_store.h"
 #include "platform/platform_texts.h"
 

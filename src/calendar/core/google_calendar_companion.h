@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "calendar/core/calendar_meeting.h"
-#include "model/instant.h"
+#include "model/time/instant.h"
 
 // The Google Calendar client as the meeting heads-up sees it. Its meetings take part in
 // the heads-up only. Calendar identifiers inside its occurrence identifiers carry a

@@ -17,7 +17,7 @@
 #include "google/core/google_oauth_config.h"
 #include "google/core/google_sync_rules.h"
 #include "google/core/google_token.h"
-#include "model/calendar.h"
+#include "model/time/calendar.h"
 #include "platform/secret_store.h"
 
 class BrowserOpener;

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "calendar/core/calendar_meeting.h"
-#include "model/calendar.h"
-#include "model/instant.h"
+#include "model/time/calendar.h"
+#include "model/time/instant.h"
 
 // One calendar of the user's Google calendar list.
 struct GoogleCalendarChoice {

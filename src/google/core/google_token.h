@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "model/instant.h"
+#include "model/time/instant.h"
 
 // The stored sign-in: the access token, the refresh token and the access token's expiry.
 // Never printed: it has no text form besides the JSON that goes into the keyring.

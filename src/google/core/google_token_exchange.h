@@ -6,7 +6,7 @@
 
 #include "google/core/google_calendar_error.h"
 #include "google/core/google_token.h"
-#include "model/instant.h"
+#include "model/time/instant.h"
 
 namespace GoogleTokenExchange
 {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "model/instant.h"
+#include "model/time/instant.h"
 
 // One calendar day's figures for the Insights page: computed on demand from the
 // document, never stored. `move` and `rest` are minutes of the day.

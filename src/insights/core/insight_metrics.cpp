@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "model/calendar.h"
-#include "model/daily_planning.h"
-#include "model/saved_state.h"
-#include "model/wellbeing_metrics.h"
+#include "model/document/saved_state.h"
+#include "model/planning/daily_planning.h"
+#include "model/time/calendar.h"
+#include "model/wellbeing/wellbeing_metrics.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "model/count_text.h"
-#include "model/wellbeing_metrics.h"
+#include "model/wellbeing/wellbeing_metrics.h"
 
 using namespace Qt::Literals::StringLiterals;
 

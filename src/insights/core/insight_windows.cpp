@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "insights/core/insight_metrics.h"
-#include "model/calendar.h"
-#include "model/saved_state.h"
+#include "model/document/saved_state.h"
+#include "model/time/calendar.h"
 
 namespace
 {

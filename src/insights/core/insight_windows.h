@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "insights/core/insight_day.h"
-#include "model/instant.h"
+#include "model/time/instant.h"
 
 class Calendar;
 struct SavedState;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "journal/core/graphemes.h"
-#include "model/journal_entries.h"
+#include "model/journal/journal_entries.h"
 
 JournalDraft::JournalDraft(Instant today, const Calendar &calendar, QObject *parent)
     : QObject(parent)

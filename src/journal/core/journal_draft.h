@@ -5,9 +5,9 @@
 #include <QObject>
 #include <QString>
 
-#include "model/calendar.h"
-#include "model/instant.h"
-#include "model/journal_entry.h"
+#include "model/journal/journal_entry.h"
+#include "model/time/calendar.h"
+#include "model/time/instant.h"
 
 // The Journal page's working copy while the page is shown: the day being written, its
 // text, the unsaved texts of days the user left, and one undo and redo history. Nothing

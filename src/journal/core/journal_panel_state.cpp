@@ -1,6 +1,6 @@
 #include "journal/core/journal_panel_state.h"
 
-#include "model/journal_entries.h"
+#include "model/journal/journal_entries.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -9,9 +9,9 @@
 
 #include "app/journal_book.h"
 #include "journal/core/journal_draft.h"
-#include "model/calendar.h"
-#include "model/instant.h"
-#include "model/journal_entry.h"
+#include "model/journal/journal_entry.h"
+#include "model/time/calendar.h"
+#include "model/time/instant.h"
 
 // What the journal sheet shows: the list of all entries, or one entry.
 struct JournalPresentation {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "model/calendar.h"
+#include "model/time/calendar.h"
 #include "platform/event_store.h"
 
 // The desktop's calendar service (Evolution Data Server) as the calendar engine's store.

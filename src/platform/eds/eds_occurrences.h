@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "model/calendar.h"
+#include "model/time/calendar.h"
 #include "platform/eds/eds_glib.h"
 #include "platform/event_store.h"
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <optional>
 
-#include "model/calendar.h"
-#include "model/instant.h"
+#include "model/time/calendar.h"
+#include "model/time/instant.h"
 #include "platform/event_store.h"
 
 // Caps that keep a hostile or broken file from freezing the main thread.

@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-#include "model/calendar.h"
-#include "model/instant.h"
+#include "model/time/calendar.h"
+#include "model/time/instant.h"
 #include "platform/event_store.h"
 
 // The bytes of a new one-event iCalendar file. Every text goes through libical's own

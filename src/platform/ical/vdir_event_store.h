@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "model/calendar.h"
+#include "model/time/calendar.h"
 #include "platform/clock.h"
 #include "platform/event_store.h"
 #include "platform/ical/vdir_reader.h"

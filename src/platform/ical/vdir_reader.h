@@ -10,7 +10,7 @@
 #include <optional>
 #include <variant>
 
-#include "model/instant.h"
+#include "model/time/instant.h"
 #include "platform/event_store.h"
 #include "platform/ical/ical_event_file.h"
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/reminder_sound_access.h"
+#include "model/character/reminder_sound_access.h"
 #include "platform/bundle.h"
 
 namespace

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "model/reminder_sound_access.h"
+#include "model/character/reminder_sound_access.h"
 
 namespace SettingsRules
 {

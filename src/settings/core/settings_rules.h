@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include "model/app_language.h"
-#include "model/preferences.h"
+#include "model/document/preferences.h"
 
 // What the Settings page shows for the stored preferences. Free of any widget.
 namespace SettingsRules

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/rig_pose.h"
+#include "model/motion/rig_pose.h"
 
 // A point of the rig image in pixels: origin top-left, x right, y down.
 struct RigPoint {

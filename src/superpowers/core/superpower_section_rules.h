@@ -4,11 +4,11 @@
 
 #include <optional>
 
-#include "model/calendar.h"
-#include "model/emotion.h"
-#include "model/instant.h"
-#include "model/superpower_definition.h"
-#include "model/superpower_state.h"
+#include "model/character/emotion.h"
+#include "model/superpowers/superpower_definition.h"
+#include "model/superpowers/superpower_state.h"
+#include "model/time/calendar.h"
+#include "model/time/instant.h"
 
 // What the superpowers section and its portrait show, as plain values.
 namespace SuperpowerSectionRules

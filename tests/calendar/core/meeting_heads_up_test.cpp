@@ -1,6 +1,6 @@
 #include "calendar/core/calendar_alert_rule.h"
 #include "engine_fixture.h"
-#include "model/character_reaction.h"
+#include "model/character/character_reaction.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "model/instant.h"
+#include "model/time/instant.h"
 
 // Readable values in test failures.
 inline void PrintTo(const QString &text, std::ostream *out)

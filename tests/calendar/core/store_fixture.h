@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "model/calendar.h"
-#include "model/instant.h"
+#include "model/time/calendar.h"
+#include "model/time/instant.h"
 #include "platform/event_store.h"
 
 // One moved, renamed or cancelled instance of a recurring event.

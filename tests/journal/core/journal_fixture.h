@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "app/journal_book.h"
-#include "model/calendar.h"
-#include "model/journal_entries.h"
+#include "model/journal/journal_entries.h"
+#include "model/time/calendar.h"
 #include "support/fake_journal.h"
 
 // A zone with daylight-saving time, so "a day" is never assumed to be 24 hours.

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "calendar/core/calendar_companion.h"
-#include "model/calendar.h"
+#include "model/time/calendar.h"
 #include "platform/ical/vdir_event_store.h"
 #include "platform/user_defaults.h"
 #include "shell/dashboard_window.h"

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "model/superpower_definition.h"
+#include "model/superpowers/superpower_definition.h"
 #include "superpowers/core/superpowers_catalogue.h"
 
 using namespace Qt::Literals::StringLiterals;

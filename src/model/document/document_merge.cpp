@@ -1,0 +1,240 @@
+#include "model/document/document_merge.h"
+
+#include <QHash>
+#include <QString>
+
+#include <algorithm>
+#include <vector>
+
+#include "model/json/json_tree.h"
+
+namespace DocumentMerge
+{
+
+namespace
+{
+
+// One member of an object (by its name) or one record of a list (by its "id").
+struct Entry {
+    QString key;
+    JsonValue value; // of a member, also where its name is
+};
+
+// One side of an object or list, keyed.
+struct Keyed {
+    std::vector<Entry> entries;
+    QHash<QString, qsizetype> index;
+
+    const Entry *find(const QString &key) const
+    {
+        const auto found = index.constFind(key);
+        return found == index.cend() ? nullptr : &entries[size_t(*found)];
+    }
+};
+
+// None when `keyOf` gives none for a child or a key repeats.
+template <class KeyOf> std::optional<Keyed> keyedBy(const JsonValue &container, KeyOf keyOf)
+{
+    Keyed keyed;
+    keyed.entries.reserve(size_t(container.size()));
+    JsonValue child = container.firstChild();
+    for (qsizetype i = 0; i < container.size(); ++i) {
+        const std::optional<QString> key = keyOf(child);
+        if (!key || keyed.index.contains(*key))
+            return std::nullopt;
+        keyed.index.insert(*key, qsizetype(keyed.entries.size()));
+        keyed.entries.push_back({ *key, child });
+        child = child.nextSibling();
+    }
+    return keyed;
+}
+
+std::optional<Keyed> membersOf(const JsonValue &object)
+{
+    return keyedBy(object, [](const JsonValue &member) { return std::optional(member.key()); });
+}
+
+// Every element a record with its own non-empty text id.
+std::optional<Keyed> recordsOf(const JsonValue &array)
+{
+    return keyedBy(array, [](const JsonValue &element) -> std::optional<QString> {
+        const JsonValue id = element.member(QLatin1String("id"));
+        if (element.fault() || id.type() != JsonValue::Type::String || id.fault())
+            return std::nullopt;
+        QString key = id.toString();
+        if (key.isEmpty())
+            return std::nullopt;
+        return key;
+    });
+}
+
+// Whether `side` put the entries it shares with `base` in another order.
+bool reordered(const Keyed &base, const Keyed &side)
+{
+    qsizetype last = -1;
+    for (const Entry &entry : side.entries) {
+        const auto found = base.index.constFind(entry.key);
+        if (found == base.index.cend())
+            continue;
+        if (*found < last)
+            return true;
+        last = *found;
+    }
+    return false;
+}
+
+class Merger
+{
+public:
+    bool conflicts = false;
+
+    // Both values present; `base` invalid when neither side had it before.
+    void value(
+        const JsonValue &base, const JsonValue &ours, const JsonValue &theirs, QByteArray &out)
+    {
+        if (theirs.sameAs(base) || ours.sameAs(theirs)) {
+            ours.appendJson(out);
+            return;
+        }
+        if (ours.sameAs(base)) {
+            theirs.appendJson(out);
+            return;
+        }
+        const bool baseAbsent = !base.isValid();
+        const auto bothAre = [&](JsonValue::Type type) {
+            return ours.type() == type && theirs.type() == type && !ours.fault() && !theirs.fault()
+                && (baseAbsent || (base.type() == type && !base.fault()));
+        };
+        if (bothAre(JsonValue::Type::Object)) {
+            const auto b = baseAbsent ? std::optional<Keyed>(Keyed {}) : membersOf(base);
+            const auto o = membersOf(ours);
+            const auto t = membersOf(theirs);
+            if (b && o && t) {
+                keyed(*b, *o, *t, true, out);
+                return;
+            }
+        } else if (bothAre(JsonValue::Type::Array)) {
+            const auto b = baseAbsent ? std::optional<Keyed>(Keyed {}) : recordsOf(base);
+            const auto o = recordsOf(ours);
+            const auto t = recordsOf(theirs);
+            if (b && o && t) {
+                keyed(*b, *o, *t, false, out);
+                return;
+            }
+        }
+        conflicts = true;
+        ours.appendJson(out);
+    }
+
+private:
+    // What stays of one entry, written to `out`; false when it goes.
+    bool entry(const Keyed &base, const Entry *ours, const Entry *theirs, const QString &key,
+        QByteArray &out)
+    {
+        const Entry *before = base.find(key);
+        if (ours && theirs) {
+            value(before ? before->value : JsonValue(), ours->value, theirs->value, out);
+            return true;
+        }
+        const Entry *only = ours ? ours : theirs;
+        if (before) {
+            // The other side removed it: it goes unless this side changed it. Ours stays
+            // (and says so); theirs goes, as every conflict takes ours.
+            if (only->value.sameAs(before->value))
+                return false;
+            conflicts = true;
+            if (!ours)
+                return false;
+        }
+        only->value.appendJson(out);
+        return true;
+    }
+
+    void write(const Keyed &base, const Entry *ours, const Entry *theirs, bool members, bool &first,
+        QByteArray &out)
+    {
+        const Entry &named = ours ? *ours : *theirs;
+        const qsizetype start = out.size();
+        if (!first)
+            out += ',';
+        if (members) {
+            out += '"';
+            out += named.value.rawKey();
+            out += "\":";
+        }
+        if (entry(base, ours, theirs, named.key, out))
+            first = false;
+        else
+            out.truncate(start);
+    }
+
+    // Objects by member name, lists of records by id. The order is ours, unless only
+    // theirs changed it; what one side alone has follows the entry it followed there.
+    void keyed(
+        const Keyed &base, const Keyed &ours, const Keyed &theirs, bool members, QByteArray &out)
+    {
+        const bool oursReordered = reordered(base, ours);
+        const bool theirsReordered = reordered(base, theirs);
+        if (oursReordered && theirsReordered && reordered(ours, theirs))
+            conflicts = true;
+        const bool theirOrder = theirsReordered && !oursReordered;
+        const Keyed &leading = theirOrder ? theirs : ours;
+        const Keyed &other = theirOrder ? ours : theirs;
+
+        // Entries only the other side has, after the leading side's entry they followed.
+        std::vector<const Entry *> atStart;
+        QHash<qsizetype, std::vector<const Entry *>> after;
+        qsizetype previous = -1;
+        for (const Entry &entry : other.entries) {
+            const auto found = leading.index.constFind(entry.key);
+            if (found != leading.index.cend()) {
+                previous = *found;
+                continue;
+            }
+            (previous < 0 ? atStart : after[previous]).push_back(&entry);
+        }
+
+        bool first = true;
+        const auto writeOther = [&](const Entry *entry) {
+            write(base, theirOrder ? entry : nullptr, theirOrder ? nullptr : entry, members, first,
+                out);
+        };
+        out += members ? '{' : '[';
+        for (const Entry *entry : atStart)
+            writeOther(entry);
+        for (qsizetype i = 0; i < qsizetype(leading.entries.size()); ++i) {
+            const Entry &entry = leading.entries[size_t(i)];
+            const Entry *match = other.find(entry.key);
+            write(base, theirOrder ? match : &entry, theirOrder ? &entry : match, members, first,
+                out);
+            if (const auto followers = after.constFind(i); followers != after.cend()) {
+                for (const Entry *follower : *followers)
+                    writeOther(follower);
+            }
+        }
+        out += members ? '}' : ']';
+    }
+};
+
+} // namespace
+
+std::optional<Result> merge(
+    const QByteArray &base, const QByteArray &ours, const QByteArray &theirs)
+{
+    const auto baseTree = JsonTree::parse(base);
+    const auto ourTree = JsonTree::parse(ours);
+    const auto theirTree = JsonTree::parse(theirs);
+    const auto isObject = [](const std::optional<JsonTree> &tree) {
+        return tree && tree->root().type() == JsonValue::Type::Object;
+    };
+    if (!isObject(baseTree) || !isObject(ourTree) || !isObject(theirTree))
+        return std::nullopt;
+    Result result;
+    result.document.reserve(std::max(ours.size(), theirs.size()) + 64);
+    Merger merger;
+    merger.value(baseTree->root(), ourTree->root(), theirTree->root(), result.document);
+    result.conflicts = merger.conflicts;
+    return result;
+}
+
+} // namespace DocumentMerge

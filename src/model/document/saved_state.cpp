@@ -1,0 +1,254 @@
+#include "model/document/saved_state.h"
+
+#include <QSet>
+
+#include "model/json/json_reader.h"
+#include "model/json/json_writer.h"
+#include "model/reminders/schedule.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+struct BuiltIn {
+    const char *builtInID;
+    const char *title;
+    const char *message;
+    const char *symbol;
+    qint64 minutes;
+    Emotion emotion;
+    bool clock;
+    qint64 hour;
+    qint64 minute;
+};
+
+constexpr BuiltIn kBuiltIns[] = {
+    { "water", "Drink water", "A few sips now. Your next idea can wait a moment.", "drop.fill", 30,
+        Emotion::caring, false, 0, 0 },
+    { "stretch", "Stretch and reset", "Unclench your shoulders. Stand up and take a little walk.",
+        "figure.walk", 90, Emotion::scolding, false, 0, 0 },
+    { "eyes", "Rest your eyes", "Look away from your screen and find something in the distance.",
+        "eye", 120, Emotion::affectionate, false, 0, 0 },
+    { "lunch", "Lunch check-in", "", "fork.knife", 60, Emotion::caring, true, 13, 0 },
+    { "dinner", "Dinner check-in", "", "fork.knife", 60, Emotion::caring, true, 20, 0 },
+    { "evening", "Enough for today", "", "moon.stars", 60, Emotion::sleepy, true, 21, 30 },
+};
+
+// Titles earlier versions gave the built-ins, matched only in documents without a version.
+QStringList legacyTitles(const QString &builtInID)
+{
+    if (builtInID == u"water"_s)
+        return { u"A little water"_s, u"Drink water"_s };
+    if (builtInID == u"stretch"_s)
+        return { u"Stretch & reset"_s, u"Stretch and reset"_s };
+    if (builtInID == u"eyes"_s)
+        return { u"Rest your eyes"_s };
+    return {};
+}
+
+bool matchesBuiltIn(const Reminder &reminder, const Reminder &builtIn)
+{
+    return reminder.builtInID == builtIn.builtInID || reminder.title == builtIn.title
+        || legacyTitles(*builtIn.builtInID).contains(reminder.title);
+}
+
+bool everyDay(const Reminder &reminder)
+{
+    const QList<qint64> days = reminder.selectedDays();
+    return QSet<qint64>(days.begin(), days.end()) == QSet<qint64> { 1, 2, 3, 4, 5, 6, 7 };
+}
+
+template <class T>
+void writeList(JsonWriter &w, QLatin1String key, const QList<T> &list, const UnreadRecords &unread)
+{
+    w.key(key);
+    w.beginArray();
+    for (const T &element : list)
+        element.write(w);
+    if (unread.count() > 0) {
+        for (const QByteArray &record : unread.of(key))
+            w.json(record);
+    }
+    w.endArray();
+}
+
+template <class T>
+void writeOptionalList(JsonWriter &w, QLatin1String key, const std::optional<QList<T>> &list,
+    const UnreadRecords &unread)
+{
+    if (list)
+        writeList(w, key, *list, unread);
+}
+} // namespace
+
+QList<Reminder> SavedState::defaults(Instant now, const Calendar &calendar)
+{
+    QList<Reminder> result;
+    result.reserve(std::size(kBuiltIns));
+    for (const BuiltIn &b : kBuiltIns) {
+        Reminder reminder;
+        reminder.title = QString::fromUtf8(b.title);
+        reminder.message = QString::fromUtf8(b.message);
+        reminder.symbol = QString::fromUtf8(b.symbol);
+        reminder.minutes = b.minutes;
+        reminder.emotion = b.emotion;
+        reminder.builtInID = QString::fromUtf8(b.builtInID);
+        if (b.clock) {
+            reminder.scheduleKind = ScheduleKind::clock;
+            reminder.hour = b.hour;
+            reminder.minute = b.minute;
+            reminder.weekdays = QList<qint64> { 1, 2, 3, 4, 5, 6, 7 };
+        }
+        reminder.nextFire = Schedule::nextFire(reminder, now, calendar);
+        result.append(reminder);
+    }
+    return result;
+}
+
+SavedState SavedState::fresh(Instant now, const Calendar &calendar)
+{
+    SavedState state;
+    state.reminders = defaults(now, calendar);
+    state.onboardingComplete = false;
+    state.defaultReminderVersion = kCurrentDefaultReminderVersion;
+    return state;
+}
+
+void SavedState::addMissingDefaults(Instant now, const Calendar &calendar)
+{
+    if (!defaultReminderVersion) {
+        for (const Reminder &builtIn : defaults(now, calendar)) {
+            if (builtIn.builtInID == u"bitSleepy"_s)
+                continue;
+            auto match = std::find_if(reminders.begin(), reminders.end(),
+                [&](const Reminder &r) { return matchesBuiltIn(r, builtIn); });
+            if (match != reminders.end())
+                match->builtInID = builtIn.builtInID;
+            else
+                reminders.append(builtIn);
+        }
+        defaultReminderVersion = 1;
+    }
+    if (*defaultReminderVersion <= 1) {
+        // The built-in table has no "bitSleepy" reminder, so there is nothing to add.
+        defaultReminderVersion = 2;
+    }
+    if (*defaultReminderVersion == 2) {
+        for (Reminder &reminder : reminders) {
+            if (reminder.builtInID == u"eyes"_s && !reminder.isClock() && reminder.minutes == 30) {
+                reminder.minutes = 120;
+                reminder.nextFire = Schedule::nextFire(reminder, now, calendar);
+            } else if (reminder.builtInID == u"bitSleepy"_s
+                && reminder.scheduleKind == ScheduleKind::clock && reminder.hour == 15
+                && reminder.minute == 0 && everyDay(reminder)) {
+                reminder.hour = 21;
+                reminder.nextFire = Schedule::nextFire(reminder, now, calendar);
+            }
+        }
+        defaultReminderVersion = 3;
+    }
+}
+
+SavedState SavedState::read(JsonReader &r)
+{
+    UnreadRecords unread;
+    SavedState state {
+        .reminders = r.records<Reminder>("reminders"_L1, Reminder::read, unread),
+        .moments = r.records<Moment>("moments"_L1, Moment::read, unread),
+        .activityHistory = r.optionalRecords<Moment>("activityHistory"_L1, Moment::read, unread),
+        .preferences = r.objectOr<Preferences>("preferences"_L1, Preferences::read, unread, {}),
+        .focusEnd = r.optionalInstant("focusEnd"_L1),
+        .focusStarted = r.optionalInstant("focusStarted"_L1),
+        .focusMinutes = r.integer("focusMinutes"_L1),
+        .pauseUntil = r.optionalInstant("pauseUntil"_L1),
+        .presenting = r.optionalBoolean("presenting"_L1),
+        .snoozes = r.records<Snooze>("snoozes"_L1, Snooze::read, unread),
+        .completedFocus = r.integer("completedFocus"_L1),
+        .dailyPriorities
+        = r.optionalRecords<DailyPriority>("dailyPriorities"_L1, DailyPriority::read, unread),
+        .journalEntries
+        = r.optionalRecords<JournalEntry>("journalEntries"_L1, JournalEntry::read, unread),
+        .wellbeingCheckIns = r.optionalRecords<WellbeingCheckIn>(
+            "wellbeingCheckIns"_L1, WellbeingCheckIn::read, unread),
+        .sleepIntervals
+        = r.optionalRecords<IdleBreak>("sleepIntervals"_L1, IdleBreak::read, unread),
+        .sleepStarted = r.optionalInstant("sleepStarted"_L1),
+        .idleBreaks = r.optionalRecords<IdleBreak>("idleBreaks"_L1, IdleBreak::read, unread),
+        .superpowers
+        = r.optionalObjectOr<SuperpowerState>("superpowers"_L1, SuperpowerState::read, unread),
+        // Documents from before onboarding existed have no such key: their users are past it.
+        .onboardingComplete = r.optionalBoolean("onboardingComplete"_L1).value_or(true),
+        .defaultReminderVersion = r.optionalInteger("defaultReminderVersion"_L1),
+    };
+    state.unread = std::move(unread);
+    return state;
+}
+
+void SavedState::write(JsonWriter &w) const
+{
+    w.beginObject(extras);
+    writeList(w, "reminders"_L1, reminders, unread);
+    writeList(w, "moments"_L1, moments, unread);
+    writeOptionalList(w, "activityHistory"_L1, activityHistory, unread);
+    w.key("preferences"_L1);
+    // Preferences that did not decode stay as they were until the user sets one.
+    const QList<QByteArray> unreadPreferences = unread.of("preferences"_L1);
+    if (!unreadPreferences.isEmpty() && preferences == Preferences())
+        w.json(unreadPreferences.first());
+    else
+        preferences.write(w);
+    w.optionalInstant("focusEnd"_L1, focusEnd);
+    w.optionalInstant("focusStarted"_L1, focusStarted);
+    w.key("focusMinutes"_L1);
+    w.integer(focusMinutes);
+    w.optionalInstant("pauseUntil"_L1, pauseUntil);
+    w.optionalBoolean("presenting"_L1, presenting);
+    writeList(w, "snoozes"_L1, snoozes, unread);
+    w.key("completedFocus"_L1);
+    w.integer(completedFocus);
+    writeOptionalList(w, "dailyPriorities"_L1, dailyPriorities, unread);
+    writeOptionalList(w, "journalEntries"_L1, journalEntries, unread);
+    writeOptionalList(w, "wellbeingCheckIns"_L1, wellbeingCheckIns, unread);
+    writeOptionalList(w, "sleepIntervals"_L1, sleepIntervals, unread);
+    w.optionalInstant("sleepStarted"_L1, sleepStarted);
+    writeOptionalList(w, "idleBreaks"_L1, idleBreaks, unread);
+    if (superpowers) {
+        w.key("superpowers"_L1);
+        superpowers->write(w);
+    } else if (const QList<QByteArray> kept = unread.of("superpowers"_L1); !kept.isEmpty()) {
+        w.key("superpowers"_L1);
+        w.json(kept.first());
+    }
+    w.optionalBoolean("onboardingComplete"_L1, onboardingComplete);
+    w.optionalInteger("defaultReminderVersion"_L1, defaultReminderVersion);
+    w.endObject();
+}
+
+std::optional<SavedState> SavedState::decode(const QByteArray &json, QString *error)
+{
+    return JsonReader::decode<SavedState>(json, SavedState::read, error);
+}
+
+std::optional<QByteArray> SavedState::encode(QString *error) const
+{
+    QByteArray out;
+    if (!encodeInto(out, error))
+        return std::nullopt;
+    return out;
+}
+
+bool SavedState::encodeInto(QByteArray &out, QString *error) const
+{
+    // Visit records dominate a large document; a good first size avoids regrowing.
+    const qsizetype visits = moments.size() + (activityHistory ? activityHistory->size() : 0);
+    JsonWriter writer(out, 8192 + 320 * visits);
+    write(writer);
+    writer.finish();
+    if (writer.failed()) {
+        out.resize(0);
+        if (error)
+            *error = writer.error();
+        return false;
+    }
+    return true;
+}

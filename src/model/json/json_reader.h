@@ -1,0 +1,363 @@
+#pragma once
+
+#include <QByteArray>
+#include <QLatin1String>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringView>
+#include <QUuid>
+
+#include <optional>
+#include <vector>
+
+#include "model/document/unread_records.h"
+#include "model/json/json_extras.h"
+#include "model/json/json_tree.h"
+#include "model/json/large_memory.h"
+#include "model/time/instant.h"
+
+// Shared state of one strict decoding: the first failure and where it happened. After
+// a failure every read returns a default value and the caller's result is discarded.
+class JsonDecoding
+{
+public:
+    bool failed() const { return m_failed; }
+    const QString &error() const { return m_error; }
+    void fail(const QString &why);
+    // Ends a failure that stays within one record, giving its description.
+    QString recover();
+
+    // Path of the value being read, for the failure message.
+    void push(QLatin1String key) { m_path.push_back({ key, -1 }); }
+    void push(qsizetype index) { m_path.push_back({ {}, index }); }
+    void pop() { m_path.pop_back(); }
+
+private:
+    struct Step {
+        QLatin1String key;
+        qsizetype index;
+    };
+    std::vector<Step> m_path;
+    bool m_failed = false;
+    QString m_error;
+};
+
+// Reads the members of one JSON object strictly. Required reads fail on a missing key,
+// a null or a wrong type; optional reads give none for a missing key or a null and still
+// fail on a wrong type. Integers must be whole numbers within 64 bits; UUIDs must have
+// the 36-character hyphenated form (either case); enumerations must match a raw value.
+// Members the reader does not ask for are kept as the record's `extras`, when it has
+// them (JsonExtras).
+class JsonReader
+{
+public:
+    JsonReader(JsonDecoding &decoding, JsonValue object);
+
+    // Parses `json` and reads its top-level object with `read(JsonReader &)`; any
+    // failure anywhere gives none and a one-line description in `error`.
+    template <class T, class Read>
+    static std::optional<T> decode(const QByteArray &json, Read read, QString *error = nullptr)
+    {
+        const std::optional<JsonTree> tree = JsonTree::parse(json, error);
+        if (!tree)
+            return std::nullopt;
+        if (tree->root().type() != JsonValue::Type::Object) {
+            if (error)
+                *error = QStringLiteral("the document is not a JSON object");
+            return std::nullopt;
+        }
+        JsonDecoding decoding;
+        JsonReader reader(decoding, tree->root());
+        T result = readRecord<T>(reader, read);
+        if (decoding.failed()) {
+            if (error)
+                *error = decoding.error();
+            return std::nullopt;
+        }
+        return result;
+    }
+
+    // The same for a document whose top level is an array of objects.
+    template <class T, class Read>
+    static std::optional<QList<T>> decodeList(
+        const QByteArray &json, Read read, QString *error = nullptr)
+    {
+        const std::optional<JsonTree> tree = JsonTree::parse(json, error);
+        if (!tree)
+            return std::nullopt;
+        if (tree->root().type() != JsonValue::Type::Array) {
+            if (error)
+                *error = QStringLiteral("the document is not a JSON array");
+            return std::nullopt;
+        }
+        JsonDecoding decoding;
+        QList<T> result = readElements<T>(decoding, tree->root(), read);
+        if (decoding.failed()) {
+            if (error)
+                *error = decoding.error();
+            return std::nullopt;
+        }
+        return result;
+    }
+
+    // Reads one record with `read(JsonReader &)` and keeps the members it did not ask
+    // for in the record's `extras`, if it has them.
+    template <class T, class Read> static T readRecord(JsonReader &reader, Read read)
+    {
+        T result = read(reader);
+        if constexpr (requires(T & record) { record.extras = JsonExtras(); }) {
+            if (!reader.failed())
+                result.extras = reader.unreadMembers();
+        }
+        return result;
+    }
+    // The members not asked for so far, each with the name of the first member after it
+    // that was.
+    JsonExtras unreadMembers() const;
+
+    JsonDecoding &decoding() const { return m_decoding; }
+    bool failed() const { return m_decoding.failed(); }
+
+    QString text(QLatin1String key);
+    std::optional<QString> optionalText(QLatin1String key);
+    qint64 integer(QLatin1String key);
+    std::optional<qint64> optionalInteger(QLatin1String key);
+    double number(QLatin1String key);
+    std::optional<double> optionalNumber(QLatin1String key);
+    bool boolean(QLatin1String key);
+    std::optional<bool> optionalBoolean(QLatin1String key);
+    Instant instant(QLatin1String key);
+    std::optional<Instant> optionalInstant(QLatin1String key);
+    QUuid uuid(QLatin1String key);
+    std::optional<QUuid> optionalUuid(QLatin1String key);
+    QList<qint64> integerList(QLatin1String key);
+    std::optional<QList<qint64>> optionalIntegerList(QLatin1String key);
+    QList<QString> textList(QLatin1String key);
+    QMap<QString, QString> textMap(QLatin1String key);
+
+    // `parse` maps a raw value to a case, e.g. Emotions::fromRawValue.
+    template <class E, class Parse> E enumeration(QLatin1String key, Parse parse)
+    {
+        return enumerationFrom<E>(key, required(key, JsonValue::Type::String), parse);
+    }
+    template <class E, class Parse>
+    std::optional<E> optionalEnumeration(QLatin1String key, Parse parse)
+    {
+        const JsonValue value = optional(key, JsonValue::Type::String);
+        if (!value.isValid())
+            return std::nullopt;
+        return enumerationFrom<E>(key, value, parse);
+    }
+
+    // A nested object read by `read(JsonReader &)`.
+    template <class T, class Read> T object(QLatin1String key, Read read)
+    {
+        return objectFrom<T>(key, required(key, JsonValue::Type::Object), read);
+    }
+    template <class T, class Read> std::optional<T> optionalObject(QLatin1String key, Read read)
+    {
+        const JsonValue value = optional(key, JsonValue::Type::Object);
+        if (!value.isValid())
+            return std::nullopt;
+        return objectFrom<T>(key, value, read);
+    }
+
+    // An array of objects, each read by `read(JsonReader &)`.
+    template <class T, class Read> QList<T> list(QLatin1String key, Read read)
+    {
+        return listFrom<T>(key, required(key, JsonValue::Type::Array), read);
+    }
+    template <class T, class Read>
+    std::optional<QList<T>> optionalList(QLatin1String key, Read read)
+    {
+        const JsonValue value = optional(key, JsonValue::Type::Array);
+        if (!value.isValid())
+            return std::nullopt;
+        return listFrom<T>(key, value, read);
+    }
+
+    // An array of records read one by one: a record that does not decode is left out of
+    // the list and kept in `unread` under `key`, as it was, with why; the rest still load.
+    template <class T, class Read>
+    QList<T> records(QLatin1String key, Read read, UnreadRecords &unread)
+    {
+        return recordsFrom<T>(key, required(key, JsonValue::Type::Array), read, unread);
+    }
+    template <class T, class Read>
+    std::optional<QList<T>> optionalRecords(QLatin1String key, Read read, UnreadRecords &unread)
+    {
+        const JsonValue value = optional(key, JsonValue::Type::Array);
+        if (!value.isValid())
+            return std::nullopt;
+        return recordsFrom<T>(key, value, read, unread);
+    }
+
+    // A nested object read as one record: when it does not decode, `standIn` takes its
+    // place and the object is kept in `unread` under `key`. A missing key or a value
+    // that is not an object still fails the whole reading.
+    template <class T, class Read>
+    T objectOr(QLatin1String key, Read read, UnreadRecords &unread, T standIn)
+    {
+        const JsonValue value = required(key, JsonValue::Type::Object);
+        if (!value.isValid())
+            return standIn;
+        std::optional<T> result = recordAt<T>(key, value, read, unread);
+        return result ? std::move(*result) : std::move(standIn);
+    }
+    template <class T, class Read>
+    std::optional<T> optionalObjectOr(QLatin1String key, Read read, UnreadRecords &unread)
+    {
+        const JsonValue value = optional(key, JsonValue::Type::Object);
+        if (!value.isValid())
+            return std::nullopt;
+        return recordAt<T>(key, value, read, unread);
+    }
+
+    // An object whose members are objects, each read by `read(JsonReader &)`.
+    template <class T, class Read> QMap<QString, T> map(QLatin1String key, Read read)
+    {
+        QMap<QString, T> result;
+        const JsonValue members = required(key, JsonValue::Type::Object);
+        if (!members.isValid())
+            return result;
+        m_decoding.push(key);
+        JsonValue member = members.firstChild();
+        for (qsizetype i = 0; i < members.size() && !failed(); ++i) {
+            if (member.type() != JsonValue::Type::Object || member.fault()) {
+                m_decoding.fail(QStringLiteral("expected an object for \"%1\"").arg(member.key()));
+                break;
+            }
+            JsonReader inner(m_decoding, member);
+            result.insert(member.key(), readRecord<T>(inner, read));
+            member = member.nextSibling();
+        }
+        m_decoding.pop();
+        return result;
+    }
+
+    // Shared checks, for readers of other formats.
+    static std::optional<QUuid> parseUuid(QStringView text);
+
+private:
+    // Invalid after a failure.
+    JsonValue required(QLatin1String key, JsonValue::Type type);
+    // Invalid when missing, null or after a failure.
+    JsonValue optional(QLatin1String key, JsonValue::Type type);
+    // `value` when it is of `type` and can be read; else a failure at `key`.
+    JsonValue checked(QLatin1String key, const JsonValue &value, JsonValue::Type type);
+    void failAt(QLatin1String key, const QString &why);
+
+    template <class E, class Parse>
+    E enumerationFrom(QLatin1String key, const JsonValue &value, Parse parse)
+    {
+        if (!value.isValid())
+            return E {};
+        const QString raw = value.toString();
+        if (std::optional<E> parsed = parse(QStringView(raw)))
+            return *parsed;
+        failAt(key, QStringLiteral("unknown value \"%1\"").arg(raw));
+        return E {};
+    }
+    template <class T, class Read>
+    T objectFrom(QLatin1String key, const JsonValue &value, Read read)
+    {
+        if (!value.isValid())
+            return T {};
+        m_decoding.push(key);
+        JsonReader inner(m_decoding, value);
+        T result = readRecord<T>(inner, read);
+        m_decoding.pop();
+        return result;
+    }
+    template <class T, class Read>
+    QList<T> listFrom(QLatin1String key, const JsonValue &value, Read read)
+    {
+        return elementsFrom<T>(key, value, read, nullptr);
+    }
+    // None when it did not decode; it is then in `unread`.
+    template <class T, class Read>
+    std::optional<T> recordAt(
+        QLatin1String key, const JsonValue &value, Read read, UnreadRecords &unread)
+    {
+        m_decoding.push(key);
+        JsonReader inner(m_decoding, value);
+        T record = readRecord<T>(inner, read);
+        std::optional<T> result;
+        if (m_decoding.failed())
+            unread.add(key, value.toJson(), m_decoding.recover());
+        else
+            result = std::move(record);
+        m_decoding.pop();
+        return result;
+    }
+    template <class T, class Read>
+    QList<T> recordsFrom(
+        QLatin1String key, const JsonValue &value, Read read, UnreadRecords &unread)
+    {
+        return elementsFrom<T>(key, value, read, &unread);
+    }
+    template <class T, class Read>
+    QList<T> elementsFrom(
+        QLatin1String key, const JsonValue &value, Read read, UnreadRecords *unread)
+    {
+        if (!value.isValid())
+            return {};
+        m_decoding.push(key);
+        QList<T> result = readElements<T>(m_decoding, value, read, key, unread);
+        m_decoding.pop();
+        return result;
+    }
+    // The records of the array `list`, each read by `read(JsonReader &)` at its position.
+    // Without `unread` the first that fails ends the reading, failed; with it each one
+    // that fails is left out and kept there under `key`, and the rest still load.
+    template <class T, class Read>
+    static QList<T> readElements(JsonDecoding &decoding, const JsonValue &list, Read read,
+        QLatin1String key = {}, UnreadRecords *unread = nullptr)
+    {
+        QList<T> result;
+        result.reserve(list.size());
+        // A long history is much of a document: its records go to pages made ready at once.
+        LargeMemory::prepare(result.data(), size_t(list.size()) * sizeof(T));
+        JsonValue element = list.firstChild();
+        for (qsizetype i = 0; i < list.size() && (unread || !decoding.failed()); ++i) {
+            decoding.push(i);
+            if (element.type() != JsonValue::Type::Object) {
+                decoding.fail(QStringLiteral("expected an object"));
+            } else if (const char *fault = element.fault()) {
+                decoding.fail(QLatin1String(fault));
+            } else {
+                JsonReader inner(decoding, element);
+                T record = readRecord<T>(inner, read);
+                if (!unread || !decoding.failed())
+                    result.append(std::move(record));
+            }
+            if (unread && decoding.failed())
+                unread->add(key, element.toJson(), decoding.recover());
+            decoding.pop();
+            element = element.nextSibling();
+        }
+        return result;
+    }
+
+    // The member `key`, as JsonValue::member finds it.
+    JsonValue find(QLatin1String key);
+
+    JsonDecoding &m_decoding;
+    JsonValue m_object;
+    // The member after the last one found while all were found in order, its position,
+    // and the names asked for until then.
+    JsonValue m_next;
+    qsizetype m_nextOrdinal = 0;
+    quint64 m_askedNames = 0;
+    bool m_inOrder = true;
+    // Positions of the members found out of order, all after m_nextOrdinal (which stays
+    // put once the order is lost): with the run before m_nextOrdinal, the members asked
+    // for. A set of bits for the first 64, where records have all theirs; no allocation.
+    void foundLate(qsizetype ordinal);
+    bool wasFoundLate(qsizetype ordinal) const;
+    quint64 m_lateBits = 0;
+    std::vector<quint32> m_lateBeyond; // sorted
+    qsizetype m_lateCount = 0;
+};

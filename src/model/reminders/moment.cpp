@@ -1,0 +1,60 @@
+#include "model/reminders/moment.h"
+
+#include "model/json/json_reader.h"
+#include "model/json/json_writer.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+bool Moment::isWaterReminder() const
+{
+    std::optional<KelvoMessage> key = reminderKind;
+    if (!key)
+        key = messageKey;
+    if (!key)
+        key = KelvoMessages::legacy(message);
+    return key == KelvoMessage::water;
+}
+
+Moment Moment::read(JsonReader &r)
+{
+    return Moment {
+        .id = r.uuid("id"_L1),
+        .title = r.text("title"_L1),
+        .message = r.text("message"_L1),
+        .date = r.instant("date"_L1),
+        .emotion = r.enumeration<Emotion>("emotion"_L1, Emotions::fromRawValue),
+        .outcome = r.text("outcome"_L1),
+        .outcomeDate = r.optionalInstant("outcomeDate"_L1),
+        .superpowerID = r.optionalText("superpowerID"_L1),
+        .messageKey
+        = r.optionalEnumeration<KelvoMessage>("messageKey"_L1, KelvoMessages::fromRawValue),
+        .reminderKind
+        = r.optionalEnumeration<KelvoMessage>("reminderKind"_L1, KelvoMessages::fromRawValue),
+        .reactionID = r.optionalText("reactionID"_L1),
+        .soundID = r.optionalText("soundID"_L1),
+    };
+}
+
+void Moment::write(JsonWriter &w) const
+{
+    w.beginObject(extras);
+    w.key("id"_L1);
+    w.uuid(id);
+    w.key("title"_L1);
+    w.text(title);
+    w.key("message"_L1);
+    w.text(message);
+    w.key("date"_L1);
+    w.instant(date);
+    w.key("emotion"_L1);
+    w.text(rawValue(emotion));
+    w.key("outcome"_L1);
+    w.text(outcome);
+    w.optionalInstant("outcomeDate"_L1, outcomeDate);
+    w.optionalText("superpowerID"_L1, superpowerID);
+    w.optionalEnumeration("messageKey"_L1, messageKey);
+    w.optionalEnumeration("reminderKind"_L1, reminderKind);
+    w.optionalText("reactionID"_L1, reactionID);
+    w.optionalText("soundID"_L1, soundID);
+    w.endObject();
+}

@@ -1,0 +1,24 @@
+#include "model/reminders/schedule_kind.h"
+
+namespace
+{
+
+constexpr const char *kRaw[] = { "interval", "clock", "weekly", "monthly" };
+constexpr ScheduleKind kKinds[]
+    = { ScheduleKind::interval, ScheduleKind::clock, ScheduleKind::weekly, ScheduleKind::monthly };
+
+} // namespace
+
+std::optional<ScheduleKind> ScheduleKinds::fromRawValue(QStringView raw)
+{
+    for (ScheduleKind kind : kKinds) {
+        if (raw == rawValue(kind))
+            return kind;
+    }
+    return std::nullopt;
+}
+
+QLatin1String rawValue(ScheduleKind kind)
+{
+    return QLatin1String(kRaw[static_cast<int>(kind)]);
+}

@@ -1,0 +1,20 @@
+#include "model/wellbeing/wellbeing_kind.h"
+
+namespace
+{
+constexpr const char *kRaw[] = { "water", "move", "rest" };
+}
+
+std::optional<WellbeingKind> WellbeingKinds::fromRawValue(QStringView raw)
+{
+    for (WellbeingKind kind : allCases) {
+        if (raw == QLatin1String(kRaw[static_cast<int>(kind)]))
+            return kind;
+    }
+    return std::nullopt;
+}
+
+QLatin1String rawValue(WellbeingKind kind)
+{
+    return QLatin1String(kRaw[static_cast<int>(kind)]);
+}
