@@ -189,6 +189,7 @@ public:
             return;
         m_bubble = rect;
         m_shadow = QImage();
+        m_opaqueClip = QRegion();
         update();
     }
 
@@ -198,8 +199,11 @@ protected:
         if (m_bubble.isEmpty())
             return;
         if (m_opaqueBehind) {
+            // Repainted with each frame of the companion it overlaps: the outline is kept.
+            if (m_opaqueClip.isEmpty())
+                m_opaqueClip = PanelShape::region({}, QRectF(m_bubble));
             QPainter painter(this);
-            painter.setClipRegion(PanelShape::region({}, QRectF(m_bubble)));
+            painter.setClipRegion(m_opaqueClip);
             painter.fillRect(m_bubble, SoftReminderBubble::fillColour());
             return;
         }
@@ -225,6 +229,7 @@ protected:
 private:
     QRect m_bubble;
     QImage m_shadow;
+    QRegion m_opaqueClip; // the bubble's outline, made when first painted opaque
     double m_opacity = 1;
     bool m_opaqueBehind = false;
 };
