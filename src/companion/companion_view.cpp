@@ -1,5 +1,6 @@
 #include "companion/companion_view.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScopeGuard>
 
@@ -57,12 +58,37 @@ public:
     using QWidget::QWidget;
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    // The companion above repaints it 24 times a second: the anti-aliased shape is filled
+    // once per size into an image, and each repaint copies the damaged part.
+    void paintEvent(QPaintEvent *event) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(NotchShape::path(rect()), Qt::black);
+        // The scale the pixels are painted at (a render into a picture may have another
+        // than the screen's); anything but a plain scale is filled directly.
+        const QTransform toDevice = painter.deviceTransform();
+        const qreal ratio = toDevice.m11();
+        if (toDevice.type() > QTransform::TxScale || ratio <= 0 || toDevice.m22() != ratio) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.fillPath(NotchShape::path(rect()), Qt::black);
+            return;
+        }
+        if (m_shape.isNull() || m_shape.deviceIndependentSize() != QSizeF(size())
+            || m_shape.devicePixelRatio() != ratio) {
+            m_shape
+                = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            m_shape.setDevicePixelRatio(ratio);
+            m_shape.fill(Qt::transparent);
+            QPainter shape(&m_shape);
+            shape.setRenderHint(QPainter::Antialiasing);
+            shape.fillPath(NotchShape::path(rect()), Qt::black);
+        }
+        const QRect damaged = event->rect();
+        painter.drawImage(damaged, m_shape,
+            QRectF(QPointF(damaged.topLeft()) * ratio, QSizeF(damaged.size()) * ratio));
     }
+
+private:
+    QImage m_shape;
 };
 
 // The row above the companion: the timer symbol, the time and, for a running session,
@@ -163,6 +189,7 @@ public:
             return;
         m_bubble = rect;
         m_shadow = QImage();
+        m_opaqueClip = QRegion();
         update();
     }
 
@@ -172,8 +199,11 @@ protected:
         if (m_bubble.isEmpty())
             return;
         if (m_opaqueBehind) {
+            // Repainted with each frame of the companion it overlaps: the outline is kept.
+            if (m_opaqueClip.isEmpty())
+                m_opaqueClip = PanelShape::region({}, QRectF(m_bubble));
             QPainter painter(this);
-            painter.setClipRegion(PanelShape::region({}, QRectF(m_bubble)));
+            painter.setClipRegion(m_opaqueClip);
             painter.fillRect(m_bubble, SoftReminderBubble::fillColour());
             return;
         }
@@ -199,6 +229,7 @@ protected:
 private:
     QRect m_bubble;
     QImage m_shadow;
+    QRegion m_opaqueClip; // the bubble's outline, made when first painted opaque
     double m_opacity = 1;
     bool m_opaqueBehind = false;
 };
@@ -359,6 +390,13 @@ void CompanionView::updateShape()
     if (m_content == Content::Visit)
         bubble = QRectF(QPointF(m_layout->width(), m_layout->safeTop() + kBubbleTopGap),
             QSizeF(m_bubble->size()));
+    // Asked on every refresh (each second of a visit); the outline is rebuilt only when a
+    // part of it moved.
+    if (m_shapeValid && stage == m_shapeStage && bubble == m_shapeBubble)
+        return;
+    m_shapeValid = true;
+    m_shapeStage = stage;
+    m_shapeBubble = bubble;
     const QRegion shape = PanelShape::region(stage, bubble);
     if (shape == m_shape)
         return;

@@ -95,5 +95,8 @@ private:
     QWidget *m_bubbleHolder;
     SoftReminderBubble *m_bubble;
     QRegion m_shape;
+    QRectF m_shapeStage; // what m_shape was made from
+    QRectF m_shapeBubble;
+    bool m_shapeValid = false;
     bool m_translucent = true;
 };

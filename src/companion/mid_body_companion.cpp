@@ -96,12 +96,12 @@ MidBodyCompanion::Picture MidBodyCompanion::pictureAt(double elapsed) const
 void MidBodyCompanion::advance()
 {
     if (!m_painted || m_painted->bubbles || !(pictureAt(m_clock->elapsed()) == *m_painted))
-        update();
+        updatePicture();
 }
 
 void MidBodyCompanion::updatePicture()
 {
-    if (!m_ground.isValid() || !m_painted || m_painted->bubbles || m_frameArea.isEmpty()) {
+    if (!m_painted || m_painted->bubbles || m_frameArea.isEmpty()) {
         update();
         return;
     }

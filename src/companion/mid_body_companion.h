@@ -67,11 +67,13 @@ public:
     // laid over it, instead of blending it over what lies beneath.
     void setGround(const QColor &colour);
 
-    // Repaints for a new frame of the scene on screen. With its own ground, only the
-    // rectangle of the frame is painted again (a sheet's frames share one canvas).
+    // Repaints for a new frame of the scene on screen: only the rectangle of the frame
+    // is painted again when the sheet stays (a sheet's frames share one canvas); without
+    // a ground of its own, what lies beneath is painted again in that rectangle only.
     void updatePicture();
 
-    // A frame step: repaints only when the picture differs from the one on screen.
+    // A frame step: repaints (as updatePicture) only when the picture differs from the
+    // one on screen.
     void advance();
 
     bool animated() const;

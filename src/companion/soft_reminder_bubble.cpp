@@ -193,7 +193,11 @@ SoftReminderBubble::Measures SoftReminderBubble::measure(int width) const
 {
     Measures m;
     const double title = QFontMetricsF(buttonFont(QFont::DemiBold)).height();
-    m.text = BubbleText::height(m_message, CompanionGeometry::messageWidth(width));
+    // Wrapping the message is the costly part and the panel asks every second.
+    if (m_wrapped.width != width || m_wrapped.message != m_message)
+        m_wrapped = { m_message, width,
+            BubbleText::height(m_message, CompanionGeometry::messageWidth(width)) };
+    m.text = m_wrapped.height;
     m.shown
         = CompanionGeometry::shownMessageHeight(width, m.text, title, m_showsLater, m_heightLimit);
     m.layout = CompanionGeometry::bubbleLayout(width, m.shown, title, m_showsLater);

@@ -74,6 +74,13 @@ private:
     void relayout();
 
     QString m_message;
+    // The last message height measured, for the width it was wrapped to.
+    struct Wrapped {
+        QString message;
+        int width = -1;
+        double height = 0;
+    };
+    mutable Wrapped m_wrapped;
     bool m_showsLater;
     double m_opacity = 1;
     int m_heightLimit = 0;
