@@ -598,7 +598,7 @@ TEST_F(RemindersPageTest, TabWalksEachGroupFromItsHeaderInTheOrderShown)
              << QStringLiteral("Enable Stand up") << QStringLiteral("Options for Stand up");
     ASSERT_EQ(expected.size(), 23);
 
-    byName<AreaButton>(dashboard, expected.first())->setFocus(Qt::TabFocusReason);
+    findNamed<AreaButton>(dashboard, expected.first())->setFocus(Qt::TabFocusReason);
     QStringList forward;
     for (qsizetype i = 0; i < expected.size(); ++i) {
         forward << QApplication::focusWidget()->accessibleName();
@@ -612,7 +612,7 @@ TEST_F(RemindersPageTest, TabWalksEachGroupFromItsHeaderInTheOrderShown)
     }
     EXPECT_EQ(backward, expected);
 
-    auto *toggle = byName<SwitchControl>(dashboard, QStringLiteral("Enable Stand up"));
+    auto *toggle = findNamed<SwitchControl>(dashboard, QStringLiteral("Enable Stand up"));
     toggle->setFocus(Qt::TabFocusReason);
     QTest::keyClick(toggle, Qt::Key_Space);
     EXPECT_FALSE(store.data().reminders.last().enabled);
@@ -656,13 +656,13 @@ TEST_F(RemindersPageTest, ALongListBuildsTheRowsOnScreenAndTabWalksThemInTurn)
     EXPECT_GT(dashboard->height(), kCount * 80);
 
     area.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
-    AreaButton *last = byName<AreaButton>(dashboard, QStringLiteral("Edit Item %1").arg(kCount));
+    AreaButton *last = findNamed<AreaButton>(dashboard, QStringLiteral("Edit Item %1").arg(kCount));
     ASSERT_TRUE(last);
     EXPECT_TRUE(onScreen(last));
     EXPECT_LT(built(), 30);
 
     area.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
-    byName<AreaButton>(dashboard, QStringLiteral("Collapse My reminders"))
+    findNamed<AreaButton>(dashboard, QStringLiteral("Collapse My reminders"))
         ->setFocus(Qt::TabFocusReason);
     QStringList expected;
     QStringList walked;
@@ -679,12 +679,12 @@ TEST_F(RemindersPageTest, ALongListBuildsTheRowsOnScreenAndTabWalksThemInTurn)
 
     // A click far down takes the focus from a row scrolled away, which then goes.
     area.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
-    last = byName<AreaButton>(dashboard, QStringLiteral("Edit Item %1").arg(kCount));
+    last = findNamed<AreaButton>(dashboard, QStringLiteral("Edit Item %1").arg(kCount));
     ASSERT_TRUE(last);
     QTest::mouseClick(last, Qt::LeftButton);
     EXPECT_EQ(QApplication::focusWidget(), last);
     QApplication::processEvents();
-    EXPECT_FALSE(byName<MenuButton>(dashboard, QStringLiteral("Options for Item 40")));
+    EXPECT_FALSE(findNamed<MenuButton>(dashboard, QStringLiteral("Options for Item 40")));
     EXPECT_LT(built(), 30);
 }
 
@@ -694,7 +694,7 @@ TEST_F(ReminderEditorTest, TheTimeTakesDigitsTypedAfterATabOrAClick)
 {
     Reminder r;
     r.title = QStringLiteral("Tea");
-    r.scheduleKind = QStringLiteral("weekly");
+    r.scheduleKind = ScheduleKind::weekly;
     r.hour = 9;
     r.minute = 0;
     r.weekdays = QList<qint64> { 2 };
@@ -715,8 +715,8 @@ TEST_F(ReminderEditorTest, TheTimeTakesDigitsTypedAfterATabOrAClick)
         auto editor = open(r);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
         QApplication::setActiveWindow(editor.get());
-        auto *repeat = byName<QComboBox>(editor.get(), QStringLiteral("Repeat"));
-        auto *time = byName<QTimeEdit>(editor.get(), QStringLiteral("Time"));
+        auto *repeat = findNamed<QComboBox>(editor.get(), QStringLiteral("Repeat"));
+        auto *time = findNamed<QTimeEdit>(editor.get(), QStringLiteral("Time"));
         ASSERT_TRUE(repeat && time);
         if (c.reach == Reach::tab) {
             repeat->setFocus(Qt::TabFocusReason);
