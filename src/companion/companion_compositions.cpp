@@ -152,7 +152,7 @@ void CompanionInspiration::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath clip;
-    clip.addRoundedRect(QRectF(rect()), 18, 18);
+    clip.addRoundedRect(QRectF(rect()), Theme::Radius::card, Theme::Radius::card);
     painter.setClipPath(clip);
 
     QLinearGradient gradient(QPointF(0, 0), QPointF(width(), height()));
@@ -177,8 +177,8 @@ void CompanionInspiration::paintEvent(QPaintEvent *)
             Theme::withAlpha(Theme::ink(), 0.3), devicePixelRatioF()));
     y += quoteMark + 12;
     y += TextPaint::draw(painter, QRectF(column.left(), y, column.width(), height()), m_quote,
-        Theme::font(16, QFont::Medium), Theme::ink(), 4, Qt::AlignLeft);
+        Theme::font(Theme::TextSize::figure, QFont::Medium), Theme::ink(), 4, Qt::AlignLeft);
     y += 12;
     TextPaint::draw(painter, QRectF(column.left(), y, column.width(), height()),
-        QStringLiteral("– Kelvo"), Theme::font(13), Theme::secondary(), 0, Qt::AlignLeft);
+        QStringLiteral("– Kelvo"), Theme::body(), Theme::secondary(), 0, Qt::AlignLeft);
 }

@@ -124,7 +124,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        const QFont font = Theme::rounded(26, QFont::DemiBold);
+        const QFont font = Theme::rounded(Theme::TextSize::largeTitle, QFont::DemiBold);
         const int symbolSide = m_running ? 12 : 24;
         const int gap = 8;
         const QFontMetrics metrics(font);

@@ -51,7 +51,7 @@ double layOut(const QString &text, double width, QTextLayout &layout, LineFn lin
 
 QFont font()
 {
-    return Theme::font(16, QFont::Medium);
+    return Theme::font(Theme::TextSize::figure, QFont::Medium);
 }
 
 double height(const QString &text, double width)
@@ -86,7 +86,7 @@ namespace
 {
 QFont buttonFont(QFont::Weight weight)
 {
-    return Theme::font(13, weight);
+    return Theme::font(Theme::TextSize::body, weight);
 }
 } // namespace
 
@@ -304,6 +304,7 @@ void SoftReminderBubble::paintEvent(QPaintEvent *)
         const QRectF thumb(area.right() + 4, area.top() + travel * m_scroll / range, 3, length);
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor::fromRgbF(0, 0, 0, 0.28));
-        painter.drawRoundedRect(thumb, 1.5, 1.5);
+        constexpr qreal kThumbRadius = 1.5;
+        painter.drawRoundedRect(thumb, kThumbRadius, kThumbRadius);
     }
 }

@@ -27,7 +27,7 @@ void restyle(QCalendarWidget *calendar)
     palette.setColor(QPalette::Highlight, Theme::accent());
     palette.setColor(QPalette::HighlightedText, Theme::canvas());
     calendar->setPalette(palette);
-    calendar->setFont(Theme::font(14));
+    calendar->setFont(Theme::font(Theme::TextSize::control));
 
     QTextCharFormat day;
     day.setForeground(Theme::ink());
@@ -63,7 +63,7 @@ void restyle(QCalendarWidget *calendar)
             continue;
         button->setAccessibleName(b.name);
         button->setToolTip(b.name);
-        button->setFont(Theme::font(15, QFont::DemiBold));
+        button->setFont(Theme::font(Theme::TextSize::title3, QFont::DemiBold));
         if (!b.symbol.isEmpty()) {
             button->setIcon(Symbols::icon(b.symbol, Theme::ink(), 16));
             button->setIconSize(QSize(16, 16));
@@ -85,7 +85,8 @@ JournalDatePopover::JournalDatePopover(QWidget *parent)
     palette.setColor(QPalette::Window, Theme::surface());
     setPalette(palette);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setContentsMargins(
+        Theme::Space::medium, Theme::Space::medium, Theme::Space::medium, Theme::Space::medium);
     m_calendar->setAccessibleName(u"Journal date"_s);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
@@ -95,7 +96,7 @@ JournalDatePopover::JournalDatePopover(QWidget *parent)
     restyle(m_calendar);
     layout->addWidget(m_calendar);
     // Wide enough for seven whole weekday names; never narrower than the design's 300.
-    const QFontMetrics heading(Theme::font(14, QFont::Medium));
+    const QFontMetrics heading(Theme::font(Theme::TextSize::control, QFont::Medium));
     int widest = 0;
     for (int weekday = Qt::Monday; weekday <= Qt::Sunday; ++weekday)
         widest = std::max(

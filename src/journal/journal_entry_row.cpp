@@ -21,7 +21,7 @@ constexpr int kLines = 2;
 
 QFont previewFont()
 {
-    return Theme::font(14);
+    return Theme::font(Theme::TextSize::control);
 }
 
 // Lays `text` out in at most `kLines` lines of `width`; the last one elided when more
@@ -114,10 +114,12 @@ void JournalEntryRow::paintEvent(QPaintEvent *)
     const QRectF tile(0, (height() - kTileHeight) / 2.0, kTileWidth, kTileHeight);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Theme::withAlpha(Theme::ink(), isDown() ? 0.08 : 0.04));
-    painter.drawRoundedRect(tile, 13, 13);
+    constexpr qreal kTileRadius = 13;
+    painter.drawRoundedRect(tile, kTileRadius, kTileRadius);
 
-    const QFont dayFont = Theme::font(20, QFont::DemiBold);
-    const QFont monthFont = Theme::font(10);
+    constexpr int kDaySize = 20;
+    const QFont dayFont = Theme::font(kDaySize, QFont::DemiBold);
+    const QFont monthFont = Theme::footnote();
     const QFontMetricsF dayMetrics(dayFont);
     const QFontMetricsF monthMetrics(monthFont);
     const qreal stack = dayMetrics.height() + 2 + monthMetrics.height();

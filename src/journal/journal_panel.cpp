@@ -27,9 +27,10 @@ ShapeButton *dayButton(const QString &symbol, const QString &name)
 {
     auto *button = new ShapeButton(QString());
     button->setSymbol(symbol);
-    button->setFont(Theme::font(15));
-    button->setLook(
-        { Theme::secondary(), Theme::withAlpha(Theme::ink(), 0.035), Qt::transparent, 1, 15 });
+    button->setFont(Theme::title3());
+    button->setLook({ .foreground = Theme::secondary(),
+        .fill = Theme::withAlpha(Theme::ink(), 0.035),
+        .radius = Theme::Radius::panel });
     button->setPadding(0, 0);
     button->setFixedSize(42, 44);
     button->setAccessibleName(name);
@@ -67,25 +68,28 @@ void JournalPanel::build()
     // The side-by-side minimum must not keep the page from narrowing into the stacked one.
     page->setSizeConstraint(QLayout::SetNoConstraint);
     page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(26);
+    page->setSpacing(Theme::Space::pageTop);
 
     m_header = new QBoxLayout(QBoxLayout::LeftToRight);
-    m_header->setSpacing(26); // the day row takes it too: 26 between the date and its arrows
+    m_header->setSpacing(
+        Theme::Space::pageTop); // the day row takes it too: 26 between the date and its arrows
     auto *titles = new QVBoxLayout;
     m_titles = titles;
-    titles->setSpacing(8);
-    titles->addWidget(Ui::label(u"Journal"_s, Theme::rounded(38, QFont::Bold), Theme::ink()));
+    titles->setSpacing(Theme::Space::small);
+    titles->addWidget(Ui::label(
+        u"Journal"_s, Theme::rounded(Theme::TextSize::pageTitle, QFont::Bold), Theme::ink()));
     titles->addWidget(
-        Ui::label(u"A little room for your thoughts."_s, Theme::font(17), Theme::secondary()));
+        Ui::label(u"A little room for your thoughts."_s, Theme::title2(), Theme::secondary()));
     m_header->addLayout(titles, 1);
     auto *day = new QHBoxLayout;
     m_day = day;
     m_date = new ShapeButton(QString());
     m_date->setSymbol(u"calendar"_s);
-    m_date->setFont(Theme::font(14));
-    m_date->setLook(
-        { Theme::ink(), Theme::withAlpha(Theme::ink(), 0.035), Qt::transparent, 1, 16 });
-    m_date->setPadding(14, 14);
+    m_date->setFont(Theme::font(Theme::TextSize::control));
+    m_date->setLook({ .foreground = Theme::ink(),
+        .fill = Theme::withAlpha(Theme::ink(), 0.035),
+        .radius = Theme::Radius::inset });
+    m_date->setPadding(Theme::Space::comfortable, Theme::Space::comfortable);
     day->addWidget(m_date);
     m_previous = dayButton(u"chevron.left"_s, u"Previous journal day"_s);
     m_next = dayButton(u"chevron.right"_s, u"Next journal day"_s);

@@ -67,10 +67,10 @@ QWidget *JournalSheet::buildList()
     auto *page = new QWidget;
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(20);
+    column->setSpacing(Theme::Space::section);
     auto *header = new QHBoxLayout;
-    header->addWidget(
-        Ui::label(u"Your journal entries"_s, Theme::font(22, QFont::Bold), Theme::ink()));
+    header->addWidget(Ui::label(
+        u"Your journal entries"_s, Theme::font(Theme::TextSize::title, QFont::Bold), Theme::ink()));
     header->addStretch(1);
     m_listDone = Buttons::plain(u"Done"_s);
     connect(m_listDone, &QAbstractButton::clicked, &m_state, &JournalPanelState::closeSheet);
@@ -79,12 +79,13 @@ QWidget *JournalSheet::buildList()
 
     m_listRows = new QWidget;
     auto *rows = new QVBoxLayout(m_listRows);
-    rows->setContentsMargins(0, 0, 8, 0);
-    rows->setSpacing(12);
+    rows->setContentsMargins(0, 0, Theme::Space::small, 0);
+    rows->setSpacing(Theme::Space::medium);
     m_empty = Ui::label(
         u"Your saved thoughts will appear here."_s, Theme::body(), Theme::secondary(), true);
     m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setContentsMargins(30, 30, 30, 30);
+    m_empty->setContentsMargins(Theme::Space::pageBottom, Theme::Space::pageBottom,
+        Theme::Space::pageBottom, Theme::Space::pageBottom);
     rows->addWidget(m_empty);
     rows->addStretch(1);
     column->addWidget(Scrolling::area(m_listRows, Qt::ScrollBarAlwaysOn), 1);
@@ -96,21 +97,22 @@ QWidget *JournalSheet::buildEntry()
     auto *page = new QWidget;
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(20);
+    column->setSpacing(Theme::Space::section);
     auto *header = new QHBoxLayout;
-    header->setSpacing(8);
+    header->setSpacing(Theme::Space::small);
     header->addWidget(new SymbolView(u"book.closed"_s, 20, Theme::ink(), QSize(24, 24)));
-    header->addWidget(Ui::label(u"Journal entry"_s, Theme::font(22, QFont::Bold), Theme::ink()));
+    header->addWidget(Ui::label(
+        u"Journal entry"_s, Theme::font(Theme::TextSize::title, QFont::Bold), Theme::ink()));
     header->addStretch(1);
     m_entryDone = Buttons::plain(u"Done"_s);
     connect(m_entryDone, &QAbstractButton::clicked, &m_state, &JournalPanelState::closeSheet);
     header->addWidget(m_entryDone);
     column->addLayout(header);
 
-    m_date = Ui::label(QString(), Theme::font(15), Theme::secondary());
+    m_date = Ui::label(QString(), Theme::title3(), Theme::secondary());
     column->addWidget(m_date);
 
-    auto *box = new TintedFrame(Theme::withAlpha(Theme::ink(), 0.025), 16);
+    auto *box = new TintedFrame(Theme::withAlpha(Theme::ink(), 0.025), Theme::Radius::inset);
     auto *boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(0, 0, 0, 0);
     // Plain text only: whatever the user typed is shown as typed, never as markup.
@@ -118,7 +120,7 @@ QWidget *JournalSheet::buildEntry()
     m_text->setReadOnly(true);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_text->setFrameShape(QFrame::NoFrame);
-    m_text->setFont(Theme::font(16));
+    m_text->setFont(Theme::font(Theme::TextSize::figure));
     m_text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

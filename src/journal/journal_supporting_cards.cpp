@@ -20,56 +20,57 @@ JournalSupportingCards::JournalSupportingCards(JournalPanelState &state, QWidget
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(18);
+    column->setSpacing(Theme::Space::xlarge);
 
     auto *promptCard = new Card;
     QVBoxLayout *prompt = promptCard->contentLayout();
-    prompt->setSpacing(22);
+    prompt->setSpacing(Theme::Space::cardInset);
     auto *promptHeader = new QHBoxLayout;
-    promptHeader->setSpacing(6);
+    promptHeader->setSpacing(Theme::Space::xsmall);
     promptHeader->addWidget(new SymbolView(u"bubble"_s, 15, Theme::ink(), QSize(18, 18)));
-    promptHeader->addWidget(
-        Ui::label(u"Prompt for today"_s, Theme::font(15, QFont::DemiBold), Theme::ink()));
+    promptHeader->addWidget(Ui::label(u"Prompt for today"_s,
+        Theme::font(Theme::TextSize::title3, QFont::DemiBold), Theme::ink()));
     promptHeader->addStretch(1);
     m_next = new ShapeButton(QString());
     m_next->setSymbol(u"arrow.triangle.2.circlepath"_s);
-    m_next->setFont(Theme::font(15));
-    m_next->setLook({ Theme::secondary() });
-    m_next->setPadding(4, 2);
+    m_next->setFont(Theme::title3());
+    m_next->setLook({ .foreground = Theme::secondary() });
+    m_next->setPadding(Theme::Space::tiny, Theme::Space::hairline);
     m_next->setAccessibleName(u"Next journal prompt"_s);
     promptHeader->addWidget(m_next);
     prompt->addLayout(promptHeader);
-    m_prompt = Ui::label(QString(), Theme::font(18), Theme::ink(), true);
+    m_prompt = Ui::label(QString(), Theme::font(Theme::TextSize::number), Theme::ink(), true);
     m_prompt->setTextFormat(Qt::PlainText);
     prompt->addWidget(m_prompt);
     m_use = new ShapeButton(u"Use this prompt"_s);
-    m_use->setFont(Theme::font(15, QFont::Medium));
-    m_use->setLook(
-        { Theme::accent(), Theme::withAlpha(Theme::accent(), 0.075), Qt::transparent, 1, 16 });
-    m_use->setPadding(12, 14);
+    m_use->setFont(Theme::font(Theme::TextSize::title3, QFont::Medium));
+    m_use->setLook({ .foreground = Theme::accent(),
+        .fill = Theme::withAlpha(Theme::accent(), 0.075),
+        .radius = Theme::Radius::inset });
+    m_use->setPadding(Theme::Space::medium, Theme::Space::comfortable);
     m_use->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     prompt->addWidget(m_use);
     column->addWidget(promptCard);
 
     auto *recentCard = new Card;
     QVBoxLayout *recent = recentCard->contentLayout();
-    recent->setSpacing(18);
+    recent->setSpacing(Theme::Space::xlarge);
     auto *recentHeader = new QHBoxLayout;
-    recentHeader->addWidget(
-        Ui::label(u"Recent entries"_s, Theme::font(15, QFont::DemiBold), Theme::ink()));
+    recentHeader->addWidget(Ui::label(
+        u"Recent entries"_s, Theme::font(Theme::TextSize::title3, QFont::DemiBold), Theme::ink()));
     recentHeader->addStretch(1);
     m_viewAll = new ShapeButton(u"View all →"_s);
     m_viewAll->setFont(Theme::caption());
-    m_viewAll->setLook({ Theme::accent() });
-    m_viewAll->setPadding(2, 2);
+    m_viewAll->setLook({ .foreground = Theme::accent() });
+    m_viewAll->setPadding(Theme::Space::hairline, Theme::Space::hairline);
     recentHeader->addWidget(m_viewAll);
     recent->addLayout(recentHeader);
     m_empty = Ui::label(u"A little space for your story. Save your first entry to see it here."_s,
-        Theme::font(14), Theme::secondary(), true);
-    m_empty->setContentsMargins(0, 22, 0, 22);
+        Theme::font(Theme::TextSize::control), Theme::secondary(), true);
+    m_empty->setContentsMargins(0, Theme::Space::cardInset, 0, Theme::Space::cardInset);
     recent->addWidget(m_empty);
     m_rowsLayout = new QVBoxLayout;
-    m_rowsLayout->setSpacing(18);
+    m_rowsLayout->setSpacing(Theme::Space::xlarge);
     recent->addLayout(m_rowsLayout);
     column->addWidget(recentCard);
     column->addStretch(1);

@@ -9,6 +9,7 @@
 #include "journal/core/journal_panel_state.h"
 #include "journal/journal_editor.h"
 #include "platform/platform_texts.h"
+#include "ui/buttons.h"
 #include "ui/focus_scroller.h"
 #include "ui/labels.h"
 #include "ui/menu_button.h"
@@ -28,8 +29,8 @@ ShapeButton *historyButton(const QString &symbol, const QString &name)
 {
     auto *button = new ShapeButton(QString());
     button->setSymbol(symbol);
-    button->setFont(Theme::font(15));
-    button->setLook({ Theme::ink() });
+    button->setFont(Theme::title3());
+    button->setLook({ .foreground = Theme::ink() });
     button->setPadding(0, 0);
     button->setFixedSize(38, 36);
     button->setAccessibleName(name);
@@ -53,23 +54,26 @@ JournalWritingCard::JournalWritingCard(JournalPanelState &state, QWidget *parent
     , m_state(state)
 {
     QVBoxLayout *column = contentLayout();
-    column->setSpacing(18);
+    column->setSpacing(Theme::Space::xlarge);
 
     auto *header = new QHBoxLayout;
-    header->setSpacing(8);
+    header->setSpacing(Theme::Space::small);
+    constexpr int kTitleSize = 23;
     auto *titles = new QVBoxLayout;
-    titles->setSpacing(8);
-    titles->addWidget(Ui::label(
-        u"How’s your day going?"_s, Theme::rounded(23, QFont::DemiBold), Theme::ink(), true));
+    titles->setSpacing(Theme::Space::small);
+    titles->addWidget(Ui::label(u"How’s your day going?"_s,
+        Theme::rounded(kTitleSize, QFont::DemiBold), Theme::ink(), true));
     titles->addWidget(
-        Ui::label(u"Write freely. No pressure."_s, Theme::font(15), Theme::secondary(), true));
+        Ui::label(u"Write freely. No pressure."_s, Theme::title3(), Theme::secondary(), true));
     header->addLayout(titles, 1);
-    auto *capsule = new TintedFrame(Theme::withAlpha(Theme::accent(), 0.06), -1);
+    auto *capsule
+        = new TintedFrame(Theme::withAlpha(Theme::accent(), 0.06), Theme::Radius::capsule);
     auto *capsuleRow = new QHBoxLayout(capsule);
-    capsuleRow->setContentsMargins(12, 12, 12, 12);
+    capsuleRow->setContentsMargins(
+        Theme::Space::medium, Theme::Space::medium, Theme::Space::medium, Theme::Space::medium);
     m_prompts = new MenuButton(u"Try a prompt"_s);
     m_prompts->setSymbol(u"lightbulb"_s, Theme::accent(), 14);
-    m_prompts->setFont(Theme::font(13));
+    m_prompts->setFont(Theme::body());
     Theme::setForeground(m_prompts, Theme::accent());
     const QStringList &prompts = JournalPanelState::prompts();
     for (int i = 0; i < prompts.size(); ++i)
@@ -80,13 +84,13 @@ JournalWritingCard::JournalWritingCard(JournalPanelState &state, QWidget *parent
     header->addWidget(capsule, 0, Qt::AlignTop);
     column->addLayout(header);
 
-    auto *box = new TintedFrame(Theme::withAlpha(Theme::ink(), 0.025), 16);
+    auto *box = new TintedFrame(Theme::withAlpha(Theme::ink(), 0.025), Theme::Radius::inset);
     box->setStroke(Theme::withAlpha(Theme::ink(), 0.08), 1);
     box->setFixedHeight(kEditorHeight);
     auto *grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
     m_editor = new JournalEditor;
-    m_editor->setFont(Theme::font(16));
+    m_editor->setFont(Theme::font(Theme::TextSize::figure));
     m_editor->setFrameShape(QFrame::NoFrame);
     m_editor->setAccessibleName(u"Your journal thoughts"_s);
     m_editor->setPlaceholderText(u"Write your thoughts here…"_s);
@@ -98,20 +102,25 @@ JournalWritingCard::JournalWritingCard(JournalPanelState &state, QWidget *parent
     palette.setColor(QPalette::Text, Theme::ink());
     palette.setColor(QPalette::PlaceholderText, Theme::secondary());
     m_editor->setPalette(palette);
-    m_editor->document()->setDocumentMargin(6);
+    constexpr int kDocumentMargin = Theme::Space::xsmall;
+    m_editor->document()->setDocumentMargin(kDocumentMargin);
     m_editor->canUndo = [this] { return !m_state.draft().undoTexts().isEmpty(); };
     m_editor->canRedo = [this] { return !m_state.draft().redoTexts().isEmpty(); };
     grid->addWidget(m_editor, 0, 0);
-    // With the document margin of 6: 14 on every side, 25 more below for the counter.
-    m_editor->setPadding(QMargins(14 - 6, 14 - 6, 14 - 6, 14 - 6 + 25));
-    m_counter = Ui::label(QString(), Theme::font(12), Theme::secondary());
-    m_counter->setContentsMargins(15, 15, 15, 15);
+    // With the document's own margin: a comfortable room on every side, more below for the
+    // counter.
+    constexpr int kCounterRoom = 25;
+    constexpr int kInset = Theme::Space::comfortable - kDocumentMargin;
+    m_editor->setPadding(QMargins(kInset, kInset, kInset, kInset + kCounterRoom));
+    m_counter = Ui::label(QString(), Theme::callout(), Theme::secondary());
+    constexpr int kCounterInset = 15;
+    m_counter->setContentsMargins(kCounterInset, kCounterInset, kCounterInset, kCounterInset);
     m_counter->setAttribute(Qt::WA_TransparentForMouseEvents);
     grid->addWidget(m_counter, 0, 0, Qt::AlignRight | Qt::AlignBottom);
     column->addWidget(box);
 
     auto *footer = new QHBoxLayout;
-    footer->setSpacing(6);
+    footer->setSpacing(Theme::Space::xsmall);
     m_undo = historyButton(u"arrow.uturn.backward"_s, u"Undo journal edit"_s);
     m_redo = historyButton(u"arrow.uturn.forward"_s, u"Redo journal edit"_s);
     footer->addWidget(m_undo);
@@ -119,10 +128,10 @@ JournalWritingCard::JournalWritingCard(JournalPanelState &state, QWidget *parent
     m_status = Ui::label(QString(), Theme::caption(), Theme::secondary());
     footer->addWidget(m_status);
     footer->addStretch(1);
-    m_save = new ShapeButton(u"Save entry"_s);
-    m_save->setFont(Theme::font(16, QFont::DemiBold));
-    m_save->setLook({ Theme::canvas(), Theme::accent(), Qt::transparent, 1, 15 });
-    m_save->setPadding(28, 15);
+    m_save = Buttons::prominent(u"Save entry"_s);
+    m_save->setFont(Theme::font(Theme::TextSize::figure, QFont::DemiBold));
+    constexpr int kSavePaddingY = 15;
+    m_save->setPadding(Theme::Space::roomy, kSavePaddingY);
     footer->addWidget(m_save);
     column->addLayout(footer);
 

@@ -103,8 +103,8 @@ void ReminderEditor::build()
     // The form scrolls; the header and the buttons stay.
     auto *formWidget = new QWidget;
     auto *form = new QVBoxLayout(formWidget);
-    form->setContentsMargins(0, 4, 12, 4);
-    form->setSpacing(24);
+    form->setContentsMargins(0, Theme::Space::tiny, Theme::Space::medium, Theme::Space::tiny);
+    form->setSpacing(Theme::Space::wide);
     for (QWidget *part : { buildName(), buildCategory(), buildEnabled(), buildRepeat(), buildTime(),
              buildMonthDay(), buildDays(), buildInterval(), buildMessage(), buildReaction() })
         form->addWidget(part);
@@ -119,12 +119,14 @@ void ReminderEditor::build()
 
 void ReminderEditor::buildHeader()
 {
-    m_header = Ui::label(QString(), Theme::rounded(25, QFont::Bold), Theme::ink());
+    constexpr int kHeaderTitleSize = 25;
+    m_header = Ui::label(QString(), Theme::rounded(kHeaderTitleSize, QFont::Bold), Theme::ink());
     QHBoxLayout *header = addHeader(m_header, QStringLiteral("bubble.left"), 25);
     auto *close = new ShapeButton(QString());
     close->setSymbol(QStringLiteral("xmark.circle.fill"));
-    close->setFont(Theme::font(20));
-    close->setLook({ Theme::secondary() });
+    constexpr int kCloseSymbolSize = 20;
+    close->setFont(Theme::font(kCloseSymbolSize));
+    close->setLook({ .foreground = Theme::secondary() });
     close->setPadding(0, 0);
     close->setAccessibleName(QStringLiteral("Close reminder editor"));
     close->setFocusPolicy(Qt::TabFocus);
@@ -178,7 +180,7 @@ QWidget *ReminderEditor::buildEnabled()
 {
     auto *enabled = new QHBoxLayout;
     enabled->setContentsMargins(0, 0, 0, 0);
-    enabled->setSpacing(12);
+    enabled->setSpacing(Theme::Space::medium);
     enabled->addWidget(FormField::heading(QStringLiteral("Enabled")));
     m_enabled = new SwitchControl;
     m_enabled->setAccessibleName(QStringLiteral("Enabled"));
@@ -194,7 +196,7 @@ QWidget *ReminderEditor::buildRepeat()
 {
     auto *repeat = new QHBoxLayout;
     repeat->setContentsMargins(0, 0, 0, 0);
-    repeat->setSpacing(12);
+    repeat->setSpacing(Theme::Space::medium);
     QLabel *repeatLabel = Ui::label(QStringLiteral("Repeat"), Theme::body(), Theme::ink());
     repeat->addWidget(repeatLabel);
     m_repeat = new QComboBox;
@@ -220,7 +222,7 @@ QWidget *ReminderEditor::buildTime()
 {
     auto *timeRow = new QHBoxLayout;
     timeRow->setContentsMargins(0, 0, 0, 0);
-    timeRow->setSpacing(18);
+    timeRow->setSpacing(Theme::Space::xlarge);
     timeRow->addWidget(FormField::heading(QStringLiteral("Time")));
     m_time = new TimeField;
     m_time->setDisplayFormat(QStringLiteral("HH:mm"));
@@ -265,7 +267,7 @@ QWidget *ReminderEditor::buildInterval()
     // The picker and the stepper edit the same field.
     auto *intervalRows = block(24);
     auto *intervalPicker = new QHBoxLayout;
-    intervalPicker->setSpacing(12);
+    intervalPicker->setSpacing(Theme::Space::medium);
     QLabel *intervalLabel = Ui::label(QStringLiteral("Interval"), Theme::body(), Theme::ink());
     intervalPicker->addWidget(intervalLabel);
     m_interval = new QComboBox;
@@ -315,7 +317,7 @@ QWidget *ReminderEditor::buildMessage()
 QHBoxLayout *ReminderEditor::buildFooter()
 {
     auto *footer = new QHBoxLayout;
-    footer->setSpacing(10);
+    footer->setSpacing(Theme::Space::compact);
     footer->addStretch(1);
     ShapeButton *cancel = Buttons::plain(QStringLiteral("Cancel"));
     connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
@@ -337,8 +339,8 @@ QWidget *ReminderEditor::buildDays()
     auto textButton = [&](const QString &text) {
         auto *button = new ShapeButton(text);
         button->setFont(Theme::caption());
-        button->setLook({ Theme::accent() });
-        button->setPadding(4, 2);
+        button->setLook({ .foreground = Theme::accent() });
+        button->setPadding(Theme::Space::tiny, Theme::Space::hairline);
         header->addWidget(button);
         return button;
     };
@@ -349,7 +351,7 @@ QWidget *ReminderEditor::buildDays()
     days->addLayout(header);
 
     auto *row = new QHBoxLayout;
-    row->setSpacing(10);
+    row->setSpacing(Theme::Space::compact);
     for (int i = 0; i < 7; ++i) {
         auto *button
             = new DayButton(EditorRules::dayLetters().at(i), EditorRules::dayNames().at(i));
@@ -378,8 +380,10 @@ QWidget *ReminderEditor::buildReaction()
     m_reactionButton->setAccessibleName(QStringLiteral("Kelvo\u2019s reaction"));
     m_reactionButton->setFill(Theme::withAlpha(Theme::ink(), 0.055), 10);
     auto *label = new QHBoxLayout;
-    label->setContentsMargins(12, 12, 12, 12);
-    m_reactionTitle = Ui::label(QString(), Theme::font(14, QFont::Medium), Theme::ink());
+    label->setContentsMargins(
+        Theme::Space::medium, Theme::Space::medium, Theme::Space::medium, Theme::Space::medium);
+    m_reactionTitle
+        = Ui::label(QString(), Theme::font(Theme::TextSize::control, QFont::Medium), Theme::ink());
     label->addWidget(m_reactionTitle);
     label->addStretch(1);
     label->addWidget(

@@ -35,7 +35,7 @@ namespace ReminderLooks
 
 inline QFont titleFont()
 {
-    return Theme::rounded(18, QFont::Bold);
+    return Theme::rounded(Theme::TextSize::number, QFont::Bold);
 }
 
 // Qt 6.4's list comparison hands a null pointer to memcmp for empty lists.
@@ -57,8 +57,9 @@ public:
     {
         setStroke(Theme::withAlpha(Theme::ink(), 0.03));
         auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(12, 12, 12, 12);
-        row->setSpacing(16);
+        row->setContentsMargins(
+            Theme::Space::medium, Theme::Space::medium, Theme::Space::medium, Theme::Space::medium);
+        row->setSpacing(Theme::Space::large);
 
         m_icon = new SymbolView(QStringLiteral("bell"), 27, Theme::accent(), QSize(60, 62));
         row->addWidget(m_icon);
@@ -67,21 +68,21 @@ public:
         m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         auto *column = new QVBoxLayout;
         column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(5);
+        column->setSpacing(Theme::Space::button);
         m_titleLine = new QHBoxLayout;
-        m_titleLine->setSpacing(8);
+        m_titleLine->setSpacing(Theme::Space::small);
         m_title = new ElidedLine;
-        m_title->setFont(Theme::rounded(16, QFont::Bold));
+        m_title->setFont(Theme::rounded(Theme::TextSize::figure, QFont::Bold));
         m_title->setColor(Theme::ink());
         m_titleLine->addWidget(m_title);
         m_titleLine->addStretch(1);
         column->addLayout(m_titleLine);
         m_detail = new ElidedLine;
-        m_detail->setFont(Theme::font(13));
+        m_detail->setFont(Theme::body());
         m_detail->setColor(Theme::secondary());
         column->addWidget(m_detail);
         m_schedule = new SymbolLine(QStringLiteral("clock"), 12, Theme::secondary());
-        m_schedule->setFont(Theme::font(12));
+        m_schedule->setFont(Theme::callout());
         column->addWidget(m_schedule);
         m_text->setContentLayout(column);
         row->addWidget(m_text, 1);
@@ -96,7 +97,8 @@ public:
             [this](bool on) { m_page.setEnabled(m_reminder.id, on); });
 
         m_options = new MenuButton(QStringLiteral("\u22EE"));
-        m_options->setFont(Theme::font(24, QFont::DemiBold));
+        constexpr int kOptionsGlyphSize = 24;
+        m_options->setFont(Theme::font(kOptionsGlyphSize, QFont::DemiBold));
         Theme::setForeground(m_options, Theme::secondary());
         m_options->setFixedSize(20, 32);
         // Built when first opened: a thousand rows need no thousand menus.
@@ -128,7 +130,12 @@ public:
         if (reminder.category) {
             // Made for the first category only: most rows never show one.
             if (!m_badge) {
-                m_badge = new BadgeLabel(Theme::font(10, QFont::Medium), QMargins(8, 3, 8, 3), 8);
+                constexpr int kCategoryPaddingY = 3;
+                constexpr qreal kCategoryRadius = 8;
+                m_badge = new BadgeLabel(Theme::font(Theme::TextSize::footnote, QFont::Medium),
+                    QMargins(Theme::Space::small, kCategoryPaddingY, Theme::Space::small,
+                        kCategoryPaddingY),
+                    kCategoryRadius);
                 m_titleLine->insertWidget(1, m_badge);
             }
             const QColor color = RemindersRules::categoryColor(*reminder.category);
@@ -180,26 +187,32 @@ public:
         setObjectName(title);
         setStroke(Theme::withAlpha(Theme::ink(), 0.035));
         auto *stack = new QVBoxLayout(this);
-        stack->setContentsMargins(16, 16, 16, 16);
-        stack->setSpacing(12);
+        stack->setContentsMargins(
+            Theme::Space::large, Theme::Space::large, Theme::Space::large, Theme::Space::large);
+        stack->setSpacing(Theme::Space::medium);
 
         m_header = new AreaButton;
         // As tall as its wrapped lines: a button's fixed height would hold it to one.
         m_header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         auto *header = new QHBoxLayout;
         header->setContentsMargins(0, 0, 0, 0);
-        header->setSpacing(12);
+        header->setSpacing(Theme::Space::medium);
         auto *icon = new SymbolView(symbol, 22, Theme::accent(), QSize(44, 44));
         icon->setBackground(Theme::withAlpha(Theme::softGreen(), 0.6));
         header->addWidget(icon);
         auto *texts = new QVBoxLayout;
-        texts->setSpacing(5);
+        texts->setSpacing(Theme::Space::button);
         auto *titleLine = new QHBoxLayout;
         // Both lines wrap on a narrow page rather than lose their end or run under the
         // count.
-        m_heading = Ui::label(title, Theme::rounded(19, QFont::Bold), Theme::ink(), true);
+        m_heading = Ui::label(
+            title, Theme::rounded(Theme::TextSize::art, QFont::Bold), Theme::ink(), true);
         titleLine->addWidget(m_heading);
-        auto *badgeLabel = new BadgeLabel(Theme::caption(), QMargins(10, 4, 10, 4), 9);
+        constexpr qreal kCountBadgeRadius = 9;
+        auto *badgeLabel = new BadgeLabel(Theme::caption(),
+            QMargins(Theme::Space::compact, Theme::Space::tiny, Theme::Space::compact,
+                Theme::Space::tiny),
+            kCountBadgeRadius);
         badgeLabel->setText(badge);
         badgeLabel->setColors(Theme::ink(),
             m_builtIn ? Theme::withAlpha(Theme::yellow(), 0.22)
@@ -207,7 +220,7 @@ public:
         titleLine->addWidget(badgeLabel, 0, Qt::AlignTop);
         titleLine->addStretch(1);
         texts->addLayout(titleLine);
-        m_subtitle = Ui::label(subtitle, Theme::font(12), Theme::secondary(), true);
+        m_subtitle = Ui::label(subtitle, Theme::callout(), Theme::secondary(), true);
         texts->addWidget(m_subtitle);
         header->addLayout(texts, 1);
         m_count = Ui::label(QString(), Theme::caption(), Theme::secondary());
@@ -227,8 +240,9 @@ public:
 
         m_empty = new QWidget;
         auto *empty = new QVBoxLayout(m_empty);
-        empty->setContentsMargins(22, 22, 22, 22);
-        empty->setSpacing(8);
+        empty->setContentsMargins(Theme::Space::cardInset, Theme::Space::cardInset,
+            Theme::Space::cardInset, Theme::Space::cardInset);
+        empty->setSpacing(Theme::Space::small);
         empty->setAlignment(Qt::AlignHCenter);
         auto *emptyText = Ui::label(QStringLiteral("A little space for your own rhythm."),
             Theme::callout(), Theme::secondary());
@@ -236,8 +250,8 @@ public:
         empty->addWidget(emptyText);
         auto *add = new ShapeButton(QStringLiteral("Add your first reminder"));
         add->setFont(Theme::callout());
-        add->setLook({ Theme::accent() });
-        add->setPadding(4, 2);
+        add->setLook({ .foreground = Theme::accent() });
+        add->setPadding(Theme::Space::tiny, Theme::Space::hairline);
         empty->addWidget(add, 0, Qt::AlignHCenter);
         QObject::connect(add, &QAbstractButton::clicked, this,
             [this] { m_page.newReminder(QStringLiteral("bell"), std::nullopt); });
@@ -294,18 +308,19 @@ public:
     {
         auto *line = new QHBoxLayout;
         line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(12);
+        line->setSpacing(Theme::Space::medium);
         line->setAlignment(Qt::AlignTop);
         auto *dotHolder = new QVBoxLayout;
-        dotHolder->setContentsMargins(0, 4, 0, 0);
+        dotHolder->setContentsMargins(0, Theme::Space::tiny, 0, 0);
         m_dot = new Dot(Theme::accent(), 8);
         dotHolder->addWidget(m_dot);
         dotHolder->addStretch(1);
         line->addLayout(dotHolder);
-        m_time = Ui::label(QString(), Theme::font(12), Theme::secondary());
+        m_time = Ui::label(QString(), Theme::callout(), Theme::secondary());
         m_time->setFixedWidth(62);
         line->addWidget(m_time, 0, Qt::AlignTop);
-        m_title = Ui::label(QString(), Theme::font(12, QFont::Medium), Theme::ink(), true);
+        m_title = Ui::label(
+            QString(), Theme::font(Theme::TextSize::callout, QFont::Medium), Theme::ink(), true);
         m_title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         line->addWidget(m_title, 1, Qt::AlignTop);
         setContentLayout(line);

@@ -16,6 +16,7 @@
 #include "reminders/reminders_rules.h"
 #include "reminders/reminders_widgets.h"
 #include "ui/accessible_controls.h"
+#include "ui/buttons.h"
 #include "ui/card.h"
 #include "ui/labels.h"
 #include "ui/menu_button.h"
@@ -79,16 +80,15 @@ void RemindersDashboard::build()
 {
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(16);
+    page->setSpacing(Theme::Space::large);
 
     auto *headerRow = new QHBoxLayout;
     headerRow->addStretch(1);
-    auto *add = new ShapeButton(QStringLiteral("New reminder"));
+    auto *add = Buttons::prominent(QStringLiteral("New reminder"));
     add->setObjectName(QStringLiteral("newReminder"));
     add->setSymbol(QStringLiteral("plus"));
-    add->setFont(Theme::font(13, QFont::DemiBold));
-    add->setLook({ Qt::white, Theme::accent(), Qt::transparent, 1, 12 });
-    add->setPadding(12, 6);
+    add->setFont(Theme::font(Theme::TextSize::body, QFont::DemiBold));
+    add->setPadding(Theme::Space::medium, Theme::Space::xsmall);
     connect(add, &QAbstractButton::clicked, this,
         [this] { newReminder(QStringLiteral("bell"), std::nullopt); });
     headerRow->addWidget(add);
@@ -97,12 +97,13 @@ void RemindersDashboard::build()
     auto *filterBar = new TintedFrame(Theme::surface(), 18);
     auto *tabs = new QBoxLayout(QBoxLayout::LeftToRight, filterBar);
     m_tabRow = tabs;
-    tabs->setContentsMargins(10, 10, 10, 10);
-    tabs->setSpacing(12);
+    tabs->setContentsMargins(
+        Theme::Space::compact, Theme::Space::compact, Theme::Space::compact, Theme::Space::compact);
+    tabs->setSpacing(Theme::Space::medium);
     for (int index = 0; index < 3; ++index) {
         auto *tab = new ShapeButton(QString());
-        tab->setFont(Theme::font(13, QFont::DemiBold));
-        tab->setPadding(20, 12);
+        tab->setFont(Theme::font(Theme::TextSize::body, QFont::DemiBold));
+        tab->setPadding(Theme::Space::section, Theme::Space::medium);
         connect(tab, &QAbstractButton::clicked, this,
             [this, index] { setFilter(static_cast<RemindersFilter>(index)); });
         tabs->addWidget(tab);
@@ -115,7 +116,7 @@ void RemindersDashboard::build()
     m_columns = columns;
     columns->setSpacing(kColumnGap);
     auto *left = new QVBoxLayout;
-    left->setSpacing(16);
+    left->setSpacing(Theme::Space::large);
     m_defaultGroup = new ReminderGroupView(*this, QStringLiteral("Default reminders"),
         QStringLiteral("Curated by Kelvo to help you stay balanced."), QStringLiteral("Built-in"),
         QStringLiteral("checkmark.seal.fill"));
@@ -132,7 +133,7 @@ void RemindersDashboard::build()
     rightHolder->setFixedWidth(kRightWidth);
     auto *right = new QVBoxLayout(rightHolder);
     right->setContentsMargins(0, 0, 0, 0);
-    right->setSpacing(16);
+    right->setSpacing(Theme::Space::large);
     right->addWidget(buildSummary());
     right->addWidget(buildQuickAdd());
     right->addWidget(buildUpcoming());
@@ -190,7 +191,7 @@ QWidget *RemindersDashboard::buildSummary()
     auto *card = new Card;
     card->setObjectName(QStringLiteral("summary"));
     auto *stack = card->contentLayout();
-    stack->setSpacing(20);
+    stack->setSpacing(Theme::Space::section);
     auto *header = new QHBoxLayout;
     header->addWidget(Ui::label(
         QStringLiteral("Today\u2019s summary"), ReminderLooks::titleFont(), Theme::ink()));
@@ -200,12 +201,14 @@ QWidget *RemindersDashboard::buildSummary()
     stack->addLayout(header);
 
     auto *body = new QHBoxLayout;
-    body->setSpacing(20);
+    body->setSpacing(Theme::Space::section);
     m_ring = new SummaryRing;
     auto *centre = new QVBoxLayout(m_ring);
     centre->setAlignment(Qt::AlignCenter);
-    centre->setSpacing(1);
-    m_ringCount = Ui::label(QString(), Theme::font(27, QFont::Bold), Theme::ink());
+    constexpr int kRingLineGap = 1;
+    constexpr int kRingCountSize = 27;
+    centre->setSpacing(kRingLineGap);
+    m_ringCount = Ui::label(QString(), Theme::font(kRingCountSize, QFont::Bold), Theme::ink());
     m_ringCount->setAlignment(Qt::AlignCenter);
     centre->addWidget(m_ringCount);
     auto *done = Ui::label(QStringLiteral("done"), Theme::caption(), Theme::ink());
@@ -214,15 +217,16 @@ QWidget *RemindersDashboard::buildSummary()
     body->addWidget(m_ring);
 
     auto *lines = new QVBoxLayout;
-    lines->setSpacing(18);
+    lines->setSpacing(Theme::Space::xlarge);
     auto summaryLine = [&](const QString &title, const QColor &color) {
         auto *line = new QHBoxLayout;
-        line->setSpacing(7);
+        line->setSpacing(Theme::Space::snug);
         line->addWidget(new Dot(color, 9));
-        line->addWidget(Ui::label(title, Theme::font(12), Theme::ink()));
+        line->addWidget(Ui::label(title, Theme::callout(), Theme::ink()));
         line->addStretch(1);
-        line->addSpacing(2);
-        auto *value = Ui::label(QString(), Theme::font(12, QFont::DemiBold), Theme::ink());
+        line->addSpacing(Theme::Space::hairline);
+        auto *value = Ui::label(
+            QString(), Theme::font(Theme::TextSize::callout, QFont::DemiBold), Theme::ink());
         line->addWidget(value);
         lines->addLayout(line);
         return value;
@@ -239,7 +243,7 @@ QWidget *RemindersDashboard::buildQuickAdd()
 {
     auto *card = new Card;
     auto *stack = card->contentLayout();
-    stack->setSpacing(16);
+    stack->setSpacing(Theme::Space::large);
     auto *header = new QHBoxLayout;
     header->addWidget(
         Ui::label(QStringLiteral("Quick add"), ReminderLooks::titleFont(), Theme::ink()));
@@ -247,9 +251,10 @@ QWidget *RemindersDashboard::buildQuickAdd()
     auto *plus = new ShapeButton(QString());
     plus->setObjectName(QStringLiteral("quickAddPlus"));
     plus->setSymbol(QStringLiteral("plus.circle"));
-    plus->setFont(Theme::font(20));
-    plus->setLook({ Theme::accent() });
-    plus->setPadding(2, 0);
+    constexpr int kPlusSymbolSize = 20;
+    plus->setFont(Theme::font(kPlusSymbolSize));
+    plus->setLook({ .foreground = Theme::accent() });
+    plus->setPadding(Theme::Space::hairline, 0);
     plus->setAccessibleName(QStringLiteral("Quick add reminder"));
     connect(plus, &QAbstractButton::clicked, this,
         [this] { newReminder(QStringLiteral("bell"), std::nullopt); });
@@ -268,7 +273,7 @@ QWidget *RemindersDashboard::buildQuickAdd()
         { QStringLiteral("Health"), QStringLiteral("heart.fill"), Theme::orange() },
     };
     auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
+    buttons->setSpacing(Theme::Space::small);
     for (const Quick &q : quick) {
         auto *button = new QuickButton(q.title, q.symbol, q.color);
         // "custom" names no category, so that tile's reminder has none.
@@ -286,15 +291,15 @@ QWidget *RemindersDashboard::buildUpcoming()
 {
     auto *card = new Card;
     auto *stack = card->contentLayout();
-    stack->setSpacing(16);
+    stack->setSpacing(Theme::Space::large);
     auto *header = new QHBoxLayout;
     header->addWidget(
         Ui::label(QStringLiteral("Upcoming today"), ReminderLooks::titleFont(), Theme::ink()));
     header->addStretch(1);
     m_viewAll = new ShapeButton(QString());
     m_viewAll->setFont(Theme::caption());
-    m_viewAll->setLook({ Theme::accent() });
-    m_viewAll->setPadding(2, 2);
+    m_viewAll->setLook({ .foreground = Theme::accent() });
+    m_viewAll->setPadding(Theme::Space::hairline, Theme::Space::hairline);
     connect(m_viewAll, &QAbstractButton::clicked, this, [this] {
         m_ui.showAllUpcoming = !m_ui.showAllUpcoming;
         redraw();
@@ -305,7 +310,7 @@ QWidget *RemindersDashboard::buildUpcoming()
         Theme::callout(), Theme::secondary(), true);
     stack->addWidget(m_upcomingEmpty);
     m_upcomingList = new QVBoxLayout;
-    m_upcomingList->setSpacing(16);
+    m_upcomingList->setSpacing(Theme::Space::large);
     stack->addLayout(m_upcomingList);
     return card;
 }
@@ -314,17 +319,18 @@ QWidget *RemindersDashboard::buildEncouragement()
 {
     auto *banner = new TintedFrame(Theme::withAlpha(Theme::softGreen(), 0.5), 22);
     auto *row = new QHBoxLayout(banner);
-    row->setContentsMargins(22, 22, 22, 22);
-    row->setSpacing(16);
+    row->setContentsMargins(Theme::Space::cardInset, Theme::Space::cardInset,
+        Theme::Space::cardInset, Theme::Space::cardInset);
+    row->setSpacing(Theme::Space::large);
     auto *bulb = new SymbolView(QStringLiteral("lightbulb"), 30, Theme::accent(), QSize(54, 54));
     bulb->setBackground(Theme::withAlpha(Theme::accent(), 0.06));
     row->addWidget(bulb);
     auto *texts = new QVBoxLayout;
-    texts->setSpacing(8);
+    texts->setSpacing(Theme::Space::small);
     texts->addWidget(Ui::label(QStringLiteral("Small reminders.\nA better you."),
-        Theme::font(16, QFont::Bold), Theme::ink()));
+        Theme::font(Theme::TextSize::figure, QFont::Bold), Theme::ink()));
     texts->addWidget(Ui::label(QStringLiteral("It\u2019s the little nudges that add up."),
-        Theme::font(12), Theme::accent(), true));
+        Theme::callout(), Theme::accent(), true));
     row->addLayout(texts, 1);
     return banner;
 }
@@ -369,9 +375,9 @@ void RemindersDashboard::redraw()
         }
         tab->setAccessibleName(titles[i]);
         AccessibleControls::setSelected(tab, selected);
-        tab->setLook({ selected ? Theme::accent() : Theme::secondary(),
-            selected ? Theme::withAlpha(Theme::softGreen(), 0.65) : QColor(Qt::transparent),
-            Qt::transparent, 1, 12 });
+        tab->setLook({ .foreground = selected ? Theme::accent() : Theme::secondary(),
+            .fill = selected ? Theme::withAlpha(Theme::softGreen(), 0.65) : QColor(Qt::transparent),
+            .radius = Theme::Radius::box });
     }
     if (retitled)
         arrange();

@@ -143,7 +143,7 @@ DayButton::DayButton(const QString &letter, const QString &name, QWidget *parent
     setFixedSize(44, 44);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setFont(Theme::font(16, QFont::DemiBold));
+    setFont(Theme::font(Theme::TextSize::figure, QFont::DemiBold));
     setAccessibleName(name);
 }
 
@@ -190,7 +190,7 @@ QuickButton::QuickButton(
     setText(title);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setFont(Theme::font(10, QFont::Medium));
+    setFont(Theme::font(Theme::TextSize::footnote, QFont::Medium));
     setFixedHeight(76);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(QStringLiteral("Add ") + title.toLower() + QStringLiteral(" reminder"));
@@ -217,7 +217,7 @@ void QuickButton::paintEvent(QPaintEvent *)
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(hasFocus() ? QPen(Theme::withAlpha(m_color, 0.5), 1.5) : QPen(Qt::NoPen));
     painter.setBrush(Theme::withAlpha(m_color, isDown() ? 0.16 : (m_hover ? 0.13 : 0.09)));
-    painter.drawRoundedRect(box, 15, 15);
+    painter.drawRoundedRect(box, Theme::Radius::panel, Theme::Radius::panel);
     const QFontMetrics fm(font());
     constexpr int kSymbol = 20;
     constexpr int kSpacing = 10;
@@ -262,17 +262,20 @@ Stepper::Stepper(qint64 minimum, qint64 maximum, const QString &subject, QWidget
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    row->setSpacing(Theme::Space::medium);
     m_label = new QLabel;
     m_label->setFont(Theme::body());
     row->addWidget(m_label);
     row->addStretch(1);
     auto makeButton = [&](const QString &text, const QString &name) {
         auto *button = new ShapeButton(text);
-        button->setFont(Theme::font(15, QFont::DemiBold));
-        button->setLook(
-            { Theme::ink(), Theme::withAlpha(Theme::ink(), 0.055), Qt::transparent, 1, 8 });
-        button->setPadding(12, 3);
+        button->setFont(Theme::font(Theme::TextSize::title3, QFont::DemiBold));
+        constexpr qreal kStepRadius = 8;
+        constexpr int kStepPaddingY = 3;
+        button->setLook({ .foreground = Theme::ink(),
+            .fill = Theme::withAlpha(Theme::ink(), 0.055),
+            .radius = kStepRadius });
+        button->setPadding(Theme::Space::medium, kStepPaddingY);
         button->setAccessibleName(name);
         row->addWidget(button);
         return button;

@@ -35,7 +35,7 @@ MacFocusSetup::MacFocusSetup(MacFocus &connection, OpenUrl openUrl, QString fold
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(Theme::Space::medium);
 
     m_status = Ui::label(m_connection.status(), Theme::callout(), Theme::ink(), true);
     column->addWidget(m_status);
@@ -51,8 +51,8 @@ MacFocusSetup::MacFocusSetup(MacFocus &connection, OpenUrl openUrl, QString fold
 
     m_steps = new QWidget;
     auto *steps = new QVBoxLayout(m_steps);
-    steps->setContentsMargins(0, 8, 0, 0);
-    steps->setSpacing(10);
+    steps->setContentsMargins(0, Theme::Space::small, 0, 0);
+    steps->setSpacing(Theme::Space::compact);
     for (const char *line : { "Create these two shortcuts once in Apple Shortcuts:",
              "1. Kelvo Focus On: Get Dates from Shortcut Input, then Set Focus → Do Not Disturb → "
              "On until Time. Use the date from the input as the time.",

@@ -12,6 +12,7 @@
 #include "companion/companion_factory.h"
 #include "model/character/kelvo_message.h"
 #include "platform/platform_texts.h"
+#include "ui/buttons.h"
 #include "ui/labels.h"
 #include "ui/page_context.h"
 #include "ui/scrolling.h"
@@ -24,12 +25,15 @@ namespace
 
 constexpr int kPreviewWidth = 540;
 
-ShapeButton *prominent(const QString &text)
+// Above and below the text of a step's buttons.
+constexpr int kStepButtonPaddingY = 9;
+
+// A step's main action: the house's prominent button at the step's size.
+ShapeButton *stepAction(const QString &text)
 {
-    auto *button = new ShapeButton(text);
-    button->setFont(Theme::font(15, QFont::DemiBold));
-    button->setPadding(22, 9);
-    button->setLook({ Qt::white, Theme::accent(), Qt::transparent, 1, 9 });
+    ShapeButton *button = Buttons::prominent(text);
+    button->setFont(Theme::font(Theme::TextSize::title3, QFont::DemiBold));
+    button->setPadding(Theme::Space::cardInset, kStepButtonPaddingY);
     return button;
 }
 
@@ -50,11 +54,12 @@ OnboardingView::OnboardingView(
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(40, 40, 40, 40);
-    column->setSpacing(24);
+    column->setContentsMargins(
+        Theme::Space::gutter, Theme::Space::gutter, Theme::Space::gutter, Theme::Space::gutter);
+    column->setSpacing(Theme::Space::wide);
     column->addLayout(buildHeader());
     column->addStretch(1);
-    column->addSpacing(12);
+    column->addSpacing(Theme::Space::medium);
 
     CompanionFactory::Scene scene;
     scene.kind = KelvoMessage::water;
@@ -67,7 +72,7 @@ OnboardingView::OnboardingView(
     m_steps->addWidget(buildLanguage());
     column->addWidget(m_steps);
 
-    column->addSpacing(12);
+    column->addSpacing(Theme::Space::medium);
     column->addStretch(1);
     m_footer = Ui::label(PlatformTexts::adapted(QStringLiteral("Your reminders stay on your Mac.")),
         Theme::caption(), Theme::secondary());
@@ -104,7 +109,7 @@ QWidget *OnboardingView::buildWelcome()
     auto *welcome = new QWidget;
     auto *welcomeColumn = new QVBoxLayout(welcome);
     welcomeColumn->setContentsMargins(0, 0, 0, 0);
-    welcomeColumn->setSpacing(24);
+    welcomeColumn->setSpacing(Theme::Space::wide);
     QFont large = Theme::largeTitle();
     large.setWeight(QFont::Bold);
     auto *title = Ui::label(QStringLiteral("A little care. Every day."), large, Theme::ink());
@@ -116,7 +121,7 @@ QWidget *OnboardingView::buildWelcome()
         Theme::body(), Theme::secondary(), true);
     meet->setAlignment(Qt::AlignHCenter);
     welcomeColumn->addWidget(meet);
-    m_getStarted = prominent(QStringLiteral("Get started"));
+    m_getStarted = stepAction(QStringLiteral("Get started"));
     connect(m_getStarted, &QAbstractButton::clicked, this, [this] { m_ui->setStep(1); });
     welcomeColumn->addWidget(m_getStarted, 0, Qt::AlignHCenter);
     welcomeColumn->addStretch();
@@ -128,7 +133,7 @@ QWidget *OnboardingView::buildLanguage()
     auto *language = new QWidget;
     auto *languageColumn = new QVBoxLayout(language);
     languageColumn->setContentsMargins(0, 0, 0, 0);
-    languageColumn->setSpacing(24);
+    languageColumn->setSpacing(Theme::Space::wide);
     QFont titleFont = Theme::title();
     titleFont.setWeight(QFont::Bold);
     auto *choose = Ui::label(QStringLiteral("Choose Kelvo’s language"), titleFont, Theme::ink());
@@ -164,13 +169,16 @@ QWidget *OnboardingView::buildLanguage()
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     m_back = new ShapeButton(QStringLiteral("Back"));
-    m_back->setFont(Theme::font(15));
-    m_back->setPadding(22, 9);
-    m_back->setLook(
-        { Theme::ink(), Theme::surface(), Theme::withAlpha(Theme::outline(), 0.9), 1, 9 });
+    m_back->setFont(Theme::title3());
+    m_back->setPadding(Theme::Space::cardInset, kStepButtonPaddingY);
+    constexpr qreal kBackRadius = 9;
+    m_back->setLook({ .foreground = Theme::ink(),
+        .fill = Theme::surface(),
+        .stroke = Theme::withAlpha(Theme::outline(), 0.9),
+        .radius = kBackRadius });
     connect(m_back, &QAbstractButton::clicked, this, [this] { m_ui->setStep(0); });
     buttons->addWidget(m_back);
-    m_next = prominent(QStringLiteral("Next"));
+    m_next = stepAction(QStringLiteral("Next"));
     connect(m_next, &QAbstractButton::clicked, this, [this] { m_settings.finishOnboarding(); });
     buttons->addWidget(m_next);
     buttons->addStretch();

@@ -28,10 +28,10 @@ SettingsHeader::SettingsHeader(QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     auto *column = new QVBoxLayout;
-    column->setSpacing(8);
+    column->setSpacing(Theme::Space::small);
     column->addStretch();
-    column->addWidget(
-        Ui::label(QStringLiteral("Settings"), Theme::rounded(36, QFont::Bold), Theme::ink()));
+    column->addWidget(Ui::label(QStringLiteral("Settings"),
+        Theme::rounded(Theme::TextSize::headerTitle, QFont::Bold), Theme::ink()));
     column->addWidget(Ui::label(
         QStringLiteral("Make space for the way you work."), Theme::body(), Theme::secondary()));
     column->addStretch();

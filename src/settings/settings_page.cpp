@@ -116,7 +116,7 @@ QWidget *SettingsPage::languageSection()
     auto *content = new QWidget;
     auto *layout = column(content, 0);
     m_language = picker(QStringLiteral("Preferred language"));
-    m_language->setFont(Theme::font(15));
+    m_language->setFont(Theme::title3());
     m_language->setMinimumHeight(32);
     m_language->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (const AppLanguage language : AppLanguages::available)
@@ -197,7 +197,7 @@ QWidget *SettingsPage::voiceSection()
 
     auto *modeRow = new QHBoxLayout;
     modeRow->setContentsMargins(0, 0, 0, 0);
-    modeRow->setSpacing(10);
+    modeRow->setSpacing(Theme::Space::compact);
     QLabel *modeLabel = Ui::label(QStringLiteral("Reminder audio"), Theme::body(), Theme::ink());
     modeRow->addWidget(modeLabel);
     m_audioMode = picker(QStringLiteral("Reminder audio"));
@@ -224,7 +224,7 @@ QWidget *SettingsPage::voiceSection()
     m_notificationRow = new QWidget;
     auto *soundRow = new QHBoxLayout(m_notificationRow);
     soundRow->setContentsMargins(0, 0, 0, 0);
-    soundRow->setSpacing(10);
+    soundRow->setSpacing(Theme::Space::compact);
     QLabel *soundLabel
         = Ui::label(QStringLiteral("Notification sound"), Theme::body(), Theme::ink());
     soundRow->addWidget(soundLabel);
@@ -241,7 +241,7 @@ QWidget *SettingsPage::voiceSection()
 
     auto *volumeRow = new QHBoxLayout;
     volumeRow->setContentsMargins(0, 0, 0, 0);
-    volumeRow->setSpacing(10);
+    volumeRow->setSpacing(Theme::Space::compact);
     volumeRow->addWidget(
         new SymbolView(QStringLiteral("speaker.wave.2"), 15, Theme::secondary(), QSize(20, 20)));
     volumeRow->addWidget(Ui::label(QStringLiteral("Volume"), Theme::body(), Theme::ink()));
@@ -278,7 +278,7 @@ QWidget *SettingsPage::quietSection()
 
     auto *hours = new QHBoxLayout;
     hours->setContentsMargins(0, 0, 0, 0);
-    hours->setSpacing(10);
+    hours->setSpacing(Theme::Space::compact);
     m_quietStart = picker(QStringLiteral("Start hour"));
     m_quietEnd = picker(QStringLiteral("End hour"));
     for (QComboBox *combo : { m_quietStart, m_quietEnd }) {

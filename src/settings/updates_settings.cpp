@@ -22,7 +22,8 @@ UpdatesSettings::UpdatesSettings(
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(15);
+    constexpr int kRowGap = 15;
+    column->setSpacing(kRowGap);
 
     m_automaticRow = new QWidget;
     auto *row = new QVBoxLayout(m_automaticRow);

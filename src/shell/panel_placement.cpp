@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "companion/companion_geometry.h"
+#include "ui/theme.h"
 
 namespace PanelGeometry
 {
@@ -111,7 +112,7 @@ std::optional<PanelPlacement> place(
 double measureBubbleText(const QString &text, double width)
 {
     QFont font = QGuiApplication::font();
-    font.setPixelSize(16);
+    font.setPixelSize(Theme::TextSize::figure);
     font.setWeight(QFont::Medium);
     const QRectF box = QFontMetricsF(font).boundingRect(
         QRectF(0, 0, width, kTextHeightLimit), Qt::TextWordWrap, text);

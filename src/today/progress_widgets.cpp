@@ -52,14 +52,15 @@ WellnessRing::WellnessRing(const QString &title, const QString &symbol, int coun
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    column->setSpacing(Theme::Space::compact);
     m_ring = new RingView(62);
     auto *symbolView = new SymbolView(symbol, 20, color, QSize(26, 26));
     m_ring->centerLayout()->addWidget(symbolView, 0, Qt::AlignCenter);
     column->addWidget(m_ring, 0, Qt::AlignHCenter);
-    m_figures = Ui::label(QString(), Theme::font(13, QFont::DemiBold), Theme::ink());
+    m_figures
+        = Ui::label(QString(), Theme::font(Theme::TextSize::body, QFont::DemiBold), Theme::ink());
     column->addWidget(m_figures, 0, Qt::AlignHCenter);
-    column->addWidget(Ui::label(title, Theme::font(12), Theme::secondary()), 0, Qt::AlignHCenter);
+    column->addWidget(Ui::label(title, Theme::callout(), Theme::secondary()), 0, Qt::AlignHCenter);
     setToolTip(ProgressText::wellnessRingTooltip(title));
     refresh();
 }
@@ -99,7 +100,7 @@ TodayProgressDiagram::TodayProgressDiagram(
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(20);
+    row->setSpacing(Theme::Space::section);
     auto *rings = new RingView(150);
     QList<Rings::Ring> list;
     const auto fs = fractions();
@@ -108,13 +109,15 @@ TodayProgressDiagram::TodayProgressDiagram(
         list.append({ qreal(146 - 23 * i), 9, fs[i], Theme::withAlpha(cs[i], 0.72),
             Theme::withAlpha(Theme::ink(), 0.045) });
     rings->setRings(list);
-    rings->centerLayout()->setSpacing(3);
+    constexpr int kRingLineGap = 3;
+    constexpr int kDoneCountSize = 20;
+    rings->centerLayout()->setSpacing(kRingLineGap);
     rings->centerLayout()->addWidget(
         Ui::label(QString::number(completed) + QLatin1Char('/') + QString::number(total),
-            Theme::rounded(20, QFont::Bold), Theme::ink()),
+            Theme::rounded(kDoneCountSize, QFont::Bold), Theme::ink()),
         0, Qt::AlignHCenter);
     rings->centerLayout()->addWidget(
-        Ui::label(QStringLiteral("done"), Theme::font(11), Theme::ink()), 0, Qt::AlignHCenter);
+        Ui::label(QStringLiteral("done"), Theme::subheadline(), Theme::ink()), 0, Qt::AlignHCenter);
     rings->setAccessibleName(QString::number(completed) + QStringLiteral(" of ")
         + CountText::count(total, QStringLiteral("priority"), QStringLiteral("priorities"))
         + QStringLiteral(" completed"));
@@ -123,19 +126,20 @@ TodayProgressDiagram::TodayProgressDiagram(
     static const char *labels[] = { "Tasks", "Water", "Move", "Rest" };
     static const char *symbols[]
         = { "checkmark.circle.fill", "drop.fill", "figure.walk", "moon.fill" };
+    constexpr int kLegendSymbolGap = 9;
     auto *legend = new QVBoxLayout;
-    legend->setSpacing(18);
+    legend->setSpacing(Theme::Space::xlarge);
     const auto values = legendValues();
     for (int i = 0; i < 4; ++i) {
         auto *line = new QWidget;
         auto *h = new QHBoxLayout(line);
         h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(9);
+        h->setSpacing(kLegendSymbolGap);
         h->addWidget(new SymbolView(QString::fromLatin1(symbols[i]), 17, cs[i], QSize(24, 20)));
-        h->addWidget(Ui::label(QString::fromLatin1(labels[i]), Theme::font(13), Theme::ink()));
-        h->addSpacing(5);
+        h->addWidget(Ui::label(QString::fromLatin1(labels[i]), Theme::body(), Theme::ink()));
+        h->addSpacing(Theme::Space::button);
         h->addStretch();
-        h->addWidget(Ui::label(values[i], Theme::font(12), Theme::ink()));
+        h->addWidget(Ui::label(values[i], Theme::callout(), Theme::ink()));
         line->setAccessibleName(QString::fromLatin1(labels[i]) + QLatin1Char(' ') + values[i]);
         legend->addWidget(line);
     }

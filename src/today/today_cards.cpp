@@ -16,6 +16,7 @@
 #include "today/today_page.h"
 #include "today/today_parts.h"
 #include "ui/accessible_controls.h"
+#include "ui/buttons.h"
 #include "ui/card.h"
 #include "ui/dot_button.h"
 #include "ui/focus_handover.h"
@@ -36,16 +37,25 @@
 
 using namespace TodayParts;
 
+namespace
+{
+// Title sizes of the cards, between the text scale's steps.
+constexpr int kCardTitleSize = 23;
+constexpr int kSmallCardTitleSize = 20;
+// Between a priority's badge, texts and buttons.
+constexpr int kPriorityGap = 13;
+} // namespace
+
 void TodayPage::buildPrioritiesCard()
 {
     m_prioritiesCard = new Card;
-    auto *column = cardColumn(m_prioritiesCard, 16);
+    auto *column = cardColumn(m_prioritiesCard, Theme::Space::large);
     auto *header = new QHBoxLayout;
     auto *titles = new QVBoxLayout;
-    titles->setSpacing(6);
+    titles->setSpacing(Theme::Space::xsmall);
     // The lines wrap beside the button on a narrow card.
     titles->addWidget(Ui::label(QStringLiteral("Your top 3 for today"),
-        Theme::rounded(23, QFont::DemiBold), Theme::ink(), true));
+        Theme::rounded(kCardTitleSize, QFont::DemiBold), Theme::ink(), true));
     titles->addWidget(Ui::label(QStringLiteral("Focus on what will make today meaningful."),
         Theme::callout(), Theme::secondary(), true));
     header->addLayout(titles, 1);
@@ -59,8 +69,8 @@ void TodayPage::buildPrioritiesCard()
 
     m_empty = new QWidget;
     auto *empty = new QVBoxLayout(m_empty);
-    empty->setContentsMargins(0, 24, 0, 24);
-    empty->setSpacing(12);
+    empty->setContentsMargins(0, Theme::Space::wide, 0, Theme::Space::wide);
+    empty->setSpacing(Theme::Space::medium);
     empty->addWidget(
         new SymbolView(QStringLiteral("checkmark.circle"), 34, Theme::accent(), QSize(40, 40)), 0,
         Qt::AlignHCenter);
@@ -84,21 +94,21 @@ void TodayPage::buildPrioritiesCard()
     column->addWidget(m_empty);
 
     m_rows = new QVBoxLayout;
-    m_rows->setSpacing(16);
+    m_rows->setSpacing(Theme::Space::large);
     column->addLayout(m_rows);
 }
 
 void TodayPage::buildFocusCard()
 {
     m_focusCard = new Card;
-    auto *column = cardColumn(m_focusCard, 18);
+    auto *column = cardColumn(m_focusCard, Theme::Space::xlarge);
     auto *header = new QHBoxLayout;
-    header->setSpacing(12);
+    header->setSpacing(Theme::Space::medium);
     header->addWidget(new SymbolView(QStringLiteral("target"), 30, Theme::accent(), QSize(34, 34)));
     auto *titles = new QVBoxLayout;
-    titles->setSpacing(5);
-    titles->addWidget(
-        Ui::label(QStringLiteral("Focus mode"), Theme::rounded(20, QFont::DemiBold), Theme::ink()));
+    titles->setSpacing(Theme::Space::button);
+    titles->addWidget(Ui::label(QStringLiteral("Focus mode"),
+        Theme::rounded(kSmallCardTitleSize, QFont::DemiBold), Theme::ink()));
     titles->addWidget(
         Ui::label(QStringLiteral("One thing at a time."), Theme::caption(), Theme::secondary()));
     header->addLayout(titles);
@@ -108,21 +118,21 @@ void TodayPage::buildFocusCard()
     m_focusIdle = new QWidget;
     auto *idle = new QVBoxLayout(m_focusIdle);
     idle->setContentsMargins(0, 0, 0, 0);
-    idle->setSpacing(18);
+    idle->setSpacing(Theme::Space::xlarge);
     auto *chips = new QHBoxLayout;
-    chips->setSpacing(8);
+    chips->setSpacing(Theme::Space::small);
     for (int minutes : TodayRules::todayFocusChips()) {
         ShapeButton *chip = focusLengthChip(minutes, m_ui);
-        chip->setFont(Theme::font(12, QFont::Medium));
-        chip->setPadding(10, 10);
+        chip->setFont(Theme::font(Theme::TextSize::callout, QFont::Medium));
+        chip->setPadding(Theme::Space::compact, Theme::Space::compact);
         chip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         m_chips.append(chip);
         chips->addWidget(chip, 1);
     }
     auto *custom = new ShapeButton(QStringLiteral("Custom"));
     custom->setFont(Theme::caption());
-    custom->setLook({ Theme::secondary(), Qt::transparent, Qt::transparent, 1, 6 });
-    custom->setPadding(6, 4);
+    custom->setLook({ .foreground = Theme::secondary(), .radius = Theme::Radius::control });
+    custom->setPadding(Theme::Space::xsmall, Theme::Space::tiny);
     connect(custom, &QAbstractButton::clicked, this, [this] {
         m_ui.customFocus = !m_ui.customFocus;
         m_ui.publish();
@@ -152,11 +162,10 @@ void TodayPage::buildFocusCard()
     customRow->addWidget(m_sliderValue);
     idle->addWidget(m_customRow);
 
-    auto *start = m_startFocus = new ShapeButton(QStringLiteral("Start focus"));
+    auto *start = m_startFocus = Buttons::prominent(QStringLiteral("Start focus"));
     start->setSymbol(QStringLiteral("play.fill"));
-    start->setFont(Theme::font(14, QFont::DemiBold));
-    start->setPadding(14, 14);
-    start->setLook({ Theme::canvas(), Theme::accent(), Qt::transparent, 1, -1 });
+    start->setFont(Theme::font(Theme::TextSize::control, QFont::DemiBold));
+    start->setPadding(Theme::Space::comfortable, Theme::Space::comfortable);
     start->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(start, &QAbstractButton::clicked, this,
         [this] { m_store.focus.startFocus(m_ui.focusLength); });
@@ -166,13 +175,15 @@ void TodayPage::buildFocusCard()
     m_focusRunning = new QWidget;
     auto *running = new QVBoxLayout(m_focusRunning);
     running->setContentsMargins(0, 0, 0, 0);
-    running->setSpacing(18);
-    m_countdown = Ui::label(QString(), Theme::rounded(37, QFont::Medium), Theme::accent());
+    running->setSpacing(Theme::Space::xlarge);
+    constexpr int kCountdownSize = 37;
+    m_countdown
+        = Ui::label(QString(), Theme::rounded(kCountdownSize, QFont::Medium), Theme::accent());
     running->addWidget(m_countdown);
     auto *view = m_viewSession = new ShapeButton(QStringLiteral("View your session →"));
     view->setFont(Theme::body());
-    view->setLook({ Theme::accent(), Qt::transparent, Qt::transparent, 1, 6 });
-    view->setPadding(0, 2);
+    view->setLook({ .foreground = Theme::accent(), .radius = Theme::Radius::control });
+    view->setPadding(0, Theme::Space::hairline);
     connect(view, &QAbstractButton::clicked, this, [this] { m_store.view.setPage(Page::focus); });
     running->addWidget(view, 0, Qt::AlignLeft);
     column->addWidget(m_focusRunning);
@@ -182,31 +193,35 @@ void TodayPage::buildProgressCard()
 {
     m_progressCard = new Card;
     m_progressCard->setFixedWidth(TodayRules::kRightColumn);
-    auto *column = cardColumn(m_progressCard, 22);
-    column->addWidget(Ui::label(
-        QStringLiteral("Today’s progress"), Theme::rounded(21, QFont::DemiBold), Theme::ink()));
+    auto *column = cardColumn(m_progressCard, Theme::Space::cardInset);
+    column->addWidget(Ui::label(QStringLiteral("Today’s progress"),
+        Theme::rounded(Theme::TextSize::sectionTitle, QFont::DemiBold), Theme::ink()));
 
     auto *row = new QHBoxLayout;
-    row->setSpacing(18);
+    row->setSpacing(Theme::Space::xlarge);
     m_rings = new RingView(158);
-    m_rings->centerLayout()->setSpacing(3);
-    m_goalsMet = Ui::label(QString(), Theme::rounded(25, QFont::Bold), Theme::ink());
+    constexpr int kRingLineGap = 3;
+    constexpr int kGoalsMetSize = 25;
+    m_rings->centerLayout()->setSpacing(kRingLineGap);
+    m_goalsMet = Ui::label(QString(), Theme::rounded(kGoalsMetSize, QFont::Bold), Theme::ink());
     m_rings->centerLayout()->addWidget(m_goalsMet, 0, Qt::AlignHCenter);
     m_rings->centerLayout()->addWidget(
-        Ui::label(QStringLiteral("goals met"), Theme::font(10), Theme::ink()), 0, Qt::AlignHCenter);
+        Ui::label(QStringLiteral("goals met"), Theme::footnote(), Theme::ink()), 0,
+        Qt::AlignHCenter);
     row->addWidget(m_rings);
     auto *lines = new QVBoxLayout;
-    lines->setSpacing(17);
+    constexpr int kGoalLineGap = 17;
+    lines->setSpacing(kGoalLineGap);
     const auto colors = goalColors();
     for (int i = 0; i < 4; ++i) {
         auto *line = new QHBoxLayout;
-        line->setSpacing(8);
+        line->setSpacing(Theme::Space::small);
         line->addWidget(
             new SymbolView(QString::fromLatin1(kGoalSymbols[i]), 11, colors[i], QSize(17, 14)));
         line->addWidget(
-            Ui::label(QString::fromLatin1(kGoalTitles[i]), Theme::font(11), Theme::ink()));
+            Ui::label(QString::fromLatin1(kGoalTitles[i]), Theme::subheadline(), Theme::ink()));
         line->addStretch();
-        auto *value = Ui::label(QString(), Theme::font(11), Theme::ink());
+        auto *value = Ui::label(QString(), Theme::subheadline(), Theme::ink());
         m_lineValues.append(value);
         line->addWidget(value);
         lines->addLayout(line);
@@ -227,18 +242,19 @@ void TodayPage::buildProgressCard()
     });
     column->addWidget(update, 0, Qt::AlignLeft);
 
-    auto *strip = new TintedFrame(Theme::withAlpha(Theme::accent(), 0.035), 16);
+    auto *strip = new TintedFrame(Theme::withAlpha(Theme::accent(), 0.035), Theme::Radius::inset);
     auto *stripRow = new QHBoxLayout(strip);
-    stripRow->setContentsMargins(14, 14, 14, 14);
-    stripRow->setSpacing(12);
+    stripRow->setContentsMargins(Theme::Space::comfortable, Theme::Space::comfortable,
+        Theme::Space::comfortable, Theme::Space::comfortable);
+    stripRow->setSpacing(Theme::Space::medium);
     stripRow->addWidget(
         new SymbolView(QStringLiteral("leaf.fill"), 25, Theme::accent(), QSize(30, 30)));
     auto *texts = new QVBoxLayout;
-    texts->setSpacing(5);
-    texts->addWidget(Ui::label(
-        QStringLiteral("You’re doing great."), Theme::font(14, QFont::DemiBold), Theme::ink()));
-    texts->addWidget(Ui::label(
-        QStringLiteral("Small steps make a big difference."), Theme::font(11), Theme::secondary()));
+    texts->setSpacing(Theme::Space::button);
+    texts->addWidget(Ui::label(QStringLiteral("You’re doing great."),
+        Theme::font(Theme::TextSize::control, QFont::DemiBold), Theme::ink()));
+    texts->addWidget(Ui::label(QStringLiteral("Small steps make a big difference."),
+        Theme::subheadline(), Theme::secondary()));
     stripRow->addLayout(texts, 1);
     column->addWidget(strip);
 }
@@ -247,15 +263,15 @@ void TodayPage::buildInspirationCard()
 {
     m_inspirationCard = new Card;
     m_inspirationCard->setFixedWidth(TodayRules::kRightColumn);
-    auto *column = cardColumn(m_inspirationCard, 14);
+    auto *column = cardColumn(m_inspirationCard, Theme::Space::comfortable);
     auto *header = new QHBoxLayout;
-    header->addWidget(Ui::label(
-        QStringLiteral("A little inspiration"), Theme::rounded(20, QFont::DemiBold), Theme::ink()));
+    header->addWidget(Ui::label(QStringLiteral("A little inspiration"),
+        Theme::rounded(kSmallCardTitleSize, QFont::DemiBold), Theme::ink()));
     header->addStretch();
     auto *next = new ShapeButton(QString());
     next->setSymbol(QStringLiteral("arrow.triangle.2.circlepath"));
-    next->setLook({ Theme::secondary(), Qt::transparent, Qt::transparent, 1, 6 });
-    next->setPadding(4, 4);
+    next->setLook({ .foreground = Theme::secondary(), .radius = Theme::Radius::control });
+    next->setPadding(Theme::Space::tiny, Theme::Space::tiny);
     next->setAccessibleName(QStringLiteral("Next inspiration"));
     connect(next, &QAbstractButton::clicked, this, [this] {
         m_ui.inspirationIndex = TodayRules::nextInspiration(m_ui.inspirationIndex);
@@ -355,17 +371,18 @@ void TodayPage::updatePriorityRows(const QList<DailyPriority> &pending)
 QWidget *TodayPage::buildPriorityRow(int i, const DailyPriority &p)
 {
     const auto style = TodayRules::priorityRowStyle(i);
-    auto *row = new TintedFrame(Theme::withAlpha(style.tint, 0.065), 16);
+    auto *row = new TintedFrame(Theme::withAlpha(style.tint, 0.065), Theme::Radius::inset);
     row->setObjectName(QStringLiteral("priorityRow"));
     auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(14, 14, 14, 14);
-    line->setSpacing(13);
-    auto *badge = new TintedFrame(Theme::withAlpha(Theme::ink(), 0.04), -1);
+    line->setContentsMargins(Theme::Space::comfortable, Theme::Space::comfortable,
+        Theme::Space::comfortable, Theme::Space::comfortable);
+    line->setSpacing(kPriorityGap);
+    auto *badge = new TintedFrame(Theme::withAlpha(Theme::ink(), 0.04), Theme::Radius::capsule);
     badge->setFixedSize(42, 48);
     auto *badgeLayout = new QVBoxLayout(badge);
     badgeLayout->setContentsMargins(0, 0, 0, 0);
-    auto *number
-        = Ui::label(QString::number(i + 1), Theme::font(22, QFont::DemiBold), Theme::ink());
+    auto *number = Ui::label(
+        QString::number(i + 1), Theme::font(Theme::TextSize::title, QFont::DemiBold), Theme::ink());
     number->setAlignment(Qt::AlignCenter);
     badgeLayout->addWidget(number);
     line->addWidget(badge);
@@ -374,11 +391,12 @@ QWidget *TodayPage::buildPriorityRow(int i, const DailyPriority &p)
     icon->setBackground(Theme::withAlpha(style.iconColor, 0.12), 15);
     line->addWidget(icon);
     auto *texts = new QVBoxLayout;
-    texts->setSpacing(7);
-    auto *title = Ui::label(p.title, Theme::font(15, QFont::DemiBold), Theme::ink(), true);
+    texts->setSpacing(Theme::Space::snug);
+    auto *title = Ui::label(
+        p.title, Theme::font(Theme::TextSize::title3, QFont::DemiBold), Theme::ink(), true);
     title->setObjectName(QStringLiteral("priorityTitle"));
     texts->addWidget(title);
-    auto *detail = Ui::label(p.detail, Theme::font(12), Theme::secondary(), true);
+    auto *detail = Ui::label(p.detail, Theme::callout(), Theme::secondary(), true);
     detail->setObjectName(QStringLiteral("priorityDetail"));
     detail->setMaximumHeight(QFontMetrics(detail->font()).lineSpacing() * 2 + 2);
     // Cut below the second line, never above the first.
@@ -386,7 +404,7 @@ QWidget *TodayPage::buildPriorityRow(int i, const DailyPriority &p)
     detail->setVisible(!p.detail.isEmpty());
     texts->addWidget(detail);
     line->addLayout(texts, 1);
-    line->addSpacing(4);
+    line->addSpacing(Theme::Space::tiny);
     line->addWidget(buildPriorityButtons(i, p));
     return row;
 }
@@ -397,17 +415,21 @@ QWidget *TodayPage::buildPriorityButtons(int i, const DailyPriority &p)
     buttons->setObjectName(QStringLiteral("priorityButtons"));
     auto *buttonRow = new QHBoxLayout(buttons);
     buttonRow->setContentsMargins(0, 0, 0, 0);
-    buttonRow->setSpacing(13);
+    buttonRow->setSpacing(kPriorityGap);
     auto *done = new ShapeButton(QStringLiteral("Done"));
     done->setSymbol(QStringLiteral("checkmark"));
-    done->setFont(Theme::font(12, QFont::DemiBold));
-    done->setPadding(16, 11);
+    done->setFont(Theme::font(Theme::TextSize::callout, QFont::DemiBold));
+    constexpr int kDonePaddingY = 11;
+    done->setPadding(Theme::Space::large, kDonePaddingY);
     if (i == 0)
-        done->setLook(
-            { Theme::canvas(), Theme::accent(), Theme::withAlpha(Theme::accent(), 0), 1, -1 });
+        done->setLook({ .foreground = Theme::canvas(),
+            .fill = Theme::accent(),
+            .stroke = Theme::withAlpha(Theme::accent(), 0),
+            .radius = Theme::Radius::capsule });
     else
-        done->setLook(
-            { Theme::accent(), Qt::transparent, Theme::withAlpha(Theme::accent(), 0.35), 1, -1 });
+        done->setLook({ .foreground = Theme::accent(),
+            .stroke = Theme::withAlpha(Theme::accent(), 0.35),
+            .radius = Theme::Radius::capsule });
     done->setAccessibleName(QStringLiteral("Mark ") + p.title + QStringLiteral(" complete"));
     const QUuid id = p.id;
     connect(done, &QAbstractButton::clicked, this, [this, id] { finishPriority(id); });
@@ -465,9 +487,9 @@ void TodayPage::refreshFocus()
     const auto chips = TodayRules::todayFocusChips();
     for (int i = 0; i < m_chips.size(); ++i) {
         const bool selected = chips[i] == m_ui.focusLength;
-        m_chips[i]->setLook({ selected ? Theme::canvas() : Theme::ink(),
-            selected ? Theme::accent() : Theme::withAlpha(Theme::ink(), 0.045), Qt::transparent, 1,
-            -1 });
+        m_chips[i]->setLook({ .foreground = selected ? Theme::canvas() : Theme::ink(),
+            .fill = selected ? Theme::accent() : Theme::withAlpha(Theme::ink(), 0.045),
+            .radius = Theme::Radius::capsule });
         m_chips[i]->setChecked(false);
         AccessibleControls::setSelected(m_chips[i], selected);
     }

@@ -37,7 +37,7 @@ TodayPage::TodayPage(PageContext &context, QWidget *parent)
 {
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(22);
+    page->setSpacing(Theme::Space::cardInset);
     buildHeader(page);
 
     buildPrioritiesCard();
@@ -48,7 +48,7 @@ TodayPage::TodayPage(PageContext &context, QWidget *parent)
     page->addWidget(m_cards);
 
     m_status = Ui::label(QString(), Theme::caption(), Theme::secondary());
-    m_status->setContentsMargins(4, 0, 4, 0);
+    m_status->setContentsMargins(Theme::Space::tiny, 0, Theme::Space::tiny, 0);
     page->addWidget(m_status);
     page->addStretch();
 
@@ -68,19 +68,21 @@ void TodayPage::buildHeader(QVBoxLayout *page)
     m_headerBox->setMinimumHeight(160);
     auto *row = new QHBoxLayout(m_headerBox);
     row->setContentsMargins(0, 0, headerRoom(), 0);
-    row->setSpacing(20);
+    row->setSpacing(Theme::Space::section);
     auto *column = new QVBoxLayout;
-    column->setSpacing(9);
+    constexpr int kDateGreetingGap = 9;
+    column->setSpacing(kDateGreetingGap);
     column->setAlignment(Qt::AlignVCenter);
-    m_date = Ui::label(QString(), Theme::font(17), Theme::secondary());
+    m_date = Ui::label(QString(), Theme::title2(), Theme::secondary());
     m_greeting = new TwoToneLabel;
-    m_greeting->setFont(Theme::rounded(42, QFont::Bold));
+    constexpr int kGreetingSize = 42;
+    m_greeting->setFont(Theme::rounded(kGreetingSize, QFont::Bold));
     m_greeting->setMinimumWidth(100);
     column->addWidget(m_date);
     column->addWidget(m_greeting);
     column->addWidget(
         Ui::label(QStringLiteral("A calmer, more focused you is a few small steps away."),
-            Theme::font(16), Theme::secondary(), true));
+            Theme::font(Theme::TextSize::figure), Theme::secondary(), true));
     row->addLayout(column, 1);
     page->addWidget(m_headerBox);
 }
@@ -115,7 +117,8 @@ void TodayPage::arrange(bool wide)
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(kCardSpacing);
         column->addWidget(m_prioritiesCard);
-        column->addSpacing(180);
+        constexpr int kGapBelowPriorities = 180;
+        column->addSpacing(kGapBelowPriorities);
         column->addWidget(m_progressCard);
         column->addWidget(m_focusCard);
         column->addWidget(m_inspirationCard);

@@ -12,7 +12,7 @@
 namespace TodayParts
 {
 
-inline constexpr int kCardSpacing = 18;
+inline constexpr int kCardSpacing = Theme::Space::xlarge;
 inline const char *const kGoalTitles[] = { "Tasks", "Water", "Move", "Rest" };
 inline const char *const kGoalSymbols[]
     = { "checkmark.circle.fill", "drop.fill", "figure.walk", "moon.fill" };
@@ -35,9 +35,11 @@ inline ShapeButton *borderedButton(const QString &text)
 {
     auto *button = new ShapeButton(text);
     button->setFont(Theme::body());
-    button->setPadding(12, 5);
-    button->setLook(
-        { Theme::accent(), Theme::surface(), Theme::withAlpha(Theme::outline(), 0.9), 1, -1 });
+    button->setPadding(Theme::Space::medium, Theme::Space::button);
+    button->setLook({ .foreground = Theme::accent(),
+        .fill = Theme::surface(),
+        .stroke = Theme::withAlpha(Theme::outline(), 0.9),
+        .radius = Theme::Radius::capsule });
     return button;
 }
 

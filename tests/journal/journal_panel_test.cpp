@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "journal/core/journal_panel_state.h"
 #include "journal/journal_date_popover.h"
 #include "journal/journal_editor.h"
@@ -27,6 +29,7 @@
 #include "support/fake_journal.h"
 #include "support/find_named.h"
 #include "support/test_calendars.h"
+#include "ui/buttons.h"
 #include "ui/shape_button.h"
 #include "ui/theme.h"
 
@@ -161,6 +164,9 @@ TEST_F(JournalPanelTest, WritingShowsSaveAndTheHistoryButtons)
     QTest::mouseClick(editor().viewport(), Qt::LeftButton, {}, QPoint(40, 20));
     QTest::keyClicks(&editor(), u"Dear"_s);
     EXPECT_TRUE(shown(card().saveButton()));
+    // The card's main action wears the one prominent look.
+    const std::unique_ptr<ShapeButton> prominent(Buttons::prominent(QString()));
+    EXPECT_EQ(card().saveButton()->look(), prominent->look());
     EXPECT_TRUE(shown(card().undoButton()));
     EXPECT_TRUE(shown(card().redoButton()));
     const QRect cursor = editor().cursorRect();

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "characters/character_dashboard.h"
 #include "companion/companion_compositions.h"
 #include "focus/focus_page.h"
@@ -30,6 +32,7 @@
 #include "support/qt_printers.h"
 #include "support/shown_main_view.h"
 #include "today/today_page.h"
+#include "ui/buttons.h"
 #include "ui/card.h"
 #include "ui/daily_priority_editor.h"
 #include "ui/error_banner.h"
@@ -68,6 +71,12 @@ TEST(RootViewTest, OnboardingUntilCompleteThenTheShell)
     root.show();
     ASSERT_NE(root.onboarding(), nullptr);
     EXPECT_EQ(root.mainView(), nullptr);
+    // Each step's main action wears the one prominent look.
+    const std::unique_ptr<ShapeButton> prominent(Buttons::prominent(QString()));
+    auto *onboarding = qobject_cast<OnboardingView *>(root.onboarding());
+    ASSERT_NE(onboarding, nullptr);
+    EXPECT_EQ(onboarding->getStarted()->look(), prominent->look());
+    EXPECT_EQ(onboarding->next()->look(), prominent->look());
     store.settings.finishOnboarding();
     QApplication::processEvents();
     EXPECT_NE(root.mainView(), nullptr);

@@ -14,6 +14,8 @@
 #include <QTimeEdit>
 #include <QTimer>
 
+#include <memory>
+
 #include "app/store.h"
 #include "app/store_fixture.h"
 #include "reminders/editor_rules.h"
@@ -23,6 +25,7 @@
 #include "reminders/reminders_widgets.h"
 #include "support/find_named.h"
 #include "ui/area_button.h"
+#include "ui/buttons.h"
 #include "ui/focus_scroller.h"
 #include "ui/menu_button.h"
 #include "ui/shape_button.h"
@@ -99,9 +102,12 @@ TEST_F(RemindersPageTest, TabCountsFollowSaveAndDelete)
     EXPECT_EQ(
         tabTitles(dashboard), (QStringList { "All reminders", "Default (6)", "My reminders (1)" }));
 
-    // "New reminder" hands an unsaved reminder to the editor callback only.
-    QTest::mouseClick(
-        dashboard->findChild<ShapeButton *>(QStringLiteral("newReminder")), Qt::LeftButton);
+    // "New reminder" is the page's main action, wearing the one prominent look, and
+    // hands an unsaved reminder to the editor callback only.
+    auto *add = dashboard->findChild<ShapeButton *>(QStringLiteral("newReminder"));
+    const std::unique_ptr<ShapeButton> prominent(Buttons::prominent(QString()));
+    EXPECT_EQ(add->look(), prominent->look());
+    QTest::mouseClick(add, Qt::LeftButton);
     ASSERT_EQ(m_edited.size(), 1);
     EXPECT_EQ(store.data().reminders.size(), 7);
 

@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "mainwindow/main_view.h"
 #include "support/fake_store.h"
 #include "today/today_page.h"
+#include "ui/buttons.h"
 #include "ui/focus_scroller.h"
 #include "ui/shape_button.h"
 
@@ -38,6 +41,9 @@ TEST(TodayFocusCardTest, TheKeyboardFollowsStartAndTheSessionsEnd)
     ShapeButton *start = button(today, QStringLiteral("Start focus"));
     ShapeButton *session = button(today, QStringLiteral("View your session →"));
     ASSERT_TRUE(start && session);
+    // The card's main action wears the one prominent look.
+    const std::unique_ptr<ShapeButton> prominent(Buttons::prominent(QString()));
+    EXPECT_EQ(start->look(), prominent->look());
     start->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(start->hasFocus());
 
