@@ -15,7 +15,7 @@
 #include "model/calendar.h"
 #include "model/instant.h"
 #include "model/moment.h"
-#include "model/service_failure.h"
+#include "model/result.h"
 #include "platform/event_store.h"
 
 class Clock;
@@ -97,8 +97,8 @@ public:
     std::optional<Moment> tick(Instant now, bool canDeliver, AppLanguage language);
 
     // Writes one new event into a writable calendar, then refreshes.
-    std::optional<ServiceFailure> createEvent(const QString &title, const QString &calendarId,
-        Instant start, Instant end, bool allDay, const QString &location);
+    Result<void> createEvent(const QString &title, const QString &calendarId, Instant start,
+        Instant end, bool allDay, const QString &location);
 
     // The desktop brought the application to the front.
     void applicationBecameActive();

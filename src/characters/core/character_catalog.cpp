@@ -73,12 +73,12 @@ LibraryCharacter character(const QJsonObject &json)
 
 } // namespace
 
-ServiceResult<CharacterCatalog> CharacterCatalog::decode(const QByteArray &json)
+Result<CharacterCatalog> CharacterCatalog::decode(const QByteArray &json)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
-        return ServiceFailure::decoding(JsonSentence::malformed);
+        return Failure::decoding(JsonSentence::malformed);
     try {
         const QJsonObject root = document.object();
         CharacterCatalog catalog;
@@ -90,7 +90,7 @@ ServiceResult<CharacterCatalog> CharacterCatalog::decode(const QByteArray &json)
             catalog.characters.append(character(object(entry)));
         return catalog;
     } catch (const Malformed &malformed) {
-        return ServiceFailure::decoding(malformed.sentence);
+        return Failure::decoding(malformed.sentence);
     }
 }
 
@@ -102,30 +102,30 @@ bool isReserved(const LibraryCharacter &character)
     return character.id == kBundledId || character.name.toLower() == QLatin1String("kelvo");
 }
 
-std::optional<ServiceFailure> checkCatalog(const CharacterCatalog &catalog)
+Result<void> checkCatalog(const CharacterCatalog &catalog)
 {
     if (catalog.schema != 1 || catalog.characters.size() > kMaximumCharacters)
-        return ServiceFailure::service(ServiceSentence::newerVersion);
-    return std::nullopt;
+        return Failure::service(ServiceSentence::newerVersion);
+    return {};
 }
 
-std::optional<ServiceFailure> checkEntry(const LibraryCharacter &character)
+Result<void> checkEntry(const LibraryCharacter &character)
 {
     static const QRegularExpression idPattern(QStringLiteral("^[a-f0-9]{24}\\z"));
     const QStringList keys = character.frames.keys();
     QStringList expected = kFrameNames;
     expected.sort();
     if (!idPattern.match(character.id).hasMatch() || keys != expected || character.version < 1)
-        return ServiceFailure::service(ServiceSentence::unsupportedPack);
-    return std::nullopt;
+        return Failure::service(ServiceSentence::unsupportedPack);
+    return {};
 }
 
-std::optional<ServiceFailure> checkDownload(const CharacterAsset &asset)
+Result<void> checkDownload(const CharacterAsset &asset)
 {
     const QUrl url(asset.url, QUrl::StrictMode);
     if (!url.isValid() || asset.bytes < 1 || asset.bytes > kMaximumAssetBytes)
-        return ServiceFailure::service(ServiceSentence::invalidDownload);
-    return std::nullopt;
+        return Failure::service(ServiceSentence::invalidDownload);
+    return {};
 }
 
 bool validAsset(const QByteArray &bytes, const CharacterAsset &asset, const ImageDecoder &decoder)
