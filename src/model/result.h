@@ -39,7 +39,7 @@ struct Failure {
 
 // The one way a fallible call reports to a person: its value, or the failure that
 // prevented it.
-template <typename T> class [[nodiscard]] Result
+template <typename T> class Result
 {
 public:
     Result(T value)
@@ -63,7 +63,7 @@ private:
 };
 
 // Success with nothing to hand back, or the failure.
-template <> class [[nodiscard]] Result<void>
+template <> class Result<void>
 {
 public:
     Result() = default;
