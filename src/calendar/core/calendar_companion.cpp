@@ -429,8 +429,8 @@ Result<void> CalendarCompanion::createEvent(const QString &title, const QString 
         event.start = firstDay;
         event.end = m_calendar.addingDays(lastDay, 1).value_or(lastDay + 86400.0);
     }
-    if (std::optional<QString> failure = m_store->save(event))
-        return Failure::service(*failure);
+    if (const Result<void> saved = m_store->save(event); !saved.ok())
+        return saved;
     refresh(m_clock->now());
     return {};
 }
