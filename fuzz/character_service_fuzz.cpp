@@ -16,30 +16,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes = QByteArray::fromRawData(
         reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
 
-    const ServiceResult<SignedPayload> envelope = SignedPayload::decode(bytes);
+    const Result<SignedPayload> envelope = SignedPayload::decode(bytes);
     if (envelope.ok()) {
         // A key nobody holds the private half of: nothing may pass.
         static const QString key = QStringLiteral("O2onvM62pC1io6jQKm8Nc2UyFXcd4kOmOsBIoYtZ2ik=");
-        const ServiceResult<QByteArray> content
-            = PayloadSecurity::verifiedContent(envelope.value(), key);
+        const Result<QByteArray> content = PayloadSecurity::verifiedContent(envelope.value(), key);
         FUZZ_CHECK(!content.ok());
         PayloadSecurity::strictBase64(envelope.value().payload);
     } else {
-        FUZZ_CHECK(!envelope.failure().message.isEmpty());
+        FUZZ_CHECK(!envelope.failure().reason.isEmpty());
     }
 
-    const ServiceResult<CharacterCatalog> catalog = CharacterCatalog::decode(bytes);
+    const Result<CharacterCatalog> catalog = CharacterCatalog::decode(bytes);
     if (!catalog.ok()) {
-        FUZZ_CHECK(!catalog.failure().message.isEmpty());
+        FUZZ_CHECK(!catalog.failure().reason.isEmpty());
         return 0;
     }
     CatalogRules::checkCatalog(catalog.value());
     for (const LibraryCharacter &character : catalog.value().characters) {
         CatalogRules::isReserved(character);
-        const bool accepted = !CatalogRules::checkEntry(character);
+        const bool accepted = CatalogRules::checkEntry(character).ok();
         FUZZ_CHECK(!accepted || character.frames.size() == 3);
         for (const CharacterAsset &asset : character.frames) {
-            const bool downloadable = !CatalogRules::checkDownload(asset);
+            const bool downloadable = CatalogRules::checkDownload(asset).ok();
             FUZZ_CHECK(!downloadable
                 || (asset.bytes >= 1 && asset.bytes <= CatalogRules::kMaximumAssetBytes));
         }

@@ -40,10 +40,11 @@ void readToken(const QJsonObject &reply)
     const GoogleToken previous { QStringLiteral("old-a"), QStringLiteral("old-r"), kNow };
     for (const std::optional<GoogleToken> &before :
         { std::optional<GoogleToken>(), std::optional<GoogleToken>(previous) }) {
-        const GoogleResult<GoogleToken> read = GoogleTokenExchange::read(reply, before, kNow);
-        if (const auto *token = std::get_if<GoogleToken>(&read)) {
-            FUZZ_CHECK(!token->access.isEmpty() && !token->refresh.isEmpty());
-            storeAndReload(*token);
+        const Result<GoogleToken> read = GoogleTokenExchange::read(reply, before, kNow);
+        if (read.ok()) {
+            const GoogleToken &token = read.value();
+            FUZZ_CHECK(!token.access.isEmpty() && !token.refresh.isEmpty());
+            storeAndReload(token);
         }
     }
 }
@@ -79,10 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (const std::optional<GoogleToken> stored = GoogleToken::fromJson(bytes))
         storeAndReload(*stored);
 
-    const GoogleResult<QJsonObject> checked = GoogleHttp::check(200, bytes);
-    if (const auto *reply = std::get_if<QJsonObject>(&checked)) {
-        readToken(*reply);
-        readItems(*reply);
+    const Result<QJsonObject> checked = GoogleHttp::check(200, bytes);
+    if (checked.ok()) {
+        readToken(checked.value());
+        readItems(checked.value());
     }
     return 0;
 }

@@ -42,12 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             = GoogleLoopbackRequest::answer(received, state, kPort, redirect);
         FUZZ_CHECK(answer.reply.startsWith(
             answer.outcome ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 400 Bad Request\r\n"));
-        if (const auto *signIn = answer.outcome
-                ? std::get_if<GoogleLoopbackRequest::SignIn>(&*answer.outcome)
-                : nullptr) {
-            FUZZ_CHECK(!signIn->code.isEmpty());
-            FUZZ_CHECK(signIn->code.size() <= GoogleOAuthRules::kMaximumCodeLength);
-            FUZZ_CHECK(signIn->redirect == redirect);
+        if (answer.outcome && answer.outcome->ok()) {
+            const GoogleLoopbackRequest::SignIn &signIn = answer.outcome->value();
+            FUZZ_CHECK(!signIn.code.isEmpty());
+            FUZZ_CHECK(signIn.code.size() <= GoogleOAuthRules::kMaximumCodeLength);
+            FUZZ_CHECK(signIn.redirect == redirect);
         }
         return 0;
     }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "model/result.h"
 #include "model/time/instant.h"
 #include "platform/platform_texts.h"
 
@@ -96,8 +97,8 @@ public:
     virtual QList<StoreOccurrence> occurrences(
         Instant from, Instant to, const QStringList &calendarIds)
         = 0;
-    // Writes one new event. Returns the failure as one sentence, or nothing once saved.
-    virtual std::optional<QString> save(const NewStoreEvent &event) = 0;
+    // Writes one new event.
+    virtual Result<void> save(const NewStoreEvent &event) = 0;
 
     // Which store the calendar texts speak of.
     virtual PlatformTexts::CalendarWording wording() const

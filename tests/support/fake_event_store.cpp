@@ -31,12 +31,12 @@ QList<StoreOccurrence> FakeEventStore::occurrences(
     return result;
 }
 
-std::optional<QString> FakeEventStore::save(const NewStoreEvent &event)
+Result<void> FakeEventStore::save(const NewStoreEvent &event)
 {
     if (whileSaving)
         whileSaving(event);
     if (saveFailure)
-        return saveFailure;
+        return Failure::service(*saveFailure);
     saved.append(event);
     StoreOccurrence occurrence;
     occurrence.calendarId = event.calendarId;
@@ -47,5 +47,5 @@ std::optional<QString> FakeEventStore::save(const NewStoreEvent &event)
     occurrence.allDay = event.allDay;
     occurrence.location = event.location;
     occurrenceList.append(occurrence);
-    return std::nullopt;
+    return {};
 }

@@ -28,7 +28,7 @@ public:
     }
     QList<StoreOccurrence> occurrences(
         Instant from, Instant to, const QStringList &calendarIds) override;
-    std::optional<QString> save(const NewStoreEvent &event) override;
+    Result<void> save(const NewStoreEvent &event) override;
     PlatformTexts::CalendarWording wording() const override { return storeWording; }
     void setChangedHandler(std::function<void()> handler) override
     {

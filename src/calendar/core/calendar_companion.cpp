@@ -397,10 +397,11 @@ std::optional<Moment> CalendarCompanion::tick(Instant now, bool canDeliver, AppL
     return meetingVisit(*due, m_clock->now(), language);
 }
 
-std::optional<ServiceFailure> CalendarCompanion::createEvent(const QString &title,
-    const QString &calendarId, Instant start, Instant end, bool allDay, const QString &location)
+Result<void> CalendarCompanion::createEvent(const QString &title, const QString &calendarId,
+    Instant start, Instant end, bool allDay, const QString &location)
 {
-    const ServiceFailure noCalendar { QStringLiteral("Connect an editable calendar first.") };
+    const Failure noCalendar
+        = Failure::service(QStringLiteral("Connect an editable calendar first."));
     if (!m_connected || !m_authorized)
         return noCalendar;
     const QList<StoreCalendar> writable = writableCalendars();
@@ -410,7 +411,7 @@ std::optional<ServiceFailure> CalendarCompanion::createEvent(const QString &titl
         return noCalendar;
     const QString trimmed = title.trimmed();
     if (trimmed.isEmpty())
-        return ServiceFailure { QStringLiteral("Enter an event name.") };
+        return Failure::service(QStringLiteral("Enter an event name."));
 
     NewStoreEvent event;
     event.calendarId = calendar->id;
@@ -419,7 +420,7 @@ std::optional<ServiceFailure> CalendarCompanion::createEvent(const QString &titl
     event.allDay = allDay;
     if (!allDay) {
         if (!(end > start))
-            return ServiceFailure { QStringLiteral("The event must end after it starts.") };
+            return Failure::service(QStringLiteral("The event must end after it starts."));
         event.start = start;
         event.end = end;
     } else {
@@ -428,8 +429,8 @@ std::optional<ServiceFailure> CalendarCompanion::createEvent(const QString &titl
         event.start = firstDay;
         event.end = m_calendar.addingDays(lastDay, 1).value_or(lastDay + 86400.0);
     }
-    if (std::optional<QString> failure = m_store->save(event))
-        return ServiceFailure { *failure };
+    if (const Result<void> saved = m_store->save(event); !saved.ok())
+        return saved;
     refresh(m_clock->now());
-    return std::nullopt;
+    return {};
 }

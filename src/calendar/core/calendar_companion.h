@@ -13,7 +13,7 @@
 #include "calendar/core/google_calendar_companion.h"
 #include "model/app_language.h"
 #include "model/reminders/moment.h"
-#include "model/service_failure.h"
+#include "model/result.h"
 #include "model/time/calendar.h"
 #include "model/time/instant.h"
 #include "platform/event_store.h"
@@ -97,8 +97,8 @@ public:
     std::optional<Moment> tick(Instant now, bool canDeliver, AppLanguage language);
 
     // Writes one new event into a writable calendar, then refreshes.
-    std::optional<ServiceFailure> createEvent(const QString &title, const QString &calendarId,
-        Instant start, Instant end, bool allDay, const QString &location);
+    Result<void> createEvent(const QString &title, const QString &calendarId, Instant start,
+        Instant end, bool allDay, const QString &location);
 
     // The desktop brought the application to the front.
     void applicationBecameActive();

@@ -3,14 +3,14 @@
 namespace CalendarEventDraft
 {
 
-std::variant<std::pair<Instant, Instant>, CalendarDraftError> validated(
+Result<std::pair<Instant, Instant>> validated(
     const QString &title, Instant start, Instant end, bool allDay, const Calendar &calendar)
 {
     if (title.trimmed().isEmpty())
-        return CalendarDraftError { QStringLiteral("Give your event a name.") };
+        return Failure::service(QStringLiteral("Give your event a name."));
     if (allDay) {
-        const CalendarDraftError dayOrder { QStringLiteral(
-            "The end date must be on or after the start date.") };
+        const Failure dayOrder
+            = Failure::service(QStringLiteral("The end date must be on or after the start date."));
         const std::optional<Instant> firstDay = calendar.startOfDay(start);
         const std::optional<Instant> lastDay = calendar.startOfDay(end);
         if (!firstDay || !lastDay || *lastDay < *firstDay)
@@ -22,7 +22,7 @@ std::variant<std::pair<Instant, Instant>, CalendarDraftError> validated(
     }
     if (end > start)
         return std::pair { start, end };
-    return CalendarDraftError { QStringLiteral("The end time must be after the start time.") };
+    return Failure::service(QStringLiteral("The end time must be after the start time."));
 }
 
 } // namespace CalendarEventDraft

@@ -99,10 +99,10 @@ void CalendarEventEditorState::beginSave()
 bool CalendarEventEditorState::save(CalendarCompanion &engine)
 {
     beginSave();
-    const std::optional<ServiceFailure> failure
+    const Result<void> saved
         = engine.createEvent(title, calendarId, m_start, m_end, m_allDay, location);
-    if (failure)
-        m_error = QStringLiteral("Couldn’t save your event: ") + failure->message;
+    if (!saved.ok())
+        m_error = QStringLiteral("Couldn’t save your event: ") + saved.failure().reason;
     m_saving = false;
-    return !failure;
+    return saved.ok();
 }

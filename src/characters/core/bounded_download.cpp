@@ -77,7 +77,7 @@ void BoundedDownload::checkAnnouncedLength()
     const qint64 announced
         = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
     if (known && announced > m_maximum)
-        fail(ServiceFailure::service(ServiceSentence::tooLarge));
+        fail(Failure::service(ServiceSentence::tooLarge));
 }
 
 void BoundedDownload::receive()
@@ -86,13 +86,13 @@ void BoundedDownload::receive()
         return;
     const qint64 available = m_reply->bytesAvailable();
     if (qint64(m_data.size()) + available > m_maximum) {
-        fail(ServiceFailure::service(ServiceSentence::tooLarge));
+        fail(Failure::service(ServiceSentence::tooLarge));
         return;
     }
     m_data += m_reply->read(available);
 }
 
-void BoundedDownload::fail(ServiceFailure failure)
+void BoundedDownload::fail(Failure failure)
 {
     m_failure = std::move(failure);
     m_data.clear();
@@ -125,11 +125,11 @@ void BoundedDownload::finish()
     } else if (m_timedOut || error == QNetworkReply::OperationCanceledError
         || error == QNetworkReply::TimeoutError) {
         // Only the idle or the total timer cancels a transfer without recording a failure.
-        completion(ServiceFailure::transport(ServiceSentence::timedOut));
+        completion(Failure::transport(ServiceSentence::timedOut));
     } else if (isTransportError(error) || (error != QNetworkReply::NoError && !status.isValid())) {
-        completion(ServiceFailure::transport(reply->errorString()));
+        completion(Failure::transport(reply->errorString()));
     } else if (!status.isValid()) {
-        completion(ServiceFailure::service(ServiceSentence::emptyResponse));
+        completion(Failure::service(ServiceSentence::emptyResponse));
     } else {
         completion(Response { status.toInt(), std::move(m_data) });
     }

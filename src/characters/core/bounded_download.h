@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "characters/core/service_failure.h"
+#include "characters/core/service_sentence.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -25,7 +25,7 @@ public:
         int status = 0; // the HTTP status
         QByteArray body;
     };
-    using Completion = std::function<void(ServiceResult<Response>)>;
+    using Completion = std::function<void(Result<Response>)>;
 
     BoundedDownload(
         qint64 maximum, int idleTimeoutMs, int totalTimeoutMs, QObject *parent = nullptr);
@@ -38,14 +38,14 @@ public:
 private:
     void checkAnnouncedLength();
     void receive();
-    void fail(ServiceFailure failure);
+    void fail(Failure failure);
     void finish();
 
     const qint64 m_maximum;
     const int m_idleTimeoutMs;
     const int m_totalTimeoutMs;
     QByteArray m_data;
-    std::optional<ServiceFailure> m_failure;
+    std::optional<Failure> m_failure;
     bool m_timedOut = false;
     bool m_finished = false;
     QPointer<QNetworkReply> m_reply;

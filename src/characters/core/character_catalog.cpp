@@ -6,6 +6,9 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <limits>
+#include <optional>
+
 #include "characters/core/image_header.h"
 #include "characters/core/signed_payload.h"
 #include "platform/crypto/crypto.h"
@@ -14,84 +17,98 @@
 namespace
 {
 
-// Thrown inside decode only, to leave the nested reading at the first bad value.
-struct Malformed {
-    QString sentence;
+// Reads the nested values and keeps the first one that is wrong; after that every read
+// gives an empty value, so the caller checks `failure` once at the end.
+class Reader
+{
+public:
+    std::optional<QString> failure;
+
+    QJsonValue required(const QJsonObject &object, const char *key)
+    {
+        const QJsonValue value = object.value(QLatin1String(key));
+        if (value.isUndefined() || value.isNull())
+            return fail(JsonSentence::missing, QJsonValue());
+        return value;
+    }
+
+    QString string(const QJsonObject &object, const char *key)
+    {
+        const QJsonValue value = required(object, key);
+        if (failure || !value.isString())
+            return fail(JsonSentence::malformed, QString());
+        return value.toString();
+    }
+
+    qint64 integer(const QJsonObject &object, const char *key)
+    {
+        const QJsonValue value = required(object, key);
+        if (failure || !value.isDouble())
+            return fail(JsonSentence::malformed, qint64(0));
+        const double number = value.toDouble();
+        const qint64 whole = value.toInteger(std::numeric_limits<qint64>::min());
+        if (whole == std::numeric_limits<qint64>::min() || double(whole) != number)
+            return fail(JsonSentence::malformed, qint64(0));
+        return whole;
+    }
+
+    QJsonObject object(const QJsonValue &value)
+    {
+        if (failure || !value.isObject())
+            return fail(JsonSentence::malformed, QJsonObject());
+        return value.toObject();
+    }
+
+    CharacterAsset asset(const QJsonObject &json)
+    {
+        return CharacterAsset { string(json, "url"), string(json, "sha256"),
+            integer(json, "bytes") };
+    }
+
+    LibraryCharacter character(const QJsonObject &json)
+    {
+        LibraryCharacter result;
+        result.id = string(json, "id");
+        result.name = string(json, "name");
+        result.version = integer(json, "version");
+        const QJsonObject frames = object(required(json, "frames"));
+        for (auto it = frames.begin(); it != frames.end() && !failure; ++it)
+            result.frames.insert(it.key(), asset(object(it.value())));
+        return result;
+    }
+
+private:
+    template <typename T> T fail(const QString &sentence, T empty)
+    {
+        if (!failure)
+            failure = sentence;
+        return empty;
+    }
 };
-
-QJsonValue required(const QJsonObject &object, const char *key)
-{
-    const QJsonValue value = object.value(QLatin1String(key));
-    if (value.isUndefined() || value.isNull())
-        throw Malformed { JsonSentence::missing };
-    return value;
-}
-
-QString string(const QJsonObject &object, const char *key)
-{
-    const QJsonValue value = required(object, key);
-    if (!value.isString())
-        throw Malformed { JsonSentence::malformed };
-    return value.toString();
-}
-
-qint64 integer(const QJsonObject &object, const char *key)
-{
-    const QJsonValue value = required(object, key);
-    if (!value.isDouble())
-        throw Malformed { JsonSentence::malformed };
-    const double number = value.toDouble();
-    const qint64 whole = value.toInteger(std::numeric_limits<qint64>::min());
-    if (whole == std::numeric_limits<qint64>::min() || double(whole) != number)
-        throw Malformed { JsonSentence::malformed };
-    return whole;
-}
-
-QJsonObject object(const QJsonValue &value)
-{
-    if (!value.isObject())
-        throw Malformed { JsonSentence::malformed };
-    return value.toObject();
-}
-
-CharacterAsset asset(const QJsonObject &json)
-{
-    return CharacterAsset { string(json, "url"), string(json, "sha256"), integer(json, "bytes") };
-}
-
-LibraryCharacter character(const QJsonObject &json)
-{
-    LibraryCharacter result;
-    result.id = string(json, "id");
-    result.name = string(json, "name");
-    result.version = integer(json, "version");
-    const QJsonObject frames = object(required(json, "frames"));
-    for (auto it = frames.begin(); it != frames.end(); ++it)
-        result.frames.insert(it.key(), asset(object(it.value())));
-    return result;
-}
 
 } // namespace
 
-ServiceResult<CharacterCatalog> CharacterCatalog::decode(const QByteArray &json)
+Result<CharacterCatalog> CharacterCatalog::decode(const QByteArray &json)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
-        return ServiceFailure::decoding(JsonSentence::malformed);
-    try {
-        const QJsonObject root = document.object();
-        CharacterCatalog catalog;
-        catalog.schema = integer(root, "schema");
-        const QJsonValue characters = required(root, "characters");
-        if (!characters.isArray())
-            throw Malformed { JsonSentence::malformed };
-        for (const QJsonValue &entry : characters.toArray())
-            catalog.characters.append(character(object(entry)));
-        return catalog;
-    } catch (const Malformed &malformed) {
-        return ServiceFailure::decoding(malformed.sentence);
+        return Failure::decoding(JsonSentence::malformed);
+    Reader reader;
+    const QJsonObject root = document.object();
+    CharacterCatalog catalog;
+    catalog.schema = reader.integer(root, "schema");
+    const QJsonValue characters = reader.required(root, "characters");
+    if (reader.failure)
+        return Failure::decoding(*reader.failure);
+    if (!characters.isArray())
+        return Failure::decoding(JsonSentence::malformed);
+    for (const QJsonValue &entry : characters.toArray()) {
+        catalog.characters.append(reader.character(reader.object(entry)));
+        if (reader.failure)
+            return Failure::decoding(*reader.failure);
     }
+    return catalog;
 }
 
 namespace CatalogRules
@@ -102,30 +119,30 @@ bool isReserved(const LibraryCharacter &character)
     return character.id == kBundledId || character.name.toLower() == QLatin1String("kelvo");
 }
 
-std::optional<ServiceFailure> checkCatalog(const CharacterCatalog &catalog)
+Result<void> checkCatalog(const CharacterCatalog &catalog)
 {
     if (catalog.schema != 1 || catalog.characters.size() > kMaximumCharacters)
-        return ServiceFailure::service(ServiceSentence::newerVersion);
-    return std::nullopt;
+        return Failure::service(ServiceSentence::newerVersion);
+    return {};
 }
 
-std::optional<ServiceFailure> checkEntry(const LibraryCharacter &character)
+Result<void> checkEntry(const LibraryCharacter &character)
 {
     static const QRegularExpression idPattern(QStringLiteral("^[a-f0-9]{24}\\z"));
     const QStringList keys = character.frames.keys();
     QStringList expected = kFrameNames;
     expected.sort();
     if (!idPattern.match(character.id).hasMatch() || keys != expected || character.version < 1)
-        return ServiceFailure::service(ServiceSentence::unsupportedPack);
-    return std::nullopt;
+        return Failure::service(ServiceSentence::unsupportedPack);
+    return {};
 }
 
-std::optional<ServiceFailure> checkDownload(const CharacterAsset &asset)
+Result<void> checkDownload(const CharacterAsset &asset)
 {
     const QUrl url(asset.url, QUrl::StrictMode);
     if (!url.isValid() || asset.bytes < 1 || asset.bytes > kMaximumAssetBytes)
-        return ServiceFailure::service(ServiceSentence::invalidDownload);
-    return std::nullopt;
+        return Failure::service(ServiceSentence::invalidDownload);
+    return {};
 }
 
 bool validAsset(const QByteArray &bytes, const CharacterAsset &asset, const ImageDecoder &decoder)

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "characters/core/service_failure.h"
+#include "characters/core/service_sentence.h"
 
 class ImageDecoder;
 
@@ -33,7 +33,7 @@ struct CharacterCatalog {
     QList<LibraryCharacter> characters;
 
     // Every key required, every value of its JSON type; other keys are ignored.
-    static ServiceResult<CharacterCatalog> decode(const QByteArray &json);
+    static Result<CharacterCatalog> decode(const QByteArray &json);
 };
 
 namespace CatalogRules
@@ -49,11 +49,11 @@ inline const QString kBundledId = QStringLiteral("bundled");
 bool isReserved(const LibraryCharacter &character);
 
 // What a sync accepts: schema 1 and at most 200 characters.
-std::optional<ServiceFailure> checkCatalog(const CharacterCatalog &catalog);
+Result<void> checkCatalog(const CharacterCatalog &catalog);
 // The id's form, exactly the three frames, a version of 1 or more.
-std::optional<ServiceFailure> checkEntry(const LibraryCharacter &character);
+Result<void> checkEntry(const LibraryCharacter &character);
 // Before a download: an address that parses and a size in 1...20 MiB.
-std::optional<ServiceFailure> checkDownload(const CharacterAsset &asset);
+Result<void> checkDownload(const CharacterAsset &asset);
 
 // Bytes of one frame: the exact size, the digest, and a sheet image of usable size.
 bool validAsset(const QByteArray &bytes, const CharacterAsset &asset, const ImageDecoder &decoder);

@@ -95,7 +95,7 @@ void CharacterLibrary::fallBackToBundledIfMissing()
 
 bool CharacterLibrary::verifyLocal(const LibraryCharacter &character) const
 {
-    if (CatalogRules::checkEntry(character))
+    if (!CatalogRules::checkEntry(character).ok())
         return false;
     for (auto it = character.frames.cbegin(); it != character.frames.cend(); ++it) {
         const auto bytes
@@ -112,10 +112,10 @@ void CharacterLibrary::loadCache()
         QDir(m_directory).filePath(QStringLiteral("catalog.json")), ServiceClient::kRequestMaximum);
     if (!bytes)
         return;
-    const ServiceResult<SignedPayload> envelope = SignedPayload::decode(*bytes);
+    const Result<SignedPayload> envelope = SignedPayload::decode(*bytes);
     if (!envelope.ok())
         return;
-    const ServiceResult<CharacterCatalog> catalog
+    const Result<CharacterCatalog> catalog
         = m_client->verified(envelope.value(), &CharacterCatalog::decode);
     if (!catalog.ok() || catalog.value().schema != 1)
         return;
@@ -137,29 +137,30 @@ void CharacterLibrary::sync()
     m_run = std::make_unique<SyncRun>();
     emit changed();
     m_client->request(QStringLiteral("/v1/catalog"), QStringLiteral("GET"), std::nullopt, false,
-        [this](ServiceResult<QByteArray> reply) {
+        [this](Result<QByteArray> reply) {
             if (!reply.ok()) {
                 failSync(reply.failure());
                 return;
             }
             m_run->reply = reply.value();
-            const ServiceResult<SignedPayload> envelope = SignedPayload::decode(m_run->reply);
+            const Result<SignedPayload> envelope = SignedPayload::decode(m_run->reply);
             if (!envelope.ok()) {
                 failSync(envelope.failure());
                 return;
             }
-            const ServiceResult<CharacterCatalog> catalog
+            const Result<CharacterCatalog> catalog
                 = m_client->verified(envelope.value(), &CharacterCatalog::decode);
             if (!catalog.ok()) {
                 failSync(catalog.failure());
                 return;
             }
-            if (const auto refused = CatalogRules::checkCatalog(catalog.value())) {
-                failSync(*refused);
+            if (const Result<void> checked = CatalogRules::checkCatalog(catalog.value());
+                !checked.ok()) {
+                failSync(checked.failure());
                 return;
             }
             if (const auto failed = OwnerOnly::makeFolder(m_directory)) {
-                failSync(ServiceFailure::fileSystem(*failed));
+                failSync(Failure::fileSystem(*failed));
                 return;
             }
             m_run->catalog = catalog.value();
@@ -174,8 +175,8 @@ void CharacterLibrary::nextEntry()
         const LibraryCharacter &entry = entries[m_run->entry];
         if (CatalogRules::isReserved(entry))
             continue;
-        if (const auto refused = CatalogRules::checkEntry(entry)) {
-            failSync(*refused);
+        if (const Result<void> checked = CatalogRules::checkEntry(entry); !checked.ok()) {
+            failSync(checked.failure());
             return;
         }
         if (verifyLocal(entry))
@@ -198,18 +199,18 @@ void CharacterLibrary::nextFrame()
     }
     const QString name = CatalogRules::kFrameNames[m_run->frame];
     const CharacterAsset asset = entry.frames.value(name);
-    if (const auto refused = CatalogRules::checkDownload(asset)) {
-        failSync(*refused);
+    if (const Result<void> checked = CatalogRules::checkDownload(asset); !checked.ok()) {
+        failSync(checked.failure());
         return;
     }
     m_client->fetch(QUrl(asset.url, QUrl::StrictMode), QStringLiteral("GET"), std::nullopt, false,
-        CatalogRules::kMaximumAssetBytes, [this, name, asset](ServiceResult<QByteArray> bytes) {
+        CatalogRules::kMaximumAssetBytes, [this, name, asset](Result<QByteArray> bytes) {
             if (!bytes.ok()) {
                 failSync(bytes.failure());
                 return;
             }
             if (!CatalogRules::validAsset(bytes.value(), asset, *m_decoder)) {
-                failSync(ServiceFailure::service(ServiceSentence::assetFailed));
+                failSync(Failure::service(ServiceSentence::assetFailed));
                 return;
             }
             m_run->downloaded.insert(name, bytes.value());
@@ -223,12 +224,12 @@ void CharacterLibrary::writeFrames()
     const LibraryCharacter &entry = m_run->catalog.characters[m_run->entry];
     const QString folder = QDir(m_directory).filePath(entry.id);
     if (const auto failed = OwnerOnly::makeFolder(folder)) {
-        failSync(ServiceFailure::fileSystem(*failed));
+        failSync(Failure::fileSystem(*failed));
         return;
     }
     for (auto it = m_run->downloaded.cbegin(); it != m_run->downloaded.cend(); ++it) {
         if (const auto failed = DurableFile::write(framePath(entry.id, it.key()), it.value())) {
-            failSync(ServiceFailure::fileSystem(*failed));
+            failSync(Failure::fileSystem(*failed));
             return;
         }
     }
@@ -240,7 +241,7 @@ void CharacterLibrary::finishSync()
 {
     if (const auto failed = DurableFile::write(
             QDir(m_directory).filePath(QStringLiteral("catalog.json")), m_run->reply)) {
-        failSync(ServiceFailure::fileSystem(*failed));
+        failSync(Failure::fileSystem(*failed));
         return;
     }
     QList<LibraryCharacter> installed;
@@ -259,10 +260,10 @@ void CharacterLibrary::finishSync()
     emit changed();
 }
 
-void CharacterLibrary::failSync(const ServiceFailure &failure)
+void CharacterLibrary::failSync(const Failure &failure)
 {
     m_run.reset();
-    m_status = QStringLiteral("Couldn’t refresh characters: ") + failure.message;
+    m_status = QStringLiteral("Couldn’t refresh characters: ") + failure.reason;
     m_busy = false;
     emit changed();
 }

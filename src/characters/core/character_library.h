@@ -77,7 +77,7 @@ private:
     void nextFrame();
     void writeFrames();
     void finishSync();
-    void failSync(const ServiceFailure &failure);
+    void failSync(const Failure &failure);
     void fallBackToBundledIfMissing();
 
     std::optional<ServiceConfig> m_config;

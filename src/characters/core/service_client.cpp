@@ -63,12 +63,12 @@ void ServiceClient::request(const QString &path, const QString &method, const Bo
     bool authenticated, Completion completion)
 {
     if (!m_config) {
-        completion(ServiceFailure::service(ServiceSentence::notConfigured));
+        completion(Failure::service(ServiceSentence::notConfigured));
         return;
     }
     const QUrl url(m_config->serverURL + path, QUrl::StrictMode);
     if (!url.isValid()) {
-        completion(ServiceFailure::service(ServiceSentence::notConfigured));
+        completion(Failure::service(ServiceSentence::notConfigured));
         return;
     }
     fetch(url, method, body, authenticated, kRequestMaximum, std::move(completion));
@@ -90,7 +90,7 @@ void ServiceClient::fetch(const QUrl &url, const QString &method, const Body &bo
     bool /*authenticated*/, qint64 maximum, Completion completion)
 {
     if (!isServiceOrigin(url)) {
-        completion(ServiceFailure::service(ServiceSentence::untrustedLocation));
+        completion(Failure::service(ServiceSentence::untrustedLocation));
         return;
     }
     QNetworkRequest request(url);
@@ -107,8 +107,7 @@ void ServiceClient::fetch(const QUrl &url, const QString &method, const Body &bo
 
     auto *download = new BoundedDownload(maximum, m_idleTimeoutMs, m_totalTimeoutMs, this);
     download->perform(*m_manager, request, method.toLatin1(), bytes,
-        [download, completion = std::move(completion)](
-            ServiceResult<BoundedDownload::Response> outcome) {
+        [download, completion = std::move(completion)](Result<BoundedDownload::Response> outcome) {
             download->deleteLater();
             if (!outcome.ok()) {
                 completion(outcome.failure());
@@ -122,10 +121,10 @@ void ServiceClient::fetch(const QUrl &url, const QString &method, const Body &bo
             const QJsonDocument document = QJsonDocument::fromJson(response.body);
             const QJsonValue detail = document.object().value(QLatin1String("detail"));
             if (document.isObject() && detail.isString()) {
-                completion(ServiceFailure::http(response.status, boundedDetail(detail.toString())));
+                completion(Failure::http(response.status, boundedDetail(detail.toString())));
                 return;
             }
-            completion(ServiceFailure::http(
+            completion(Failure::http(
                 response.status, QStringLiteral("Service unavailable (%1).").arg(response.status)));
         });
 }

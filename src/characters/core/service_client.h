@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "characters/core/service_config.h"
-#include "characters/core/service_failure.h"
+#include "characters/core/service_sentence.h"
 #include "characters/core/signed_payload.h"
 
 class QNetworkAccessManager;
@@ -23,7 +23,7 @@ class ServiceClient : public QObject
 
 public:
     using Body = std::optional<QMap<QString, QString>>;
-    using Completion = std::function<void(ServiceResult<QByteArray>)>;
+    using Completion = std::function<void(Result<QByteArray>)>;
 
     static constexpr qint64 kRequestMaximum = 26'214'400;
     static constexpr int kIdleTimeoutMs = 25'000;
@@ -52,7 +52,7 @@ public:
         -> decltype(decode(QByteArray()))
     {
         if (!m_config)
-            return ServiceFailure::service(ServiceSentence::notConfigured);
+            return Failure::service(ServiceSentence::notConfigured);
         return PayloadSecurity::verified(envelope, m_config->licensePublicKey, decode);
     }
 

@@ -5,19 +5,19 @@
 
 #include "platform/crypto/crypto.h"
 
-ServiceResult<SignedPayload> SignedPayload::decode(const QByteArray &json)
+Result<SignedPayload> SignedPayload::decode(const QByteArray &json)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
-        return ServiceFailure::decoding(JsonSentence::malformed);
+        return Failure::decoding(JsonSentence::malformed);
     const QJsonObject object = document.object();
     const QJsonValue payload = object.value(QLatin1String("payload"));
     const QJsonValue signature = object.value(QLatin1String("signature"));
     if (payload.isUndefined() || signature.isUndefined() || payload.isNull() || signature.isNull())
-        return ServiceFailure::decoding(JsonSentence::missing);
+        return Failure::decoding(JsonSentence::missing);
     if (!payload.isString() || !signature.isString())
-        return ServiceFailure::decoding(JsonSentence::malformed);
+        return Failure::decoding(JsonSentence::malformed);
     return SignedPayload { payload.toString(), signature.toString() };
 }
 
@@ -43,9 +43,9 @@ std::optional<QByteArray> strictBase64(const QString &text)
     return decoded.decoded;
 }
 
-ServiceResult<QByteArray> verifiedContent(const SignedPayload &envelope, const QString &publicKey)
+Result<QByteArray> verifiedContent(const SignedPayload &envelope, const QString &publicKey)
 {
-    const ServiceFailure refused = ServiceFailure::service(ServiceSentence::securityCheck);
+    const Failure refused = Failure::service(ServiceSentence::securityCheck);
     const std::optional<QByteArray> key = strictBase64(publicKey);
     const std::optional<QByteArray> content = strictBase64(envelope.payload);
     const std::optional<QByteArray> signature = strictBase64(envelope.signature);

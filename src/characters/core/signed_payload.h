@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "characters/core/service_failure.h"
+#include "characters/core/service_sentence.h"
 
 // A signed reply of the character service: the content as Base64 and an Ed25519
 // signature over the content bytes (not over their Base64 text).
@@ -14,7 +14,7 @@ struct SignedPayload {
     QString signature;
 
     // The envelope in `json`: an object with the two strings; other keys are ignored.
-    static ServiceResult<SignedPayload> decode(const QByteArray &json);
+    static Result<SignedPayload> decode(const QByteArray &json);
 };
 
 namespace PayloadSecurity
@@ -25,7 +25,7 @@ namespace PayloadSecurity
 std::optional<QByteArray> strictBase64(const QString &text);
 
 // The content bytes once the signature checks out against the Base64 public key.
-ServiceResult<QByteArray> verifiedContent(const SignedPayload &envelope, const QString &publicKey);
+Result<QByteArray> verifiedContent(const SignedPayload &envelope, const QString &publicKey);
 
 // The verified content decoded by `decode`; a decoding failure stays a decoding failure,
 // distinct from the security sentence.
@@ -33,7 +33,7 @@ template <typename Decode>
 auto verified(const SignedPayload &envelope, const QString &publicKey, Decode decode)
     -> decltype(decode(QByteArray()))
 {
-    const ServiceResult<QByteArray> content = verifiedContent(envelope, publicKey);
+    const Result<QByteArray> content = verifiedContent(envelope, publicKey);
     if (!content.ok())
         return content.failure();
     return decode(content.value());

@@ -92,17 +92,17 @@ void GoogleCalendarClient::storeSelected()
 
 void GoogleCalendarClient::exchange(const GoogleOAuthConfig &config,
     const QList<QPair<QString, QString>> &pairs, const std::optional<GoogleToken> &previous,
-    std::function<void(GoogleResult<GoogleToken>)> done)
+    std::function<void(Result<GoogleToken>)> done)
 {
     const QUrl url(
         QStringLiteral("https://") + config.endpoints.tokenHost + QStringLiteral("/token"));
     m_http->postForm(url, GoogleOAuthRules::form(pairs), this,
-        [this, previous, done = std::move(done)](GoogleResult<QJsonObject> reply) {
-            if (const auto *error = std::get_if<GoogleCalendarError>(&reply)) {
-                done(*error);
+        [this, previous, done = std::move(done)](Result<QJsonObject> reply) {
+            if (!reply.ok()) {
+                done(reply.failure());
                 return;
             }
-            done(GoogleTokenExchange::read(std::get<QJsonObject>(reply), previous, now()));
+            done(GoogleTokenExchange::read(reply.value(), previous, now()));
         });
 }
 
@@ -131,18 +131,16 @@ void GoogleCalendarClient::connectAccount(std::function<void()> finished)
     m_flow = new GoogleLoopback(
         *m_services.browser, config->endpoints.authorizationHost, m_services.loopback, this);
 
-    const GoogleResult<QString> verifier = GoogleOAuthRules::random();
-    const GoogleResult<QString> state = GoogleOAuthRules::random();
-    if (std::holds_alternative<GoogleCalendarError>(verifier)
-        || std::holds_alternative<GoogleCalendarError>(state)) {
-        afterSignIn(
-            generation, GoogleCalendarError::message(GoogleTexts::kRandomFailed), *config, {}, end);
+    const Result<QString> verifier = GoogleOAuthRules::random();
+    const Result<QString> state = GoogleOAuthRules::random();
+    if (!verifier.ok() || !state.ok()) {
+        afterSignIn(generation, Failure::service(GoogleTexts::kRandomFailed), *config, {}, end);
         return;
     }
-    const QString verifierText = std::get<QString>(verifier);
-    m_flow->signIn(config->clientID, verifierText, std::get<QString>(state),
+    const QString verifierText = verifier.value();
+    m_flow->signIn(config->clientID, verifierText, state.value(),
         [this, generation, config = *config, verifierText, end](
-            GoogleResult<GoogleLoopback::SignIn> signIn) {
+            Result<GoogleLoopback::SignIn> signIn) {
             // Leave the listener's own call before it is replaced or deleted.
             QMetaObject::invokeMethod(
                 this, [=, this] { afterSignIn(generation, signIn, config, verifierText, end); },
@@ -150,20 +148,19 @@ void GoogleCalendarClient::connectAccount(std::function<void()> finished)
         });
 }
 
-void GoogleCalendarClient::afterSignIn(quint64 generation,
-    GoogleResult<GoogleLoopback::SignIn> signIn, const GoogleOAuthConfig &config,
-    const QString &verifier, std::function<void()> finished)
+void GoogleCalendarClient::afterSignIn(quint64 generation, Result<GoogleLoopback::SignIn> signIn,
+    const GoogleOAuthConfig &config, const QString &verifier, std::function<void()> finished)
 {
-    const auto failed = [this, generation, finished](const GoogleCalendarError &error) {
-        if (error.kind != GoogleCalendarError::Kind::Cancelled && generation == m_generation)
-            m_error = error.description();
+    const auto failed = [this, generation, finished](const Failure &error) {
+        if (error.kind != Failure::Kind::Cancelled && generation == m_generation)
+            m_error = error.reason;
         endSignIn(finished);
     };
-    if (const auto *error = std::get_if<GoogleCalendarError>(&signIn)) {
-        failed(*error);
+    if (!signIn.ok()) {
+        failed(signIn.failure());
         return;
     }
-    const GoogleLoopback::SignIn received = std::get<GoogleLoopback::SignIn>(signIn);
+    const GoogleLoopback::SignIn received = signIn.value();
     exchange(config,
         {
             { QStringLiteral("client_id"), config.clientID },
@@ -172,23 +169,23 @@ void GoogleCalendarClient::afterSignIn(quint64 generation,
             { QStringLiteral("redirect_uri"), received.redirect },
             { QStringLiteral("grant_type"), QStringLiteral("authorization_code") },
         },
-        std::nullopt, [this, generation, failed, finished](GoogleResult<GoogleToken> exchanged) {
+        std::nullopt, [this, generation, failed, finished](Result<GoogleToken> exchanged) {
             if (generation != m_generation) {
                 endSignIn(finished);
                 return;
             }
-            if (const auto *error = std::get_if<GoogleCalendarError>(&exchanged)) {
-                failed(*error);
+            if (!exchanged.ok()) {
+                failed(exchanged.failure());
                 return;
             }
-            const GoogleToken token = std::get<GoogleToken>(exchanged);
+            const GoogleToken token = exchanged.value();
             saveToken(token, [this, generation, token, failed, finished](bool saved) {
                 if (generation != m_generation) {
                     endSignIn(finished);
                     return;
                 }
                 if (!saved) {
-                    failed(GoogleCalendarError::message(GoogleTexts::keyringSaveFailed()));
+                    failed(Failure::service(GoogleTexts::keyringSaveFailed()));
                     return;
                 }
                 m_token = token;

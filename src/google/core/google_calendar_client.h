@@ -95,7 +95,7 @@ signals:
 
 private:
     struct SyncRun;
-    using PagesDone = std::function<void(GoogleResult<QList<QJsonObject>>)>;
+    using PagesDone = std::function<void(Result<QList<QJsonObject>>)>;
 
     Instant now() const;
     Calendar calendar() const;
@@ -103,13 +103,12 @@ private:
     void saveToken(const GoogleToken &token, std::function<void(bool)> done);
     void storeSelected();
     void exchange(const GoogleOAuthConfig &config, const QList<QPair<QString, QString>> &pairs,
-        const std::optional<GoogleToken> &previous,
-        std::function<void(GoogleResult<GoogleToken>)> done);
+        const std::optional<GoogleToken> &previous, std::function<void(Result<GoogleToken>)> done);
     void pages(const GoogleOAuthConfig &config, const QByteArray &path,
         const QList<QPair<QString, QString>> &query, const QString &access, PagesDone done);
     void readPage(std::shared_ptr<struct GooglePageRun> run);
 
-    void afterSignIn(quint64 generation, GoogleResult<GoogleLoopback::SignIn> signIn,
+    void afterSignIn(quint64 generation, Result<GoogleLoopback::SignIn> signIn,
         const GoogleOAuthConfig &config, const QString &verifier, std::function<void()> finished);
     void endSignIn(std::function<void()> finished);
 
@@ -117,7 +116,7 @@ private:
     void readCalendarList(std::shared_ptr<SyncRun> run);
     void readNextCalendar(std::shared_ptr<SyncRun> run);
     void publish(std::shared_ptr<SyncRun> run);
-    void fail(std::shared_ptr<SyncRun> run, const GoogleCalendarError &error);
+    void fail(std::shared_ptr<SyncRun> run, const Failure &error);
     void endSync(std::shared_ptr<SyncRun> run);
     bool outdated(const std::shared_ptr<SyncRun> &run) const;
 

@@ -2,21 +2,28 @@
 
 #include "platform/platform_texts.h"
 
-QString GoogleCalendarError::description() const
+namespace GoogleFailure
 {
-    switch (kind) {
-    case Kind::Message:
-        return text;
-    case Kind::Denied:
-        return QStringLiteral(
-            "Google Calendar access wasn’t granted. You can try again whenever you’re ready.");
-    case Kind::Reconnect:
-        return QStringLiteral("Please reconnect Google Calendar to continue syncing.");
-    case Kind::Cancelled:
-        break;
-    }
-    return {};
+
+Failure denied()
+{
+    return { QStringLiteral(
+                 "Google Calendar access wasn’t granted. You can try again whenever you’re ready."),
+        Failure::Kind::Denied };
 }
+
+Failure reconnect()
+{
+    return { QStringLiteral("Please reconnect Google Calendar to continue syncing."),
+        Failure::Kind::Reconnect };
+}
+
+Failure cancelled()
+{
+    return { {}, Failure::Kind::Cancelled };
+}
+
+} // namespace GoogleFailure
 
 namespace GoogleTexts
 {

@@ -2,32 +2,16 @@
 
 #include <QString>
 
-#include <variant>
+#include "model/result.h"
 
-// Every failure the Google connection reports to its owner. `Cancelled` ends a sign-in
-// silently and is never shown; every other kind carries one complete sentence.
-struct GoogleCalendarError {
-    enum class Kind { Message, Denied, Reconnect, Cancelled };
-
-    Kind kind = Kind::Message;
-    QString text; // only for Message
-
-    static GoogleCalendarError message(const QString &sentence)
-    {
-        return { Kind::Message, sentence };
-    }
-    static GoogleCalendarError denied() { return { Kind::Denied, {} }; }
-    static GoogleCalendarError reconnect() { return { Kind::Reconnect, {} }; }
-    static GoogleCalendarError cancelled() { return { Kind::Cancelled, {} }; }
-
-    // The sentence a user would see; empty for a cancellation.
-    QString description() const;
-
-    bool operator==(const GoogleCalendarError &) const = default;
-};
-
-// A value or the failure that replaced it.
-template <typename T> using GoogleResult = std::variant<T, GoogleCalendarError>;
+// The failures of the Google connection that are more than a sentence: a refused or lapsed
+// sign-in asks for other steps, and a cancellation ends a sign-in silently (no sentence).
+namespace GoogleFailure
+{
+Failure denied();
+Failure reconnect();
+Failure cancelled();
+} // namespace GoogleFailure
 
 namespace GoogleTexts
 {

@@ -35,7 +35,7 @@ struct GooglePageRun {
     QList<QJsonObject> items;
     std::optional<QString> pageToken;
     int pagesRead = 0;
-    std::function<void(GoogleResult<QList<QJsonObject>>)> done;
+    std::function<void(Result<QList<QJsonObject>>)> done;
 };
 
 bool GoogleCalendarClient::outdated(const std::shared_ptr<SyncRun> &run) const
@@ -70,18 +70,18 @@ void GoogleCalendarClient::sync(std::function<void()> finished)
             { QStringLiteral("refresh_token"), held.refresh },
             { QStringLiteral("grant_type"), QStringLiteral("refresh_token") },
         },
-        held, [this, run](GoogleResult<GoogleToken> exchanged) {
+        held, [this, run](Result<GoogleToken> exchanged) {
             if (outdated(run)) {
                 endSync(run);
                 return;
             }
-            if (const auto *error = std::get_if<GoogleCalendarError>(&exchanged)) {
-                fail(run, *error);
+            if (!exchanged.ok()) {
+                fail(run, exchanged.failure());
                 return;
             }
             // The new token is used even if the keyring refuses it: a rotated refresh
             // token is the only way back in, so it stays held and is offered again.
-            m_token = std::get<GoogleToken>(exchanged);
+            m_token = exchanged.value();
             m_tokenUnsaved = true;
             run->access = m_token->access;
             syncWithToken(run);
@@ -110,13 +110,13 @@ void GoogleCalendarClient::syncWithToken(std::shared_ptr<SyncRun> run)
 void GoogleCalendarClient::readCalendarList(std::shared_ptr<SyncRun> run)
 {
     pages(run->config, "/users/me/calendarList", {}, run->access,
-        [this, run](GoogleResult<QList<QJsonObject>> listed) {
-            if (const auto *error = std::get_if<GoogleCalendarError>(&listed)) {
-                fail(run, *error);
+        [this, run](Result<QList<QJsonObject>> listed) {
+            if (!listed.ok()) {
+                fail(run, listed.failure());
                 return;
             }
             const QString zone = calendar().timeZoneId();
-            for (const QJsonObject &entry : std::get<QList<QJsonObject>>(listed))
+            for (const QJsonObject &entry : listed.value())
                 if (auto choice = GoogleSyncRules::choice(entry, zone))
                     run->calendars << *choice;
             if (outdated(run)) {
@@ -132,7 +132,7 @@ void GoogleCalendarClient::readCalendarList(std::shared_ptr<SyncRun> run)
             const std::optional<GoogleSyncRules::Window> window
                 = GoogleSyncRules::window(run->now, calendar());
             if (!window) {
-                fail(run, GoogleCalendarError::message(GoogleTexts::kSyncFailed));
+                fail(run, Failure::service(GoogleTexts::kSyncFailed));
                 return;
             }
             run->window = *window;
@@ -160,13 +160,13 @@ void GoogleCalendarClient::readNextCalendar(std::shared_ptr<SyncRun> run)
             { QStringLiteral("singleEvents"), QStringLiteral("true") },
             { QStringLiteral("orderBy"), QStringLiteral("startTime") },
         },
-        run->access, [this, run, calendarChoice](GoogleResult<QList<QJsonObject>> listed) {
-            if (const auto *error = std::get_if<GoogleCalendarError>(&listed)) {
-                fail(run, *error);
+        run->access, [this, run, calendarChoice](Result<QList<QJsonObject>> listed) {
+            if (!listed.ok()) {
+                fail(run, listed.failure());
                 return;
             }
             const Calendar fallback = calendar();
-            for (const QJsonObject &event : std::get<QList<QJsonObject>>(listed))
+            for (const QJsonObject &event : listed.value())
                 if (auto meeting
                     = GoogleSyncRules::meeting(event, calendarChoice, run->now, fallback))
                     run->collected << *meeting;
@@ -186,11 +186,11 @@ void GoogleCalendarClient::publish(std::shared_ptr<SyncRun> run)
     endSync(run);
 }
 
-void GoogleCalendarClient::fail(std::shared_ptr<SyncRun> run, const GoogleCalendarError &error)
+void GoogleCalendarClient::fail(std::shared_ptr<SyncRun> run, const Failure &error)
 {
     if (!outdated(run)) {
-        m_error = error.description();
-        if (error.kind == GoogleCalendarError::Kind::Reconnect)
+        m_error = error.reason;
+        if (error.kind == Failure::Kind::Reconnect)
             m_events.clear();
     }
     endSync(run);
@@ -223,12 +223,12 @@ void GoogleCalendarClient::readPage(std::shared_ptr<GooglePageRun> run)
         items << qMakePair(QStringLiteral("pageToken"), *run->pageToken);
     QUrl url = run->base;
     url.setQuery(QString::fromLatin1(GoogleOAuthRules::query(items)), QUrl::StrictMode);
-    m_http->get(url, run->access, this, [this, run](GoogleResult<QJsonObject> reply) {
-        if (const auto *error = std::get_if<GoogleCalendarError>(&reply)) {
-            run->done(*error);
+    m_http->get(url, run->access, this, [this, run](Result<QJsonObject> reply) {
+        if (!reply.ok()) {
+            run->done(reply.failure());
             return;
         }
-        const QJsonObject page = std::get<QJsonObject>(reply);
+        const QJsonObject page = reply.value();
         for (const QJsonValue &item : page.value(QLatin1String("items")).toArray())
             if (item.isObject())
                 run->items << item.toObject();
@@ -239,7 +239,7 @@ void GoogleCalendarClient::readPage(std::shared_ptr<GooglePageRun> run)
             return;
         }
         if (run->pagesRead >= kMaximumPages) {
-            run->done(GoogleCalendarError::message(GoogleTexts::kTooManyEvents));
+            run->done(Failure::service(GoogleTexts::kTooManyEvents));
             return;
         }
         run->pageToken = next.toString();

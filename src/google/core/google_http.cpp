@@ -54,7 +54,7 @@ void GoogleHttp::send(
     // Anything but https never leaves: a token must not travel in clear text.
     if (request.url().scheme() != QLatin1String("https")) {
         QMetaObject::invokeMethod(
-            context, [done] { done(GoogleCalendarError::message(GoogleTexts::kInvalidResponse)); },
+            context, [done] { done(Failure::service(GoogleTexts::kInvalidResponse)); },
             Qt::QueuedConnection);
         return;
     }
@@ -62,11 +62,11 @@ void GoogleHttp::send(
 
     struct Transfer {
         QByteArray body;
-        std::optional<GoogleCalendarError> verdict; // set when we cut the transfer
+        std::optional<Failure> verdict; // set when we cut the transfer
     };
     auto transfer = std::make_shared<Transfer>();
     const qint64 maximum = m_options.maximumBody;
-    auto cut = [reply, transfer](GoogleCalendarError why) {
+    auto cut = [reply, transfer](Failure why) {
         if (transfer->verdict)
             return;
         transfer->verdict = std::move(why);
@@ -76,21 +76,21 @@ void GoogleHttp::send(
     auto *deadline = new QTimer(reply);
     deadline->setSingleShot(true);
     connect(deadline, &QTimer::timeout, reply,
-        [cut] { cut(GoogleCalendarError::message(GoogleTexts::kTimedOut)); });
+        [cut] { cut(Failure::service(GoogleTexts::kTimedOut)); });
     deadline->start(m_options.requestMs);
 
     // Refuse by the announced length before any of the body arrives.
     connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, cut, maximum] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > maximum)
-            cut(GoogleCalendarError::message(GoogleTexts::kInvalidResponse));
+            cut(Failure::service(GoogleTexts::kInvalidResponse));
     });
     connect(reply, &QNetworkReply::readyRead, reply, [reply, transfer, cut, maximum] {
         if (transfer->verdict)
             return;
         transfer->body += reply->read(maximum + 1 - transfer->body.size());
         if (transfer->body.size() > maximum)
-            cut(GoogleCalendarError::message(GoogleTexts::kInvalidResponse));
+            cut(Failure::service(GoogleTexts::kInvalidResponse));
     });
 
     QPointer<QObject> guard(context);
@@ -111,7 +111,7 @@ void GoogleHttp::send(
         const bool transport = (error > 0 && error < 200) || error == QNetworkReply::ProtocolFailure
             || (error != QNetworkReply::NoError && !status.isValid());
         if (transport) {
-            done(GoogleCalendarError::message(reply->errorString()));
+            done(Failure::service(reply->errorString()));
             return;
         }
         done(check(status.isValid() ? std::optional<int>(status.toInt()) : std::nullopt,
@@ -119,18 +119,18 @@ void GoogleHttp::send(
     });
 }
 
-GoogleResult<QJsonObject> GoogleHttp::check(
+Result<QJsonObject> GoogleHttp::check(
     std::optional<int> status, const QByteArray &body, qint64 maximumBody)
 {
     if (body.size() > maximumBody || !status)
-        return GoogleCalendarError::message(GoogleTexts::kInvalidResponse);
+        return Failure::service(GoogleTexts::kInvalidResponse);
     if (*status == 401)
-        return GoogleCalendarError::reconnect();
+        return GoogleFailure::reconnect();
     const QJsonDocument document = QJsonDocument::fromJson(body);
     const QJsonObject reply = document.isObject() ? document.object() : QJsonObject();
     if (reply.value(QLatin1String("error")) == QLatin1String("invalid_grant"))
-        return GoogleCalendarError::reconnect();
+        return GoogleFailure::reconnect();
     if (*status >= 200 && *status <= 299)
         return reply;
-    return GoogleCalendarError::message(GoogleTexts::kSyncFailed);
+    return Failure::service(GoogleTexts::kSyncFailed);
 }

@@ -29,7 +29,7 @@ public:
         int inactivityMs = 30'000; // no byte moving
         qint64 maximumBody = 10'000'000;
     };
-    using Done = std::function<void(GoogleResult<QJsonObject>)>;
+    using Done = std::function<void(Result<QJsonObject>)>;
 
     explicit GoogleHttp(Options options, QObject *parent = nullptr);
 
@@ -40,7 +40,7 @@ public:
     // The reply rules in their fixed order: size, kind of response, 401, body,
     // "invalid_grant", success range, other statuses. `status` is none for a reply that
     // is not HTTP.
-    static GoogleResult<QJsonObject> check(
+    static Result<QJsonObject> check(
         std::optional<int> status, const QByteArray &body, qint64 maximumBody = 10'000'000);
 
 private:

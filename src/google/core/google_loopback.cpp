@@ -18,8 +18,7 @@ GoogleLoopback::GoogleLoopback(
 {
     m_timeout.setSingleShot(true);
     connect(&m_timeout, &QTimer::timeout, this, [this] {
-        finish(
-            GoogleCalendarError::message(QStringLiteral("Sign-in timed out. Please try again.")));
+        finish(Failure::service(QStringLiteral("Sign-in timed out. Please try again.")));
     });
 }
 
@@ -34,13 +33,12 @@ void GoogleLoopback::signIn(
     m_expectedState = state;
     m_listener = new QTcpServer(this);
     if (!m_listener->listen(QHostAddress::LocalHost, 0)) {
-        finish(GoogleCalendarError::message(m_listener->errorString()));
+        finish(Failure::service(m_listener->errorString()));
         return;
     }
     connect(m_listener, &QTcpServer::newConnection, this, &GoogleLoopback::receive);
     connect(m_listener, &QTcpServer::acceptError, this, [this] {
-        finish(GoogleCalendarError::message(
-            QStringLiteral("Couldn’t start browser sign-in. Try again.")));
+        finish(Failure::service(QStringLiteral("Couldn’t start browser sign-in. Try again.")));
     });
     m_timeout.start(m_limits.signInMs);
     // The browser is asked once the caller is fully set up, from the event loop.
@@ -54,19 +52,19 @@ void GoogleLoopback::ready(const QString &clientID, const QString &verifier)
         return;
     const quint16 listening = port();
     if (listening == 0) {
-        finish(GoogleCalendarError::message(QStringLiteral("Couldn’t start browser sign-in.")));
+        finish(Failure::service(QStringLiteral("Couldn’t start browser sign-in.")));
         return;
     }
     m_redirect = QStringLiteral("http://127.0.0.1:%1/").arg(listening);
     const QUrl address = GoogleOAuthRules::authorization(
         m_authorizationHost, clientID, m_redirect, m_expectedState, verifier);
     if (!m_browser.open(address))
-        finish(GoogleCalendarError::message(QStringLiteral("Couldn’t open your default browser.")));
+        finish(Failure::service(QStringLiteral("Couldn’t open your default browser.")));
 }
 
 void GoogleLoopback::cancel()
 {
-    finish(GoogleCalendarError::cancelled());
+    finish(GoogleFailure::cancelled());
 }
 
 quint16 GoogleLoopback::port() const
@@ -127,7 +125,7 @@ void GoogleLoopback::answer(QTcpSocket *socket, const QByteArray &request)
 {
     const GoogleLoopbackRequest::Answer answered
         = GoogleLoopbackRequest::answer(request, m_expectedState, port(), m_redirect);
-    const std::optional<GoogleResult<SignIn>> outcome = answered.outcome;
+    const std::optional<Result<SignIn>> outcome = answered.outcome;
     socket->write(answered.reply);
 
     // The sign-in ends only once the browser has its page (or has gone away).
@@ -149,7 +147,7 @@ void GoogleLoopback::answer(QTcpSocket *socket, const QByteArray &request)
     connect(socket, &QTcpSocket::errorOccurred, this, afterReply);
 }
 
-void GoogleLoopback::finish(GoogleResult<SignIn> result)
+void GoogleLoopback::finish(Result<SignIn> result)
 {
     if (!m_pending)
         return;

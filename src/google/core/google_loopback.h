@@ -34,7 +34,7 @@ class GoogleLoopback : public QObject
 public:
     using Limits = GoogleLoopbackLimits;
     using SignIn = GoogleLoopbackRequest::SignIn;
-    using Done = std::function<void(GoogleResult<SignIn>)>;
+    using Done = std::function<void(Result<SignIn>)>;
 
     GoogleLoopback(BrowserOpener &browser, QString authorizationHost, Limits limits = {},
         QObject *parent = nullptr);
@@ -54,7 +54,7 @@ private:
     void receive();
     void read(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const QByteArray &request);
-    void finish(GoogleResult<SignIn> result);
+    void finish(Result<SignIn> result);
     static void drop(QTcpSocket *socket);
 
     BrowserOpener &m_browser;

@@ -40,12 +40,12 @@ Head head(const QByteArray &received, qsizetype maximumBytes)
 Answer answer(
     const QByteArray &request, const QString &state, quint16 port, const QString &redirect)
 {
-    const GoogleResult<QString> checked = GoogleOAuthRules::callback(request, state, port);
+    const Result<QString> checked = GoogleOAuthRules::callback(request, state, port);
     Answer result;
-    if (const auto *code = std::get_if<QString>(&checked))
-        result.outcome = SignIn { *code, redirect };
-    else if (std::get<GoogleCalendarError>(checked).kind == GoogleCalendarError::Kind::Denied)
-        result.outcome = GoogleCalendarError::denied();
+    if (checked.ok())
+        result.outcome = SignIn { checked.value(), redirect };
+    else if (checked.failure().kind == Failure::Kind::Denied)
+        result.outcome = GoogleFailure::denied();
     result.reply = result.outcome ? reply("200 OK", kPage) : reply("400 Bad Request", kInvalidPage);
     return result;
 }

@@ -31,7 +31,7 @@ Head head(const QByteArray &received, qsizetype maximumBytes);
 struct Answer {
     QByteArray reply; // the whole HTTP reply to write back
     // The end of the sign-in: a code, or Google's refusal; none keeps it waiting.
-    std::optional<GoogleResult<SignIn>> outcome;
+    std::optional<Result<SignIn>> outcome;
 };
 
 // The answer to a complete request head for the sign-in waiting with `state` on `port`.

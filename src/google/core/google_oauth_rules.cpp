@@ -24,11 +24,11 @@ QString base64URL(const QByteArray &bytes)
         bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
-GoogleResult<QString> random()
+Result<QString> random()
 {
     const std::optional<QByteArray> bytes = Crypto::randomBytes(32);
     if (!bytes)
-        return GoogleCalendarError::message(GoogleTexts::kRandomFailed);
+        return Failure::service(GoogleTexts::kRandomFailed);
     return base64URL(*bytes);
 }
 
@@ -80,9 +80,9 @@ QUrl authorization(const QString &host, const QString &clientID, const QString &
     return url;
 }
 
-GoogleResult<QString> callback(const QByteArray &request, const QString &state, quint16 port)
+Result<QString> callback(const QByteArray &request, const QString &state, quint16 port)
 {
-    const auto invalid = GoogleCalendarError::message(kInvalidCallback);
+    const auto invalid = Failure::service(kInvalidCallback);
     const QStringList lines = QString::fromUtf8(request).split(QStringLiteral("\r\n"));
     const QStringList requestLine = lines.value(0).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (requestLine.size() != 3)
@@ -115,12 +115,12 @@ GoogleResult<QString> callback(const QByteArray &request, const QString &state, 
     };
     const QStringList states = named(QLatin1String("state"));
     if (states.size() != 1 || states.first() != state)
-        return GoogleCalendarError::message(kMismatch);
+        return Failure::service(kMismatch);
     if (!named(QLatin1String("error")).isEmpty())
-        return GoogleCalendarError::denied();
+        return GoogleFailure::denied();
     const QStringList codes = named(QLatin1String("code"));
     if (codes.size() != 1 || codes.first().isEmpty() || codes.first().size() > kMaximumCodeLength)
-        return GoogleCalendarError::message(kNoCode);
+        return Failure::service(kNoCode);
     return codes.first();
 }
 

@@ -24,7 +24,7 @@ inline constexpr qsizetype kMaximumCodeLength = 4095;
 QString base64URL(const QByteArray &bytes);
 
 // 32 fresh random bytes in base64url (43 characters), for a verifier or a state.
-GoogleResult<QString> random();
+Result<QString> random();
 
 // The S256 challenge of a verifier (RFC 7636).
 QString challenge(const QString &verifier);
@@ -46,6 +46,6 @@ QUrl authorization(const QString &host, const QString &clientID, const QString &
 // The authorization code from the browser's redirect request `request` (the whole
 // text received), or why it is refused. `Denied` when Google reports a refusal for
 // this sign-in's state.
-GoogleResult<QString> callback(const QByteArray &request, const QString &state, quint16 port);
+Result<QString> callback(const QByteArray &request, const QString &state, quint16 port);
 
 } // namespace GoogleOAuthRules

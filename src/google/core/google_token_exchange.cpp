@@ -18,16 +18,16 @@ QSet<QString> scopeSet(const QString &scopes)
 
 } // namespace
 
-GoogleResult<GoogleToken> read(
+Result<GoogleToken> read(
     const QJsonObject &reply, const std::optional<GoogleToken> &previous, Instant now)
 {
     const QJsonValue scope = reply.value(QLatin1String("scope"));
     if (scope.isString()
         && !scopeSet(scope.toString()).contains(scopeSet(GoogleOAuthRules::kScopes)))
-        return GoogleCalendarError::message(GoogleTexts::kMissingScope);
+        return Failure::service(GoogleTexts::kMissingScope);
     const QJsonValue access = reply.value(QLatin1String("access_token"));
     if (!access.isString())
-        return GoogleCalendarError::reconnect();
+        return GoogleFailure::reconnect();
     const QJsonValue refreshValue = reply.value(QLatin1String("refresh_token"));
     QString refresh;
     if (refreshValue.isString())
@@ -35,12 +35,12 @@ GoogleResult<GoogleToken> read(
     else if (previous)
         refresh = previous->refresh;
     else
-        return GoogleCalendarError::reconnect();
+        return GoogleFailure::reconnect();
     const QJsonValue lifetime = reply.value(QLatin1String("expires_in"));
     if (!lifetime.isDouble())
-        return GoogleCalendarError::reconnect();
+        return GoogleFailure::reconnect();
     if (access.toString().isEmpty() || refresh.isEmpty())
-        return GoogleCalendarError::reconnect();
+        return GoogleFailure::reconnect();
     return GoogleToken { access.toString(), refresh, now + lifetime.toDouble() };
 }
 

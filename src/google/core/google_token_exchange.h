@@ -14,7 +14,7 @@ namespace GoogleTokenExchange
 // The token from the token endpoint's reply, read `now`: both required scopes granted
 // when a scope is named, a non-empty access token, a refresh token (else the previous
 // one's; none at all means reconnect) and a numeric lifetime.
-GoogleResult<GoogleToken> read(
+Result<GoogleToken> read(
     const QJsonObject &reply, const std::optional<GoogleToken> &previous, Instant now);
 
 // A refresh is due when the access token has less than this many seconds left.

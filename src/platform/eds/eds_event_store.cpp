@@ -709,13 +709,13 @@ QList<StoreOccurrence> EdsEventStore::occurrences(
     return result;
 }
 
-std::optional<QString> EdsEventStore::save(const NewStoreEvent &event)
+Result<void> EdsEventStore::save(const NewStoreEvent &event)
 {
     const std::shared_ptr<CalendarState> state = d->calendars.value(event.calendarId);
     if (!d->granted() || !state || !state->client)
-        return QStringLiteral("The calendar isn’t open right now.");
+        return Failure::service(QStringLiteral("The calendar isn’t open right now."));
     if (e_client_is_readonly(E_CLIENT(state->client.get())))
-        return QStringLiteral("The calendar is read-only.");
+        return Failure::service(QStringLiteral("The calendar is read-only."));
 
     GRef<ICalComponent> component = adoptRef(i_cal_component_new_vevent());
     const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -772,14 +772,14 @@ std::optional<QString> EdsEventStore::save(const NewStoreEvent &event)
     }
     if (!outcome->done) {
         g_cancellable_cancel(cancel.get());
-        return QStringLiteral("The calendar service didn’t answer.");
+        return Failure::service(QStringLiteral("The calendar service didn’t answer."));
     }
     if (outcome->failure)
-        return outcome->failure;
+        return Failure::service(*outcome->failure);
     // Listed at once; the view's own copy replaces this one when it arrives.
     if (d->calendars.value(event.calendarId) == state && state->view)
         Private::keep(*state, component.get());
-    return std::nullopt;
+    return {};
 }
 
 void EdsEventStore::setChangedHandler(std::function<void()> handler)

@@ -47,7 +47,7 @@ public:
     QList<StoreCalendar> calendars() override;
     QList<StoreOccurrence> occurrences(
         Instant from, Instant to, const QStringList &calendarIds) override;
-    std::optional<QString> save(const NewStoreEvent &event) override;
+    Result<void> save(const NewStoreEvent &event) override;
     void setChangedHandler(std::function<void()> handler) override;
     PlatformTexts::CalendarWording wording() const override
     {

@@ -366,13 +366,13 @@ QFileDevice::Permissions newEventPermissions(const QString &folderPath)
 }
 } // namespace
 
-std::optional<QString> VdirEventStore::save(const NewStoreEvent &event)
+Result<void> VdirEventStore::save(const NewStoreEvent &event)
 {
     // Only into a calendar the last read found.
     const auto folder = std::find_if(m_folders.begin(), m_folders.end(),
         [&](const VdirFolder &f) { return f.calendar.id == event.calendarId; });
     if (folder == m_folders.end() || !QFileInfo(folder->path).isDir())
-        return QStringLiteral("The calendar folder is no longer there.");
+        return Failure::service(QStringLiteral("The calendar folder is no longer there."));
     const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QByteArray bytes = composeIcalEvent(event, uid, m_config.clock->now(), m_config.local);
     DurableFile::Options options;
@@ -380,12 +380,12 @@ std::optional<QString> VdirEventStore::save(const NewStoreEvent &event)
     options.permissions = newEventPermissions(folder->path);
     const std::optional<QString> failure = DurableFile::write(
         QDir(folder->path).filePath(uid + QStringLiteral(".ics")), bytes, options);
-    if (!failure) {
-        // The new file shows in every window held.
-        m_rereadShown = true;
-        askRead();
-    }
-    return failure;
+    if (failure)
+        return Failure::service(*failure);
+    // The new file shows in every window held.
+    m_rereadShown = true;
+    askRead();
+    return {};
 }
 
 void VdirEventStore::setChangedHandler(std::function<void()> handler)

@@ -151,7 +151,7 @@ TEST_P(CalendarEngine, WithdrawnAccessEmptiesTheListsButKeepsTheConnection)
     EXPECT_TRUE(engine.calendars().isEmpty());
     EXPECT_EQ(engine.createEvent(
                   u"Lunch"_s, cal, local(2026, 3, 10, 12, 0), local(2026, 3, 10, 13, 0), false, {}),
-        ServiceFailure { u"Connect an editable calendar first."_s });
+        Failure::service(u"Connect an editable calendar first."_s));
     fixture().setAccess(true);
     engine.refresh(m_clock->now());
     EXPECT_EQ(engine.events().size(), 1);

@@ -93,9 +93,7 @@ TEST(CalendarEventDraft, ChecksTitleThenDays)
     const Instant morning = *calendar.date(2026, 3, 14, 9, 0);
     auto message = [&](const QString &title, Instant start, Instant end, bool allDay) {
         const auto result = CalendarEventDraft::validated(title, start, end, allDay, calendar);
-        return std::holds_alternative<CalendarDraftError>(result)
-            ? std::get<CalendarDraftError>(result).message
-            : QString();
+        return result.ok() ? QString() : result.failure().reason;
     };
     EXPECT_EQ(message(u"   "_s, morning, morning - 10, false), u"Give your event a name."_s);
     EXPECT_EQ(message(u"Lunch"_s, morning, morning, false),
@@ -103,7 +101,7 @@ TEST(CalendarEventDraft, ChecksTitleThenDays)
     EXPECT_EQ(message(u"Trip"_s, morning, morning - 86400, true),
         u"The end date must be on or after the start date."_s);
     const auto day = CalendarEventDraft::validated(u"Trip"_s, morning, morning, true, calendar);
-    ASSERT_TRUE((std::holds_alternative<std::pair<Instant, Instant>>(day)));
-    EXPECT_EQ(std::get<0>(day).first, *calendar.date(2026, 3, 14));
-    EXPECT_EQ(std::get<0>(day).second, *calendar.date(2026, 3, 15));
+    ASSERT_TRUE(day.ok());
+    EXPECT_EQ(day.value().first, *calendar.date(2026, 3, 14));
+    EXPECT_EQ(day.value().second, *calendar.date(2026, 3, 15));
 }

@@ -30,14 +30,14 @@ TEST_P(EventCreation, ChecksRunInTheirOrder)
     CalendarCompanion &engine = connectedEngine();
     for (const Case &c : cases) {
         EXPECT_EQ(engine.createEvent(c.title, c.calendar, start, start + c.length, false, {}),
-            ServiceFailure { c.expected })
+            Failure::service(c.expected))
             << c.what;
     }
     EXPECT_TRUE(fixture().savedEvents(cal).isEmpty());
 
     EXPECT_EQ(engine.createEvent(
                   u"  Lunch \n"_s, cal, start, start + 1, false, u"Café, 2nd floor; east"_s),
-        std::nullopt);
+        Result<void>());
     const QList<EventSpec> saved = fixture().savedEvents(cal);
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(saved[0].title, u"Lunch"_s);
@@ -57,7 +57,7 @@ TEST_P(EventCreation, HostileTextStaysInsideItsProperty)
         = u"Lunch\nRRULE:FREQ=SECONDLY\nATTENDEE;PARTSTAT=DECLINED:mailto:me@example.org\nEND:VEVENT"_s;
     const QString location = u"Room 1\nSTATUS:CANCELLED"_s;
     const Instant start = local(2026, 3, 12, 12, 0);
-    ASSERT_EQ(engine.createEvent(title, cal, start, start + 3600, false, location), std::nullopt);
+    ASSERT_EQ(engine.createEvent(title, cal, start, start + 3600, false, location), Result<void>());
     const QList<EventSpec> saved = fixture().savedEvents(cal);
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(saved[0].title, title);
@@ -74,14 +74,14 @@ TEST_P(EventCreation, AllDayEventsCoverWholeDays)
     CalendarCompanion &engine = connectedEngine();
     EXPECT_EQ(engine.createEvent(
                   u"Trip"_s, cal, local(2026, 3, 14, 15, 30), local(2026, 3, 16, 9, 0), true, {}),
-        std::nullopt);
+        Result<void>());
     EXPECT_EQ(engine.createEvent(
                   u"Day"_s, cal, local(2026, 3, 28, 15, 30), local(2026, 3, 27, 9, 0), true, {}),
-        std::nullopt);
+        Result<void>());
     // Across the spring-forward night of 29 March: a 23-hour day still ends at midnight.
     EXPECT_EQ(engine.createEvent(
                   u"Short"_s, cal, local(2026, 3, 29, 12, 0), local(2026, 3, 29, 12, 0), true, {}),
-        std::nullopt);
+        Result<void>());
     QList<EventSpec> saved = fixture().savedEvents(cal);
     std::sort(saved.begin(), saved.end(),
         [](const EventSpec &a, const EventSpec &b) { return a.start < b.start; });
@@ -102,7 +102,8 @@ TEST_P(EventCreation, AnUnchosenCalendarReceivesTheEventButDoesNotListIt)
     CalendarCompanion &engine = connectedEngine();
     engine.toggleCalendar(hidden, false);
     const Instant start = local(2026, 3, 12, 10, 0);
-    EXPECT_EQ(engine.createEvent(u"Secret"_s, hidden, start, start + 600, false, {}), std::nullopt);
+    EXPECT_EQ(
+        engine.createEvent(u"Secret"_s, hidden, start, start + 600, false, {}), Result<void>());
     EXPECT_EQ(fixture().savedEvents(hidden).size(), 1);
     EXPECT_TRUE(engine.events().isEmpty());
     (void)shown;
@@ -118,5 +119,5 @@ TEST_P(EventCreation, ReadOnlyCalendarsAreRefused)
     EXPECT_TRUE(engine.writableCalendars().isEmpty());
     const Instant start = local(2026, 3, 12, 10, 0);
     EXPECT_EQ(engine.createEvent(u"Lunch"_s, cal, start, start + 600, false, {}),
-        ServiceFailure { u"Connect an editable calendar first."_s });
+        Failure::service(u"Connect an editable calendar first."_s));
 }

@@ -160,7 +160,7 @@ public:
         m_store.settle();
         return m_store.occurrences(from, to, calendarIds);
     }
-    std::optional<QString> save(const NewStoreEvent &event) override
+    Result<void> save(const NewStoreEvent &event) override
     {
         m_store.settle();
         return m_store.save(event);

@@ -68,7 +68,7 @@ TEST(CharacterCatalogTest, DecodesOnlyTheExactShape)
     for (const char *json : refused) {
         const auto result = CharacterCatalog::decode(json);
         ASSERT_FALSE(result.ok()) << json;
-        EXPECT_EQ(result.failure().kind, ServiceFailure::Kind::Decoding) << json;
+        EXPECT_EQ(result.failure().kind, Failure::Kind::Decoding) << json;
     }
 }
 
@@ -77,13 +77,13 @@ TEST(CharacterCatalogTest, AcceptsSchemaOneWithAtMost200Characters)
     CharacterCatalog catalog { 1, {} };
     for (int i = 0; i < 200; ++i)
         catalog.characters.append(entry(QStringLiteral("%1").arg(i, 24, 10, QLatin1Char('0'))));
-    EXPECT_FALSE(checkCatalog(catalog));
+    EXPECT_TRUE(checkCatalog(catalog).ok());
     catalog.characters.append(entry("bundled"));
-    ASSERT_TRUE(checkCatalog(catalog));
-    EXPECT_EQ(
-        checkCatalog(catalog)->message, "This character library needs a newer version of Kelvo.");
-    EXPECT_TRUE(checkCatalog(CharacterCatalog { 2, {} }));
-    EXPECT_TRUE(checkCatalog(CharacterCatalog { 0, {} }));
+    ASSERT_FALSE(checkCatalog(catalog).ok());
+    EXPECT_EQ(checkCatalog(catalog).failure().reason,
+        "This character library needs a newer version of Kelvo.");
+    EXPECT_FALSE(checkCatalog(CharacterCatalog { 2, {} }).ok());
+    EXPECT_FALSE(checkCatalog(CharacterCatalog { 0, {} }).ok());
 }
 
 TEST(CharacterCatalogTest, SkipsReservedEntriesAndChecksTheOthers)
@@ -112,10 +112,10 @@ TEST(CharacterCatalogTest, SkipsReservedEntriesAndChecksTheOthers)
     };
     for (const auto &c : cases) {
         const auto refused = checkEntry(c.character);
-        EXPECT_EQ(!refused, c.accepted)
+        EXPECT_EQ(refused.ok(), c.accepted)
             << c.character.id.toStdString() << " v" << c.character.version;
-        if (refused) {
-            EXPECT_EQ(refused->message, "Unsupported character pack.");
+        if (!refused.ok()) {
+            EXPECT_EQ(refused.failure().reason, "Unsupported character pack.");
         }
     }
 }
@@ -136,9 +136,9 @@ TEST(CharacterCatalogTest, ChecksEveryDownloadBeforeItStarts)
     };
     for (const auto &c : cases) {
         const auto refused = checkDownload(c.asset);
-        EXPECT_EQ(!refused, c.accepted) << c.asset.url.toStdString() << " " << c.asset.bytes;
-        if (refused) {
-            EXPECT_EQ(refused->message, "Invalid character download.");
+        EXPECT_EQ(refused.ok(), c.accepted) << c.asset.url.toStdString() << " " << c.asset.bytes;
+        if (!refused.ok()) {
+            EXPECT_EQ(refused.failure().reason, "Invalid character download.");
         }
     }
 }

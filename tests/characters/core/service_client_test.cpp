@@ -24,16 +24,16 @@ protected:
         client->setSslConfiguration(server.clientConfiguration());
     }
 
-    std::optional<ServiceResult<QByteArray>> run(
+    std::optional<Result<QByteArray>> run(
         const std::function<void(ServiceClient::Completion)> &start)
     {
-        std::optional<ServiceResult<QByteArray>> outcome;
-        start([&outcome](ServiceResult<QByteArray> result) { outcome = std::move(result); });
+        std::optional<Result<QByteArray>> outcome;
+        start([&outcome](Result<QByteArray> result) { outcome = std::move(result); });
         (void)QTest::qWaitFor([&outcome] { return outcome.has_value(); }, 15000);
         return outcome;
     }
 
-    std::optional<ServiceResult<QByteArray>> get(const QString &path, qint64 maximum = 1000)
+    std::optional<Result<QByteArray>> get(const QString &path, qint64 maximum = 1000)
     {
         return run([&](ServiceClient::Completion done) {
             client->fetch(server.url(path), "GET", std::nullopt, false, maximum, std::move(done));
@@ -73,7 +73,7 @@ TEST_F(ServiceClientTest, HoldsEveryBodyToItsCapWhateverTheFraming)
         if (c.accepted)
             EXPECT_EQ(outcome->value(), QByteArray(c.size, 'x'));
         else
-            EXPECT_EQ(outcome->failure().message, "Download exceeds the allowed size.");
+            EXPECT_EQ(outcome->failure().reason, "Download exceeds the allowed size.");
     }
 }
 
@@ -90,7 +90,7 @@ TEST_F(ServiceClientTest, RefusesAnAnnouncedOversizeBeforeAnyBody)
     const auto outcome = get("/huge");
     ASSERT_TRUE(outcome);
     ASSERT_FALSE(outcome->ok());
-    EXPECT_EQ(outcome->failure().message, "Download exceeds the allowed size.");
+    EXPECT_EQ(outcome->failure().reason, "Download exceeds the allowed size.");
 }
 
 TEST_F(ServiceClientTest, TurnsRepliesOutside2xxIntoHttpFailures)
@@ -137,9 +137,9 @@ TEST_F(ServiceClientTest, TurnsRepliesOutside2xxIntoHttpFailures)
         if (c.ok) {
             EXPECT_TRUE(outcome->value().isEmpty());
         } else {
-            EXPECT_EQ(outcome->failure().kind, ServiceFailure::Kind::Http);
+            EXPECT_EQ(outcome->failure().kind, Failure::Kind::Http);
             EXPECT_EQ(outcome->failure().status, c.status);
-            EXPECT_EQ(outcome->failure().message, c.message);
+            EXPECT_EQ(outcome->failure().reason, c.message);
         }
         EXPECT_EQ(server.requestCount(), 1) << "a redirect is never followed";
     }
@@ -163,14 +163,14 @@ TEST_F(ServiceClientTest, StopsAStalledOrTricklingTransfer)
     auto outcome = get("/stall");
     ASSERT_TRUE(outcome);
     ASSERT_FALSE(outcome->ok());
-    EXPECT_EQ(outcome->failure().message, "The request timed out.");
+    EXPECT_EQ(outcome->failure().reason, "The request timed out.");
 
     // Each byte comes well within the idle time; the total time still ends it.
     client->setTimeouts(5000, 400);
     outcome = get("/trickle");
     ASSERT_TRUE(outcome);
     ASSERT_FALSE(outcome->ok());
-    EXPECT_EQ(outcome->failure().message, "The request timed out.");
+    EXPECT_EQ(outcome->failure().reason, "The request timed out.");
 }
 
 TEST_F(ServiceClientTest, TalksOnlyToTheServicesOwnOrigin)
@@ -184,12 +184,12 @@ TEST_F(ServiceClientTest, TalksOnlyToTheServicesOwnOrigin)
         "ftp://127.0.0.1:" + port + "/x",
     };
     for (const QString &url : refused) {
-        std::optional<ServiceResult<QByteArray>> outcome;
+        std::optional<Result<QByteArray>> outcome;
         client->fetch(QUrl(url), "GET", std::nullopt, false, 100,
-            [&](ServiceResult<QByteArray> result) { outcome = std::move(result); });
+            [&](Result<QByteArray> result) { outcome = std::move(result); });
         ASSERT_TRUE(outcome) << url.toStdString();
         ASSERT_FALSE(outcome->ok());
-        EXPECT_EQ(outcome->failure().message, "Untrusted download location.");
+        EXPECT_EQ(outcome->failure().reason, "Untrusted download location.");
     }
     EXPECT_EQ(server.requestCount(), 0);
 
@@ -204,18 +204,17 @@ TEST_F(ServiceClientTest, TalksOnlyToTheServicesOwnOrigin)
 TEST_F(ServiceClientTest, WithoutAConfigurationRefusesEverything)
 {
     ServiceClient unconfigured(std::nullopt);
-    std::optional<ServiceResult<QByteArray>> requested;
-    std::optional<ServiceResult<QByteArray>> fetched;
+    std::optional<Result<QByteArray>> requested;
+    std::optional<Result<QByteArray>> fetched;
     unconfigured.request("/v1/catalog", "GET", std::nullopt, false,
-        [&](ServiceResult<QByteArray> r) { requested = std::move(r); });
+        [&](Result<QByteArray> r) { requested = std::move(r); });
     unconfigured.fetch(server.url("/x"), "GET", std::nullopt, false, 100,
-        [&](ServiceResult<QByteArray> r) { fetched = std::move(r); });
+        [&](Result<QByteArray> r) { fetched = std::move(r); });
     ASSERT_TRUE(requested && fetched);
-    EXPECT_EQ(requested->failure().message, "Character service is not configured.");
-    EXPECT_EQ(fetched->failure().message, "Untrusted download location.");
-    EXPECT_EQ(unconfigured.verified(SignedPayload { "", "" }, &CharacterCatalog::decode)
-                  .failure()
-                  .message,
+    EXPECT_EQ(requested->failure().reason, "Character service is not configured.");
+    EXPECT_EQ(fetched->failure().reason, "Untrusted download location.");
+    EXPECT_EQ(
+        unconfigured.verified(SignedPayload { "", "" }, &CharacterCatalog::decode).failure().reason,
         "Character service is not configured.");
 }
 
@@ -251,6 +250,6 @@ TEST_F(ServiceClientTest, NeverTrustsACertificateItsAuthorityDidNotSign)
     const auto outcome = get("/x");
     ASSERT_TRUE(outcome);
     ASSERT_FALSE(outcome->ok());
-    EXPECT_EQ(outcome->failure().kind, ServiceFailure::Kind::Transport);
+    EXPECT_EQ(outcome->failure().kind, Failure::Kind::Transport);
     EXPECT_EQ(server.requestCount(), 0);
 }

@@ -84,7 +84,7 @@ TEST(SignedPayloadTest, RefusesEveryAlterationWithTheSecuritySentence)
     for (const auto &c : cases) {
         const auto result = PayloadSecurity::verifiedContent(c.envelope, c.key);
         ASSERT_FALSE(result.ok()) << c.what;
-        EXPECT_EQ(result.failure().message, "The server response failed its security check.")
+        EXPECT_EQ(result.failure().reason, "The server response failed its security check.")
             << c.what;
     }
 }
@@ -98,8 +98,8 @@ TEST(SignedPayloadTest, KeepsAJsonErrorApartFromTheSecuritySentence)
         const SignedPayload envelope { base64(content), base64(signer.sign(content)) };
         const auto catalog = PayloadSecurity::verified(envelope, key, &CharacterCatalog::decode);
         ASSERT_FALSE(catalog.ok()) << content.constData();
-        EXPECT_EQ(catalog.failure().kind, ServiceFailure::Kind::Decoding);
-        EXPECT_NE(catalog.failure().message, "The server response failed its security check.");
+        EXPECT_EQ(catalog.failure().kind, Failure::Kind::Decoding);
+        EXPECT_NE(catalog.failure().reason, "The server response failed its security check.");
     }
     // The envelope itself: two strings, other keys ignored.
     EXPECT_TRUE(SignedPayload::decode(R"({"payload": "", "signature": "", "x": 1})").ok());

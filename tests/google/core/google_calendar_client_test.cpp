@@ -46,12 +46,12 @@ TEST_F(GoogleClientTest, SignInFailuresLeaveNoTokenAndSayWhy)
     };
     const std::vector<Case> cases = {
         { "refused in the browser", [](GoogleClientTest &t) { t.browser.deny = true; },
-            GoogleCalendarError::denied().description() },
+            GoogleFailure::denied().reason },
         { "no browser", [](GoogleClientTest &t) { t.browser.works = false; },
             QStringLiteral("Couldn’t open your default browser.") },
         { "code grant without refresh token",
             [](GoogleClientTest &t) { t.google.sendRefreshToken = false; },
-            GoogleCalendarError::reconnect().description() },
+            GoogleFailure::reconnect().reason },
         { "only one scope granted",
             [](GoogleClientTest &t) {
                 t.google.scope
@@ -204,7 +204,7 @@ TEST_F(GoogleClientTest, RejectedSignInAsksToReconnectButNeverSignsOut)
         if (round == 1)
             google.accessToken = QStringLiteral("revoked");
         ASSERT_TRUE(settle(*again));
-        EXPECT_EQ(again->error(), GoogleCalendarError::reconnect().description()) << round;
+        EXPECT_EQ(again->error(), GoogleFailure::reconnect().reason) << round;
         EXPECT_TRUE(again->events().isEmpty()) << round;
         EXPECT_TRUE(again->connected()) << round;
         EXPECT_TRUE(storedToken()) << round;
@@ -225,7 +225,7 @@ TEST_F(GoogleClientTest, ReconnectFailureKeepsCalendarsAndEmptiesMeetings)
     };
     client->sync();
     ASSERT_TRUE(settle(*client));
-    EXPECT_EQ(client->error(), GoogleCalendarError::reconnect().description());
+    EXPECT_EQ(client->error(), GoogleFailure::reconnect().reason);
     EXPECT_TRUE(client->events().isEmpty());
     EXPECT_EQ(client->calendars().size(), 1);
     EXPECT_TRUE(client->connected());

@@ -12,8 +12,8 @@ using TestTls::Reply;
 namespace
 {
 
-const GoogleCalendarError kInvalid = GoogleCalendarError::message(GoogleTexts::kInvalidResponse);
-const GoogleCalendarError kSync = GoogleCalendarError::message(GoogleTexts::kSyncFailed);
+const Failure kInvalid = Failure::service(GoogleTexts::kInvalidResponse);
+const Failure kSync = Failure::service(GoogleTexts::kSyncFailed);
 
 // A JSON object of exactly `size` bytes.
 QByteArray jsonOfSize(qsizetype size)
@@ -37,17 +37,17 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    GoogleResult<QJsonObject> fetch(GoogleHttp::Options options = {})
+    Result<QJsonObject> fetch(GoogleHttp::Options options = {})
     {
         options.tls = server.clientConfiguration();
         GoogleHttp http(options);
-        std::optional<GoogleResult<QJsonObject>> result;
+        std::optional<Result<QJsonObject>> result;
         QObject context;
         http.get(server.url(QStringLiteral("/calendar/v3/x")), QStringLiteral("secret-access"),
-            &context, [&](GoogleResult<QJsonObject> reply) { result = reply; });
+            &context, [&](Result<QJsonObject> reply) { result = reply; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 30000));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return result.value_or(GoogleCalendarError::cancelled());
+        return result.value_or(GoogleFailure::cancelled());
     }
 
     TestTls::TlsTestServer server;
@@ -63,16 +63,16 @@ TEST(GoogleHttpCheck, RulesRunInTheirFixedOrder)
         const char *name;
         std::optional<int> status;
         QByteArray body;
-        GoogleResult<QJsonObject> expected;
+        Result<QJsonObject> expected;
     };
     const std::vector<Case> cases = {
-        { "401 with garbage", 401, "<html>", GoogleCalendarError::reconnect() },
+        { "401 with garbage", 401, "<html>", GoogleFailure::reconnect() },
         { "401 with invalid_grant", 401, "{\"error\":\"invalid_grant\"}",
-            GoogleCalendarError::reconnect() },
+            GoogleFailure::reconnect() },
         { "200 with invalid_grant", 200, "{\"error\":\"invalid_grant\"}",
-            GoogleCalendarError::reconnect() },
+            GoogleFailure::reconnect() },
         { "400 with invalid_grant", 400, "{\"error\":\"invalid_grant\"}",
-            GoogleCalendarError::reconnect() },
+            GoogleFailure::reconnect() },
         { "500", 500, "{}", kSync },
         { "302", 302, "", kSync },
         { "200 not JSON", 200, "not json", empty },
@@ -111,9 +111,9 @@ TEST_F(GoogleHttpTest, TheCapHoldsWhileReceiving)
         });
         const auto result = fetch();
         if (c.passes)
-            EXPECT_TRUE(std::holds_alternative<QJsonObject>(result)) << c.name;
+            EXPECT_TRUE(result.ok()) << c.name;
         else
-            EXPECT_TRUE(result == GoogleResult<QJsonObject>(kInvalid)) << c.name;
+            EXPECT_TRUE(result == Result<QJsonObject>(kInvalid)) << c.name;
     }
 }
 
@@ -127,7 +127,7 @@ TEST_F(GoogleHttpTest, AnOversizedAnnouncementIsRefusedBeforeAnyBodyArrives)
     });
     GoogleHttp::Options options;
     options.requestMs = 20'000;
-    EXPECT_TRUE(fetch(options) == GoogleResult<QJsonObject>(kInvalid));
+    EXPECT_TRUE(fetch(options) == Result<QJsonObject>(kInvalid));
 }
 
 TEST_F(GoogleHttpTest, TheWholeRequestHasATimeLimitBesidesInactivity)
@@ -143,8 +143,7 @@ TEST_F(GoogleHttpTest, TheWholeRequestHasATimeLimitBesidesInactivity)
     GoogleHttp::Options options;
     options.requestMs = 500;
     options.inactivityMs = 5000;
-    EXPECT_TRUE(fetch(options)
-        == GoogleResult<QJsonObject>(GoogleCalendarError::message(GoogleTexts::kTimedOut)));
+    EXPECT_TRUE(fetch(options) == Result<QJsonObject>(Failure::service(GoogleTexts::kTimedOut)));
 }
 
 TEST_F(GoogleHttpTest, RedirectsToAnotherOriginAreNotFollowed)
@@ -159,10 +158,9 @@ TEST_F(GoogleHttpTest, RedirectsToAnotherOriginAreNotFollowed)
         return reply;
     });
     const auto result = fetch();
-    EXPECT_TRUE(std::holds_alternative<GoogleCalendarError>(result));
+    EXPECT_FALSE(result.ok());
     EXPECT_EQ(other.requestCount(), 0);
-    EXPECT_FALSE(std::get<GoogleCalendarError>(result).description().contains(
-        QStringLiteral("secret-access")));
+    EXPECT_FALSE(result.failure().reason.contains(QStringLiteral("secret-access")));
 }
 
 TEST_F(GoogleHttpTest, SendsTheBearerTokenAndNoCookies)
@@ -182,10 +180,10 @@ TEST_F(GoogleHttpTest, SendsTheBearerTokenAndNoCookies)
 TEST(GoogleHttpScheme, PlainHttpIsNeverUsed)
 {
     GoogleHttp http({});
-    std::optional<GoogleResult<QJsonObject>> result;
+    std::optional<Result<QJsonObject>> result;
     QObject context;
     http.get(QUrl(QStringLiteral("http://127.0.0.1:9/calendar/v3/x")), QStringLiteral("t"),
-        &context, [&](GoogleResult<QJsonObject> reply) { result = reply; });
+        &context, [&](Result<QJsonObject> reply) { result = reply; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
-    EXPECT_TRUE(*result == GoogleResult<QJsonObject>(kInvalid));
+    EXPECT_TRUE(*result == Result<QJsonObject>(kInvalid));
 }

@@ -38,21 +38,21 @@ TEST(GoogleLoopbackRequest, AnswersTheRedirectOfThisSignInOnly)
         return "GET " + target + " HTTP/1.1\r\n" + kHost + "\r\n";
     };
     const auto code = [](const GoogleLoopbackRequest::Answer &a) -> std::optional<QString> {
-        if (!a.outcome || !std::holds_alternative<SignIn>(*a.outcome))
+        if (!a.outcome || !a.outcome->ok())
             return std::nullopt;
-        return std::get<SignIn>(*a.outcome).code;
+        return a.outcome->value().code;
     };
 
     const auto signedIn = GoogleLoopbackRequest::answer(
         get("/?state=S&code=c%2F1"), QStringLiteral("S"), 49152, kRedirect);
     EXPECT_EQ(code(signedIn), QStringLiteral("c/1"));
-    EXPECT_EQ(std::get<SignIn>(*signedIn.outcome).redirect, kRedirect);
+    EXPECT_EQ(signedIn.outcome->value().redirect, kRedirect);
     EXPECT_TRUE(signedIn.reply.startsWith("HTTP/1.1 200 OK\r\n"));
 
     const auto denied = GoogleLoopbackRequest::answer(
         get("/?state=S&error=access_denied"), QStringLiteral("S"), 49152, kRedirect);
     ASSERT_TRUE(denied.outcome);
-    EXPECT_EQ(*denied.outcome, GoogleResult<SignIn>(GoogleCalendarError::denied()));
+    EXPECT_EQ(*denied.outcome, Result<SignIn>(GoogleFailure::denied()));
     EXPECT_TRUE(denied.reply.startsWith("HTTP/1.1 200 OK\r\n"));
 
     for (const QByteArray &refused : { get("/?state=T&code=c"), get("/x?state=S&code=c"),

@@ -36,7 +36,7 @@ public:
             browser, QStringLiteral("accounts.example.test"), limits);
         loopback->signIn(QStringLiteral("id.apps.googleusercontent.com"),
             QStringLiteral("verifier"), QStringLiteral("S"),
-            [this](GoogleResult<GoogleLoopback::SignIn> result) { results << result; });
+            [this](Result<GoogleLoopback::SignIn> result) { results << result; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return !browser.opened.isEmpty(); }, 5000));
         port = loopback->port();
         ASSERT_NE(port, 0);
@@ -83,7 +83,7 @@ public:
     FakeBrowser browser;
     GoogleLoopbackLimits limits;
     std::unique_ptr<GoogleLoopback> loopback;
-    QList<GoogleResult<GoogleLoopback::SignIn>> results;
+    QList<Result<GoogleLoopback::SignIn>> results;
     quint16 port = 0;
 };
 
@@ -107,8 +107,8 @@ TEST_F(GoogleLoopbackTest, AValidRedirectGetsThePageAndEndsTheSignIn)
     EXPECT_TRUE(answer.reply.contains("\r\nContent-Security-Policy: default-src 'none'\r\n"));
     EXPECT_TRUE(answer.reply.endsWith("Kelvo will finish connecting your calendar.</p>"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, 3000));
-    ASSERT_TRUE(std::holds_alternative<GoogleLoopback::SignIn>(results.first()));
-    const auto signIn = std::get<GoogleLoopback::SignIn>(results.first());
+    ASSERT_TRUE(results.first().ok());
+    const auto signIn = results.first().value();
     EXPECT_EQ(signIn.code, QStringLiteral("4/abc"));
     EXPECT_EQ(signIn.redirect, QStringLiteral("http://127.0.0.1:%1/").arg(port));
 
@@ -127,8 +127,7 @@ TEST_F(GoogleLoopbackTest, RefusalWithTheRightStateEndsAsDenied)
     EXPECT_TRUE(results.isEmpty());
     EXPECT_EQ(status(send({ get("/?error=access_denied&state=S") })), 200);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, 3000));
-    EXPECT_TRUE(
-        results.first() == GoogleResult<GoogleLoopback::SignIn>(GoogleCalendarError::denied()));
+    EXPECT_TRUE(results.first() == Result<GoogleLoopback::SignIn>(GoogleFailure::denied()));
 }
 
 TEST_F(GoogleLoopbackTest, WrongRequestsGetA400AndTheWaitGoesOn)
@@ -192,8 +191,7 @@ TEST_F(GoogleLoopbackTest, TheCallerHearsOnceWhateverComesFirst)
     loopback->cancel();
     send({ get("/?state=S&code=C") }, 500);
     ASSERT_EQ(results.size(), 1);
-    EXPECT_TRUE(
-        results.first() == GoogleResult<GoogleLoopback::SignIn>(GoogleCalendarError::cancelled()));
+    EXPECT_TRUE(results.first() == Result<GoogleLoopback::SignIn>(GoogleFailure::cancelled()));
 
     // The timeout first; a cancel after it changes nothing.
     limits.signInMs = 100;
@@ -203,8 +201,8 @@ TEST_F(GoogleLoopbackTest, TheCallerHearsOnceWhateverComesFirst)
     QTest::qWait(50);
     ASSERT_EQ(results.size(), 1);
     EXPECT_TRUE(results.first()
-        == GoogleResult<GoogleLoopback::SignIn>(
-            GoogleCalendarError::message(QStringLiteral("Sign-in timed out. Please try again."))));
+        == Result<GoogleLoopback::SignIn>(
+            Failure::service(QStringLiteral("Sign-in timed out. Please try again."))));
 }
 
 TEST(GoogleLoopbackBrowser, ABrowserThatCannotOpenEndsTheSignIn)
@@ -212,11 +210,11 @@ TEST(GoogleLoopbackBrowser, ABrowserThatCannotOpenEndsTheSignIn)
     FakeBrowser browser;
     browser.works = false;
     GoogleLoopback loopback(browser, QStringLiteral("accounts.example.test"));
-    std::optional<GoogleResult<GoogleLoopback::SignIn>> result;
+    std::optional<Result<GoogleLoopback::SignIn>> result;
     loopback.signIn(QStringLiteral("id"), QStringLiteral("v"), QStringLiteral("s"),
-        [&](GoogleResult<GoogleLoopback::SignIn> r) { result = r; });
+        [&](Result<GoogleLoopback::SignIn> r) { result = r; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 3000));
     EXPECT_TRUE(*result
-        == GoogleResult<GoogleLoopback::SignIn>(
-            GoogleCalendarError::message(QStringLiteral("Couldn’t open your default browser."))));
+        == Result<GoogleLoopback::SignIn>(
+            Failure::service(QStringLiteral("Couldn’t open your default browser."))));
 }

@@ -9,9 +9,9 @@
 namespace
 {
 
-QString text(const GoogleResult<QString> &result)
+QString text(const Result<QString> &result)
 {
-    return std::holds_alternative<QString>(result) ? std::get<QString>(result) : QString();
+    return result.ok() ? result.value() : QString();
 }
 
 } // namespace
@@ -115,7 +115,7 @@ TEST(GoogleOAuthRules, CallbackChecksTheRequestShape)
     struct Case {
         const char *name;
         QString request;
-        GoogleResult<QString> expected;
+        Result<QString> expected;
     };
     const auto get
         = [](const QString &target, const QString &host = QStringLiteral("Host: 127.0.0.1:5123")) {
@@ -130,54 +130,50 @@ TEST(GoogleOAuthRules, CallbackChecksTheRequestShape)
             get(QStringLiteral("/?state=S&code=C"), QStringLiteral("HOST: 127.0.0.1:5123")),
             QStringLiteral("C") },
         { "code of 4095", get(QStringLiteral("/?state=S&code=") + code4095), code4095 },
-        { "denied", get(QStringLiteral("/?error=access_denied&state=S")),
-            GoogleCalendarError::denied() },
+        { "denied", get(QStringLiteral("/?error=access_denied&state=S")), GoogleFailure::denied() },
         { "denied, wrong state", get(QStringLiteral("/?error=access_denied&state=T")),
-            GoogleCalendarError::message(mismatch) },
-        { "wrong state", get(QStringLiteral("/?state=T&code=C")),
-            GoogleCalendarError::message(mismatch) },
+            Failure::service(mismatch) },
+        { "wrong state", get(QStringLiteral("/?state=T&code=C")), Failure::service(mismatch) },
         { "two states", get(QStringLiteral("/?state=S&state=S&code=C")),
-            GoogleCalendarError::message(mismatch) },
-        { "no state", get(QStringLiteral("/?code=C")), GoogleCalendarError::message(mismatch) },
-        { "no code", get(QStringLiteral("/?state=S")), GoogleCalendarError::message(noCode) },
-        { "empty code", get(QStringLiteral("/?state=S&code=")),
-            GoogleCalendarError::message(noCode) },
-        { "two codes", get(QStringLiteral("/?state=S&code=C&code=D")),
-            GoogleCalendarError::message(noCode) },
+            Failure::service(mismatch) },
+        { "no state", get(QStringLiteral("/?code=C")), Failure::service(mismatch) },
+        { "no code", get(QStringLiteral("/?state=S")), Failure::service(noCode) },
+        { "empty code", get(QStringLiteral("/?state=S&code=")), Failure::service(noCode) },
+        { "two codes", get(QStringLiteral("/?state=S&code=C&code=D")), Failure::service(noCode) },
         { "code of 4096", get(QStringLiteral("/?state=S&code=") + code4096),
-            GoogleCalendarError::message(noCode) },
-        { "no query", get(QStringLiteral("/favicon.ico")), GoogleCalendarError::message(invalid) },
+            Failure::service(noCode) },
+        { "no query", get(QStringLiteral("/favicon.ico")), Failure::service(invalid) },
         { "other path",
             get(QStringLiteral("/x?state=S&code=C"))
                 .replace(QStringLiteral("/x?"), QStringLiteral("/x/?")),
-            GoogleCalendarError::message(invalid) },
+            Failure::service(invalid) },
         { "post", QStringLiteral("POST /?state=S&code=C HTTP/1.1\r\nHost: 127.0.0.1:5123\r\n\r\n"),
-            GoogleCalendarError::message(invalid) },
+            Failure::service(invalid) },
         { "http/1.0",
             QStringLiteral("GET /?state=S&code=C HTTP/1.0\r\nHost: 127.0.0.1:5123\r\n\r\n"),
-            GoogleCalendarError::message(invalid) },
+            Failure::service(invalid) },
         { "four pieces",
             QStringLiteral("GET /?state=S&code=C HTTP/1.1 x\r\nHost: 127.0.0.1:5123\r\n\r\n"),
-            GoogleCalendarError::message(invalid) },
+            Failure::service(invalid) },
         { "localhost",
             get(QStringLiteral("/?state=S&code=C"), QStringLiteral("Host: localhost:5123")),
-            GoogleCalendarError::message(invalid) },
+            Failure::service(invalid) },
         { "other port",
             get(QStringLiteral("/?state=S&code=C"), QStringLiteral("Host: 127.0.0.1:5124")),
-            GoogleCalendarError::message(invalid) },
+            Failure::service(invalid) },
         { "no space after colon",
             get(QStringLiteral("/?state=S&code=C"), QStringLiteral("Host:127.0.0.1:5123")),
-            GoogleCalendarError::message(invalid) },
+            Failure::service(invalid) },
         { "space after port",
             get(QStringLiteral("/?state=S&code=C"), QStringLiteral("Host: 127.0.0.1:5123 ")),
-            GoogleCalendarError::message(invalid) },
+            Failure::service(invalid) },
         { "two host lines",
             get(QStringLiteral("/?state=S&code=C"),
                 QStringLiteral("Host: 127.0.0.1:5123\r\nHost: 127.0.0.1:5123")),
-            GoogleCalendarError::message(invalid) },
+            Failure::service(invalid) },
         { "no host line", get(QStringLiteral("/?state=S&code=C"), QStringLiteral("X-Other: 1")),
-            GoogleCalendarError::message(invalid) },
-        { "empty", QString(), GoogleCalendarError::message(invalid) },
+            Failure::service(invalid) },
+        { "empty", QString(), Failure::service(invalid) },
     };
     for (const Case &c : cases) {
         const auto result = GoogleOAuthRules::callback(c.request.toUtf8(), state, port);

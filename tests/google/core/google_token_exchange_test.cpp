@@ -24,7 +24,7 @@ TEST(GoogleTokenExchange, ReplyRules)
         const char *name;
         QJsonObject reply;
         std::optional<GoogleToken> previous;
-        GoogleResult<GoogleToken> expected;
+        Result<GoogleToken> expected;
     };
     const auto token = [&](const char *access, const char *refresh) {
         return GoogleToken { QLatin1String(access), QLatin1String(refresh), now + 3599 };
@@ -39,22 +39,22 @@ TEST(GoogleTokenExchange, ReplyRules)
         { "one scope only",
             reply(
                 R"({"access_token":"a","refresh_token":"r","expires_in":3599,"scope":"https://www.googleapis.com/auth/calendar.events.readonly"})"),
-            std::nullopt, GoogleCalendarError::message(GoogleTexts::kMissingScope) },
+            std::nullopt, Failure::service(GoogleTexts::kMissingScope) },
         { "refresh reuses the old refresh token",
             reply(R"({"access_token":"a","expires_in":3599})"), previous, token("a", "old-r") },
         { "code grant without refresh token", reply(R"({"access_token":"a","expires_in":3599})"),
-            std::nullopt, GoogleCalendarError::reconnect() },
+            std::nullopt, GoogleFailure::reconnect() },
         { "expires_in as text",
             reply(R"({"access_token":"a","refresh_token":"r","expires_in":"3599"})"), std::nullopt,
-            GoogleCalendarError::reconnect() },
+            GoogleFailure::reconnect() },
         { "empty access token",
             reply(R"({"access_token":"","refresh_token":"r","expires_in":3599})"), std::nullopt,
-            GoogleCalendarError::reconnect() },
+            GoogleFailure::reconnect() },
         { "empty refresh token",
             reply(R"({"access_token":"a","refresh_token":"","expires_in":3599})"), previous,
-            GoogleCalendarError::reconnect() },
+            GoogleFailure::reconnect() },
         { "no access token", reply(R"({"refresh_token":"r","expires_in":3599})"), previous,
-            GoogleCalendarError::reconnect() },
+            GoogleFailure::reconnect() },
     };
     for (const Case &c : cases)
         EXPECT_TRUE(GoogleTokenExchange::read(c.reply, c.previous, now) == c.expected) << c.name;

@@ -341,7 +341,7 @@ TEST_F(VdirStore, NewEventsKeepHostileTextInsideTheirProperty)
     event.location = u"Room 1\nSTATUS:CANCELLED"_s;
     event.start = local(2026, 3, 13, 12, 0);
     event.end = local(2026, 3, 13, 13, 0);
-    ASSERT_EQ(store.save(event), std::nullopt);
+    ASSERT_TRUE(store.save(event).ok());
 
     const QStringList files = QDir(m_root + u"/cal"_s).entryList({ u"*.ics"_s });
     ASSERT_EQ(files.size(), 1);
@@ -355,7 +355,7 @@ TEST_F(VdirStore, NewEventsKeepHostileTextInsideTheirProperty)
     EXPECT_EQ(found[0].eventId, files[0].chopped(4));
 
     event.calendarId = u"../elsewhere"_s;
-    EXPECT_TRUE(store.save(event).has_value()); // only calendars it found
+    EXPECT_FALSE(store.save(event).ok()); // only calendars it found
 }
 
 TEST_F(VdirStore, NewEventsAreAsPrivateAsTheCalendarsOwnFiles)
@@ -391,7 +391,7 @@ TEST_F(VdirStore, NewEventsAreAsPrivateAsTheCalendarsOwnFiles)
         event.title = u"Lunch"_s;
         event.start = local(2026, 3, 13, 12, 0);
         event.end = local(2026, 3, 13, 13, 0);
-        ASSERT_EQ(store.save(event), std::nullopt);
+        ASSERT_TRUE(store.save(event).ok());
         const QStringList created = QDir(m_root + u"/"_s + folder)
                                         .entryList({ u"*.ics"_s }, QDir::Files)
                                         .filter(QRegularExpression(u"^(?!old)"_s));

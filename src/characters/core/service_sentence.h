@@ -2,10 +2,7 @@
 
 #include <QString>
 
-#include <utility>
-#include <variant>
-
-#include "model/service_failure.h"
+#include "model/result.h"
 
 namespace ServiceSentence
 {
@@ -23,25 +20,3 @@ inline const QString unsupportedPack = QStringLiteral("Unsupported character pac
 inline const QString invalidDownload = QStringLiteral("Invalid character download.");
 inline const QString assetFailed = QStringLiteral("Character asset failed verification.");
 } // namespace ServiceSentence
-
-// A value or the failure that prevented it.
-template <typename T> class ServiceResult
-{
-public:
-    ServiceResult(T value)
-        : m_content(std::move(value))
-    {
-    }
-    ServiceResult(ServiceFailure failure)
-        : m_content(std::move(failure))
-    {
-    }
-
-    bool ok() const { return m_content.index() == 0; }
-    const T &value() const { return std::get<0>(m_content); }
-    T &value() { return std::get<0>(m_content); }
-    const ServiceFailure &failure() const { return std::get<1>(m_content); }
-
-private:
-    std::variant<T, ServiceFailure> m_content;
-};
