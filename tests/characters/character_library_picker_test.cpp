@@ -117,7 +117,8 @@ TEST_F(CharacterLibraryPickerTest, AFailedRefreshShowsTheServersSentenceAsPlainT
 
     refreshAndWait(picker);
 
-    const QString sentence = "Couldn’t refresh characters: " + detail;
+    // The server's words, cut to the 200 characters the status line takes from a server.
+    const QString sentence = "Couldn’t refresh characters: " + detail.left(199) + u'…';
     EXPECT_EQ(library().status(), sentence);
     EXPECT_EQ(picker.refreshButton()->text(), "Refresh characters");
     for (ElidedLine *line : { picker.status(), page.libraryStatus() }) {
