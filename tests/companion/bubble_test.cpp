@@ -112,7 +112,8 @@ TEST(SoftReminderBubbleTest, AVeryLongMessageGrowsToItsLimitThenScrollsByTheWhee
         EXPECT_EQ(bubble.messageScrolls(), c.scrolls);
         EXPECT_EQ(bubble.accessibleName(), message);
         EXPECT_TRUE(bubble.toolTip().isEmpty()); // a tooltip never shows on the panel
-        QAbstractButton *okay = findNamed<QAbstractButton>(bubble, QStringLiteral("Acknowledge reminder"));
+        QAbstractButton *okay
+            = findNamed<QAbstractButton>(bubble, QStringLiteral("Acknowledge reminder"));
         ASSERT_NE(okay, nullptr);
         EXPECT_LE(okay->geometry().bottom(), height);
         if (!c.scrolls) {
