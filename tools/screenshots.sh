@@ -17,7 +17,8 @@
 #   superpowers  the superpowers section (a test window) and rig poses; under a private
 #                Xvfb, as the rig is drawn with OpenGL
 # SIZES defaults to 1366x768,1280x720,640x480 for mainwindow, journal and calendar, none
-# for the others. Runs headless; set KELVO_RESOURCE_DIR to try other artwork.
+# for the others. Runs headless; set KELVO_RESOURCE_DIR to try other artwork, and
+# KELVO_BUILD to use another build folder than build/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -28,10 +29,11 @@ case $page in
   *) sizes=${2:-none} ;;
 esac
 [ "$sizes" = none ] && sizes=
-out=${3:-build/screenshots}
-program=build/src/kelvo_${page}_screenshots
-cmake -S . -B build -G Ninja >/dev/null
-cmake --build build --target "kelvo_${page}_screenshots"
+build=${KELVO_BUILD:-build}
+out=${3:-$build/screenshots}
+program=$build/src/kelvo_${page}_screenshots
+cmake -S . -B "$build" -G Ninja >/dev/null
+cmake --build "$build" --target "kelvo_${page}_screenshots"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -m 700 "$scratch/runtime"

@@ -78,7 +78,7 @@ std::string realPath(const std::string &path)
     return result;
 }
 
-std::string quoted(const std::string &path)
+std::string inQuotes(const std::string &path)
 {
     return "\u201c" + path + "\u201d";
 }
@@ -122,7 +122,7 @@ OpenFolder::OpenFolder(const std::string &folder, const std::string &home, uid_t
         path += (path == "/" ? "" : "/") + part;
         if (at < 0) {
             refuse(Verdict::NotRegular,
-                "Shortcuts are not run: the folder " + quoted(path)
+                "Shortcuts are not run: the folder " + inQuotes(path)
                     + " changed while it was checked.");
             usable = false;
         } else if (!underHome || isWithin(path, homeReal)) {
@@ -138,7 +138,7 @@ OpenFolder::OpenFolder(const std::string &folder, const std::string &home, uid_t
             refuse(Verdict::Missing, {});
         } else if (m_descriptor < 0 || ::fstat(m_descriptor, &info) != 0) {
             refuse(Verdict::NotRegular,
-                "Shortcuts are not run: the shortcuts folder " + quoted(trimmed)
+                "Shortcuts are not run: the shortcuts folder " + inQuotes(trimmed)
                     + " is a link or not a folder you can open.");
         } else {
             switch (checkStat(info, user, true)) {
@@ -146,19 +146,19 @@ OpenFolder::OpenFolder(const std::string &folder, const std::string &home, uid_t
                 break;
             case Verdict::NotOwned:
                 refuse(Verdict::NotOwned,
-                    "Shortcuts are not run: the shortcuts folder " + quoted(trimmed)
+                    "Shortcuts are not run: the shortcuts folder " + inQuotes(trimmed)
                         + " belongs to another user.");
                 break;
             case Verdict::WritableByOthers:
                 refuse(Verdict::WritableByOthers,
                     "Shortcuts are not run: other users can write to the shortcuts folder "
-                        + quoted(trimmed) + " (chmod go-w fixes that).");
+                        + inQuotes(trimmed) + " (chmod go-w fixes that).");
                 break;
             case Verdict::NotRegular:
             case Verdict::NotExecutable:
             case Verdict::Missing:
                 refuse(Verdict::NotExecutable,
-                    "Shortcuts are not run: the shortcuts folder " + quoted(trimmed)
+                    "Shortcuts are not run: the shortcuts folder " + inQuotes(trimmed)
                         + " can't be opened.");
                 break;
             }
@@ -192,18 +192,18 @@ bool OpenFolder::checkAbove(int descriptor, const std::string &path, bool sharea
     };
     if (::fstat(descriptor, &info) != 0) {
         refuse(Verdict::Missing,
-            "Shortcuts are not run: the folder " + quoted(path) + " couldn't be looked at.");
+            "Shortcuts are not run: the folder " + inQuotes(path) + " couldn't be looked at.");
         return false;
     }
     if (info.st_uid != m_user && info.st_uid != 0) {
         refuse(Verdict::NotOwned,
-            "Shortcuts are not run: the folder " + quoted(path)
+            "Shortcuts are not run: the folder " + inQuotes(path)
                 + " above the shortcuts folder belongs to another user.");
         return false;
     }
     if ((info.st_mode & kWritableByOthers) && !(shareable && (info.st_mode & S_ISVTX))) {
         refuse(Verdict::WritableByOthers,
-            "Shortcuts are not run: other users can write to the folder " + quoted(path)
+            "Shortcuts are not run: other users can write to the folder " + inQuotes(path)
                 + " above the shortcuts folder (chmod go-w fixes that).");
         return false;
     }

@@ -111,7 +111,7 @@ QString startTime(qint64 pid)
     return QString::fromLatin1(line.mid(line.lastIndexOf(") ") + 2)).split(' ').value(19);
 }
 
-void writeFile(const QString &file, const QByteArray &bytes)
+void writeSampleFile(const QString &file, const QByteArray &bytes)
 {
     QFile out(file);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -142,12 +142,12 @@ TEST_F(FocusSamples, GnomeFocusOffEndsTheTimerOfFocusOnKeptInAPrivateFolder)
 {
     // What the earlier samples would have written through: another user's link at the
     // shared name, towards a file of the user's.
-    writeFile(path("mine.txt"), "mine");
+    writeSampleFile(path("mine.txt"), "mine");
     const QString shared = QStringLiteral("/tmp/kelvo-focus-gnome-%1.pid").arg(::getuid());
     QFile::remove(shared);
     asAnotherUser(QStringLiteral("ln -s '%1' '%2'").arg(path("mine.txt"), shared));
 
-    writeFile(path("end.txt"),
+    writeSampleFile(path("end.txt"),
         QDateTime::currentDateTimeUtc().addSecs(600).toString(Qt::ISODate).toUtf8());
     ASSERT_EQ(run("gnome", "Kelvo Focus On", { path("end.txt") }), 0);
     EXPECT_EQ(QFile::permissions(path("home/.cache/Quorvel")) & 0x0077, 0);
@@ -215,7 +215,7 @@ TEST_F(FocusSamples, FocusOffEndsNoProcessItDidNotStart)
                 QFile::remove(shared);
                 asAnotherUser(QStringLiteral("echo %1 > '%2'").arg(pid).arg(shared));
             } else {
-                writeFile(c.file, c.content);
+                writeSampleFile(c.file, c.content);
             }
             if (c.openRuntime)
                 m_env.insert("XDG_RUNTIME_DIR", path("open-runtime"));
@@ -241,7 +241,7 @@ TEST_F(FocusSamples, KdeFocusOffEndsTheHelperItsStateNames)
     ASSERT_TRUE(helper.waitForReadyRead(10000));
     const qint64 pid = helper.processId();
     ASSERT_TRUE(QDir().mkpath(path("home/.cache/Quorvel")));
-    writeFile(state("kde"), QByteArray::number(pid) + ' ' + startTime(pid).toLatin1() + '\n');
+    writeSampleFile(state("kde"), QByteArray::number(pid) + ' ' + startTime(pid).toLatin1() + '\n');
     EXPECT_EQ(run("kde", "Kelvo Focus Off"), 0);
     EXPECT_TRUE(helper.waitForFinished(5000));
     EXPECT_FALSE(QFile::exists(state("kde")));
