@@ -203,6 +203,15 @@ run_meeting() {
     pids+=($!)
   done
   "$generator" "$home/data/Quorvel/state.json" >/dev/null
+  # The heads-up waits out quiet hours (22:00 to 08:00 by default): off, whatever the hour.
+  python3 - "$home/data/Quorvel/state.json" <<'EOF2'
+import json, sys
+with open(sys.argv[1]) as f:
+    doc = json.load(f)
+doc["preferences"]["quietEnabled"] = False
+with open(sys.argv[1], "w") as f:
+    json.dump(doc, f)
+EOF2
   # A calendar synced into ~/.calendars with a meeting six minutes away, connected.
   local start
   start=$(date -u -d '+6 minutes' +%Y%m%dT%H%M%SZ)
