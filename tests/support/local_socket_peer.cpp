@@ -41,10 +41,12 @@ int listenOn(const char *path, const char *heard)
             continue;
         char bytes[64];
         const ssize_t got = ::read(client, bytes, sizeof bytes);
-        if (FILE *log = std::fopen(heard, "a")) {
-            if (got > 0)
+        // A connection that says nothing (a peer checking who listens) leaves no file.
+        if (got > 0) {
+            if (FILE *log = std::fopen(heard, "a")) {
                 std::fwrite(bytes, 1, size_t(got), log);
-            std::fclose(log);
+                std::fclose(log);
+            }
         }
         (void)!::write(client, "shown\n", 6);
         ::close(client);
