@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/calendar_heads_up.h"
 #include "app/focus_bridge.h"
@@ -351,6 +352,7 @@ bool Store::followZone()
     if (zone.timeZoneId() == m_calendar.timeZoneId())
         return false;
     m_calendar = zone;
+    m_quietScan.reset();
     return true;
 }
 
@@ -361,7 +363,13 @@ AppLanguage Store::language() const
 
 bool Store::quiet() const
 {
-    return Schedule::isQuiet(m_now, m_data.preferences, m_calendar);
+    // Asked every second; the quiet hours begin and end on whole hours of the zone, so the
+    // answer holds for the minute, until the document or the zone changes.
+    const auto minute = qint64(std::floor(m_now.seconds / 60));
+    if (!m_quietScan || m_quietScan->revision != m_revision || m_quietScan->minute != minute)
+        m_quietScan = QuietScan { m_revision, minute,
+            Schedule::isQuiet(m_now, m_data.preferences, m_calendar) };
+    return m_quietScan->quiet;
 }
 
 bool Store::paused() const

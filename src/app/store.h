@@ -302,6 +302,12 @@ private:
         std::optional<Instant> earliest; // none without an enabled reminder
     };
     std::optional<DueScan> m_dueScan;
+    struct QuietScan {
+        std::uint64_t revision = 0;
+        qint64 minute = 0;
+        bool quiet = false;
+    };
+    mutable std::optional<QuietScan> m_quietScan;
     Instant m_now;
     Page m_page = Page::today;
     std::optional<QString> m_error;

@@ -151,7 +151,7 @@ MainView::MainView(PageStore store, const PageServices &services, QWidget *paren
     area->addWidget(m_scroll, 1);
     row->addLayout(area, 1);
 
-    connect(&m_store.view, &StoreView::changed, this, &MainView::refresh);
+    m_following = connect(&m_store.view, &StoreView::changed, this, &MainView::refresh);
     connect(m_ui, &ViewState::changed, this, &MainView::refresh);
     showPage(m_store.view.page());
     refresh();
@@ -212,10 +212,12 @@ void MainView::setOnScreen(bool onScreen)
     m_onScreen = onScreen;
     auto *view = qobject_cast<PageView *>(m_page);
     if (!onScreen) {
+        disconnect(m_following);
         if (view)
             view->hidden();
         return;
     }
+    m_following = connect(&m_store.view, &StoreView::changed, this, &MainView::refresh);
     if (view)
         view->shown();
     refresh();

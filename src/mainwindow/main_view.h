@@ -89,6 +89,8 @@ private:
     ViewState *m_ui;
     PageContext m_context;
     bool m_onScreen = true;
+    // The store's changes, followed only while on screen.
+    QMetaObject::Connection m_following;
     Sidebar *m_sidebar;
     MenuButton *m_pauseMenu;
     QScrollArea *m_scroll;

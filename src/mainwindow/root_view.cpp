@@ -33,7 +33,7 @@ RootView::RootView(PageStore store, const PageServices &services, QWidget *paren
     column->addWidget(m_bannerRow);
     m_stack->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_stack, 1);
-    connect(&m_store.view, &StoreView::changed, this, &RootView::refresh);
+    m_following = connect(&m_store.view, &StoreView::changed, this, &RootView::refresh);
     refresh();
 }
 
@@ -47,6 +47,11 @@ void RootView::setOnScreen(bool onScreen)
     if (onScreen == m_onScreen)
         return;
     m_onScreen = onScreen;
+    // Closed, the store's second is not even delivered; shown, everything catches up.
+    if (onScreen)
+        m_following = connect(&m_store.view, &StoreView::changed, this, &RootView::refresh);
+    else
+        disconnect(m_following);
     if (m_main)
         m_main->setOnScreen(onScreen);
     if (onScreen)

@@ -36,4 +36,6 @@ private:
     QWidget *m_onboarding = nullptr;
     MainView *m_main = nullptr;
     bool m_onScreen = true;
+    // The store's changes, followed only while on screen.
+    QMetaObject::Connection m_following;
 };

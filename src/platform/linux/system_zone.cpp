@@ -5,7 +5,9 @@
 #include <QStringList>
 #include <QTimeZone>
 
-#include <cstdlib>
+#include <unistd.h>
+
+#include <cstring>
 
 SystemZone::SystemZone()
     : m_calendar(Calendar::current())
@@ -14,11 +16,47 @@ SystemZone::SystemZone()
 
 SystemZone::~SystemZone() = default;
 
+SystemZone::VariableMark SystemZone::markZoneVariable()
+{
+    VariableMark mark;
+    mark.environment = environ;
+    if (!mark.environment)
+        return mark;
+    qsizetype slot = 0;
+    for (; mark.environment[slot]; ++slot) {
+        if (std::strncmp(mark.environment[slot], "TZ=", 3) == 0) {
+            mark.slot = slot;
+            mark.entry = mark.environment[slot];
+            return mark;
+        }
+    }
+    mark.slot = slot;
+    mark.before = slot > 0 ? mark.environment[slot - 1] : nullptr;
+    return mark;
+}
+
+bool SystemZone::zoneVariableMoved() const
+{
+    // Nothing of the run sets the environment from another thread.
+    char **environment = environ;
+    if (!m_marked || environment != m_mark.environment)
+        return true;
+    if (!environment)
+        return false;
+    if (m_mark.entry)
+        return environment[m_mark.slot] != m_mark.entry;
+    // A new variable goes at the end; a removed one moves the end back.
+    return environment[m_mark.slot]
+        || (m_mark.slot > 0 && environment[m_mark.slot - 1] != m_mark.before);
+}
+
 const Calendar &SystemZone::calendar()
 {
-    // Asked every second: the variable is compared where it stands, not copied. Nothing
-    // of the run sets the environment from another thread.
-    const char *variable = std::getenv("TZ");
+    if (!m_zoneFilesChanged && !zoneVariableMoved())
+        return m_calendar;
+    m_mark = markZoneVariable();
+    m_marked = true;
+    const char *variable = m_mark.entry ? m_mark.entry + 3 : nullptr;
     const bool sameVariable = variable ? !m_zoneVariable.isNull() && m_zoneVariable == variable
                                        : m_zoneVariable.isNull();
     if (!m_zoneFilesChanged && sameVariable)

@@ -46,3 +46,31 @@ TEST(SystemZoneTest, FollowsAChangeOfTheSystemZone)
     EXPECT_EQ(zone.calendar().timeZoneId(), QStringLiteral("Asia/Kolkata"))
         << "an unknown zone keeps the last one";
 }
+
+// TZ added to an environment without it, after another variable was removed, and taken
+// away again: each is seen at the next look, however the environment's list moved.
+TEST(SystemZoneTest, FollowsTZAddedOrRemovedAmongOtherVariables)
+{
+    ZoneVariable variable;
+    const QByteArray other = qgetenv("KELVO_ZONE_TEST_OTHER");
+    qunsetenv("TZ");
+    qputenv("KELVO_ZONE_TEST_OTHER", "1");
+    SystemZone zone;
+    const QString system = zone.calendar().timeZoneId();
+    variable.set("Asia/Kolkata");
+    EXPECT_EQ(zone.calendar().timeZoneId(), QStringLiteral("Asia/Kolkata")) << "added at the end";
+    qunsetenv("TZ");
+    EXPECT_EQ(zone.calendar().timeZoneId(), system) << "removed";
+    qunsetenv("KELVO_ZONE_TEST_OTHER");
+    variable.set("Pacific/Auckland");
+    EXPECT_EQ(zone.calendar().timeZoneId(), QStringLiteral("Pacific/Auckland"))
+        << "added where a removed variable was";
+    qputenv("KELVO_ZONE_TEST_OTHER", "1");
+    variable.set("America/Bogota");
+    EXPECT_EQ(zone.calendar().timeZoneId(), QStringLiteral("America/Bogota"))
+        << "changed after another was added";
+    if (other.isNull())
+        qunsetenv("KELVO_ZONE_TEST_OTHER");
+    else
+        qputenv("KELVO_ZONE_TEST_OTHER", other);
+}
