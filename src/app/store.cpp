@@ -53,8 +53,7 @@ Store::Store(Services services, const QString &fileLocation, QObject *parent)
     // the background (the desktop calendar store's retry): they ride the tick's wake-up
     // instead of waking the program out of phase with it.
     m_timer.setTimerType(Qt::VeryCoarseTimer);
-    for (auto signal :
-        { &Store::dataChanged, &Store::nowChanged, &Store::pageChanged, &Store::errorChanged })
+    for (auto signal : { &Store::dataChanged, &Store::pageChanged, &Store::errorChanged })
         connect(this, signal, this, &StoreView::changed);
     for (auto signal : { &ShellStore::activeChanged, &ShellStore::previewingChanged })
         connect(this, signal, this, &StoreView::changed);
@@ -310,7 +309,9 @@ void Store::setData(SavedState data)
 void Store::setNow(Instant now)
 {
     m_now = now;
+    // Told straight, not relayed from one signal to the other: it comes every second.
     emit nowChanged();
+    emit changed();
 }
 
 void Store::setPage(Page page)
@@ -349,7 +350,7 @@ void Store::setPreviewing(bool previewing)
 bool Store::followZone()
 {
     const Calendar &zone = m_zone->calendar();
-    if (zone.timeZoneId() == m_calendar.timeZoneId())
+    if (zone.sameZone(m_calendar))
         return false;
     m_calendar = zone;
     m_quietScan.reset();

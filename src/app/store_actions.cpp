@@ -23,12 +23,14 @@ void Store::pauseReminders(std::optional<Instant> until, bool presenting)
     publishData();
     dismiss(Outcome::dismissed());
     save();
+    reportFocusChange();
 }
 
 void Store::resumeReminders()
 {
     DocumentEdits::resumeReminders(m_data);
     commit();
+    reportFocusChange();
 }
 
 void Store::startFocus(qint64 minutes)

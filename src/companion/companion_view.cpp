@@ -254,10 +254,28 @@ CompanionView::CompanionView(ShellStore &store, NotchLayout &layout,
         [this] { m_store->snooze(); }, [this] { m_store->dismiss(Outcome::dismissed()); });
     connect(m_row->endButton(), &QAbstractButton::clicked, this, [this] { m_store->stopFocus(); });
 
-    connect(&store, &StoreView::changed, this, &CompanionView::refresh);
+    // An empty stage waits only for what can fill it, a visit or a focus session shown;
+    // the store's every change, its second included, reaches the view while it shows one.
+    const auto wake = [this] {
+        if (!m_following)
+            refresh();
+    };
+    connect(&store, &ShellStore::activeChanged, this, wake);
+    connect(&store, &ShellStore::focusShownChanged, this, wake);
     connect(&layout, &NotchLayout::changed, this, &CompanionView::refresh);
     connect(&reduceMotion, &ReduceMotion::changed, this, &CompanionView::refresh);
     refresh();
+}
+
+void CompanionView::followStore(bool follow)
+{
+    if (follow == m_following)
+        return;
+    m_following = follow;
+    if (follow)
+        m_followed = connect(m_store, &StoreView::changed, this, &CompanionView::refresh);
+    else
+        disconnect(m_followed);
 }
 
 QRect CompanionView::stageContentGeometry() const
@@ -283,6 +301,7 @@ void CompanionView::refresh()
     const SavedState &data = m_store->data();
     const std::optional<Visit> &active = m_store->active();
     const Content content = CompanionViewRules::content(active, data, m_store->now());
+    followStore(content != Content::Nothing);
     // Nothing on the stage, as before: every quiet second of the day ends here.
     if (content == Content::Nothing && m_content == Content::Nothing && m_cleared)
         return;

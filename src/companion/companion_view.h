@@ -80,12 +80,15 @@ protected:
 
 private:
     void updateShape();
+    void followStore(bool follow);
 
     ShellStore *m_store;
     NotchLayout *m_layout;
     const ReduceMotion *m_reduceMotion;
     CompanionViewRules::Content m_content = CompanionViewRules::Content::Nothing;
     bool m_cleared = false; // the stage and bubble hidden for Content::Nothing
+    bool m_following = false; // every change of the store, while the stage shows something
+    QMetaObject::Connection m_followed;
     std::optional<QUuid> m_visitID;
 
     QWidget *m_stage;

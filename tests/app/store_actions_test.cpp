@@ -56,6 +56,21 @@ TEST_F(StoreTest, FocusSessionsStartAtLeastAMinuteAndStopWithoutCounting)
     EXPECT_TRUE(m_shown.isEmpty());
 }
 
+// The shell's panel hears of a pause and a resume as they happen, not at the next tick: a
+// session's timer leaves the panel with the pause and comes back with the resume.
+TEST_F(StoreTest, PausingAndResumingAreToldAtOnce)
+{
+    Store &store = storeWith(readyDocument(0));
+    store.startFocus(25);
+    const int started = m_focusCalls;
+    store.pauseReminders(m_clock->now() + 3600, false);
+    EXPECT_EQ(m_focusCalls, started + 1);
+    store.resumeReminders();
+    EXPECT_EQ(m_focusCalls, started + 2);
+    store.resumeReminders();
+    EXPECT_EQ(m_focusCalls, started + 2) << "nothing changed";
+}
+
 TEST_F(StoreTest, FocusCountdownTexts)
 {
     struct Case {

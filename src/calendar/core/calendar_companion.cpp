@@ -328,7 +328,7 @@ void CalendarCompanion::showMonth(Instant date)
 
 void CalendarCompanion::followZone(const Calendar &calendar)
 {
-    if (calendar.timeZoneId() == m_calendar.timeZoneId())
+    if (calendar.sameZone(m_calendar))
         return;
     // The same month stays on show, now starting at its first midnight in the new zone;
     // the first weekday is the user's, whichever zone.

@@ -153,6 +153,14 @@ QString Calendar::timeZoneId() const
     return m_impl->zoneId;
 }
 
+bool Calendar::sameZone(const Calendar &other) const
+{
+    // A copy shares its zone's name: most answers need no comparison of the text.
+    const QString &mine = m_impl->zoneId;
+    const QString &theirs = other.m_impl->zoneId;
+    return mine.constData() == theirs.constData() || mine == theirs;
+}
+
 std::optional<Calendar::Components> Calendar::components(Instant instant) const
 {
     const std::optional<UDate> ms = toUDate(instant);

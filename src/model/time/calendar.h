@@ -39,6 +39,8 @@ public:
     ~Calendar();
 
     QString timeZoneId() const;
+    // Whether both are of one zone; cheap enough for every second.
+    bool sameZone(const Calendar &other) const;
 
     // Local fields of an instant; none for instants outside the calendar's range.
     std::optional<Components> components(Instant instant) const;
