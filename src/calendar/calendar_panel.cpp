@@ -55,12 +55,13 @@ QLabel *textLabel(const QString &text, const QFont &font, const QColor &color)
 } // namespace
 
 CalendarPanel::CalendarPanel(StoreView &store, DayPlan &plan, CalendarCompanion &engine,
-    BrowserOpener &browser, QWidget *parent)
+    BrowserOpener &browser, const FrameTickers &tickers, QWidget *parent)
     : PageView(parent)
     , m_store(store)
     , m_dayPlan(plan)
     , m_engine(engine)
     , m_browser(browser)
+    , m_timer(tickers.make(this, Qt::CoarseTimer))
 {
     m_engine.followZone(m_store.calendar());
     select(now(), false);
@@ -156,8 +157,10 @@ CalendarPanel::CalendarPanel(StoreView &store, DayPlan &plan, CalendarCompanion 
     connect(m_refresh, &ShapeButton::clicked, this, [this] { m_engine.refresh(now()); });
     connect(m_manage, &ShapeButton::clicked, this, &CalendarPanel::openManage);
     connect(&m_engine, &CalendarCompanion::changed, this, &CalendarPanel::engineChanged);
-    m_timer.setInterval(15000);
-    connect(&m_timer, &QTimer::timeout, this, [this] { m_agenda->refresh(); });
+    connect(m_timer, &FrameTicker::ticked, this, [this] {
+        m_agenda->refresh();
+        updateTimer();
+    });
     refresh();
 }
 
@@ -192,9 +195,9 @@ void CalendarPanel::hidden()
 void CalendarPanel::updateTimer()
 {
     if (onScreen())
-        m_timer.start();
+        m_timer->start(kAgendaMilliseconds);
     else
-        m_timer.stop();
+        m_timer->stop();
 }
 
 qsizetype CalendarPanel::openTaskCount() const
@@ -444,7 +447,7 @@ void CalendarPanel::openFullDay()
     m_fullDayAgenda = agenda;
     sheet->column()->addWidget(Scrolling::area(agenda), 1);
     // Ticks with the page's own timer, so it stops too while the page is off screen.
-    connect(&m_timer, &QTimer::timeout, agenda, &AgendaView::refresh);
+    connect(m_timer, &FrameTicker::ticked, agenda, &AgendaView::refresh);
     present(sheet);
 }
 
@@ -482,5 +485,5 @@ QWidget *createCalendarPage(PageContext &context)
         return new ComingSoonPage(
             QStringLiteral("Calendar"), ComingSoonPage::detailText(), QStringLiteral("calendar"));
     return new CalendarPanel(context.store.view, context.store.plan,
-        context.services.calendar->engine(), context.services.browser);
+        context.services.calendar->engine(), context.services.browser, context.services.frames);
 }

@@ -4,7 +4,6 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <QUuid>
 #include <QWidget>
 
@@ -14,6 +13,7 @@
 #include "model/time/calendar.h"
 #include "model/time/day_span.h"
 #include "model/time/instant.h"
+#include "platform/frame_ticker.h"
 #include "ui/page_context.h"
 #include "ui/page_view.h"
 
@@ -40,7 +40,8 @@ class CalendarPanel : public PageView
 public:
     // `browser` opens the calendar folder in the file manager.
     CalendarPanel(StoreView &store, DayPlan &plan, CalendarCompanion &engine,
-        BrowserOpener &browser, QWidget *parent = nullptr);
+        BrowserOpener &browser, const FrameTickers &tickers = FrameTickers::system(),
+        QWidget *parent = nullptr);
 
     Instant selectedDay() const { return m_selectedDay; }
     MonthGrid *monthGrid() const { return m_month; }
@@ -54,7 +55,8 @@ public:
     ShapeButton *planButton() const { return m_plan; }
     QDialog *openSheet() const { return m_sheet; }
     // The 15-second redraw of the agenda (and of the full-day sheet's while it is open).
-    QTimer *agendaTimer() { return &m_timer; }
+    FrameTicker *agendaTimer() { return m_timer; }
+    static constexpr int kAgendaMilliseconds = 15000;
     bool sideBySide() const;
     // Narrow enough for the stacked arrangement; the side-by-side one is chosen on resize.
     QSize minimumSizeHint() const override;
@@ -103,7 +105,7 @@ private:
     // The selected day's date and the zone it was placed in.
     std::optional<Calendar::Components> m_selectedDate;
     QString m_selectedZone;
-    QTimer m_timer;
+    FrameTicker *m_timer;
     bool m_onScreen = true; // until the shell says otherwise
     bool m_stale = false;
     // A Connect from the manage sheet brings the sheet back once access is granted.

@@ -235,7 +235,8 @@ private:
 };
 
 CompanionView::CompanionView(ShellStore &store, NotchLayout &layout,
-    const ReduceMotion &reduceMotion, const Clock &clock, QWidget *parent)
+    const ReduceMotion &reduceMotion, const Clock &clock, const FrameTickers &frames,
+    QWidget *parent)
     : QWidget(parent)
     , m_store(&store)
     , m_layout(&layout)
@@ -245,7 +246,7 @@ CompanionView::CompanionView(ShellStore &store, NotchLayout &layout,
     m_stage = new QWidget(this);
     m_body = new StageBody(m_stage);
     m_row = new TimerRow(m_body);
-    m_companion = new MidBodyCompanion(clock, reduceMotion, m_body);
+    m_companion = new MidBodyCompanion(clock, reduceMotion, m_body, frames);
 
     m_bubbleHolder = new BubbleHolder(this);
     m_bubble = new SoftReminderBubble(

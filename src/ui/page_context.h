@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/page_store.h"
+#include "platform/frame_ticker.h"
 
 class AppUpdates;
 class BrowserOpener;
@@ -26,6 +27,7 @@ struct PageServices {
     LoginItem *login = nullptr; // opening at login; none in view tests
     const DownloadPage *downloads = nullptr; // the deployment's download page, if any
     CharacterLibrary *characters = nullptr; // the character library; none in most view tests
+    const FrameTickers &frames = FrameTickers::system(); // wake the pages' animations
 };
 
 // Presents a page's sheets over the main window.

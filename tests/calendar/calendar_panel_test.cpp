@@ -26,8 +26,10 @@
 #include "platform/user_defaults.h"
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
+#include "support/fake_frame_tickers.h"
 #include "support/fake_store.h"
 #include "support/find_named.h"
+#include "support/flush_paints.h"
 #include "support/qt_printers.h"
 #include "ui/daily_priority_editor.h"
 #include "ui/elided_line.h"
@@ -68,7 +70,8 @@ protected:
         m_folder = std::make_unique<VdirEventStore>(config);
         CalendarCompanion::Services services(*m_folder, m_clock, *m_defaults, m_local);
         m_engine = std::make_unique<CalendarCompanion>(std::move(services));
-        m_panel = std::make_unique<CalendarPanel>(m_store, m_store.plan, *m_engine, m_browser);
+        m_panel = std::make_unique<CalendarPanel>(
+            m_store, m_store.plan, *m_engine, m_browser, m_tickers);
         // As the window shell does: every publication of the store redraws the page.
         QObject::connect(&m_store, &StoreView::changed, m_panel.get(), &CalendarPanel::refresh);
         m_panel->resize(1000, 1200);
@@ -121,6 +124,7 @@ protected:
     std::unique_ptr<UserDefaults> m_defaults;
     FakeStore m_store { "Europe/Berlin" };
     std::shared_ptr<FakeClock> m_clock = std::make_shared<FakeClock>();
+    FakeFrameTickers m_tickers { *m_clock };
     std::unique_ptr<VdirEventStore> m_folder;
     std::unique_ptr<CalendarCompanion> m_engine;
     FakeBrowserOpener m_browser;
@@ -440,15 +444,6 @@ private:
     QWidget *m_root;
 };
 
-// Delivers the paints already asked for, however slow the machine.
-static void flushPaints()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
-
 TEST_F(CalendarPage, OffScreenTheAgendaTimerStopsAndChangesWaitForTheReturn)
 {
     write(u"work/a.ics"_s,
@@ -461,35 +456,40 @@ TEST_F(CalendarPage, OffScreenTheAgendaTimerStopsAndChangesWaitForTheReturn)
     AgendaRow *row = page.agenda()->rows()[0];
     EXPECT_EQ(row->phaseText(), u"LIVE NOW"_s);
     EXPECT_TRUE(page.agendaTimer()->isActive());
-    EXPECT_EQ(page.agendaTimer()->interval(), 15000);
+    EXPECT_EQ(page.agendaTimer()->remainingTime(), 15000);
 
-    // Nothing changes: nothing is drawn.
+    // Nothing changes: the ticks draw nothing.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     flushPaints();
     {
         PaintCounter counter(&page);
-        QTest::qWait(300);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(m_tickers.step(), 1);
+            flushPaints();
+        }
         EXPECT_EQ(counter.paints, 0);
     }
+    EXPECT_EQ(row->phaseText(), u"LIVE NOW"_s);
 
-    // The timer alone moves the row on as time passes (here at a quicker pace).
-    page.agendaTimer()->setInterval(20);
-    auto advance = [&](double seconds) {
-        m_clock->advance(seconds);
-        m_store.clock = m_store.nowValue = m_clock->now();
-    };
-    advance(300); // 10:45: the stand-up is over
-    ASSERT_TRUE(QTest::qWaitFor([&] { return row->phaseText() == u"FINISHED"_s; }, 3000));
+    // The timer alone moves the row on as time passes: the store's time moves first, and
+    // the row follows at the next tick.
+    m_store.clock = m_store.nowValue = m_clock->now() + 300; // 10:45: the stand-up is over
+    EXPECT_EQ(row->phaseText(), u"LIVE NOW"_s);
+    m_tickers.advance(15);
+    EXPECT_EQ(row->phaseText(), u"FINISHED"_s);
 
     // Off screen: no tick, and a change of the engine is not drawn.
     page.hidden();
     EXPECT_FALSE(page.agendaTimer()->isActive());
     flushPaints(); // the last tick's
-    advance(3600);
-    m_engine->setReminders(false);
     {
         PaintCounter counter(&page);
-        QTest::qWait(200);
+        const int ticks = m_tickers.ticks();
+        m_store.clock = m_store.nowValue = m_clock->now() + 3600;
+        m_tickers.advance(3600);
+        EXPECT_EQ(m_tickers.ticks(), ticks);
+        m_engine->setReminders(false);
+        flushPaints();
         EXPECT_EQ(counter.paints, 0);
     }
     EXPECT_EQ(

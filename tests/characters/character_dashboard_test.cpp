@@ -311,17 +311,19 @@ TEST_F(CharacterDashboardTest, WhileTheLibrarySyncsBothRefreshButtonsWait)
 TEST_F(CharacterDashboardTest, TheTimerSleepsUntilACardOnScreenHasANewFrame)
 {
     CharacterDashboard &dashboard = open();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return dashboard.framesPainted() > 0 && dashboard.lastFramePainted() == 0; }, 3000));
+    ASSERT_EQ(services.frames.step(), 1) << "one ticker for the page";
+    ASSERT_GT(dashboard.framesPainted(), 0);
+    services.frames.step();
+    ASSERT_EQ(dashboard.lastFramePainted(), 0);
     EXPECT_TRUE(dashboard.animating());
-    EXPECT_GT(dashboard.nextFrameIn(), 300);
-    EXPECT_LE(dashboard.nextFrameIn(), 442); // 0.44 s and a margin past the step
+    EXPECT_EQ(dashboard.nextFrameIn(), 442); // 0.44 s and a margin past the step
 
     // The scenes step on together: one tick draws every card on screen whose frame
     // changed (the loop scenes; the water scene holds its first frame for 0.8 s).
     const qint64 before = dashboard.framesPainted();
-    services.clock.advance(0.5);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dashboard.framesPainted() > before; }, 2000));
+    const int ticks = services.frames.ticks();
+    services.frames.advance(0.5);
+    EXPECT_EQ(services.frames.ticks(), ticks + 1);
     int onScreen = 0;
     for (ReactionCard *card : dashboard.cards()) {
         if (card->visibleRegion().isEmpty())
@@ -404,25 +406,29 @@ TEST_F(CharacterDashboardTest, OneTimerAnimatesOnlyTheCardsOnScreen)
         EXPECT_FALSE(card->stage()->timerActive()) << "no timer of their own";
 
     // The clock stands still: each card on screen is drawn once, all in the first tick,
-    // the others not at all.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dashboard.framesPainted() > 0; }, 2000));
+    // the others not at all, however many ticks come.
+    services.frames.step();
     const qint64 onScreen = dashboard.framesPainted();
     EXPECT_EQ(dashboard.lastFramePainted(), onScreen);
-    QTest::qWait(800);
+    for (int i = 0; i < 5; ++i)
+        services.frames.step();
     EXPECT_EQ(dashboard.framesPainted(), onScreen);
     EXPECT_GE(onScreen, 4);
     EXPECT_LT(onScreen, 35);
 
     // Scrolled to the end, the cards coming into view start moving.
     scroll.verticalScrollBar()->setValue(scroll.verticalScrollBar()->maximum());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dashboard.framesPainted() > onScreen; }, 2000));
-    QTest::qWait(800);
-    EXPECT_LT(dashboard.framesPainted(), 35) << "cards never on screen were never drawn";
+    services.frames.step();
+    EXPECT_GT(dashboard.framesPainted(), onScreen);
+    const qint64 scrolled = dashboard.framesPainted();
+    for (int i = 0; i < 5; ++i)
+        services.frames.step();
+    EXPECT_EQ(dashboard.framesPainted(), scrolled);
+    EXPECT_LT(scrolled, 35) << "cards never on screen were never drawn";
 
     // Time moves on: only cards whose scene moved are drawn again.
-    const qint64 before = dashboard.framesPainted();
-    services.clock.advance(1.3);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dashboard.framesPainted() > before; }, 2000));
+    services.frames.advance(1.3);
+    EXPECT_GT(dashboard.framesPainted(), scrolled);
 
     dashboard.hidden();
     EXPECT_FALSE(dashboard.animating());

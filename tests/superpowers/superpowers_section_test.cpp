@@ -108,9 +108,8 @@ TEST_F(SectionTest, SwitchingOffStoresTheCompleteSetting)
     // A screen reader's press, as the user's switch would get it.
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(toggle);
     ASSERT_TRUE(accessible && accessible->actionInterface());
+    // A click at once, as the kit's buttons answer the press (not Qt's animated click).
     accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    for (int i = 0; i < 50 && toggle->isChecked(); ++i)
-        QTest::qWait(20); // the press is an animated click
     EXPECT_EQ(store.powers.powerSetting(u"meal"_s), (SuperpowerSetting { false, 13, 0, 50 }));
     ASSERT_TRUE(store.state.superpowers);
     EXPECT_EQ(store.state.superpowers->settings.value(u"meal"_s),
