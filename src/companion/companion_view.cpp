@@ -58,8 +58,8 @@ public:
     using QWidget::QWidget;
 
 protected:
-    // The companion above repaints it 24 times a second: the anti-aliased shape is filled
-    // once per size into an image, and each repaint copies the damaged part.
+    // Repainted where the stage moves or changes: the anti-aliased shape is filled once
+    // per size into an image, and each repaint copies the damaged part.
     void paintEvent(QPaintEvent *event) override
     {
         QPainter painter(this);
@@ -247,6 +247,9 @@ CompanionView::CompanionView(ShellStore &store, NotchLayout &layout,
     m_body = new StageBody(m_stage);
     m_row = new TimerRow(m_body);
     m_companion = new MidBodyCompanion(clock, reduceMotion, m_body, frames);
+    // The companion stands well inside the notch's black: painting that ground itself, a
+    // new frame repaints only the companion, not the notch shape beneath it as well.
+    m_companion->setGround(Qt::black);
 
     m_bubbleHolder = new BubbleHolder(this);
     m_bubble = new SoftReminderBubble(
