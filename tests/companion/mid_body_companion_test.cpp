@@ -89,17 +89,36 @@ TEST(MidBodyCompanionTest, TimerRunsOnlyWhileVisibleAndAnimated)
     EXPECT_FALSE(companion.timerActive());
 }
 
+namespace
+{
+
+// A companion whose frame ticks come only when the test steps them.
+struct SteppedCompanion {
+    explicit SteppedCompanion(const QString &reactionID = QStringLiteral("water"))
+        : reaction(CharacterReaction::resolve({}, Emotion::sleepy, reactionID))
+    {
+        reaction.id = reactionID;
+        choice.reaction = &reaction;
+        companion.setChoice(choice);
+    }
+
+    FakeClock clock { Instant { 1000 } };
+    FakeFrameTickers frames { clock };
+    FakeReduceMotion reduce;
+    MidBodyCompanion companion { clock, reduce, nullptr, frames };
+    CharacterReaction reaction; // a copy, so a test may name a reaction of its own
+    MidBodyScene::Choice choice;
+};
+
+} // namespace
+
 TEST(MidBodyCompanionTest, RepaintsOnlyWhenThePictureChanges)
 {
     // Ticks that come with the clock standing still show the same picture: none may
     // repaint.
-    FakeClock clock(Instant { 1000 });
-    FakeFrameTickers frames(clock);
-    FakeReduceMotion reduce;
-    MidBodyCompanion companion(clock, reduce, nullptr, frames);
-    MidBodyScene::Choice choice;
-    choice.reaction = &CharacterReaction::resolve({}, Emotion::caring, QStringLiteral("water"));
-    companion.setChoice(choice);
+    SteppedCompanion stepped;
+    MidBodyCompanion &companion = stepped.companion;
+    FakeFrameTickers &frames = stepped.frames;
     companion.resize(196, 196);
     companion.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&companion));
@@ -145,17 +164,12 @@ TEST(MidBodyCompanionTest, WakesOnlyWhenThePictureChanges)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        FakeClock clock(Instant { 1000 });
-        FakeFrameTickers frames(clock);
-        FakeReduceMotion reduce;
-        MidBodyCompanion companion(clock, reduce, nullptr, frames);
-        // No reaction of the catalogue blows bubbles today: one of its own.
-        CharacterReaction reaction = CharacterReaction::resolve({}, Emotion::sleepy, c.reaction);
-        reaction.id = c.reaction;
-        MidBodyScene::Choice choice;
-        choice.reaction = &reaction;
-        choice.waitingForFocus = c.waiting;
-        companion.setChoice(choice);
+        // No reaction of the catalogue blows bubbles today: the fixture names its own.
+        SteppedCompanion stepped(c.reaction);
+        MidBodyCompanion &companion = stepped.companion;
+        FakeFrameTickers &frames = stepped.frames;
+        stepped.choice.waitingForFocus = c.waiting;
+        companion.setChoice(stepped.choice);
         companion.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&companion));
         companion.restart();
@@ -179,12 +193,10 @@ TEST(MidBodyCompanionTest, WakesOnlyWhenThePictureChanges)
 
 TEST(MidBodyCompanionTest, AStillPictureArmsNoTick)
 {
-    FakeClock clock(Instant { 1000 });
-    FakeFrameTickers frames(clock);
-    FakeReduceMotion reduce;
-    MidBodyCompanion companion(clock, reduce, nullptr, frames);
-    MidBodyScene::Choice waiting;
-    waiting.reaction = &CharacterReaction::resolve({}, Emotion::caring, QStringLiteral("water"));
+    SteppedCompanion stepped;
+    MidBodyCompanion &companion = stepped.companion;
+    FakeFrameTickers &frames = stepped.frames;
+    MidBodyScene::Choice waiting = stepped.choice;
     waiting.waitingForFocus = true; // any scene but the focus one stands still
     companion.setChoice(waiting);
     companion.show();
@@ -199,7 +211,7 @@ TEST(MidBodyCompanionTest, AStillPictureArmsNoTick)
     companion.restart();
     // The water scene's first frame lasts 0.8 s; the tick comes just past it.
     EXPECT_EQ(companion.nextTickIn(), 802);
-    reduce.setReduceMotion(true);
+    stepped.reduce.setReduceMotion(true);
     EXPECT_FALSE(companion.timerActive());
 }
 
