@@ -11,8 +11,8 @@
 #include "ui/page_view.h"
 
 class CharacterLibrary;
-class FrameTicker;
 class ElidedLine;
+class FrameTicker;
 class QComboBox;
 class QGridLayout;
 class QLabel;
