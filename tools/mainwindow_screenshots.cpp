@@ -151,8 +151,8 @@ int main(int argc, char **argv)
     ok = shoot(root, QDir(out).filePath(QStringLiteral("today.png"))) && ok;
 
     // A save that failed: the banner over the page offers to try again.
-    diskFault = [](const QString &) -> std::optional<QString> {
-        return QStringLiteral("No space left on device");
+    diskFault = [](const QString &) -> Result<void> {
+        return Failure::fileSystem(QStringLiteral("No space left on device"));
     };
     store.save();
     diskFault = nullptr;

@@ -214,16 +214,16 @@ void Store::save()
     saveNow();
 }
 
-std::optional<QString> Store::saveNow()
+Result<void> Store::saveNow()
 {
-    const std::optional<QString> failure = writeDocument();
-    if (failure) {
-        noteSaveFailure(*failure, true);
-        return failure;
+    Result<void> written = writeDocument();
+    if (!written.ok()) {
+        noteSaveFailure(written.failure().reason, true);
+        return written;
     }
     noteSaveSuccess();
     writeJournalDrafts();
-    return failure;
+    return written;
 }
 
 void Store::retrySave()
@@ -235,8 +235,8 @@ void Store::retryFailedSave()
 {
     if (!m_saveRetry.due())
         return;
-    if (const std::optional<QString> failure = writeDocument())
-        noteSaveFailure(*failure, false);
+    if (const Result<void> written = writeDocument(); !written.ok())
+        noteSaveFailure(written.failure().reason, false);
     else
         noteSaveSuccess();
 }
@@ -260,10 +260,10 @@ void Store::noteSaveSuccess()
     m_saveFailureShown.reset();
 }
 
-void Store::reportSettingsWrite(const std::optional<QString> &failure)
+void Store::reportSettingsWrite(const Result<void> &written)
 {
-    if (failure) {
-        m_settingsFailureShown = saveFailureText(*failure);
+    if (!written.ok()) {
+        m_settingsFailureShown = saveFailureText(written.failure().reason);
         setError(m_settingsFailureShown);
         return;
     }
@@ -272,7 +272,7 @@ void Store::reportSettingsWrite(const std::optional<QString> &failure)
     m_settingsFailureShown.reset();
 }
 
-std::optional<QString> Store::writeDocument()
+Result<void> Store::writeDocument()
 {
     // Only finite volumes within 0...1 are ever stored: a value that is not finite could
     // not be written, and every later save would fail.
@@ -285,7 +285,7 @@ std::optional<QString> Store::writeDocument()
         m_data = std::move(*saved.merged);
         publishData();
     }
-    return saved.failure;
+    return saved.written;
 }
 
 void Store::publishData()

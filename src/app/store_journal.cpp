@@ -69,13 +69,14 @@ void Store::writeJournalDrafts()
     // A failed write waits out its pause: the tick does not hammer a full disk.
     if (!m_journalDraftsChanged || (m_draftsRetry.pending() && !m_draftsRetry.due()))
         return;
-    if (const std::optional<QString> failure
-        = m_documentFile.saveDrafts(m_journalDrafts, m_clock->now())) {
+    if (const Result<void> written = m_documentFile.saveDrafts(m_journalDrafts, m_clock->now());
+        !written.ok()) {
         // Said once when the failure begins, never over another message, and a dismissed
         // one stays dismissed while the write is tried again.
         const bool banner = !m_error || m_error == m_draftsFailureShown;
         if (m_draftsRetry.failed() && banner) {
-            m_draftsFailureShown = saveFailureText(journalDraftsFile(m_file), *failure);
+            m_draftsFailureShown
+                = saveFailureText(journalDraftsFile(m_file), written.failure().reason);
             setError(m_draftsFailureShown);
         }
         return;

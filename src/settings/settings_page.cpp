@@ -184,8 +184,8 @@ void SettingsPage::flipLogin(bool on)
     if (!m_services.login)
         return;
     const auto outcome = LoginStartup::change(*m_services.login, on, m_ui.loginEnabled);
-    if (outcome.error)
-        m_store.setError(*outcome.error);
+    if (!outcome.changed.ok())
+        m_store.setError(outcome.changed.failure().reason);
     m_ui.loginEnabled = outcome.enabled;
     m_ui.publish(); // also puts the switch back where the desktop says it is
 }

@@ -663,13 +663,14 @@ TEST(AppDelegate, AQuitWithoutAskingTriesTheSaveOnceAndEndsTheRun)
             ASSERT_TRUE(QDir().mkpath(shell.document() + "/blocked"));
         }
 
-        const std::optional<QString> failure = shell.delegate->quitWithoutAsking();
+        const Result<void> saved = shell.delegate->quitWithoutAsking();
         EXPECT_EQ(shell.confirmations, 0);
         EXPECT_TRUE(shell.terminated);
         EXPECT_EQ(shell.status, failing ? 1 : 0);
-        EXPECT_EQ(failure.has_value(), failing);
-        if (failure) {
-            EXPECT_TRUE(failure->startsWith("Changes couldn’t be saved")) << failure->toStdString();
+        EXPECT_EQ(saved.ok(), !failing);
+        if (!saved.ok()) {
+            const QString &reason = saved.failure().reason;
+            EXPECT_TRUE(reason.startsWith("Changes couldn’t be saved")) << reason.toStdString();
         }
         EXPECT_EQ(QFileInfo(shell.document()).isFile(), !failing);
     }
