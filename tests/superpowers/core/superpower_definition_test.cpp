@@ -119,8 +119,9 @@ TEST(SuperpowerDefinitionTest, ValidationRefusesTheWholeList)
         const QJsonArray document = c.document();
         const auto loaded = SuperpowerDefinition::load(json(document));
         EXPECT_EQ(loaded.ok(), c.accepted);
-        if (loaded.ok())
+        if (loaded.ok()) {
             EXPECT_EQ(loaded.value().size(), document.size());
+        }
         EXPECT_EQ(Superpowers::catalogue(json(document)).size(), c.accepted ? document.size() : 0);
     }
 }
