@@ -26,9 +26,9 @@
 #include "platform/user_defaults.h"
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
-#include "support/fake_store.h"
 #include "support/find_named.h"
 #include "support/qt_printers.h"
+#include "support/test_store.h"
 #include "ui/daily_priority_editor.h"
 #include "ui/elided_line.h"
 #include "ui/shape_button.h"
@@ -37,7 +37,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-// The page over a fake window store, the real engine and a calendar folder.
+// The page over a real store, the real engine and a calendar folder.
 class CalendarPage : public testing::Test
 {
 protected:
@@ -49,8 +49,9 @@ protected:
         write(u"work/displayname"_s, "Work");
         m_defaults = std::make_unique<UserDefaults>(m_dir.filePath(u"defaults.ini"_s));
         m_defaults->setValue(u"calendar.connected"_s, true);
-        m_store.clock = m_store.nowValue = *m_local.date(2026, 3, 10, 10, 40);
-        m_clock->set(m_store.clock);
+        m_store.setClock(*m_local.date(2026, 3, 10, 10, 40));
+        m_store.tickTo(m_store.clock->now());
+        m_clock->set(m_store.clock->now());
     }
 
     void write(const QString &relative, const QByteArray &bytes)
@@ -68,9 +69,10 @@ protected:
         m_folder = std::make_unique<VdirEventStore>(config);
         CalendarCompanion::Services services(*m_folder, m_clock, *m_defaults, m_local);
         m_engine = std::make_unique<CalendarCompanion>(std::move(services));
-        m_panel = std::make_unique<CalendarPanel>(m_store, m_store.plan, *m_engine, m_browser);
+        m_panel = std::make_unique<CalendarPanel>(m_store.view, m_store.plan, *m_engine, m_browser);
         // As the window shell does: every publication of the store redraws the page.
-        QObject::connect(&m_store, &StoreView::changed, m_panel.get(), &CalendarPanel::refresh);
+        QObject::connect(
+            &m_store.view, &StoreView::changed, m_panel.get(), &CalendarPanel::refresh);
         m_panel->resize(1000, 1200);
         m_panel->show();
         if (readFirst)
@@ -119,7 +121,7 @@ protected:
     QTemporaryDir m_dir;
     QString m_root;
     std::unique_ptr<UserDefaults> m_defaults;
-    FakeStore m_store { "Europe/Berlin" };
+    TestStore m_store { "Europe/Berlin" };
     std::shared_ptr<FakeClock> m_clock = std::make_shared<FakeClock>();
     std::unique_ptr<VdirEventStore> m_folder;
     std::unique_ptr<CalendarCompanion> m_engine;
@@ -176,20 +178,20 @@ TEST_F(CalendarPage, DayCellsSelectAndNeighbouringDaysMoveTheMonth)
 
 TEST_F(CalendarPage, TheCheckButtonStampsAndClearsCompletion)
 {
-    DailyPriority task { QUuid::createUuid(), u"Book the train"_s, {}, m_store.clock, std::nullopt,
-        std::nullopt };
-    m_store.state.dailyPriorities = QList<DailyPriority> { task };
+    DailyPriority task { QUuid::createUuid(), u"Book the train"_s, {}, m_store.clock->now(),
+        std::nullopt, std::nullopt };
+    m_store.edit([&](SavedState &state) { state.dailyPriorities = QList<DailyPriority> { task }; });
     CalendarPanel &page = open();
     auto find = [&](const QString &name) { return findNamed<QPushButton>(page, name); };
     QPushButton *complete = find(u"Complete Book the train"_s);
     ASSERT_TRUE(complete);
     QTest::mouseClick(complete, Qt::LeftButton);
-    ASSERT_TRUE(m_store.state.dailyPriorities->first().completedAt);
-    EXPECT_EQ(*m_store.state.dailyPriorities->first().completedAt, m_store.clock);
+    ASSERT_TRUE(m_store.data().dailyPriorities->first().completedAt);
+    EXPECT_EQ(*m_store.data().dailyPriorities->first().completedAt, m_store.clock->now());
     QPushButton *undo = find(u"Mark incomplete Book the train"_s);
     ASSERT_TRUE(undo);
     QTest::mouseClick(undo, Qt::LeftButton);
-    EXPECT_FALSE(m_store.state.dailyPriorities->first().completedAt);
+    EXPECT_FALSE(m_store.data().dailyPriorities->first().completedAt);
     EXPECT_EQ(page.planButton()->text(), u"Add task"_s);
 
     QPushButton *edit = find(u"Edit Book the train"_s);
@@ -203,8 +205,10 @@ TEST_F(CalendarPage, ALongTaskTitleEndsInAnEllipsisInsideItsRow)
 {
     const QString longTitle = u"Call the insurance about the windscreen claim and ask for the "
                               "reference number they promised last week 👩‍💻"_s;
-    m_store.state.dailyPriorities = QList<DailyPriority> { DailyPriority {
-        QUuid::createUuid(), longTitle, {}, m_store.clock, std::nullopt, std::nullopt } };
+    m_store.edit([&](SavedState &state) {
+        state.dailyPriorities = QList<DailyPriority> { DailyPriority { QUuid::createUuid(),
+            longTitle, {}, m_store.clock->now(), std::nullopt, std::nullopt } };
+    });
     CalendarPanel &page = open();
     page.resize(640, 1200);
     QApplication::processEvents();
@@ -476,7 +480,7 @@ TEST_F(CalendarPage, OffScreenTheAgendaTimerStopsAndChangesWaitForTheReturn)
     page.agendaTimer()->setInterval(20);
     auto advance = [&](double seconds) {
         m_clock->advance(seconds);
-        m_store.clock = m_store.nowValue = m_clock->now();
+        m_store.setClock(m_clock->now());
     };
     advance(300); // 10:45: the stand-up is over
     ASSERT_TRUE(QTest::qWaitFor([&] { return row->phaseText() == u"FINISHED"_s; }, 3000));
@@ -631,14 +635,13 @@ TEST_F(CalendarPage, AChangeOfZoneMovesDaysAndTimesWithTheStore)
     // Planned for the 12th in New York: in Berlin it lies on the 13th.
     DailyPriority task { QUuid::createUuid(), u"Send the notes"_s, {}, call, std::nullopt,
         std::nullopt };
-    m_store.state.dailyPriorities = QList<DailyPriority> { task };
+    m_store.edit([&](SavedState &state) { state.dailyPriorities = QList<DailyPriority> { task }; });
     CalendarPanel &page = open();
     QTest::mouseClick(cell(12), Qt::LeftButton);
     EXPECT_TRUE(page.agenda()->rows().isEmpty());
     EXPECT_EQ(page.agenda()->countsLabel()->text(), u"0 events · 0 tasks"_s);
 
-    m_store.setZone("America/New_York");
-    m_store.publish();
+    m_store.travelTo("America/New_York");
     settle(); // the days of the zone are read anew
     const Calendar newYork = *Calendar::forTimeZone(u"America/New_York"_s);
     EXPECT_EQ(m_engine->calendar().timeZoneId(), u"America/New_York"_s);
