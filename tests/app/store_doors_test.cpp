@@ -2,8 +2,6 @@
 // its revision each gives. The page tests run on this same store; the one door fake left,
 // the journal engine's `FakeJournal`, runs the journal's table beside it, so it cannot
 // drift from the store unnoticed.
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +13,6 @@
 #include "model/reminders/moment_factory.h"
 #include "model/reminders/schedule.h"
 #include "model/time/date_text.h"
-#include "support/fake_clock.h"
 #include "support/fake_journal.h"
 #include "support/test_calendars.h"
 #include "support/test_store.h"
@@ -50,31 +47,15 @@ SavedState scene()
 
 // The real store over `document` at the tick, the clock a little ahead; its saves fail
 // as on a full disk when asked.
-class DoorsStore
+std::unique_ptr<TestStore> storeWith(const SavedState &document, bool failingSaves = false)
 {
-public:
-    explicit DoorsStore(const SavedState &document, bool failingSaves = false)
-    {
-        m_clock->set(kTick);
-        Store::Services services(m_clock, fixedZone(berlin()));
-        services.startTimer = false;
-        services.folderSync = [failingSaves](const QString &) -> std::optional<QString> {
-            if (failingSaves)
-                return QStringLiteral("No space left on device");
-            return std::nullopt;
-        };
-        m_store = std::make_unique<Store>(
-            std::move(services), QDir(m_dir.path()).filePath(QStringLiteral("state.json")));
-        m_store->setData(document);
-        m_clock->set(kClock);
-    }
-    PageStore doors() { return m_store->pageStore(); }
-
-private:
-    QTemporaryDir m_dir { memoryTempPattern("doors") };
-    std::shared_ptr<FakeClock> m_clock = std::make_shared<FakeClock>();
-    std::unique_ptr<Store> m_store;
-};
+    auto store = std::make_unique<TestStore>("Europe/Berlin");
+    store->tickTo(kTick);
+    store->setClock(kClock);
+    store->edit([&](SavedState &state) { state = document; });
+    store->failSaves = failingSaves;
+    return store;
+}
 
 struct DoorCase {
     const char *name;
@@ -432,8 +413,8 @@ TEST(StoreDoorsTest, EachActionChangesTheDocumentAsItSays)
         SavedState document = scene();
         if (c.set)
             c.set(document);
-        DoorsStore doors(document);
-        PageStore store = doors.doors();
+        const std::unique_ptr<TestStore> doors = storeWith(document);
+        PageStore store = doors->pageStore();
         const std::uint64_t revision = store.view.dataRevision();
         const QByteArray before = *data(store).encode();
         EXPECT_EQ(c.act(store), c.answer);
@@ -512,12 +493,12 @@ TEST_P(JournalDoorTest, EachActionAsTheStoreDoes)
 {
     for (const JournalCase &c : journalCases()) {
         SCOPED_TRACE(c.name);
-        DoorsStore store(scene(), c.failing);
+        const std::unique_ptr<TestStore> store = storeWith(scene(), c.failing);
         FakeJournal fake;
         fake.entries() = scene().journalEntries.value();
         fake.failWrites = c.failing;
         const bool onStore = GetParam() == JournalKind::store;
-        PageStore doors = store.doors();
+        PageStore doors = store->pageStore();
         JournalBook &journal = onStore ? doors.journal : fake;
         EXPECT_EQ(c.act(journal), c.answer);
         EXPECT_EQ(journalTexts(journal), c.texts);

@@ -71,6 +71,8 @@ public:
     void setClock(Instant instant) { clock->set(instant); }
     // The document's writes that reached the folder.
     int saves() const { return m_saves; }
+    // The next writes fail as on a full disk, until the test says otherwise.
+    bool failSaves = false;
 
     PageStore pageStore() { return store.pageStore(); }
     operator PageStore() { return pageStore(); }
@@ -90,6 +92,8 @@ private:
         given.audio = audio;
         given.startTimer = false;
         given.folderSync = [this](const QString &) -> std::optional<QString> {
+            if (failSaves)
+                return QStringLiteral("No space left on device");
             ++m_saves;
             return std::nullopt;
         };
