@@ -47,7 +47,7 @@ SavedState scene()
 
 // The real store over `document` at the tick, the clock a little ahead; its saves fail
 // as on a full disk when asked.
-std::unique_ptr<TestStore> storeWith(const SavedState &document, bool failingSaves = false)
+std::unique_ptr<TestStore> doorsStore(const SavedState &document, bool failingSaves = false)
 {
     auto store = std::make_unique<TestStore>("Europe/Berlin");
     store->tickTo(kTick);
@@ -413,7 +413,7 @@ TEST(StoreDoorsTest, EachActionChangesTheDocumentAsItSays)
         SavedState document = scene();
         if (c.set)
             c.set(document);
-        const std::unique_ptr<TestStore> doors = storeWith(document);
+        const std::unique_ptr<TestStore> doors = doorsStore(document);
         PageStore store = doors->pageStore();
         const std::uint64_t revision = store.view.dataRevision();
         const QByteArray before = *data(store).encode();
@@ -493,7 +493,7 @@ TEST_P(JournalDoorTest, EachActionAsTheStoreDoes)
 {
     for (const JournalCase &c : journalCases()) {
         SCOPED_TRACE(c.name);
-        const std::unique_ptr<TestStore> store = storeWith(scene(), c.failing);
+        const std::unique_ptr<TestStore> store = doorsStore(scene(), c.failing);
         FakeJournal fake;
         fake.entries() = scene().journalEntries.value();
         fake.failWrites = c.failing;
