@@ -33,6 +33,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_store.h"
 #include "support/test_calendars.h"
+#include "ui/view_state.h"
 #include "widget_bench_main.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -121,13 +122,14 @@ struct Session {
 struct Page {
     FakeStore window { "Europe/Berlin" };
     FakeBrowserOpener browser;
+    ViewState ui;
     std::unique_ptr<CalendarPanel> panel;
 
     explicit Page(Session &session) { window.clock = window.nowValue = session.clock->now(); }
 
     void open(Session &session)
     {
-        panel = std::make_unique<CalendarPanel>(window, window.plan, *session.engine, browser);
+        panel = std::make_unique<CalendarPanel>(window, window.plan, ui, *session.engine, browser);
         panel->resize(1000, 900);
         panel->show();
         QApplication::processEvents();

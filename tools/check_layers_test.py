@@ -35,7 +35,7 @@ DECLARED = {
     **subsystem("calendar", core=["Qt6::Network"]),
     **subsystem("journal"),
     **subsystem("focus"),
-    **subsystem("today", views=["kelvo_calendar_core"]),
+    **subsystem("today", views=["kelvo_calendar_core", "kelvo_focus_core"]),
     "kelvo_google_core": {"folder": "google/core", "links": [
         "kelvo_app", "Qt6::Core", "kelvo_calendar_core", "Qt6::Network"]},
     "kelvo_mainwindow": {"folder": "mainwindow", "links": [
@@ -112,8 +112,14 @@ class LayerCheckTest(unittest.TestCase):
             ("kelvo_mainwindow", "mainwindow/a.cpp", "../src/journal/core/book.h", True),
             ("kelvo_mainwindow", "mainwindow/a.cpp", "../src/ui/window_parts.h", False),
             ("kelvo_today", "today/today_page.cpp", "../src/focus/focus_page.h", True),
-            ("kelvo_focus", "focus/focus_page.cpp", "../src/today/today_rules.h", True),
-            ("kelvo_focus", "focus/focus_page.cpp", "../src/ui/today_rules.h", False),
+            ("kelvo_today", "today/today_cards.cpp", "../src/focus/core/focus_rules.h", False),
+            ("kelvo_focus", "focus/focus_page.cpp", "../src/today/today_looks.h", True),
+            ("kelvo_focus", "focus/focus_page.cpp", "../src/today/core/today_rules.h", True),
+            ("kelvo_focus", "focus/focus_page.cpp", "../src/focus/core/focus_rules.h", False),
+            # Another page's sheet is opened through the window, never included.
+            ("kelvo_calendar", "calendar/calendar_panel.cpp",
+             "../src/today/daily_priority_editor.h", True),
+            ("kelvo_calendar", "calendar/calendar_panel.cpp", "../src/ui/window_parts.h", False),
             ("kelvo-shortcuts", "shortcuts/main.cpp", "../src/platform/shortcut_folder.h", False),
             ("kelvo-shortcuts", "shortcuts/main.cpp", "../src/model/calendar.h", True),
             ("kelvo-shortcuts", "shortcuts/main.cpp", f"{QT}/QtCore/qstring.h", True),

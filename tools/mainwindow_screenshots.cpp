@@ -25,8 +25,8 @@
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
+#include "today/daily_priority_editor.h"
 #include "ui/confirmation.h"
-#include "ui/daily_priority_editor.h"
 #include "ui/page_context.h"
 #include "ui/theme.h"
 

@@ -15,6 +15,7 @@
 #include "model/planning/daily_planning.h"
 #include "model/time/day_span.h"
 #include "model/wellbeing/wellbeing_check_in.h"
+#include "today/core/today_rules.h"
 #include "today/today_parts.h"
 #include "ui/card.h"
 #include "ui/labels.h"
@@ -25,7 +26,6 @@
 #include "ui/symbol_view.h"
 #include "ui/theme.h"
 #include "ui/tinted_frame.h"
-#include "ui/today_rules.h"
 #include "ui/view_state.h"
 
 using namespace TodayParts;

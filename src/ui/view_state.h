@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "model/reminders/reminder.h"
+#include "model/time/instant.h"
 
 // The main window's transient interface state; never saved.
 class ViewState : public QObject
@@ -14,7 +15,9 @@ class ViewState : public QObject
 public:
     using QObject::QObject;
 
-    bool planning = false;
+    // The day whose priorities sheet the window shows: a page asks for the sheet by
+    // setting it, and the window clears it when the sheet closes.
+    std::optional<Instant> planning;
     int inspirationIndex = 0;
     std::optional<Reminder> editing;
     std::optional<Reminder> deleting;

@@ -5,8 +5,7 @@
 
 #include <memory>
 
-#include "ui/theme.h"
-#include "ui/today_rules.h"
+#include "today/core/today_rules.h"
 
 namespace
 {
@@ -68,30 +67,6 @@ TEST(TodayRulesTest, WideLayoutOnlyWhenColumnsFit)
     EXPECT_TRUE(TodayRules::fitsWide(808));
 }
 
-TEST(TodayRulesTest, FocusTextsAndProgress)
-{
-    EXPECT_EQ(TodayRules::focusLengthText(25), QStringLiteral("25:00"));
-    EXPECT_EQ(TodayRules::focusLengthText(5), QStringLiteral("05:00"));
-    EXPECT_EQ(TodayRules::focusLengthText(60), QStringLiteral("60:00"));
-
-    struct Case {
-        qint64 remaining, minutes;
-        double expected;
-    };
-    const Case cases[] = {
-        { 900, 25, 0.4 }, // ten minutes into 25
-        { 0, 25, 1.0 }, // reached the end before the tick completed it
-        { 1500, 25, 0.0 }, // just started
-        { 1500, 0, 0.0 }, // damaged length: would be 1 − 1500, clamped
-        { 60, -5, 0.0 }, // negative length
-        { -30, 25, 1.0 }, // never below zero remaining
-        { 1, 0, 0.0 },
-    };
-    for (const auto &c : cases)
-        EXPECT_NEAR(TodayRules::focusProgress(c.remaining, c.minutes), c.expected, 1e-9)
-            << c.remaining << " of " << c.minutes;
-}
-
 TEST(TodayRulesTest, InspirationCycles)
 {
     EXPECT_EQ(TodayRules::inspirations().size(), 3);
@@ -101,23 +76,19 @@ TEST(TodayRulesTest, InspirationCycles)
         QStringLiteral("One small step is enough to begin again."));
 }
 
-TEST(TodayRulesTest, PriorityRowsCycleEveryThree)
+TEST(TodayRulesTest, ShortcutStatusFollowsTheBuiltInReminder)
 {
-    EXPECT_EQ(TodayRules::priorityRowStyle(0).icon, QStringLiteral("briefcase.fill"));
-    EXPECT_EQ(TodayRules::priorityRowStyle(1).icon, QStringLiteral("doc.text.fill"));
-    EXPECT_EQ(TodayRules::priorityRowStyle(2).icon, QStringLiteral("bubble.left.fill"));
-    EXPECT_EQ(TodayRules::priorityRowStyle(3).icon, QStringLiteral("briefcase.fill"));
-    EXPECT_EQ(TodayRules::priorityRowStyle(1).tint, TodayRules::priorityRowStyle(4).tint);
-}
-
-TEST(TodayRulesTest, ReminderTintByBuiltInId)
-{
-    EXPECT_EQ(TodayRules::reminderTint(QStringLiteral("water")), Theme::blue());
-    EXPECT_EQ(TodayRules::reminderTint(QStringLiteral("eyes")), Theme::orange());
-    EXPECT_EQ(TodayRules::reminderTint(QStringLiteral("sleepy")), Theme::purple());
-    EXPECT_EQ(TodayRules::reminderTint(QStringLiteral("evening")), Theme::purple());
-    EXPECT_EQ(TodayRules::reminderTint(QStringLiteral("stretch")), Theme::accent());
-    EXPECT_EQ(TodayRules::reminderTint(std::nullopt), Theme::accent());
+    Reminder water;
+    water.builtInID = QStringLiteral("water");
+    water.enabled = false;
+    QList<Reminder> reminders { water };
+    EXPECT_EQ(
+        TodayRules::shortcutStatus(reminders, QStringLiteral("water")), QStringLiteral("Paused"));
+    EXPECT_EQ(TodayRules::shortcutStatus(reminders, QStringLiteral("stretch")),
+        QStringLiteral("Set your rhythm"));
+    reminders[0].enabled = true;
+    EXPECT_EQ(TodayRules::shortcutStatus(reminders, QStringLiteral("water")),
+        QStringLiteral("Every 60 min"));
 }
 
 } // namespace

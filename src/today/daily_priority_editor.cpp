@@ -1,4 +1,4 @@
-#include "ui/daily_priority_editor.h"
+#include "today/daily_priority_editor.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -12,6 +12,8 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include "app/day_plan.h"
+#include "app/store_view.h"
 #include "model/planning/daily_planning.h"
 #include "model/time/date_text.h"
 #include "ui/buttons.h"
@@ -23,6 +25,7 @@
 #include "ui/sheet_size.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
+#include "ui/window_parts.h"
 
 namespace
 {
@@ -361,4 +364,26 @@ void DailyPriorityEditor::save()
     if (m_onSave)
         m_onSave(m_day, m_draft.cleaned());
     accept();
+}
+
+QDialog *WindowParts::openPriorityEditor(QWidget *parent, PageStore store, Instant day)
+{
+    StoreView &view = store.view;
+    DayPlan &plan = store.plan;
+    const QList<DailyPriority> handed = DailyPlanning::tasks(
+        view.data().dailyPriorities.value_or(QList<DailyPriority> {}), day, view.calendar());
+    auto *editor = new DailyPriorityEditor(
+        day, handed,
+        [&plan, handed](Instant planned, const QList<DailyPriority> &saved) {
+            plan.saveDayPriorities(planned, handed, saved);
+        },
+        view.calendar(), parent);
+    // The heading tells today from another day by the clock, kept current while open.
+    editor->setNow(view.now());
+    QObject::connect(
+        &view, &StoreView::changed, editor, [editor, &view] { editor->setNow(view.now()); });
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->setWindowModality(Qt::WindowModal);
+    editor->open();
+    return editor;
 }

@@ -1,16 +1,14 @@
 #pragma once
 
-#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
+#include "model/reminders/reminder.h"
 #include "model/time/calendar.h"
 #include "model/time/instant.h"
 
-// Rules behind the Today and Focus pages, free of widgets so tests need no display.
+// Rules behind the Today page, free of widgets so tests need no display.
 namespace TodayRules
 {
 
@@ -31,31 +29,12 @@ inline constexpr int kRightColumn = 360;
 inline constexpr int kColumnSpacing = 18;
 bool fitsWide(int contentWidth);
 
-// "%02d:00" of a length in minutes (25 → "25:00", 5 → "05:00").
-QString focusLengthText(int minutes);
-
-// Share of a running session already done: 1 − remaining / max(minutes × 60, 1), kept
-// within 0…1 even when `focusMinutes` is 0, negative or damaged.
-double focusProgress(qint64 remainingSeconds, qint64 focusMinutes);
-
 // The three inspiration sentences, and the step to the next one.
 QStringList inspirations();
 int nextInspiration(int index);
 
-// Row look of the i-th pending priority (cycles every three rows).
-struct PriorityRowStyle {
-    QString icon;
-    QColor iconColor;
-    QColor tint;
-};
-PriorityRowStyle priorityRowStyle(int index);
-
-// Tint of a reminder by its built-in id: water blue, eyes orange, evening and sleepy
-// purple, anything else (stretch, custom) the accent.
-QColor reminderTint(const std::optional<QString> &builtInID);
-
-// The chip lengths of the Today focus card and of the Focus page.
-QList<int> todayFocusChips();
-QList<int> focusPageChips();
+// The wellbeing tile's status line for the built-in reminder `builtInID`: its schedule,
+// "Paused" when it is off, "Set your rhythm" when there is none.
+QString shortcutStatus(const QList<Reminder> &reminders, const QString &builtInID);
 
 } // namespace TodayRules
