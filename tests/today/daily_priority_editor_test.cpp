@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QDateTime>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimeEdit>
@@ -7,37 +6,24 @@
 
 #include <gtest/gtest.h>
 
+#include "support/fake_store_view.h"
+#include "support/test_calendars.h"
 #include "today/daily_priority_editor.h"
 #include "ui/shape_button.h"
 
 namespace
 {
 
-Instant at(const char *isoUtc)
-{
-    return Instant::fromUnixSeconds(
-        double(QDateTime::fromString(QString::fromLatin1(isoUtc) + QLatin1Char('Z'), Qt::ISODate)
-                   .toSecsSinceEpoch()));
-}
-
 Calendar utc()
 {
-    return *Calendar::forTimeZone(QStringLiteral("UTC"));
-}
-
-DailyPriority priority(const char *title, const char *day)
-{
-    DailyPriority p;
-    p.title = QString::fromUtf8(title);
-    p.day = at(day);
-    return p;
+    return zone(QStringLiteral("UTC"));
 }
 
 TEST(DailyPriorityEditorTest, OpensEmptyAndSavesTheStartOfTheDay)
 {
     std::optional<Instant> savedDay;
     std::optional<QList<DailyPriority>> savedList;
-    const Instant opened = at("2026-06-01T23:30:00");
+    const Instant opened = utcInstant("2026-06-01T23:30:00");
     DailyPriorityEditor editor(
         opened, {},
         [&](Instant day, const QList<DailyPriority> &list) {
@@ -55,19 +41,19 @@ TEST(DailyPriorityEditorTest, OpensEmptyAndSavesTheStartOfTheDay)
     EXPECT_EQ(editor.titleField(1)->placeholderText(), QStringLiteral("Add your second task…"));
     EXPECT_EQ(editor.draft().tasks[0].day, opened);
 
-    editor.setNow(at("2026-06-02T00:00:01"));
+    editor.setNow(utcInstant("2026-06-02T00:00:01"));
     EXPECT_EQ(editor.heading(), QStringLiteral("Your top 3 for this day"));
 
     editor.save();
     ASSERT_TRUE(savedDay);
-    EXPECT_EQ(*savedDay, at("2026-06-01T00:00:00"));
+    EXPECT_EQ(*savedDay, utcInstant("2026-06-01T00:00:00"));
     EXPECT_TRUE(savedList->isEmpty());
     EXPECT_FALSE(editor.isVisible());
 }
 
 TEST(DailyPriorityEditorTest, TypingCountsAndAddAnotherFocusesTheFirstBlank)
 {
-    DailyPriorityEditor editor(at("2026-06-01T09:00:00"), {}, {}, utc());
+    DailyPriorityEditor editor(utcInstant("2026-06-01T09:00:00"), {}, {}, utc());
     editor.show();
     QApplication::processEvents();
     for (int slot : { 0, 2 }) {
@@ -86,12 +72,12 @@ TEST(DailyPriorityEditorTest, LongTitlesOpenShowingTheirStart)
 {
     const QString longTitle = QStringLiteral("Write the quarterly report for the board with the "
                                              "figures from every region and a summary at the end");
-    DailyPriority first = priority("", "2026-06-01T09:00:00");
-    first.title = longTitle;
+    DailyPriority first { QUuid::createUuid(), longTitle, {}, utcInstant("2026-06-01T09:00:00"),
+        std::nullopt, std::nullopt };
     DailyPriority second = first;
     second.id = QUuid::createUuid();
     first.id = QUuid::createUuid();
-    DailyPriorityEditor editor(at("2026-06-01T09:00:00"), { first, second }, {}, utc());
+    DailyPriorityEditor editor(utcInstant("2026-06-01T09:00:00"), { first, second }, {}, utc());
     editor.show();
     QApplication::processEvents();
     for (int slot : { 0, 1 }) {
@@ -131,10 +117,10 @@ TEST(DailyPriorityEditorTest, TheTimeFieldFollowsTheLocalesClock)
         const QLocale locale(c.language, c.territory);
         SCOPED_TRACE(locale.name().toStdString());
         QLocale::setDefault(locale);
-        DailyPriority task = priority("Call the garage", "2026-06-01T00:00:00");
-        task.id = QUuid::createUuid();
-        task.plannedTime = at("2026-06-01T14:30:00");
-        DailyPriorityEditor editor(at("2026-06-01T09:00:00"), { task }, {}, utc());
+        DailyPriority task { QUuid::createUuid(), QStringLiteral("Call the garage"), {},
+            utcInstant("2026-06-01T00:00:00"), std::nullopt, std::nullopt };
+        task.plannedTime = utcInstant("2026-06-01T14:30:00");
+        DailyPriorityEditor editor(utcInstant("2026-06-01T09:00:00"), { task }, {}, utc());
         editor.show();
         QApplication::processEvents();
         QTimeEdit *field = nullptr;
