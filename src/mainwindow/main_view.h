@@ -4,7 +4,7 @@
 
 #include "app/page.h"
 #include "model/reminders/reminder.h"
-#include "ui/page_context.h"
+#include "ui/window/page_context.h"
 
 class QDialog;
 class QLabel;

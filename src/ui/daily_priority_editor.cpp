@@ -14,15 +14,15 @@
 
 #include "model/planning/daily_planning.h"
 #include "model/time/date_text.h"
-#include "ui/buttons.h"
-#include "ui/labels.h"
-#include "ui/menu_button.h"
-#include "ui/mnemonic_text.h"
-#include "ui/scrolling.h"
-#include "ui/shape_button.h"
-#include "ui/sheet_size.h"
-#include "ui/symbols.h"
-#include "ui/theme.h"
+#include "ui/input/mnemonic_text.h"
+#include "ui/theme/symbols.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/labels.h"
+#include "ui/widgets/menu_button.h"
+#include "ui/widgets/scrolling.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/window/sheet_size.h"
 
 namespace
 {

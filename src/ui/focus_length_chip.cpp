@@ -1,7 +1,7 @@
 #include "ui/focus_length_chip.h"
 
-#include "ui/shape_button.h"
-#include "ui/view_state.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/window/view_state.h"
 
 ShapeButton *focusLengthChip(int minutes, ViewState &ui)
 {

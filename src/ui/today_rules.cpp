@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "model/time/date_text.h"
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
 
 namespace TodayRules
 {

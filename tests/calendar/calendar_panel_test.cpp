@@ -30,10 +30,10 @@
 #include "support/find_named.h"
 #include "support/qt_printers.h"
 #include "ui/daily_priority_editor.h"
-#include "ui/elided_line.h"
-#include "ui/shape_button.h"
-#include "ui/sheet.h"
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/elided_line.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/window/sheet.h"
 
 using namespace Qt::Literals::StringLiterals;
 

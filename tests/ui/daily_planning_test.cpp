@@ -10,7 +10,7 @@
 #include "model/planning/daily_planning.h"
 #include "model/planning/priority_draft.h"
 #include "ui/daily_priority_editor.h"
-#include "ui/shape_button.h"
+#include "ui/widgets/shape_button.h"
 
 namespace
 {

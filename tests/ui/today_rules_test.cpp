@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
 #include "ui/today_rules.h"
 
 namespace
