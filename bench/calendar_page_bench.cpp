@@ -33,7 +33,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_store.h"
 #include "support/test_calendars.h"
-#include "ui/view_state.h"
+#include "ui/window/view_state.h"
 #include "widget_bench_main.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -26,9 +26,9 @@
 #include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
 #include "today/daily_priority_editor.h"
-#include "ui/confirmation.h"
-#include "ui/page_context.h"
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
+#include "ui/window/confirmation.h"
+#include "ui/window/page_context.h"
 
 namespace
 {

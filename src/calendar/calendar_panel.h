@@ -14,8 +14,8 @@
 #include "model/time/calendar.h"
 #include "model/time/day_span.h"
 #include "model/time/instant.h"
-#include "ui/page_context.h"
-#include "ui/page_view.h"
+#include "ui/window/page_context.h"
+#include "ui/window/page_view.h"
 
 class AgendaView;
 class CalendarCompanion;

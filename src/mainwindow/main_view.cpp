@@ -21,14 +21,14 @@
 #include "model/reminders/pauses.h"
 #include "model/reminders/schedule.h"
 #include "platform/login_item.h"
-#include "ui/confirmation.h"
-#include "ui/error_banner.h"
-#include "ui/labels.h"
-#include "ui/menu_button.h"
-#include "ui/page_view.h"
-#include "ui/theme.h"
-#include "ui/view_state.h"
-#include "ui/window_parts.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/labels.h"
+#include "ui/widgets/menu_button.h"
+#include "ui/window/confirmation.h"
+#include "ui/window/error_banner.h"
+#include "ui/window/page_view.h"
+#include "ui/window/view_state.h"
+#include "ui/window/window_parts.h"
 
 namespace
 {

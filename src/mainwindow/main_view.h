@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "app/page.h"
-#include "ui/page_context.h"
+#include "ui/window/page_context.h"
 
 class QDialog;
 class QLabel;

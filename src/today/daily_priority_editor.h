@@ -4,7 +4,7 @@
 
 #include "model/planning/priority_draft.h"
 #include "model/time/calendar.h"
-#include "ui/sheet.h"
+#include "ui/window/sheet.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,6 +1,6 @@
 #include "today/today_looks.h"
 
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
 
 namespace TodayLooks
 {

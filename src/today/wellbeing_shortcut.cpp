@@ -5,11 +5,11 @@
 
 #include "app/store_view.h"
 #include "today/core/today_rules.h"
-#include "ui/labels.h"
-#include "ui/shape_button.h"
-#include "ui/symbol_view.h"
-#include "ui/theme.h"
-#include "ui/view_state.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/labels.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/widgets/symbol_view.h"
+#include "ui/window/view_state.h"
 
 QWidget *wellbeingShortcut(StoreView &view, ViewState &ui, const QString &title,
     const QString &icon, const QColor &color, const QString &id)

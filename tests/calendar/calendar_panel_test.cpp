@@ -32,11 +32,11 @@
 #include "support/qt_printers.h"
 #include "support/shown_main_view.h"
 #include "today/daily_priority_editor.h"
-#include "ui/elided_line.h"
-#include "ui/shape_button.h"
-#include "ui/sheet.h"
-#include "ui/theme.h"
-#include "ui/view_state.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/elided_line.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/window/sheet.h"
+#include "ui/window/view_state.h"
 
 using namespace Qt::Literals::StringLiterals;
 

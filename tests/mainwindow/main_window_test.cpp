@@ -33,14 +33,14 @@
 #include "support/shown_main_view.h"
 #include "today/daily_priority_editor.h"
 #include "today/today_page.h"
-#include "ui/buttons.h"
-#include "ui/card.h"
-#include "ui/error_banner.h"
-#include "ui/menu_button.h"
-#include "ui/page_view.h"
-#include "ui/shape_button.h"
-#include "ui/theme.h"
-#include "ui/view_state.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/card.h"
+#include "ui/widgets/menu_button.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/window/error_banner.h"
+#include "ui/window/page_view.h"
+#include "ui/window/view_state.h"
 
 namespace
 {

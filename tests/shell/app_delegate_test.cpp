@@ -56,9 +56,9 @@
 #include "support/fake_tray_host.h"
 #include "support/find_named.h"
 #include "support/test_calendars.h"
-#include "ui/menu_button.h"
-#include "ui/shape_button.h"
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/menu_button.h"
+#include "ui/widgets/shape_button.h"
 
 namespace
 {

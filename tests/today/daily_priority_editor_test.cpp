@@ -9,7 +9,7 @@
 #include "support/fake_store_view.h"
 #include "support/test_calendars.h"
 #include "today/daily_priority_editor.h"
-#include "ui/shape_button.h"
+#include "ui/widgets/shape_button.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "today/today_looks.h"
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
 
 namespace
 {

@@ -7,8 +7,8 @@
 
 #include "support/fake_store.h"
 #include "today/wellbeing_shortcut.h"
-#include "ui/theme.h"
-#include "ui/view_state.h"
+#include "ui/theme/theme.h"
+#include "ui/window/view_state.h"
 
 namespace
 {
