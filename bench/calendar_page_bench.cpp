@@ -33,6 +33,7 @@
 #include "support/fake_clock.h"
 #include "support/test_calendars.h"
 #include "support/test_store.h"
+#include "ui/window/view_state.h"
 #include "widget_bench_main.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -121,6 +122,7 @@ struct Session {
 struct Page {
     TestStore window { "Europe/Berlin" };
     FakeBrowserOpener browser;
+    ViewState ui;
     std::unique_ptr<CalendarPanel> panel;
 
     explicit Page(Session &session)
@@ -131,7 +133,8 @@ struct Page {
 
     void open(Session &session)
     {
-        panel = std::make_unique<CalendarPanel>(window.view, window.plan, *session.engine, browser);
+        panel = std::make_unique<CalendarPanel>(
+            window.view, window.plan, ui, *session.engine, browser);
         panel->resize(1000, 900);
         panel->show();
         QApplication::processEvents();

@@ -19,6 +19,7 @@
 #include "calendar/calendar_event_editor.h"
 #include "calendar/calendar_panel.h"
 #include "calendar/core/calendar_companion.h"
+#include "calendar/core/calendar_heads_up_adapter.h"
 #include "calendar/month_grid.h"
 #include "model/time/date_text.h"
 #include "platform/clock.h"
@@ -28,12 +29,14 @@
 #include "support/fake_clock.h"
 #include "support/find_named.h"
 #include "support/qt_printers.h"
+#include "support/shown_main_view.h"
 #include "support/test_store.h"
-#include "ui/daily_priority_editor.h"
-#include "ui/elided_line.h"
-#include "ui/shape_button.h"
-#include "ui/sheet.h"
-#include "ui/theme.h"
+#include "today/daily_priority_editor.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/elided_line.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/window/sheet.h"
+#include "ui/window/view_state.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -64,12 +67,10 @@ protected:
     // Opens the page and, unless told otherwise, waits until it shows what the folder holds.
     CalendarPanel &open(bool readFirst = true)
     {
-        VdirEventStore::Config config(m_clock, m_local);
-        config.root = m_root;
-        m_folder = std::make_unique<VdirEventStore>(config);
-        CalendarCompanion::Services services(*m_folder, m_clock, *m_defaults, m_local);
-        m_engine = std::make_unique<CalendarCompanion>(std::move(services));
-        m_panel = std::make_unique<CalendarPanel>(m_store.view, m_store.plan, *m_engine, m_browser);
+        makeEngine();
+        m_panel = std::make_unique<CalendarPanel>(
+            m_store.view, m_store.plan, m_ui, *m_engine, m_browser);
+        m_page = m_panel.get();
         // As the window shell does: every publication of the store redraws the page.
         QObject::connect(
             &m_store.view, &StoreView::changed, m_panel.get(), &CalendarPanel::refresh);
@@ -80,6 +81,28 @@ protected:
         return *m_panel;
     }
 
+    // The page in the window's view, which opens what the page asks the window for (the
+    // day's priorities sheet).
+    CalendarPanel &openInWindow()
+    {
+        makeEngine();
+        m_store.testServices.services.calendar = m_holder.get();
+        m_store.view.setPage(Page::calendar);
+        m_window = std::make_unique<ShownMainView>(m_store);
+        m_page = qobject_cast<CalendarPanel *>(m_window->view.currentPage());
+        EXPECT_TRUE(m_page);
+        settle();
+        return *m_page;
+    }
+
+    // The sheet on screen: the page's own, or the one the window opened for it.
+    QDialog *shownSheet() const
+    {
+        if (QDialog *own = m_page->openSheet())
+            return own;
+        return m_window ? m_window->view.priorityEditor() : nullptr;
+    }
+
     // Waits for the folder's reading and lets the engine and the page take in what it found,
     // until neither asks for more.
     void settle()
@@ -88,6 +111,18 @@ protected:
             m_folder->settle();
             QCoreApplication::processEvents();
         } while (m_folder->reading());
+    }
+
+    void makeEngine()
+    {
+        VdirEventStore::Config config(m_clock, m_local);
+        config.root = m_root;
+        m_folder = std::make_unique<VdirEventStore>(config);
+        m_holder = std::make_unique<CalendarEngineHolder>([this] {
+            CalendarCompanion::Services services(*m_folder, m_clock, *m_defaults, m_local);
+            return std::make_unique<CalendarCompanion>(std::move(services));
+        });
+        m_engine = &m_holder->engine();
     }
 
     QVariant setting(const QString &key) const { return m_defaults->value(key); }
@@ -111,7 +146,7 @@ protected:
 
     DayCellButton *cell(int day, bool inMonth = true)
     {
-        for (DayCellButton *c : m_panel->monthGrid()->cells())
+        for (DayCellButton *c : m_page->monthGrid()->cells())
             if (c->isVisible() && c->cell().number == day && c->cell().inMonth == inMonth)
                 return c;
         return nullptr;
@@ -124,9 +159,13 @@ protected:
     TestStore m_store { "Europe/Berlin" };
     std::shared_ptr<FakeClock> m_clock = std::make_shared<FakeClock>();
     std::unique_ptr<VdirEventStore> m_folder;
-    std::unique_ptr<CalendarCompanion> m_engine;
+    std::unique_ptr<CalendarEngineHolder> m_holder;
+    CalendarCompanion *m_engine = nullptr;
     FakeBrowserOpener m_browser;
+    ViewState m_ui;
     std::unique_ptr<CalendarPanel> m_panel;
+    std::unique_ptr<ShownMainView> m_window;
+    CalendarPanel *m_page = nullptr; // the one opened, alone or in the window
 };
 
 TEST_F(CalendarPage, HeadsUpsOffSaysSoAndNewEventStaysEnabled)
@@ -181,7 +220,7 @@ TEST_F(CalendarPage, TheCheckButtonStampsAndClearsCompletion)
     DailyPriority task { QUuid::createUuid(), u"Book the train"_s, {}, m_store.clock->now(),
         std::nullopt, std::nullopt };
     m_store.edit([&](SavedState &state) { state.dailyPriorities = QList<DailyPriority> { task }; });
-    CalendarPanel &page = open();
+    CalendarPanel &page = openInWindow();
     auto find = [&](const QString &name) { return findNamed<QPushButton>(page, name); };
     QPushButton *complete = find(u"Complete Book the train"_s);
     ASSERT_TRUE(complete);
@@ -197,8 +236,11 @@ TEST_F(CalendarPage, TheCheckButtonStampsAndClearsCompletion)
     QPushButton *edit = find(u"Edit Book the train"_s);
     ASSERT_TRUE(edit);
     QTest::mouseClick(edit, Qt::LeftButton);
-    ASSERT_TRUE(page.openSheet());
-    EXPECT_TRUE(page.openSheet()->isVisible());
+    auto *editor = qobject_cast<DailyPriorityEditor *>(shownSheet());
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->day(), page.selectedDay());
+    EXPECT_EQ(editor->draft().tasks.first().title, u"Book the train"_s);
 }
 
 TEST_F(CalendarPage, ALongTaskTitleEndsInAnEllipsisInsideItsRow)
@@ -567,11 +609,11 @@ TEST_F(CalendarPage, TheFullDaySheetListsEveryEventAndFollowsChanges)
 
 TEST_F(CalendarPage, ThePrioritiesEditorSaysTodayOnlyForToday)
 {
-    CalendarPanel &page = open();
+    CalendarPanel &page = openInWindow();
     auto heading = [&](DayCellButton *day) -> QString {
         QTest::mouseClick(day, Qt::LeftButton);
         QTest::mouseClick(page.planButton(), Qt::LeftButton);
-        auto *editor = qobject_cast<DailyPriorityEditor *>(page.openSheet());
+        auto *editor = qobject_cast<DailyPriorityEditor *>(shownSheet());
         if (!editor)
             return {};
         const QLabel *label = findIn<QLabel>(
@@ -804,7 +846,7 @@ TEST_F(CalendarPage, ActionButtonsWearTheAccentLookAndTheArrowIsASymbol)
 // none of them is a bare dialog with stock push buttons.
 TEST_F(CalendarPage, EverySheetIsBuiltFromTheKit)
 {
-    CalendarPanel &page = open();
+    CalendarPanel &page = openInWindow();
     auto planThisDay = [&]() -> QAbstractButton * {
         return findIn<QAbstractButton>(
             &page, [](QAbstractButton *b) { return b->text() == u"Plan this day"_s; });
@@ -825,7 +867,7 @@ TEST_F(CalendarPage, EverySheetIsBuiltFromTheKit)
         QAbstractButton *opener = c.opener();
         ASSERT_TRUE(opener) << c.name;
         QTest::mouseClick(opener, Qt::LeftButton);
-        QPointer<QDialog> sheet = page.openSheet();
+        QPointer<QDialog> sheet = shownSheet();
         ASSERT_TRUE(sheet) << c.name;
         EXPECT_EQ(sheet->windowTitle(), c.title) << c.name;
         EXPECT_TRUE(qobject_cast<Sheet *>(sheet.data())) << c.name;

@@ -22,11 +22,11 @@
 #include "support/test_page_services.h"
 #include "support/test_store.h"
 #include "tls_test_server.h"
-#include "ui/dashboard_art.h"
-#include "ui/elided_line.h"
-#include "ui/shape_button.h"
-#include "ui/theme.h"
-#include "ui/view_state.h"
+#include "ui/theme/dashboard_art.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/elided_line.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/window/view_state.h"
 
 namespace
 {

@@ -14,7 +14,7 @@
 #include "characters/core/character_service_fixture.h"
 #include "support/test_page_services.h"
 #include "support/test_store.h"
-#include "ui/elided_line.h"
+#include "ui/widgets/elided_line.h"
 
 namespace
 {

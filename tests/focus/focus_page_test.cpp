@@ -11,10 +11,10 @@
 #include "mainwindow/main_view.h"
 #include "support/shown_main_view.h"
 #include "support/test_store.h"
-#include "ui/buttons.h"
-#include "ui/shape_button.h"
-#include "ui/theme.h"
-#include "ui/view_state.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/window/view_state.h"
 
 TEST(FocusPageTest, ChipsBeginPreviewAndEnd)
 {

@@ -16,10 +16,10 @@
 #include "mainwindow/main_view.h"
 #include "support/find_named.h"
 #include "support/test_store.h"
-#include "ui/card.h"
-#include "ui/dot_button.h"
-#include "ui/page_context.h"
-#include "ui/shape_button.h"
+#include "ui/widgets/card.h"
+#include "ui/widgets/dot_button.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/window/page_context.h"
 
 using namespace InsightsUi;
 

@@ -29,9 +29,9 @@
 #include "support/find_named.h"
 #include "support/test_calendars.h"
 #include "support/test_store.h"
-#include "ui/buttons.h"
-#include "ui/shape_button.h"
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/shape_button.h"
 
 using namespace Qt::Literals::StringLiterals;
 

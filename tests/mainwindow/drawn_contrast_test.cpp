@@ -13,8 +13,8 @@
 #include "mainwindow/main_view.h"
 #include "support/shown_main_view.h"
 #include "support/test_store.h"
-#include "ui/shape_button.h"
-#include "ui/view_state.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/window/view_state.h"
 
 namespace
 {

@@ -31,16 +31,16 @@
 #include "support/qt_printers.h"
 #include "support/shown_main_view.h"
 #include "support/test_store.h"
+#include "today/daily_priority_editor.h"
 #include "today/today_page.h"
-#include "ui/buttons.h"
-#include "ui/card.h"
-#include "ui/daily_priority_editor.h"
-#include "ui/error_banner.h"
-#include "ui/menu_button.h"
-#include "ui/page_view.h"
-#include "ui/shape_button.h"
-#include "ui/theme.h"
-#include "ui/view_state.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/card.h"
+#include "ui/widgets/menu_button.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/window/error_banner.h"
+#include "ui/window/page_view.h"
+#include "ui/window/view_state.h"
 
 namespace
 {
@@ -447,32 +447,6 @@ TEST(MainViewTest, DeleteConfirmation)
     EXPECT_EQ(store.data().reminders.size(), 1);
 }
 
-TEST(MainViewTest, WellbeingShortcutTile)
-{
-    TestStore store;
-    Reminder water;
-    water.builtInID = QStringLiteral("water");
-    water.enabled = false;
-    store.edit([&](SavedState &state) { state.reminders = { water }; });
-    ShownMainView window(store);
-    EXPECT_EQ(window.view.shortcutStatus(QStringLiteral("water")), QStringLiteral("Paused"));
-    EXPECT_EQ(
-        window.view.shortcutStatus(QStringLiteral("stretch")), QStringLiteral("Set your rhythm"));
-    store.edit([](SavedState &state) { state.reminders[0].enabled = true; });
-    EXPECT_EQ(window.view.shortcutStatus(QStringLiteral("water")), QStringLiteral("Every 60 min"));
-
-    std::unique_ptr<QWidget> tile(window.view.wellbeingShortcut(QStringLiteral("Water"),
-        QStringLiteral("drop.fill"), Theme::blue(), QStringLiteral("water")));
-    EXPECT_EQ(tile->accessibleName(), QStringLiteral("Edit Water reminder"));
-    qobject_cast<QAbstractButton *>(tile.get())->click();
-    ASSERT_TRUE(window.view.ui().editing);
-    EXPECT_EQ(window.view.ui().editing->id, water.id);
-    std::unique_ptr<QWidget> missing(window.view.wellbeingShortcut(QStringLiteral("Stretch"),
-        QStringLiteral("figure.walk"), Theme::green(), QStringLiteral("stretch")));
-    qobject_cast<QAbstractButton *>(missing.get())->click();
-    EXPECT_EQ(store.view.page(), Page::reminders);
-}
-
 TEST(TodayPageTest, GreetingNameAndEmptyPriorities)
 {
     TestStore store;
@@ -559,10 +533,10 @@ TEST(TodayPageTest, PrioritiesSheetKeepsUnseenPriorities)
             task("C", now), task("D", now) };
     });
     ShownMainView window(store);
-    window.view.ui().planning = true;
+    window.view.ui().planning = now;
     window.view.ui().publish();
     QApplication::processEvents();
-    DailyPriorityEditor *editor = window.view.priorityEditor();
+    auto *editor = qobject_cast<DailyPriorityEditor *>(window.view.priorityEditor());
     ASSERT_NE(editor, nullptr);
     editor->titleField(1)->clear();
     emit editor->titleField(1)->textEdited(QString());

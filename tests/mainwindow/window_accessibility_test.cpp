@@ -18,8 +18,8 @@
 #include "support/test_sheets.h"
 #include "support/test_store.h"
 #include "today/today_page.h"
-#include "ui/menu_button.h"
-#include "ui/shape_button.h"
+#include "ui/widgets/menu_button.h"
+#include "ui/widgets/shape_button.h"
 
 namespace
 {

@@ -18,7 +18,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
 #include "support/test_store.h"
-#include "ui/switch_control.h"
+#include "ui/widgets/switch_control.h"
 
 using namespace Qt::Literals::StringLiterals;
 

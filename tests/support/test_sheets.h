@@ -3,7 +3,7 @@
 #include "insights/details_sheet.h"
 #include "reminders/reminder_editor.h"
 #include "support/test_store.h"
-#include "ui/daily_priority_editor.h"
+#include "today/daily_priority_editor.h"
 
 // The sheets the window's tests walk, over a test's store and saving nothing: the reminder
 // editor on a reminder "Stretch", the day's priorities and the insights' details.

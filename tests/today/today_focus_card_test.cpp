@@ -13,9 +13,9 @@
 #include "mainwindow/main_view.h"
 #include "support/test_store.h"
 #include "today/today_page.h"
-#include "ui/buttons.h"
-#include "ui/focus_scroller.h"
-#include "ui/shape_button.h"
+#include "ui/input/focus_scroller.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/shape_button.h"
 
 namespace
 {

@@ -10,9 +10,9 @@
 #include "support/shown_main_view.h"
 #include "support/test_store.h"
 #include "today/today_page.h"
-#include "ui/card.h"
-#include "ui/dashboard_art.h"
-#include "ui/theme.h"
+#include "ui/theme/dashboard_art.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/card.h"
 
 namespace
 {

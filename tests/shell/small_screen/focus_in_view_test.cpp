@@ -12,7 +12,7 @@
 #include "mainwindow/sidebar.h"
 #include "small_screen_window.h"
 #include "support/test_store.h"
-#include "ui/focus_scroller.h"
+#include "ui/input/focus_scroller.h"
 
 namespace
 {

@@ -11,7 +11,7 @@
 #include "mainwindow/sidebar.h"
 #include "small_screen_window.h"
 #include "support/test_store.h"
-#include "ui/elided_line.h"
+#include "ui/widgets/elided_line.h"
 
 namespace
 {

@@ -25,8 +25,8 @@
 #include "small_screen_window.h"
 #include "support/test_sheets.h"
 #include "support/test_store.h"
-#include "ui/confirmation.h"
-#include "ui/shape_button.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/window/confirmation.h"
 
 namespace
 {

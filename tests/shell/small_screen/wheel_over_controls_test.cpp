@@ -16,7 +16,7 @@
 #include "small_screen_window.h"
 #include "support/test_sheets.h"
 #include "support/test_store.h"
-#include "ui/wheel_guard.h"
+#include "ui/input/wheel_guard.h"
 
 namespace
 {
