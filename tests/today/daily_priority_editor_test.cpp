@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/fake_store_view.h"
 #include "support/test_calendars.h"
 #include "today/daily_priority_editor.h"
 #include "ui/widgets/shape_button.h"
