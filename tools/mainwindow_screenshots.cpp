@@ -25,10 +25,10 @@
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
-#include "ui/confirmation.h"
-#include "ui/daily_priority_editor.h"
-#include "ui/page_context.h"
-#include "ui/theme.h"
+#include "today/daily_priority_editor.h"
+#include "ui/theme/theme.h"
+#include "ui/window/confirmation.h"
+#include "ui/window/page_context.h"
 
 namespace
 {

@@ -19,7 +19,7 @@
 #include "superpowers/superpowers_section.h"
 #include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
 
 namespace
 {

@@ -11,8 +11,8 @@
 #include "app/state_file.h"
 #include "app/state_preload.h"
 #include "model/document/document_edits.h"
+#include "model/document/document_reads.h"
 #include "model/reminders/schedule.h"
-#include "model/time/date_text.h"
 #include "platform/clock.h"
 #include "platform/idle_time.h"
 #include "platform/zone_source.h"
@@ -356,7 +356,7 @@ bool Store::followZone()
 
 AppLanguage Store::language() const
 {
-    return supported(m_data.preferences.language.value_or(AppLanguage::english));
+    return DocumentReads::language(m_data);
 }
 
 bool Store::quiet() const
@@ -386,18 +386,10 @@ qint64 Store::focusRemaining() const
 
 QString Store::focusText() const
 {
-    return Schedule::countdown(m_data.focusEnd, m_now);
+    return DocumentReads::focusText(m_data, m_now);
 }
 
 QString Store::status() const
 {
-    if (m_data.presenting.value_or(false))
-        return QStringLiteral("Presenting · reminders paused");
-    if (m_data.pauseUntil && *m_data.pauseUntil > m_now) {
-        return QStringLiteral("Paused until ")
-            + DateText::shortTime(*m_data.pauseUntil, m_calendar);
-    }
-    if (quiet())
-        return QStringLiteral("Quiet hours · reminders resting");
-    return QStringLiteral("Ready when you need a nudge");
+    return DocumentReads::status(m_data, m_now, m_calendar);
 }

@@ -15,14 +15,14 @@
 
 #include "calendar/core/calendar_companion.h"
 #include "platform/platform_texts.h"
-#include "ui/buttons.h"
-#include "ui/form_field.h"
-#include "ui/labels.h"
-#include "ui/scrolling.h"
-#include "ui/shape_button.h"
-#include "ui/sheet_size.h"
-#include "ui/switch_control.h"
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/form_field.h"
+#include "ui/widgets/labels.h"
+#include "ui/widgets/scrolling.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/widgets/switch_control.h"
+#include "ui/window/sheet_size.h"
 
 namespace
 {

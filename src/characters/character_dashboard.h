@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "model/character/character_reaction.h"
-#include "ui/page_view.h"
+#include "ui/window/page_view.h"
 
 class CharacterLibrary;
 class ElidedLine;

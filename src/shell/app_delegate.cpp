@@ -33,11 +33,11 @@
 #include "shell/panel_reveal.h"
 #include "shell/placeholder_root_view.h"
 #include "shell/shell_dialogs.h"
-#include "ui/app_wide_shortcuts.h"
-#include "ui/focus_scroller.h"
-#include "ui/page_context.h"
-#include "ui/return_presses_button.h"
-#include "ui/wheel_guard.h"
+#include "ui/input/app_wide_shortcuts.h"
+#include "ui/input/focus_scroller.h"
+#include "ui/input/return_presses_button.h"
+#include "ui/input/wheel_guard.h"
+#include "ui/window/page_context.h"
 
 AppDelegate::AppDelegate(Environment environment, QObject *parent)
     : QObject(parent)

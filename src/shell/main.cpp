@@ -18,7 +18,7 @@
 #include "platform/session_bus.h"
 #include "shell/app_delegate.h"
 #include "shell/composition_root.h"
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
 
 namespace
 {

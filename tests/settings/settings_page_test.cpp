@@ -28,9 +28,9 @@
 #include "support/fake_idle_time.h"
 #include "support/fake_login_item.h"
 #include "support/test_calendars.h"
-#include "ui/accessible_controls.h"
-#include "ui/switch_control.h"
-#include "ui/view_state.h"
+#include "ui/input/accessible_controls.h"
+#include "ui/widgets/switch_control.h"
+#include "ui/window/view_state.h"
 
 namespace
 {

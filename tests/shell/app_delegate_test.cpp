@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -55,10 +56,9 @@
 #include "support/fake_tray_host.h"
 #include "support/find_named.h"
 #include "support/test_calendars.h"
-#include "ui/daily_priority_editor.h"
-#include "ui/menu_button.h"
-#include "ui/shape_button.h"
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/menu_button.h"
+#include "ui/widgets/shape_button.h"
 
 namespace
 {
@@ -432,7 +432,7 @@ TEST(AppDelegate, KeysAndTheWheelWorkInEveryWindowAsOnADesktop)
 
     QTest::keyClick(addTasks, Qt::Key_Return);
     QCoreApplication::processEvents();
-    DailyPriorityEditor *sheet = main->priorityEditor();
+    QDialog *sheet = main->priorityEditor();
     ASSERT_NE(sheet, nullptr);
     sheet->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));

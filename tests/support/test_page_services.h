@@ -5,7 +5,7 @@
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
-#include "ui/page_context.h"
+#include "ui/window/page_context.h"
 
 // The services a view test's pages get: a clock standing still, motion allowed, a
 // browser that only records, no Do Not Disturb bridge and no update component.

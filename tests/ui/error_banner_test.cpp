@@ -15,7 +15,7 @@
 #include "platform/durable_file.h"
 #include "support/fake_clock.h"
 #include "support/test_calendars.h"
-#include "ui/error_banner.h"
+#include "ui/window/error_banner.h"
 
 namespace
 {
