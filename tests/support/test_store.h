@@ -91,11 +91,11 @@ private:
         Store::Services given(clock, m_zone);
         given.audio = audio;
         given.startTimer = false;
-        given.folderSync = [this](const QString &) -> std::optional<QString> {
+        given.folderSync = [this](const QString &) -> Result<void> {
             if (failSaves)
-                return QStringLiteral("No space left on device");
+                return Failure::fileSystem(QStringLiteral("No space left on device"));
             ++m_saves;
-            return std::nullopt;
+            return {};
         };
         return given;
     }
