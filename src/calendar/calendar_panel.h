@@ -14,13 +14,12 @@
 #include "model/time/day_span.h"
 #include "model/time/instant.h"
 #include "platform/frame_ticker.h"
-#include "ui/page_context.h"
-#include "ui/page_view.h"
+#include "ui/window/page_context.h"
+#include "ui/window/page_view.h"
 
 class AgendaView;
 class CalendarCompanion;
 class CalendarEngineHolder;
-class DailyPriorityEditor;
 class MonthGrid;
 class QBoxLayout;
 class ShapeButton;
@@ -29,17 +28,20 @@ class QVBoxLayout;
 class BrowserOpener;
 class StoreView;
 class DayPlan;
+class ViewState;
 
 // The Calendar page: header with "New event", the month grid beside (or above) the
 // agenda, the selected day's tasks, the status and error lines, and its sheets (new
-// event, full day, manage calendars, the day's priorities). It redraws on a change of
-// the engine or the store, and on a 15-second timer that runs only while it is shown.
+// event, full day, manage calendars; the window opens the day's priorities). It redraws
+// on a change of the engine or the store, and on a 15-second timer that runs only while
+// it is shown.
 class CalendarPanel : public PageView
 {
     Q_OBJECT
 public:
-    // `browser` opens the calendar folder in the file manager.
-    CalendarPanel(StoreView &store, DayPlan &plan, CalendarCompanion &engine,
+    // `browser` opens the calendar folder in the file manager; `ui` is the window's state,
+    // through which the page asks for the day's priorities sheet.
+    CalendarPanel(StoreView &store, DayPlan &plan, ViewState &ui, CalendarCompanion &engine,
         BrowserOpener &browser, const FrameTickers &tickers = FrameTickers::system(),
         QWidget *parent = nullptr);
 
@@ -61,7 +63,7 @@ public:
     // Narrow enough for the stacked arrangement; the side-by-side one is chosen on resize.
     QSize minimumSizeHint() const override;
 
-    // Sheets, as their buttons open them.
+    // Sheets, as their buttons open them; the selected day's priorities through the window.
     void openEditor();
     void openFullDay();
     void openManage();
@@ -99,6 +101,7 @@ private:
 
     StoreView &m_store;
     DayPlan &m_dayPlan;
+    ViewState &m_ui;
     CalendarCompanion &m_engine;
     BrowserOpener &m_browser;
     Instant m_selectedDay;
@@ -112,7 +115,6 @@ private:
     bool m_manageAfterConnect = false;
     QPointer<QDialog> m_manageSheet;
     QPointer<AgendaView> m_fullDayAgenda; // while the full-day sheet is open
-    QPointer<DailyPriorityEditor> m_planningEditor; // while the priorities editor is open
     ShapeButton *m_newEvent;
     QBoxLayout *m_columns;
     QWidget *m_monthCard;

@@ -8,7 +8,7 @@
 
 #include "companion/mid_body_companion.h"
 #include "model/character/character_reaction.h"
-#include "ui/page_view.h"
+#include "ui/window/page_view.h"
 
 class CharacterLibrary;
 class ElidedLine;

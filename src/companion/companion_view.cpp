@@ -19,8 +19,8 @@
 #include "model/document/saved_state.h"
 #include "model/reminders/schedule.h"
 #include "platform/reduce_motion.h"
-#include "ui/symbols.h"
-#include "ui/theme.h"
+#include "ui/theme/symbols.h"
+#include "ui/theme/theme.h"
 
 namespace CompanionViewRules
 {

@@ -10,7 +10,7 @@
 #include "companion/scene_drawing.h"
 #include "model/character/character_reaction.h"
 #include "platform/reduce_motion.h"
-#include "ui/scaled_pixmap.h"
+#include "ui/theme/scaled_pixmap.h"
 
 namespace MidBodyScene
 {

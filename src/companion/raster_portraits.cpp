@@ -7,8 +7,8 @@
 
 #include "companion/image_effects.h"
 #include "platform/reduce_motion.h"
-#include "ui/symbols.h"
-#include "ui/theme.h"
+#include "ui/theme/symbols.h"
+#include "ui/theme/theme.h"
 
 namespace PortraitSheets
 {

@@ -12,7 +12,7 @@
 #include "companion/bubble_buttons.h"
 #include "companion/companion_geometry.h"
 #include "companion/companion_shapes.h"
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
 
 namespace BubbleText
 {

@@ -19,14 +19,14 @@
 #include "platform/linux/qt_image_decoder.h"
 #include "platform/user_defaults.h"
 #include "support/fake_browser_opener.h"
-#include "support/fake_store.h"
 #include "support/test_page_services.h"
+#include "support/test_store.h"
 #include "tls_test_server.h"
-#include "ui/dashboard_art.h"
-#include "ui/elided_line.h"
-#include "ui/shape_button.h"
-#include "ui/theme.h"
-#include "ui/view_state.h"
+#include "ui/theme/dashboard_art.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/elided_line.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/window/view_state.h"
 
 namespace
 {
@@ -56,7 +56,7 @@ protected:
 
     CharacterDashboard &open()
     {
-        page = new CharacterDashboard(store, store.visits, library.get(), services.services,
+        page = new CharacterDashboard(store.view, store.visits, library.get(), services.services,
             [this](const CharacterReaction &r) { used.append(r); });
         scroll.setWidgetResizable(true);
         scroll.setWidget(page);
@@ -104,7 +104,7 @@ protected:
     QtImageDecoder decoder;
     QTemporaryDir folder;
     UserDefaults defaults { folder.filePath("defaults.ini") };
-    FakeStore store;
+    TestStore store;
     TestPageServices services;
     std::unique_ptr<CharacterLibrary> library;
     QScrollArea scroll;
@@ -129,10 +129,11 @@ TEST_F(CharacterDashboardTest, ChipsFilterTheGrid)
 
     // Nine reactions in use, the last used twice: eight shown, the most used first.
     const QList<CharacterReaction> &order = CharacterReaction::displayOrder();
-    for (int i = 0; i < 9; ++i)
-        store.state.reminders << usingReaction(order[i].id);
-    store.state.reminders << usingReaction(order[8].id);
-    store.publish();
+    store.edit([&](SavedState &state) {
+        for (int i = 0; i < 9; ++i)
+            state.reminders << usingReaction(order[i].id);
+        state.reminders << usingReaction(order[8].id);
+    });
     dashboard.refresh();
     ASSERT_EQ(dashboard.cards().size(), 8);
     EXPECT_EQ(dashboard.cards()[0]->reaction().id, order[8].id);
@@ -251,7 +252,7 @@ TEST_F(CharacterDashboardTest, PreviewHandsTheStoreAPreviewAndUseOpensTheEditor)
     EXPECT_EQ(ui.editing->reactionID, "water");
     EXPECT_EQ(ui.editing->emotion, water->reaction().emotion);
     EXPECT_EQ(ui.editing->hour, 13);
-    EXPECT_TRUE(store.state.reminders.isEmpty()) << "nothing is saved before the editor saves";
+    EXPECT_TRUE(store.data().reminders.isEmpty()) << "nothing is saved before the editor saves";
     EXPECT_EQ(water->useButton()->accessibleName(), "Use " + water->reaction().title);
 }
 
@@ -361,7 +362,7 @@ TEST_F(CharacterDashboardTest, TheCardsOfAGridShareTheStartOfTheirScenes)
 {
     SteppingClock clock;
     const PageServices stepping { clock, services.reduceMotion, services.browser };
-    CharacterDashboard dashboard(store, store.visits, nullptr, stepping, {});
+    CharacterDashboard dashboard(store.view, store.visits, nullptr, stepping, {});
     page = &dashboard;
     const auto expectOneStart = [&] {
         clock.setRunning(false);
@@ -434,8 +435,7 @@ TEST_F(CharacterDashboardTest, OneTimerAnimatesOnlyTheCardsOnScreen)
     EXPECT_FALSE(dashboard.animating());
     dashboard.shown();
     EXPECT_TRUE(dashboard.animating());
-    store.state.preferences.animateCharacter = false;
-    store.publish();
+    store.edit([](SavedState &state) { state.preferences.animateCharacter = false; });
     dashboard.refresh();
     EXPECT_FALSE(dashboard.animating()) << "animation turned off in the preferences";
     for (ReactionCard *card : dashboard.cards())

@@ -6,7 +6,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_frame_tickers.h"
 #include "support/fake_reduce_motion.h"
-#include "ui/page_context.h"
+#include "ui/window/page_context.h"
 
 // The services a view test's pages get: a clock standing still, frame ticks that come
 // only when stepped, motion allowed, a browser that only records, no Do Not Disturb
