@@ -31,8 +31,9 @@
 #include "platform/user_defaults.h"
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
-#include "support/fake_store.h"
 #include "support/test_calendars.h"
+#include "support/test_store.h"
+#include "ui/window/view_state.h"
 #include "widget_bench_main.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -119,15 +120,21 @@ struct Session {
 };
 
 struct Page {
-    FakeStore window { "Europe/Berlin" };
+    TestStore window { "Europe/Berlin" };
     FakeBrowserOpener browser;
+    ViewState ui;
     std::unique_ptr<CalendarPanel> panel;
 
-    explicit Page(Session &session) { window.clock = window.nowValue = session.clock->now(); }
+    explicit Page(Session &session)
+    {
+        window.setClock(session.clock->now());
+        window.tickTo(session.clock->now());
+    }
 
     void open(Session &session)
     {
-        panel = std::make_unique<CalendarPanel>(window, window.plan, *session.engine, browser);
+        panel = std::make_unique<CalendarPanel>(
+            window.view, window.plan, ui, *session.engine, browser);
         panel->resize(1000, 900);
         panel->show();
         QApplication::processEvents();

@@ -67,7 +67,7 @@ void BM_EncodeLargeDocument(benchmark::State &state)
     const SavedState &doc = document();
     qint64 bytes = 0;
     for (auto _ : state) {
-        std::optional<QByteArray> json = doc.encode();
+        Result<QByteArray> json = doc.encode();
         bytes = json->size();
         benchmark::DoNotOptimize(json);
     }
@@ -93,8 +93,8 @@ void BM_DecodeLargeDocument(benchmark::State &state)
 {
     const QByteArray json = *document().encode();
     for (auto _ : state) {
-        std::optional<SavedState> decoded = SavedState::decode(json);
-        if (!decoded)
+        Result<SavedState> decoded = SavedState::decode(json);
+        if (!decoded.ok())
             state.SkipWithError("decoding failed");
         benchmark::DoNotOptimize(decoded);
     }

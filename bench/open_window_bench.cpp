@@ -28,7 +28,7 @@
 #include "support/fake_idle_time.h"
 #include "support/fake_reduce_motion.h"
 #include "support/test_calendars.h"
-#include "ui/page_context.h"
+#include "ui/window/page_context.h"
 #include "widget_bench_main.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "mainwindow/main_view.h"
-#include "support/fake_store.h"
+#include "support/test_store.h"
 #include "widget_bench_main.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -40,11 +40,11 @@ void resetPeak()
 
 // The fresh document's built-ins and `count` of the user's own: intervals and times of
 // day, every other one with a category, the first ones due within the hour.
-void fill(FakeStore &store, int count)
+void fill(TestStore &store, int count)
 {
-    store.pageValue = Page::reminders;
-    store.state = SavedState::fresh(store.nowValue, store.calendar());
-    store.state.onboardingComplete = true;
+    store.view.setPage(Page::reminders);
+    SavedState document = SavedState::fresh(store.now(), store.view.calendar());
+    document.onboardingComplete = true;
     const QList<std::optional<ReminderCategory>> categories { std::nullopt, ReminderCategory::work,
         std::nullopt, ReminderCategory::health, std::nullopt, ReminderCategory::personal };
     for (int i = 0; i < count; ++i) {
@@ -59,15 +59,15 @@ void fill(FakeStore &store, int count)
             r.hour = i % 24;
             r.minute = i % 60; // every day
         }
-        r.nextFire = store.nowValue + 60.0 * (1 + i % 600);
-        store.state.reminders.append(r);
+        r.nextFire = store.now() + 60.0 * (1 + i % 600);
+        document.reminders.append(r);
     }
-    store.publish();
+    store.edit([&](SavedState &data) { data = std::move(document); });
 }
 
 void BM_OpenRemindersPage(benchmark::State &state)
 {
-    FakeStore store("Europe/Berlin");
+    TestStore store("Europe/Berlin");
     fill(store, int(state.range(0)));
     double peak = 0;
     for (auto _ : state) {
@@ -85,7 +85,7 @@ void BM_OpenRemindersPage(benchmark::State &state)
         view.reset();
         state.ResumeTiming();
     }
-    state.counters["reminders"] = double(store.state.reminders.size());
+    state.counters["reminders"] = double(store.data().reminders.size());
     state.counters["peak_rss_rise_MiB"] = peak;
 }
 BENCHMARK(BM_OpenRemindersPage)

@@ -81,7 +81,7 @@ struct Bench {
                            *Calendar::forTimeZone(QStringLiteral("Europe/Berlin"))));
         services.idle = std::make_shared<FakeIdleTime>();
         services.folderSync = [this](const QString &folder) {
-            return skipFolderSync ? std::nullopt : DurableFile::syncFolder(folder);
+            return skipFolderSync ? Result<void>() : DurableFile::syncFolder(folder);
         };
         services.startTimer = false;
         store = std::make_unique<Store>(
@@ -157,7 +157,7 @@ void BM_FolderSyncAfterSave(benchmark::State &state)
         bench.store->save();
         bench.skipFolderSync = false;
         state.ResumeTiming();
-        if (DurableFile::syncFolder(folder)) {
+        if (!DurableFile::syncFolder(folder).ok()) {
             state.SkipWithError("folder sync failed");
             break;
         }

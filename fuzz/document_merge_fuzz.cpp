@@ -44,19 +44,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray theirs = QByteArray::fromRawData(
         reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    const std::optional<JsonTree> parsed = JsonTree::parse(theirs);
-    const bool object = parsed && parsed->root().type() == JsonValue::Type::Object;
+    const Result<JsonTree> parsed = JsonTree::parse(theirs);
+    const bool object = parsed.ok() && parsed->root().type() == JsonValue::Type::Object;
     const auto merged = DocumentMerge::merge(sides().base, sides().ours, theirs);
     FUZZ_CHECK(merged.has_value() == object);
     if (!merged)
         return 0;
-    const std::optional<JsonTree> result = JsonTree::parse(merged->document);
-    FUZZ_CHECK(result && result->root().type() == JsonValue::Type::Object);
+    const Result<JsonTree> result = JsonTree::parse(merged->document);
+    FUZZ_CHECK(result.ok() && result->root().type() == JsonValue::Type::Object);
     const auto untouched = DocumentMerge::merge(sides().base, sides().base, theirs);
     FUZZ_CHECK(untouched.has_value());
     FUZZ_CHECK(!untouched->conflicts);
-    const std::optional<JsonTree> kept = JsonTree::parse(untouched->document);
-    FUZZ_CHECK(kept && kept->root().sameAs(parsed->root()));
+    const Result<JsonTree> kept = JsonTree::parse(untouched->document);
+    FUZZ_CHECK(kept.ok() && kept->root().sameAs(parsed->root()));
     // Kelvo's side with theirs as the base: ours comes back as it is.
     const auto ours = DocumentMerge::merge(theirs, sides().ours, theirs);
     FUZZ_CHECK(ours && !ours->conflicts && ours->document == sides().ours);

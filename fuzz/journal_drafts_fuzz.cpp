@@ -14,15 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(
         reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    QString error;
-    const auto decoded = JournalDrafts::decode(bytes, &error);
-    if (!decoded) {
-        FUZZ_CHECK(!error.isEmpty());
+    const auto decoded = JournalDrafts::decode(bytes);
+    if (!decoded.ok()) {
+        FUZZ_CHECK(!decoded.failure().reason.isEmpty());
         return 0;
     }
     const QByteArray encoded = JournalDrafts::encode(*decoded);
-    const auto again = JournalDrafts::decode(encoded, &error);
-    FUZZ_CHECK(again.has_value());
+    const auto again = JournalDrafts::decode(encoded);
+    FUZZ_CHECK(again.ok());
     FUZZ_CHECK(again->size() == decoded->size());
     FUZZ_CHECK(JournalDrafts::encode(*again) == encoded);
     return 0;

@@ -17,8 +17,8 @@ namespace
 bool save(const QString &folder, const QString &name, const SavedState &state)
 {
     QFile file(folder + QLatin1Char('/') + name);
-    const std::optional<QByteArray> bytes = state.encode();
-    return bytes && file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size();
+    const Result<QByteArray> bytes = state.encode();
+    return bytes.ok() && file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size();
 }
 
 } // namespace

@@ -26,22 +26,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(
         reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    QString error;
-    std::optional<SavedState> decoded = SavedState::decode(bytes, &error);
-    if (!decoded) {
-        FUZZ_CHECK(!error.isEmpty());
+    Result<SavedState> decoded = SavedState::decode(bytes);
+    if (!decoded.ok()) {
+        FUZZ_CHECK(!decoded.failure().reason.isEmpty());
         return 0;
     }
 
     // The load path: built-in reminders brought up to date, then saved.
     decoded->addMissingDefaults(Instant { 757382400.0 }, berlin());
-    const std::optional<QByteArray> saved = decoded->encode(&error);
-    FUZZ_CHECK(saved.has_value());
+    const Result<QByteArray> saved = decoded->encode();
+    FUZZ_CHECK(saved.ok());
 
-    const std::optional<SavedState> reloaded = SavedState::decode(*saved, &error);
-    FUZZ_CHECK(reloaded.has_value());
-    const std::optional<QByteArray> savedAgain = reloaded->encode();
-    FUZZ_CHECK(savedAgain.has_value());
+    const Result<SavedState> reloaded = SavedState::decode(*saved);
+    FUZZ_CHECK(reloaded.ok());
+    const Result<QByteArray> savedAgain = reloaded->encode();
+    FUZZ_CHECK(savedAgain.ok());
     FUZZ_CHECK(*savedAgain == *saved);
     return 0;
 }

@@ -17,14 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(
         reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    const SuperpowerDefinition::Loaded loaded = SuperpowerDefinition::load(bytes);
-    FUZZ_CHECK(!loaded.failure || loaded.definitions.isEmpty());
-    if (loaded.failure)
+    const Result<QList<SuperpowerDefinition>> loaded = SuperpowerDefinition::load(bytes);
+    if (!loaded.ok()) {
+        FUZZ_CHECK(Superpowers::catalogue(bytes).isEmpty());
         return 0;
-    FUZZ_CHECK(Superpowers::catalogue(bytes) == loaded.definitions);
+    }
+    FUZZ_CHECK(Superpowers::catalogue(bytes) == loaded.value());
 
     QByteArrayList written;
-    for (const SuperpowerDefinition &definition : loaded.definitions) {
+    for (const SuperpowerDefinition &definition : loaded.value()) {
         FUZZ_CHECK(definition.duration > 0 && definition.duration <= 60);
         for (const double time : { 0.0, -1.0, definition.duration / 3, definition.duration, 1e300,
                  std::numeric_limits<double>::quiet_NaN() }) {
@@ -33,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         written.append(definition.toJson());
     }
-    const SuperpowerDefinition::Loaded reloaded
+    const Result<QList<SuperpowerDefinition>> reloaded
         = SuperpowerDefinition::load('[' + written.join(',') + ']');
-    FUZZ_CHECK(!reloaded.failure);
-    FUZZ_CHECK(reloaded.definitions == loaded.definitions);
+    FUZZ_CHECK(reloaded.ok());
+    FUZZ_CHECK(reloaded.value() == loaded.value());
     return 0;
 }

@@ -145,19 +145,20 @@ def check(deps, objects, table, src_root, preprocess=None):
 
 
 def own_headers_unread(table, seen, src_root):
-    """(library, header) for every header in a library's folder that none of its objects
-    read: their includes are not in the deps log under the right library."""
+    """(library, header) for every header in a library's folder, its sub-folders
+    included, that none of its objects read: their includes are not in the deps log under
+    the right library. A sub-folder that is another library's (calendar/core) is its."""
     folders = {rule[0]: library for library, rule in table.items()}
     for library, (folder, _, _) in table.items():
         directory = os.path.join(src_root, folder)
-        if not os.path.isdir(directory):
-            continue
-        for name in sorted(os.listdir(directory)):
-            path = os.path.realpath(os.path.join(directory, name))
-            if name.endswith(".h") and path not in seen[library]:
-                owner = folder_of(os.path.relpath(path, src_root), folders)
-                if folders.get(owner) == library:
-                    yield library, path
+        for parent, subfolders, names in os.walk(directory):
+            subfolders.sort()
+            for name in sorted(names):
+                path = os.path.realpath(os.path.join(parent, name))
+                if name.endswith(".h") and path not in seen[library]:
+                    owner = folder_of(os.path.relpath(path, src_root), folders)
+                    if folders.get(owner) == library:
+                        yield library, path
 
 
 def compile_commands(build_dir):

@@ -35,7 +35,7 @@ DECLARED = {
     **subsystem("calendar", core=["Qt6::Network"]),
     **subsystem("journal"),
     **subsystem("focus"),
-    **subsystem("today", views=["kelvo_calendar_core"]),
+    **subsystem("today", views=["kelvo_calendar_core", "kelvo_focus_core"]),
     "kelvo_google_core": {"folder": "google/core", "links": [
         "kelvo_app", "Qt6::Core", "kelvo_calendar_core", "Qt6::Network"]},
     "kelvo_mainwindow": {"folder": "mainwindow", "links": [
@@ -93,7 +93,7 @@ class LayerCheckTest(unittest.TestCase):
             ("kelvo_calendar", "calendar/panel.cpp", "../src/journal/editor.h", True),
             ("kelvo_calendar", "calendar/panel.cpp", "../src/journal/core/book.h", True),
             ("kelvo_calendar", "calendar/panel.cpp", "../src/calendar/core/engine.h", False),
-            ("kelvo_calendar", "calendar/panel.cpp", "../src/ui/card.h", False),
+            ("kelvo_calendar", "calendar/panel.cpp", "../src/ui/widgets/card.h", False),
             ("kelvo_calendar", "calendar/panel.cpp", f"{QT}/QtWidgets/qdialog.h", False),
             ("kelvo_calendar", "calendar/panel.cpp", "../src/mainwindow/main_view.h", True),
             ("kelvo_calendar", "calendar/panel.cpp", "../src/platform/linux/x11.h", True),
@@ -110,10 +110,16 @@ class LayerCheckTest(unittest.TestCase):
             ("kelvo_mainwindow", "mainwindow/a.cpp", "../src/journal/editor.h", True),
             ("kelvo_mainwindow", "mainwindow/a.cpp", "../src/today/today_page.h", True),
             ("kelvo_mainwindow", "mainwindow/a.cpp", "../src/journal/core/book.h", True),
-            ("kelvo_mainwindow", "mainwindow/a.cpp", "../src/ui/window_parts.h", False),
+            ("kelvo_mainwindow", "mainwindow/a.cpp", "../src/ui/window/window_parts.h", False),
             ("kelvo_today", "today/today_page.cpp", "../src/focus/focus_page.h", True),
-            ("kelvo_focus", "focus/focus_page.cpp", "../src/today/today_rules.h", True),
-            ("kelvo_focus", "focus/focus_page.cpp", "../src/ui/today_rules.h", False),
+            ("kelvo_today", "today/today_cards.cpp", "../src/focus/core/focus_rules.h", False),
+            ("kelvo_focus", "focus/focus_page.cpp", "../src/today/today_looks.h", True),
+            ("kelvo_focus", "focus/focus_page.cpp", "../src/today/core/today_rules.h", True),
+            ("kelvo_focus", "focus/focus_page.cpp", "../src/focus/core/focus_rules.h", False),
+            # Another page's sheet is opened through the window, never included.
+            ("kelvo_calendar", "calendar/calendar_panel.cpp",
+             "../src/today/daily_priority_editor.h", True),
+            ("kelvo_calendar", "calendar/calendar_panel.cpp", "../src/ui/window/window_parts.h", False),
             ("kelvo-shortcuts", "shortcuts/main.cpp", "../src/platform/shortcut_folder.h", False),
             ("kelvo-shortcuts", "shortcuts/main.cpp", "../src/model/calendar.h", True),
             ("kelvo-shortcuts", "shortcuts/main.cpp", f"{QT}/QtCore/qstring.h", True),
@@ -161,6 +167,36 @@ class LayerCheckTest(unittest.TestCase):
         self.assertEqual(len(faults), 1)
         self.assertTrue(faults[0].startswith("model/probe.h: kelvo_model may not include "
                                              "Qt's QtWidgets"), faults)
+
+    def test_a_header_in_a_sub_folder_is_read_on_its_own_by_its_own_library(self):
+        # ui/theme/probe.h is the UI kit's, in one of its folders by concept;
+        # calendar/core/probe.h is the engine's, not the calendar views' beside it.
+        paths = {}
+        for folder, library in (("ui/theme", "kelvo_ui"), ("calendar/core",
+                                                           "kelvo_calendar_core")):
+            os.makedirs(os.path.join(self.src, folder), exist_ok=True)
+            paths[library] = os.path.join(self.src, folder, "probe.h")
+            open(paths[library], "w").close()
+        os.makedirs(os.path.join(self.src, "calendar"), exist_ok=True)
+        objects, text = {}, ""
+        for library, source in (("kelvo_ui", "ui/a.cpp"), ("kelvo_calendar", "calendar/a.cpp"),
+                                ("kelvo_calendar_core", "calendar/core/a.cpp")):
+            obj, record = self.deps(library, source)
+            objects[obj] = library
+            text += record
+        deps = check_layers.parse_deps(text, self.build)
+        asked = []
+
+        def preprocess(items):
+            asked.extend(items)
+            return [[f"{QT}/QtWidgets/qwidget.h"] for _ in items]
+
+        faults, _ = check_layers.check(deps, objects, self.table, self.src, preprocess)
+        self.assertEqual(sorted(asked), sorted(
+            (library, os.path.realpath(path)) for library, path in paths.items()))
+        self.assertEqual(len(faults), 1, faults)
+        self.assertTrue(faults[0].startswith("calendar/core/probe.h: kelvo_calendar_core may "
+                                             "not include Qt's QtWidgets"), faults)
 
     def test_without_ninja_the_compiler_is_asked_for_each_object(self):
         # A Makefile build keeps no deps log: each entry of compile_commands.json is

@@ -25,7 +25,7 @@
 #include "support/edit_document.h"
 #include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
 
 namespace
 {

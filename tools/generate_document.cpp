@@ -125,14 +125,14 @@ int main(int argc, char **argv)
         state.reminders[0].nextFire = now + *dueIn;
     }
 
-    QString failure;
-    const auto bytes = state.encode(&failure);
-    if (!bytes) {
-        std::fprintf(stderr, "Encoding failed: %s\n", qPrintable(failure));
+    const Result<QByteArray> bytes = state.encode();
+    if (!bytes.ok()) {
+        std::fprintf(stderr, "Encoding failed: %s\n", qPrintable(bytes.failure().reason));
         return 1;
     }
-    if (const auto error = DurableFile::write(*out, *bytes, {})) {
-        std::fprintf(stderr, "Writing %s failed: %s\n", qPrintable(*out), qPrintable(*error));
+    if (const Result<void> written = DurableFile::write(*out, *bytes, {}); !written.ok()) {
+        std::fprintf(stderr, "Writing %s failed: %s\n", qPrintable(*out),
+            qPrintable(written.failure().reason));
         return 1;
     }
     std::printf("%s: %lld reminders, %lld visits, %lld bytes\n", qPrintable(*out),

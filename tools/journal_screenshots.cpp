@@ -22,9 +22,9 @@
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
-#include "ui/page_context.h"
-#include "ui/shape_button.h"
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/window/page_context.h"
 
 using namespace Qt::Literals::StringLiterals;
 

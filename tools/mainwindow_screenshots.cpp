@@ -25,10 +25,10 @@
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
-#include "ui/confirmation.h"
-#include "ui/daily_priority_editor.h"
-#include "ui/page_context.h"
-#include "ui/theme.h"
+#include "today/daily_priority_editor.h"
+#include "ui/theme/theme.h"
+#include "ui/window/confirmation.h"
+#include "ui/window/page_context.h"
 
 namespace
 {
@@ -151,8 +151,8 @@ int main(int argc, char **argv)
     ok = shoot(root, QDir(out).filePath(QStringLiteral("today.png"))) && ok;
 
     // A save that failed: the banner over the page offers to try again.
-    diskFault = [](const QString &) -> std::optional<QString> {
-        return QStringLiteral("No space left on device");
+    diskFault = [](const QString &) -> Result<void> {
+        return Failure::fileSystem(QStringLiteral("No space left on device"));
     };
     store.save();
     diskFault = nullptr;

@@ -24,8 +24,8 @@
 #include "support/fake_clock.h"
 #include "support/fake_login_item.h"
 #include "support/fake_reduce_motion.h"
-#include "ui/page_context.h"
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
+#include "ui/window/page_context.h"
 
 namespace
 {

@@ -21,8 +21,8 @@
 #include "support/fake_clock.h"
 #include "support/fake_login_item.h"
 #include "support/test_calendars.h"
-#include "ui/theme.h"
-#include "ui/view_state.h"
+#include "ui/theme/theme.h"
+#include "ui/window/view_state.h"
 
 namespace
 {

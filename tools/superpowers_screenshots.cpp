@@ -19,7 +19,7 @@
 #include "superpowers/superpowers_section.h"
 #include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
 
 namespace
 {
@@ -84,11 +84,9 @@ bool rigPoses(const QString &path)
     sheet.fill(Theme::canvas());
     QPainter painter(&sheet);
     for (qsizetype i = 0; i < poses.size(); ++i) {
-        QString failure;
-        const std::optional<QImage> image
-            = renderRigSnapshot(poses[i].first, poses[i].second, cell, &failure);
-        if (!image) {
-            qWarning("rig poses: %s", qPrintable(failure));
+        const Result<QImage> image = renderRigSnapshot(poses[i].first, poses[i].second, cell);
+        if (!image.ok()) {
+            qWarning("rig poses: %s", qPrintable(image.failure().reason));
             return false;
         }
         painter.drawImage(QPoint(int(i) * cell.width(), 0), *image);

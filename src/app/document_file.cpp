@@ -42,15 +42,15 @@ DocumentFile::Blocked blockedBy(const StateFile::ReadResult &read)
 // held, and the disk takes the first pieces while the rest are encoded.
 DurableFile::Producer encoding(const SavedState &document)
 {
-    return [&document](const DurableFile::Sink &sink) -> std::optional<QString> {
+    return [&document](const DurableFile::Sink &sink) -> Result<void> {
         constexpr qsizetype kSavePiece = 512 * 1024;
         QByteArray piece;
         JsonWriter writer(piece, sink, kSavePiece);
         document.write(writer);
         writer.finish();
         if (writer.failed())
-            return writer.error();
-        return std::nullopt;
+            return Failure::decoding(writer.error());
+        return {};
     };
 }
 
@@ -106,7 +106,8 @@ DocumentFile::Loaded DocumentFile::load(StatePreload *preload, Instant now)
 
 void DocumentFile::standIn(const SavedState &document)
 {
-    m_firstDocument = document.encode().value_or(QByteArray());
+    const Result<QByteArray> encoded = document.encode();
+    m_firstDocument = encoded.ok() ? encoded.value() : QByteArray();
 }
 
 DocumentFile::Saved DocumentFile::save(const SavedState &document, Instant now)
@@ -117,12 +118,14 @@ DocumentFile::Saved DocumentFile::save(const SavedState &document, Instant now)
         // keep it beside the new one instead of replacing it.
         if (!StateFile::moveAside(m_path, now)
             && StateFile::read(m_path).status != StateFile::ReadResult::Status::missing) {
-            saved.failure = QStringLiteral("the unreadable document couldn’t be moved aside");
+            saved.written = Failure::fileSystem(
+                QStringLiteral("the unreadable document couldn’t be moved aside"));
             return saved;
         }
         m_keepUnreadableFile = false;
     }
-    if ((saved.failure = takeInOutsideChange(document, saved, now)))
+    saved.written = takeInOutsideChange(document, saved, now);
+    if (!saved.written.ok())
         return saved;
     for (int round = 0; round < kWriteRounds; ++round) {
         const SavedState &ours = saved.merged ? *saved.merged : document;
@@ -133,7 +136,8 @@ DocumentFile::Saved DocumentFile::save(const SavedState &document, Instant now)
         HeldFile displaced;
         options.displaced = &displaced;
         FileStamp written;
-        if ((saved.failure = StateFile::write(m_path, encoding(ours), options, &written)))
+        saved.written = StateFile::write(m_path, encoding(ours), options, &written);
+        if (!saved.written.ok())
             return saved;
         // What the write displaced is the file last read or written, unless another
         // program put its own in place since the look before the write.
@@ -143,14 +147,15 @@ DocumentFile::Saved DocumentFile::save(const SavedState &document, Instant now)
         wrote(written);
         if (!outside)
             return saved;
-        const std::optional<QByteArray> theirs = displaced.readAll();
-        if (!theirs)
+        const Result<QByteArray> theirs = displaced.readAll();
+        if (!theirs.ok())
             return saved;
-        Absorbed absorbed = absorb(base, ours, *theirs, m_path, now);
-        if (absorbed.failure) {
-            saved.failure = absorbed.failure;
+        Result<Absorbed> taken = absorb(base, ours, *theirs, m_path, now);
+        if (!taken.ok()) {
+            saved.written = taken.failure();
             return saved;
         }
+        Absorbed &absorbed = taken.value();
         if (absorbed.kept)
             saved.keptAside = absorbed.kept;
         if (!absorbed.merged || absorbed.merged->encode() == ours.encode())
@@ -171,44 +176,44 @@ void DocumentFile::wrote(const FileStamp &written)
     m_firstDocument.clear();
 }
 
-std::optional<QString> DocumentFile::takeInOutsideChange(
-    const SavedState &ours, Saved &saved, Instant now)
+Result<void> DocumentFile::takeInOutsideChange(const SavedState &ours, Saved &saved, Instant now)
 {
     if (m_blocked == Blocked::none && FileStamp::of(m_path) == m_diskStamp)
-        return std::nullopt;
+        return {};
     StateFile::ReadResult read = StateFile::read(m_path);
     m_blocked = blockedBy(read);
     if (m_blocked != Blocked::none)
-        return blockedFailure(m_path, m_blocked);
+        return Failure::fileSystem(blockedFailure(m_path, m_blocked));
     // What cannot be read cannot be kept: it is neither moved nor written over.
     if (read.status == StateFile::ReadResult::Status::unreadable)
-        return read.failure;
+        return Failure::fileSystem(read.failure);
     if (read.status == StateFile::ReadResult::Status::missing) {
         m_diskStamp.reset(); // removed: nothing there to keep
-        return std::nullopt;
+        return {};
     }
-    Absorbed absorbed = absorb(lastDocumentOnDisk(), ours, read.bytes, m_path, now);
-    if (absorbed.failure)
-        return absorbed.failure;
-    saved.merged = std::move(absorbed.merged);
-    saved.keptAside = absorbed.kept;
+    Result<Absorbed> taken = absorb(lastDocumentOnDisk(), ours, read.bytes, m_path, now);
+    if (!taken.ok())
+        return taken.failure();
+    saved.merged = std::move(taken.value().merged);
+    saved.keptAside = taken.value().kept;
     m_diskStamp = read.stamp;
     m_heldFile = std::move(read.held);
     m_firstDocument.clear();
-    return std::nullopt;
+    return {};
 }
 
-DocumentFile::Absorbed DocumentFile::absorb(const std::optional<QByteArray> &base,
+Result<DocumentFile::Absorbed> DocumentFile::absorb(const std::optional<QByteArray> &base,
     const SavedState &ours, const QByteArray &theirs, const QString &file, Instant now)
 {
     Absorbed absorbed;
-    const std::optional<SavedState> decoded = SavedState::decode(theirs);
+    const bool decoded = SavedState::decode(theirs).ok();
     bool conflicts = true;
     if (decoded) {
-        const auto own = ours.encode();
-        if (own && base) {
+        const Result<QByteArray> own = ours.encode();
+        if (own.ok() && base) {
             if (const auto result = DocumentMerge::merge(*base, *own, theirs)) {
-                absorbed.merged = SavedState::decode(result->document);
+                if (Result<SavedState> merged = SavedState::decode(result->document); merged.ok())
+                    absorbed.merged = std::move(merged.value());
                 conflicts = result->conflicts;
             }
         }
@@ -216,18 +221,16 @@ DocumentFile::Absorbed DocumentFile::absorb(const std::optional<QByteArray> &bas
     if (absorbed.merged && !conflicts)
         return absorbed;
     // Nothing another program wrote is lost: its file is kept whole.
-    const StateFile::KeptAside kept = StateFile::keepAside(file, theirs, now);
-    if (!kept.path) {
-        absorbed.merged.reset();
-        absorbed.failure = QStringLiteral("the document another program left in its place "
-                                          "couldn’t be kept aside: ")
-            + kept.failure;
-        return absorbed;
+    const Result<QString> kept = StateFile::keepAside(file, theirs, now);
+    if (!kept.ok()) {
+        return Failure::fileSystem(QStringLiteral("the document another program left in its "
+                                                  "place couldn’t be kept aside: ")
+            + kept.failure().reason);
     }
     const OutsideChange change = !decoded ? OutsideChange::unreadable
         : absorbed.merged                 ? OutsideChange::conflicting
                                           : OutsideChange::separate;
-    absorbed.kept = KeptAside { *kept.path, change };
+    absorbed.kept = KeptAside { kept.value(), change };
     return absorbed;
 }
 
@@ -237,7 +240,10 @@ std::optional<QByteArray> DocumentFile::lastDocumentOnDisk() const
         // Written in place since, it no longer holds what it held.
         if (m_heldFile.stamp() != m_diskStamp)
             return std::nullopt;
-        return m_heldFile.readAll();
+        Result<QByteArray> held = m_heldFile.readAll();
+        if (!held.ok())
+            return std::nullopt;
+        return std::move(held.value());
     }
     if (!m_firstDocument.isEmpty())
         return m_firstDocument;
@@ -256,12 +262,12 @@ DocumentFile::DraftsLoaded DocumentFile::loadDrafts(Instant now)
         loaded.blocked = m_draftsBlocked;
         return loaded;
     }
-    std::optional<QMap<Instant, QString>> drafts;
-    if (read.status == StateFile::ReadResult::Status::read)
-        drafts = JournalDrafts::decode(read.bytes);
-    if (drafts) {
-        loaded.drafts = std::move(*drafts);
-        return loaded;
+    if (read.status == StateFile::ReadResult::Status::read) {
+        if (Result<QMap<Instant, QString>> drafts = JournalDrafts::decode(read.bytes);
+            drafts.ok()) {
+            loaded.drafts = std::move(drafts.value());
+            return loaded;
+        }
     }
     // Never overwritten: moved aside where it can be, else left in place untouched.
     loaded.unreadable = true;
@@ -270,7 +276,7 @@ DocumentFile::DraftsLoaded DocumentFile::loadDrafts(Instant now)
     return loaded;
 }
 
-std::optional<QString> DocumentFile::saveDrafts(const QMap<Instant, QString> &drafts, Instant now)
+Result<void> DocumentFile::saveDrafts(const QMap<Instant, QString> &drafts, Instant now)
 {
     const QString file = draftsPath(m_path);
     if (m_draftsBlocked != Blocked::none) {
@@ -278,20 +284,21 @@ std::optional<QString> DocumentFile::saveDrafts(const QMap<Instant, QString> &dr
         HeldFile::open(file, &refused);
         m_draftsBlocked = blockedBy(false, refused, false);
         if (m_draftsBlocked != Blocked::none)
-            return blockedFailure(file, m_draftsBlocked);
+            return Failure::fileSystem(blockedFailure(file, m_draftsBlocked));
     }
     if (m_keepUnreadableDrafts) {
         if (!StateFile::moveAside(file, now)
             && StateFile::read(file).status != StateFile::ReadResult::Status::missing)
-            return QStringLiteral("the unreadable journal drafts couldn’t be moved aside");
+            return Failure::fileSystem(
+                QStringLiteral("the unreadable journal drafts couldn’t be moved aside"));
         m_keepUnreadableDrafts = false;
     }
     if (!drafts.isEmpty())
         return StateFile::write(file, JournalDrafts::encode(drafts), m_seams.folderSync);
     QFile stale(file);
     if (stale.exists() && !stale.remove())
-        return stale.errorString();
-    return std::nullopt;
+        return Failure::fileSystem(stale.errorString());
+    return {};
 }
 
 bool DocumentFile::BackOff::failed()

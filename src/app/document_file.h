@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "model/document/saved_state.h"
+#include "model/result.h"
 #include "model/time/instant.h"
 #include "platform/durable_file.h"
 #include "platform/file_stamp.h"
@@ -66,8 +67,8 @@ public:
         OutsideChange change = OutsideChange::unreadable;
     };
     struct Saved {
-        // Why nothing was written (a description); none: the document is on disk.
-        std::optional<QString> failure;
+        // Success once the document is on disk; else why nothing was written.
+        Result<void> written;
         // The document with another program's changes taken in, which is what was written
         // (or is to be, after a failure); none: the one given.
         std::optional<SavedState> merged;
@@ -90,8 +91,8 @@ public:
         Blocked blocked = Blocked::none;
     };
     DraftsLoaded loadDrafts(Instant now);
-    // Writes the drafts (none: removes the file). Returns the failure's description.
-    std::optional<QString> saveDrafts(const QMap<Instant, QString> &drafts, Instant now);
+    // Writes the drafts (none: removes the file).
+    Result<void> saveDrafts(const QMap<Instant, QString> &drafts, Instant now);
 
     // The pause between the tries of a failed write, in ticks: it doubles from one tick up
     // to a minute, and a success ends it.
@@ -123,12 +124,12 @@ private:
     struct Absorbed {
         std::optional<SavedState> merged;
         std::optional<KeptAside> kept;
-        std::optional<QString> failure;
     };
-    // Merges `theirs` into `ours` over `base` and keeps it aside when that loses anything.
-    static Absorbed absorb(const std::optional<QByteArray> &base, const SavedState &ours,
+    // Merges `theirs` into `ours` over `base` and keeps it aside when that loses anything;
+    // fails when it could not be kept.
+    static Result<Absorbed> absorb(const std::optional<QByteArray> &base, const SavedState &ours,
         const QByteArray &theirs, const QString &file, Instant now);
-    std::optional<QString> takeInOutsideChange(const SavedState &ours, Saved &saved, Instant now);
+    Result<void> takeInOutsideChange(const SavedState &ours, Saved &saved, Instant now);
     std::optional<QByteArray> lastDocumentOnDisk() const;
     void wrote(const FileStamp &written);
 

@@ -166,7 +166,7 @@ void MacFocus::start(Instant end)
             once.mustNotExist = true; // a fresh name; never replace what is there
             // The system's temporary folder is used as it is, never created.
             if (!QFileInfo(m_config.tempDir).isDir()
-                || DurableFile::write(path, isoText(until).toUtf8(), once)) {
+                || !DurableFile::write(path, isoText(until).toUtf8(), once).ok()) {
                 setStatus(QStringLiteral(
                     "Couldn’t connect macOS Focus. Your Kelvo timer is still running."));
                 QFile::remove(path);

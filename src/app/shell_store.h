@@ -8,6 +8,7 @@
 #include "model/app_language.h"
 #include "model/reminders/moment.h"
 #include "model/reminders/visit.h"
+#include "model/result.h"
 
 // The one store as the shell and its notch panel reach it: what the panel reads (the
 // visit on screen, the focus timer), the visit's answers, the tray's pause and preview,
@@ -39,12 +40,12 @@ public:
     // Writes the whole document; a failure ends in `error` and is tried again on the
     // tick until a save succeeds, which takes the failure's sentence off the banner.
     virtual void save() = 0;
-    // The same, for a caller that must know at once: the failure's description, or
-    // nothing once the document is on disk.
-    virtual std::optional<QString> saveNow() = 0;
+    // The same, for a caller that must know at once: success once the document is on
+    // disk, else the failure's description.
+    virtual Result<void> saveNow() = 0;
     // The outcome of a write of the user defaults: a failure shows as a failed save does,
     // and goes with the next write that succeeds.
-    virtual void reportSettingsWrite(const std::optional<QString> &failure) = 0;
+    virtual void reportSettingsWrite(const Result<void> &written) = 0;
     // The one-instance lock could not be taken; shown unless a failure already is.
     virtual void reportLockFailure(const QString &description) = 0;
     // Where the document is kept.

@@ -47,12 +47,13 @@ ReadResult read(const QString &file)
     }
     // Taken before the read: a change while reading then shows as a change later.
     result.stamp = held.stamp();
-    std::optional<QByteArray> bytes = held.readAll(&result.failure, &result.tooLarge);
-    if (!bytes) {
+    Result<QByteArray> bytes = held.readAll(&result.tooLarge);
+    if (!bytes.ok()) {
         result.status = ReadResult::Status::unreadable;
+        result.failure = bytes.failure().reason;
         return result;
     }
-    result.bytes = std::move(*bytes);
+    result.bytes = std::move(bytes.value());
     result.held = std::move(held);
     result.status = ReadResult::Status::read;
     return result;
@@ -69,7 +70,7 @@ DurableFile::Options documentOptions()
 }
 } // namespace
 
-std::optional<QString> write(const QString &file, const QByteArray &bytes,
+Result<void> write(const QString &file, const QByteArray &bytes,
     const DurableFile::FolderSync &folderSync, FileStamp *written)
 {
     DurableFile::Options options = documentOptions();
@@ -78,7 +79,7 @@ std::optional<QString> write(const QString &file, const QByteArray &bytes,
     return DurableFile::write(file, bytes, options);
 }
 
-std::optional<QString> write(const QString &file, const DurableFile::Producer &produce,
+Result<void> write(const QString &file, const DurableFile::Producer &produce,
     DurableFile::Options options, FileStamp *written)
 {
     const DurableFile::Options document = documentOptions();
@@ -120,24 +121,19 @@ std::optional<QString> moveAside(const QString &file, Instant now)
     return std::nullopt;
 }
 
-KeptAside keepAside(const QString &file, const QByteArray &bytes, Instant now)
+Result<QString> keepAside(const QString &file, const QByteArray &bytes, Instant now)
 {
     DurableFile::Options options = documentOptions();
     options.mustNotExist = true;
-    KeptAside kept;
     for (int attempt = 1; attempt < kAsideAttempts; ++attempt) {
         const QString target = asideName(file, "outside", now, attempt);
         if (QFileInfo::exists(target))
             continue;
-        if (const std::optional<QString> failure = DurableFile::write(target, bytes, options)) {
-            kept.failure = *failure;
-            return kept;
-        }
-        kept.path = target;
-        return kept;
+        if (const Result<void> written = DurableFile::write(target, bytes, options); !written.ok())
+            return written.failure();
+        return target;
     }
-    kept.failure = QStringLiteral("No free name was left beside it.");
-    return kept;
+    return Failure::fileSystem(QStringLiteral("No free name was left beside it."));
 }
 
 std::optional<QString> copyAside(const QString &file, const QString &tag)
@@ -150,7 +146,7 @@ std::optional<QString> copyAside(const QString &file, const QString &tag)
         return std::nullopt;
     DurableFile::Options options = documentOptions();
     options.mustNotExist = true;
-    if (DurableFile::write(target, original.bytes, options))
+    if (!DurableFile::write(target, original.bytes, options).ok())
         return std::nullopt;
     return target;
 }

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "model/result.h"
 #include "model/time/instant.h"
 #include "platform/durable_file.h"
 #include "platform/file_stamp.h"
@@ -38,15 +39,14 @@ struct ReadResult {
 ReadResult read(const QString &file);
 
 // Creates the folder (0700) and replaces the file (0600) in one rename, so a crash at
-// any moment leaves either the old or the new document. Returns the platform's
-// description of a failure, or nothing when the document was written; `written`
-// receives the new file's stamp.
-std::optional<QString> write(const QString &file, const QByteArray &bytes,
+// any moment leaves either the old or the new document, failing with the platform's
+// description; `written` receives the new file's stamp.
+Result<void> write(const QString &file, const QByteArray &bytes,
     const DurableFile::FolderSync &folderSync = {}, FileStamp *written = nullptr);
 // The same for a document made while it is written (DurableFile's producer); the folder
 // is synced by `folderSync` (empty: the system's). `displaced`, when given, receives the
 // file the new one took the place of (see `DurableFile::Options::displaced`).
-std::optional<QString> write(const QString &file, const DurableFile::Producer &produce,
+Result<void> write(const QString &file, const DurableFile::Producer &produce,
     DurableFile::Options options, FileStamp *written = nullptr);
 
 // Renames the file to "<file>.unreadable-<UTC time>", adding "-2", "-3", ... when that
@@ -56,12 +56,8 @@ std::optional<QString> moveAside(const QString &file, Instant now);
 
 // Writes `bytes`, a document found in place of the one last read or written, to
 // "<file>.outside-<UTC time>" (numbered like moveAside's), never over another file.
-// Returns the new path, or the failure.
-struct KeptAside {
-    std::optional<QString> path;
-    QString failure;
-};
-KeptAside keepAside(const QString &file, const QByteArray &bytes, Instant now);
+// Returns the new path.
+Result<QString> keepAside(const QString &file, const QByteArray &bytes, Instant now);
 
 // Copies the file byte for byte to "<file>.original-<tag>" (owner-only, synced), unless
 // that copy is there already. Returns the copy's path, or nothing when there is none.

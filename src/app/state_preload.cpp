@@ -16,6 +16,15 @@ struct Release {
     void operator()(char *memory) const { LargeMemory::release(memory); }
 };
 
+// The document in `bytes`; none when they hold no valid one (the load says so).
+std::optional<SavedState> preloadedDocument(const QByteArray &bytes)
+{
+    ::Result<SavedState> decoded = SavedState::decode(bytes);
+    if (!decoded.ok())
+        return std::nullopt;
+    return std::move(decoded.value());
+}
+
 // StateFile::read into memory that is cheap to fill, decoded while it lives. None when
 // the file changed size while being read: then it is read the usual way.
 std::optional<StatePreload::Result> readLarge(const QString &file)
@@ -52,7 +61,7 @@ std::optional<StatePreload::Result> readLarge(const QString &file)
     result.status = StateFile::ReadResult::Status::read;
     result.stamp = stamp;
     result.held = std::move(in);
-    result.decoded = SavedState::decode(QByteArray::fromRawData(memory.get(), qsizetype(size)));
+    result.decoded = preloadedDocument(QByteArray::fromRawData(memory.get(), qsizetype(size)));
     return result;
 }
 
@@ -71,7 +80,7 @@ StatePreload::Result StatePreload::readNow(const QString &file)
     result.stamp = read.stamp;
     result.held = std::move(read.held);
     if (read.status == StateFile::ReadResult::Status::read)
-        result.decoded = SavedState::decode(read.bytes);
+        result.decoded = preloadedDocument(read.bytes);
     return result;
 }
 

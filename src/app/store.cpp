@@ -12,8 +12,8 @@
 #include "app/state_file.h"
 #include "app/state_preload.h"
 #include "model/document/document_edits.h"
+#include "model/document/document_reads.h"
 #include "model/reminders/schedule.h"
-#include "model/time/date_text.h"
 #include "platform/clock.h"
 #include "platform/idle_time.h"
 #include "platform/zone_source.h"
@@ -214,16 +214,16 @@ void Store::save()
     saveNow();
 }
 
-std::optional<QString> Store::saveNow()
+Result<void> Store::saveNow()
 {
-    const std::optional<QString> failure = writeDocument();
-    if (failure) {
-        noteSaveFailure(*failure, true);
-        return failure;
+    Result<void> written = writeDocument();
+    if (!written.ok()) {
+        noteSaveFailure(written.failure().reason, true);
+        return written;
     }
     noteSaveSuccess();
     writeJournalDrafts();
-    return failure;
+    return written;
 }
 
 void Store::retrySave()
@@ -235,8 +235,8 @@ void Store::retryFailedSave()
 {
     if (!m_saveRetry.due())
         return;
-    if (const std::optional<QString> failure = writeDocument())
-        noteSaveFailure(*failure, false);
+    if (const Result<void> written = writeDocument(); !written.ok())
+        noteSaveFailure(written.failure().reason, false);
     else
         noteSaveSuccess();
 }
@@ -260,10 +260,10 @@ void Store::noteSaveSuccess()
     m_saveFailureShown.reset();
 }
 
-void Store::reportSettingsWrite(const std::optional<QString> &failure)
+void Store::reportSettingsWrite(const Result<void> &written)
 {
-    if (failure) {
-        m_settingsFailureShown = saveFailureText(*failure);
+    if (!written.ok()) {
+        m_settingsFailureShown = saveFailureText(written.failure().reason);
         setError(m_settingsFailureShown);
         return;
     }
@@ -272,7 +272,7 @@ void Store::reportSettingsWrite(const std::optional<QString> &failure)
     m_settingsFailureShown.reset();
 }
 
-std::optional<QString> Store::writeDocument()
+Result<void> Store::writeDocument()
 {
     // Only finite volumes within 0...1 are ever stored: a value that is not finite could
     // not be written, and every later save would fail.
@@ -285,7 +285,7 @@ std::optional<QString> Store::writeDocument()
         m_data = std::move(*saved.merged);
         publishData();
     }
-    return saved.failure;
+    return saved.written;
 }
 
 void Store::publishData()
@@ -359,7 +359,7 @@ bool Store::followZone()
 
 AppLanguage Store::language() const
 {
-    return supported(m_data.preferences.language.value_or(AppLanguage::english));
+    return DocumentReads::language(m_data);
 }
 
 bool Store::quiet() const
@@ -395,18 +395,10 @@ qint64 Store::focusRemaining() const
 
 QString Store::focusText() const
 {
-    return Schedule::countdown(m_data.focusEnd, m_now);
+    return DocumentReads::focusText(m_data, m_now);
 }
 
 QString Store::status() const
 {
-    if (m_data.presenting.value_or(false))
-        return QStringLiteral("Presenting · reminders paused");
-    if (m_data.pauseUntil && *m_data.pauseUntil > m_now) {
-        return QStringLiteral("Paused until ")
-            + DateText::shortTime(*m_data.pauseUntil, m_calendar);
-    }
-    if (quiet())
-        return QStringLiteral("Quiet hours · reminders resting");
-    return QStringLiteral("Ready when you need a nudge");
+    return DocumentReads::status(m_data, m_now, m_calendar);
 }

@@ -123,8 +123,8 @@ public:
     const Calendar &calendar() const override { return m_calendar; }
 
     void save() override;
-    std::optional<QString> saveNow() override;
-    void reportSettingsWrite(const std::optional<QString> &failure) override;
+    Result<void> saveNow() override;
+    void reportSettingsWrite(const Result<void> &written) override;
     // The reminder engine, once a second.
     void tick();
 
@@ -253,7 +253,7 @@ private:
     // Writes the kept journal texts when they changed since the last write; a failure
     // ends in `error` and is tried again at the next tick.
     void writeJournalDrafts();
-    std::optional<QString> writeDocument();
+    Result<void> writeDocument();
     void noteSaveFailure(const QString &description, bool announce);
     void noteSaveSuccess();
     void retryFailedSave();

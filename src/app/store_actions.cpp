@@ -5,6 +5,7 @@
 #include "app/store.h"
 #include "model/character/spoken_text.h"
 #include "model/document/document_edits.h"
+#include "model/document/document_reads.h"
 #include "model/reminders/pauses.h"
 #include "model/reminders/schedule.h"
 #include "platform/clock.h"
@@ -96,7 +97,7 @@ std::optional<IdleBreak> Store::ongoingIdleBreak() const
 
 SuperpowerSetting Store::powerSetting(const QString &id) const
 {
-    return m_data.superpowers.value_or(SuperpowerState {}).setting(id);
+    return DocumentReads::powerSetting(m_data, id);
 }
 
 void Store::setPowerSetting(const QString &id, const SuperpowerSetting &setting)

@@ -1,18 +1,18 @@
 #include <QDir>
 
 #include "app/store.h"
-#include "model/journal/journal_entries.h"
+#include "model/document/document_edits.h"
+#include "model/document/document_reads.h"
 #include "platform/clock.h"
 
 QList<JournalEntry> Store::journalEntries() const
 {
-    return m_data.journalEntries.value_or(QList<JournalEntry> {});
+    return DocumentReads::journalEntries(m_data);
 }
 
 bool Store::saveJournalEntry(Instant day, const QString &text)
 {
-    m_data.journalEntries = JournalEntries::saving(
-        m_data.journalEntries.value_or(QList<JournalEntry> {}), day, text, m_calendar);
+    DocumentEdits::saveJournalEntry(m_data, day, text, m_calendar);
     publishData();
     // The store reports a failed write only through `error`: clear it so what is left
     // afterwards speaks of this write alone.
@@ -23,15 +23,13 @@ bool Store::saveJournalEntry(Instant day, const QString &text)
 
 bool Store::deleteJournalEntry(const QUuid &id)
 {
-    const std::optional<QList<JournalEntry>> kept = m_data.journalEntries;
-    if (kept)
-        m_data.journalEntries = JournalEntries::removing(*kept, id);
+    std::optional<QList<JournalEntry>> kept = DocumentEdits::deleteJournalEntry(m_data, id);
     publishData();
     setError(std::nullopt);
     save();
     if (!m_error)
         return true;
-    m_data.journalEntries = kept;
+    m_data.journalEntries = std::move(kept);
     publishData();
     return false;
 }
@@ -69,13 +67,14 @@ void Store::writeJournalDrafts()
     // A failed write waits out its pause: the tick does not hammer a full disk.
     if (!m_journalDraftsChanged || (m_draftsRetry.pending() && !m_draftsRetry.due()))
         return;
-    if (const std::optional<QString> failure
-        = m_documentFile.saveDrafts(m_journalDrafts, m_clock->now())) {
+    if (const Result<void> written = m_documentFile.saveDrafts(m_journalDrafts, m_clock->now());
+        !written.ok()) {
         // Said once when the failure begins, never over another message, and a dismissed
         // one stays dismissed while the write is tried again.
         const bool banner = !m_error || m_error == m_draftsFailureShown;
         if (m_draftsRetry.failed() && banner) {
-            m_draftsFailureShown = saveFailureText(journalDraftsFile(m_file), *failure);
+            m_draftsFailureShown
+                = saveFailureText(journalDraftsFile(m_file), written.failure().reason);
             setError(m_draftsFailureShown);
         }
         return;

@@ -9,11 +9,11 @@
 
 #include "calendar/core/calendar_companion.h"
 #include "calendar/core/calendar_page_rules.h"
-#include "ui/buttons.h"
-#include "ui/labels.h"
-#include "ui/shape_button.h"
-#include "ui/symbols.h"
-#include "ui/theme.h"
+#include "ui/theme/symbols.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/labels.h"
+#include "ui/widgets/shape_button.h"
 
 namespace
 {

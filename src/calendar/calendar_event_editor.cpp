@@ -15,14 +15,14 @@
 
 #include "calendar/core/calendar_companion.h"
 #include "platform/platform_texts.h"
-#include "ui/buttons.h"
-#include "ui/form_field.h"
-#include "ui/labels.h"
-#include "ui/scrolling.h"
-#include "ui/shape_button.h"
-#include "ui/sheet_size.h"
-#include "ui/switch_control.h"
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/form_field.h"
+#include "ui/widgets/labels.h"
+#include "ui/widgets/scrolling.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/widgets/switch_control.h"
+#include "ui/window/sheet_size.h"
 
 namespace
 {
@@ -290,12 +290,12 @@ void CalendarEventEditor::refresh()
     m_save->setText(m_draft.saving() ? QStringLiteral("Saving…") : QStringLiteral("Save event"));
     m_save->setEnabled(m_draft.canSave());
     // The disabled button says why, to the eye beside the fields and to a screen reader.
-    const QString blocker = m_draft.blocker().value_or(QString());
+    const Result<void> fields = m_draft.checkFields();
+    const QString blocker = fields.ok() ? QString() : fields.failure().reason;
     m_save->setToolTip(blocker);
     m_save->setAccessibleDescription(blocker);
-    const std::optional<QString> shown = m_draft.error() ? m_draft.error() : m_draft.blocker();
-    m_error->setVisible(shown.has_value());
-    m_error->setText(shown.value_or(QString()));
+    m_error->setVisible(m_draft.error() || !fields.ok());
+    m_error->setText(m_draft.error().value_or(blocker));
 }
 
 void CalendarEventEditor::save()

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "calendar/core/calendar_event_editor_state.h"
-#include "ui/sheet.h"
+#include "ui/window/sheet.h"
 
 class CalendarCompanion;
 class QAbstractButton;

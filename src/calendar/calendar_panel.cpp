@@ -22,17 +22,17 @@
 #include "model/planning/daily_planning.h"
 #include "model/time/date_text.h"
 #include "model/time/day_span.h"
-#include "ui/buttons.h"
-#include "ui/card.h"
-#include "ui/daily_priority_editor.h"
-#include "ui/elided_line.h"
-#include "ui/labels.h"
-#include "ui/scrolling.h"
-#include "ui/shape_button.h"
-#include "ui/sheet.h"
-#include "ui/sheet_size.h"
-#include "ui/symbols.h"
-#include "ui/theme.h"
+#include "ui/theme/symbols.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/card.h"
+#include "ui/widgets/elided_line.h"
+#include "ui/widgets/labels.h"
+#include "ui/widgets/scrolling.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/window/sheet.h"
+#include "ui/window/sheet_size.h"
+#include "ui/window/view_state.h"
 
 namespace
 {
@@ -54,13 +54,15 @@ QLabel *textLabel(const QString &text, const QFont &font, const QColor &color)
 
 } // namespace
 
-CalendarPanel::CalendarPanel(StoreView &store, DayPlan &plan, CalendarCompanion &engine,
-    BrowserOpener &browser, QWidget *parent)
+CalendarPanel::CalendarPanel(StoreView &store, DayPlan &plan, ViewState &ui,
+    CalendarCompanion &engine, BrowserOpener &browser, const FrameTickers &tickers, QWidget *parent)
     : PageView(parent)
     , m_store(store)
     , m_dayPlan(plan)
+    , m_ui(ui)
     , m_engine(engine)
     , m_browser(browser)
+    , m_timer(tickers.make(this, Qt::CoarseTimer))
 {
     m_engine.followZone(m_store.calendar());
     select(now(), false);
@@ -156,8 +158,10 @@ CalendarPanel::CalendarPanel(StoreView &store, DayPlan &plan, CalendarCompanion 
     connect(m_refresh, &ShapeButton::clicked, this, [this] { m_engine.refresh(now()); });
     connect(m_manage, &ShapeButton::clicked, this, &CalendarPanel::openManage);
     connect(&m_engine, &CalendarCompanion::changed, this, &CalendarPanel::engineChanged);
-    m_timer.setInterval(15000);
-    connect(&m_timer, &QTimer::timeout, this, [this] { m_agenda->refresh(); });
+    connect(m_timer, &FrameTicker::ticked, this, [this] {
+        m_agenda->refresh();
+        updateTimer();
+    });
     refresh();
 }
 
@@ -192,9 +196,9 @@ void CalendarPanel::hidden()
 void CalendarPanel::updateTimer()
 {
     if (onScreen())
-        m_timer.start();
+        m_timer->start(kAgendaMilliseconds);
     else
-        m_timer.stop();
+        m_timer->stop();
 }
 
 qsizetype CalendarPanel::openTaskCount() const
@@ -289,8 +293,6 @@ void CalendarPanel::refresh()
     m_agenda->refresh();
     if (m_fullDayAgenda)
         m_fullDayAgenda->refresh();
-    if (m_planningEditor)
-        m_planningEditor->setNow(now());
     rebuildTasks();
 }
 
@@ -444,7 +446,7 @@ void CalendarPanel::openFullDay()
     m_fullDayAgenda = agenda;
     sheet->column()->addWidget(Scrolling::area(agenda), 1);
     // Ticks with the page's own timer, so it stops too while the page is off screen.
-    connect(&m_timer, &QTimer::timeout, agenda, &AgendaView::refresh);
+    connect(m_timer, &FrameTicker::ticked, agenda, &AgendaView::refresh);
     present(sheet);
 }
 
@@ -459,21 +461,8 @@ void CalendarPanel::openManage()
 
 void CalendarPanel::openPlanning()
 {
-    const QList<DailyPriority> handed
-        = DailyPlanning::tasks(m_store.data().dailyPriorities.value_or(QList<DailyPriority> {}),
-            m_selectedDay, m_engine.calendar());
-    const Calendar calendar = m_engine.calendar();
-    auto *editor = new DailyPriorityEditor(
-        m_selectedDay, handed,
-        [this, handed, calendar](Instant day, const QList<DailyPriority> &saved) {
-            m_dayPlan.saveDayPriorities(day, handed, saved);
-        },
-        calendar, this);
-    // The heading tells today from another day by the clock, kept current while open.
-    editor->setNow(now());
-    m_planningEditor = editor;
-    editor->setAttribute(Qt::WA_DeleteOnClose);
-    present(editor);
+    m_ui.planning = m_selectedDay;
+    m_ui.publish();
 }
 
 QWidget *createCalendarPage(PageContext &context)
@@ -481,6 +470,6 @@ QWidget *createCalendarPage(PageContext &context)
     if (!context.services.calendar)
         return new ComingSoonPage(
             QStringLiteral("Calendar"), ComingSoonPage::detailText(), QStringLiteral("calendar"));
-    return new CalendarPanel(context.store.view, context.store.plan,
-        context.services.calendar->engine(), context.services.browser);
+    return new CalendarPanel(context.store.view, context.store.plan, context.ui,
+        context.services.calendar->engine(), context.services.browser, context.services.frames);
 }

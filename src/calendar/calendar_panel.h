@@ -4,7 +4,6 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <QUuid>
 #include <QWidget>
 
@@ -14,13 +13,13 @@
 #include "model/time/calendar.h"
 #include "model/time/day_span.h"
 #include "model/time/instant.h"
-#include "ui/page_context.h"
-#include "ui/page_view.h"
+#include "platform/frame_ticker.h"
+#include "ui/window/page_context.h"
+#include "ui/window/page_view.h"
 
 class AgendaView;
 class CalendarCompanion;
 class CalendarEngineHolder;
-class DailyPriorityEditor;
 class MonthGrid;
 class QBoxLayout;
 class ShapeButton;
@@ -29,18 +28,22 @@ class QVBoxLayout;
 class BrowserOpener;
 class StoreView;
 class DayPlan;
+class ViewState;
 
 // The Calendar page: header with "New event", the month grid beside (or above) the
 // agenda, the selected day's tasks, the status and error lines, and its sheets (new
-// event, full day, manage calendars, the day's priorities). It redraws on a change of
-// the engine or the store, and on a 15-second timer that runs only while it is shown.
+// event, full day, manage calendars; the window opens the day's priorities). It redraws
+// on a change of the engine or the store, and on a 15-second timer that runs only while
+// it is shown.
 class CalendarPanel : public PageView
 {
     Q_OBJECT
 public:
-    // `browser` opens the calendar folder in the file manager.
-    CalendarPanel(StoreView &store, DayPlan &plan, CalendarCompanion &engine,
-        BrowserOpener &browser, QWidget *parent = nullptr);
+    // `browser` opens the calendar folder in the file manager; `ui` is the window's state,
+    // through which the page asks for the day's priorities sheet.
+    CalendarPanel(StoreView &store, DayPlan &plan, ViewState &ui, CalendarCompanion &engine,
+        BrowserOpener &browser, const FrameTickers &tickers = FrameTickers::system(),
+        QWidget *parent = nullptr);
 
     Instant selectedDay() const { return m_selectedDay; }
     MonthGrid *monthGrid() const { return m_month; }
@@ -54,12 +57,13 @@ public:
     ShapeButton *planButton() const { return m_plan; }
     QDialog *openSheet() const { return m_sheet; }
     // The 15-second redraw of the agenda (and of the full-day sheet's while it is open).
-    QTimer *agendaTimer() { return &m_timer; }
+    FrameTicker *agendaTimer() { return m_timer; }
+    static constexpr int kAgendaMilliseconds = 15000;
     bool sideBySide() const;
     // Narrow enough for the stacked arrangement; the side-by-side one is chosen on resize.
     QSize minimumSizeHint() const override;
 
-    // Sheets, as their buttons open them.
+    // Sheets, as their buttons open them; the selected day's priorities through the window.
     void openEditor();
     void openFullDay();
     void openManage();
@@ -97,20 +101,20 @@ private:
 
     StoreView &m_store;
     DayPlan &m_dayPlan;
+    ViewState &m_ui;
     CalendarCompanion &m_engine;
     BrowserOpener &m_browser;
     Instant m_selectedDay;
     // The selected day's date and the zone it was placed in.
     std::optional<Calendar::Components> m_selectedDate;
     QString m_selectedZone;
-    QTimer m_timer;
+    FrameTicker *m_timer;
     bool m_onScreen = true; // until the shell says otherwise
     bool m_stale = false;
     // A Connect from the manage sheet brings the sheet back once access is granted.
     bool m_manageAfterConnect = false;
     QPointer<QDialog> m_manageSheet;
     QPointer<AgendaView> m_fullDayAgenda; // while the full-day sheet is open
-    QPointer<DailyPriorityEditor> m_planningEditor; // while the priorities editor is open
     ShapeButton *m_newEvent;
     QBoxLayout *m_columns;
     QWidget *m_monthCard;

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "platform/desktop_entry.h"
-#include "ui/sheet.h"
+#include "ui/window/sheet.h"
 
 class BrowserOpener;
 class Card;

@@ -13,10 +13,10 @@
 
 #include "calendar/core/calendar_companion.h"
 #include "calendar/core/calendar_month.h"
-#include "ui/accessible_controls.h"
-#include "ui/focus_ring.h"
-#include "ui/symbols.h"
-#include "ui/theme.h"
+#include "ui/input/accessible_controls.h"
+#include "ui/theme/focus_ring.h"
+#include "ui/theme/symbols.h"
+#include "ui/theme/theme.h"
 
 DayCellButton::DayCellButton(QWidget *parent)
     : QAbstractButton(parent)

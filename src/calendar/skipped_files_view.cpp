@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "calendar/core/calendar_page_rules.h"
-#include "ui/labels.h"
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/labels.h"
 
 SkippedFilesView::SkippedFilesView(QWidget *parent)
     : QWidget(parent)

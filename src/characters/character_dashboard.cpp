@@ -20,16 +20,17 @@
 #include "companion/mid_body_companion.h"
 #include "model/reminders/moment_factory.h"
 #include "platform/clock.h"
-#include "ui/accessible_controls.h"
-#include "ui/dashboard_art.h"
-#include "ui/elided_line.h"
-#include "ui/flow_layout.h"
-#include "ui/labels.h"
-#include "ui/page_context.h"
-#include "ui/pill.h"
-#include "ui/shape_button.h"
-#include "ui/theme.h"
-#include "ui/view_state.h"
+#include "platform/frame_ticker.h"
+#include "ui/input/accessible_controls.h"
+#include "ui/theme/dashboard_art.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/elided_line.h"
+#include "ui/widgets/flow_layout.h"
+#include "ui/widgets/labels.h"
+#include "ui/widgets/pill.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/window/page_context.h"
+#include "ui/window/view_state.h"
 
 namespace
 {
@@ -137,6 +138,7 @@ CharacterDashboard::CharacterDashboard(StoreView &store, VisitPreview &visits,
     , m_services(services)
     , m_onUse(std::move(onUse))
     , m_ui { CharacterPageRules::kAll, std::nullopt }
+    , m_animation(services.frames.make(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -190,9 +192,7 @@ CharacterDashboard::CharacterDashboard(StoreView &store, VisitPreview &visits,
 
     // Each tick sets when the next one is due: on the next step of a card on screen, and
     // never more often than the frame rate.
-    m_animation.setSingleShot(true);
-    m_animation.setTimerType(Qt::PreciseTimer);
-    connect(&m_animation, &QTimer::timeout, this, &CharacterDashboard::animateVisibleCards);
+    connect(m_animation, &FrameTicker::ticked, this, &CharacterDashboard::animateVisibleCards);
     if (m_library)
         connect(m_library, &CharacterLibrary::changed, this, &CharacterDashboard::updateLibrary);
 
@@ -435,10 +435,10 @@ void CharacterDashboard::updateAnimation()
     for (ReactionCard *card : std::as_const(m_cards))
         any = any || card->stage()->animated();
     if (!m_onScreen || !any)
-        m_animation.stop();
-    else if (!m_animation.isActive())
+        m_animation->stop();
+    else if (!m_animation->isActive())
         // The store publishes every second: a frame already waited for keeps its time.
-        m_animation.start(kFrameMilliseconds);
+        m_animation->start(kFrameMilliseconds);
 }
 
 void CharacterDashboard::animateVisibleCards()
@@ -458,7 +458,7 @@ void CharacterDashboard::animateVisibleCards()
     }
     m_lastFramePainted = painted;
     m_framesPainted += painted;
-    m_animation.start(nextFrameDelay(next));
+    m_animation->start(nextFrameDelay(next));
 }
 
 int CharacterDashboard::nextFrameDelay(std::optional<double> nextChange)
@@ -467,10 +467,17 @@ int CharacterDashboard::nextFrameDelay(std::optional<double> nextChange)
     // brings into view.
     if (!nextChange)
         return kLongestSleepMilliseconds;
-    // One millisecond more, so the clock has passed the step when the tick comes.
-    const double milliseconds = std::ceil(*nextChange * 1000) + 1;
-    return int(
-        std::clamp(milliseconds, double(kFrameMilliseconds), double(kLongestSleepMilliseconds)));
+    return std::min(MidBodyScene::frameDelay(*nextChange), kLongestSleepMilliseconds);
+}
+
+bool CharacterDashboard::animating() const
+{
+    return m_animation->isActive();
+}
+
+int CharacterDashboard::nextFrameIn() const
+{
+    return m_animation->remainingTime();
 }
 
 QWidget *createCharacterPage(PageContext &context)

@@ -2,16 +2,17 @@
 
 #include <QList>
 #include <QString>
-#include <QTimer>
 
 #include <functional>
 #include <optional>
 
+#include "companion/mid_body_companion.h"
 #include "model/character/character_reaction.h"
-#include "ui/page_view.h"
+#include "ui/window/page_view.h"
 
 class CharacterLibrary;
 class ElidedLine;
+class FrameTicker;
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -32,7 +33,7 @@ struct CharacterDashboardState {
 // The Character page: the companion's 35 reactions by mood, each previewable at the
 // notch or usable in a new reminder, with the library's companion picker. The cards of
 // one grid share the start of their scenes, so their frames change on the same ticks:
-// one timer animates the page, sleeps until a card on screen has a new frame and then
+// one ticker animates the page, sleeps until a card on screen has a new frame and then
 // repaints every card on screen whose frame changed.
 class CharacterDashboard : public PageView
 {
@@ -59,19 +60,18 @@ public:
     ElidedLine *libraryStatus() const { return m_status; }
     ElidedLine *heading() const { return m_heading; }
     QLabel *popularNote() const { return m_popularNote; }
-    bool animating() const { return m_animation.isActive(); }
+    bool animating() const;
     // Cards repainted by the last animation frame, and by all frames since the page
     // was created.
     int lastFramePainted() const { return m_lastFramePainted; }
     qint64 framesPainted() const { return m_framesPainted; }
 
     // Milliseconds until the animation's next tick, or -1 while it is stopped.
-    int nextFrameIn() const { return m_animation.isActive() ? m_animation.remainingTime() : -1; }
+    int nextFrameIn() const;
 
     // The page's least width: one column of cards.
     static constexpr int kNarrowest = 300;
-    static constexpr int kFramesPerSecond = 24;
-    static constexpr int kFrameMilliseconds = 1000 / kFramesPerSecond;
+    static constexpr int kFrameMilliseconds = MidBodyScene::kFrameMilliseconds;
     static constexpr int kLongestSleepMilliseconds = 1000;
     // The wait after a tick: until the soonest next step of a card on screen (seconds
     // away, none when every card stands still), never shorter than a frame.
@@ -112,7 +112,7 @@ private:
     int m_gridColumns = 4;
     QList<ReactionCard *> m_cards;
     QLabel *m_popularNote;
-    QTimer m_animation;
+    FrameTicker *m_animation;
     int m_lastFramePainted = 0;
     qint64 m_framesPainted = 0;
 };

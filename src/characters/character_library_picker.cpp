@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 
 #include "characters/core/character_library.h"
-#include "ui/elided_line.h"
-#include "ui/labels.h"
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/elided_line.h"
+#include "ui/widgets/labels.h"
 
 CharacterLibraryPicker::CharacterLibraryPicker(CharacterLibrary &library, QWidget *parent)
     : Card(nullptr, parent)

@@ -14,12 +14,12 @@
 #include "characters/character_page_rules.h"
 #include "companion/mid_body_companion.h"
 #include "model/character/character_reaction.h"
-#include "ui/buttons.h"
-#include "ui/focus_ring.h"
-#include "ui/page_context.h"
-#include "ui/shape_button.h"
-#include "ui/symbol_view.h"
-#include "ui/theme.h"
+#include "ui/theme/focus_ring.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/widgets/symbol_view.h"
+#include "ui/window/page_context.h"
 
 namespace
 {

@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "ui/accessible_controls.h"
-#include "ui/symbols.h"
+#include "ui/input/accessible_controls.h"
+#include "ui/theme/symbols.h"
 
 CapsuleButton::CapsuleButton(
     const QString &title, QColor fill, QColor titleColour, const QFont &font, QWidget *parent)

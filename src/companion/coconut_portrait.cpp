@@ -125,17 +125,17 @@ void paint(QPainter &painter, QSizeF view, const std::optional<QImage> &artwork,
 
 } // namespace CoconutFrame
 
-CoconutPortrait::CoconutPortrait(
-    const Clock &clock, const ReduceMotion &reduceMotion, bool enabled, QWidget *parent)
+CoconutPortrait::CoconutPortrait(const Clock &clock, const ReduceMotion &reduceMotion, bool enabled,
+    QWidget *parent, const FrameTickers &frames)
     : QWidget(parent)
     , m_reduceMotion(&reduceMotion)
     , m_enabled(enabled)
     , m_clock(clock)
+    , m_ticker(frames.make(this))
 {
     setAccessibleName(
         tr("Kelvo gently offering you a coconut with a drinking straw and a caring smile"));
-    m_timer.setInterval(1000 / 30);
-    connect(&m_timer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(m_ticker, &FrameTicker::ticked, this, &CoconutPortrait::tick);
     connect(&reduceMotion, &ReduceMotion::changed, this, [this] {
         updateTimer();
         update();
@@ -189,10 +189,16 @@ void CoconutPortrait::hideEvent(QHideEvent *event)
     updateTimer();
 }
 
+void CoconutPortrait::tick()
+{
+    update();
+    updateTimer();
+}
+
 void CoconutPortrait::updateTimer()
 {
     if (isVisible() && animating())
-        m_timer.start();
+        m_ticker->start(kFrameMilliseconds);
     else
-        m_timer.stop();
+        m_ticker->stop();
 }

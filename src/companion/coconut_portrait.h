@@ -2,13 +2,13 @@
 
 #include <QImage>
 #include <QRectF>
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
 #include <optional>
 
 #include "companion/character_clock.h"
+#include "platform/frame_ticker.h"
 
 class Clock;
 class ReduceMotion;
@@ -41,11 +41,12 @@ class CoconutPortrait : public QWidget
 
 public:
     CoconutPortrait(const Clock &clock, const ReduceMotion &reduceMotion, bool enabled = true,
-        QWidget *parent = nullptr);
+        QWidget *parent = nullptr, const FrameTickers &frames = FrameTickers::system());
+    static constexpr int kFrameMilliseconds = 1000 / 30;
 
     // Whether the loop runs now (enabled, motion allowed).
     bool animating() const;
-    bool timerActive() const { return m_timer.isActive(); }
+    bool timerActive() const { return m_ticker->isActive(); }
     // The two values drawn at the clock's current time.
     double currentOffer() const;
     double currentExpression() const;
@@ -60,9 +61,10 @@ protected:
 
 private:
     void updateTimer();
+    void tick();
 
     const ReduceMotion *m_reduceMotion;
     bool m_enabled;
     CharacterClock m_clock;
-    QTimer m_timer;
+    FrameTicker *m_ticker;
 };

@@ -4,10 +4,10 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "ui/dashboard_art.h"
-#include "ui/symbols.h"
-#include "ui/text_paint.h"
-#include "ui/theme.h"
+#include "ui/theme/dashboard_art.h"
+#include "ui/theme/symbols.h"
+#include "ui/theme/text_paint.h"
+#include "ui/theme/theme.h"
 
 namespace
 {

@@ -19,8 +19,8 @@
 #include "model/document/saved_state.h"
 #include "model/reminders/schedule.h"
 #include "platform/reduce_motion.h"
-#include "ui/symbols.h"
-#include "ui/theme.h"
+#include "ui/theme/symbols.h"
+#include "ui/theme/theme.h"
 
 namespace CompanionViewRules
 {
@@ -58,8 +58,8 @@ public:
     using QWidget::QWidget;
 
 protected:
-    // The companion above repaints it 24 times a second: the anti-aliased shape is filled
-    // once per size into an image, and each repaint copies the damaged part.
+    // Repainted where the stage moves or changes: the anti-aliased shape is filled once
+    // per size into an image, and each repaint copies the damaged part.
     void paintEvent(QPaintEvent *event) override
     {
         QPainter painter(this);
@@ -235,7 +235,8 @@ private:
 };
 
 CompanionView::CompanionView(ShellStore &store, NotchLayout &layout,
-    const ReduceMotion &reduceMotion, const Clock &clock, QWidget *parent)
+    const ReduceMotion &reduceMotion, const Clock &clock, const FrameTickers &frames,
+    QWidget *parent)
     : QWidget(parent)
     , m_store(&store)
     , m_layout(&layout)
@@ -245,7 +246,10 @@ CompanionView::CompanionView(ShellStore &store, NotchLayout &layout,
     m_stage = new QWidget(this);
     m_body = new StageBody(m_stage);
     m_row = new TimerRow(m_body);
-    m_companion = new MidBodyCompanion(clock, reduceMotion, m_body);
+    m_companion = new MidBodyCompanion(clock, reduceMotion, m_body, frames);
+    // The companion stands well inside the notch's black: painting that ground itself, a
+    // new frame repaints only the companion, not the notch shape beneath it as well.
+    m_companion->setGround(Qt::black);
 
     m_bubbleHolder = new BubbleHolder(this);
     m_bubble = new SoftReminderBubble(

@@ -10,6 +10,7 @@
 #include "model/character/kelvo_message.h"
 #include "model/reminders/moment.h"
 #include "model/time/instant.h"
+#include "platform/frame_ticker.h"
 
 class Clock;
 class MidBodyCompanion;
@@ -49,8 +50,10 @@ class CompanionView : public QWidget
     Q_OBJECT
 
 public:
+    // The companion animates by `clock`, woken by a ticker of `frames`.
     CompanionView(ShellStore &store, NotchLayout &layout, const ReduceMotion &reduceMotion,
-        const Clock &clock, QWidget *parent = nullptr);
+        const Clock &clock, const FrameTickers &frames = FrameTickers::system(),
+        QWidget *parent = nullptr);
 
     CompanionViewRules::Content content() const { return m_content; }
     MidBodyCompanion *companion() const { return m_companion; }

@@ -3,11 +3,14 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 #include "companion/companion_artwork.h"
 #include "companion/scene_drawing.h"
 #include "model/character/character_reaction.h"
 #include "platform/reduce_motion.h"
-#include "ui/scaled_pixmap.h"
+#include "ui/theme/scaled_pixmap.h"
 
 namespace MidBodyScene
 {
@@ -15,6 +18,13 @@ namespace MidBodyScene
 CompanionScenePose pose(const Choice &choice, double elapsed, bool animated)
 {
     return CompanionSceneMotion::pose(*choice.reaction, choice.waitingForFocus, elapsed, animated);
+}
+
+int frameDelay(double seconds)
+{
+    const double milliseconds = std::ceil(seconds * 1000) + 1;
+    // A change days away is armed a day away: the tick then asks again.
+    return int(std::clamp(milliseconds, double(kFrameMilliseconds), 86'400'000.0));
 }
 
 QString accessibleName(const Choice &choice)
@@ -27,17 +37,16 @@ QString accessibleName(const Choice &choice)
 
 } // namespace MidBodyScene
 
-MidBodyCompanion::MidBodyCompanion(
-    const Clock &clock, const ReduceMotion &reduceMotion, QWidget *parent)
+MidBodyCompanion::MidBodyCompanion(const Clock &clock, const ReduceMotion &reduceMotion,
+    QWidget *parent, const FrameTickers &frames)
     : QWidget(parent)
     , m_time(&clock)
     , m_reduceMotion(&reduceMotion)
     , m_clock(std::make_unique<CharacterClock>(clock))
+    , m_ticker(frames.make(this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_timer.setInterval(1000 / MidBodyScene::kFramesPerSecond);
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &MidBodyCompanion::advance);
+    connect(m_ticker, &FrameTicker::ticked, this, &MidBodyCompanion::tick);
     connect(&reduceMotion, &ReduceMotion::changed, this, [this] {
         updateTimer();
         update();
@@ -58,12 +67,14 @@ void MidBodyCompanion::setChoice(const MidBodyScene::Choice &choice)
 void MidBodyCompanion::restart()
 {
     m_clock = std::make_unique<CharacterClock>(*m_time);
+    updateTimer();
     update();
 }
 
 void MidBodyCompanion::restartAt(Instant started)
 {
     m_clock = std::make_unique<CharacterClock>(*m_time, started);
+    updateTimer();
     update();
 }
 
@@ -77,9 +88,14 @@ CompanionScenePose MidBodyCompanion::currentPose() const
     return MidBodyScene::pose(m_choice, m_clock->elapsed(), animated());
 }
 
+bool MidBodyCompanion::bubblesDrift() const
+{
+    return animated() && m_choice.reaction->id == QLatin1String("fun-bubbles");
+}
+
 std::optional<double> MidBodyCompanion::nextChange() const
 {
-    if (animated() && m_choice.reaction->id == QLatin1String("fun-bubbles"))
+    if (bubblesDrift())
         return 1.0 / MidBodyScene::kFramesPerSecond;
     return CompanionSceneMotion::nextChange(
         *m_choice.reaction, m_choice.waitingForFocus, m_clock->elapsed(), animated());
@@ -89,7 +105,7 @@ MidBodyCompanion::Picture MidBodyCompanion::pictureAt(double elapsed) const
 {
     Picture picture;
     picture.pose = MidBodyScene::pose(m_choice, elapsed, animated());
-    picture.bubbles = animated() && m_choice.reaction->id == QLatin1String("fun-bubbles");
+    picture.bubbles = bubblesDrift();
     return picture;
 }
 
@@ -194,10 +210,20 @@ void MidBodyCompanion::setDrivenByOwner(bool driven)
     updateTimer();
 }
 
+void MidBodyCompanion::tick()
+{
+    advance();
+    updateTimer();
+}
+
 void MidBodyCompanion::updateTimer()
 {
-    if (isVisible() && animated() && !m_drivenByOwner)
-        m_timer.start();
+    const std::optional<double> next
+        = isVisible() && animated() && !m_drivenByOwner ? nextChange() : std::nullopt;
+    if (next)
+        // The bubbles drift on every frame: they keep the frame rate exactly.
+        m_ticker->start(
+            bubblesDrift() ? MidBodyScene::kFrameMilliseconds : MidBodyScene::frameDelay(*next));
     else
-        m_timer.stop();
+        m_ticker->stop();
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -10,6 +9,7 @@
 #include "companion/character_clock.h"
 #include "model/character/character_reaction.h"
 #include "model/motion/companion_scene_motion.h"
+#include "platform/frame_ticker.h"
 
 class Clock;
 class ReduceMotion;
@@ -30,6 +30,11 @@ struct Choice {
 };
 
 inline constexpr int kFramesPerSecond = 24;
+inline constexpr int kFrameMilliseconds = 1000 / kFramesPerSecond;
+
+// The wait, in whole milliseconds, for a change `seconds` away: just past it, so the
+// clock has passed the step when the tick comes, and never shorter than a frame.
+int frameDelay(double seconds);
 
 // The sheet and frame at `elapsed` seconds; `animated` is enabled and motion allowed.
 CompanionScenePose pose(const Choice &choice, double elapsed, bool animated);
@@ -40,16 +45,17 @@ QString accessibleName(const Choice &choice);
 } // namespace MidBodyScene
 
 // The animated companion seen from the waist up: plays the scene of a reaction frame by
-// frame from sprite sheets cut at run time, 24 frame steps a second from one timer that
-// runs only while the view is visible and animating; a step repaints only when the
-// picture changes. Draws nothing for a missing sheet.
+// frame from sprite sheets cut at run time. While the view is visible and animating one
+// tick is armed for the moment the picture next changes (the scene's next differing
+// frame, the bubbles' next step): holds and still scenes cost no wake-up. Draws nothing
+// for a missing sheet.
 class MidBodyCompanion : public QWidget
 {
     Q_OBJECT
 
 public:
-    MidBodyCompanion(
-        const Clock &clock, const ReduceMotion &reduceMotion, QWidget *parent = nullptr);
+    MidBodyCompanion(const Clock &clock, const ReduceMotion &reduceMotion,
+        QWidget *parent = nullptr, const FrameTickers &frames = FrameTickers::system());
 
     // New values keep the running scene; `restart` starts it again at elapsed 0, as a
     // new visit does.
@@ -59,8 +65,8 @@ public:
     // Starts the scene again as if at `started`, so that companions shown together step
     // on the same ticks.
     void restartAt(Instant started);
-    // The owner repaints the view from its own timer instead (a page of many companions
-    // runs one timer for all of them and repaints only those on screen).
+    // The owner repaints the view from its own ticker instead (a page of many companions
+    // runs one for all of them and repaints only those on screen).
     void setDrivenByOwner(bool driven);
 
     // The view paints its own opaque ground in `colour` and copies each frame already
@@ -77,8 +83,12 @@ public:
     void advance();
 
     bool animated() const;
-    bool timerActive() const { return m_timer.isActive(); }
-    // Paints so far (a still picture is painted once, however long the timer runs).
+    // Whether a tick is armed (it is while the view is visible and animating, unless the
+    // picture stands still from now on).
+    bool timerActive() const { return m_ticker->isActive(); }
+    // Milliseconds until the armed tick; -1 when none is.
+    int nextTickIn() const { return m_ticker->remainingTime(); }
+    // Paints so far (a still picture is painted once, however many ticks come).
     int paints() const { return m_paints; }
     double elapsed() const { return m_clock->elapsed(); }
     CompanionScenePose currentPose() const;
@@ -93,6 +103,8 @@ protected:
 
 private:
     void updateTimer();
+    void tick();
+    bool bubblesDrift() const;
     // What the view shows at `elapsed`: a change of any of it is a change of picture.
     struct Picture {
         CompanionScenePose pose;
@@ -105,7 +117,7 @@ private:
     const ReduceMotion *m_reduceMotion;
     MidBodyScene::Choice m_choice;
     std::unique_ptr<CharacterClock> m_clock;
-    QTimer m_timer;
+    FrameTicker *m_ticker;
     bool m_drivenByOwner = false;
     QColor m_ground;
     QRect m_frameArea; // where the frame on screen was drawn

@@ -7,8 +7,8 @@
 
 #include "companion/image_effects.h"
 #include "platform/reduce_motion.h"
-#include "ui/symbols.h"
-#include "ui/theme.h"
+#include "ui/theme/symbols.h"
+#include "ui/theme/theme.h"
 
 namespace PortraitSheets
 {
@@ -124,16 +124,17 @@ void Portrait::paintEvent(QPaintEvent *)
 }
 
 NotchPortrait::NotchPortrait(Emotion emotion, const Clock &clock, const ReduceMotion &reduceMotion,
-    bool enabled, QWidget *parent)
+    bool enabled, QWidget *parent, const FrameTickers &frames)
     : QWidget(parent)
     , m_emotion(emotion)
     , m_reduceMotion(&reduceMotion)
     , m_enabled(enabled)
     , m_clock(clock)
+    , m_ticker(frames.make(this))
 {
     setAccessibleName(title(emotion) + tr(" companion, facing you"));
-    m_timer.setInterval(1000 / 30);
-    connect(&m_timer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    // The face breathes all the time: a new picture on every frame.
+    connect(m_ticker, &FrameTicker::ticked, this, &NotchPortrait::tick);
     connect(&reduceMotion, &ReduceMotion::changed, this, [this] {
         updateTimer();
         update();
@@ -235,10 +236,16 @@ void NotchPortrait::hideEvent(QHideEvent *event)
     updateTimer();
 }
 
+void NotchPortrait::tick()
+{
+    update();
+    updateTimer();
+}
+
 void NotchPortrait::updateTimer()
 {
     if (isVisible() && animating())
-        m_timer.start();
+        m_ticker->start(kFrameMilliseconds);
     else
-        m_timer.stop();
+        m_ticker->stop();
 }

@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QList>
 #include <QRectF>
-#include <QTimer>
 #include <QTransform>
 #include <QWidget>
 
@@ -12,6 +11,7 @@
 #include "companion/character_clock.h"
 #include "model/character/emotion.h"
 #include "model/motion/character_motion.h"
+#include "platform/frame_ticker.h"
 
 // The companion's face from fixed 4 x 2 sheets, one cell per emotion in index order.
 // Shown by no screen today.
@@ -70,14 +70,16 @@ class NotchPortrait : public QWidget
 
 public:
     NotchPortrait(Emotion emotion, const Clock &clock, const ReduceMotion &reduceMotion,
-        bool enabled = true, QWidget *parent = nullptr);
+        bool enabled = true, QWidget *parent = nullptr,
+        const FrameTickers &frames = FrameTickers::system());
+    static constexpr int kFrameMilliseconds = 1000 / 30;
 
     static const QList<QImage> &forward();
     static const QList<QImage> &blink();
     static const QList<QImage> &glance();
 
     bool animating() const;
-    bool timerActive() const { return m_timer.isActive(); }
+    bool timerActive() const { return m_ticker->isActive(); }
     CharacterPose currentPose() const;
     QSize sizeHint() const override { return QSize(140, 162); }
 
@@ -88,10 +90,11 @@ protected:
 
 private:
     void updateTimer();
+    void tick();
 
     Emotion m_emotion;
     const ReduceMotion *m_reduceMotion;
     bool m_enabled;
     CharacterClock m_clock;
-    QTimer m_timer;
+    FrameTicker *m_ticker;
 };

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "ui/scaled_pixmap.h"
-#include "ui/symbols.h"
+#include "ui/theme/scaled_pixmap.h"
+#include "ui/theme/symbols.h"
 
 namespace SceneDrawing
 {

@@ -12,7 +12,7 @@
 #include "companion/bubble_buttons.h"
 #include "companion/companion_geometry.h"
 #include "companion/companion_shapes.h"
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
 
 namespace BubbleText
 {
@@ -94,6 +94,7 @@ SoftReminderBubble::SoftReminderBubble(const QString &message, const QString &la
     bool showsLater, Action onOkay, Action onLater, Action onClose, QWidget *parent)
     : QWidget(parent)
     , m_message(message)
+    , m_titleHeight(QFontMetricsF(buttonFont(QFont::DemiBold)).height())
     , m_showsLater(showsLater)
     , m_onOkay(std::move(onOkay))
     , m_onLater(std::move(onLater))
@@ -192,7 +193,7 @@ double SoftReminderBubble::scrollRange() const
 SoftReminderBubble::Measures SoftReminderBubble::measure(int width) const
 {
     Measures m;
-    const double title = QFontMetricsF(buttonFont(QFont::DemiBold)).height();
+    const double title = m_titleHeight;
     // Wrapping the message is the costly part and the panel asks every second.
     if (m_wrapped.width != width || m_wrapped.message != m_message)
         m_wrapped = { m_message, width,

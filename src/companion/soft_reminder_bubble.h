@@ -81,6 +81,9 @@ private:
         double height = 0;
     };
     mutable Wrapped m_wrapped;
+    // The buttons' title height: their font is set once, and the panel measures every
+    // second.
+    double m_titleHeight;
     bool m_showsLater;
     double m_opacity = 1;
     int m_heightLimit = 0;

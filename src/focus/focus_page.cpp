@@ -9,18 +9,17 @@
 
 #include "app/store_view.h"
 #include "companion/companion_factory.h"
+#include "focus/core/focus_rules.h"
 #include "model/reminders/schedule.h"
-#include "ui/accessible_controls.h"
-#include "ui/buttons.h"
-#include "ui/card.h"
-#include "ui/focus_handover.h"
-#include "ui/focus_length_chip.h"
-#include "ui/labels.h"
-#include "ui/page_context.h"
-#include "ui/shape_button.h"
-#include "ui/theme.h"
-#include "ui/today_rules.h"
-#include "ui/view_state.h"
+#include "ui/input/accessible_controls.h"
+#include "ui/input/focus_handover.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/card.h"
+#include "ui/widgets/labels.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/window/page_context.h"
+#include "ui/window/view_state.h"
 
 namespace
 {
@@ -74,8 +73,12 @@ FocusPage::FocusPage(PageContext &context, QWidget *parent)
     auto *chips = new QHBoxLayout;
     chips->setSpacing(Theme::Space::small);
     chips->addStretch();
-    for (int minutes : TodayRules::focusPageChips()) {
-        ShapeButton *chip = focusLengthChip(minutes, m_ui);
+    for (int minutes : FocusRules::pageChips()) {
+        auto *chip = new ShapeButton(FocusRules::chipText(minutes));
+        connect(chip, &QAbstractButton::clicked, this, [this, minutes] {
+            m_ui.focusLength = minutes;
+            m_ui.publish();
+        });
         chip->setFont(Theme::body());
         chip->setPadding(Theme::Space::medium, Theme::Space::button);
         m_chips.append(chip);
@@ -139,8 +142,8 @@ void FocusPage::refresh()
     Ui::setText(m_prompt,
         running ? QStringLiteral("You’ve got this. Stay with it.")
                 : QStringLiteral("What deserves your attention?"));
-    Ui::setText(m_time,
-        running ? m_store.focus.focusText() : TodayRules::focusLengthText(m_ui.focusLength));
+    Ui::setText(
+        m_time, running ? m_store.focus.focusText() : FocusRules::lengthText(m_ui.focusLength));
     // The button pressed is hidden: the keyboard stays with its counterpart.
     if (running)
         FocusHandover::replace(m_idle, m_running, m_end);
@@ -148,13 +151,13 @@ void FocusPage::refresh()
         FocusHandover::replace(m_running, m_idle, m_begin);
     if (running) {
         const qint64 remaining = Schedule::remaining(data.focusEnd, m_store.view.now());
-        const double value = TodayRules::focusProgress(remaining, data.focusMinutes);
+        const double value = FocusRules::progress(remaining, data.focusMinutes);
         const int scaled = int(std::lround(value * kProgressScale));
         if (m_progress->value() != scaled)
             m_progress->setValue(scaled);
         return;
     }
-    const auto lengths = TodayRules::focusPageChips();
+    const auto lengths = FocusRules::pageChips();
     for (int i = 0; i < m_chips.size(); ++i) {
         const bool selected = lengths[i] == m_ui.focusLength;
         // Bordered, tinted with the accent when chosen, else gray.

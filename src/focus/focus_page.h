@@ -3,7 +3,7 @@
 #include <QList>
 
 #include "app/page_store.h"
-#include "ui/page_view.h"
+#include "ui/window/page_view.h"
 
 class QLabel;
 class QProgressBar;

@@ -7,13 +7,13 @@
 
 #include "insights/core/insight_texts.h"
 #include "platform/platform_texts.h"
-#include "ui/buttons.h"
-#include "ui/labels.h"
-#include "ui/scrolling.h"
-#include "ui/shape_button.h"
-#include "ui/sheet_size.h"
-#include "ui/theme.h"
-#include "ui/tinted_frame.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/labels.h"
+#include "ui/widgets/scrolling.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/widgets/tinted_frame.h"
+#include "ui/window/sheet_size.h"
 
 namespace
 {

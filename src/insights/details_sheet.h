@@ -3,7 +3,7 @@
 #include <QList>
 
 #include "insights/core/insight_day.h"
-#include "ui/sheet.h"
+#include "ui/window/sheet.h"
 
 class QLabel;
 class QVBoxLayout;

@@ -5,8 +5,8 @@
 #include <QRadialGradient>
 #include <QTextLayout>
 
-#include "ui/symbols.h"
-#include "ui/theme.h"
+#include "ui/theme/symbols.h"
+#include "ui/theme/theme.h"
 
 namespace
 {

@@ -4,10 +4,10 @@
 #include <QPainterPath>
 
 #include "insights/core/insight_texts.h"
-#include "ui/focus_ring.h"
-#include "ui/ring_view.h"
-#include "ui/symbols.h"
-#include "ui/theme.h"
+#include "ui/theme/focus_ring.h"
+#include "ui/theme/symbols.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/ring_view.h"
 
 namespace
 {

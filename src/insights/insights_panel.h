@@ -7,7 +7,7 @@
 
 #include "insights/core/insight_windows.h"
 #include "insights/details_sheet.h"
-#include "ui/page_view.h"
+#include "ui/window/page_view.h"
 
 class DotButton;
 namespace InsightsUi

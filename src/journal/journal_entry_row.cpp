@@ -7,7 +7,7 @@
 
 #include "journal/core/graphemes.h"
 #include "journal/journal_dates.h"
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
 
 using namespace Qt::Literals::StringLiterals;
 

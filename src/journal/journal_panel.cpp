@@ -12,11 +12,11 @@
 #include "journal/journal_sheet.h"
 #include "journal/journal_supporting_cards.h"
 #include "journal/journal_writing_card.h"
-#include "ui/labels.h"
-#include "ui/page_context.h"
-#include "ui/shape_button.h"
-#include "ui/theme.h"
-#include "ui/view_state.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/labels.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/window/page_context.h"
+#include "ui/window/view_state.h"
 
 using namespace Qt::Literals::StringLiterals;
 

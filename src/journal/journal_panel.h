@@ -4,7 +4,7 @@
 
 #include "model/time/calendar.h"
 #include "model/time/instant.h"
-#include "ui/page_view.h"
+#include "ui/window/page_view.h"
 
 class QBoxLayout;
 class JournalBook;

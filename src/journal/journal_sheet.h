@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "ui/sheet.h"
+#include "ui/window/sheet.h"
 
 class QLabel;
 class QMessageBox;

@@ -6,11 +6,11 @@
 
 #include "journal/core/journal_panel_state.h"
 #include "journal/journal_entry_row.h"
-#include "ui/card.h"
-#include "ui/labels.h"
-#include "ui/shape_button.h"
-#include "ui/symbol_view.h"
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/card.h"
+#include "ui/widgets/labels.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/widgets/symbol_view.h"
 
 using namespace Qt::Literals::StringLiterals;
 

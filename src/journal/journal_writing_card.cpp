@@ -9,14 +9,14 @@
 #include "journal/core/journal_panel_state.h"
 #include "journal/journal_editor.h"
 #include "platform/platform_texts.h"
-#include "ui/buttons.h"
-#include "ui/focus_scroller.h"
-#include "ui/labels.h"
-#include "ui/menu_button.h"
-#include "ui/mnemonic_text.h"
-#include "ui/shape_button.h"
-#include "ui/theme.h"
-#include "ui/tinted_frame.h"
+#include "ui/input/focus_scroller.h"
+#include "ui/input/mnemonic_text.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/labels.h"
+#include "ui/widgets/menu_button.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/widgets/tinted_frame.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/card.h"
+#include "ui/widgets/card.h"
 
 class QLabel;
 class JournalEditor;

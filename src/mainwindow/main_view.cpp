@@ -1,5 +1,6 @@
 #include "mainwindow/main_view.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -16,23 +17,18 @@
 #include "app/store_view.h"
 #include "mainwindow/page_table.h"
 #include "mainwindow/sidebar.h"
-#include "model/planning/daily_planning.h"
 #include "model/reminders/moment_factory.h"
 #include "model/reminders/pauses.h"
 #include "model/reminders/schedule.h"
 #include "platform/login_item.h"
-#include "ui/confirmation.h"
-#include "ui/daily_priority_editor.h"
-#include "ui/error_banner.h"
-#include "ui/labels.h"
-#include "ui/menu_button.h"
-#include "ui/page_view.h"
-#include "ui/shape_button.h"
-#include "ui/symbol_view.h"
-#include "ui/theme.h"
-#include "ui/today_rules.h"
-#include "ui/view_state.h"
-#include "ui/window_parts.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/labels.h"
+#include "ui/widgets/menu_button.h"
+#include "ui/window/confirmation.h"
+#include "ui/window/error_banner.h"
+#include "ui/window/page_view.h"
+#include "ui/window/view_state.h"
+#include "ui/window/window_parts.h"
 
 namespace
 {
@@ -255,8 +251,6 @@ void MainView::refresh()
         view->refresh();
     if (m_ui->planning && !m_editor)
         openPlanning();
-    if (m_editor)
-        m_editor->setNow(m_store.view.now());
     if (m_ui->deleting && !m_confirm)
         openDeleteConfirmation();
     if (m_ui->editing && !m_reminderEditor)
@@ -315,79 +309,12 @@ void MainView::confirmDelete()
 
 void MainView::openPlanning()
 {
-    const Instant now = m_store.view.now();
-    const auto handed = DailyPlanning::tasks(
-        m_store.view.data().dailyPriorities.value_or(QList<DailyPriority> {}), now,
-        m_store.view.calendar());
-    m_editor = new DailyPriorityEditor(
-        now, handed,
-        [this, handed](Instant day, const QList<DailyPriority> &saved) {
-            m_store.plan.saveDayPriorities(day, handed, saved);
-        },
-        m_store.view.calendar(), this);
-    m_editor->setAttribute(Qt::WA_DeleteOnClose);
-    m_editor->setWindowModality(Qt::WindowModal);
+    m_editor = WindowParts::openPriorityEditor(this, m_store, *m_ui->planning);
     connect(m_editor, &QDialog::finished, this, [this] {
         m_editor = nullptr;
-        m_ui->planning = false;
+        m_ui->planning.reset();
         m_ui->publish();
     });
-    m_editor->open();
-}
-
-QString MainView::shortcutStatus(const QString &id) const
-{
-    for (const Reminder &reminder : m_store.view.data().reminders)
-        if (reminder.builtInID == id)
-            return reminder.enabled ? reminder.scheduleDescription() : QStringLiteral("Paused");
-    return QStringLiteral("Set your rhythm");
-}
-
-QColor MainView::reminderTint(const Reminder &reminder)
-{
-    return TodayRules::reminderTint(reminder.builtInID);
-}
-
-QWidget *MainView::wellbeingShortcut(
-    const QString &title, const QString &icon, const QColor &color, const QString &id)
-{
-    auto *tile = new ShapeButton(QString());
-    tile->setLook(
-        { Theme::ink(), Theme::withAlpha(color, 0.09), Theme::withAlpha(color, 0.1), 1, 16 });
-    tile->setAccessibleName(QStringLiteral("Edit ") + title + QStringLiteral(" reminder"));
-    tile->setMinimumHeight(128);
-    tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto *column = new QVBoxLayout(tile);
-    column->setContentsMargins(
-        Theme::Space::medium, Theme::Space::medium, Theme::Space::medium, Theme::Space::medium);
-    column->setSpacing(Theme::Space::medium);
-    auto *top = new QHBoxLayout;
-    auto *badge = new SymbolView(icon, 23, color, QSize(40, 40));
-    badge->setBackground(Theme::withAlpha(color, 0.12));
-    top->addWidget(badge);
-    top->addStretch();
-    top->addWidget(new SymbolView(
-        QStringLiteral("slider.horizontal.3"), 10, Theme::secondary(), QSize(14, 14)));
-    column->addLayout(top);
-    auto *name
-        = Ui::label(title, Theme::font(Theme::TextSize::control, QFont::DemiBold), Qt::white);
-    name->setAttribute(Qt::WA_TransparentForMouseEvents);
-    column->addWidget(name);
-    auto *status = Ui::label(shortcutStatus(id), Theme::subheadline(), Theme::secondary(), true);
-    status->setFixedHeight(28);
-    status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    status->setAttribute(Qt::WA_TransparentForMouseEvents);
-    column->addWidget(status);
-    connect(tile, &QAbstractButton::clicked, this, [this, id] {
-        for (const Reminder &reminder : m_store.view.data().reminders)
-            if (reminder.builtInID == id) {
-                m_ui->editing = reminder;
-                m_ui->publish();
-                return;
-            }
-        m_store.view.setPage(Page::reminders);
-    });
-    return tile;
 }
 
 void MainView::preview(const CharacterReaction &reaction)

@@ -3,8 +3,7 @@
 #include <QWidget>
 
 #include "app/page.h"
-#include "model/reminders/reminder.h"
-#include "ui/page_context.h"
+#include "ui/window/page_context.h"
 
 class QDialog;
 class QLabel;
@@ -15,7 +14,6 @@ class MenuButton;
 class PageView;
 class Sidebar;
 class ViewState;
-class DailyPriorityEditor;
 class ErrorBanner;
 struct CharacterReaction;
 
@@ -38,7 +36,8 @@ public:
     void focusPage();
     QWidget *header() const { return m_header; }
     QWidget *errorBanner() const;
-    DailyPriorityEditor *priorityEditor() const { return m_editor; }
+    // The day's priorities sheet (open while `ui().planning` is set).
+    QDialog *priorityEditor() const { return m_editor; }
     // The reminder editor sheet (open while `ui().editing` is set).
     QWidget *reminderEditor() const { return m_reminderEditor; }
 
@@ -46,15 +45,6 @@ public:
     QWidget *deleteConfirmation() const { return m_confirm; }
     // Its "Delete" button: removes every reminder with that id and saves.
     void confirmDelete();
-
-    // A tile that opens the built-in reminder `id` in the editor, or the Reminders page
-    // when there is none (no page places it yet).
-    QWidget *wellbeingShortcut(
-        const QString &title, const QString &icon, const QColor &color, const QString &id);
-    // The tile's status line for the built-in reminder `id`.
-    QString shortcutStatus(const QString &id) const;
-    // A reminder's colour by its built-in id (no page calls it yet).
-    static QColor reminderTint(const Reminder &reminder);
 
     // Shows the companion with `reaction` at the notch, as a preview with its sound even
     // with sounds off; records, reschedules and saves nothing.
@@ -102,7 +92,7 @@ private:
     QHBoxLayout *m_topBar;
     QWidget *m_page = nullptr;
     Page m_shown = Page::today;
-    DailyPriorityEditor *m_editor = nullptr;
+    QDialog *m_editor = nullptr;
     QWidget *m_confirm = nullptr;
     QWidget *m_reminderEditor = nullptr;
 };

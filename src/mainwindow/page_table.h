@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "app/page.h"
-#include "ui/page_context.h"
+#include "ui/window/page_context.h"
 
 class QWidget;
 

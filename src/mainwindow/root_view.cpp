@@ -5,9 +5,9 @@
 
 #include "app/store_view.h"
 #include "mainwindow/main_view.h"
-#include "ui/error_banner.h"
-#include "ui/theme.h"
-#include "ui/window_parts.h"
+#include "ui/theme/theme.h"
+#include "ui/window/error_banner.h"
+#include "ui/window/window_parts.h"
 
 RootView::RootView(PageStore store, const PageServices &services, QWidget *parent)
     : QWidget(parent)

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "ui/page_context.h"
+#include "ui/window/page_context.h"
 
 class QStackedLayout;
 class ErrorBanner;

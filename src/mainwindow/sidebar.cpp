@@ -8,10 +8,10 @@
 #include "app/store_view.h"
 #include "companion/companion_compositions.h"
 #include "mainwindow/page_table.h"
-#include "ui/accessible_controls.h"
-#include "ui/labels.h"
-#include "ui/symbols.h"
-#include "ui/theme.h"
+#include "ui/input/accessible_controls.h"
+#include "ui/theme/symbols.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/labels.h"
 
 SidebarRow::SidebarRow(Page page, QWidget *parent)
     : QAbstractButton(parent)

@@ -55,6 +55,12 @@ public:
     const T &value() const { return std::get<0>(m_content); }
     T &value() { return std::get<0>(m_content); }
     const Failure &failure() const { return std::get<1>(m_content); }
+    // The value, once `ok()` said there is one. No conversion to bool: a result is
+    // asked whether it is ok, never tested like a pointer to a failure.
+    const T &operator*() const { return value(); }
+    T &operator*() { return value(); }
+    const T *operator->() const { return &value(); }
+    T *operator->() { return &value(); }
 
     bool operator==(const Result &) const = default;
 

@@ -18,10 +18,15 @@ namespace DurableFile
 namespace
 {
 
-QString folderFailure(const QString &folder, int error)
+Failure folderFailure(const QString &folder, int error)
 {
-    return QStringLiteral("The folder “%1” couldn’t be synced to disk: %2")
-        .arg(QDir::toNativeSeparators(folder), reason(error));
+    return Failure::fileSystem(QStringLiteral("The folder “%1” couldn’t be synced to disk: %2")
+                                   .arg(QDir::toNativeSeparators(folder), reason(error)));
+}
+
+Failure failureOf(int error)
+{
+    return Failure::fileSystem(reason(error));
 }
 
 mode_t modeOf(QFileDevice::Permissions permissions)
@@ -182,7 +187,7 @@ QString replacedFile(const QString &path)
     return file;
 }
 
-std::optional<QString> syncFolder(const QString &folder)
+Result<void> syncFolder(const QString &folder)
 {
     const QByteArray native = QFile::encodeName(folder);
     const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -197,46 +202,47 @@ std::optional<QString> syncFolder(const QString &folder)
     // Some file systems cannot sync a folder; the rename is then as durable as it gets.
     if (result != 0 && error != EINVAL && error != ENOTSUP)
         return folderFailure(folder, error);
-    return std::nullopt;
+    return {};
 }
 
-std::optional<QString> write(const QString &path, const QByteArray &bytes, const Options &options)
+Result<void> write(const QString &path, const QByteArray &bytes, const Options &options)
 {
     return write(
         path,
-        [&bytes](const Sink &sink) -> std::optional<QString> {
+        [&bytes](const Sink &sink) -> Result<void> {
             sink(QByteArrayView(bytes));
-            return std::nullopt;
+            return {};
         },
         options);
 }
 
-std::optional<QString> write(const QString &path, const Producer &produce, const Options &options)
+Result<void> write(const QString &path, const Producer &produce, const Options &options)
 {
     // The rename happens in the folder of the file a link names; that folder is synced.
     const QString target = replacedFile(path);
     const QString folder = QFileInfo(target).absolutePath();
     if (!QFileInfo(folder).isDir()) {
         if (!QDir().mkpath(folder))
-            return QStringLiteral("The folder “%1” couldn’t be created.")
-                .arg(QDir::toNativeSeparators(folder));
+            return Failure::fileSystem(QStringLiteral("The folder “%1” couldn’t be created.")
+                                           .arg(QDir::toNativeSeparators(folder)));
         if (options.newFolderPermissions)
             QFile::setPermissions(folder, *options.newFolderPermissions);
     }
     if (options.mustNotExist && QFileInfo(path).exists())
-        return QStringLiteral("The file “%1” already exists.").arg(QDir::toNativeSeparators(path));
+        return Failure::fileSystem(
+            QStringLiteral("The file “%1” already exists.").arg(QDir::toNativeSeparators(path)));
     Temporary out(target);
     if (out.fd() < 0)
-        return reason(errno);
+        return failureOf(errno);
     if (::fchmod(out.fd(), modeOf(options.permissions)) != 0)
-        return reason(errno);
-    std::optional<QString> writeFailure;
+        return failureOf(errno);
+    std::optional<Failure> writeFailure;
     qint64 written = 0;
     const Sink sink = [&](QByteArrayView piece) {
         if (writeFailure)
             return false;
         if (!writeAll(out.fd(), piece.data(), piece.size())) {
-            writeFailure = reason(errno);
+            writeFailure = failureOf(errno);
             return false;
         }
 #ifdef SYNC_FILE_RANGE_WRITE
@@ -248,25 +254,27 @@ std::optional<QString> write(const QString &path, const Producer &produce, const
         written += piece.size();
         return true;
     };
-    const std::optional<QString> produceFailure = produce(sink);
-    if (writeFailure || produceFailure)
-        return writeFailure ? writeFailure : produceFailure;
+    const Result<void> produced = produce(sink);
+    if (writeFailure)
+        return *writeFailure;
+    if (!produced.ok())
+        return produced;
     int synced;
     do {
         synced = ::fdatasync(out.fd());
     } while (synced != 0 && errno == EINTR);
     if (synced != 0)
-        return reason(errno);
+        return failureOf(errno);
     if (options.written) {
         const std::optional<FileStamp> stamp = FileStamp::ofDescriptor(out.fd());
         if (!stamp)
-            return QStringLiteral("The written file couldn’t be looked at.");
+            return Failure::fileSystem(QStringLiteral("The written file couldn’t be looked at."));
         *options.written = *stamp;
     }
     if (options.beforeReplace)
         options.beforeReplace();
     if (const int error = replace(out, QFile::encodeName(target), options))
-        return reason(error);
+        return failureOf(error);
     out.placed();
     return options.folderSync ? options.folderSync(folder) : syncFolder(folder);
 }

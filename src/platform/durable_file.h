@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "model/result.h"
 #include "platform/file_stamp.h"
 #include "platform/held_file.h"
 
@@ -18,8 +19,8 @@
 namespace DurableFile
 {
 
-// Syncs a folder's entries; returns the failure, if any.
-using FolderSync = std::function<std::optional<QString>(const QString &folder)>;
+// Syncs a folder's entries.
+using FolderSync = std::function<Result<void>(const QString &folder)>;
 
 struct Options {
     QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -45,25 +46,22 @@ struct Options {
     bool withoutExchange = false;
 };
 
-// Writes `bytes` to `path`. Returns the failure as one sentence, or nothing once the
-// file and its folder entry are on disk.
-std::optional<QString> write(
-    const QString &path, const QByteArray &bytes, const Options &options = {});
+// Writes `bytes` to `path`. Succeeds once the file and its folder entry are on disk.
+Result<void> write(const QString &path, const QByteArray &bytes, const Options &options = {});
 
 // Takes a file's contents piece by piece, in order; false once a piece could not be
 // written.
 using Sink = std::function<bool(QByteArrayView)>;
-// Makes a file's contents into the sink; returns its own failure to give up.
-using Producer = std::function<std::optional<QString>(const Sink &)>;
+// Makes a file's contents into the sink; fails with its own failure to give up.
+using Producer = std::function<Result<void>(const Sink &)>;
 
 // The same for contents made while they are written: each piece starts on its way to
 // the disk as it comes, so the sync at the end waits for little more than the last one.
 // A failure of the producer or of a write leaves the file as it was.
-std::optional<QString> write(
-    const QString &path, const Producer &produce, const Options &options = {});
+Result<void> write(const QString &path, const Producer &produce, const Options &options = {});
 
-// Syncs a folder's entries (the rename inside it). Returns the failure, if any.
-std::optional<QString> syncFolder(const QString &folder);
+// Syncs a folder's entries (the rename inside it).
+Result<void> syncFolder(const QString &folder);
 
 // The file a write to `path` replaces: the target of a symbolic link there, else `path`.
 QString replacedFile(const QString &path);

@@ -73,11 +73,9 @@ struct NewStoreEvent {
 class EventStore
 {
 public:
-    struct AccessAnswer {
-        bool granted = false;
-        // The request itself failed: one sentence saying why.
-        std::optional<QString> failure;
-    };
+    // The answer to a request for access: whether it is granted, or why the request
+    // itself failed, as one sentence.
+    using AccessAnswer = Result<bool>;
 
     virtual ~EventStore() = default;
 

@@ -72,18 +72,16 @@ std::optional<FileStamp> HeldFile::stamp() const
     return FileStamp::ofDescriptor(m_descriptor);
 }
 
-std::optional<QByteArray> HeldFile::readAll(QString *failure, bool *tooLarge) const
+Result<QByteArray> HeldFile::readAll(bool *tooLarge) const
 {
     if (tooLarge)
         *tooLarge = false;
-    const auto fail = [failure](int error) -> std::optional<QByteArray> {
-        if (failure)
-            *failure = QString::fromLocal8Bit(std::strerror(error));
-        return std::nullopt;
+    const auto fail = [](int error) -> Result<QByteArray> {
+        return Failure::fileSystem(QString::fromLocal8Bit(std::strerror(error)));
     };
     if (m_descriptor < 0)
         return fail(EBADF);
-    const auto tooLong = [&]() -> std::optional<QByteArray> {
+    const auto tooLong = [&]() -> Result<QByteArray> {
         if (tooLarge)
             *tooLarge = true;
         return fail(EFBIG);

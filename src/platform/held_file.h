@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "model/result.h"
 #include "platform/file_stamp.h"
 
 // A file kept open after it was read or written. Renamed over or removed, it still reads
@@ -35,9 +36,9 @@ public:
     bool isOpen() const { return m_descriptor >= 0; }
     int descriptor() const { return m_descriptor; }
     std::optional<FileStamp> stamp() const;
-    // Everything it holds from the start, or the failure's description; a file longer
-    // than `kLongest` is a failure (`tooLarge` set).
-    std::optional<QByteArray> readAll(QString *failure = nullptr, bool *tooLarge = nullptr) const;
+    // Everything it holds from the start; a file longer than `kLongest` is a failure
+    // (`tooLarge` set).
+    Result<QByteArray> readAll(bool *tooLarge = nullptr) const;
 
 private:
     int m_descriptor = -1;

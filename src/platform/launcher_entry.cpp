@@ -85,7 +85,7 @@ bool writeIfChanged(const QString &path, const QByteArray &bytes)
     DurableFile::Options options;
     options.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
         | QFileDevice::ReadOther;
-    return !DurableFile::write(path, bytes, options);
+    return DurableFile::write(path, bytes, options).ok();
 }
 
 QByteArray bundledIcon()

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include <optional>
+#include "model/result.h"
 
 // Opening Kelvo when the user logs in. The desktop's own record decides: the switch
 // shows what it reports, not what was last asked for.
@@ -12,6 +12,6 @@ public:
     virtual ~LoginItem() = default;
     // Whether the desktop will open Kelvo at the next login.
     virtual bool enabled() const = 0;
-    // Registers or removes the item. Returns the failure as the system describes it.
-    virtual std::optional<QString> setEnabled(bool on) = 0;
+    // Registers or removes the item; fails as the system describes it.
+    virtual Result<void> setEnabled(bool on) = 0;
 };

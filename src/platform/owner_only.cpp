@@ -24,7 +24,7 @@ QString shown(const QString &path)
 
 } // namespace
 
-std::optional<QString> makeFolder(const QString &path)
+Result<void> makeFolder(const QString &path)
 {
     const QString clean = QDir::cleanPath(path);
     QStringList missing;
@@ -38,9 +38,10 @@ std::optional<QString> makeFolder(const QString &path)
     }
     for (const QString &folder : missing) {
         if (!QDir().mkdir(folder, kFolder) && !QFileInfo(folder).isDir())
-            return QStringLiteral("The folder “%1” couldn’t be created.").arg(shown(folder));
+            return Failure::fileSystem(
+                QStringLiteral("The folder “%1” couldn’t be created.").arg(shown(folder)));
     }
-    return std::nullopt;
+    return {};
 }
 
 void narrow(const QString &path)
@@ -59,33 +60,36 @@ void narrow(const QString &path)
     ::close(fd);
 }
 
-std::optional<QString> makePrivateFolder(const QString &path)
+Result<void> makePrivateFolder(const QString &path)
 {
-    if (const std::optional<QString> failure = makeFolder(path))
-        return failure;
+    if (Result<void> made = makeFolder(path); !made.ok())
+        return made;
     const int fd = ::open(
         QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        return QStringLiteral("The folder “%1” is a link or not a folder; private files are kept "
-                              "only in a folder of your own.")
-            .arg(shown(path));
+        return Failure::fileSystem(
+            QStringLiteral("The folder “%1” is a link or not a folder; private files are kept "
+                           "only in a folder of your own.")
+                .arg(shown(path)));
     }
     struct stat info {
     };
-    std::optional<QString> failure;
+    QString refused;
     if (::fstat(fd, &info) != 0) {
-        failure = QStringLiteral("The folder “%1” couldn’t be looked at.").arg(shown(path));
+        refused = QStringLiteral("The folder “%1” couldn’t be looked at.").arg(shown(path));
     } else if (info.st_uid != ::geteuid()) {
-        failure = QStringLiteral("The folder “%1” belongs to another user; private files are "
+        refused = QStringLiteral("The folder “%1” belongs to another user; private files are "
                                  "kept only in a folder of your own.")
                       .arg(shown(path));
     } else if ((info.st_mode & kOthersAccess) && ::fchmod(fd, 0700) != 0) {
-        failure = QStringLiteral("The folder “%1” is open to other users and couldn’t be "
+        refused = QStringLiteral("The folder “%1” is open to other users and couldn’t be "
                                  "made private.")
                       .arg(shown(path));
     }
     ::close(fd);
-    return failure;
+    if (!refused.isEmpty())
+        return Failure::fileSystem(refused);
+    return {};
 }
 
 bool isPrivateFolder(const QString &path)

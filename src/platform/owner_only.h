@@ -5,7 +5,7 @@
 
 #include <sys/types.h>
 
-#include <optional>
+#include "model/result.h"
 
 // Kelvo's folders and files are its user's alone, whatever the umask: made owner-only,
 // and one of the user's own found open to others is narrowed.
@@ -15,17 +15,17 @@ namespace OwnerOnly
 inline constexpr QFileDevice::Permissions kFolder
     = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
-// Creates every missing folder of `path` for the owner only. The failure, if any.
-std::optional<QString> makeFolder(const QString &path);
+// Creates every missing folder of `path` for the owner only.
+Result<void> makeFolder(const QString &path);
 
 // Takes every access of others away from `path` when it is the user's own folder or
 // file; a link, or anything of someone else's, is left as it is.
 void narrow(const QString &path);
 
 // A folder for files of this session (the single-instance socket): made owner-only
-// when missing, narrowed when it is the user's own. Why it may not be used (a link,
-// not a folder, someone else's), as one sentence, or none.
-std::optional<QString> makePrivateFolder(const QString &path);
+// when missing, narrowed when it is the user's own. Fails with why it may not be used (a
+// link, not a folder, someone else's).
+Result<void> makePrivateFolder(const QString &path);
 
 // True when `path` is a folder (not a link) of the user's own that nobody else may use:
 // what a session's runtime folder has to be.

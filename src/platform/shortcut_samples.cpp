@@ -21,12 +21,12 @@ bool prepare(const QString &path)
     QDir dir(path);
     // The runner refuses a folder others can write to; a new one, and a new folder
     // above it, is owner-only.
-    if (OwnerOnly::makeFolder(path))
+    if (!OwnerOnly::makeFolder(path).ok())
         return false;
     QFile::setPermissions(path, OwnerOnly::kFolder);
     for (const QString &desktop : { QStringLiteral("gnome"), QStringLiteral("kde") }) {
         const QString samples = dir.filePath(QStringLiteral("samples/") + desktop);
-        if (OwnerOnly::makeFolder(samples))
+        if (!OwnerOnly::makeFolder(samples).ok())
             continue;
         for (const QString &name :
             { QStringLiteral("Kelvo Focus On"), QStringLiteral("Kelvo Focus Off") }) {

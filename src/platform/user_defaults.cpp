@@ -38,7 +38,8 @@ UserDefaults::UserDefaults(const QString &file)
     const std::optional<FileStamp> stamp = held.stamp();
     const bool tooLarge = stamp && stamp->size > HeldFile::kLongest;
     if (refused != HeldFile::Refused::none || tooLarge) {
-        m_failure = refusalText(file, refused == HeldFile::Refused::folder, tooLarge);
+        m_lastWrite = Failure::fileSystem(
+            refusalText(file, refused == HeldFile::Refused::folder, tooLarge));
         return;
     }
     OwnerOnly::narrow(file);
@@ -62,10 +63,10 @@ void UserDefaults::setValue(const QString &key, const QVariant &value)
     if (!m_settings) {
         m_kept.insert(key, value);
         if (onWrite)
-            onWrite(m_failure);
+            onWrite(m_lastWrite);
         return;
     }
-    if (m_failure) {
+    if (!m_lastWrite.ok()) {
         // QSettings keeps an error for good once it had one: a new one, holding every
         // value of the old, tells whether this write works.
         auto fresh = std::make_unique<QSettings>(m_file, QSettings::IniFormat);
@@ -81,13 +82,14 @@ void UserDefaults::setValue(const QString &key, const QVariant &value)
     }
     const QSettings::Status status = m_settings->status();
     if (status == QSettings::NoError) {
-        m_failure.reset();
+        m_lastWrite = {};
     } else {
         const QString file = QDir::toNativeSeparators(m_file);
-        m_failure = status == QSettings::FormatError
-            ? QStringLiteral("The settings file “%1” is damaged and couldn’t be updated.").arg(file)
-            : QStringLiteral("The settings file “%1” couldn’t be written.").arg(file);
+        m_lastWrite = Failure::fileSystem(status == QSettings::FormatError
+                ? QStringLiteral("The settings file “%1” is damaged and couldn’t be updated.")
+                      .arg(file)
+                : QStringLiteral("The settings file “%1” couldn’t be written.").arg(file));
     }
     if (onWrite)
-        onWrite(m_failure);
+        onWrite(m_lastWrite);
 }

@@ -7,7 +7,8 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
+
+#include "model/result.h"
 
 // The user defaults: one INI file in the XDG config folder, keys named as the system
 // names them ("kelvoManagedFocus", "calendar.selected", ...). The composition root opens
@@ -28,10 +29,10 @@ public:
     // A value that could not be written stays here and goes with the next write.
     void setValue(const QString &key, const QVariant &value);
 
-    // Why the last write failed, as one sentence; none once a write succeeded.
-    const std::optional<QString> &failure() const { return m_failure; }
-    // Told after every write, with `failure`.
-    std::function<void(const std::optional<QString> &failure)> onWrite;
+    // How the last write went: why it failed, as one sentence, until a write succeeds.
+    const Result<void> &lastWrite() const { return m_lastWrite; }
+    // Told after every write, with `lastWrite`.
+    std::function<void(const Result<void> &written)> onWrite;
 
     // "“file” is a folder, not a file" and the like, for a path that holds no regular
     // file to read.
@@ -43,5 +44,5 @@ private:
     // one too large): it is left as it is and the values live in `m_kept` for the run.
     std::unique_ptr<QSettings> m_settings;
     QVariantMap m_kept;
-    std::optional<QString> m_failure;
+    Result<void> m_lastWrite;
 };

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "model/reminders/reminder.h"
-#include "ui/sheet.h"
+#include "ui/window/sheet.h"
 
 class AreaButton;
 class DayButton;

@@ -10,7 +10,7 @@
 
 #include "model/reminders/reminder.h"
 #include "model/time/day_span.h"
-#include "ui/page_view.h"
+#include "ui/window/page_view.h"
 
 class QBoxLayout;
 class QLabel;

@@ -12,7 +12,7 @@
 #include "model/saturating.h"
 #include "model/time/date_text.h"
 #include "model/time/day_span.h"
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
 
 namespace RemindersRules
 {

@@ -10,11 +10,11 @@
 #include <cmath>
 #include <limits>
 
-#include "ui/accessible_controls.h"
-#include "ui/ring_view.h"
-#include "ui/shape_button.h"
-#include "ui/symbols.h"
-#include "ui/theme.h"
+#include "ui/input/accessible_controls.h"
+#include "ui/theme/symbols.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/ring_view.h"
+#include "ui/widgets/shape_button.h"
 
 BadgeLabel::BadgeLabel(const QFont &font, QMargins padding, qreal radius, QWidget *parent)
     : QLabel(parent)

@@ -10,11 +10,11 @@
 #include "app/mac_focus.h"
 #include "platform/platform_texts.h"
 #include "platform/shortcut_samples.h"
-#include "ui/buttons.h"
-#include "ui/labels.h"
-#include "ui/settings_section.h"
-#include "ui/shape_button.h"
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/labels.h"
+#include "ui/widgets/settings_section.h"
+#include "ui/widgets/shape_button.h"
 
 namespace
 {

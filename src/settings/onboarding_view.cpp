@@ -12,13 +12,13 @@
 #include "companion/companion_factory.h"
 #include "model/character/kelvo_message.h"
 #include "platform/platform_texts.h"
-#include "ui/buttons.h"
-#include "ui/labels.h"
-#include "ui/page_context.h"
-#include "ui/scrolling.h"
-#include "ui/shape_button.h"
-#include "ui/theme.h"
-#include "ui/window_parts.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/labels.h"
+#include "ui/widgets/scrolling.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/window/page_context.h"
+#include "ui/window/window_parts.h"
 
 namespace
 {

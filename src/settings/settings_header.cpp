@@ -5,9 +5,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "ui/dashboard_art.h"
-#include "ui/labels.h"
-#include "ui/theme.h"
+#include "ui/theme/dashboard_art.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/labels.h"
 
 namespace
 {

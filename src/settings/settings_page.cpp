@@ -21,13 +21,13 @@
 #include "settings/mac_focus_setup.h"
 #include "settings/settings_header.h"
 #include "settings/updates_settings.h"
-#include "ui/labels.h"
-#include "ui/settings_section.h"
-#include "ui/switch_control.h"
-#include "ui/symbol_view.h"
-#include "ui/theme.h"
-#include "ui/tinted_frame.h"
-#include "ui/view_state.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/labels.h"
+#include "ui/widgets/settings_section.h"
+#include "ui/widgets/switch_control.h"
+#include "ui/widgets/symbol_view.h"
+#include "ui/widgets/tinted_frame.h"
+#include "ui/window/view_state.h"
 
 namespace
 {
@@ -184,8 +184,8 @@ void SettingsPage::flipLogin(bool on)
     if (!m_services.login)
         return;
     const auto outcome = LoginStartup::change(*m_services.login, on, m_ui.loginEnabled);
-    if (outcome.error)
-        m_store.setError(*outcome.error);
+    if (!outcome.changed.ok())
+        m_store.setError(outcome.changed.failure().reason);
     m_ui.loginEnabled = outcome.enabled;
     m_ui.publish(); // also puts the switch back where the desktop says it is
 }

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "settings/core/download_page.h"
-#include "ui/page_context.h"
-#include "ui/page_view.h"
+#include "ui/window/page_context.h"
+#include "ui/window/page_view.h"
 
 class AppUpdates;
 class LoginItem;

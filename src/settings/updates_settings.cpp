@@ -5,12 +5,12 @@
 #include <QVBoxLayout>
 
 #include "app/app_updates.h"
-#include "ui/buttons.h"
-#include "ui/labels.h"
-#include "ui/settings_section.h"
-#include "ui/shape_button.h"
-#include "ui/switch_control.h"
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/labels.h"
+#include "ui/widgets/settings_section.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/widgets/switch_control.h"
 
 UpdatesSettings::UpdatesSettings(
     AppUpdates &updates, std::optional<DownloadPage> downloads, OpenUrl open, QWidget *parent)

@@ -33,11 +33,11 @@
 #include "shell/panel_reveal.h"
 #include "shell/placeholder_root_view.h"
 #include "shell/shell_dialogs.h"
-#include "ui/app_wide_shortcuts.h"
-#include "ui/focus_scroller.h"
-#include "ui/page_context.h"
-#include "ui/return_presses_button.h"
-#include "ui/wheel_guard.h"
+#include "ui/input/app_wide_shortcuts.h"
+#include "ui/input/focus_scroller.h"
+#include "ui/input/return_presses_button.h"
+#include "ui/input/wheel_guard.h"
+#include "ui/window/page_context.h"
 
 AppDelegate::AppDelegate(Environment environment, QObject *parent)
     : QObject(parent)
@@ -46,10 +46,10 @@ AppDelegate::AppDelegate(Environment environment, QObject *parent)
     m_store = std::make_unique<Store>(m_env.store, m_env.documentPath);
     if (m_env.defaults) {
         // Settings written before the store existed may have failed already.
-        if (m_env.defaults->failure())
-            m_store->reportSettingsWrite(m_env.defaults->failure());
-        m_env.defaults->onWrite = [store = m_store.get()](const std::optional<QString> &failure) {
-            store->reportSettingsWrite(failure);
+        if (!m_env.defaults->lastWrite().ok())
+            m_store->reportSettingsWrite(m_env.defaults->lastWrite());
+        m_env.defaults->onWrite = [store = m_store.get()](const Result<void> &written) {
+            store->reportSettingsWrite(written);
         };
     }
     m_notchLayout = std::make_unique<NotchLayout>();
@@ -325,18 +325,21 @@ void AppDelegate::pause()
     m_store->togglePause();
 }
 
-std::optional<QString> AppDelegate::saveBeforeQuitting()
+Result<void> AppDelegate::saveBeforeQuitting()
 {
-    if (const std::optional<QString> failure = m_store->saveNow())
-        return Store::saveFailureText(m_store->file(), *failure);
-    return std::nullopt;
+    Result<void> saved = m_store->saveNow();
+    if (saved.ok())
+        return saved;
+    Failure failure = saved.failure();
+    failure.reason = Store::saveFailureText(m_store->file(), failure.reason);
+    return failure;
 }
 
 bool AppDelegate::quit()
 {
-    while (const std::optional<QString> failure = saveBeforeQuitting()) {
+    for (Result<void> saved = saveBeforeQuitting(); !saved.ok(); saved = saveBeforeQuitting()) {
         const ShellDialogs::QuitAnswer answer = m_env.confirmQuitUnsaved
-            ? m_env.confirmQuitUnsaved(*failure)
+            ? m_env.confirmQuitUnsaved(saved.failure().reason)
             : ShellDialogs::QuitAnswer::cancel;
         if (answer == ShellDialogs::QuitAnswer::cancel)
             return false;
@@ -350,11 +353,11 @@ bool AppDelegate::quit()
     return true;
 }
 
-std::optional<QString> AppDelegate::quitWithoutAsking()
+Result<void> AppDelegate::quitWithoutAsking()
 {
-    std::optional<QString> failure = saveBeforeQuitting();
-    endRun(failure ? 1 : 0);
-    return failure;
+    Result<void> saved = saveBeforeQuitting();
+    endRun(saved.ok() ? 0 : 1);
+    return saved;
 }
 
 void AppDelegate::endRun(int status)

@@ -110,8 +110,8 @@ public:
     bool quit(); // false when the user kept Kelvo running after a failed save
     // The quit a signal asks for (a logout, a service stop): nobody is there to answer,
     // so the document is tried once and the run ends whatever came of it, with status 1
-    // when it was not saved. Returns why not.
-    std::optional<QString> quitWithoutAsking();
+    // when it was not saved. Fails with why not.
+    Result<void> quitWithoutAsking();
     void about();
     void screenChanged();
     void suspendActivity();
@@ -148,8 +148,8 @@ private:
     void buildMainMenu();
     void buildVisitActions();
     void updateVisitActions();
-    // Saves the document; the sentence of its failure, if it failed.
-    std::optional<QString> saveBeforeQuitting();
+    // Saves the document; fails with the sentence the user is shown.
+    Result<void> saveBeforeQuitting();
     void endRun(int status);
 
     Environment m_env;

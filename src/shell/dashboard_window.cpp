@@ -12,7 +12,7 @@
 #include "mainwindow/main_view.h"
 #include "platform/user_defaults.h"
 #include "shell/window_frame.h"
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
 
 DashboardWindow::DashboardWindow(UserDefaults &defaults, QWidget *parent)
     : QMainWindow(parent)

@@ -18,7 +18,7 @@
 #include "platform/session_bus.h"
 #include "shell/app_delegate.h"
 #include "shell/composition_root.h"
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
 
 namespace
 {
@@ -144,9 +144,9 @@ int main(int argc, char *argv[])
     }
     if (role == SingleInstance::Role::Unlocked)
         std::fprintf(stderr, "Kelvo: %s Starting anyway.\n", qPrintable(instance->lockFailure()));
-    if (const std::optional<QString> &failure = instance->listenFailure()) {
+    if (const Result<void> &listening = instance->listening(); !listening.ok()) {
         std::fprintf(stderr, "Kelvo: %s A later launch can’t bring this window back.\n",
-            qPrintable(*failure));
+            qPrintable(listening.failure().reason));
     }
 
     // The document may take long to read (a very large one, a slow disk). A quit signal
@@ -172,12 +172,12 @@ int main(int argc, char *argv[])
     // service stop must not hang on a question. What could not be saved is said here.
     QObject::connect(
         quitSignals.get(), &QuitSignals::quitRequested, delegate.get(), [&](int signal) {
-            if (const std::optional<QString> failure = delegate->quitWithoutAsking()) {
+            if (const Result<void> saved = delegate->quitWithoutAsking(); !saved.ok()) {
                 std::fprintf(stderr,
                     "Kelvo: quit on %s without saving the latest changes to “%s”. %s\n",
                     signalName(signal),
                     qPrintable(QDir::toNativeSeparators(delegate->store().file())),
-                    qPrintable(*failure));
+                    qPrintable(saved.failure().reason));
             }
         });
     // A logout through the session manager: what is not on disk yet (the journal's unsaved

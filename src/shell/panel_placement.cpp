@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "companion/companion_geometry.h"
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
 
 namespace PanelGeometry
 {

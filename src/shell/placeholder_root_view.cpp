@@ -4,8 +4,8 @@
 #include <QVBoxLayout>
 
 #include "app/store.h"
-#include "ui/labels.h"
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/labels.h"
 
 PlaceholderRootView::PlaceholderRootView(Store &store, QWidget *parent)
     : QWidget(parent)

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/bundle.h"
-#include "ui/confirmation.h"
+#include "ui/window/confirmation.h"
 
 namespace ShellDialogs
 {

@@ -7,14 +7,9 @@
 #include "superpowers/kelvo_rig_view.h"
 #include "superpowers/rig_renderer.h"
 
-std::optional<QImage> renderRigSnapshot(
-    const RigPose &pose, bool fullBody, const QSize &size, QString *failure)
+Result<QImage> renderRigSnapshot(const RigPose &pose, bool fullBody, const QSize &size)
 {
-    const auto fail = [failure](const QString &why) -> std::optional<QImage> {
-        if (failure)
-            *failure = why;
-        return std::nullopt;
-    };
+    const auto fail = [](const QString &why) -> Result<QImage> { return Failure::service(why); };
     QOpenGLContext context;
     if (!context.create())
         return fail(QStringLiteral("no OpenGL context can be created on this display"));
@@ -24,7 +19,7 @@ std::optional<QImage> renderRigSnapshot(
     if (!context.makeCurrent(&surface))
         return fail(QStringLiteral("the OpenGL context cannot be made current"));
 
-    std::optional<QImage> image;
+    QImage image;
     {
         QOpenGLFramebufferObjectFormat format;
         format.setSamples(4);

@@ -4,12 +4,10 @@
 #include <QSize>
 #include <QString>
 
-#include <optional>
-
 #include "model/motion/rig_pose.h"
+#include "model/result.h"
 
 // Draws one rig pose into an offscreen framebuffer (4× multisampled) and reads it back,
-// premultiplied, transparent where nothing is drawn. None, with the reason in `failure`,
-// where no OpenGL context can be made.
-std::optional<QImage> renderRigSnapshot(
-    const RigPose &pose, bool fullBody, const QSize &size, QString *failure = nullptr);
+// premultiplied, transparent where nothing is drawn. Fails where no OpenGL context can be
+// made.
+Result<QImage> renderRigSnapshot(const RigPose &pose, bool fullBody, const QSize &size);

@@ -10,8 +10,8 @@
 #include "model/character/character_reaction.h"
 #include "platform/reduce_motion.h"
 #include "superpowers/core/superpower_section_rules.h"
-#include "ui/symbol_view.h"
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/symbol_view.h"
 
 namespace Rules = SuperpowerSectionRules;
 

@@ -14,11 +14,11 @@
 #include <algorithm>
 
 #include "superpowers/core/superpower_section_rules.h"
-#include "ui/labels.h"
-#include "ui/mnemonic_text.h"
-#include "ui/switch_control.h"
-#include "ui/symbols.h"
-#include "ui/theme.h"
+#include "ui/input/mnemonic_text.h"
+#include "ui/theme/symbols.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/labels.h"
+#include "ui/widgets/switch_control.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace Rules = SuperpowerSectionRules;

@@ -12,10 +12,10 @@
 #include "superpowers/core/superpower_section_rules.h"
 #include "superpowers/superpower_portrait.h"
 #include "superpowers/superpower_row.h"
-#include "ui/labels.h"
-#include "ui/pill.h"
-#include "ui/theme.h"
-#include "ui/tinted_frame.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/labels.h"
+#include "ui/widgets/pill.h"
+#include "ui/widgets/tinted_frame.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace Rules = SuperpowerSectionRules;

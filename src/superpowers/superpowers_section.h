@@ -8,7 +8,7 @@
 #include "model/superpowers/superpower_definition.h"
 #include "superpowers/superpower_portrait.h"
 #include "superpowers/superpower_view_state.h"
-#include "ui/card.h"
+#include "ui/widgets/card.h"
 
 class CharacterLibrary;
 class Clock;

@@ -12,11 +12,11 @@
 #include <numbers>
 
 #include "model/count_text.h"
-#include "ui/dashboard_art.h"
-#include "ui/labels.h"
-#include "ui/ring_view.h"
-#include "ui/symbol_view.h"
-#include "ui/theme.h"
+#include "ui/theme/dashboard_art.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/labels.h"
+#include "ui/widgets/ring_view.h"
+#include "ui/widgets/symbol_view.h"
 
 namespace ProgressText
 {

@@ -10,28 +10,29 @@
 
 #include "app/store_view.h"
 #include "companion/companion_compositions.h"
+#include "focus/core/focus_rules.h"
 #include "model/planning/daily_planning.h"
 #include "model/wellbeing/wellbeing_check_in.h"
 #include "model/wellbeing/wellbeing_metrics.h"
+#include "today/core/today_rules.h"
+#include "today/today_looks.h"
 #include "today/today_page.h"
 #include "today/today_parts.h"
-#include "ui/accessible_controls.h"
-#include "ui/buttons.h"
-#include "ui/card.h"
-#include "ui/dot_button.h"
-#include "ui/focus_handover.h"
-#include "ui/focus_length_chip.h"
-#include "ui/focus_scroller.h"
-#include "ui/labels.h"
-#include "ui/menu_button.h"
-#include "ui/page_context.h"
-#include "ui/ring_view.h"
-#include "ui/shape_button.h"
-#include "ui/symbol_view.h"
-#include "ui/theme.h"
-#include "ui/tinted_frame.h"
-#include "ui/today_rules.h"
-#include "ui/view_state.h"
+#include "ui/input/accessible_controls.h"
+#include "ui/input/focus_handover.h"
+#include "ui/input/focus_scroller.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/card.h"
+#include "ui/widgets/dot_button.h"
+#include "ui/widgets/labels.h"
+#include "ui/widgets/menu_button.h"
+#include "ui/widgets/ring_view.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/widgets/symbol_view.h"
+#include "ui/widgets/tinted_frame.h"
+#include "ui/window/page_context.h"
+#include "ui/window/view_state.h"
 
 // The four cards of the Today page: built once, then refreshed in place.
 
@@ -61,7 +62,7 @@ void TodayPage::buildPrioritiesCard()
     header->addLayout(titles, 1);
     m_prioritiesAction = borderedButton(QStringLiteral("Add tasks"));
     connect(m_prioritiesAction, &QAbstractButton::clicked, this, [this] {
-        m_ui.planning = true;
+        m_ui.planning = m_store.view.now();
         m_ui.publish();
     });
     header->addWidget(m_prioritiesAction);
@@ -87,7 +88,7 @@ void TodayPage::buildPrioritiesCard()
     empty->addWidget(m_emptyDetail);
     m_emptyButton = borderedButton(QStringLiteral("Plan my day"));
     connect(m_emptyButton, &QAbstractButton::clicked, this, [this] {
-        m_ui.planning = true;
+        m_ui.planning = m_store.view.now();
         m_ui.publish();
     });
     empty->addWidget(m_emptyButton, 0, Qt::AlignHCenter);
@@ -121,8 +122,12 @@ void TodayPage::buildFocusCard()
     idle->setSpacing(Theme::Space::xlarge);
     auto *chips = new QHBoxLayout;
     chips->setSpacing(Theme::Space::small);
-    for (int minutes : TodayRules::todayFocusChips()) {
-        ShapeButton *chip = focusLengthChip(minutes, m_ui);
+    for (int minutes : FocusRules::todayChips()) {
+        auto *chip = new ShapeButton(FocusRules::chipText(minutes));
+        connect(chip, &QAbstractButton::clicked, this, [this, minutes] {
+            m_ui.focusLength = minutes;
+            m_ui.publish();
+        });
         chip->setFont(Theme::font(Theme::TextSize::callout, QFont::Medium));
         chip->setPadding(Theme::Space::compact, Theme::Space::compact);
         chip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -236,7 +241,7 @@ void TodayPage::buildProgressCard()
         update->menu()->clear();
         update->menu()->addAction(QStringLiteral("I drank water"), this, &TodayPage::drankWater);
         update->menu()->addAction(QStringLiteral("Review today’s tasks"), this, [this] {
-            m_ui.planning = true;
+            m_ui.planning = m_store.view.now();
             m_ui.publish();
         });
     });
@@ -370,7 +375,7 @@ void TodayPage::updatePriorityRows(const QList<DailyPriority> &pending)
 
 QWidget *TodayPage::buildPriorityRow(int i, const DailyPriority &p)
 {
-    const auto style = TodayRules::priorityRowStyle(i);
+    const auto style = TodayLooks::priorityRowStyle(i);
     auto *row = new TintedFrame(Theme::withAlpha(style.tint, 0.065), Theme::Radius::inset);
     row->setObjectName(QStringLiteral("priorityRow"));
     auto *line = new QHBoxLayout(row);
@@ -443,7 +448,7 @@ QWidget *TodayPage::buildPriorityButtons(int i, const DailyPriority &p)
     actions->menu()->addAction(
         QStringLiteral("Mark complete"), this, [this, id] { finishPriority(id); });
     actions->menu()->addAction(QStringLiteral("Edit task"), this, [this] {
-        m_ui.planning = true;
+        m_ui.planning = m_store.view.now();
         m_ui.publish();
     });
     buttonRow->addWidget(actions);
@@ -484,7 +489,7 @@ void TodayPage::refreshFocus()
         Ui::setText(m_countdown, m_store.focus.focusText());
         return;
     }
-    const auto chips = TodayRules::todayFocusChips();
+    const auto chips = FocusRules::todayChips();
     for (int i = 0; i < m_chips.size(); ++i) {
         const bool selected = chips[i] == m_ui.focusLength;
         m_chips[i]->setLook({ .foreground = selected ? Theme::canvas() : Theme::ink(),

@@ -9,8 +9,8 @@
 #include "app/page_store.h"
 #include "model/planning/daily_priority.h"
 #include "model/time/day_span.h"
-#include "ui/page_view.h"
-#include "ui/two_tone_label.h"
+#include "ui/widgets/two_tone_label.h"
+#include "ui/window/page_view.h"
 
 class QBoxLayout;
 class QHBoxLayout;

@@ -4,9 +4,9 @@
 #include <QList>
 #include <QVBoxLayout>
 
-#include "ui/card.h"
-#include "ui/shape_button.h"
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/card.h"
+#include "ui/widgets/shape_button.h"
 
 // Pieces the Today page's cards share.
 namespace TodayParts

@@ -60,9 +60,9 @@ protected:
             if (const auto act = std::exchange(m_beforeReplace, nullptr))
                 act();
         };
-        made.folderSync = [this](const QString &folder) -> std::optional<QString> {
+        made.folderSync = [this](const QString &folder) -> Result<void> {
             m_synced.append(folder);
-            return std::nullopt;
+            return {};
         };
         made.withoutExchange = withoutExchange;
         return made;
@@ -111,7 +111,7 @@ TEST_F(DocumentFileTest, AWriteLandingDuringASaveIsMergedOrKeptAside)
             DocumentFile file(m_path, seams(withoutExchange));
             ASSERT_EQ(file.load(nullptr, kNow).found, DocumentFile::Found::missing);
             file.standIn(base());
-            ASSERT_EQ(file.save(base(), kNow).failure, std::nullopt);
+            ASSERT_TRUE(file.save(base(), kNow).written.ok());
 
             SavedState theirs = base();
             QByteArray outside;
@@ -135,9 +135,9 @@ TEST_F(DocumentFileTest, AWriteLandingDuringASaveIsMergedOrKeptAside)
             const DocumentFile::Saved saved = file.save(ours, kNow);
             EXPECT_FALSE(m_beforeReplace) << "the outside write happened";
 
-            EXPECT_EQ(saved.failure, std::nullopt);
-            const std::optional<SavedState> onDisk = SavedState::decode(bytesAt(m_path));
-            ASSERT_TRUE(onDisk);
+            EXPECT_TRUE(saved.written.ok());
+            const Result<SavedState> onDisk = SavedState::decode(bytesAt(m_path));
+            ASSERT_TRUE(onDisk.ok());
             EXPECT_EQ(onDisk->focusEnd, ours.focusEnd);
             EXPECT_EQ(onDisk->preferences.soundVolume, 0.8); // Kelvo's own where both changed
             if (c.outside == Outside::addsAReminder) {
@@ -162,7 +162,7 @@ TEST_F(DocumentFileTest, AWriteLandingDuringASaveIsMergedOrKeptAside)
             // The file written last is Kelvo's own: the next save finds nothing to take in.
             ours.focusEnd.reset();
             const DocumentFile::Saved next = file.save(ours, kNow);
-            EXPECT_EQ(next.failure, std::nullopt);
+            EXPECT_TRUE(next.written.ok());
             EXPECT_FALSE(next.merged);
             EXPECT_FALSE(next.keptAside);
         }
@@ -187,7 +187,8 @@ TEST_F(DocumentFileTest, ANonFileInPlaceBlocksEverySaveAndStaysAsItIs)
         EXPECT_EQ(loaded.blocked, blocked);
         file.standIn(base());
         const DocumentFile::Saved saved = file.save(base(), kNow);
-        EXPECT_EQ(saved.failure, DocumentFile::blockedFailure(m_path, blocked));
+        EXPECT_EQ(saved.written,
+            Result<void>(Failure::fileSystem(DocumentFile::blockedFailure(m_path, blocked))));
         EXPECT_EQ(file.blocked(), blocked);
         struct stat after {
         };
@@ -200,9 +201,9 @@ TEST_F(DocumentFileTest, ANonFileInPlaceBlocksEverySaveAndStaysAsItIs)
             ASSERT_TRUE(QDir(m_path).removeRecursively());
         else
             ASSERT_TRUE(QFile::remove(m_path));
-        EXPECT_EQ(file.save(base(), kNow).failure, std::nullopt);
+        EXPECT_TRUE(file.save(base(), kNow).written.ok());
         EXPECT_EQ(file.blocked(), DocumentFile::Blocked::none);
-        EXPECT_TRUE(SavedState::decode(bytesAt(m_path)));
+        EXPECT_TRUE(SavedState::decode(bytesAt(m_path)).ok());
         ASSERT_TRUE(QFile::remove(m_path));
     }
 }
@@ -217,9 +218,9 @@ TEST_F(DocumentFileTest, ALinkedDocumentIsReplacedAndSyncedInTheTargetsFolder)
     DocumentFile file(m_path, seams());
     file.load(nullptr, kNow);
     file.standIn(base());
-    ASSERT_EQ(file.save(base(), kNow).failure, std::nullopt);
+    ASSERT_TRUE(file.save(base(), kNow).written.ok());
     EXPECT_TRUE(QFileInfo(m_path).isSymLink());
-    EXPECT_TRUE(SavedState::decode(bytesAt(elsewhere)));
+    EXPECT_TRUE(SavedState::decode(bytesAt(elsewhere)).ok());
     EXPECT_EQ(m_synced, QStringList { QFileInfo(elsewhere).absolutePath() });
 }
 
@@ -251,7 +252,7 @@ TEST_F(DocumentFileTest, OutsideWritesAtAnyMomentAreNeverLost)
     DocumentFile file(m_path, seams());
     file.load(nullptr, kNow);
     file.standIn(base());
-    ASSERT_EQ(file.save(base(), kNow).failure, std::nullopt);
+    ASSERT_TRUE(file.save(base(), kNow).written.ok());
 
     std::atomic<int> saves { 0 };
     std::atomic<bool> done { false };
@@ -276,7 +277,7 @@ TEST_F(DocumentFileTest, OutsideWritesAtAnyMomentAreNeverLost)
         const bool last = done;
         ours.focusEnd = kNow + round;
         DocumentFile::Saved saved = file.save(ours, kNow);
-        EXPECT_EQ(saved.failure, std::nullopt); // the writer must not be left waiting
+        EXPECT_TRUE(saved.written.ok()); // the writer must not be left waiting
         if (saved.merged) {
             ours = *saved.merged;
             for (const Reminder &reminder : ours.reminders)
@@ -288,7 +289,8 @@ TEST_F(DocumentFileTest, OutsideWritesAtAnyMomentAreNeverLost)
     }
     outside.join();
     for (const QString &name : keptAside()) {
-        if (const auto kept = SavedState::decode(bytesAt(QDir(m_dir.path()).filePath(name))))
+        if (const auto kept = SavedState::decode(bytesAt(QDir(m_dir.path()).filePath(name)));
+            kept.ok())
             for (const Reminder &reminder : kept->reminders)
                 taken.insert(reminder.title);
     }

@@ -44,12 +44,12 @@ TEST(StateFile, WriteCreatesAnOwnerOnlyFolderAndFile)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("deep/Quorvel/state.json"));
-    EXPECT_EQ(StateFile::write(file, "{\"a\":1}"), std::nullopt);
+    EXPECT_TRUE(StateFile::write(file, "{\"a\":1}").ok());
     EXPECT_EQ(contents(file), QByteArray("{\"a\":1}"));
     EXPECT_EQ(modeOf(file), 0600);
     EXPECT_EQ(modeOf(QFileInfo(file).absolutePath()), 0700);
 
-    EXPECT_EQ(StateFile::write(file, "{}"), std::nullopt);
+    EXPECT_TRUE(StateFile::write(file, "{}").ok());
     EXPECT_EQ(contents(file), QByteArray("{}"));
     // Nothing but the document is left in the folder.
     EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files).size(), 1);
@@ -61,9 +61,10 @@ TEST(StateFile, WriteIntoAFolderThatCannotBeCreatedReportsWhy)
     QFile blocker(dir.filePath(QStringLiteral("Quorvel")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
     blocker.close();
-    const auto failure = StateFile::write(dir.filePath(QStringLiteral("Quorvel/state.json")), "{}");
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_FALSE(failure->isEmpty());
+    const Result<void> written
+        = StateFile::write(dir.filePath(QStringLiteral("Quorvel/state.json")), "{}");
+    ASSERT_FALSE(written.ok());
+    EXPECT_FALSE(written.failure().reason.isEmpty());
 }
 
 TEST(StateFile, ReadTellsMissingFromUnreadable)
@@ -71,7 +72,7 @@ TEST(StateFile, ReadTellsMissingFromUnreadable)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("state.json"));
     EXPECT_EQ(StateFile::read(file).status, StateFile::ReadResult::Status::missing);
-    ASSERT_EQ(StateFile::write(file, "bytes"), std::nullopt);
+    ASSERT_TRUE(StateFile::write(file, "bytes").ok());
     const auto read = StateFile::read(file);
     EXPECT_EQ(read.status, StateFile::ReadResult::Status::read);
     EXPECT_EQ(read.bytes, QByteArray("bytes"));
@@ -88,9 +89,9 @@ TEST(StateFile, MoveAsideNeverOverwritesAnEarlierCopy)
     const Instant now { 787363200.0 }; // 2025-12-14 00:00:00 UTC
     const QString expected = file + QStringLiteral(".unreadable-20251214T000000Z");
 
-    ASSERT_EQ(StateFile::write(file, "first"), std::nullopt);
+    ASSERT_TRUE(StateFile::write(file, "first").ok());
     EXPECT_EQ(StateFile::moveAside(file, now), expected);
-    ASSERT_EQ(StateFile::write(file, "second"), std::nullopt);
+    ASSERT_TRUE(StateFile::write(file, "second").ok());
     EXPECT_EQ(StateFile::moveAside(file, now), expected + QStringLiteral("-2"));
 
     EXPECT_FALSE(QFileInfo::exists(file));
@@ -107,9 +108,9 @@ TEST(StateFile, CopyAsideKeepsTheOriginalInPlaceAndMakesOneCopyPerTag)
     const QString file = dir.filePath(QStringLiteral("state.json"));
     const QString copy = file + QStringLiteral(".original-0123abcd");
 
-    ASSERT_EQ(StateFile::write(file, "first"), std::nullopt);
+    ASSERT_TRUE(StateFile::write(file, "first").ok());
     EXPECT_EQ(StateFile::copyAside(file, QStringLiteral("0123abcd")), copy);
-    ASSERT_EQ(StateFile::write(file, "second"), std::nullopt);
+    ASSERT_TRUE(StateFile::write(file, "second").ok());
     EXPECT_EQ(StateFile::copyAside(file, QStringLiteral("0123abcd")), copy);
     EXPECT_EQ(StateFile::copyAside(file, QStringLiteral("4567ef01")),
         file + QStringLiteral(".original-4567ef01"));

@@ -54,9 +54,8 @@ TEST(StoreCrashSafety, KillingTheProcessMidSaveAlwaysLeavesALoadableDocument)
 
         QFile in(file);
         ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << "run " << run;
-        QString failure;
-        const auto loaded = SavedState::decode(in.readAll(), &failure);
-        ASSERT_TRUE(loaded) << "run " << run << ": " << failure.toStdString();
+        const auto loaded = SavedState::decode(in.readAll());
+        ASSERT_TRUE(loaded.ok()) << "run " << run << ": " << loaded.failure().reason.toStdString();
         ASSERT_TRUE(loaded->activityHistory);
         EXPECT_EQ(loaded->activityHistory->size(), CrashDocument::kHistory);
         // The document on disk is the last completed save or the one after it.

@@ -1,19 +1,21 @@
-// The pages' doors run on the real store and on the view tests' fakes from one table:
-// the same document, tick and clock, the same action, the same result. A fake that
-// drifts from the store fails here, not in a page test that trusted it.
-#include <QDir>
-#include <QTemporaryDir>
+// The pages' doors on the real store, one table of actions: the answer, the document and
+// its revision each gives. The page tests run on this same store; the one door fake left,
+// the journal engine's `FakeJournal`, runs the journal's table beside it, so it cannot
+// drift from the store unnoticed.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 #include "app/store.h"
+#include "model/reminders/moment_factory.h"
 #include "model/reminders/schedule.h"
-#include "support/fake_clock.h"
-#include "support/fake_store.h"
+#include "model/time/date_text.h"
+#include "support/fake_journal.h"
 #include "support/test_calendars.h"
+#include "support/test_store.h"
 
 namespace
 {
@@ -43,49 +45,17 @@ SavedState scene()
     return state;
 }
 
-// The doors over one document, the real store's or the fakes'.
-class Doors
+// The real store over `document` at the tick, the clock a little ahead; its saves fail
+// as on a full disk when asked.
+std::unique_ptr<TestStore> doorsStore(const SavedState &document, bool failingSaves = false)
 {
-public:
-    virtual ~Doors() = default;
-    virtual PageStore doors() = 0;
-};
-
-class RealDoors final : public Doors
-{
-public:
-    explicit RealDoors(const SavedState &document)
-    {
-        m_clock->set(kTick);
-        Store::Services services(m_clock, fixedZone(berlin()));
-        services.startTimer = false;
-        m_store = std::make_unique<Store>(
-            std::move(services), QDir(m_dir.path()).filePath(QStringLiteral("state.json")));
-        m_store->setData(document);
-        m_clock->set(kClock);
-    }
-    PageStore doors() override { return m_store->pageStore(); }
-
-private:
-    QTemporaryDir m_dir;
-    std::shared_ptr<FakeClock> m_clock = std::make_shared<FakeClock>();
-    std::unique_ptr<Store> m_store;
-};
-
-class FakeDoors final : public Doors
-{
-public:
-    explicit FakeDoors(const SavedState &document)
-    {
-        m_store.state = document;
-        m_store.nowValue = kTick;
-        m_store.clock = kClock;
-    }
-    PageStore doors() override { return m_store.pageStore(); }
-
-private:
-    FakeStore m_store { "Europe/Berlin" };
-};
+    auto store = std::make_unique<TestStore>("Europe/Berlin");
+    store->tickTo(kTick);
+    store->setClock(kClock);
+    store->edit([&](SavedState &state) { state = document; });
+    store->failSaves = failingSaves;
+    return store;
+}
 
 struct DoorCase {
     const char *name;
@@ -148,6 +118,7 @@ const QList<DoorCase> &cases()
         { "the day's priorities replaced", {},
             [](PageStore &s) {
                 DailyPriority next;
+                next.id = QUuid(QStringLiteral("{00000000-0000-0000-0000-0000000000a2}"));
                 next.title = QStringLiteral("Call the bank");
                 next.day = kTick;
                 s.plan.saveDayPriorities(kTick, *scene().dailyPriorities, { next });
@@ -265,18 +236,159 @@ const QList<DoorCase> &cases()
                 EXPECT_FALSE(s.powers.powerSetting(QStringLiteral("water")).enabled);
                 EXPECT_EQ(s.powers.powerSetting(QStringLiteral("water")).minute, 30);
             } },
-        { "a journal entry saved for the day", {},
+        { "a reminder previewed, the document left alone", {},
             [](PageStore &s) {
-                return s.journal.saveJournalEntry(kTick, QStringLiteral("Rested"));
+                s.reminders.previewReminder(data(s).reminders.first());
+                return true;
+            },
+            true, false, {} },
+        { "a visit previewed", {},
+            [](PageStore &s) {
+                s.visits.previewVisit(MomentFactory::focusCompletion(kClock));
+                return true;
+            },
+            true, false, {} },
+        { "the focus completion previewed", {},
+            [](PageStore &s) {
+                s.focus.previewFocusCompletion();
+                return true;
+            },
+            true, false, {} },
+        { "a superpower previewed", {},
+            [](PageStore &s) {
+                SuperpowerDefinition water;
+                water.id = QStringLiteral("water");
+                water.title = QStringLiteral("Water");
+                water.message = QStringLiteral("A glass of water?");
+                s.powers.previewPower(water);
+                return true;
+            },
+            true, false, {} },
+        { "the sound previewed", {},
+            [](PageStore &s) {
+                s.settings.previewAudio();
+                return true;
+            },
+            true, false, {} },
+        { "a superpower without a setting reads as its defaults", {},
+            [](PageStore &s) {
+                return s.powers.powerSetting(QStringLiteral("water"))
+                    == SuperpowerState {}.setting(QStringLiteral("water"));
+            },
+            true, false, {} },
+        { "a focus session's time left",
+            [](SavedState &state) {
+                state.focusEnd = kTick + 25 * 60 + 30;
+                state.focusStarted = kTick;
+            },
+            [](PageStore &s) {
+                return s.focus.focusText() == Schedule::countdown(kTick + 25 * 60 + 30, kTick);
+            },
+            true, false, [](const PageStore &s) { EXPECT_FALSE(s.focus.focusText().isEmpty()); } },
+        { "a language the program does not offer reads as English",
+            [](SavedState &state) { state.preferences.language = AppLanguage::tamil; },
+            [](PageStore &s) { return s.settings.language() == AppLanguage::english; }, true, false,
+            {} },
+        { "the check-ins of the day counted",
+            [](SavedState &state) {
+                state.wellbeingCheckIns = QList<WellbeingCheckIn> {
+                    { QUuid(QStringLiteral("{00000000-0000-0000-0000-0000000000e1}")), kTick - 60,
+                        WellbeingKind::water, {} },
+                    { QUuid(QStringLiteral("{00000000-0000-0000-0000-0000000000e2}")),
+                        kTick - 86400, WellbeingKind::water, {} },
+                };
+            },
+            [](PageStore &s) { return s.plan.wellbeingCount(WellbeingKind::water, kTick) == 1; },
+            true, false, {} },
+        { "no idle span in progress", {},
+            [](PageStore &s) { return !s.plan.ongoingIdleBreak().has_value(); }, true, false, {} },
+        { "the tick's time and the clock's", {},
+            [](PageStore &s) { return s.view.now() == kTick && s.view.clockNow() == kClock; }, true,
+            false, {} },
+        { "the status line while paused",
+            [](SavedState &state) { state.pauseUntil = kTick + 3600; },
+            [](PageStore &s) {
+                return s.view.status()
+                    == QStringLiteral("Paused until ")
+                    + DateText::shortTime(kTick + 3600, berlin());
+            },
+            true, false, {} },
+        { "the status line in quiet hours",
+            [](SavedState &state) {
+                state.preferences.quietEnabled = true;
+                state.preferences.quietStart = 9;
+                state.preferences.quietEnd = 12;
+            },
+            [](PageStore &s) {
+                return s.view.status() == QStringLiteral("Quiet hours · reminders resting");
+            },
+            true, false, {} },
+        { "a save tried again is not a change", {},
+            [](PageStore &s) {
+                s.view.retrySave();
+                return !s.view.saveFailed();
+            },
+            true, false, {} },
+        { "a name set", {},
+            [](PageStore &s) {
+                s.settings.setName(QStringLiteral("Asha"));
+                return true;
             },
             true, true,
             [](const PageStore &s) {
-                ASSERT_EQ(s.journal.journalEntries().size(), 1);
-                EXPECT_EQ(s.journal.journalEntries().first().text, QStringLiteral("Rested"));
+                EXPECT_EQ(data(s).preferences.name, QStringLiteral("Asha"));
             } },
-        { "a journal entry deleted", {},
-            [](PageStore &s) { return s.journal.deleteJournalEntry(kEntry); }, true, true,
-            [](const PageStore &s) { EXPECT_TRUE(s.journal.journalEntries().isEmpty()); } },
+        { "the companion switched off", {},
+            [](PageStore &s) {
+                s.settings.setCompanionEnabled(false);
+                return true;
+            },
+            true, true,
+            [](const PageStore &s) { EXPECT_EQ(data(s).preferences.companionEnabled, false); } },
+        { "the figure held still", {},
+            [](PageStore &s) {
+                s.settings.setAnimateCharacter(false);
+                return true;
+            },
+            true, true,
+            [](const PageStore &s) { EXPECT_EQ(data(s).preferences.animateCharacter, false); } },
+        { "the notification sound mode", {},
+            [](PageStore &s) {
+                s.settings.setAudioMode(QStringLiteral("notification"));
+                return true;
+            },
+            true, true, {} },
+        { "a sound mode the settings do not offer is ignored", {},
+            [](PageStore &s) {
+                s.settings.setAudioMode(QStringLiteral("loud"));
+                return true;
+            },
+            true, false, {} },
+        { "the sound switched off", {},
+            [](PageStore &s) {
+                s.settings.setSound(false);
+                return true;
+            },
+            true, true, [](const PageStore &s) { EXPECT_EQ(data(s).preferences.sound, false); } },
+        { "a notification sound picked", {},
+            [](PageStore &s) {
+                s.settings.setNotificationSound(QStringLiteral("Glass"));
+                return true;
+            },
+            true, true, {} },
+        { "quiet hours from 21 to 7, then switched off", {},
+            [](PageStore &s) {
+                s.settings.setQuietStart(21);
+                s.settings.setQuietEnd(7);
+                s.settings.setQuietEnabled(false);
+                return true;
+            },
+            true, true,
+            [](const PageStore &s) {
+                EXPECT_EQ(data(s).preferences.quietEnabled, false);
+                EXPECT_EQ(data(s).preferences.quietStart, 21);
+                EXPECT_EQ(data(s).preferences.quietEnd, 7);
+            } },
         { "the page shown is not the document", {},
             [](PageStore &s) {
                 s.view.setPage(Page::journal);
@@ -294,39 +406,111 @@ const QList<DoorCase> &cases()
     return table;
 }
 
-enum class Kind { store, fakes };
-
-class StoreDoorsTest : public testing::TestWithParam<Kind>
-{
-protected:
-    std::unique_ptr<Doors> make(const SavedState &document) const
-    {
-        if (GetParam() == Kind::store)
-            return std::make_unique<RealDoors>(document);
-        return std::make_unique<FakeDoors>(document);
-    }
-};
-
-TEST_P(StoreDoorsTest, EachActionChangesTheDocumentAsTheStoreDoes)
+TEST(StoreDoorsTest, EachActionChangesTheDocumentAsItSays)
 {
     for (const DoorCase &c : cases()) {
         SCOPED_TRACE(c.name);
         SavedState document = scene();
         if (c.set)
             c.set(document);
-        const std::unique_ptr<Doors> doors = make(document);
-        PageStore store = doors->doors();
+        const std::unique_ptr<TestStore> doors = doorsStore(document);
+        PageStore store = doors->pageStore();
         const std::uint64_t revision = store.view.dataRevision();
+        const QByteArray before = *data(store).encode();
         EXPECT_EQ(c.act(store), c.answer);
         EXPECT_EQ(store.view.dataRevision() != revision, c.changes);
+        if (!c.changes) {
+            EXPECT_EQ(*data(store).encode(), before);
+        }
         if (c.expect)
             c.expect(store);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(StoreAndFakes, StoreDoorsTest, testing::Values(Kind::store, Kind::fakes),
-    [](const testing::TestParamInfo<Kind> &kind) {
-        return kind.param == Kind::store ? std::string("Store") : std::string("Fakes");
+// The journal's door: on the store, and on the fake the journal engine's tests use.
+struct JournalCase {
+    const char *name;
+    // The writes fail as on a full disk.
+    bool failing;
+    // The action; its answer where it gives one, else true.
+    std::function<bool(JournalBook &)> act;
+    bool answer;
+    // The entries afterwards, by their text.
+    QStringList texts;
+};
+
+const QList<JournalCase> &journalCases()
+{
+    static const QList<JournalCase> table {
+        { "an entry saved for the day", false,
+            [](JournalBook &j) { return j.saveJournalEntry(kTick, QStringLiteral("Rested")); },
+            true, { QStringLiteral("Rested") } },
+        { "an entry saved for the day before", false,
+            [](JournalBook &j) {
+                return j.saveJournalEntry(kTick - 86400, QStringLiteral("Busy"));
+            },
+            true, { QStringLiteral("Busy"), QStringLiteral("Calm") } },
+        { "an entry deleted", false, [](JournalBook &j) { return j.deleteJournalEntry(kEntry); },
+            true, {} },
+        { "deleting an entry the journal does not hold", false,
+            [](JournalBook &j) { return j.deleteJournalEntry(QUuid::createUuid()); }, true,
+            { QStringLiteral("Calm") } },
+        { "a save that fails keeps the text", true,
+            [](JournalBook &j) { return j.saveJournalEntry(kTick, QStringLiteral("Rested")); },
+            false, { QStringLiteral("Rested") } },
+        { "a deletion that fails puts the entry back", true,
+            [](JournalBook &j) { return j.deleteJournalEntry(kEntry); }, false,
+            { QStringLiteral("Calm") } },
+        { "the unsaved texts kept", false,
+            [](JournalBook &j) {
+                const QMap<Instant, QString> drafts { { kTick, QStringLiteral("Half a thought") } };
+                j.keepJournalDrafts(drafts);
+                return j.journalDrafts() == drafts;
+            },
+            true, { QStringLiteral("Calm") } },
+    };
+    return table;
+}
+
+enum class JournalKind { store, fake };
+
+class JournalDoorTest : public testing::TestWithParam<JournalKind>
+{
+};
+
+QStringList journalTexts(const JournalBook &journal)
+{
+    QList<JournalEntry> entries = journal.journalEntries();
+    std::sort(entries.begin(), entries.end(),
+        [](const JournalEntry &a, const JournalEntry &b) { return a.day < b.day; });
+    QStringList result;
+    for (const JournalEntry &entry : entries)
+        result << entry.text;
+    return result;
+}
+
+TEST_P(JournalDoorTest, EachActionAsTheStoreDoes)
+{
+    for (const JournalCase &c : journalCases()) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<TestStore> store = doorsStore(scene(), c.failing);
+        FakeJournal fake;
+        fake.entries() = scene().journalEntries.value();
+        fake.failWrites = c.failing;
+        const bool onStore = GetParam() == JournalKind::store;
+        PageStore doors = store->pageStore();
+        JournalBook &journal = onStore ? doors.journal : fake;
+        EXPECT_EQ(c.act(journal), c.answer);
+        EXPECT_EQ(journalTexts(journal), c.texts);
+        // A failed write is on the banner, as the store says it.
+        EXPECT_EQ(onStore ? doors.view.error().has_value() : fake.error.has_value(), c.failing);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StoreAndFake, JournalDoorTest,
+    testing::Values(JournalKind::store, JournalKind::fake),
+    [](const testing::TestParamInfo<JournalKind> &kind) {
+        return kind.param == JournalKind::store ? std::string("Store") : std::string("Fake");
     });
 
 } // namespace

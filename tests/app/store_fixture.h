@@ -97,7 +97,11 @@ protected:
         QFile in(m_file);
         return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
     }
-    std::optional<SavedState> onDisk() const { return SavedState::decode(fileBytes()); }
+    std::optional<SavedState> onDisk() const
+    {
+        Result<SavedState> decoded = SavedState::decode(fileBytes());
+        return decoded.ok() ? std::optional(std::move(decoded.value())) : std::nullopt;
+    }
 
     // Loads `state` from disk into a new store.
     Store &storeWith(const SavedState &state)

@@ -216,9 +216,9 @@ TEST_F(StoreJournalDraftsTest, AFailingDraftsWriteBacksOffAndNeverTakesTheBanner
         QFile::remove(draftsFile());
         Store &store = storeWith(readyDocument(0));
         int writes = 0;
-        m_folderSync = [&](const QString &) -> std::optional<QString> {
+        m_folderSync = [&](const QString &) -> Result<void> {
             ++writes;
-            return u"No space left on device"_s;
+            return Failure::fileSystem(u"No space left on device"_s);
         };
         const QString other = u"Another program changed your data."_s;
         if (otherMessage)

@@ -123,8 +123,9 @@ TEST_F(StoreTest, UnwritableFolderReportsEverySaveAndKeepsWorkingInMemory)
 TEST_F(StoreTest, AFolderThatCannotBeSyncedIsAFailedSave)
 {
     Store &store = makeStore();
-    m_folderSync
-        = [](const QString &) -> std::optional<QString> { return QStringLiteral("I/O error"); };
+    m_folderSync = [](const QString &) -> Result<void> {
+        return Failure::fileSystem(QStringLiteral("I/O error"));
+    };
     store.finishOnboarding();
     m_folderSync = nullptr;
     EXPECT_EQ(store.error(),

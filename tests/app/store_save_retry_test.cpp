@@ -8,7 +8,7 @@
 namespace
 {
 
-// Every write's folder sync reaches this seam: while `failure` is set the write fails
+// Every write's folder sync reaches this seam: while `answer` is a failure the write fails
 // with it, and `writes` counts the tries.
 struct FaultyDisk {
     explicit FaultyDisk(DurableFile::FolderSync &seam)
@@ -16,12 +16,12 @@ struct FaultyDisk {
     {
         m_seam = [this](const QString &) {
             ++writes;
-            return failure;
+            return answer;
         };
     }
     ~FaultyDisk() { m_seam = nullptr; }
     DurableFile::FolderSync &m_seam;
-    std::optional<QString> failure = QStringLiteral("No space left on device");
+    Result<void> answer = Failure::fileSystem(QStringLiteral("No space left on device"));
     int writes = 0;
 };
 
@@ -57,7 +57,7 @@ TEST_F(StoreTest, AFailedSaveIsTriedAgainWithAGrowingPauseUntilItSucceeds)
 
     // Space is back: the next try saves the change made while it was missing, and the
     // banner goes with the fault.
-    disk.failure.reset();
+    disk.answer = {};
     for (int tick = 201; tick <= 243; ++tick)
         store.tick();
     EXPECT_EQ(disk.writes, 10);
@@ -101,7 +101,7 @@ TEST_F(StoreTest, ASuccessfulSaveTakesDownOnlyTheSaveFailure)
         store.tick();
         const std::optional<QString> shown = test.laterError.value_or(fullDisk(m_file));
         EXPECT_EQ(store.error(), test.dismissed ? std::nullopt : shown);
-        disk.failure.reset();
+        disk.answer = {};
         for (int tick = 0; tick < 2; ++tick)
             store.tick();
         EXPECT_FALSE(store.saveFailed());
@@ -125,10 +125,11 @@ TEST_F(StoreTest, SaveNowReportsItsOwnOutcome)
     Store &store = storeWith(readyDocument(0));
     FaultyDisk disk(m_folderSync);
     store.startFocus(25);
-    EXPECT_EQ(store.saveNow(), QStringLiteral("No space left on device"));
+    EXPECT_EQ(store.saveNow(),
+        Result<void>(Failure::fileSystem(QStringLiteral("No space left on device"))));
     EXPECT_EQ(store.error(), fullDisk(m_file));
-    disk.failure.reset();
-    EXPECT_EQ(store.saveNow(), std::nullopt);
+    disk.answer = {};
+    EXPECT_TRUE(store.saveNow().ok());
     EXPECT_FALSE(store.error());
     EXPECT_FALSE(store.saveFailed());
 }

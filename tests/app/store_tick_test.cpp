@@ -410,7 +410,7 @@ TEST_F(StoreTest, ATickWritesTheDocumentOnceWithEverythingItChanged)
         int writes = 0;
         m_folderSync = [&](const QString &) {
             ++writes;
-            return std::optional<QString>();
+            return Result<void>();
         };
         store.tick();
         m_folderSync = nullptr;

@@ -18,8 +18,8 @@
 #include "platform/user_defaults.h"
 #include "support/fake_clock.h"
 #include "support/fake_event_store.h"
-#include "ui/accessible_controls.h"
-#include "ui/shape_button.h"
+#include "ui/input/accessible_controls.h"
+#include "ui/widgets/shape_button.h"
 
 using namespace Qt::Literals::StringLiterals;
 

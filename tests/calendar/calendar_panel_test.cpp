@@ -19,6 +19,7 @@
 #include "calendar/calendar_event_editor.h"
 #include "calendar/calendar_panel.h"
 #include "calendar/core/calendar_companion.h"
+#include "calendar/core/calendar_heads_up_adapter.h"
 #include "calendar/month_grid.h"
 #include "model/time/date_text.h"
 #include "platform/clock.h"
@@ -26,18 +27,22 @@
 #include "platform/user_defaults.h"
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
-#include "support/fake_store.h"
+#include "support/fake_frame_tickers.h"
 #include "support/find_named.h"
+#include "support/flush_paints.h"
 #include "support/qt_printers.h"
-#include "ui/daily_priority_editor.h"
-#include "ui/elided_line.h"
-#include "ui/shape_button.h"
-#include "ui/sheet.h"
-#include "ui/theme.h"
+#include "support/shown_main_view.h"
+#include "support/test_store.h"
+#include "today/daily_priority_editor.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/elided_line.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/window/sheet.h"
+#include "ui/window/view_state.h"
 
 using namespace Qt::Literals::StringLiterals;
 
-// The page over a fake window store, the real engine and a calendar folder.
+// The page over a real store, the real engine and a calendar folder.
 class CalendarPage : public testing::Test
 {
 protected:
@@ -49,8 +54,9 @@ protected:
         write(u"work/displayname"_s, "Work");
         m_defaults = std::make_unique<UserDefaults>(m_dir.filePath(u"defaults.ini"_s));
         m_defaults->setValue(u"calendar.connected"_s, true);
-        m_store.clock = m_store.nowValue = *m_local.date(2026, 3, 10, 10, 40);
-        m_clock->set(m_store.clock);
+        m_store.setClock(*m_local.date(2026, 3, 10, 10, 40));
+        m_store.tickTo(m_store.clock->now());
+        m_clock->set(m_store.clock->now());
     }
 
     void write(const QString &relative, const QByteArray &bytes)
@@ -63,19 +69,40 @@ protected:
     // Opens the page and, unless told otherwise, waits until it shows what the folder holds.
     CalendarPanel &open(bool readFirst = true)
     {
-        VdirEventStore::Config config(m_clock, m_local);
-        config.root = m_root;
-        m_folder = std::make_unique<VdirEventStore>(config);
-        CalendarCompanion::Services services(*m_folder, m_clock, *m_defaults, m_local);
-        m_engine = std::make_unique<CalendarCompanion>(std::move(services));
-        m_panel = std::make_unique<CalendarPanel>(m_store, m_store.plan, *m_engine, m_browser);
+        makeEngine();
+        m_panel = std::make_unique<CalendarPanel>(
+            m_store.view, m_store.plan, m_ui, *m_engine, m_browser, m_tickers);
+        m_page = m_panel.get();
         // As the window shell does: every publication of the store redraws the page.
-        QObject::connect(&m_store, &StoreView::changed, m_panel.get(), &CalendarPanel::refresh);
+        QObject::connect(
+            &m_store.view, &StoreView::changed, m_panel.get(), &CalendarPanel::refresh);
         m_panel->resize(1000, 1200);
         m_panel->show();
         if (readFirst)
             settle();
         return *m_panel;
+    }
+
+    // The page in the window's view, which opens what the page asks the window for (the
+    // day's priorities sheet).
+    CalendarPanel &openInWindow()
+    {
+        makeEngine();
+        m_store.testServices.services.calendar = m_holder.get();
+        m_store.view.setPage(Page::calendar);
+        m_window = std::make_unique<ShownMainView>(m_store);
+        m_page = qobject_cast<CalendarPanel *>(m_window->view.currentPage());
+        EXPECT_TRUE(m_page);
+        settle();
+        return *m_page;
+    }
+
+    // The sheet on screen: the page's own, or the one the window opened for it.
+    QDialog *shownSheet() const
+    {
+        if (QDialog *own = m_page->openSheet())
+            return own;
+        return m_window ? m_window->view.priorityEditor() : nullptr;
     }
 
     // Waits for the folder's reading and lets the engine and the page take in what it found,
@@ -86,6 +113,18 @@ protected:
             m_folder->settle();
             QCoreApplication::processEvents();
         } while (m_folder->reading());
+    }
+
+    void makeEngine()
+    {
+        VdirEventStore::Config config(m_clock, m_local);
+        config.root = m_root;
+        m_folder = std::make_unique<VdirEventStore>(config);
+        m_holder = std::make_unique<CalendarEngineHolder>([this] {
+            CalendarCompanion::Services services(*m_folder, m_clock, *m_defaults, m_local);
+            return std::make_unique<CalendarCompanion>(std::move(services));
+        });
+        m_engine = &m_holder->engine();
     }
 
     QVariant setting(const QString &key) const { return m_defaults->value(key); }
@@ -109,7 +148,7 @@ protected:
 
     DayCellButton *cell(int day, bool inMonth = true)
     {
-        for (DayCellButton *c : m_panel->monthGrid()->cells())
+        for (DayCellButton *c : m_page->monthGrid()->cells())
             if (c->isVisible() && c->cell().number == day && c->cell().inMonth == inMonth)
                 return c;
         return nullptr;
@@ -119,12 +158,17 @@ protected:
     QTemporaryDir m_dir;
     QString m_root;
     std::unique_ptr<UserDefaults> m_defaults;
-    FakeStore m_store { "Europe/Berlin" };
+    TestStore m_store { "Europe/Berlin" };
     std::shared_ptr<FakeClock> m_clock = std::make_shared<FakeClock>();
+    FakeFrameTickers m_tickers { *m_clock };
     std::unique_ptr<VdirEventStore> m_folder;
-    std::unique_ptr<CalendarCompanion> m_engine;
+    std::unique_ptr<CalendarEngineHolder> m_holder;
+    CalendarCompanion *m_engine = nullptr;
     FakeBrowserOpener m_browser;
+    ViewState m_ui;
     std::unique_ptr<CalendarPanel> m_panel;
+    std::unique_ptr<ShownMainView> m_window;
+    CalendarPanel *m_page = nullptr; // the one opened, alone or in the window
 };
 
 TEST_F(CalendarPage, HeadsUpsOffSaysSoAndNewEventStaysEnabled)
@@ -176,35 +220,40 @@ TEST_F(CalendarPage, DayCellsSelectAndNeighbouringDaysMoveTheMonth)
 
 TEST_F(CalendarPage, TheCheckButtonStampsAndClearsCompletion)
 {
-    DailyPriority task { QUuid::createUuid(), u"Book the train"_s, {}, m_store.clock, std::nullopt,
-        std::nullopt };
-    m_store.state.dailyPriorities = QList<DailyPriority> { task };
-    CalendarPanel &page = open();
+    DailyPriority task { QUuid::createUuid(), u"Book the train"_s, {}, m_store.clock->now(),
+        std::nullopt, std::nullopt };
+    m_store.edit([&](SavedState &state) { state.dailyPriorities = QList<DailyPriority> { task }; });
+    CalendarPanel &page = openInWindow();
     auto find = [&](const QString &name) { return findNamed<QPushButton>(page, name); };
     QPushButton *complete = find(u"Complete Book the train"_s);
     ASSERT_TRUE(complete);
     QTest::mouseClick(complete, Qt::LeftButton);
-    ASSERT_TRUE(m_store.state.dailyPriorities->first().completedAt);
-    EXPECT_EQ(*m_store.state.dailyPriorities->first().completedAt, m_store.clock);
+    ASSERT_TRUE(m_store.data().dailyPriorities->first().completedAt);
+    EXPECT_EQ(*m_store.data().dailyPriorities->first().completedAt, m_store.clock->now());
     QPushButton *undo = find(u"Mark incomplete Book the train"_s);
     ASSERT_TRUE(undo);
     QTest::mouseClick(undo, Qt::LeftButton);
-    EXPECT_FALSE(m_store.state.dailyPriorities->first().completedAt);
+    EXPECT_FALSE(m_store.data().dailyPriorities->first().completedAt);
     EXPECT_EQ(page.planButton()->text(), u"Add task"_s);
 
     QPushButton *edit = find(u"Edit Book the train"_s);
     ASSERT_TRUE(edit);
     QTest::mouseClick(edit, Qt::LeftButton);
-    ASSERT_TRUE(page.openSheet());
-    EXPECT_TRUE(page.openSheet()->isVisible());
+    auto *editor = qobject_cast<DailyPriorityEditor *>(shownSheet());
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->day(), page.selectedDay());
+    EXPECT_EQ(editor->draft().tasks.first().title, u"Book the train"_s);
 }
 
 TEST_F(CalendarPage, ALongTaskTitleEndsInAnEllipsisInsideItsRow)
 {
     const QString longTitle = u"Call the insurance about the windscreen claim and ask for the "
                               "reference number they promised last week 👩‍💻"_s;
-    m_store.state.dailyPriorities = QList<DailyPriority> { DailyPriority {
-        QUuid::createUuid(), longTitle, {}, m_store.clock, std::nullopt, std::nullopt } };
+    m_store.edit([&](SavedState &state) {
+        state.dailyPriorities = QList<DailyPriority> { DailyPriority { QUuid::createUuid(),
+            longTitle, {}, m_store.clock->now(), std::nullopt, std::nullopt } };
+    });
     CalendarPanel &page = open();
     page.resize(640, 1200);
     QApplication::processEvents();
@@ -440,15 +489,6 @@ private:
     QWidget *m_root;
 };
 
-// Delivers the paints already asked for, however slow the machine.
-static void flushPaints()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
-
 TEST_F(CalendarPage, OffScreenTheAgendaTimerStopsAndChangesWaitForTheReturn)
 {
     write(u"work/a.ics"_s,
@@ -461,35 +501,40 @@ TEST_F(CalendarPage, OffScreenTheAgendaTimerStopsAndChangesWaitForTheReturn)
     AgendaRow *row = page.agenda()->rows()[0];
     EXPECT_EQ(row->phaseText(), u"LIVE NOW"_s);
     EXPECT_TRUE(page.agendaTimer()->isActive());
-    EXPECT_EQ(page.agendaTimer()->interval(), 15000);
+    EXPECT_EQ(page.agendaTimer()->remainingTime(), 15000);
 
-    // Nothing changes: nothing is drawn.
+    // Nothing changes: the ticks draw nothing.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     flushPaints();
     {
         PaintCounter counter(&page);
-        QTest::qWait(300);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(m_tickers.step(), 1);
+            flushPaints();
+        }
         EXPECT_EQ(counter.paints, 0);
     }
+    EXPECT_EQ(row->phaseText(), u"LIVE NOW"_s);
 
-    // The timer alone moves the row on as time passes (here at a quicker pace).
-    page.agendaTimer()->setInterval(20);
-    auto advance = [&](double seconds) {
-        m_clock->advance(seconds);
-        m_store.clock = m_store.nowValue = m_clock->now();
-    };
-    advance(300); // 10:45: the stand-up is over
-    ASSERT_TRUE(QTest::qWaitFor([&] { return row->phaseText() == u"FINISHED"_s; }, 3000));
+    // The timer alone moves the row on as time passes: the store's clock moves first, and
+    // the row follows at the next tick.
+    m_store.setClock(m_clock->now() + 300); // 10:45: the stand-up is over
+    EXPECT_EQ(row->phaseText(), u"LIVE NOW"_s);
+    m_tickers.advance(15);
+    EXPECT_EQ(row->phaseText(), u"FINISHED"_s);
 
     // Off screen: no tick, and a change of the engine is not drawn.
     page.hidden();
     EXPECT_FALSE(page.agendaTimer()->isActive());
     flushPaints(); // the last tick's
-    advance(3600);
-    m_engine->setReminders(false);
     {
         PaintCounter counter(&page);
-        QTest::qWait(200);
+        const int ticks = m_tickers.ticks();
+        m_store.setClock(m_clock->now() + 3600);
+        m_tickers.advance(3600);
+        EXPECT_EQ(m_tickers.ticks(), ticks);
+        m_engine->setReminders(false);
+        flushPaints();
         EXPECT_EQ(counter.paints, 0);
     }
     EXPECT_EQ(
@@ -563,11 +608,11 @@ TEST_F(CalendarPage, TheFullDaySheetListsEveryEventAndFollowsChanges)
 
 TEST_F(CalendarPage, ThePrioritiesEditorSaysTodayOnlyForToday)
 {
-    CalendarPanel &page = open();
+    CalendarPanel &page = openInWindow();
     auto heading = [&](DayCellButton *day) -> QString {
         QTest::mouseClick(day, Qt::LeftButton);
         QTest::mouseClick(page.planButton(), Qt::LeftButton);
-        auto *editor = qobject_cast<DailyPriorityEditor *>(page.openSheet());
+        auto *editor = qobject_cast<DailyPriorityEditor *>(shownSheet());
         if (!editor)
             return {};
         const QLabel *label = findIn<QLabel>(
@@ -631,14 +676,13 @@ TEST_F(CalendarPage, AChangeOfZoneMovesDaysAndTimesWithTheStore)
     // Planned for the 12th in New York: in Berlin it lies on the 13th.
     DailyPriority task { QUuid::createUuid(), u"Send the notes"_s, {}, call, std::nullopt,
         std::nullopt };
-    m_store.state.dailyPriorities = QList<DailyPriority> { task };
+    m_store.edit([&](SavedState &state) { state.dailyPriorities = QList<DailyPriority> { task }; });
     CalendarPanel &page = open();
     QTest::mouseClick(cell(12), Qt::LeftButton);
     EXPECT_TRUE(page.agenda()->rows().isEmpty());
     EXPECT_EQ(page.agenda()->countsLabel()->text(), u"0 events · 0 tasks"_s);
 
-    m_store.setZone("America/New_York");
-    m_store.publish();
+    m_store.travelTo("America/New_York");
     settle(); // the days of the zone are read anew
     const Calendar newYork = *Calendar::forTimeZone(u"America/New_York"_s);
     EXPECT_EQ(m_engine->calendar().timeZoneId(), u"America/New_York"_s);
@@ -801,7 +845,7 @@ TEST_F(CalendarPage, ActionButtonsWearTheAccentLookAndTheArrowIsASymbol)
 // none of them is a bare dialog with stock push buttons.
 TEST_F(CalendarPage, EverySheetIsBuiltFromTheKit)
 {
-    CalendarPanel &page = open();
+    CalendarPanel &page = openInWindow();
     auto planThisDay = [&]() -> QAbstractButton * {
         return findIn<QAbstractButton>(
             &page, [](QAbstractButton *b) { return b->text() == u"Plan this day"_s; });
@@ -822,7 +866,7 @@ TEST_F(CalendarPage, EverySheetIsBuiltFromTheKit)
         QAbstractButton *opener = c.opener();
         ASSERT_TRUE(opener) << c.name;
         QTest::mouseClick(opener, Qt::LeftButton);
-        QPointer<QDialog> sheet = page.openSheet();
+        QPointer<QDialog> sheet = shownSheet();
         ASSERT_TRUE(sheet) << c.name;
         EXPECT_EQ(sheet->windowTitle(), c.title) << c.name;
         EXPECT_TRUE(qobject_cast<Sheet *>(sheet.data())) << c.name;

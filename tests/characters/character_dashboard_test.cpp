@@ -19,14 +19,14 @@
 #include "platform/linux/qt_image_decoder.h"
 #include "platform/user_defaults.h"
 #include "support/fake_browser_opener.h"
-#include "support/fake_store.h"
 #include "support/test_page_services.h"
+#include "support/test_store.h"
 #include "tls_test_server.h"
-#include "ui/dashboard_art.h"
-#include "ui/elided_line.h"
-#include "ui/shape_button.h"
-#include "ui/theme.h"
-#include "ui/view_state.h"
+#include "ui/theme/dashboard_art.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/elided_line.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/window/view_state.h"
 
 namespace
 {
@@ -56,7 +56,7 @@ protected:
 
     CharacterDashboard &open()
     {
-        page = new CharacterDashboard(store, store.visits, library.get(), services.services,
+        page = new CharacterDashboard(store.view, store.visits, library.get(), services.services,
             [this](const CharacterReaction &r) { used.append(r); });
         scroll.setWidgetResizable(true);
         scroll.setWidget(page);
@@ -104,7 +104,7 @@ protected:
     QtImageDecoder decoder;
     QTemporaryDir folder;
     UserDefaults defaults { folder.filePath("defaults.ini") };
-    FakeStore store;
+    TestStore store;
     TestPageServices services;
     std::unique_ptr<CharacterLibrary> library;
     QScrollArea scroll;
@@ -129,10 +129,11 @@ TEST_F(CharacterDashboardTest, ChipsFilterTheGrid)
 
     // Nine reactions in use, the last used twice: eight shown, the most used first.
     const QList<CharacterReaction> &order = CharacterReaction::displayOrder();
-    for (int i = 0; i < 9; ++i)
-        store.state.reminders << usingReaction(order[i].id);
-    store.state.reminders << usingReaction(order[8].id);
-    store.publish();
+    store.edit([&](SavedState &state) {
+        for (int i = 0; i < 9; ++i)
+            state.reminders << usingReaction(order[i].id);
+        state.reminders << usingReaction(order[8].id);
+    });
     dashboard.refresh();
     ASSERT_EQ(dashboard.cards().size(), 8);
     EXPECT_EQ(dashboard.cards()[0]->reaction().id, order[8].id);
@@ -251,7 +252,7 @@ TEST_F(CharacterDashboardTest, PreviewHandsTheStoreAPreviewAndUseOpensTheEditor)
     EXPECT_EQ(ui.editing->reactionID, "water");
     EXPECT_EQ(ui.editing->emotion, water->reaction().emotion);
     EXPECT_EQ(ui.editing->hour, 13);
-    EXPECT_TRUE(store.state.reminders.isEmpty()) << "nothing is saved before the editor saves";
+    EXPECT_TRUE(store.data().reminders.isEmpty()) << "nothing is saved before the editor saves";
     EXPECT_EQ(water->useButton()->accessibleName(), "Use " + water->reaction().title);
 }
 
@@ -311,17 +312,19 @@ TEST_F(CharacterDashboardTest, WhileTheLibrarySyncsBothRefreshButtonsWait)
 TEST_F(CharacterDashboardTest, TheTimerSleepsUntilACardOnScreenHasANewFrame)
 {
     CharacterDashboard &dashboard = open();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return dashboard.framesPainted() > 0 && dashboard.lastFramePainted() == 0; }, 3000));
+    ASSERT_EQ(services.frames.step(), 1) << "one ticker for the page";
+    ASSERT_GT(dashboard.framesPainted(), 0);
+    services.frames.step();
+    ASSERT_EQ(dashboard.lastFramePainted(), 0);
     EXPECT_TRUE(dashboard.animating());
-    EXPECT_GT(dashboard.nextFrameIn(), 300);
-    EXPECT_LE(dashboard.nextFrameIn(), 442); // 0.44 s and a margin past the step
+    EXPECT_EQ(dashboard.nextFrameIn(), 442); // 0.44 s and a margin past the step
 
     // The scenes step on together: one tick draws every card on screen whose frame
     // changed (the loop scenes; the water scene holds its first frame for 0.8 s).
     const qint64 before = dashboard.framesPainted();
-    services.clock.advance(0.5);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dashboard.framesPainted() > before; }, 2000));
+    const int ticks = services.frames.ticks();
+    services.frames.advance(0.5);
+    EXPECT_EQ(services.frames.ticks(), ticks + 1);
     int onScreen = 0;
     for (ReactionCard *card : dashboard.cards()) {
         if (card->visibleRegion().isEmpty())
@@ -359,7 +362,7 @@ TEST_F(CharacterDashboardTest, TheCardsOfAGridShareTheStartOfTheirScenes)
 {
     SteppingClock clock;
     const PageServices stepping { clock, services.reduceMotion, services.browser };
-    CharacterDashboard dashboard(store, store.visits, nullptr, stepping, {});
+    CharacterDashboard dashboard(store.view, store.visits, nullptr, stepping, {});
     page = &dashboard;
     const auto expectOneStart = [&] {
         clock.setRunning(false);
@@ -404,32 +407,35 @@ TEST_F(CharacterDashboardTest, OneTimerAnimatesOnlyTheCardsOnScreen)
         EXPECT_FALSE(card->stage()->timerActive()) << "no timer of their own";
 
     // The clock stands still: each card on screen is drawn once, all in the first tick,
-    // the others not at all.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dashboard.framesPainted() > 0; }, 2000));
+    // the others not at all, however many ticks come.
+    services.frames.step();
     const qint64 onScreen = dashboard.framesPainted();
     EXPECT_EQ(dashboard.lastFramePainted(), onScreen);
-    QTest::qWait(800);
+    for (int i = 0; i < 5; ++i)
+        services.frames.step();
     EXPECT_EQ(dashboard.framesPainted(), onScreen);
     EXPECT_GE(onScreen, 4);
     EXPECT_LT(onScreen, 35);
 
     // Scrolled to the end, the cards coming into view start moving.
     scroll.verticalScrollBar()->setValue(scroll.verticalScrollBar()->maximum());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dashboard.framesPainted() > onScreen; }, 2000));
-    QTest::qWait(800);
-    EXPECT_LT(dashboard.framesPainted(), 35) << "cards never on screen were never drawn";
+    services.frames.step();
+    EXPECT_GT(dashboard.framesPainted(), onScreen);
+    const qint64 scrolled = dashboard.framesPainted();
+    for (int i = 0; i < 5; ++i)
+        services.frames.step();
+    EXPECT_EQ(dashboard.framesPainted(), scrolled);
+    EXPECT_LT(scrolled, 35) << "cards never on screen were never drawn";
 
     // Time moves on: only cards whose scene moved are drawn again.
-    const qint64 before = dashboard.framesPainted();
-    services.clock.advance(1.3);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dashboard.framesPainted() > before; }, 2000));
+    services.frames.advance(1.3);
+    EXPECT_GT(dashboard.framesPainted(), scrolled);
 
     dashboard.hidden();
     EXPECT_FALSE(dashboard.animating());
     dashboard.shown();
     EXPECT_TRUE(dashboard.animating());
-    store.state.preferences.animateCharacter = false;
-    store.publish();
+    store.edit([](SavedState &state) { state.preferences.animateCharacter = false; });
     dashboard.refresh();
     EXPECT_FALSE(dashboard.animating()) << "animation turned off in the preferences";
     for (ReactionCard *card : dashboard.cards())

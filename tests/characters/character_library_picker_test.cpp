@@ -12,9 +12,9 @@
 #include "characters/character_library_picker.h"
 #include "characters/core/character_library.h"
 #include "characters/core/character_service_fixture.h"
-#include "support/fake_store.h"
 #include "support/test_page_services.h"
-#include "ui/elided_line.h"
+#include "support/test_store.h"
+#include "ui/widgets/elided_line.h"
 
 namespace
 {
@@ -39,7 +39,7 @@ protected:
 
     CharacterService service;
     std::unique_ptr<LibraryUnderTest> under;
-    FakeStore store;
+    TestStore store;
     TestPageServices services;
 };
 
@@ -60,7 +60,7 @@ TEST_F(CharacterLibraryPickerTest, RefreshSyncsAndOffersTheNewCharacters)
     CharacterLibraryPicker picker(library());
     picker.resize(600, 120);
     picker.show();
-    CharacterDashboard page(store, store.visits, &library(), services.services, {});
+    CharacterDashboard page(store.view, store.visits, &library(), services.services, {});
     EXPECT_EQ(options(picker.companion()), QStringList { "Vodo · Original" });
     EXPECT_EQ(picker.status()->text(), CharacterLibrary::kInitialStatus);
     EXPECT_FALSE(page.companionPicker()->parentWidget()->isVisibleTo(&page));
@@ -107,7 +107,8 @@ TEST_F(CharacterLibraryPickerTest, AFailedRefreshShowsTheServersSentenceAsPlainT
     picker.resize(600, 120);
     picker.show();
     QScrollArea scroll;
-    auto &page = *new CharacterDashboard(store, store.visits, &library(), services.services, {});
+    auto &page
+        = *new CharacterDashboard(store.view, store.visits, &library(), services.services, {});
     scroll.setWidgetResizable(true);
     scroll.setWidget(&page); // owns it
     scroll.resize(1040, 760);
@@ -140,7 +141,8 @@ TEST_F(CharacterLibraryPickerTest, ALongNameNeverWidensThePage)
     picker.resize(600, 120);
     picker.show();
     QScrollArea scroll;
-    auto &page = *new CharacterDashboard(store, store.visits, &library(), services.services, {});
+    auto &page
+        = *new CharacterDashboard(store.view, store.visits, &library(), services.services, {});
     scroll.setWidgetResizable(true);
     scroll.setWidget(&page); // owns it
     scroll.resize(1040, 760);

@@ -14,8 +14,8 @@
 #include "platform/user_defaults.h"
 #include "reminders/reminder_editor.h"
 #include "support/test_page_services.h"
-#include "ui/shape_button.h"
-#include "ui/view_state.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/window/view_state.h"
 
 // The Character page in the main window over the real store, as a user reaches it.
 class CharacterPageWindowTest : public StoreTest

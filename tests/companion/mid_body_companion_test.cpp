@@ -12,7 +12,9 @@
 #include "platform/clock.h"
 #include "platform/reduce_motion.h"
 #include "support/fake_clock.h"
+#include "support/fake_frame_tickers.h"
 #include "support/fake_reduce_motion.h"
+#include "support/flush_paints.h"
 
 TEST(MidBodySceneTest, AccessibleNames)
 {
@@ -87,31 +89,130 @@ TEST(MidBodyCompanionTest, TimerRunsOnlyWhileVisibleAndAnimated)
     EXPECT_FALSE(companion.timerActive());
 }
 
+namespace
+{
+
+// A companion whose frame ticks come only when the test steps them.
+struct SteppedCompanion {
+    explicit SteppedCompanion(const QString &reactionID = QStringLiteral("water"))
+        : reaction(CharacterReaction::resolve({}, Emotion::sleepy, reactionID))
+    {
+        reaction.id = reactionID;
+        choice.reaction = &reaction;
+        companion.setChoice(choice);
+    }
+
+    FakeClock clock { Instant { 1000 } };
+    FakeFrameTickers frames { clock };
+    FakeReduceMotion reduce;
+    MidBodyCompanion companion { clock, reduce, nullptr, frames };
+    CharacterReaction reaction; // a copy, so a test may name a reaction of its own
+    MidBodyScene::Choice choice;
+};
+
+} // namespace
+
 TEST(MidBodyCompanionTest, RepaintsOnlyWhenThePictureChanges)
 {
-    // The frame timer runs at 24 steps a second; with the clock standing still every
-    // step shows the same picture, so none may repaint.
-    FakeClock clock(Instant { 1000 });
-    FakeReduceMotion reduce;
-    MidBodyCompanion companion(clock, reduce);
-    MidBodyScene::Choice choice;
-    choice.reaction = &CharacterReaction::resolve({}, Emotion::caring, QStringLiteral("water"));
-    companion.setChoice(choice);
+    // Ticks that come with the clock standing still show the same picture: none may
+    // repaint.
+    SteppedCompanion stepped;
+    MidBodyCompanion &companion = stepped.companion;
+    FakeFrameTickers &frames = stepped.frames;
     companion.resize(196, 196);
     companion.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&companion));
     ASSERT_TRUE(companion.timerActive());
-    QTest::qWait(50);
+    flushPaints();
     const int still = companion.paints();
     EXPECT_GE(still, 1);
-    QTest::qWait(400);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(frames.step(), 1);
+        flushPaints();
+    }
     EXPECT_EQ(companion.paints(), still);
 
     // The next frame of the scene is painted once.
-    clock.advance(0.9);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return companion.paints() > still; }, 2000));
-    QTest::qWait(200);
+    frames.advance(0.9);
+    flushPaints();
     EXPECT_EQ(companion.paints(), still + 1);
+    frames.step();
+    flushPaints();
+    EXPECT_EQ(companion.paints(), still + 1);
+}
+
+// The view wakes when its picture changes and only then: once per new frame of the scene,
+// at the frame's step; never through a hold or while it stands still.
+TEST(MidBodyCompanionTest, WakesOnlyWhenThePictureChanges)
+{
+    struct Case {
+        const char *name;
+        QString reaction;
+        bool waiting;
+        double span; // seconds from the scene's start
+        int ticks;
+    };
+    const Case cases[] = {
+        // 0 .8 1.0 2.0 2.1 2.25 2.4 3.5 3.8: eight new frames in its five-second loop.
+        { "water", QStringLiteral("water"), false, 5.0, 8 },
+        // Eleven steps of 0.22 s, three of them holds: eight new frames in 2.42 s.
+        { "a loop scene", QStringLiteral("sleepy"), false, 2.42 + 0.01, 8 },
+        // The quiet sheet holds its first frame 4.4 s, then three steps and back.
+        { "waiting out a focus session", QStringLiteral("focus"), true, 5.0 + 0.01, 4 },
+        // Bubbles drift on every frame.
+        { "bubbles", QStringLiteral("fun-bubbles"), false, 1.0, 24 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // No reaction of the catalogue blows bubbles today: the fixture names its own.
+        SteppedCompanion stepped(c.reaction);
+        MidBodyCompanion &companion = stepped.companion;
+        FakeFrameTickers &frames = stepped.frames;
+        stepped.choice.waitingForFocus = c.waiting;
+        companion.setChoice(stepped.choice);
+        companion.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&companion));
+        companion.restart();
+        CompanionScenePose shown = companion.currentPose();
+        int changes = 0;
+        // Every tick finds a new frame (the bubbles' picture moves on every frame).
+        const bool drifting = c.reaction == QStringLiteral("fun-bubbles");
+        QObject::connect(
+            companion.findChild<FrameTicker *>(), &FrameTicker::ticked, &companion, [&] {
+                if (!drifting) {
+                    EXPECT_NE(companion.currentPose(), shown) << companion.elapsed();
+                }
+                shown = companion.currentPose();
+                ++changes;
+            });
+        frames.advance(c.span);
+        EXPECT_EQ(frames.ticks(), c.ticks);
+        EXPECT_EQ(changes, c.ticks);
+    }
+}
+
+TEST(MidBodyCompanionTest, AStillPictureArmsNoTick)
+{
+    SteppedCompanion stepped;
+    MidBodyCompanion &companion = stepped.companion;
+    FakeFrameTickers &frames = stepped.frames;
+    MidBodyScene::Choice waiting = stepped.choice;
+    waiting.waitingForFocus = true; // any scene but the focus one stands still
+    companion.setChoice(waiting);
+    companion.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&companion));
+    EXPECT_FALSE(companion.timerActive());
+    frames.advance(60);
+    EXPECT_EQ(frames.ticks(), 0);
+
+    // Moving again, the tick is armed for the next frame, not the next frame step.
+    waiting.waitingForFocus = false;
+    companion.setChoice(waiting);
+    companion.restart();
+    // The water scene's first frame lasts 0.8 s; the tick comes just past it.
+    EXPECT_EQ(companion.nextTickIn(), 802);
+    stepped.reduce.setReduceMotion(true);
+    EXPECT_FALSE(companion.timerActive());
 }
 
 namespace

@@ -9,17 +9,17 @@
 
 #include "focus/focus_page.h"
 #include "mainwindow/main_view.h"
-#include "support/fake_store.h"
 #include "support/shown_main_view.h"
-#include "ui/buttons.h"
-#include "ui/shape_button.h"
-#include "ui/theme.h"
-#include "ui/view_state.h"
+#include "support/test_store.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/window/view_state.h"
 
 TEST(FocusPageTest, ChipsBeginPreviewAndEnd)
 {
-    FakeStore store;
-    store.pageValue = Page::focus;
+    TestStore store;
+    store.view.setPage(Page::focus);
     ShownMainView window(store);
     auto *focus = qobject_cast<FocusPage *>(window.view.currentPage());
     ASSERT_NE(focus, nullptr);
@@ -43,26 +43,27 @@ TEST(FocusPageTest, ChipsBeginPreviewAndEnd)
         EXPECT_NE(chip->look().foreground, Theme::accent());
 
     focus->previewButton()->click();
-    EXPECT_EQ(store.calls.last(), QStringLiteral("previewFocusCompletion"));
-    EXPECT_FALSE(store.state.focusEnd);
+    ASSERT_EQ(store.previewed.size(), 1);
+    EXPECT_EQ(store.previewed.last().title, QStringLiteral("Focus complete"));
+    EXPECT_FALSE(store.data().focusEnd);
 
     focus->chips().at(2)->click();
     focus->beginButton()->click();
-    EXPECT_EQ(store.calls.last(), QStringLiteral("startFocus 45"));
+    EXPECT_EQ(store.data().focusEnd, store.clock->now() + 45 * 60);
     EXPECT_EQ(focus->prompt()->text(), QStringLiteral("You’ve got this. Stay with it."));
     EXPECT_TRUE(focus->endButton()->isVisible());
 
     // Ten minutes into 25: 15:00 and 0.4.
-    store.state.focusMinutes = 25;
-    store.state.focusEnd = store.nowValue + 15 * 60;
-    store.publish();
+    store.edit([&](SavedState &state) {
+        state.focusMinutes = 25;
+        state.focusEnd = store.now() + 15 * 60;
+    });
     EXPECT_EQ(focus->time()->text(), QStringLiteral("15:00"));
     EXPECT_NEAR(focus->progressValue(), 0.4, 1e-3);
     EXPECT_LE(focus->progress()->maximumWidth(), 300);
 
     // A damaged length cannot push the bar below zero.
-    store.state.focusMinutes = 0;
-    store.publish();
+    store.edit([](SavedState &state) { state.focusMinutes = 0; });
     EXPECT_EQ(focus->progressValue(), 0.0);
 
     focus->endButton()->click();
@@ -71,8 +72,7 @@ TEST(FocusPageTest, ChipsBeginPreviewAndEnd)
 
     // The tick that completes a session returns the page to idle.
     focus->beginButton()->click();
-    store.state.focusEnd.reset();
-    store.tickTo(store.nowValue + 1);
+    store.tick(*store.data().focusEnd);
     EXPECT_EQ(focus->prompt()->text(), QStringLiteral("What deserves your attention?"));
 }
 
@@ -81,8 +81,8 @@ TEST(FocusPageTest, ChipsBeginPreviewAndEnd)
 // off to the sidebar, where the next key would leave the page.
 TEST(FocusPageTest, TheKeyboardFollowsBeginAndEnd)
 {
-    FakeStore store;
-    store.pageValue = Page::focus;
+    TestStore store;
+    store.view.setPage(Page::focus);
     ShownMainView window(store);
     window.view.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window.view));
@@ -92,11 +92,11 @@ TEST(FocusPageTest, TheKeyboardFollowsBeginAndEnd)
     ASSERT_TRUE(focus->beginButton()->hasFocus());
 
     QTest::keyClick(focus->beginButton(), Qt::Key_Space);
-    ASSERT_TRUE(store.state.focusEnd);
+    ASSERT_TRUE(store.data().focusEnd);
     EXPECT_TRUE(focus->endButton()->hasFocus());
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    EXPECT_FALSE(store.state.focusEnd);
+    EXPECT_FALSE(store.data().focusEnd);
     EXPECT_TRUE(focus->beginButton()->hasFocus());
     EXPECT_EQ(window.view.currentPage(), focus);
 }

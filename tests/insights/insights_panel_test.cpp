@@ -14,12 +14,12 @@
 #include "insights/insight_widgets.h"
 #include "insights/insights_panel.h"
 #include "mainwindow/main_view.h"
-#include "support/fake_store.h"
 #include "support/find_named.h"
-#include "ui/card.h"
-#include "ui/dot_button.h"
-#include "ui/page_context.h"
-#include "ui/shape_button.h"
+#include "support/test_store.h"
+#include "ui/widgets/card.h"
+#include "ui/widgets/dot_button.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/window/page_context.h"
 
 using namespace InsightsUi;
 
@@ -41,9 +41,8 @@ struct Fixture {
     Fixture()
         : store("Europe/Berlin")
     {
-        store.nowValue
-            = *Calendar::forTimeZone(QStringLiteral("Europe/Berlin"))->date(2026, 3, 11, 18, 0);
-        page = std::make_unique<InsightsPanel>(store, sheets);
+        store.tickTo(*berlin().date(2026, 3, 11, 18, 0));
+        page = std::make_unique<InsightsPanel>(store.view, sheets);
         page->resize(1000, 1400);
         page->show();
         QApplication::processEvents();
@@ -51,12 +50,13 @@ struct Fixture {
 
     Instant at(int month, int day, int hour = 12) const
     {
-        return *store.calendar().date(2026, month, day, hour, 0);
+        return *store.view.calendar().date(2026, month, day, hour, 0);
     }
 
-    void publish()
+    // The scene changed in the store, which publishes it.
+    void publish(const std::function<void(SavedState &)> &change)
     {
-        store.publish();
+        store.edit(change);
         page->refresh();
         QApplication::processEvents();
     }
@@ -70,7 +70,7 @@ struct Fixture {
 
     template <class T> QList<T *> all() const { return page->findChildren<T *>(); }
 
-    FakeStore store;
+    TestStore store;
     Sheets sheets;
     std::unique_ptr<InsightsPanel> page;
 };
@@ -133,8 +133,7 @@ TEST(InsightsPanelTest, ThirtyDaysChangesTheLabelBothWindowsAndTheIndicators)
     // And 2 more in the 30 days before the last 30.
     priorities.append(priority(f.at(1, 20), true));
     priorities.append(priority(f.at(1, 21), true));
-    f.store.state.dailyPriorities = priorities;
-    f.publish();
+    f.publish([&](SavedState &state) { state.dailyPriorities = priorities; });
     QList<QScrollArea *> scrollers;
     for (QScrollArea *scroll : f.all<QScrollArea>())
         scrollers.append(scroll);
@@ -168,12 +167,10 @@ TEST(InsightsPanelTest, ComparisonSaysFewerAndSame)
         priorities.append(priority(f.at(3, 10), true));
     for (int i = 0; i < 8; ++i)
         priorities.append(priority(f.at(3, 2), true));
-    f.store.state.dailyPriorities = priorities;
-    f.publish();
+    f.publish([&](SavedState &state) { state.dailyPriorities = priorities; });
     const InsightRowButton *first = f.all<InsightRowButton>().at(0);
     EXPECT_EQ(first->accessibleDescription(), QStringLiteral("3 fewer than the previous 7 days"));
-    f.store.state.dailyPriorities->remove(5, 3);
-    f.publish();
+    f.publish([](SavedState &state) { state.dailyPriorities->remove(5, 3); });
     EXPECT_EQ(first->accessibleDescription(), QStringLiteral("Same total as the previous 7 days"));
 }
 
@@ -182,21 +179,22 @@ TEST(InsightsPanelTest, BarsAndTilesFollowEachDay)
     Fixture f;
     // Yesterday: 1 of 3 priorities, 6 water; today: 2 of 2 and an hour away.
     const Instant yesterday = f.at(3, 10);
-    f.store.state.dailyPriorities = QList<DailyPriority> { priority(yesterday, true),
-        priority(yesterday, false), priority(yesterday, false), priority(f.at(3, 11), true),
-        priority(f.at(3, 11), true) };
+    const QList<DailyPriority> priorities { priority(yesterday, true), priority(yesterday, false),
+        priority(yesterday, false), priority(f.at(3, 11), true), priority(f.at(3, 11), true) };
     QList<WellbeingCheckIn> water;
     for (int i = 0; i < 6; ++i) {
         WellbeingCheckIn checkIn;
         checkIn.date = yesterday + i * 60.0;
         water.append(checkIn);
     }
-    f.store.state.wellbeingCheckIns = water;
     IdleBreak walk;
     walk.started = f.at(3, 11, 9);
     walk.ended = walk.started + 3600.0;
-    f.store.state.idleBreaks = QList<IdleBreak> { walk };
-    f.publish();
+    f.publish([&](SavedState &state) {
+        state.dailyPriorities = priorities;
+        state.wellbeingCheckIns = water;
+        state.idleBreaks = QList<IdleBreak> { walk };
+    });
 
     const QList<TaskColumn *> bars = f.all<TaskColumn>();
     const QList<WellbeingColumn *> tiles = f.all<WellbeingColumn>();
@@ -252,13 +250,14 @@ TEST(InsightsPanelTest, DetailsListNewestFirstFromEveryOpener)
 {
     Fixture f;
     const Instant today = f.at(3, 11, 9);
-    f.store.state.dailyPriorities = QList<DailyPriority> { priority(today, true),
-        priority(today, true), priority(today, false) };
     JournalEntry entry;
     entry.day = today;
     entry.text = QStringLiteral("Good day");
-    f.store.state.journalEntries = QList<JournalEntry> { entry };
-    f.publish();
+    f.publish([&](SavedState &state) {
+        state.dailyPriorities = QList<DailyPriority> { priority(today, true), priority(today, true),
+            priority(today, false) };
+        state.journalEntries = QList<JournalEntry> { entry };
+    });
 
     const QStringList openers { QStringLiteral("View task consistency details"),
         QStringLiteral("View wellbeing consistency details"), QStringLiteral("View details →") };
@@ -307,14 +306,14 @@ TEST(InsightsPanelTest, AtRestAndHiddenThePageComputesNothing)
     const int computed = f.page->windows().computations();
     const int updates = f.page->updates();
     for (int i = 1; i <= 5; ++i) {
-        f.store.tickTo(f.store.nowValue + 1);
+        f.store.tickTo(f.store.now() + 1);
         f.page->refresh();
     }
     EXPECT_EQ(f.page->windows().computations(), computed);
     EXPECT_EQ(f.page->updates(), updates);
 
     f.page->hide();
-    f.store.publish();
+    f.store.edit([](SavedState &) {});
     f.page->refresh();
     EXPECT_EQ(f.page->windows().computations(), computed);
     f.page->show();
@@ -324,19 +323,19 @@ TEST(InsightsPanelTest, AtRestAndHiddenThePageComputesNothing)
 
 TEST(InsightsPanelTest, ReturningToThePageStartsAtSevenDays)
 {
-    FakeStore store("Europe/Berlin");
+    TestStore store("Europe/Berlin");
     MainView view(store, store.services);
     view.resize(1280, 860);
     view.show();
-    store.setPage(Page::insights);
+    store.view.setPage(Page::insights);
     QApplication::processEvents();
     auto *page = qobject_cast<InsightsPanel *>(view.currentPage());
     ASSERT_NE(page, nullptr);
     page->periodButton()->menu()->actions().at(2)->trigger();
     EXPECT_EQ(page->state().period, 30);
-    store.setPage(Page::today);
+    store.view.setPage(Page::today);
     QApplication::processEvents();
-    store.setPage(Page::insights);
+    store.view.setPage(Page::insights);
     QApplication::processEvents();
     page = qobject_cast<InsightsPanel *>(view.currentPage());
     ASSERT_NE(page, nullptr);

@@ -26,12 +26,12 @@
 #include "journal/journal_supporting_cards.h"
 #include "journal/journal_writing_card.h"
 #include "model/journal/journal_entries.h"
-#include "support/fake_journal.h"
 #include "support/find_named.h"
 #include "support/test_calendars.h"
-#include "ui/buttons.h"
-#include "ui/shape_button.h"
-#include "ui/theme.h"
+#include "support/test_store.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/shape_button.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -61,7 +61,14 @@ protected:
     const JournalDraft &draft() { return panel().state().draft(); }
     void click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton); }
 
-    FakeJournal book;
+    // The store's journal entries are set as the scene.
+    void setEntries(const QList<JournalEntry> &entries)
+    {
+        store.edit([&](SavedState &state) { state.journalEntries = entries; });
+    }
+
+    TestStore store { "Europe/Berlin" };
+    JournalBook &book = store.journal;
     std::unique_ptr<JournalPanel> m_panel;
 };
 
@@ -91,8 +98,7 @@ TEST_F(JournalPanelTest, TypingGoesThroughTheHistoryAndTheUsualKeysUndoIt)
 TEST_F(JournalPanelTest, ACutToTheLimitKeepsTheCursorWhereItWas)
 {
     editor().setFocus();
-    book.entries()
-        = { JournalEntry { QUuid::createUuid(), local(2026, 5, 4), QString(1998, u'a') } };
+    setEntries({ JournalEntry { QUuid::createUuid(), local(2026, 5, 4), QString(1998, u'a') } });
     m_panel.reset();
     editor().setFocus();
     QTextCursor cursor = editor().textCursor();
@@ -116,11 +122,11 @@ TEST_F(JournalPanelTest, SaveShowsTheStatusOnlyAfterAWrite)
     EXPECT_EQ(JournalWritingCard::savedText(), u"Saved on this computer."_s);
     ASSERT_EQ(panel().supportingCards()->rows().size(), 1);
 
-    book.failWrites = true;
+    store.failSaves = true;
     QTest::keyClicks(&editor(), u"!"_s);
     click(card().saveButton());
     EXPECT_EQ(card().status()->text(), u""_s);
-    EXPECT_EQ(book.entries().first().text, u"Dear diary!"_s);
+    EXPECT_EQ(book.journalEntries().first().text, u"Dear diary!"_s);
 }
 
 // Tab never types into an entry: it moves on to "Save entry" and leaves a saved entry
@@ -182,8 +188,8 @@ TEST_F(JournalPanelTest, UnsavedTextsGoToTheBookAndComeBackMarkedNotSaved)
 {
     const Instant today = local(2026, 5, 4);
     const Instant yesterday = local(2026, 5, 3);
-    book.entries() = { JournalEntry { QUuid::createUuid(), today, u"saved"_s } };
-    book.drafts = { { today, u"saved, then more"_s }, { yesterday, u"left last run"_s } };
+    setEntries({ JournalEntry { QUuid::createUuid(), today, u"saved"_s } });
+    book.keepJournalDrafts({ { today, u"saved, then more"_s }, { yesterday, u"left last run"_s } });
     EXPECT_EQ(editor().currentText(), u"saved, then more"_s);
     EXPECT_EQ(card().status()->text(), JournalWritingCard::unsavedText());
     EXPECT_EQ(JournalWritingCard::unsavedText(), u"Not saved yet."_s);
@@ -194,10 +200,10 @@ TEST_F(JournalPanelTest, UnsavedTextsGoToTheBookAndComeBackMarkedNotSaved)
     editor().setFocus();
     QTest::keyClick(&editor(), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(&editor(), u"!"_s);
-    EXPECT_EQ(book.drafts.value(yesterday), u"left last run!"_s);
+    EXPECT_EQ(book.journalDrafts().value(yesterday), u"left last run!"_s);
     click(card().saveButton());
     EXPECT_EQ(card().status()->text(), JournalWritingCard::savedText());
-    EXPECT_EQ(book.drafts, (QMap<Instant, QString> { { today, u"saved, then more"_s } }));
+    EXPECT_EQ(book.journalDrafts(), (QMap<Instant, QString> { { today, u"saved, then more"_s } }));
 
     // Back to the saved text by hand: nothing is unsaved, nothing is said.
     click(panel().nextDayButton());
@@ -205,7 +211,7 @@ TEST_F(JournalPanelTest, UnsavedTextsGoToTheBookAndComeBackMarkedNotSaved)
     QTest::keyClick(&editor(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(&editor(), u"saved"_s);
     EXPECT_EQ(card().status()->text(), u""_s);
-    EXPECT_TRUE(book.drafts.isEmpty());
+    EXPECT_TRUE(book.journalDrafts().isEmpty());
 }
 
 TEST_F(JournalPanelTest, UsingAPromptAppendsItAndFocusesTheEditor)
@@ -235,7 +241,7 @@ TEST_F(JournalPanelTest, ALongSavedEntryOpensAtItsStart)
     QStringList lines;
     for (int i = 1; i <= 60; ++i)
         lines << u"Line %1 of a long day 👍🏽"_s.arg(i);
-    book.entries() = { JournalEntry { QUuid::createUuid(), local(2026, 5, 4), lines.join(u'\n') } };
+    setEntries({ JournalEntry { QUuid::createUuid(), local(2026, 5, 4), lines.join(u'\n') } });
     ASSERT_GT(editor().verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(editor().verticalScrollBar()->value(), 0);
     EXPECT_EQ(editor().textCursor().position(), 0);
@@ -314,7 +320,7 @@ TEST_F(JournalPanelTest, TheDetailShowsPlainTextAndDeletesWithConfirmation)
 {
     const QString markup = u"<b>bold</b> <a href=\"https://example.com\">link</a>\nline two"_s;
     const JournalEntry shown { QUuid::createUuid(), local(2026, 5, 4, 9), markup };
-    book.entries() = { shown };
+    setEntries({ shown });
     ASSERT_EQ(panel().supportingCards()->rows().size(), 1);
     click(panel().supportingCards()->rows().first());
     JournalSheet *sheet = panel().sheet();
@@ -322,7 +328,7 @@ TEST_F(JournalPanelTest, TheDetailShowsPlainTextAndDeletesWithConfirmation)
     EXPECT_EQ(sheet->entryText()->toPlainText(), markup);
     EXPECT_TRUE(sheet->entryText()->isReadOnly());
 
-    book.failWrites = true;
+    store.failSaves = true;
     click(sheet->deleteButton());
     ASSERT_TRUE(sheet->confirmation());
     QPushButton *confirm = nullptr;
@@ -331,16 +337,16 @@ TEST_F(JournalPanelTest, TheDetailShowsPlainTextAndDeletesWithConfirmation)
             confirm = qobject_cast<QPushButton *>(button);
     ASSERT_TRUE(confirm);
     click(confirm);
-    EXPECT_EQ(book.entries().size(), 1);
+    EXPECT_EQ(book.journalEntries().size(), 1);
     EXPECT_FALSE(sheet->deletionError()->isHidden());
     EXPECT_EQ(sheet->deletionError()->text(), JournalPanelState::deletionFailureText());
 
-    book.failWrites = false;
+    store.failSaves = false;
     click(sheet->deleteButton());
     for (QAbstractButton *button : sheet->confirmation()->buttons())
         if (button->text() == u"Delete entry"_s)
             click(button);
-    EXPECT_TRUE(book.entries().isEmpty());
+    EXPECT_TRUE(book.journalEntries().isEmpty());
     EXPECT_FALSE(sheet->emptyText()->isHidden()); // back on the (now empty) list
     EXPECT_EQ(editor().currentText(), u""_s); // the editor showed it unchanged
     click(sheet->doneButton());
@@ -350,7 +356,7 @@ TEST_F(JournalPanelTest, TheDetailShowsPlainTextAndDeletesWithConfirmation)
 
 TEST_F(JournalPanelTest, ReturnInTheDeleteConfirmationKeepsTheEntry)
 {
-    book.entries() = { JournalEntry { QUuid::createUuid(), local(2026, 5, 4, 9), u"Kept"_s } };
+    setEntries({ JournalEntry { QUuid::createUuid(), local(2026, 5, 4, 9), u"Kept"_s } });
     click(panel().supportingCards()->rows().first());
     JournalSheet *sheet = panel().sheet();
     ASSERT_TRUE(sheet);
@@ -363,13 +369,13 @@ TEST_F(JournalPanelTest, ReturnInTheDeleteConfirmationKeepsTheEntry)
         QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, key);
         QApplication::processEvents();
         EXPECT_FALSE(sheet->confirmation()) << key;
-        EXPECT_EQ(book.entries().size(), 1) << key;
+        EXPECT_EQ(book.journalEntries().size(), 1) << key;
     }
 }
 
 TEST_F(JournalPanelTest, TheSheetIsNamedForWhatItShows)
 {
-    book.entries() = { JournalEntry { QUuid::createUuid(), local(2026, 5, 4, 9), u"Kept"_s } };
+    setEntries({ JournalEntry { QUuid::createUuid(), local(2026, 5, 4, 9), u"Kept"_s } });
     click(panel().supportingCards()->rows().first());
     JournalSheet *sheet = panel().sheet();
     ASSERT_TRUE(sheet);

@@ -11,10 +11,10 @@
 #include <cmath>
 
 #include "mainwindow/main_view.h"
-#include "support/fake_store.h"
 #include "support/shown_main_view.h"
-#include "ui/shape_button.h"
-#include "ui/view_state.h"
+#include "support/test_store.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/window/view_state.h"
 
 namespace
 {
@@ -63,7 +63,7 @@ QAbstractButton *named(QWidget *root, const QString &name)
 
 TEST(DrawnContrastTest, UnchosenControlsReadAgainstTheirBackground)
 {
-    FakeStore store;
+    TestStore store;
     ShownMainView shown(store);
     MainView &view = shown.view;
 
@@ -78,7 +78,7 @@ TEST(DrawnContrastTest, UnchosenControlsReadAgainstTheirBackground)
     ASSERT_NE(chip, nullptr);
     ASSERT_NE(view.ui().focusLength, 50);
     EXPECT_GE(strongestDrawnContrast(chip, QPoint(4, chip->height() / 2)), 4.5);
-    store.setPage(Page::focus);
+    store.view.setPage(Page::focus);
     QApplication::processEvents();
     chip = named(&view, QStringLiteral("45 min"));
     ASSERT_NE(chip, nullptr);

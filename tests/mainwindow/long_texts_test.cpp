@@ -10,8 +10,8 @@
 
 #include "mainwindow/main_view.h"
 #include "mainwindow/sidebar.h"
-#include "support/fake_store.h"
 #include "support/shown_main_view.h"
+#include "support/test_store.h"
 
 namespace
 {
@@ -30,11 +30,9 @@ QString longWord(int length)
     return QString(length, QLatin1Char('w'));
 }
 
-void fillWithLongTexts(FakeStore &store)
+void fillWithLongTexts(SavedState &state, Instant now)
 {
-    SavedState &state = store.state;
     state.preferences.name = longWords(300);
-    const Instant now = store.nowValue;
     Reminder words;
     words.title = longWords(300);
     words.message = longWord(300);
@@ -94,8 +92,8 @@ QStringList overflows(MainView &view, int windowWidth)
 TEST(LongTextsTest, NoPageIsWidenedByItsTexts)
 {
     constexpr int kWidth = 1280;
-    FakeStore store;
-    fillWithLongTexts(store);
+    TestStore store;
+    store.edit([&](SavedState &state) { fillWithLongTexts(state, store.now()); });
     ShownMainView shown(store, kWidth);
     MainView &view = shown.view;
 
@@ -111,7 +109,7 @@ TEST(LongTextsTest, NoPageIsWidenedByItsTexts)
         check(row->accessibleName());
     }
     // Focus has no row of its own: the Today page's focus card leads there.
-    store.setPage(Page::focus);
+    store.view.setPage(Page::focus);
     check(QStringLiteral("Focus"));
 }
 

@@ -27,20 +27,20 @@
 #include "reminders/reminders_dashboard.h"
 #include "settings/onboarding_view.h"
 #include "settings/settings_page.h"
-#include "support/fake_store.h"
 #include "support/find_named.h"
 #include "support/qt_printers.h"
 #include "support/shown_main_view.h"
+#include "support/test_store.h"
+#include "today/daily_priority_editor.h"
 #include "today/today_page.h"
-#include "ui/buttons.h"
-#include "ui/card.h"
-#include "ui/daily_priority_editor.h"
-#include "ui/error_banner.h"
-#include "ui/menu_button.h"
-#include "ui/page_view.h"
-#include "ui/shape_button.h"
-#include "ui/theme.h"
-#include "ui/view_state.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/card.h"
+#include "ui/widgets/menu_button.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/window/error_banner.h"
+#include "ui/window/page_view.h"
+#include "ui/window/view_state.h"
 
 namespace
 {
@@ -64,8 +64,8 @@ DailyPriority task(const char *title, Instant day)
 
 TEST(RootViewTest, OnboardingUntilCompleteThenTheShell)
 {
-    FakeStore store;
-    store.state.onboardingComplete = false;
+    TestStore store;
+    store.edit([](SavedState &state) { state.onboardingComplete = false; });
     RootView root(store, store.services);
     root.resize(1280, 860);
     root.show();
@@ -82,19 +82,18 @@ TEST(RootViewTest, OnboardingUntilCompleteThenTheShell)
     EXPECT_NE(root.mainView(), nullptr);
     EXPECT_EQ(root.onboarding(), nullptr);
     // It never goes back.
-    store.state.onboardingComplete = false;
-    store.publish();
+    store.edit([](SavedState &state) { state.onboardingComplete = false; });
     EXPECT_NE(root.mainView(), nullptr);
 }
 
 TEST(RootViewTest, TheErrorBannerShowsFromTheFirstScreen)
 {
-    FakeStore store;
-    store.state.onboardingComplete = false;
+    TestStore store;
+    store.edit([](SavedState &state) { state.onboardingComplete = false; });
     const QString sentence = QStringLiteral(
         "Your data could not be read: the file is damaged. A fresh session is open; the "
         "original file was kept as “/data/Quorvel/state.json.unreadable-20261215T014700Z”.");
-    store.errorValue = sentence;
+    store.view.setError(sentence);
     RootView root(store, store.services);
     root.resize(1280, 860);
     root.show();
@@ -112,7 +111,7 @@ TEST(RootViewTest, TheErrorBannerShowsFromTheFirstScreen)
     EXPECT_FALSE(banner->isVisibleTo(&root));
     ASSERT_TRUE(root.mainView()->errorBanner()->isVisible());
 
-    store.state.onboardingComplete = false;
+    store.edit([](SavedState &state) { state.onboardingComplete = false; });
     RootView fresh(store, store.services);
     fresh.resize(1280, 860);
     fresh.show();
@@ -123,15 +122,15 @@ TEST(RootViewTest, TheErrorBannerShowsFromTheFirstScreen)
             dismiss = button;
     ASSERT_NE(dismiss, nullptr);
     QTest::mouseClick(dismiss, Qt::LeftButton);
-    EXPECT_FALSE(store.errorValue);
+    EXPECT_FALSE(store.view.error());
     EXPECT_FALSE(fresh.onboardingBanner()->isVisibleTo(&fresh));
 }
 
 TEST(OnboardingTest, StepsLanguageAndFinish)
 {
-    FakeStore store;
-    store.state.onboardingComplete = false;
-    OnboardingView view(store, store.settings, store.services);
+    TestStore store;
+    store.edit([](SavedState &state) { state.onboardingComplete = false; });
+    OnboardingView view(store.view, store.settings, store.services);
     view.resize(1280, 860);
     view.show();
     EXPECT_EQ(view.counter()->text(), QStringLiteral("1 of 2"));
@@ -151,8 +150,8 @@ TEST(OnboardingTest, StepsLanguageAndFinish)
     EXPECT_NE(view.preview()->text(),
         QStringLiteral("A gentle reminder: you deserve a little care today, too."));
     view.next()->click();
-    EXPECT_TRUE(store.calls.contains(QStringLiteral("finishOnboarding")));
-    EXPECT_TRUE(store.state.onboardingComplete.value_or(false));
+    EXPECT_TRUE(store.data().onboardingComplete.value_or(false));
+    EXPECT_EQ(store.saves(), 2); // the language, then the end of onboarding
 }
 
 TEST(OnboardingTest, TheLanguagePreviewWrapsAndIsNeverCut)
@@ -167,10 +166,12 @@ TEST(OnboardingTest, TheLanguagePreviewWrapsAndIsNeverCut)
         { AppLanguage::malayalam, QSize(880, 640) },
     };
     for (const Case &c : cases) {
-        FakeStore store;
-        store.state.onboardingComplete = false;
-        store.state.preferences.language = c.language;
-        OnboardingView view(store, store.settings, store.services);
+        TestStore store;
+        store.edit([&](SavedState &state) {
+            state.onboardingComplete = false;
+            state.preferences.language = c.language;
+        });
+        OnboardingView view(store.view, store.settings, store.services);
         view.resize(c.window);
         view.show();
         QTest::mouseClick(view.getStarted(), Qt::LeftButton);
@@ -187,7 +188,7 @@ TEST(OnboardingTest, TheLanguagePreviewWrapsAndIsNeverCut)
 // its factory builds, with the header where its row asks for one.
 TEST(MainViewTest, SidebarRoutesAndMarksTheSelectedRow)
 {
-    FakeStore store;
+    TestStore store;
     ShownMainView window(store);
     MainView &view = window.view;
     EXPECT_EQ(view.sidebar()->width(), 215);
@@ -229,7 +230,7 @@ TEST(MainViewTest, SidebarRoutesAndMarksTheSelectedRow)
     for (SidebarRow *row : view.sidebar()->rows()) {
         row->click();
         QApplication::processEvents();
-        EXPECT_EQ(store.pageValue, row->page());
+        EXPECT_EQ(store.view.page(), row->page());
         EXPECT_TRUE(row->isSelected());
         check(row->page());
     }
@@ -238,7 +239,7 @@ TEST(MainViewTest, SidebarRoutesAndMarksTheSelectedRow)
     for (Page page : Pages::allCases()) {
         if (Pages::navigation().contains(page))
             continue;
-        store.setPage(page);
+        store.view.setPage(page);
         QApplication::processEvents();
         for (SidebarRow *row : view.sidebar()->rows())
             EXPECT_FALSE(row->isSelected());
@@ -250,7 +251,7 @@ TEST(MainViewTest, SidebarRoutesAndMarksTheSelectedRow)
 // day's text is back when the page is, and nothing was written.
 TEST(MainViewTest, UnsavedJournalTextComesBackWithThePage)
 {
-    FakeStore store;
+    TestStore store;
     ShownMainView window(store);
     const auto open = [&](Page page) -> JournalPanel * {
         for (SidebarRow *row : window.view.sidebar()->rows())
@@ -275,7 +276,8 @@ TEST(MainViewTest, UnsavedJournalTextComesBackWithThePage)
     EXPECT_EQ(editor->currentText(), QStringLiteral("Half a thought"));
     QTest::mouseClick(journal->previousDayButton(), Qt::LeftButton);
     EXPECT_EQ(editor->currentText(), QStringLiteral("Yesterday"));
-    EXPECT_FALSE(store.calls.contains(QStringLiteral("saveJournalEntry")));
+    EXPECT_TRUE(store.journal.journalEntries().isEmpty());
+    EXPECT_EQ(store.saves(), 0);
 
     // Once saved, the entry is what shows: no stale copy of it is kept.
     QTest::mouseClick(journal->writingCard()->saveButton(), Qt::LeftButton);
@@ -289,25 +291,24 @@ TEST(MainViewTest, UnsavedJournalTextComesBackWithThePage)
     EXPECT_EQ(journal->writingCard()->editor()->currentText(), QString());
     QTest::mouseClick(journal->previousDayButton(), Qt::LeftButton);
     EXPECT_EQ(journal->writingCard()->editor()->currentText(), QStringLiteral("Yesterday"));
-    EXPECT_TRUE(store.journal.drafts.isEmpty());
+    EXPECT_TRUE(store.journal.journalDrafts().isEmpty());
 }
 
 TEST(MainViewTest, ErrorBannerShowsAndDismisses)
 {
-    FakeStore store;
+    TestStore store;
     ShownMainView window(store);
     EXPECT_FALSE(window.view.errorBanner()->isVisible());
-    store.errorValue = QStringLiteral("Changes couldn’t be saved: disk full");
-    store.publish();
+    store.view.setError(QStringLiteral("Changes couldn’t be saved: disk full"));
     ASSERT_TRUE(window.view.errorBanner()->isVisible());
-    EXPECT_TRUE(visibleLabelTexts(window.view.errorBanner()).contains(*store.errorValue));
+    EXPECT_TRUE(visibleLabelTexts(window.view.errorBanner()).contains(*store.view.error()));
     auto *dismiss = findNamed<ShapeButton>(window.view.errorBanner(), QString(), Among::shown);
     for (ShapeButton *button : window.view.errorBanner()->findChildren<ShapeButton *>())
         if (button->text() == QStringLiteral("Dismiss"))
             dismiss = button;
     ASSERT_NE(dismiss, nullptr);
     dismiss->click();
-    EXPECT_FALSE(store.errorValue);
+    EXPECT_FALSE(store.view.error());
     EXPECT_FALSE(window.view.errorBanner()->isVisible());
     // The banner lies above the page and below the header.
     EXPECT_LT(window.view.errorBanner()->y(), window.view.currentPage()->y());
@@ -315,39 +316,39 @@ TEST(MainViewTest, ErrorBannerShowsAndDismisses)
 
 TEST(MainViewTest, PauseMenuEntries)
 {
-    FakeStore store("Europe/London");
+    TestStore store("Europe/London");
     ShownMainView window(store);
     MainView &view = window.view;
     EXPECT_EQ(view.pauseMenu()->text(), QStringLiteral("Pause reminders"));
     EXPECT_EQ(view.pauseEntries(),
         (QStringList { "Pause for an hour", "Pause for today", "I’m presenting" }));
 
-    store.clock = utcInstant("2026-06-01T10:00:00");
+    store.setClock(utcInstant("2026-06-01T10:00:00"));
     view.choosePauseEntry(QStringLiteral("Pause for an hour"));
-    EXPECT_EQ(store.state.pauseUntil, utcInstant("2026-06-01T11:00:00"));
-    EXPECT_FALSE(store.state.presenting.value_or(false));
+    EXPECT_EQ(store.data().pauseUntil, utcInstant("2026-06-01T11:00:00"));
+    EXPECT_FALSE(store.data().presenting.value_or(false));
     EXPECT_EQ(view.pauseMenu()->text(), QStringLiteral("Resume reminders"));
     EXPECT_EQ(view.pauseEntries().first(), QStringLiteral("Resume reminders"));
 
     // The day clocks spring forward: tomorrow's midnight is BST (23:00 UTC).
-    store.clock = utcInstant("2026-03-29T10:00:00");
+    store.setClock(utcInstant("2026-03-29T10:00:00"));
     view.choosePauseEntry(QStringLiteral("Pause for today"));
-    EXPECT_EQ(store.state.pauseUntil, utcInstant("2026-03-29T23:00:00"));
+    EXPECT_EQ(store.data().pauseUntil, utcInstant("2026-03-29T23:00:00"));
 
     view.choosePauseEntry(QStringLiteral("I’m presenting"));
-    EXPECT_TRUE(store.state.presenting.value_or(false));
-    EXPECT_FALSE(store.state.pauseUntil);
+    EXPECT_TRUE(store.data().presenting.value_or(false));
+    EXPECT_FALSE(store.data().pauseUntil);
     EXPECT_EQ(view.pauseMenu()->text(), QStringLiteral("Resume reminders"));
 
     view.choosePauseEntry(QStringLiteral("Resume reminders"));
-    EXPECT_EQ(store.calls.last(), QStringLiteral("resume"));
+    EXPECT_FALSE(store.data().presenting.value_or(false));
+    EXPECT_FALSE(store.data().pauseUntil);
     EXPECT_EQ(view.pauseMenu()->text(), QStringLiteral("Pause reminders"));
 
     // A pause that runs out turns the label back on the next tick.
-    store.state.pauseUntil = store.nowValue + 1;
-    store.publish();
+    store.edit([&](SavedState &state) { state.pauseUntil = store.now() + 1; });
     EXPECT_EQ(view.pauseMenu()->text(), QStringLiteral("Resume reminders"));
-    store.tickTo(store.nowValue + 2);
+    store.tickTo(store.now() + 2);
     EXPECT_EQ(view.pauseMenu()->text(), QStringLiteral("Pause reminders"));
 }
 
@@ -355,12 +356,12 @@ TEST(MainViewTest, PauseMenuEntries)
 // red and acts only when chosen, and the question reads on one line.
 TEST(MainViewTest, ReturnInTheDeleteConfirmationKeepsTheReminder)
 {
-    FakeStore store;
+    TestStore store;
     Reminder keep;
     keep.title = QStringLiteral("Keep");
-    store.state.reminders = { keep };
+    store.edit([&](SavedState &state) { state.reminders = { keep }; });
     ShownMainView window(store);
-    store.setPage(Page::reminders);
+    store.view.setPage(Page::reminders);
     QApplication::processEvents();
     // As a user asks: the row's options menu, its "Delete reminder" entry.
     const auto askToDelete = [&] {
@@ -396,7 +397,7 @@ TEST(MainViewTest, ReturnInTheDeleteConfirmationKeepsTheReminder)
         QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, key);
         QApplication::processEvents();
         EXPECT_EQ(window.view.deleteConfirmation(), nullptr) << key;
-        EXPECT_EQ(store.state.reminders.size(), 1) << key;
+        EXPECT_EQ(store.data().reminders.size(), 1) << key;
         EXPECT_FALSE(window.view.ui().deleting) << key;
     }
 
@@ -407,17 +408,17 @@ TEST(MainViewTest, ReturnInTheDeleteConfirmationKeepsTheReminder)
         if (button->text() == QStringLiteral("Delete"))
             QTest::mouseClick(button, Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_TRUE(store.state.reminders.isEmpty());
+    EXPECT_TRUE(store.data().reminders.isEmpty());
 }
 
 TEST(MainViewTest, DeleteConfirmation)
 {
-    FakeStore store;
+    TestStore store;
     Reminder keep;
     keep.title = QStringLiteral("Keep");
     Reminder drop;
     drop.title = QStringLiteral("Drop");
-    store.state.reminders = { drop, keep, drop };
+    store.edit([&](SavedState &state) { state.reminders = { drop, keep, drop }; });
     ShownMainView window(store);
     window.view.ui().deleting = drop;
     window.view.ui().publish();
@@ -429,9 +430,9 @@ TEST(MainViewTest, DeleteConfirmation)
     EXPECT_EQ(box->text(), QStringLiteral("Delete \u201CDrop\u201D?"));
     EXPECT_EQ(box->informativeText(), QStringLiteral("You can create a new reminder at any time."));
     window.view.confirmDelete();
-    ASSERT_EQ(store.state.reminders.size(), 1);
-    EXPECT_EQ(store.state.reminders.first().title, QStringLiteral("Keep"));
-    EXPECT_EQ(store.saves, 1);
+    ASSERT_EQ(store.data().reminders.size(), 1);
+    EXPECT_EQ(store.data().reminders.first().title, QStringLiteral("Keep"));
+    EXPECT_EQ(store.saves(), 1);
     EXPECT_FALSE(window.view.ui().deleting);
 
     // Cancelling keeps it, and a second request opens the alert again.
@@ -443,39 +444,13 @@ TEST(MainViewTest, DeleteConfirmation)
     qobject_cast<QMessageBox *>(window.view.deleteConfirmation())->reject();
     QApplication::processEvents();
     EXPECT_FALSE(window.view.ui().deleting);
-    EXPECT_EQ(store.state.reminders.size(), 1);
-}
-
-TEST(MainViewTest, WellbeingShortcutTile)
-{
-    FakeStore store;
-    Reminder water;
-    water.builtInID = QStringLiteral("water");
-    water.enabled = false;
-    store.state.reminders = { water };
-    ShownMainView window(store);
-    EXPECT_EQ(window.view.shortcutStatus(QStringLiteral("water")), QStringLiteral("Paused"));
-    EXPECT_EQ(
-        window.view.shortcutStatus(QStringLiteral("stretch")), QStringLiteral("Set your rhythm"));
-    store.state.reminders[0].enabled = true;
-    EXPECT_EQ(window.view.shortcutStatus(QStringLiteral("water")), QStringLiteral("Every 60 min"));
-
-    std::unique_ptr<QWidget> tile(window.view.wellbeingShortcut(QStringLiteral("Water"),
-        QStringLiteral("drop.fill"), Theme::blue(), QStringLiteral("water")));
-    EXPECT_EQ(tile->accessibleName(), QStringLiteral("Edit Water reminder"));
-    qobject_cast<QAbstractButton *>(tile.get())->click();
-    ASSERT_TRUE(window.view.ui().editing);
-    EXPECT_EQ(window.view.ui().editing->id, water.id);
-    std::unique_ptr<QWidget> missing(window.view.wellbeingShortcut(QStringLiteral("Stretch"),
-        QStringLiteral("figure.walk"), Theme::green(), QStringLiteral("stretch")));
-    qobject_cast<QAbstractButton *>(missing.get())->click();
-    EXPECT_EQ(store.pageValue, Page::reminders);
+    EXPECT_EQ(store.data().reminders.size(), 1);
 }
 
 TEST(TodayPageTest, GreetingNameAndEmptyPriorities)
 {
-    FakeStore store;
-    store.state.preferences.name = QStringLiteral("   ");
+    TestStore store;
+    store.edit([](SavedState &state) { state.preferences.name = QStringLiteral("   "); });
     ShownMainView window(store);
     auto *today = qobject_cast<TodayPage *>(window.view.currentPage());
     ASSERT_NE(today, nullptr);
@@ -492,17 +467,19 @@ TEST(TodayPageTest, GreetingNameAndEmptyPriorities)
     EXPECT_TRUE(buttons.contains(QStringLiteral("Add tasks")));
     EXPECT_TRUE(buttons.contains(QStringLiteral("Plan my day")));
 
-    store.state.preferences.name = QStringLiteral(" Asha ");
+    store.edit([](SavedState &state) { state.preferences.name = QStringLiteral(" Asha "); });
     store.tickTo(utcInstant("2026-06-01T17:00:00"));
     EXPECT_EQ(today->greetingLabel()->accessibleName(), QStringLiteral("Good evening,  Asha "));
 }
 
 TEST(TodayPageTest, PrioritiesCompleteRenumberAndKeepTheirMenus)
 {
-    FakeStore store;
-    const Instant now = store.nowValue;
-    store.state.dailyPriorities = QList<DailyPriority> { task("Write", now), task("Call", now),
-        task("Read", now), task("Walk", now), task("Yesterday", now - 86400) };
+    TestStore store;
+    const Instant now = store.now();
+    store.edit([&](SavedState &state) {
+        state.dailyPriorities = QList<DailyPriority> { task("Write", now), task("Call", now),
+            task("Read", now), task("Walk", now), task("Yesterday", now - 86400) };
+    });
     ShownMainView window(store);
     auto *today = qobject_cast<TodayPage *>(window.view.currentPage());
     ASSERT_NE(today, nullptr);
@@ -533,8 +510,8 @@ TEST(TodayPageTest, PrioritiesCompleteRenumberAndKeepTheirMenus)
 
     findNamed<ShapeButton>(today, QStringLiteral("Mark Write complete"), Among::shown)->click();
     QApplication::processEvents();
-    EXPECT_EQ(store.state.dailyPriorities->at(0).completedAt, now + 1);
-    EXPECT_EQ(store.saves, 1);
+    EXPECT_EQ(store.data().dailyPriorities->at(0).completedAt, now + 1);
+    EXPECT_EQ(store.saves(), 1);
     EXPECT_EQ(findNamed<ShapeButton>(today, QStringLiteral("Mark Write complete"), Among::shown),
         nullptr);
     EXPECT_EQ(findNamed<ShapeButton>(today, QStringLiteral("Mark Call complete"), Among::shown)
@@ -544,27 +521,29 @@ TEST(TodayPageTest, PrioritiesCompleteRenumberAndKeepTheirMenus)
 
     // A priority removed meanwhile is ignored and nothing is saved.
     today->finishPriority(QUuid::createUuid());
-    EXPECT_EQ(store.saves, 1);
+    EXPECT_EQ(store.saves(), 1);
 }
 
 TEST(TodayPageTest, PrioritiesSheetKeepsUnseenPriorities)
 {
-    FakeStore store;
-    const Instant now = store.nowValue;
-    store.state.dailyPriorities
-        = QList<DailyPriority> { task("A", now), task("B", now), task("C", now), task("D", now) };
+    TestStore store;
+    const Instant now = store.now();
+    store.edit([&](SavedState &state) {
+        state.dailyPriorities = QList<DailyPriority> { task("A", now), task("B", now),
+            task("C", now), task("D", now) };
+    });
     ShownMainView window(store);
-    window.view.ui().planning = true;
+    window.view.ui().planning = now;
     window.view.ui().publish();
     QApplication::processEvents();
-    DailyPriorityEditor *editor = window.view.priorityEditor();
+    auto *editor = qobject_cast<DailyPriorityEditor *>(window.view.priorityEditor());
     ASSERT_NE(editor, nullptr);
     editor->titleField(1)->clear();
     emit editor->titleField(1)->textEdited(QString());
     editor->save();
     QApplication::processEvents();
     QStringList titles;
-    for (const auto &p : *store.state.dailyPriorities)
+    for (const auto &p : *store.data().dailyPriorities)
         titles << p.title;
     EXPECT_EQ(titles, (QStringList { "D", "A", "C" }));
     EXPECT_FALSE(window.view.ui().planning);
@@ -573,7 +552,7 @@ TEST(TodayPageTest, PrioritiesSheetKeepsUnseenPriorities)
 
 TEST(TodayPageTest, WideLayoutOnlyWhenItFits)
 {
-    FakeStore store;
+    TestStore store;
     ShownMainView window(store);
     auto *today = qobject_cast<TodayPage *>(window.view.currentPage());
     ASSERT_NE(today, nullptr);
@@ -597,7 +576,7 @@ TEST(TodayPageTest, WideLayoutOnlyWhenItFits)
 
 TEST(TodayPageTest, OneColumnWhenNarrow)
 {
-    FakeStore store;
+    TestStore store;
     ViewState ui;
     MainView sheets(store, store.services);
     PageContext context { store, ui, sheets, store.services };
@@ -618,7 +597,7 @@ TEST(TodayPageTest, OneColumnWhenNarrow)
 
 TEST(TodayPageTest, FocusCardStartsAndCountsDown)
 {
-    FakeStore store;
+    TestStore store;
     ShownMainView window(store);
     auto *today = qobject_cast<TodayPage *>(window.view.currentPage());
     ASSERT_NE(today, nullptr);
@@ -628,25 +607,28 @@ TEST(TodayPageTest, FocusCardStartsAndCountsDown)
             start = b;
     ASSERT_NE(start, nullptr);
     start->click();
-    EXPECT_EQ(store.calls.last(), QStringLiteral("startFocus 25"));
+    ASSERT_TRUE(store.data().focusEnd);
+    EXPECT_EQ(store.data().focusMinutes, 25);
     // 61.2 s left reads 01:02.
-    store.tickTo(*store.state.focusEnd - 61.2);
+    store.tickTo(*store.data().focusEnd - 61.2);
     EXPECT_TRUE(visibleLabelTexts(today->focusCard()).contains(QStringLiteral("01:02")));
-    store.tickTo(*store.state.focusEnd + 5);
+    store.tickTo(*store.data().focusEnd + 5);
     EXPECT_TRUE(visibleLabelTexts(today->focusCard()).contains(QStringLiteral("00:00")));
     for (ShapeButton *b : today->focusCard()->findChildren<ShapeButton *>())
         if (b->text() == QStringLiteral("View your session →"))
             b->click();
-    EXPECT_EQ(store.pageValue, Page::focus);
-    EXPECT_TRUE(store.state.focusEnd.has_value());
+    EXPECT_EQ(store.view.page(), Page::focus);
+    EXPECT_TRUE(store.data().focusEnd.has_value());
 }
 
 TEST(TodayPageTest, ProgressAndInspiration)
 {
-    FakeStore store;
-    const Instant now = store.nowValue;
-    store.state.dailyPriorities = QList<DailyPriority> { task("A", now) };
-    store.state.dailyPriorities->first().completedAt = now;
+    TestStore store;
+    const Instant now = store.now();
+    store.edit([&](SavedState &state) {
+        state.dailyPriorities = QList<DailyPriority> { task("A", now) };
+        state.dailyPriorities->first().completedAt = now;
+    });
     ShownMainView window(store);
     auto *today = qobject_cast<TodayPage *>(window.view.currentPage());
     ASSERT_NE(today, nullptr);
@@ -656,8 +638,8 @@ TEST(TodayPageTest, ProgressAndInspiration)
     for (const char *text :
         { "Today’s progress", "1/1", "7/6", "0m", "2/4", "goals met", "You’re doing great." })
         EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
-    EXPECT_EQ(store.state.wellbeingCheckIns->size(), 7);
-    EXPECT_NE(store.state.wellbeingCheckIns->at(0).id, store.state.wellbeingCheckIns->at(1).id);
+    EXPECT_EQ(store.data().wellbeingCheckIns->size(), 7);
+    EXPECT_NE(store.data().wellbeingCheckIns->at(0).id, store.data().wellbeingCheckIns->at(1).id);
 
     auto *quote = today->inspirationCard()->findChild<CompanionInspiration *>();
     ASSERT_NE(quote, nullptr);

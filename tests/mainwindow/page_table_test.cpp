@@ -4,7 +4,7 @@
 
 #include "mainwindow/page_table.h"
 #include "support/qt_printers.h"
-#include "ui/symbols.h"
+#include "ui/theme/symbols.h"
 
 // Each row of the page table names a symbol the build carries (an unknown name would be
 // drawn as the bell) and a title of its own, since the title is also the page's id.

@@ -24,9 +24,9 @@
 #include "support/find_named.h"
 #include "support/test_calendars.h"
 #include "today/today_page.h"
-#include "ui/card.h"
-#include "ui/page_context.h"
-#include "ui/shape_button.h"
+#include "ui/widgets/card.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/window/page_context.h"
 
 // The window open on a page while nothing changes: the store still publishes every
 // second, and each of those ticks must leave the screen alone — no layout pass and no

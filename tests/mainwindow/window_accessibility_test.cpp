@@ -13,13 +13,13 @@
 #include "journal/core/journal_panel_state.h"
 #include "mainwindow/main_view.h"
 #include "mainwindow/sidebar.h"
-#include "support/fake_store.h"
 #include "support/find_named.h"
 #include "support/shown_main_view.h"
 #include "support/test_sheets.h"
+#include "support/test_store.h"
 #include "today/today_page.h"
-#include "ui/menu_button.h"
-#include "ui/shape_button.h"
+#include "ui/widgets/menu_button.h"
+#include "ui/widgets/shape_button.h"
 
 namespace
 {
@@ -39,7 +39,7 @@ SidebarRow *row(MainView &view, Page page)
 
 TEST(WindowAccessibilityTest, SidebarRowsSelectTheirPageThroughTheDefaultAction)
 {
-    FakeStore store;
+    TestStore store;
     ShownMainView window(store);
     for (Page page : { Page::reminders, Page::journal, Page::settings, Page::today }) {
         SidebarRow *target = row(window.view, page);
@@ -50,7 +50,7 @@ TEST(WindowAccessibilityTest, SidebarRowsSelectTheirPageThroughTheDefaultAction)
         EXPECT_EQ(action, QAccessibleActionInterface::pressAction());
         iface->actionInterface()->doAction(action);
         QApplication::processEvents();
-        EXPECT_EQ(store.pageValue, page) << target->accessibleName().toStdString();
+        EXPECT_EQ(store.view.page(), page) << target->accessibleName().toStdString();
         for (SidebarRow *other : window.view.sidebar()->rows()) {
             const QAccessible::State state = accessible(other)->state();
             EXPECT_TRUE(state.selectable);
@@ -62,7 +62,7 @@ TEST(WindowAccessibilityTest, SidebarRowsSelectTheirPageThroughTheDefaultAction)
 
 TEST(WindowAccessibilityTest, SidebarFocusFollowsTheSelectionAndIsNoFill)
 {
-    FakeStore store;
+    TestStore store;
     ShownMainView window(store);
     SidebarRow *today = row(window.view, Page::today);
     SidebarRow *reminders = row(window.view, Page::reminders);
@@ -73,7 +73,7 @@ TEST(WindowAccessibilityTest, SidebarFocusFollowsTheSelectionAndIsNoFill)
 
     QTest::mouseClick(reminders, Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_EQ(store.pageValue, Page::reminders);
+    EXPECT_EQ(store.view.page(), Page::reminders);
     EXPECT_TRUE(reminders->hasFocus());
     // Today now looks like any other row that is neither chosen, hovered nor focused.
     const QImage left = today->grab().toImage();
@@ -88,22 +88,22 @@ TEST(WindowAccessibilityTest, SidebarFocusFollowsTheSelectionAndIsNoFill)
     QTest::keyClick(reminders, Qt::Key_Down);
     QApplication::processEvents();
     SidebarRow *character = row(window.view, Page::character);
-    EXPECT_EQ(store.pageValue, Page::character);
+    EXPECT_EQ(store.view.page(), Page::character);
     EXPECT_TRUE(character->hasFocus());
     QTest::keyClick(character, Qt::Key_Up);
     QTest::keyClick(reminders, Qt::Key_Up);
     QApplication::processEvents();
-    EXPECT_EQ(store.pageValue, Page::today);
+    EXPECT_EQ(store.view.page(), Page::today);
     EXPECT_TRUE(today->hasFocus());
 }
 
 TEST(WindowAccessibilityTest, MenuButtonsOpenTheirMenusThroughShowMenu)
 {
-    FakeStore store;
+    TestStore store;
     DailyPriority task;
     task.title = QStringLiteral("Call the bank");
-    task.day = store.nowValue;
-    store.state.dailyPriorities = QList<DailyPriority> { task };
+    task.day = store.now();
+    store.edit([&](SavedState &state) { state.dailyPriorities = QList<DailyPriority> { task }; });
     ShownMainView window(store);
     auto *today = qobject_cast<TodayPage *>(window.view.currentPage());
     ASSERT_NE(today, nullptr);
@@ -128,9 +128,9 @@ TEST(WindowAccessibilityTest, MenuButtonsOpenTheirMenusThroughShowMenu)
 
 TEST(WindowAccessibilityTest, PauseEntryChosenThroughTheMenuTree)
 {
-    FakeStore store("Europe/London");
+    TestStore store("Europe/London");
     ShownMainView window(store);
-    store.clock = utcInstant("2026-06-01T10:00:00");
+    store.setClock(utcInstant("2026-06-01T10:00:00"));
     QAccessibleInterface *pause = accessible(window.view.pauseMenu());
     pause->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
     QAccessibleInterface *menu = pause->child(0);
@@ -141,14 +141,14 @@ TEST(WindowAccessibilityTest, PauseEntryChosenThroughTheMenuTree)
     ASSERT_NE(hour, nullptr);
     hour->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QApplication::processEvents();
-    EXPECT_EQ(store.state.pauseUntil, utcInstant("2026-06-01T11:00:00"));
+    EXPECT_EQ(store.data().pauseUntil, utcInstant("2026-06-01T11:00:00"));
 }
 
 // In a sheet too, Tab goes from field to field and never stops on the scroll area
 // around the form.
 TEST(WindowAccessibilityTest, TabNeverStopsOnASheetsScrollArea)
 {
-    FakeStore store;
+    TestStore store;
     TestSheets sheets(store);
     for (QWidget *sheet :
         std::initializer_list<QWidget *> { &sheets.editor, &sheets.planning, &sheets.details }) {
@@ -179,10 +179,10 @@ TEST(WindowAccessibilityTest, TabNeverStopsOnASheetsScrollArea)
 // opens its menu modally, so its entry is pressed from inside that menu's loop.
 TEST(WindowAccessibilityTest, EntriesPressedByAScreenReaderCloseTheirMenus)
 {
-    FakeStore store;
+    TestStore store;
     Reminder standUp;
     standUp.title = QStringLiteral("Stand up");
-    store.state.reminders = { standUp };
+    store.edit([&](SavedState &state) { state.reminders = { standUp }; });
     ShownMainView window(store);
     const auto entry = [](QMenu *menu, const QString &name) -> QAccessibleInterface * {
         QAccessibleInterface *tree = accessible(menu);
@@ -195,17 +195,20 @@ TEST(WindowAccessibilityTest, EntriesPressedByAScreenReaderCloseTheirMenus)
         Page page;
         QString button;
         QString entry;
-        QString call;
+        // What the entry did in the store, where it does something there.
+        std::function<bool(const TestStore &)> acted;
     } cases[] = {
         { Page::today, QStringLiteral("Pause reminders"), QStringLiteral("Pause for an hour"),
-            QStringLiteral("pause") },
+            [](const TestStore &s) { return s.data().pauseUntil.has_value(); } },
         { Page::journal, QStringLiteral("Try a prompt"), JournalPanelState::prompts().first(), {} },
         { Page::reminders, QStringLiteral("Options for Stand up"), QStringLiteral("Preview"),
-            QStringLiteral("previewReminder") },
+            [](const TestStore &s) {
+                return !s.previewed.isEmpty() && s.previewed.last().title == u"Stand up";
+            } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry.toStdString());
-        store.setPage(c.page);
+        store.view.setPage(c.page);
         QApplication::processEvents();
         MenuButton *button = nullptr;
         for (MenuButton *candidate : window.view.findChildren<MenuButton *>())
@@ -218,19 +221,17 @@ TEST(WindowAccessibilityTest, EntriesPressedByAScreenReaderCloseTheirMenus)
         ASSERT_TRUE(button->menu()->isVisible());
         QAccessibleInterface *item = entry(button->menu(), c.entry);
         ASSERT_NE(item, nullptr);
-        const qsizetype calls = store.calls.size();
         item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QApplication::processEvents();
         EXPECT_FALSE(button->menu()->isVisible());
         EXPECT_FALSE(accessible(button)->state().expanded);
-        if (!c.call.isEmpty()) {
-            EXPECT_TRUE(store.calls.mid(calls).join(u' ').contains(c.call))
-                << store.calls.mid(calls).join(u' ').toStdString();
+        if (c.acted) {
+            EXPECT_TRUE(c.acted(store));
         }
         button->menu()->close();
     }
 
-    store.setPage(Page::insights);
+    store.view.setPage(Page::insights);
     QApplication::processEvents();
     auto *insights = qobject_cast<InsightsPanel *>(window.view.currentPage());
     ASSERT_NE(insights, nullptr);
@@ -259,7 +260,7 @@ namespace
 
 TEST(WindowAccessibilityTest, FocusLengthChipsReportSelectionAsAState)
 {
-    FakeStore store;
+    TestStore store;
     ShownMainView window(store);
     auto chip = [&](const QString &text) -> ShapeButton * {
         for (ShapeButton *button : window.view.currentPage()->findChildren<ShapeButton *>())
@@ -281,7 +282,7 @@ TEST(WindowAccessibilityTest, FocusLengthChipsReportSelectionAsAState)
 // no name and shows no focus.
 TEST(WindowAccessibilityTest, TabNeverStopsOnAScrollArea)
 {
-    FakeStore store;
+    TestStore store;
     ShownMainView window(store);
     QApplication::setActiveWindow(&window.view);
     for (SidebarRow *target : window.view.sidebar()->rows()) {

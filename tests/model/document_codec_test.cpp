@@ -40,16 +40,16 @@ QJsonObject momentObject()
         { "message", "Hi" }, { "date", 5 }, { "emotion", "amused" }, { "outcome", "Delivered" } };
 }
 
-std::optional<SavedState> decodeObject(const QJsonObject &object, QString *error = nullptr)
+Result<SavedState> decodeObject(const QJsonObject &object)
 {
-    return SavedState::decode(QJsonDocument(object).toJson(QJsonDocument::Compact), error);
+    return SavedState::decode(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 QJsonObject encodedObject(const SavedState &state)
 {
-    const std::optional<QByteArray> bytes = state.encode();
-    EXPECT_TRUE(bytes.has_value());
-    return QJsonDocument::fromJson(bytes.value_or(QByteArray())).object();
+    const Result<QByteArray> bytes = state.encode();
+    EXPECT_TRUE(bytes.ok());
+    return QJsonDocument::fromJson(bytes.ok() ? bytes.value() : QByteArray()).object();
 }
 
 // Replaces the value at a path such as {"reminders", 0, "minutes"}; an undefined value
@@ -82,8 +82,8 @@ Edit setInObject(QString outer, QString key, QJsonValue value)
 
 TEST(DocumentCodec, DocumentWithOnlyTheRequiredKeysLoads)
 {
-    const std::optional<SavedState> state = decodeObject(minimalDocument());
-    ASSERT_TRUE(state.has_value());
+    const Result<SavedState> state = decodeObject(minimalDocument());
+    ASSERT_TRUE(state.ok());
     EXPECT_TRUE(state->reminders.isEmpty());
     EXPECT_EQ(state->focusMinutes, 25);
     EXPECT_EQ(state->completedFocus, 0);
@@ -125,11 +125,11 @@ TEST(DocumentCodec, ABrokenValueOutsideAnyRecordFailsTheWholeDocument)
     for (const BrokenCase &c : cases) {
         QJsonObject doc = minimalDocument();
         doc["superpowers"] = superpowers;
-        ASSERT_TRUE(decodeObject(doc).has_value()) << c.name;
+        ASSERT_TRUE(decodeObject(doc).ok()) << c.name;
         c.edit(doc);
-        QString error;
-        EXPECT_FALSE(decodeObject(doc, &error).has_value()) << c.name;
-        EXPECT_FALSE(error.isEmpty()) << c.name;
+        const Result<SavedState> refused = decodeObject(doc);
+        ASSERT_FALSE(refused.ok()) << c.name;
+        EXPECT_FALSE(refused.failure().reason.isEmpty()) << c.name;
     }
 }
 
@@ -165,9 +165,8 @@ TEST(DocumentCodec, BrokenPreferencesOrSuperpowersGiveWayAndAreKept)
         doc["superpowers"] = superpowers;
         doc["reminders"] = QJsonArray { reminderObject() };
         c.edit(doc);
-        QString error;
-        std::optional<SavedState> state = decodeObject(doc, &error);
-        ASSERT_TRUE(state.has_value()) << c.name << ": " << error.toStdString();
+        Result<SavedState> state = decodeObject(doc);
+        ASSERT_TRUE(state.ok()) << c.name << ": " << state.failure().reason.toStdString();
         ASSERT_EQ(state->unread.count(), 1) << c.name;
         const QString where = state->unread.records().at(0).list;
         EXPECT_EQ(state->reminders.size(), 1) << c.name;
@@ -186,8 +185,8 @@ TEST(DocumentCodec, BrokenPreferencesOrSuperpowersGiveWayAndAreKept)
             state->superpowers = SuperpowerState();
         const QJsonObject saved = encodedObject(*state);
         EXPECT_NE(saved[where], doc[where]) << c.name;
-        const std::optional<SavedState> again = SavedState::decode(*state->encode());
-        ASSERT_TRUE(again.has_value()) << c.name;
+        const Result<SavedState> again = SavedState::decode(*state->encode());
+        ASSERT_TRUE(again.ok()) << c.name;
         EXPECT_EQ(again->unread.count(), 0) << c.name;
     }
 }
@@ -280,9 +279,8 @@ TEST(DocumentCodec, ABrokenRecordIsLeftOutAndWrittenBackAsItWas)
         doc["reminders"] = QJsonArray { reminder };
         doc["moments"] = QJsonArray { moment };
         doc[list] = QJsonArray { c.good, c.broken, c.good };
-        QString error;
-        const std::optional<SavedState> state = decodeObject(doc, &error);
-        ASSERT_TRUE(state.has_value()) << c.name << ": " << error.toStdString();
+        const Result<SavedState> state = decodeObject(doc);
+        ASSERT_TRUE(state.ok()) << c.name << ": " << state.failure().reason.toStdString();
         ASSERT_EQ(state->unread.count(), 1) << c.name;
         EXPECT_EQ(state->unread.records().at(0).list, list) << c.name;
         EXPECT_TRUE(state->unread.records().at(0).why.startsWith(QLatin1String(c.where)))
@@ -297,8 +295,8 @@ TEST(DocumentCodec, ABrokenRecordIsLeftOutAndWrittenBackAsItWas)
             EXPECT_EQ(saved["reminders"].toArray(), QJsonArray { reminder }) << c.name;
         }
         // Read again, it is left out again: a save never makes it readable or loses it.
-        const std::optional<SavedState> again = SavedState::decode(*state->encode());
-        ASSERT_TRUE(again.has_value()) << c.name;
+        const Result<SavedState> again = SavedState::decode(*state->encode());
+        ASSERT_TRUE(again.ok()) << c.name;
         EXPECT_EQ(again->unread.count(), 1) << c.name;
         EXPECT_EQ(*again->encode(), *state->encode()) << c.name;
     }
@@ -314,10 +312,10 @@ TEST(DocumentCodec, ABrokenRecordKeepsItsBytes)
         + R"( ],"moments":[],"preferences":{"name":"Friend","emotion":"caring",)"
           R"("quietEnabled":true,"quietStart":22,"quietEnd":8,"sound":false,)"
           R"("companionEnabled":true},"focusMinutes":25,"snoozes":[],"completedFocus":0})";
-    const std::optional<SavedState> state = SavedState::decode(json);
-    ASSERT_TRUE(state.has_value());
+    const Result<SavedState> state = SavedState::decode(json);
+    ASSERT_TRUE(state.ok());
     EXPECT_TRUE(state->reminders.isEmpty());
-    const QByteArray saved = state->encode().value_or(QByteArray());
+    const QByteArray saved = state->encode().value();
     EXPECT_TRUE(saved.startsWith(R"({"reminders":[)" + broken + "],")) << saved.constData();
 }
 
@@ -369,10 +367,9 @@ TEST(DocumentCodec, AnOddByteCostsItsRecordAtMost)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QString error;
-        const std::optional<SavedState> decoded = SavedState::decode(c.json, &error);
-        ASSERT_TRUE(decoded.has_value()) << error.toStdString();
-        const QByteArray saved = decoded->encode().value_or(QByteArray());
+        const Result<SavedState> decoded = SavedState::decode(c.json);
+        ASSERT_TRUE(decoded.ok()) << decoded.failure().reason.toStdString();
+        const QByteArray saved = decoded->encode().value();
         if (!c.why) {
             EXPECT_EQ(decoded->reminders.size(), 2);
             EXPECT_EQ(decoded->unread.count(), 0);
@@ -399,8 +396,8 @@ TEST(DocumentCodec, NullOptionalValuesLoadAsAbsent)
     QJsonObject moment = momentObject();
     moment["messageKey"] = QJsonValue::Null;
     doc["moments"] = QJsonArray { moment };
-    const std::optional<SavedState> state = decodeObject(doc);
-    ASSERT_TRUE(state.has_value());
+    const Result<SavedState> state = decodeObject(doc);
+    ASSERT_TRUE(state.ok());
     EXPECT_FALSE(state->pauseUntil.has_value());
     EXPECT_FALSE(state->superpowers.has_value());
     EXPECT_FALSE(state->preferences.soundVolume.has_value());
@@ -411,12 +408,13 @@ TEST(DocumentCodec, ErrorNamesWhereTheDocumentIsBroken)
 {
     QJsonObject doc = minimalDocument();
     doc["focusMinutes"] = "many";
-    QString error;
-    ASSERT_FALSE(decodeObject(doc, &error).has_value());
+    const Result<SavedState> refused = decodeObject(doc);
+    ASSERT_FALSE(refused.ok());
+    const QString &error = refused.failure().reason;
     EXPECT_TRUE(error.contains(u"focusMinutes"_s)) << error.toStdString();
 
-    EXPECT_FALSE(SavedState::decode("{\"reminders\": [", &error).has_value());
-    EXPECT_FALSE(SavedState::decode("[]", &error).has_value());
+    EXPECT_FALSE(SavedState::decode("{\"reminders\": [").ok());
+    EXPECT_FALSE(SavedState::decode("[]").ok());
 }
 
 TEST(DocumentCodec, UuidsReadInEitherCaseAndAreWrittenUpperCase)
@@ -425,8 +423,8 @@ TEST(DocumentCodec, UuidsReadInEitherCaseAndAreWrittenUpperCase)
     QJsonObject lower = reminderObject();
     lower["id"] = "6ba7b810-9dad-11d1-80b4-00c04fd430c8";
     doc["reminders"] = QJsonArray { lower };
-    const std::optional<SavedState> state = decodeObject(doc);
-    ASSERT_TRUE(state.has_value());
+    const Result<SavedState> state = decodeObject(doc);
+    ASSERT_TRUE(state.ok());
     EXPECT_EQ(state->reminders.at(0).id, QUuid(u"{6ba7b810-9dad-11d1-80b4-00c04fd430c8}"_s));
     EXPECT_EQ(encodedObject(*state)["reminders"].toArray().at(0).toObject()["id"].toString(),
         u"6BA7B810-9DAD-11D1-80B4-00C04FD430C8"_s);
@@ -575,11 +573,10 @@ void expectSameMoment(const Moment &a, const Moment &b)
 TEST(DocumentCodec, FullyPopulatedDocumentRoundTripsFieldForField)
 {
     const SavedState a = fullyPopulated();
-    const std::optional<QByteArray> bytes = a.encode();
-    ASSERT_TRUE(bytes.has_value());
-    QString error;
-    const std::optional<SavedState> decoded = SavedState::decode(*bytes, &error);
-    ASSERT_TRUE(decoded.has_value()) << error.toStdString();
+    const Result<QByteArray> bytes = a.encode();
+    ASSERT_TRUE(bytes.ok());
+    const Result<SavedState> decoded = SavedState::decode(*bytes);
+    ASSERT_TRUE(decoded.ok()) << decoded.failure().reason.toStdString();
     const SavedState &b = *decoded;
 
     ASSERT_EQ(b.reminders.size(), 2);
@@ -672,8 +669,8 @@ TEST(DocumentCodec, InstantsKeepEveryBit)
              5e-324, 123456789.123456789 }) {
         SavedState s;
         s.pauseUntil = Instant { seconds };
-        const std::optional<SavedState> back = SavedState::decode(s.encode().value());
-        ASSERT_TRUE(back.has_value()) << seconds;
+        const Result<SavedState> back = SavedState::decode(s.encode().value());
+        ASSERT_TRUE(back.ok()) << seconds;
         EXPECT_EQ(back->pauseUntil->seconds, seconds);
     }
 }
@@ -683,13 +680,13 @@ TEST(DocumentCodec, NumberThatIsNotFiniteFailsTheSave)
     for (double bad : { std::numeric_limits<double>::infinity(), std::nan("") }) {
         SavedState volume;
         volume.preferences.soundVolume = bad;
-        QString error;
-        EXPECT_FALSE(volume.encode(&error).has_value());
-        EXPECT_FALSE(error.isEmpty());
+        const Result<QByteArray> refused = volume.encode();
+        ASSERT_FALSE(refused.ok());
+        EXPECT_FALSE(refused.failure().reason.isEmpty());
         // An instant that is not finite could not be read back either.
         SavedState instant;
         instant.focusEnd = Instant { bad };
-        EXPECT_FALSE(instant.encode().has_value());
+        EXPECT_FALSE(instant.encode().ok());
     }
 }
 
@@ -698,8 +695,8 @@ TEST(DocumentCodec, WholeNumbersAreAcceptedInAnyNotation)
     QJsonObject doc = minimalDocument();
     QByteArray json = QJsonDocument(doc).toJson(QJsonDocument::Compact);
     json.replace("\"focusMinutes\":25", "\"focusMinutes\":2.5e1");
-    const std::optional<SavedState> state = SavedState::decode(json);
-    ASSERT_TRUE(state.has_value());
+    const Result<SavedState> state = SavedState::decode(json);
+    ASSERT_TRUE(state.ok());
     EXPECT_EQ(state->focusMinutes, 25);
     json.replace("2.5e1", "9223372036854775807");
     EXPECT_EQ(SavedState::decode(json)->focusMinutes, std::numeric_limits<qint64>::max());

@@ -126,8 +126,8 @@ TEST(DocumentMerge, AMergedDocumentWithoutTheOnboardingKeyReadsAsFinished)
     const auto result = DocumentMerge::merge(base, ours, theirs);
     ASSERT_TRUE(result);
     EXPECT_FALSE(result->conflicts);
-    const std::optional<SavedState> merged = SavedState::decode(result->document);
-    ASSERT_TRUE(merged);
+    const Result<SavedState> merged = SavedState::decode(result->document);
+    ASSERT_TRUE(merged.ok());
     EXPECT_EQ(merged->focusMinutes, 40);
     EXPECT_EQ(merged->onboardingComplete, true);
 }

@@ -13,9 +13,8 @@ TEST(JournalDrafts, WhatIsEncodedDecodesToTheSameDrafts)
             { Instant { 1e9 }, u"“quotes”, \\ and \"escapes\" 😀"_s } },
     };
     for (const auto &drafts : cases) {
-        QString error;
-        const auto decoded = JournalDrafts::decode(JournalDrafts::encode(drafts), &error);
-        ASSERT_TRUE(decoded) << error.toStdString();
+        const auto decoded = JournalDrafts::decode(JournalDrafts::encode(drafts));
+        ASSERT_TRUE(decoded.ok()) << decoded.failure().reason.toStdString();
         EXPECT_EQ(*decoded, drafts);
     }
 }
@@ -36,8 +35,8 @@ TEST(JournalDrafts, AnythingButDraftsWithADayAndATextIsRefusedWithAReason)
         R"({"drafts":[{"day":1,"text":null}]})",
     };
     for (const char *bytes : cases) {
-        QString error;
-        EXPECT_FALSE(JournalDrafts::decode(bytes, &error)) << bytes;
-        EXPECT_FALSE(error.isEmpty()) << bytes;
+        const auto decoded = JournalDrafts::decode(bytes);
+        ASSERT_FALSE(decoded.ok()) << bytes;
+        EXPECT_FALSE(decoded.failure().reason.isEmpty()) << bytes;
     }
 }

@@ -37,7 +37,7 @@ QByteArray writtenDocument()
     powers.settings.insert(u"break"_s, SuperpowerSetting {});
     state.superpowers = powers;
     state.preferences.soundVolume = 0.25;
-    return state.encode().value_or(QByteArray());
+    return state.encode().value();
 }
 
 // Puts `member` into the document's text just before the first `anchor` after `after`.
@@ -94,19 +94,18 @@ TEST(JsonExtras, UnknownMembersAtEveryLevelSurviveALoadAndASave)
     for (const Unknown &unknown : kUnknowns) {
         QByteArray json = written;
         insertBefore(json, unknown.after, unknown.anchor, unknown.member);
-        QString error;
-        const std::optional<SavedState> state = SavedState::decode(json, &error);
-        ASSERT_TRUE(state.has_value()) << unknown.where << ": " << error.toStdString();
+        const Result<SavedState> state = SavedState::decode(json);
+        ASSERT_TRUE(state.ok()) << unknown.where << ": " << state.failure().reason.toStdString();
         EXPECT_EQ(state->unread.count(), 0) << unknown.where;
-        EXPECT_EQ(state->encode().value_or(QByteArray()), json) << unknown.where;
+        EXPECT_EQ(state->encode().value(), json) << unknown.where;
     }
     // All at once.
     QByteArray json = written;
     for (const Unknown &unknown : kUnknowns)
         insertBefore(json, unknown.after, unknown.anchor, unknown.member);
-    const std::optional<SavedState> state = SavedState::decode(json);
-    ASSERT_TRUE(state.has_value());
-    EXPECT_EQ(state->encode().value_or(QByteArray()), json);
+    const Result<SavedState> state = SavedState::decode(json);
+    ASSERT_TRUE(state.ok());
+    EXPECT_EQ(state->encode().value(), json);
 }
 
 // Edits of the records keep their unknown members with them; one that came before a
@@ -117,8 +116,8 @@ TEST(JsonExtras, EditsKeepTheUnknownMembersOfTheirRecord)
     insertBefore(json, "\"reminders\":[{", "\"title\"", R"("colour":"red",)");
     insertBefore(json, "\"preferences\":{", "\"soundVolume\"", R"("newPref":[true],)");
     insertBefore(json, "{", "\"reminders\"", R"("futureFeature":1,)");
-    std::optional<SavedState> state = SavedState::decode(json);
-    ASSERT_TRUE(state.has_value());
+    Result<SavedState> state = SavedState::decode(json);
+    ASSERT_TRUE(state.ok());
 
     Reminder added;
     added.title = u"New"_s;
@@ -126,7 +125,7 @@ TEST(JsonExtras, EditsKeepTheUnknownMembersOfTheirRecord)
     state->reminders[1].title = u"Renamed"_s;
     state->preferences.soundVolume.reset();
     state->preferences.name = u"Ann"_s;
-    const QByteArray saved = state->encode().value_or(QByteArray());
+    const QByteArray saved = state->encode().value();
 
     EXPECT_TRUE(saved.startsWith(R"({"futureFeature":1,"reminders":[)")) << saved.constData();
     EXPECT_FALSE(saved.contains(R"("colour":"red","title":"New")")) << saved.constData();
@@ -144,11 +143,10 @@ TEST(JsonExtras, UnknownValuesAreWrittenCompactWithTheirTokensAsTheyCame)
     QByteArray json = writtenDocument();
     insertBefore(json, "{", "\"reminders\"",
         "\"later\" : {\n  \"list\" : [ 1.0 , 2E5 ,\t\"\\u0041\" ],\n  \"empty\" : { }\n},");
-    const std::optional<SavedState> state = SavedState::decode(json);
-    ASSERT_TRUE(state.has_value());
-    EXPECT_TRUE(state->encode()
-                    .value_or(QByteArray())
-                    .startsWith(R"({"later":{"list":[1.0,2E5,"\u0041"],"empty":{}},"reminders":)"));
+    const Result<SavedState> state = SavedState::decode(json);
+    ASSERT_TRUE(state.ok());
+    EXPECT_TRUE(state->encode().value().startsWith(
+        R"({"later":{"list":[1.0,2E5,"\u0041"],"empty":{}},"reminders":)"));
 }
 
 // A repeat of a name the program reads: the first is the one read, and the save writes
@@ -158,11 +156,11 @@ TEST(JsonExtras, ARepeatOfAKnownNameIsReadOnceAndWrittenOnce)
     QByteArray json = writtenDocument();
     insertBefore(json, "\"reminders\":[{", "}", R"(,"title":"Second")");
     insertBefore(json, "", ",\"focusMinutes\"", R"(,"pauseUntil":null,"x":1,"pauseUntil":5)");
-    const std::optional<SavedState> state = SavedState::decode(json);
-    ASSERT_TRUE(state.has_value());
+    const Result<SavedState> state = SavedState::decode(json);
+    ASSERT_TRUE(state.ok());
     EXPECT_EQ(state->reminders.at(0).title, u"Drink water"_s);
     EXPECT_FALSE(state->pauseUntil.has_value());
-    const QByteArray saved = state->encode().value_or(QByteArray());
+    const QByteArray saved = state->encode().value();
     EXPECT_EQ(saved.count("\"title\""), writtenDocument().count("\"title\"")) << saved.constData();
     EXPECT_FALSE(saved.contains("pauseUntil")) << saved.constData();
     EXPECT_TRUE(saved.contains(R"("x":1)")) << saved.constData();

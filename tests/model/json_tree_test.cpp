@@ -8,6 +8,17 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace
+{
+
+// Why a parse or a read failed; empty when it did not.
+template <typename T> QString jsonRefusal(const Result<T> &result)
+{
+    return result.ok() ? QString() : result.failure().reason;
+}
+
+} // namespace
+
 TEST(JsonTree, RejectsWhatIsNotStrictJson)
 {
     const char *cases[] = {
@@ -18,18 +29,16 @@ TEST(JsonTree, RejectsWhatIsNotStrictJson)
         "\xEF\xBB{}", // half a byte-order mark
     };
     for (const char *json : cases) {
-        QString error;
-        EXPECT_FALSE(JsonTree::parse(QByteArray(json), &error).has_value()) << json;
+        const QString error = jsonRefusal(JsonTree::parse(QByteArray(json)));
         EXPECT_TRUE(error.startsWith(u"not valid JSON at offset"_s)) << json;
     }
     QByteArray deep(JsonTree::kMaxRawDepth + 1, '[');
     deep += QByteArray(JsonTree::kMaxRawDepth + 1, ']');
-    QString error;
-    EXPECT_FALSE(JsonTree::parse(deep, &error).has_value());
+    const QString error = jsonRefusal(JsonTree::parse(deep));
     EXPECT_TRUE(error.endsWith(u"nested too deeply"_s)) << error.toStdString();
     QByteArray broken(300, '[');
     broken += "1,]" + QByteArray(299, ']');
-    EXPECT_FALSE(JsonTree::parse(broken).has_value());
+    EXPECT_FALSE(JsonTree::parse(broken).ok());
 }
 
 // One odd value parses as faulty and leaves the rest of the document readable: a text
@@ -56,8 +65,8 @@ TEST(JsonTree, OddValuesParseAsFaultyAndKeepTheirBytes)
     for (const Case &c : cases) {
         const QByteArray json = "\xEF\xBB\xBF {\"a\":" + c.value + ",\"b\":2}";
         SCOPED_TRACE(json.left(40).toPercentEncoding().constData());
-        const std::optional<JsonTree> tree = JsonTree::parse(json);
-        ASSERT_TRUE(tree.has_value());
+        const Result<JsonTree> tree = JsonTree::parse(json);
+        ASSERT_TRUE(tree.ok());
         const JsonValue a = tree->root().member("a"_L1);
         if (c.fault)
             EXPECT_STREQ(a.fault(), c.fault);
@@ -69,8 +78,8 @@ TEST(JsonTree, OddValuesParseAsFaultyAndKeepTheirBytes)
     // Nested too deeply: faulty from the level where the tree stops.
     QByteArray nested
         = QByteArray(JsonTree::kMaxDepth + 10, '[') + QByteArray(JsonTree::kMaxDepth + 10, ']');
-    const std::optional<JsonTree> tree = JsonTree::parse(nested);
-    ASSERT_TRUE(tree.has_value());
+    const Result<JsonTree> tree = JsonTree::parse(nested);
+    ASSERT_TRUE(tree.ok());
     JsonValue level = tree->root();
     int depth = 1;
     while (!level.fault()) {
@@ -88,8 +97,8 @@ TEST(JsonTree, OddValuesParseAsFaultyAndKeepTheirBytes)
     for (int i = 0; i < JsonTree::kMaxDepth + 10; ++i)
         objects += "{\"k\":";
     objects += "1" + QByteArray(JsonTree::kMaxDepth + 10, '}');
-    const std::optional<JsonTree> chain = JsonTree::parse(objects);
-    ASSERT_TRUE(chain.has_value());
+    const Result<JsonTree> chain = JsonTree::parse(objects);
+    ASSERT_TRUE(chain.ok());
     JsonValue object = chain->root();
     while (!object.fault())
         object = object.member("k"_L1);
@@ -103,8 +112,8 @@ TEST(JsonTree, ReadsTextsNumbersAndMembers)
     const QByteArray json = R"( { "t" : "a\"b\\c\/d\n\u00e9\ud83c\udf75\ud800", "u": "ünï 🍵",
         "i": -9223372036854775808, "big": 9223372036854775808, "f": 2.5e1, "g": 0.1,
         "\u006b": true, "n": null, "a": [1, {"x": []}, "s"] } )";
-    const std::optional<JsonTree> tree = JsonTree::parse(json);
-    ASSERT_TRUE(tree.has_value());
+    const Result<JsonTree> tree = JsonTree::parse(json);
+    ASSERT_TRUE(tree.ok());
     const JsonValue root = tree->root();
     EXPECT_EQ(root.size(), 9);
     EXPECT_EQ(root.member("t"_L1).toString(), u"a\"b\\c/d\né🍵"_s + QChar(0xD800));
@@ -143,8 +152,8 @@ TEST(JsonTree, EveryTextTheWriterProducesReadsBackUnchanged)
         writer.text(all);
         writer.endObject();
     }
-    const std::optional<JsonTree> tree = JsonTree::parse(json);
-    ASSERT_TRUE(tree.has_value());
+    const Result<JsonTree> tree = JsonTree::parse(json);
+    ASSERT_TRUE(tree.ok());
     EXPECT_EQ(tree->root().firstChild().key(), all);
     EXPECT_EQ(tree->root().firstChild().toString(), all);
 }
@@ -156,23 +165,22 @@ TEST(JsonReader, ReadsAnyFileStrictly)
         QList<QString> tags;
     };
     auto read = [](JsonReader &r) { return Config { r.text("name"_L1), r.textList("tags"_L1) }; };
-    const std::optional<Config> config
+    const Result<Config> config
         = JsonReader::decode<Config>(R"({"name":"x","tags":["a","b"],"extra":1})", read);
-    ASSERT_TRUE(config.has_value());
+    ASSERT_TRUE(config.ok());
     EXPECT_EQ(config->tags, (QList<QString> { u"a"_s, u"b"_s }));
-    QString error;
-    EXPECT_FALSE(JsonReader::decode<Config>(R"({"name":"x","tags":["a",2]})", read, &error));
-    EXPECT_EQ(error, u"tags[1]: expected a text"_s);
-    EXPECT_FALSE(JsonReader::decode<Config>(R"(["name"])", read, &error));
+    EXPECT_EQ(jsonRefusal(JsonReader::decode<Config>(R"({"name":"x","tags":["a",2]})", read)),
+        u"tags[1]: expected a text"_s);
+    EXPECT_FALSE(JsonReader::decode<Config>(R"(["name"])", read).ok());
 
     const auto list = JsonReader::decodeList<Config>(
         R"([{"name":"a","tags":[]},{"name":"b","tags":["c"]}])", read);
-    ASSERT_TRUE(list.has_value());
+    ASSERT_TRUE(list.ok());
     EXPECT_EQ(list->size(), 2);
     EXPECT_EQ(list->at(1).name, u"b"_s);
-    EXPECT_FALSE(
-        JsonReader::decodeList<Config>(R"([{"name":"a","tags":[]},{"tags":[]}])", read, &error));
-    EXPECT_EQ(error, u"[1].name: missing"_s);
+    EXPECT_EQ(jsonRefusal(
+                  JsonReader::decodeList<Config>(R"([{"name":"a","tags":[]},{"tags":[]}])", read)),
+        u"[1].name: missing"_s);
 }
 
 // Plain runs of a text are skipped in blocks: a special byte must be seen at any offset.
@@ -200,15 +208,15 @@ TEST(JsonTree, TextsAreCheckedAtEveryPosition)
             const QByteArray json
                 = "{\"a\":\"" + QByteArray(before, 'x') + c.raw + QByteArray(9, 'y') + "\"}";
             SCOPED_TRACE(json.toPercentEncoding().constData());
-            QString error;
-            const std::optional<JsonTree> tree = JsonTree::parse(json, &error);
+            const Result<JsonTree> tree = JsonTree::parse(json);
+            const QString error = jsonRefusal(tree);
             if (c.decoded.isEmpty()) {
-                EXPECT_FALSE(tree.has_value());
+                EXPECT_FALSE(tree.ok());
                 EXPECT_TRUE(error.startsWith(u"not valid JSON at offset %1"_s.arg(6 + before)))
                     << error.toStdString();
                 continue;
             }
-            ASSERT_TRUE(tree.has_value()) << error.toStdString();
+            ASSERT_TRUE(tree.ok()) << error.toStdString();
             const JsonValue a = tree->root().member("a"_L1);
             EXPECT_EQ(a.toString(), QString(before, u'x') + c.decoded + QString(9, u'y'));
             EXPECT_EQ(a.fault() != nullptr, c.decoded == u"\uFFFD"_s);
@@ -229,8 +237,8 @@ TEST(JsonTree, ManyDifferentTextsEachReadAsThemselves)
         }
     }
     json += "\"" + QByteArray(200, 'L') + "\"]";
-    const std::optional<JsonTree> tree = JsonTree::parse(json);
-    ASSERT_TRUE(tree.has_value());
+    const Result<JsonTree> tree = JsonTree::parse(json);
+    ASSERT_TRUE(tree.ok());
     ASSERT_EQ(tree->root().size(), 2 * kTexts + 1);
     JsonValue element = tree->root().firstChild();
     for (int n = 0; n < 2 * kTexts; ++n) {
@@ -247,13 +255,13 @@ TEST(JsonTree, NumbersAndNamesOfAnyLength)
     const QString longName(70000, u'n');
     const QByteArray json = "{\"" + longName.toUtf8() + "\":1,\"" + QByteArray(69999, 'e')
         + "\\u0065\":2,\"w\":123456789012345678901,\"s\":0.0000000000000000001,\"d\":1e-400}";
-    const std::optional<JsonTree> withTiny = JsonTree::parse(json);
-    ASSERT_TRUE(withTiny.has_value());
+    const Result<JsonTree> withTiny = JsonTree::parse(json);
+    ASSERT_TRUE(withTiny.ok());
     EXPECT_STREQ(withTiny->root().member("d"_L1).fault(), "number out of range");
 
     const QByteArray valid = json.left(json.lastIndexOf(",\"d\"")) + "}";
-    const std::optional<JsonTree> tree = JsonTree::parse(valid);
-    ASSERT_TRUE(tree.has_value());
+    const Result<JsonTree> tree = JsonTree::parse(valid);
+    ASSERT_TRUE(tree.ok());
     const JsonValue root = tree->root();
     EXPECT_EQ(root.member(QLatin1String(longName.toLatin1())).toWholeNumber(), 1);
     EXPECT_EQ(root.firstChild().key(), longName);
@@ -274,7 +282,7 @@ TEST(JsonReader, UuidsReadPlainOrEscapedAndMalformedOnesFail)
              R"({"id":"0F8FAD5B-D9CB-469F-A165-70867728950E"})",
              R"({"id":"\u0030f8fad5b-d9cb-469f-a165-70867728950e"})",
          })
-        EXPECT_EQ(JsonReader::decode<QUuid>(json, read), expected) << json;
+        EXPECT_EQ(JsonReader::decode<QUuid>(json, read), Result<QUuid>(expected)) << json;
     for (const char *json : {
              R"({"id":"0f8fad5b-d9cb-469f-a165-70867728950"})",
              R"({"id":"0f8fad5b d9cb-469f-a165-70867728950e"})",
@@ -282,9 +290,8 @@ TEST(JsonReader, UuidsReadPlainOrEscapedAndMalformedOnesFail)
              R"({"id":"0f8fad5b-d9cb-469f-a165-70867728950é"})",
              R"({"id":"{0f8fad5b-d9cb-469f-a165-70867728950e}"})",
          }) {
-        QString error;
-        EXPECT_FALSE(JsonReader::decode<QUuid>(json, read, &error)) << json;
-        EXPECT_EQ(error, u"id: malformed UUID"_s) << json;
+        EXPECT_EQ(jsonRefusal(JsonReader::decode<QUuid>(json, read)), u"id: malformed UUID"_s)
+            << json;
     }
 }
 
@@ -314,7 +321,7 @@ TEST(JsonReader, ANameGivenTwiceReadsAsItsFirstValueInAnyOrderOfAsking)
                 return values;
             };
             const auto values = JsonReader::decode<QList<std::optional<qint64>>>(json, read);
-            ASSERT_TRUE(values.has_value());
+            ASSERT_TRUE(values.ok());
             for (qsizetype i = 0; i < order.size(); ++i) {
                 const auto expected = first.contains(order[i])
                     ? std::optional<qint64>(first.value(order[i]))

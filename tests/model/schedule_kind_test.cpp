@@ -22,9 +22,9 @@ TEST(ScheduleKind, AnUnknownKindIsKeptThroughALoadAndASave)
     state.reminders.resize(1);
     state.reminders[0].setStoredScheduleKind(u"yearly"_s);
     const auto bytes = state.encode();
-    ASSERT_TRUE(bytes);
+    ASSERT_TRUE(bytes.ok());
     const auto decoded = SavedState::decode(*bytes);
-    ASSERT_TRUE(decoded);
+    ASSERT_TRUE(decoded.ok());
     const Reminder &read = decoded->reminders.at(0);
     EXPECT_FALSE(read.scheduleKind);
     EXPECT_EQ(read.unknownScheduleKind, u"yearly"_s);

@@ -35,16 +35,16 @@ TEST(DurableFile, TheFolderIsSyncedOnceTheNewFileHasReplacedTheOld)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("state.json"));
-    ASSERT_EQ(DurableFile::write(file, "old"), std::nullopt);
+    ASSERT_TRUE(DurableFile::write(file, "old").ok());
 
     QStringList synced;
     QByteArray seenAtSync;
-    const auto probe = syncingWith([&](const QString &folder) -> std::optional<QString> {
+    const auto probe = syncingWith([&](const QString &folder) -> Result<void> {
         synced.append(folder);
         seenAtSync = contents(file);
-        return std::nullopt;
+        return {};
     });
-    EXPECT_EQ(DurableFile::write(file, "new", probe), std::nullopt);
+    EXPECT_TRUE(DurableFile::write(file, "new", probe).ok());
     EXPECT_EQ(synced, QStringList { QFileInfo(file).absolutePath() });
     EXPECT_EQ(seenAtSync, QByteArray("new")); // the rename came first
 }
@@ -55,24 +55,23 @@ TEST(DurableFile, AProducedFileIsWholeOrNotWrittenAtAll)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("state.json"));
-    ASSERT_EQ(DurableFile::write(file, "old"), std::nullopt);
+    ASSERT_TRUE(DurableFile::write(file, "old").ok());
     const QByteArray piece(300000, 'p');
 
-    EXPECT_EQ(DurableFile::write(file,
-                  [&](const DurableFile::Sink &sink) -> std::optional<QString> {
-                      EXPECT_TRUE(sink(piece));
-                      EXPECT_TRUE(sink("end"));
-                      return std::nullopt;
-                  }),
-        std::nullopt);
+    EXPECT_TRUE(DurableFile::write(file, [&](const DurableFile::Sink &sink) -> Result<void> {
+        EXPECT_TRUE(sink(piece));
+        EXPECT_TRUE(sink("end"));
+        return {};
+    }).ok());
     EXPECT_EQ(contents(file), piece + "end");
 
+    const Failure unwritable = Failure::fileSystem(QStringLiteral("A value could not be written."));
     EXPECT_EQ(DurableFile::write(file,
-                  [&](const DurableFile::Sink &sink) -> std::optional<QString> {
+                  [&](const DurableFile::Sink &sink) -> Result<void> {
                       sink(QByteArray(200000, 'x'));
-                      return QStringLiteral("A value could not be written.");
+                      return unwritable;
                   }),
-        QStringLiteral("A value could not be written."));
+        Result<void>(unwritable));
     EXPECT_EQ(contents(file), piece + "end");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("state.json") })
         << "no temporary file left behind";
@@ -82,18 +81,19 @@ TEST(DurableFile, AFailedFolderSyncFailsTheWrite)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("state.json"));
-    const auto failing = syncingWith(
-        [](const QString &) -> std::optional<QString> { return QStringLiteral("Disk gone."); });
-    EXPECT_EQ(DurableFile::write(file, "bytes", failing), QStringLiteral("Disk gone."));
+    const Failure gone = Failure::fileSystem(QStringLiteral("Disk gone."));
+    const auto failing = syncingWith([&gone](const QString &) -> Result<void> { return gone; });
+    EXPECT_EQ(DurableFile::write(file, "bytes", failing), Result<void>(gone));
 }
 
 TEST(DurableFile, TheRealFolderSyncReportsAFolderItCannotOpen)
 {
     QTemporaryDir dir;
-    EXPECT_EQ(DurableFile::syncFolder(dir.path()), std::nullopt);
-    const auto failure = DurableFile::syncFolder(dir.filePath(QStringLiteral("missing")));
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_TRUE(failure->contains(QStringLiteral("missing"))) << failure->toStdString();
+    EXPECT_TRUE(DurableFile::syncFolder(dir.path()).ok());
+    const Result<void> synced = DurableFile::syncFolder(dir.filePath(QStringLiteral("missing")));
+    ASSERT_FALSE(synced.ok());
+    EXPECT_TRUE(synced.failure().reason.contains(QStringLiteral("missing")))
+        << synced.failure().reason.toStdString();
 }
 
 TEST(DurableFile, OptionsGuardAnExistingFileAndSetPermissions)
@@ -105,7 +105,7 @@ TEST(DurableFile, OptionsGuardAnExistingFileAndSetPermissions)
     options.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
     options.newFolderPermissions
         = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-    ASSERT_EQ(DurableFile::write(file, "first", options), std::nullopt);
+    ASSERT_TRUE(DurableFile::write(file, "first", options).ok());
     struct stat info {
     };
     ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0);
@@ -113,7 +113,7 @@ TEST(DurableFile, OptionsGuardAnExistingFileAndSetPermissions)
     ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 
-    EXPECT_TRUE(DurableFile::write(file, "second", options).has_value());
+    EXPECT_FALSE(DurableFile::write(file, "second", options).ok());
     EXPECT_EQ(contents(file), QByteArray("first"));
 }
 
@@ -130,7 +130,7 @@ TEST(DurableFile, TheWrittenStampIsTheFileInPlace)
         FileStamp written;
         DurableFile::Options options;
         options.written = &written;
-        ASSERT_EQ(DurableFile::write(path, bytes, options), std::nullopt);
+        ASSERT_TRUE(DurableFile::write(path, bytes, options).ok());
         EXPECT_EQ(FileStamp::of(path), written);
         EXPECT_EQ(written.size, bytes.size());
     }
@@ -151,7 +151,7 @@ TEST(DurableFile, UnderStraceTheDataIsSyncedBeforeTheRenameAndTheFolderAfterIt)
     const QString folder = QDir(dir.path()).canonicalPath();
     const QString target = folder + QStringLiteral("/state.json");
     const QString trace = dir.filePath(QStringLiteral("trace.txt"));
-    ASSERT_EQ(DurableFile::write(target, "old"), std::nullopt);
+    ASSERT_TRUE(DurableFile::write(target, "old").ok());
 
     QProcess run;
     // The leak checker of a sanitizer build cannot run under ptrace.

@@ -57,20 +57,20 @@ TEST(UserDefaults, AFailedWriteIsReportedAndCarriedByTheNextOne)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     UserDefaults defaults(path);
-    QList<std::optional<QString>> told;
-    defaults.onWrite = [&](const std::optional<QString> &failure) { told.append(failure); };
+    QList<Result<void>> told;
+    defaults.onWrite = [&](const Result<void> &written) { told.append(written); };
 
-    const std::optional<QString> failure
-        = u"The settings file “%1” couldn’t be written."_s.arg(path);
+    const Result<void> failure
+        = Failure::fileSystem(u"The settings file “%1” couldn’t be written."_s.arg(path));
     defaults.setValue(u"calendar.store"_s, u"folder"_s);
     defaults.setValue(u"calendar.connected"_s, true);
-    EXPECT_EQ(defaults.failure(), failure);
+    EXPECT_EQ(defaults.lastWrite(), failure);
     EXPECT_EQ(defaults.value(u"calendar.store"_s).toString(), u"folder"_s);
 
     ASSERT_TRUE(QFile::remove(dir.filePath(u"Quorvel"_s)));
     defaults.setValue(u"selectedCharacter"_s, u"fox"_s);
-    EXPECT_EQ(defaults.failure(), std::nullopt);
-    EXPECT_EQ(told, (QList<std::optional<QString>> { failure, failure, std::nullopt }));
+    EXPECT_TRUE(defaults.lastWrite().ok());
+    EXPECT_EQ(told, (QList<Result<void>> { failure, failure, Result<void>() }));
     const UserDefaults next(path);
     EXPECT_EQ(next.value(u"calendar.store"_s).toString(), u"folder"_s);
     EXPECT_TRUE(next.value(u"calendar.connected"_s).toBool());
@@ -119,11 +119,11 @@ TEST(UserDefaults, ANonFileInPlaceIsLeftAsItIsAndTheValuesLiveForTheRun)
             = QStringLiteral("“%1” is %2; Kelvo leaves it as it is and keeps its "
                              "settings only while it runs.")
                   .arg(file, folder ? u"a folder, not a file"_s : u"not a regular file"_s);
-        EXPECT_EQ(defaults.failure(), said);
-        std::optional<QString> told;
-        defaults.onWrite = [&](const std::optional<QString> &failure) { told = failure; };
+        EXPECT_EQ(defaults.lastWrite(), Result<void>(Failure::fileSystem(said)));
+        Result<void> told;
+        defaults.onWrite = [&](const Result<void> &written) { told = written; };
         defaults.setValue(QStringLiteral("launchAtLogin"), true);
-        EXPECT_EQ(told, said);
+        EXPECT_EQ(told, Result<void>(Failure::fileSystem(said)));
         EXPECT_TRUE(defaults.contains(QStringLiteral("launchAtLogin")));
         EXPECT_EQ(defaults.value(QStringLiteral("launchAtLogin")), QVariant(true));
         struct stat info {

@@ -7,7 +7,7 @@
 #include "app/store_fixture.h"
 #include "reminders/reminder_editor.h"
 #include "reminders/reminders_widgets.h"
-#include "ui/area_button.h"
+#include "ui/widgets/area_button.h"
 
 namespace
 {

@@ -17,10 +17,10 @@
 #include "reminders/reminders_dashboard.h"
 #include "reminders/reminders_widgets.h"
 #include "support/find_named.h"
-#include "ui/elided_line.h"
-#include "ui/menu_button.h"
-#include "ui/shape_button.h"
-#include "ui/switch_control.h"
+#include "ui/widgets/elided_line.h"
+#include "ui/widgets/menu_button.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/widgets/switch_control.h"
 
 namespace
 {

@@ -24,13 +24,13 @@
 #include "reminders/reminders_rules.h"
 #include "reminders/reminders_widgets.h"
 #include "support/find_named.h"
-#include "ui/area_button.h"
-#include "ui/buttons.h"
-#include "ui/focus_scroller.h"
-#include "ui/menu_button.h"
-#include "ui/shape_button.h"
-#include "ui/switch_control.h"
-#include "ui/symbol_view.h"
+#include "ui/input/focus_scroller.h"
+#include "ui/widgets/area_button.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/menu_button.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/widgets/switch_control.h"
+#include "ui/widgets/symbol_view.h"
 
 namespace
 {

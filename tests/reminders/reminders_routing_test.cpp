@@ -14,8 +14,8 @@
 #include "mainwindow/main_view.h"
 #include "reminders/reminders_dashboard.h"
 #include "support/test_page_services.h"
-#include "ui/menu_button.h"
-#include "ui/view_state.h"
+#include "ui/widgets/menu_button.h"
+#include "ui/window/view_state.h"
 
 // The window shell over the real store: the Reminders page and its editor sheet.
 class RemindersRoutingTest : public StoreTest

@@ -9,8 +9,8 @@
 #include <cstdlib>
 
 #include "reminders/reminders_widgets.h"
-#include "ui/labels.h"
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/labels.h"
 
 namespace
 {

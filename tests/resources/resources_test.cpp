@@ -32,7 +32,7 @@
 #include "platform/linux/media_audio_player.h"
 #include "support/qt_printers.h"
 #include "today/progress_widgets.h"
-#include "ui/dashboard_art.h"
+#include "ui/theme/dashboard_art.h"
 
 namespace
 {

@@ -15,7 +15,7 @@
 #include "platform/platform_texts.h"
 #include "platform/user_defaults.h"
 #include "settings/mac_focus_setup.h"
-#include "ui/shape_button.h"
+#include "ui/widgets/shape_button.h"
 
 TEST(MacFocusSetup, ShowsTheBridgesStatusAndChecksOnRequest)
 {

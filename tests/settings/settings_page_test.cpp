@@ -28,9 +28,9 @@
 #include "support/fake_idle_time.h"
 #include "support/fake_login_item.h"
 #include "support/test_calendars.h"
-#include "ui/accessible_controls.h"
-#include "ui/switch_control.h"
-#include "ui/view_state.h"
+#include "ui/input/accessible_controls.h"
+#include "ui/widgets/switch_control.h"
+#include "ui/window/view_state.h"
 
 namespace
 {
@@ -82,7 +82,10 @@ protected:
     std::optional<SavedState> onDisk() const
     {
         QFile in(m_file);
-        return in.open(QIODevice::ReadOnly) ? SavedState::decode(in.readAll()) : std::nullopt;
+        if (!in.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        Result<SavedState> decoded = SavedState::decode(in.readAll());
+        return decoded.ok() ? std::optional(std::move(decoded.value())) : std::nullopt;
     }
     Preferences saved() const
     {
@@ -267,12 +270,12 @@ TEST_F(SettingsPageTest, TheLoginSwitchShowsWhatTheDesktopReports)
     EXPECT_TRUE(m_ui.loginEnabled);
     EXPECT_FALSE(m_store->error());
 
-    m_login.failure = QStringLiteral("Permission denied");
+    m_login.answer = Failure::fileSystem(QStringLiteral("Permission denied"));
     click(page.loginSwitch());
     EXPECT_TRUE(page.loginSwitch()->isChecked()); // the failed request left it on
     EXPECT_EQ(m_store->error(), QStringLiteral("Couldn’t change login startup: Permission denied"));
 
-    m_login.failure.reset();
+    m_login.answer = {};
     click(page.loginSwitch());
     EXPECT_FALSE(page.loginSwitch()->isChecked());
 

@@ -8,8 +8,8 @@
 #include "app/app_updates.h"
 #include "settings/updates_settings.h"
 #include "support/fake_updater.h"
-#include "ui/shape_button.h"
-#include "ui/switch_control.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/widgets/switch_control.h"
 
 namespace
 {

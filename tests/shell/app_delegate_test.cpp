@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -55,10 +56,9 @@
 #include "support/fake_tray_host.h"
 #include "support/find_named.h"
 #include "support/test_calendars.h"
-#include "ui/daily_priority_editor.h"
-#include "ui/menu_button.h"
-#include "ui/shape_button.h"
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/menu_button.h"
+#include "ui/widgets/shape_button.h"
 
 namespace
 {
@@ -432,7 +432,7 @@ TEST(AppDelegate, KeysAndTheWheelWorkInEveryWindowAsOnADesktop)
 
     QTest::keyClick(addTasks, Qt::Key_Return);
     QCoreApplication::processEvents();
-    DailyPriorityEditor *sheet = main->priorityEditor();
+    QDialog *sheet = main->priorityEditor();
     ASSERT_NE(sheet, nullptr);
     sheet->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
@@ -663,13 +663,14 @@ TEST(AppDelegate, AQuitWithoutAskingTriesTheSaveOnceAndEndsTheRun)
             ASSERT_TRUE(QDir().mkpath(shell.document() + "/blocked"));
         }
 
-        const std::optional<QString> failure = shell.delegate->quitWithoutAsking();
+        const Result<void> saved = shell.delegate->quitWithoutAsking();
         EXPECT_EQ(shell.confirmations, 0);
         EXPECT_TRUE(shell.terminated);
         EXPECT_EQ(shell.status, failing ? 1 : 0);
-        EXPECT_EQ(failure.has_value(), failing);
-        if (failure) {
-            EXPECT_TRUE(failure->startsWith("Changes couldn’t be saved")) << failure->toStdString();
+        EXPECT_EQ(saved.ok(), !failing);
+        if (!saved.ok()) {
+            const QString &reason = saved.failure().reason;
+            EXPECT_TRUE(reason.startsWith("Changes couldn’t be saved")) << reason.toStdString();
         }
         EXPECT_EQ(QFileInfo(shell.document()).isFile(), !failing);
     }

@@ -90,10 +90,8 @@ TEST_F(OpenGLAvailable, RestPoseIsOpaqueInTheMiddleAndClearInTheCorners)
     ASSERT_FALSE(KelvoRigView::rigImage().isNull()) << "the rig picture is not bundled";
     for (bool fullBody : { true, false }) {
         SCOPED_TRACE(fullBody ? "full body" : "upper body");
-        QString failure;
-        const std::optional<QImage> image
-            = renderRigSnapshot(RigPose {}, fullBody, QSize(300, 400), &failure);
-        ASSERT_TRUE(image) << failure.toStdString();
+        const Result<QImage> image = renderRigSnapshot(RigPose {}, fullBody, QSize(300, 400));
+        ASSERT_TRUE(image.ok()) << image.failure().reason.toStdString();
         ASSERT_EQ(image->size(), QSize(300, 400));
         EXPECT_EQ(alphaAt(*image, 0.5, 0.5), 255); // the shirt
         EXPECT_EQ(alphaAt(*image, 0.02, 0.02), 0);
@@ -103,10 +101,10 @@ TEST_F(OpenGLAvailable, RestPoseIsOpaqueInTheMiddleAndClearInTheCorners)
 
 TEST_F(OpenGLAvailable, RaisedArmMovesTheDrawing)
 {
-    const std::optional<QImage> rest = renderRigSnapshot(RigPose {}, true, QSize(300, 400));
+    const Result<QImage> rest = renderRigSnapshot(RigPose {}, true, QSize(300, 400));
     const RigPose raised { 0, 0, 0, -120, 0, 0, 0 };
-    const std::optional<QImage> wave = renderRigSnapshot(raised, true, QSize(300, 400));
-    ASSERT_TRUE(rest && wave);
+    const Result<QImage> wave = renderRigSnapshot(raised, true, QSize(300, 400));
+    ASSERT_TRUE(rest.ok() && wave.ok());
     // The right hand hangs at about (825, 840) of the picture: empty once the arm is up.
     const double hx = 0.5 + (825 - 512) / 1024.0 / (0.82 * 2 * 300 / 400);
     const double hy = 0.5 + (840 - 768) / 1024.0 / (0.82 * 2);

@@ -17,8 +17,8 @@
 #include "superpowers/superpowers_section.h"
 #include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
-#include "support/fake_store.h"
-#include "ui/switch_control.h"
+#include "support/test_store.h"
+#include "ui/widgets/switch_control.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -46,7 +46,7 @@ const QList<SuperpowerDefinition> kDefinitions { power(u"battery"_s, u"battery"_
 class SectionTest : public testing::Test
 {
 protected:
-    FakeStore store;
+    TestStore store;
     FakeClock clock { utcInstant("2026-06-01T09:30:00") };
     FakeReduceMotion reduceMotion;
 
@@ -54,7 +54,7 @@ protected:
         const QList<SuperpowerDefinition> &list = kDefinitions, CharacterLibrary *library = nullptr)
     {
         auto section = std::make_unique<SuperpowersSection>(
-            store, store.powers, clock, reduceMotion, list, library);
+            store.view, store.powers, clock, reduceMotion, list, library);
         section->resize(1000, 900);
         section->show();
         return section;
@@ -104,18 +104,17 @@ TEST_F(SectionTest, SwitchingOffStoresTheCompleteSetting)
     SwitchControl *toggle = section->row(u"meal"_s)->enabledSwitch();
     EXPECT_TRUE(toggle->isChecked());
     EXPECT_EQ(toggle->accessibleName(), u"Enable meal title"_s);
-    const int saves = store.saves;
+    const int saves = store.saves();
     // A screen reader's press, as the user's switch would get it.
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(toggle);
     ASSERT_TRUE(accessible && accessible->actionInterface());
+    // A click at once, as the kit's buttons answer the press (not Qt's animated click).
     accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    for (int i = 0; i < 50 && toggle->isChecked(); ++i)
-        QTest::qWait(20); // the press is an animated click
     EXPECT_EQ(store.powers.powerSetting(u"meal"_s), (SuperpowerSetting { false, 13, 0, 50 }));
-    ASSERT_TRUE(store.state.superpowers);
-    EXPECT_EQ(store.state.superpowers->settings.value(u"meal"_s),
+    ASSERT_TRUE(store.data().superpowers);
+    EXPECT_EQ(store.data().superpowers->settings.value(u"meal"_s),
         (SuperpowerSetting { false, 13, 0, 50 }));
-    EXPECT_EQ(store.saves, saves + 1);
+    EXPECT_EQ(store.saves(), saves + 1);
     EXPECT_FALSE(toggle->isChecked());
 }
 
@@ -174,7 +173,7 @@ TEST_F(SectionTest, PortraitFollowsSelectionAndPlayback)
 
 TEST_F(SectionTest, AnimationPreferenceOffKeepsThePortraitStill)
 {
-    store.state.preferences.animateCharacter = false;
+    store.edit([](SavedState &state) { state.preferences.animateCharacter = false; });
     auto section = make();
     EXPECT_FALSE(section->portrait()->animated());
     EXPECT_FALSE(section->portrait()->timelineRunning());
@@ -189,9 +188,10 @@ TEST_F(SectionTest, PreviewAsksTheStoreAndSelects)
 {
     auto section = make();
     click(section->row(u"break"_s)->previewButton());
-    EXPECT_EQ(store.calls.last(), u"previewPower break"_s);
+    ASSERT_EQ(store.previewed.size(), 1);
+    EXPECT_EQ(store.previewed.last().title, u"break title"_s);
     EXPECT_EQ(section->viewState().selection(), u"break"_s);
-    EXPECT_FALSE(store.state.superpowers); // nothing stored
+    EXPECT_FALSE(store.data().superpowers); // nothing stored
 }
 
 TEST_F(SectionTest, EmptyCatalogueShowsNoPreview)

@@ -16,8 +16,9 @@ int main(int argc, char **argv)
         return 2;
     }
     const QByteArray bytes(QByteArray(argv[2]).toInt(), 'k');
-    if (const auto failure = DurableFile::write(QString::fromLocal8Bit(argv[1]), bytes)) {
-        std::fprintf(stderr, "%s\n", failure->toLocal8Bit().constData());
+    if (const Result<void> written = DurableFile::write(QString::fromLocal8Bit(argv[1]), bytes);
+        !written.ok()) {
+        std::fprintf(stderr, "%s\n", written.failure().reason.toLocal8Bit().constData());
         return 1;
     }
     return 0;

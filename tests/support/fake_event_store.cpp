@@ -4,13 +4,11 @@
 
 void FakeEventStore::requestAccess(std::function<void(AccessAnswer)> done)
 {
-    AccessAnswer answer;
-    if (requestFailure) {
-        answer.failure = requestFailure;
-    } else {
-        answer.granted = grantOnRequest;
-        if (grantOnRequest)
-            granted = true;
+    AccessAnswer answer = grantOnRequest;
+    if (!requestAnswer.ok()) {
+        answer = requestAnswer.failure();
+    } else if (grantOnRequest) {
+        granted = true;
     }
     QTimer::singleShot(0, [done = std::move(done), answer] { done(answer); });
 }
@@ -35,8 +33,8 @@ Result<void> FakeEventStore::save(const NewStoreEvent &event)
 {
     if (whileSaving)
         whileSaving(event);
-    if (saveFailure)
-        return Failure::service(*saveFailure);
+    if (!saveAnswer.ok())
+        return saveAnswer;
     saved.append(event);
     StoreOccurrence occurrence;
     occurrence.calendarId = event.calendarId;

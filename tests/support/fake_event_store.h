@@ -9,8 +9,9 @@ class FakeEventStore final : public EventStore
 public:
     bool granted = true;
     bool grantOnRequest = true;
-    std::optional<QString> requestFailure;
-    std::optional<QString> saveFailure;
+    // A failure here fails every request for access, or every save.
+    Result<void> requestAnswer;
+    Result<void> saveAnswer;
     QList<StoreCalendar> calendarList;
     QList<StoreOccurrence> occurrenceList;
     QList<NewStoreEvent> saved;

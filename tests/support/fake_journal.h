@@ -1,60 +1,46 @@
 #pragma once
 
-#include <memory>
-
 #include "app/journal_book.h"
-#include "model/journal/journal_entries.h"
-#include "support/fake_store_view.h"
+#include "model/document/document_edits.h"
+#include "model/document/document_reads.h"
+#include "model/document/saved_state.h"
 
-// The journal door over a fake store's document (`FakeStore` holds one), or alone over a
-// document of its own in Berlin's zone. It applies the store's rules, and its writes fail
-// the way the store's do when the test asks: a failed save keeps the change with the
-// error set, a failed deletion puts the entry back.
+// The journal door alone, over a document of its own in Berlin's zone, for the journal
+// engine's tests and benchmark, which need no store. It edits and reads as the store does
+// (`DocumentEdits`, `DocumentReads`), and its writes fail the way the store's do when the
+// test asks: a failed save keeps the change with the error set, a failed deletion puts
+// the entry back. `tests/app/store_doors_test.cpp` holds it to the store.
 class FakeJournal final : public JournalBook
 {
 public:
-    explicit FakeJournal(FakeStoreView &store)
-        : m_store(&store)
-    {
-    }
-    FakeJournal()
-        : m_own(std::make_unique<FakeStoreView>("Europe/Berlin"))
-        , m_store(m_own.get())
-    {
-    }
-
     bool failWrites = false;
     int writes = 0; // saves and deletions asked, failed or not
+    // The store's banner after the last write.
+    std::optional<QString> error;
 
     // The document's entries, for the test to set and read.
     QList<JournalEntry> &entries()
     {
-        if (!m_store->state.journalEntries)
-            m_store->state.journalEntries.emplace();
-        return *m_store->state.journalEntries;
+        if (!m_state.journalEntries)
+            m_state.journalEntries.emplace();
+        return *m_state.journalEntries;
     }
 
     QList<JournalEntry> journalEntries() const override
     {
-        return m_store->state.journalEntries.value_or(QList<JournalEntry> {});
+        return DocumentReads::journalEntries(m_state);
     }
     bool saveJournalEntry(Instant day, const QString &text) override
     {
-        m_store->calls << QStringLiteral("saveJournalEntry");
-        m_store->state.journalEntries
-            = JournalEntries::saving(journalEntries(), day, text, m_store->calendar());
+        DocumentEdits::saveJournalEntry(m_state, day, text, m_calendar);
         return write();
     }
     bool deleteJournalEntry(const QUuid &id) override
     {
-        m_store->calls << QStringLiteral("deleteJournalEntry");
-        const auto kept = m_store->state.journalEntries;
-        if (kept)
-            m_store->state.journalEntries = JournalEntries::removing(*kept, id);
+        auto kept = DocumentEdits::deleteJournalEntry(m_state, id);
         if (write())
             return true;
-        m_store->state.journalEntries = kept;
-        m_store->publish();
+        m_state.journalEntries = std::move(kept);
         return false;
     }
     QMap<Instant, QString> journalDrafts() const override { return drafts; }
@@ -66,13 +52,12 @@ private:
     bool write()
     {
         ++writes;
-        m_store->errorValue.reset();
-        m_store->saved();
+        error.reset();
         if (failWrites)
-            m_store->setError(QStringLiteral("Changes couldn’t be saved: the disk is full."));
+            error = QStringLiteral("Changes couldn’t be saved: the disk is full.");
         return !failWrites;
     }
 
-    std::unique_ptr<FakeStoreView> m_own;
-    FakeStoreView *m_store;
+    SavedState m_state;
+    Calendar m_calendar = *Calendar::forTimeZone(QStringLiteral("Europe/Berlin"));
 };

@@ -6,17 +6,18 @@ class FakeLoginItem final : public LoginItem
 {
 public:
     bool enabled() const override { return m_enabled; }
-    std::optional<QString> setEnabled(bool on) override
+    Result<void> setEnabled(bool on) override
     {
         ++requests;
-        if (failure)
-            return failure;
+        if (!answer.ok())
+            return answer;
         m_enabled = on && !waitsForApproval;
-        return std::nullopt;
+        return {};
     }
 
     void setReportedEnabled(bool on) { m_enabled = on; }
-    std::optional<QString> failure;
+    // What the next requests get; a failure changes nothing.
+    Result<void> answer;
     // The desktop accepted the item but will not open it yet.
     bool waitsForApproval = false;
     int requests = 0;

@@ -3,12 +3,12 @@
 #include <QApplication>
 
 #include "mainwindow/main_view.h"
-#include "support/fake_store.h"
+#include "support/test_store.h"
 
-// The window's view over a fake store, shown and laid out: as wide as the window opens
+// The window's view over a test's store, shown and laid out: as wide as the window opens
 // unless a test narrows it.
 struct ShownMainView {
-    explicit ShownMainView(FakeStore &store, int width = 1280)
+    explicit ShownMainView(TestStore &store, int width = 1280)
         : view(store, store.services)
     {
         view.resize(width, 860);

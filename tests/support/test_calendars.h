@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+
 #include <memory>
 
 #include "model/time/calendar.h"
@@ -23,4 +25,12 @@ inline Calendar zone(const QString &id = QStringLiteral("Europe/Berlin"))
 inline std::shared_ptr<ZoneSource> fixedZone(const Calendar &calendar)
 {
     return std::make_shared<FixedZone>(calendar);
+}
+
+// An instant written as UTC, "2026-06-01T09:30:00".
+inline Instant utcInstant(const char *iso)
+{
+    return Instant::fromUnixSeconds(
+        double(QDateTime::fromString(QString::fromLatin1(iso) + QLatin1Char('Z'), Qt::ISODate)
+                   .toSecsSinceEpoch()));
 }

@@ -2,16 +2,16 @@
 
 #include "insights/details_sheet.h"
 #include "reminders/reminder_editor.h"
-#include "support/fake_store.h"
-#include "ui/daily_priority_editor.h"
+#include "support/test_store.h"
+#include "today/daily_priority_editor.h"
 
-// The sheets the window's tests walk, over a fake store and saving nothing: the reminder
+// The sheets the window's tests walk, over a test's store and saving nothing: the reminder
 // editor on a reminder "Stretch", the day's priorities and the insights' details.
 struct TestSheets {
-    explicit TestSheets(FakeStore &store)
-        : editor(stretch(), store, store.visits, [](const Reminder &) {})
+    explicit TestSheets(TestStore &store)
+        : editor(stretch(), store.view, store.visits, [](const Reminder &) {})
         , planning(
-              store.nowValue, {}, [](Instant, const QList<DailyPriority> &) {}, store.calendar())
+              store.now(), {}, [](Instant, const QList<DailyPriority> &) {}, store.store.calendar())
     {
     }
     static Reminder stretch()

@@ -7,7 +7,7 @@
 
 #include "companion/companion_compositions.h"
 #include "today/progress_widgets.h"
-#include "ui/dashboard_art.h"
+#include "ui/theme/dashboard_art.h"
 
 namespace
 {

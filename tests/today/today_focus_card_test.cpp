@@ -11,11 +11,11 @@
 #include <memory>
 
 #include "mainwindow/main_view.h"
-#include "support/fake_store.h"
+#include "support/test_store.h"
 #include "today/today_page.h"
-#include "ui/buttons.h"
-#include "ui/focus_scroller.h"
-#include "ui/shape_button.h"
+#include "ui/input/focus_scroller.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/shape_button.h"
 
 namespace
 {
@@ -30,7 +30,7 @@ ShapeButton *button(QWidget *page, const QString &text)
 
 TEST(TodayFocusCardTest, TheKeyboardFollowsStartAndTheSessionsEnd)
 {
-    FakeStore store;
+    TestStore store;
     MainView view(store, store.services);
     view.resize(1280, 860);
     view.show();
@@ -48,12 +48,11 @@ TEST(TodayFocusCardTest, TheKeyboardFollowsStartAndTheSessionsEnd)
     ASSERT_TRUE(start->hasFocus());
 
     QTest::keyClick(start, Qt::Key_Space);
-    ASSERT_TRUE(store.state.focusEnd);
+    ASSERT_TRUE(store.data().focusEnd);
     EXPECT_TRUE(session->hasFocus());
 
     // The session ends on a tick while the keyboard waits on its link.
-    store.state.focusEnd.reset();
-    store.tickTo(store.nowValue + 1);
+    store.tick(*store.data().focusEnd);
     EXPECT_TRUE(start->hasFocus());
 }
 
@@ -61,7 +60,7 @@ TEST(TodayFocusCardTest, TheKeyboardFollowsStartAndTheSessionsEnd)
 // scrolls it into view.
 TEST(TodayFocusCardTest, CustomShowsItsSlider)
 {
-    FakeStore store;
+    TestStore store;
     MainView view(store, store.services);
     view.resize(1366, 640);
     view.show();

@@ -7,12 +7,12 @@
 
 #include "companion/companion_compositions.h"
 #include "mainwindow/main_view.h"
-#include "support/fake_store.h"
 #include "support/shown_main_view.h"
+#include "support/test_store.h"
 #include "today/today_page.h"
-#include "ui/card.h"
-#include "ui/dashboard_art.h"
-#include "ui/theme.h"
+#include "ui/theme/dashboard_art.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/card.h"
 
 namespace
 {
@@ -21,8 +21,10 @@ TEST(TodayLayoutTest, CompanionRestsOnTheCardAndTheNameIsShortened)
 {
     for (const int width : { 1280, 1100, 900 }) {
         SCOPED_TRACE(width);
-        FakeStore store;
-        store.state.preferences.name = QStringLiteral("Asha ").repeated(60).trimmed();
+        TestStore store;
+        store.edit([](SavedState &state) {
+            state.preferences.name = QStringLiteral("Asha ").repeated(60).trimmed();
+        });
         ShownMainView shown(store, width);
         MainView &view = shown.view;
         auto *today = qobject_cast<TodayPage *>(view.currentPage());
@@ -68,8 +70,8 @@ TEST(TodayLayoutTest, TheNameIsDrawnAsWrittenSpacesIncluded)
         int nameStart = -1;
     };
     const auto draw = [](const QString &name) {
-        FakeStore store;
-        store.state.preferences.name = name;
+        TestStore store;
+        store.edit([&](SavedState &state) { state.preferences.name = name; });
         ShownMainView shown(store);
         MainView &view = shown.view;
         auto *today = qobject_cast<TodayPage *>(view.currentPage());

@@ -16,10 +16,10 @@
 #include <functional>
 #include <memory>
 
-#include "ui/accessible_controls.h"
-#include "ui/menu_button.h"
-#include "ui/shape_button.h"
-#include "ui/switch_control.h"
+#include "ui/input/accessible_controls.h"
+#include "ui/widgets/menu_button.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/widgets/switch_control.h"
 
 namespace
 {

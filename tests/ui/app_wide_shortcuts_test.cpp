@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/app_wide_shortcuts.h"
+#include "ui/input/app_wide_shortcuts.h"
 
 namespace
 {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/buttons.h"
-#include "ui/shape_button.h"
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/shape_button.h"
 
 namespace
 {

@@ -15,7 +15,7 @@
 #include "platform/durable_file.h"
 #include "support/fake_clock.h"
 #include "support/test_calendars.h"
-#include "ui/error_banner.h"
+#include "ui/window/error_banner.h"
 
 namespace
 {
@@ -28,7 +28,7 @@ QAbstractButton *buttonTitled(QWidget *parent, const QString &title)
     return nullptr;
 }
 
-// A store over a real file whose writes fail until `failure` is cleared.
+// A store over a real file whose writes fail until `answer` is a success.
 TEST(ErrorBannerTest, TryAgainSavesAtOnceAndTheBannerGoesWhenItWorks)
 {
     QTemporaryDir dir;
@@ -53,11 +53,11 @@ TEST(ErrorBannerTest, TryAgainSavesAtOnceAndTheBannerGoesWhenItWorks)
     banner.resize(900, 60);
     banner.show();
 
-    std::optional<QString> failure = QStringLiteral("No space left on device");
+    Result<void> answer = Failure::fileSystem(QStringLiteral("No space left on device"));
     int writes = 0;
     diskFault = [&](const QString &) {
         ++writes;
-        return failure;
+        return answer;
     };
     store.startFocus(25);
     ASSERT_TRUE(banner.isVisible());
@@ -70,11 +70,11 @@ TEST(ErrorBannerTest, TryAgainSavesAtOnceAndTheBannerGoesWhenItWorks)
     EXPECT_EQ(writes, 2);
     EXPECT_TRUE(banner.isVisible());
 
-    failure = QStringLiteral("Disk quota exceeded");
+    answer = Failure::fileSystem(QStringLiteral("Disk quota exceeded"));
     QTest::mouseClick(retry, Qt::LeftButton);
     EXPECT_EQ(store.error(), Store::saveFailureText(file, QStringLiteral("Disk quota exceeded")));
 
-    failure.reset();
+    answer = {};
     QTest::mouseClick(retry, Qt::LeftButton);
     diskFault = nullptr;
     EXPECT_EQ(writes, 4);

@@ -18,12 +18,12 @@
 #include <memory>
 #include <utility>
 
-#include "ui/dot_button.h"
-#include "ui/focus_shown_style.h"
-#include "ui/menu_button.h"
-#include "ui/shape_button.h"
-#include "ui/switch_control.h"
-#include "ui/theme.h"
+#include "ui/theme/focus_shown_style.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/dot_button.h"
+#include "ui/widgets/menu_button.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/widgets/switch_control.h"
 
 namespace
 {

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/focus_scroller.h"
+#include "ui/input/focus_scroller.h"
 
 namespace
 {

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "ui/labels.h"
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/labels.h"
 
 namespace
 {

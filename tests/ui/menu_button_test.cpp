@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/accessible_controls.h"
-#include "ui/menu_button.h"
-#include "ui/symbols.h"
-#include "ui/theme.h"
+#include "ui/input/accessible_controls.h"
+#include "ui/theme/symbols.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/menu_button.h"
 
 namespace
 {

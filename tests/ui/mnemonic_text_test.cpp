@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/menu_button.h"
-#include "ui/mnemonic_text.h"
+#include "ui/input/mnemonic_text.h"
+#include "ui/widgets/menu_button.h"
 
 // A menu button titled from data shows the title as written and claims no Alt shortcut.
 TEST(MnemonicText, AMenuButtonTitleKeepsItsAmpersand)

@@ -15,9 +15,9 @@
 #include <functional>
 #include <memory>
 
-#include "ui/return_presses_button.h"
-#include "ui/shape_button.h"
-#include "ui/switch_control.h"
+#include "ui/input/return_presses_button.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/widgets/switch_control.h"
 
 namespace
 {

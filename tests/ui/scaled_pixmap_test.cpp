@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "ui/scaled_pixmap.h"
+#include "ui/theme/scaled_pixmap.h"
 
 namespace
 {

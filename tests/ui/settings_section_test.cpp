@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/settings_section.h"
-#include "ui/theme.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/settings_section.h"
 
 namespace
 {

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/buttons.h"
-#include "ui/shape_button.h"
-#include "ui/sheet.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/window/sheet.h"
 
 namespace
 {

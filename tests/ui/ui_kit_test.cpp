@@ -11,12 +11,12 @@
 #include <cmath>
 #include <functional>
 
-#include "ui/card.h"
-#include "ui/pill.h"
-#include "ui/ring_view.h"
-#include "ui/settings_section.h"
-#include "ui/symbols.h"
-#include "ui/theme.h"
+#include "ui/theme/symbols.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/card.h"
+#include "ui/widgets/pill.h"
+#include "ui/widgets/ring_view.h"
+#include "ui/widgets/settings_section.h"
 
 namespace
 {

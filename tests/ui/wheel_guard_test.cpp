@@ -18,7 +18,7 @@
 #include <functional>
 #include <memory>
 
-#include "ui/wheel_guard.h"
+#include "ui/input/wheel_guard.h"
 
 namespace
 {

@@ -272,9 +272,10 @@ void CalendarCompanion::connect()
         if (!self)
             return;
         CalendarCompanion &engine = *self;
-        if (answer.failure) {
-            engine.m_error = QStringLiteral("Couldn’t connect your calendars: ") + *answer.failure;
-        } else if (answer.granted) {
+        if (!answer.ok()) {
+            engine.m_error
+                = QStringLiteral("Couldn’t connect your calendars: ") + answer.failure().reason;
+        } else if (answer.value()) {
             engine.m_connected = true;
             engine.m_defaults.setValue(kConnectedKey, true);
             engine.m_store->reopen();

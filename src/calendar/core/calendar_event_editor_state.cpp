@@ -77,17 +77,17 @@ void CalendarEventEditorState::setAllDay(bool allDay)
 
 bool CalendarEventEditorState::canSave() const
 {
-    return !m_saving && !calendarId.isEmpty() && !title.trimmed().isEmpty() && !blocker();
+    return !m_saving && !calendarId.isEmpty() && !title.trimmed().isEmpty() && checkFields().ok();
 }
 
-std::optional<QString> CalendarEventEditorState::blocker() const
+Result<void> CalendarEventEditorState::checkFields() const
 {
     const bool endsBefore = m_allDay ? m_calendar.startOfDay(m_end).value_or(m_end)
             < m_calendar.startOfDay(m_start).value_or(m_start)
                                      : m_end < m_start;
     if (endsBefore)
-        return QStringLiteral("The end is before the start.");
-    return std::nullopt;
+        return Failure::service(QStringLiteral("The end is before the start."));
+    return {};
 }
 
 void CalendarEventEditorState::beginSave()

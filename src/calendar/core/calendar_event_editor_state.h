@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "model/result.h"
 #include "model/time/calendar.h"
 #include "model/time/instant.h"
 #include "platform/event_store.h"
@@ -45,8 +46,8 @@ public:
     void setAllDay(bool allDay);
 
     bool canSave() const;
-    // Why the event cannot be saved as it stands, where the fields are at fault.
-    std::optional<QString> blocker() const;
+    // Whether the fields allow a save as they stand; fails with why not.
+    Result<void> checkFields() const;
     // Creates the event; on failure keeps every field and sets `error`.
     bool save(CalendarCompanion &engine);
     // Marks the save as running before it starts, so the view can show it first.

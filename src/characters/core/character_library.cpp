@@ -159,8 +159,8 @@ void CharacterLibrary::sync()
                 failSync(checked.failure());
                 return;
             }
-            if (const auto failed = OwnerOnly::makeFolder(m_directory)) {
-                failSync(Failure::fileSystem(*failed));
+            if (const Result<void> made = OwnerOnly::makeFolder(m_directory); !made.ok()) {
+                failSync(made.failure());
                 return;
             }
             m_run->catalog = catalog.value();
@@ -223,13 +223,15 @@ void CharacterLibrary::writeFrames()
 {
     const LibraryCharacter &entry = m_run->catalog.characters[m_run->entry];
     const QString folder = QDir(m_directory).filePath(entry.id);
-    if (const auto failed = OwnerOnly::makeFolder(folder)) {
-        failSync(Failure::fileSystem(*failed));
+    if (const Result<void> made = OwnerOnly::makeFolder(folder); !made.ok()) {
+        failSync(made.failure());
         return;
     }
     for (auto it = m_run->downloaded.cbegin(); it != m_run->downloaded.cend(); ++it) {
-        if (const auto failed = DurableFile::write(framePath(entry.id, it.key()), it.value())) {
-            failSync(Failure::fileSystem(*failed));
+        if (const Result<void> written
+            = DurableFile::write(framePath(entry.id, it.key()), it.value());
+            !written.ok()) {
+            failSync(written.failure());
             return;
         }
     }
@@ -239,9 +241,10 @@ void CharacterLibrary::writeFrames()
 
 void CharacterLibrary::finishSync()
 {
-    if (const auto failed = DurableFile::write(
-            QDir(m_directory).filePath(QStringLiteral("catalog.json")), m_run->reply)) {
-        failSync(Failure::fileSystem(*failed));
+    if (const Result<void> written = DurableFile::write(
+            QDir(m_directory).filePath(QStringLiteral("catalog.json")), m_run->reply);
+        !written.ok()) {
+        failSync(written.failure());
         return;
     }
     QList<LibraryCharacter> installed;

@@ -1,9 +1,8 @@
 #include "characters/core/service_config.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QUrl>
 
+#include "model/json/json_reader.h"
 #include "platform/deployment_file.h"
 
 namespace
@@ -27,19 +26,13 @@ bool isAcceptableServiceAddress(const QString &address)
 
 std::optional<ServiceConfig> ServiceConfig::decode(const QByteArray &json)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    const Result<ServiceConfig> read = JsonReader::decode<ServiceConfig>(json, [](JsonReader &r) {
+        return ServiceConfig { r.text(QLatin1String("serverURL")),
+            r.text(QLatin1String("licensePublicKey")), r.text(QLatin1String("updatePublicKey")) };
+    });
+    if (!read.ok() || !isAcceptableServiceAddress(read->serverURL))
         return std::nullopt;
-    const QJsonObject object = document.object();
-    const QJsonValue server = object.value(QLatin1String("serverURL"));
-    const QJsonValue license = object.value(QLatin1String("licensePublicKey"));
-    const QJsonValue update = object.value(QLatin1String("updatePublicKey"));
-    if (!server.isString() || !license.isString() || !update.isString())
-        return std::nullopt;
-    if (!isAcceptableServiceAddress(server.toString()))
-        return std::nullopt;
-    return ServiceConfig { server.toString(), license.toString(), update.toString() };
+    return read.value();
 }
 
 std::optional<ServiceConfig> ServiceConfig::load()

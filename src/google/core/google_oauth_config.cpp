@@ -1,9 +1,8 @@
 #include "google/core/google_oauth_config.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRegularExpression>
 
+#include "model/json/json_reader.h"
 #include "platform/deployment_file.h"
 
 std::optional<GoogleOAuthConfig> GoogleOAuthConfig::current()
@@ -16,31 +15,34 @@ std::optional<GoogleOAuthConfig> GoogleOAuthConfig::current()
 
 std::optional<GoogleOAuthConfig> GoogleOAuthConfig::parse(const QByteArray &json)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(json);
-    if (!document.isObject())
-        return std::nullopt;
-    const QJsonObject object = document.object();
-    const QJsonValue clientID = object.value(QLatin1String("clientID"));
-    if (!clientID.isString() || !clientID.toString().endsWith(kClientIDSuffix, Qt::CaseSensitive))
-        return std::nullopt;
-    GoogleOAuthConfig config;
-    config.clientID = clientID.toString();
-    // A host that is present must be valid: a deployment that names a host wrongly
-    // should not silently talk to Google's default one instead.
-    const auto host = [&](QLatin1String key, QString &field) {
-        const QJsonValue value = object.value(key);
-        if (value.isUndefined())
+    // A host that is present must be valid, null included: a deployment that names a
+    // host wrongly should not silently talk to Google's default one instead.
+    const auto host = [](JsonReader &r, QLatin1String key, QString &field) {
+        if (!r.contains(key))
             return true;
-        if (!value.isString() || !isValidHost(value.toString()))
+        const QString value = r.text(key);
+        if (r.failed() || !isValidHost(value))
             return false;
-        field = value.toString();
+        field = value;
         return true;
     };
-    if (!host(QLatin1String("authorizationHost"), config.endpoints.authorizationHost)
-        || !host(QLatin1String("tokenHost"), config.endpoints.tokenHost)
-        || !host(QLatin1String("apiHost"), config.endpoints.apiHost))
+    struct Read {
+        GoogleOAuthConfig config;
+        bool hostsValid = false;
+    };
+    const Result<Read> read = JsonReader::decode<Read>(json, [&host](JsonReader &r) {
+        Read result;
+        result.config.clientID = r.text(QLatin1String("clientID"));
+        GoogleEndpoints &endpoints = result.config.endpoints;
+        result.hostsValid = host(r, QLatin1String("authorizationHost"), endpoints.authorizationHost)
+            && host(r, QLatin1String("tokenHost"), endpoints.tokenHost)
+            && host(r, QLatin1String("apiHost"), endpoints.apiHost);
+        return result;
+    });
+    if (!read.ok() || !read->hostsValid
+        || !read->config.clientID.endsWith(kClientIDSuffix, Qt::CaseSensitive))
         return std::nullopt;
-    return config;
+    return read->config;
 }
 
 bool GoogleOAuthConfig::isValidHost(const QString &host)

@@ -3,6 +3,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "model/json/json_reader.h"
+
 QByteArray GoogleToken::toJson() const
 {
     QJsonObject object;
@@ -14,14 +16,11 @@ QByteArray GoogleToken::toJson() const
 
 std::optional<GoogleToken> GoogleToken::fromJson(const QByteArray &json)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(json);
-    if (!document.isObject())
+    Result<GoogleToken> read = JsonReader::decode<GoogleToken>(json, [](JsonReader &r) {
+        return GoogleToken { r.text(QLatin1String("access")), r.text(QLatin1String("refresh")),
+            Instant { r.number(QLatin1String("expires")) } };
+    });
+    if (!read.ok())
         return std::nullopt;
-    const QJsonObject object = document.object();
-    const QJsonValue access = object.value(QLatin1String("access"));
-    const QJsonValue refresh = object.value(QLatin1String("refresh"));
-    const QJsonValue expires = object.value(QLatin1String("expires"));
-    if (!access.isString() || !refresh.isString() || !expires.isDouble())
-        return std::nullopt;
-    return GoogleToken { access.toString(), refresh.toString(), Instant { expires.toDouble() } };
+    return std::move(read.value());
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "model/document/saved_state.h"
+#include "model/journal/journal_entries.h"
 #include "model/planning/daily_planning.h"
 #include "model/reminders/pauses.h"
 #include "model/reminders/schedule.h"
@@ -225,6 +226,20 @@ void setPowerSetting(SavedState &state, const QString &id, const SuperpowerSetti
     SuperpowerState powers = state.superpowers.value_or(SuperpowerState {});
     powers.settings.insert(id, setting);
     state.superpowers = std::move(powers);
+}
+
+void saveJournalEntry(SavedState &state, Instant day, const QString &text, const Calendar &calendar)
+{
+    state.journalEntries = JournalEntries::saving(
+        state.journalEntries.value_or(QList<JournalEntry> {}), day, text, calendar);
+}
+
+std::optional<QList<JournalEntry>> deleteJournalEntry(SavedState &state, const QUuid &id)
+{
+    std::optional<QList<JournalEntry>> kept = state.journalEntries;
+    if (kept)
+        state.journalEntries = JournalEntries::removing(*kept, id);
+    return kept;
 }
 
 } // namespace DocumentEdits

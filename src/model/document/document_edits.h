@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "model/app_language.h"
+#include "model/journal/journal_entry.h"
 #include "model/planning/daily_priority.h"
 #include "model/reminders/reminder.h"
 #include "model/superpowers/superpower_state.h"
@@ -90,5 +91,14 @@ bool followZone(SavedState &state, Instant now, const Calendar &calendar);
 void finishOnboarding(SavedState &state, Instant now, const Calendar &calendar);
 
 void setPowerSetting(SavedState &state, const QString &id, const SuperpowerSetting &setting);
+
+// The journal's entry of the calendar day starting at `day` holds `text` (see
+// `JournalEntries::saving`).
+void saveJournalEntry(
+    SavedState &state, Instant day, const QString &text, const Calendar &calendar);
+
+// Removes the journal's entry with `id`; returns the entries as they were, for a write
+// that fails to put back.
+std::optional<QList<JournalEntry>> deleteJournalEntry(SavedState &state, const QUuid &id);
 
 } // namespace DocumentEdits

@@ -224,15 +224,16 @@ std::optional<Result> merge(
     const auto baseTree = JsonTree::parse(base);
     const auto ourTree = JsonTree::parse(ours);
     const auto theirTree = JsonTree::parse(theirs);
-    const auto isObject = [](const std::optional<JsonTree> &tree) {
-        return tree && tree->root().type() == JsonValue::Type::Object;
+    const auto isObject = [](const ::Result<JsonTree> &tree) {
+        return tree.ok() && tree.value().root().type() == JsonValue::Type::Object;
     };
     if (!isObject(baseTree) || !isObject(ourTree) || !isObject(theirTree))
         return std::nullopt;
     Result result;
     result.document.reserve(std::max(ours.size(), theirs.size()) + 64);
     Merger merger;
-    merger.value(baseTree->root(), ourTree->root(), theirTree->root(), result.document);
+    merger.value(
+        baseTree.value().root(), ourTree.value().root(), theirTree.value().root(), result.document);
     result.conflicts = merger.conflicts;
     return result;
 }

@@ -224,20 +224,20 @@ void SavedState::write(JsonWriter &w) const
     w.endObject();
 }
 
-std::optional<SavedState> SavedState::decode(const QByteArray &json, QString *error)
+Result<SavedState> SavedState::decode(const QByteArray &json)
 {
-    return JsonReader::decode<SavedState>(json, SavedState::read, error);
+    return JsonReader::decode<SavedState>(json, SavedState::read);
 }
 
-std::optional<QByteArray> SavedState::encode(QString *error) const
+Result<QByteArray> SavedState::encode() const
 {
     QByteArray out;
-    if (!encodeInto(out, error))
-        return std::nullopt;
+    if (Result<void> encoded = encodeInto(out); !encoded.ok())
+        return encoded.failure();
     return out;
 }
 
-bool SavedState::encodeInto(QByteArray &out, QString *error) const
+Result<void> SavedState::encodeInto(QByteArray &out) const
 {
     // Visit records dominate a large document; a good first size avoids regrowing.
     const qsizetype visits = moments.size() + (activityHistory ? activityHistory->size() : 0);
@@ -246,9 +246,7 @@ bool SavedState::encodeInto(QByteArray &out, QString *error) const
     writer.finish();
     if (writer.failed()) {
         out.resize(0);
-        if (error)
-            *error = writer.error();
-        return false;
+        return Failure::decoding(writer.error());
     }
-    return true;
+    return {};
 }

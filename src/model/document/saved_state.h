@@ -14,6 +14,7 @@
 #include "model/reminders/moment.h"
 #include "model/reminders/reminder.h"
 #include "model/reminders/snooze.h"
+#include "model/result.h"
 #include "model/superpowers/superpower_state.h"
 #include "model/time/calendar.h"
 #include "model/time/instant.h"
@@ -67,12 +68,12 @@ struct SavedState {
     // preferences give way to the defaults and superpowers to none, and are written back
     // as they were until the program sets them. Unknown keys are kept as each object's
     // `extras`.
-    static std::optional<SavedState> decode(const QByteArray &json, QString *error = nullptr);
+    static Result<SavedState> decode(const QByteArray &json);
     // Compact JSON. Fails only for a number that is not finite.
-    std::optional<QByteArray> encode(QString *error = nullptr) const;
+    Result<QByteArray> encode() const;
     // The same into `out`, reusing its capacity: a caller that saves often keeps one
     // buffer and avoids touching fresh memory on every save. On failure `out` is empty.
-    bool encodeInto(QByteArray &out, QString *error = nullptr) const;
+    Result<void> encodeInto(QByteArray &out) const;
 
     static SavedState read(JsonReader &reader);
     void write(JsonWriter &writer) const;

@@ -39,23 +39,20 @@ QByteArray encode(const QMap<Instant, QString> &drafts)
     return out;
 }
 
-std::optional<QMap<Instant, QString>> decode(const QByteArray &bytes, QString *error)
+Result<QMap<Instant, QString>> decode(const QByteArray &bytes)
 {
     const auto readDraft = [](JsonReader &r) {
         return Draft { r.instant("day"_L1), r.text("text"_L1) };
     };
     const auto drafts = JsonReader::decode<QList<Draft>>(
-        bytes, [&](JsonReader &r) { return r.list<Draft>("drafts"_L1, readDraft); }, error);
-    if (!drafts)
-        return std::nullopt;
+        bytes, [&](JsonReader &r) { return r.list<Draft>("drafts"_L1, readDraft); });
+    if (!drafts.ok())
+        return drafts.failure();
     QMap<Instant, QString> result;
     for (const Draft &draft : *drafts) {
         // Days outside the document's range could not be written back.
-        if (std::abs(draft.day.seconds) > Instant::kFarFutureSeconds) {
-            if (error)
-                *error = u"a draft whose day is out of range"_s;
-            return std::nullopt;
-        }
+        if (std::abs(draft.day.seconds) > Instant::kFarFutureSeconds)
+            return Failure::decoding(u"a draft whose day is out of range"_s);
         result.insert(draft.day, draft.text);
     }
     return result;

@@ -4,8 +4,7 @@
 #include <QMap>
 #include <QString>
 
-#include <optional>
-
+#include "model/result.h"
 #include "model/time/instant.h"
 
 // The journal's unsaved texts, by the start of their day, as the file beside the state
@@ -15,7 +14,7 @@ namespace JournalDrafts
 {
 
 QByteArray encode(const QMap<Instant, QString> &drafts);
-// Nothing, with the reason in `error`, unless every draft has a finite day and a text.
-std::optional<QMap<Instant, QString>> decode(const QByteArray &bytes, QString *error = nullptr);
+// Fails unless every draft has a finite day and a text.
+Result<QMap<Instant, QString>> decode(const QByteArray &bytes);
 
 } // namespace JournalDrafts

@@ -231,6 +231,11 @@ JsonValue JsonReader::optional(QLatin1String key, JsonValue::Type type)
     return checked(key, value, type);
 }
 
+bool JsonReader::contains(QLatin1String key)
+{
+    return !failed() && find(key).isValid();
+}
+
 // Short texts come already shared by the tree.
 QString JsonReader::text(QLatin1String key)
 {

@@ -16,6 +16,7 @@
 #include "model/json/json_extras.h"
 #include "model/json/json_tree.h"
 #include "model/json/large_memory.h"
+#include "model/result.h"
 #include "model/time/instant.h"
 
 // Shared state of one strict decoding: the first failure and where it happened. After
@@ -56,49 +57,35 @@ public:
     JsonReader(JsonDecoding &decoding, JsonValue object);
 
     // Parses `json` and reads its top-level object with `read(JsonReader &)`; any
-    // failure anywhere gives none and a one-line description in `error`.
-    template <class T, class Read>
-    static std::optional<T> decode(const QByteArray &json, Read read, QString *error = nullptr)
+    // failure anywhere fails the whole with a one-line description.
+    template <class T, class Read> static Result<T> decode(const QByteArray &json, Read read)
     {
-        const std::optional<JsonTree> tree = JsonTree::parse(json, error);
-        if (!tree)
-            return std::nullopt;
-        if (tree->root().type() != JsonValue::Type::Object) {
-            if (error)
-                *error = QStringLiteral("the document is not a JSON object");
-            return std::nullopt;
-        }
+        const Result<JsonTree> tree = JsonTree::parse(json);
+        if (!tree.ok())
+            return tree.failure();
+        if (tree.value().root().type() != JsonValue::Type::Object)
+            return Failure::decoding(QStringLiteral("the document is not a JSON object"));
         JsonDecoding decoding;
-        JsonReader reader(decoding, tree->root());
+        JsonReader reader(decoding, tree.value().root());
         T result = readRecord<T>(reader, read);
-        if (decoding.failed()) {
-            if (error)
-                *error = decoding.error();
-            return std::nullopt;
-        }
+        if (decoding.failed())
+            return Failure::decoding(decoding.error());
         return result;
     }
 
     // The same for a document whose top level is an array of objects.
     template <class T, class Read>
-    static std::optional<QList<T>> decodeList(
-        const QByteArray &json, Read read, QString *error = nullptr)
+    static Result<QList<T>> decodeList(const QByteArray &json, Read read)
     {
-        const std::optional<JsonTree> tree = JsonTree::parse(json, error);
-        if (!tree)
-            return std::nullopt;
-        if (tree->root().type() != JsonValue::Type::Array) {
-            if (error)
-                *error = QStringLiteral("the document is not a JSON array");
-            return std::nullopt;
-        }
+        const Result<JsonTree> tree = JsonTree::parse(json);
+        if (!tree.ok())
+            return tree.failure();
+        if (tree.value().root().type() != JsonValue::Type::Array)
+            return Failure::decoding(QStringLiteral("the document is not a JSON array"));
         JsonDecoding decoding;
-        QList<T> result = readElements<T>(decoding, tree->root(), read);
-        if (decoding.failed()) {
-            if (error)
-                *error = decoding.error();
-            return std::nullopt;
-        }
+        QList<T> result = readElements<T>(decoding, tree.value().root(), read);
+        if (decoding.failed())
+            return Failure::decoding(decoding.error());
         return result;
     }
 
@@ -119,6 +106,10 @@ public:
 
     JsonDecoding &decoding() const { return m_decoding; }
     bool failed() const { return m_decoding.failed(); }
+
+    // Whether the object has a member `key`, null included: for a record where a null
+    // is not the same as leaving the member out.
+    bool contains(QLatin1String key);
 
     QString text(QLatin1String key);
     std::optional<QString> optionalText(QLatin1String key);

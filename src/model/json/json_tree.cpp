@@ -532,23 +532,17 @@ private:
     QString m_error;
 };
 
-std::optional<JsonTree> JsonTree::parse(const QByteArray &json, QString *error)
+Result<JsonTree> JsonTree::parse(const QByteArray &json)
 {
-    if (json.size() >= qsizetype(std::numeric_limits<quint32>::max())) {
-        if (error)
-            *error = QStringLiteral("the document is too large");
-        return std::nullopt;
-    }
+    if (json.size() >= qsizetype(std::numeric_limits<quint32>::max()))
+        return Failure::decoding(QStringLiteral("the document is too large"));
     JsonTree tree;
     tree.m_json = json;
     // Compact documents average a node per 15 to 20 bytes.
     tree.m_nodes.reserve(size_t(json.size() / 12 + 16));
     JsonParser parser(tree);
-    if (!parser.parse()) {
-        if (error)
-            *error = parser.error();
-        return std::nullopt;
-    }
+    if (!parser.parse())
+        return Failure::decoding(parser.error());
     return tree;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/json/large_memory.h"
+#include "model/result.h"
 
 class JsonTree;
 
@@ -87,7 +88,8 @@ private:
 class JsonTree
 {
 public:
-    static std::optional<JsonTree> parse(const QByteArray &json, QString *error = nullptr);
+    // Fails with a one-line description of the first fault.
+    static Result<JsonTree> parse(const QByteArray &json);
 
     // Values nested deeper than this are kept whole as their bytes.
     static constexpr int kMaxDepth = 256;

@@ -14,8 +14,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace
 {
 
-using Loaded = SuperpowerDefinition::Loaded;
-using LoadFailure = SuperpowerDefinition::LoadFailure;
+using Loaded = Result<QList<SuperpowerDefinition>>;
 
 // Strict decoding: every key is required and must have its JSON type.
 RigPose readPose(JsonReader &r)
@@ -72,8 +71,7 @@ bool isValid(const SuperpowerDefinition &d)
 
 Loaded invalid()
 {
-    return Loaded { {},
-        LoadFailure { QString::fromLatin1(SuperpowerDefinition::kInvalidDomain), 1, {} } };
+    return Failure::service(QString::fromLatin1(SuperpowerDefinition::kInvalidDomain));
 }
 
 void writePose(JsonWriter &w, const RigPose &p)
@@ -119,14 +117,12 @@ RigPose SuperpowerDefinition::pose(double time, bool reduced) const
     return from.pose.blend(to.pose, s);
 }
 
-SuperpowerDefinition::Loaded SuperpowerDefinition::load(const QByteArray &json)
+Loaded SuperpowerDefinition::load(const QByteArray &json)
 {
-    QString error;
-    const std::optional<QList<SuperpowerDefinition>> read
-        = JsonReader::decodeList<SuperpowerDefinition>(json, readDefinition, &error);
-    if (!read)
-        return Loaded { {}, LoadFailure { u"JSON"_s, 2, error } };
-    const QList<SuperpowerDefinition> &definitions = *read;
+    Loaded read = JsonReader::decodeList<SuperpowerDefinition>(json, readDefinition);
+    if (!read.ok())
+        return read;
+    const QList<SuperpowerDefinition> &definitions = read.value();
 
     QSet<QString> ids;
     for (const SuperpowerDefinition &d : std::as_const(definitions))
@@ -137,14 +133,14 @@ SuperpowerDefinition::Loaded SuperpowerDefinition::load(const QByteArray &json)
         if (!isValid(d))
             return invalid();
     }
-    return Loaded { definitions, std::nullopt };
+    return read;
 }
 
-SuperpowerDefinition::Loaded SuperpowerDefinition::loadFile(const QString &path)
+Loaded SuperpowerDefinition::loadFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Loaded { {}, LoadFailure { u"File"_s, 3, file.errorString() } };
+        return Failure::fileSystem(file.errorString());
     return load(file.readAll());
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "model/motion/rig_pose.h"
+#include "model/result.h"
 
 // One superpower: its texts, the trigger that raises it ("battery", "meal", "work"; any
 // other value never fires), the portrait caption cue and a looping keyframed animation.
@@ -27,25 +28,16 @@ struct SuperpowerDefinition {
 
     bool operator==(const SuperpowerDefinition &) const = default;
 
-    // Why a list of definitions was refused: the decoding failure, or the rule domain
-    // "Invalid animation definitions" with code 1.
-    struct LoadFailure {
-        QString domain;
-        int code = 0;
-        QString description;
-    };
-    struct Loaded {
-        QList<SuperpowerDefinition> definitions;
-        std::optional<LoadFailure> failure;
-    };
-
+    // A list refused for a broken rule fails as this, with nothing more: kind `Service`
+    // (code 1 of this domain). A decoding failure is of kind `Decoding` with the reader's
+    // description, a file that could not be read of kind `FileSystem`.
     static inline const char *const kInvalidDomain = "Invalid animation definitions";
 
     // Decodes a JSON array of definitions and checks the list as a whole: one faulty
     // definition refuses all of them.
-    static Loaded load(const QByteArray &json);
+    static Result<QList<SuperpowerDefinition>> load(const QByteArray &json);
     // The same for a file; an unreadable file is the failure.
-    static Loaded loadFile(const QString &path);
+    static Result<QList<SuperpowerDefinition>> loadFile(const QString &path);
 
     // The JSON object of one definition, with the keys `load` reads.
     QByteArray toJson() const;

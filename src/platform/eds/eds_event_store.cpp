@@ -237,7 +237,7 @@ struct EdsEventStore::Private {
     {
         const QList<std::function<void(AccessAnswer)>> answers = std::exchange(waiting, {});
         for (const auto &done : answers)
-            done(AccessAnswer { granted(), std::nullopt });
+            done(AccessAnswer(granted()));
     }
 
     static void onSourcesChanged(ESourceRegistry *, ESource *, gpointer data)
@@ -646,9 +646,8 @@ void EdsEventStore::requestAccess(std::function<void(AccessAnswer)> done)
 {
     if (d->granted() || !d->usable) {
         const bool granted = d->granted();
-        QTimer::singleShot(0, this, [done = std::move(done), granted] {
-            done(AccessAnswer { granted, std::nullopt });
-        });
+        QTimer::singleShot(
+            0, this, [done = std::move(done), granted] { done(AccessAnswer(granted)); });
         return;
     }
     d->waiting.append(std::move(done));
@@ -742,7 +741,7 @@ Result<void> EdsEventStore::save(const NewStoreEvent &event)
     // never freezes the window, and it ends at a time limit.
     struct Outcome {
         bool done = false;
-        std::optional<QString> failure;
+        Result<void> created;
         QPointer<QEventLoop> loop;
     };
     auto outcome = std::make_shared<Outcome>();
@@ -757,7 +756,8 @@ Result<void> EdsEventStore::save(const NewStoreEvent &event)
             gchar *createdUid = nullptr;
             if (!e_cal_client_create_object_finish(
                     E_CAL_CLIENT(source), result, &createdUid, error.out()))
-                answer.failure = QString::fromUtf8(error.error ? error.error->message : "");
+                answer.created
+                    = Failure::service(QString::fromUtf8(error.error ? error.error->message : ""));
             g_free(createdUid);
             answer.done = true;
             if (answer.loop)
@@ -774,8 +774,8 @@ Result<void> EdsEventStore::save(const NewStoreEvent &event)
         g_cancellable_cancel(cancel.get());
         return Failure::service(QStringLiteral("The calendar service didn’t answer."));
     }
-    if (outcome->failure)
-        return Failure::service(*outcome->failure);
+    if (!outcome->created.ok())
+        return outcome->created;
     // Listed at once; the view's own copy replaces this one when it arrives.
     if (d->calendars.value(event.calendarId) == state && state->view)
         Private::keep(*state, component.get());

@@ -196,7 +196,7 @@ void VdirEventStore::requestAccess(std::function<void(AccessAnswer)> done)
 {
     // Nothing to ask: the folder is there or it is not. Answer on a later turn all the same.
     if (!accessGranted()) {
-        QTimer::singleShot(0, this, [done = std::move(done)] { done(AccessAnswer { false, {} }); });
+        QTimer::singleShot(0, this, [done = std::move(done)] { done(AccessAnswer(false)); });
         return;
     }
     m_accessWaiting.append(std::move(done));
@@ -267,7 +267,7 @@ void VdirEventStore::collect()
         take(std::move(finished->second));
         const QList<std::function<void(AccessAnswer)>> answers = std::exchange(m_accessWaiting, {});
         for (const auto &done : answers)
-            done(AccessAnswer { accessGranted(), {} });
+            done(AccessAnswer(accessGranted()));
     }
     startRead();
 }
@@ -378,10 +378,10 @@ Result<void> VdirEventStore::save(const NewStoreEvent &event)
     DurableFile::Options options;
     options.mustNotExist = true;
     options.permissions = newEventPermissions(folder->path);
-    const std::optional<QString> failure = DurableFile::write(
+    const Result<void> written = DurableFile::write(
         QDir(folder->path).filePath(uid + QStringLiteral(".ics")), bytes, options);
-    if (failure)
-        return Failure::service(*failure);
+    if (!written.ok())
+        return written;
     // The new file shows in every window held.
     m_rereadShown = true;
     askRead();

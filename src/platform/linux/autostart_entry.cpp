@@ -45,12 +45,12 @@ bool entryEnabled(const QString &path)
 }
 
 // Removes the entry at `path`; one that is not there is no failure.
-std::optional<QString> removeEntry(const QString &path)
+Result<void> removeEntry(const QString &path)
 {
     QFile file(path);
     if (!file.exists() || file.remove())
-        return std::nullopt;
-    return file.errorString();
+        return {};
+    return Failure::fileSystem(file.errorString());
 }
 
 QByteArray execLine(const QByteArray &entry)
@@ -91,13 +91,13 @@ bool AutostartEntry::enabled() const
         && entryEnabled(m_legacyPath);
 }
 
-std::optional<QString> AutostartEntry::setEnabled(bool on)
+Result<void> AutostartEntry::setEnabled(bool on)
 {
     QFile legacy(m_legacyPath);
     if (legacy.open(QIODevice::ReadOnly) && LauncherEntry::writtenByKelvo(legacy.read(64 * 1024))) {
         legacy.close();
-        if (auto failure = removeEntry(m_legacyPath))
-            return failure;
+        if (Result<void> removed = removeEntry(m_legacyPath); !removed.ok())
+            return removed;
     }
     if (on)
         return DurableFile::write(m_path, LauncherEntry::text(m_command).toUtf8(), entryOptions());

@@ -17,7 +17,7 @@ public:
     explicit AutostartEntry(QString command, QString configFolder = {});
 
     bool enabled() const override;
-    std::optional<QString> setEnabled(bool on) override;
+    Result<void> setEnabled(bool on) override;
     // Brings an entry an earlier version wrote for this same command up to today's text
     // (one without TryExec outlives the program it starts). Entries of another command
     // or by another hand stay as they are.

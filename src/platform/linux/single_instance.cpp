@@ -173,11 +173,11 @@ void SingleInstance::listen()
     // Without its socket this instance runs all the same; a later launch then says it
     // cannot reach it.
     const QString folder = QFileInfo(m_socketPath).absolutePath();
-    if (const std::optional<QString> refused = OwnerOnly::makePrivateFolder(folder)) {
-        m_listenFailure = *refused;
-    } else if (!m_server->listen(m_socketPath)) {
-        m_listenFailure = QStringLiteral("Kelvo couldn’t listen on “%1”: %2")
-                              .arg(QDir::toNativeSeparators(m_socketPath), m_server->errorString());
+    m_listening = OwnerOnly::makePrivateFolder(folder);
+    if (m_listening.ok() && !m_server->listen(m_socketPath)) {
+        m_listening = Failure::service(
+            QStringLiteral("Kelvo couldn’t listen on “%1”: %2")
+                .arg(QDir::toNativeSeparators(m_socketPath), m_server->errorString()));
     }
 }
 

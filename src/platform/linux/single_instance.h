@@ -6,7 +6,8 @@
 
 #include <chrono>
 #include <memory>
-#include <optional>
+
+#include "model/result.h"
 
 class QLocalServer;
 
@@ -53,9 +54,8 @@ public:
     QString notAnsweringText() const;
     // What a launch says for the Unreachable role.
     QString unreachableText() const;
-    // Why this instance is not listening for later launches, once it tried; none when
-    // it listens.
-    const std::optional<QString> &listenFailure() const { return m_listenFailure; }
+    // Whether this instance listens for later launches, once it tried; else why not.
+    const Result<void> &listening() const { return m_listening; }
 
     // Default places: the lock beside the document; the socket in the runtime folder
     // when it is the user's alone, else in a private folder in the user's cache.
@@ -80,5 +80,5 @@ private:
     QLockFile m_lock;
     std::unique_ptr<QLocalServer> m_server;
     QString m_lockFailure;
-    std::optional<QString> m_listenFailure;
+    Result<void> m_listening;
 };

@@ -1,18 +1,17 @@
 #include "settings/core/download_page.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRegularExpression>
 
+#include "model/json/json_reader.h"
 #include "platform/deployment_file.h"
 
 std::optional<DownloadPage> DownloadPage::fromJson(const QByteArray &json)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(json);
-    const QJsonValue value = document.object().value(QStringLiteral("domain"));
-    if (!document.isObject() || !value.isString())
+    const Result<QString> read = JsonReader::decode<QString>(
+        json, [](JsonReader &r) { return r.text(QLatin1String("domain")); });
+    if (!read.ok())
         return std::nullopt;
-    const QString domain = value.toString().toLower();
+    const QString domain = read->toLower();
     // Letters, digits and hyphens in dot-separated labels, at least two of them.
     static const QRegularExpression host(QStringLiteral(
         R"(^(?=.{1,253}\z)([a-z0-9]([a-z0-9-]{0,61}[a-z0-9])?\.)+[a-z]([a-z0-9-]{0,61}[a-z0-9])?\z)"));

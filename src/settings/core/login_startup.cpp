@@ -8,12 +8,15 @@ namespace LoginStartup
 
 Outcome change(LoginItem &item, bool on, bool wasEnabled)
 {
-    if (const auto failure = item.setEnabled(on))
-        return { wasEnabled, QStringLiteral("Couldn’t change login startup: ") + *failure };
-    Outcome outcome { item.enabled(), std::nullopt };
+    if (const Result<void> requested = item.setEnabled(on); !requested.ok()) {
+        Failure failure = requested.failure();
+        failure.reason = QStringLiteral("Couldn’t change login startup: ") + failure.reason;
+        return { wasEnabled, failure };
+    }
+    Outcome outcome { item.enabled(), {} };
     if (on && !outcome.enabled)
-        outcome.error = PlatformTexts::adapted(
-            QStringLiteral("Finish enabling Kelvo in System Settings → General → Login Items."));
+        outcome.changed = Failure::service(PlatformTexts::adapted(
+            QStringLiteral("Finish enabling Kelvo in System Settings → General → Login Items.")));
     return outcome;
 }
 

@@ -2,18 +2,18 @@
 
 #include <QString>
 
-#include <optional>
+#include "model/result.h"
 
 class LoginItem;
 
-// Flipping "Open Kelvo when I log in": what the switch shows afterwards and the
-// banner's sentence, if any. Changes nothing in the state document.
+// Flipping "Open Kelvo when I log in": what the switch shows afterwards and, when the
+// change did not take, the banner's sentence. Changes nothing in the state document.
 namespace LoginStartup
 {
 
 struct Outcome {
     bool enabled = false;
-    std::optional<QString> error;
+    Result<void> changed;
 };
 
 // `wasEnabled` is what the switch showed before; a failed request keeps it.

@@ -8,7 +8,8 @@ QList<SuperpowerDefinition> catalogue(const std::optional<QByteArray> &json)
     if (!json)
         return {};
     // A refused file leaves the user without superpowers, never half of them.
-    return SuperpowerDefinition::load(*json).definitions;
+    const Result<QList<SuperpowerDefinition>> loaded = SuperpowerDefinition::load(*json);
+    return loaded.ok() ? loaded.value() : QList<SuperpowerDefinition>();
 }
 
 std::optional<SuperpowerDefinition> definition(

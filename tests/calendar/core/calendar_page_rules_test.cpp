@@ -298,10 +298,11 @@ TEST(CalendarEventEditorState, KeepsTheEndAfterTheStart)
     state.setEnd(at(13, 0));
     state.setStart(at(29, 0));
     EXPECT_EQ(state.end(), at(13, 0));
-    EXPECT_EQ(state.blocker(), u"The end is before the start."_s);
+    EXPECT_EQ(
+        state.checkFields(), Result<void>(Failure::service(u"The end is before the start."_s)));
     EXPECT_FALSE(state.canSave());
     state.setStart(at(13, 0));
-    EXPECT_FALSE(state.blocker());
+    EXPECT_TRUE(state.checkFields().ok());
     EXPECT_TRUE(state.canSave());
 
     state.setAllDay(false);

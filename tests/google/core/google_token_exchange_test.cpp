@@ -93,6 +93,9 @@ TEST(GoogleOAuthConfig, ClientIdAndHosts)
             QByteArray(R"({"clientID":"a.apps.googleusercontent.com","tokenHost":")") + host
             + "\"}"))
             << host;
+    // A host named but not given is refused too, not taken as Google's own.
+    EXPECT_FALSE(parsed(R"({"clientID":"a.apps.googleusercontent.com","apiHost":null})"));
+    EXPECT_FALSE(parsed(R"({"clientID":"a.apps.googleusercontent.com","apiHost":7})"));
 }
 
 // A host is the whole text: a pattern's "$" would also match before a final line break,

@@ -123,7 +123,8 @@ TEST_F(VdirStore, AccessFollowsTheRootFolder)
     store.requestAccess([&](EventStore::AccessAnswer a) { answer = a; });
     EXPECT_FALSE(answer); // never inside the call
     EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 2000));
-    EXPECT_TRUE(answer->granted);
+    ASSERT_TRUE(answer->ok());
+    EXPECT_TRUE(answer->value());
 
     QDir(m_root).removeRecursively();
     EXPECT_FALSE(store.accessGranted());
@@ -461,7 +462,7 @@ TEST_F(VdirStore, AccessIsAnsweredOnceTheTreeIsRead)
     VdirEventStore &store = makeStore();
     std::optional<qsizetype> listedAtAnswer;
     store.requestAccess([&](EventStore::AccessAnswer answer) {
-        EXPECT_TRUE(answer.granted);
+        EXPECT_TRUE(answer.ok() && answer.value());
         listedAtAnswer = store.calendars().size();
     });
     EXPECT_FALSE(listedAtAnswer);

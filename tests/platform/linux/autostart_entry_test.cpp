@@ -44,14 +44,14 @@ TEST(AutostartEntry, OnWritesAnEntryOffRemovesIt)
     QTemporaryDir config;
     AutostartEntry entry(QStringLiteral("/usr/bin/kelvo"), config.path());
     EXPECT_FALSE(entry.enabled());
-    EXPECT_EQ(entry.setEnabled(true), std::nullopt);
+    EXPECT_TRUE(entry.setEnabled(true).ok());
     EXPECT_TRUE(entry.enabled());
     EXPECT_TRUE(readText(entry.path()).contains("\nExec=\"/usr/bin/kelvo\"\n"));
     EXPECT_TRUE(readText(entry.path()).contains("\nTryExec=/usr/bin/kelvo\n"));
-    EXPECT_EQ(entry.setEnabled(false), std::nullopt);
+    EXPECT_TRUE(entry.setEnabled(false).ok());
     EXPECT_FALSE(QFileInfo::exists(entry.path()));
     EXPECT_FALSE(entry.enabled());
-    EXPECT_EQ(entry.setEnabled(false), std::nullopt); // nothing left to remove
+    EXPECT_TRUE(entry.setEnabled(false).ok()); // nothing left to remove
 }
 
 TEST(AutostartEntry, AnEntryThatHidesItselfReadsAsOffUntilSwitchedOn)
@@ -72,7 +72,7 @@ TEST(AutostartEntry, AnEntryThatHidesItselfReadsAsOffUntilSwitchedOn)
         AutostartEntry entry(QStringLiteral("/usr/bin/kelvo"), config.path());
         ASSERT_TRUE(writeText(entry.path(), c.text));
         EXPECT_EQ(entry.enabled(), c.enabled) << c.text;
-        EXPECT_EQ(entry.setEnabled(true), std::nullopt);
+        EXPECT_TRUE(entry.setEnabled(true).ok());
         EXPECT_TRUE(entry.enabled()) << c.text;
     }
 }
@@ -96,7 +96,7 @@ TEST(AutostartEntry, AnEntryUnderTheOldNameCountsAndGoesAtTheNextSwitch)
         ASSERT_TRUE(writeText(legacy, legacyText));
         AutostartEntry entry(QStringLiteral("kelvo"), config.path());
         EXPECT_TRUE(entry.enabled());
-        EXPECT_EQ(entry.setEnabled(on), std::nullopt);
+        EXPECT_TRUE(entry.setEnabled(on).ok());
         EXPECT_FALSE(QFileInfo::exists(legacy));
         EXPECT_EQ(entry.enabled(), on);
         EXPECT_EQ(QFileInfo::exists(entry.path()), on);
@@ -106,8 +106,8 @@ TEST(AutostartEntry, AnEntryUnderTheOldNameCountsAndGoesAtTheNextSwitch)
     ASSERT_TRUE(writeText(other, "[Desktop Entry]\nType=Application\nName=Kelvo\nExec=kelvo\n"));
     AutostartEntry entry(QStringLiteral("kelvo"), config.path());
     EXPECT_FALSE(entry.enabled());
-    EXPECT_EQ(entry.setEnabled(true), std::nullopt);
-    EXPECT_EQ(entry.setEnabled(false), std::nullopt);
+    EXPECT_TRUE(entry.setEnabled(true).ok());
+    EXPECT_TRUE(entry.setEnabled(false).ok());
     EXPECT_TRUE(QFileInfo::exists(other));
 }
 
@@ -159,9 +159,9 @@ TEST(AutostartEntry, AFolderThatCannotBeWrittenIsReported)
     QTemporaryDir config;
     ASSERT_TRUE(writeText(config.filePath(QStringLiteral("autostart")), "a file, not a folder"));
     AutostartEntry entry(QStringLiteral("/usr/bin/kelvo"), config.path());
-    const auto failure = entry.setEnabled(true);
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_FALSE(failure->isEmpty());
+    const Result<void> written = entry.setEnabled(true);
+    ASSERT_FALSE(written.ok());
+    EXPECT_FALSE(written.failure().reason.isEmpty());
     EXPECT_FALSE(entry.enabled());
 }
 
@@ -197,7 +197,7 @@ TEST(AutostartEntry, TheDesktopValidatesAndLaunchesTheEntry)
         QFile::remove(marker);
         QTemporaryDir config;
         AutostartEntry entry(c.command, config.path());
-        ASSERT_EQ(entry.setEnabled(true), std::nullopt);
+        ASSERT_TRUE(entry.setEnabled(true).ok());
 
         QProcess check;
         check.start(validate, { entry.path() });

@@ -166,7 +166,7 @@ TEST(SingleInstance, TheLockAndItsFolderAreOwnerOnly)
     {
         SingleInstance first(data + "/kelvo.lock", run + "/kelvo.socket");
         EXPECT_EQ(first.claim(), SingleInstance::Role::Primary);
-        EXPECT_FALSE(first.listenFailure());
+        EXPECT_TRUE(first.listening().ok());
         for (const QString &folder : { QDir(dir.path()).filePath("share"), data, run })
             EXPECT_EQ(QFile::permissions(folder) & 0x0077, 0) << folder.toStdString();
         EXPECT_EQ(QFile::permissions(data + "/kelvo.lock") & 0x0077, 0);

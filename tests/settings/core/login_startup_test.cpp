@@ -10,10 +10,10 @@ TEST(LoginStartup, ASuccessfulRequestShowsWhatTheDesktopReports)
     FakeLoginItem item;
     auto outcome = LoginStartup::change(item, true, false);
     EXPECT_TRUE(outcome.enabled);
-    EXPECT_EQ(outcome.error, std::nullopt);
+    EXPECT_TRUE(outcome.changed.ok());
     outcome = LoginStartup::change(item, false, true);
     EXPECT_FALSE(outcome.enabled);
-    EXPECT_EQ(outcome.error, std::nullopt);
+    EXPECT_TRUE(outcome.changed.ok());
     EXPECT_EQ(item.requests, 2);
 }
 
@@ -23,11 +23,11 @@ TEST(LoginStartup, AnItemStillOffAfterSwitchingOnAsksTheUserToFinish)
     item.waitsForApproval = true;
     const auto outcome = LoginStartup::change(item, true, false);
     EXPECT_FALSE(outcome.enabled);
-    ASSERT_TRUE(outcome.error);
-    EXPECT_EQ(*outcome.error,
+    ASSERT_FALSE(outcome.changed.ok());
+    EXPECT_EQ(outcome.changed.failure().reason,
         PlatformTexts::adapted(
             QStringLiteral("Finish enabling Kelvo in System Settings → General → Login Items.")));
-    EXPECT_FALSE(outcome.error->contains(QStringLiteral("System Settings")));
+    EXPECT_FALSE(outcome.changed.failure().reason.contains(QStringLiteral("System Settings")));
 }
 
 TEST(LoginStartup, AFailedRequestKeepsTheSwitchWhereItWas)
@@ -35,10 +35,11 @@ TEST(LoginStartup, AFailedRequestKeepsTheSwitchWhereItWas)
     for (const bool wasEnabled : { true, false }) {
         FakeLoginItem item;
         item.setReportedEnabled(wasEnabled);
-        item.failure = QStringLiteral("Permission denied");
+        item.answer = Failure::fileSystem(QStringLiteral("Permission denied"));
         const auto outcome = LoginStartup::change(item, !wasEnabled, wasEnabled);
         EXPECT_EQ(outcome.enabled, wasEnabled);
-        EXPECT_EQ(
-            outcome.error, QStringLiteral("Couldn’t change login startup: Permission denied"));
+        ASSERT_FALSE(outcome.changed.ok());
+        EXPECT_EQ(outcome.changed.failure().reason,
+            QStringLiteral("Couldn’t change login startup: Permission denied"));
     }
 }

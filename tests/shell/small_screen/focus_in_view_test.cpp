@@ -11,8 +11,8 @@
 
 #include "mainwindow/sidebar.h"
 #include "small_screen_window.h"
-#include "support/fake_store.h"
-#include "ui/focus_scroller.h"
+#include "support/test_store.h"
+#include "ui/input/focus_scroller.h"
 
 namespace
 {
@@ -49,7 +49,7 @@ QString hiddenBy(QWidget *widget)
 TEST(FocusInView, TabShowsEachControlItReachesOnEveryPage)
 {
     FocusScroller scroller;
-    FakeStore store;
+    TestStore store;
     SmallScreenWindow window(store);
     ASSERT_TRUE(window.activate());
     ASSERT_NE(window.main(), nullptr);
@@ -57,7 +57,7 @@ TEST(FocusInView, TabShowsEachControlItReachesOnEveryPage)
     for (SidebarRow *row : window.rows()) {
         SCOPED_TRACE(row->text().toStdString());
         SmallScreenWindow::open(row);
-        ASSERT_EQ(store.page(), row->page());
+        ASSERT_EQ(store.view.page(), row->page());
         for (QScrollArea *area : window.window().findChildren<QScrollArea *>())
             if (area->isVisible())
                 area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());

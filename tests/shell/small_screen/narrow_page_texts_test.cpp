@@ -10,8 +10,8 @@
 
 #include "mainwindow/sidebar.h"
 #include "small_screen_window.h"
-#include "support/fake_store.h"
-#include "ui/elided_line.h"
+#include "support/test_store.h"
+#include "ui/widgets/elided_line.h"
 
 namespace
 {
@@ -58,7 +58,7 @@ public:
     }
 
 private:
-    FakeStore m_store;
+    TestStore m_store;
     SmallScreenWindow m_window;
 };
 

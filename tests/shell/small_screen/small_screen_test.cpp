@@ -23,10 +23,10 @@
 #include "settings/onboarding_view.h"
 #include "shell/dashboard_window.h"
 #include "small_screen_window.h"
-#include "support/fake_store.h"
 #include "support/test_sheets.h"
-#include "ui/confirmation.h"
-#include "ui/shape_button.h"
+#include "support/test_store.h"
+#include "ui/widgets/shape_button.h"
+#include "ui/window/confirmation.h"
 
 namespace
 {
@@ -59,7 +59,7 @@ TEST(SmallScreen, TheScreenIsSmall)
 
 TEST(SmallScreen, SheetsFitWithTheirButtonsInView)
 {
-    FakeStore store;
+    TestStore store;
     TestSheets sheets(store);
     ReminderEditor &editor = sheets.editor;
     const struct {
@@ -121,8 +121,8 @@ TEST(SmallScreen, TheNewEventSheetFitsWithItsButtonsInView)
 
 TEST(SmallScreen, TheWindowAndOnboardingFit)
 {
-    FakeStore store;
-    store.state.onboardingComplete = false;
+    TestStore store;
+    store.edit([](SavedState &state) { state.onboardingComplete = false; });
     SmallScreenWindow shown(store);
     ASSERT_TRUE(shown.show());
     DashboardWindow &window = shown.window();
@@ -142,8 +142,7 @@ TEST(SmallScreen, TheWindowAndOnboardingFit)
     ASSERT_TRUE(start->hasFocus());
     EXPECT_TRUE(inView(start));
 
-    store.state.onboardingComplete = true;
-    store.publish();
+    store.edit([](SavedState &state) { state.onboardingComplete = true; });
     QApplication::processEvents();
     MainView *main = shown.main();
     ASSERT_NE(main, nullptr);
@@ -201,22 +200,24 @@ TEST(SmallScreen, PagesFitTheNarrowWindowWithoutScrollingSideways)
     // Today shows a list of long tasks, or none and its invitation to plan the day.
     for (const bool withTasks : { true, false }) {
         SCOPED_TRACE(withTasks ? "long tasks" : "no tasks");
-        FakeStore store;
+        TestStore store;
         const QString words
             = QStringLiteral("remember to stretch and breathe 👩‍💻 ").repeated(10);
         const QString word(120, QLatin1Char('w'));
-        store.state.preferences.name = words;
         Reminder longTitle;
         longTitle.title = words;
         longTitle.message = word;
-        longTitle.nextFire = store.nowValue + 600;
-        store.state.reminders.append(longTitle);
+        longTitle.nextFire = store.now() + 600;
         DailyPriority task;
         task.title = word;
         task.detail = words;
-        task.day = store.nowValue;
-        store.state.dailyPriorities
-            = withTasks ? QList<DailyPriority> { task } : QList<DailyPriority> {};
+        task.day = store.now();
+        store.edit([&](SavedState &state) {
+            state.preferences.name = words;
+            state.reminders.append(longTitle);
+            state.dailyPriorities
+                = withTasks ? QList<DailyPriority> { task } : QList<DailyPriority> {};
+        });
         SmallScreenWindow window(store);
         ASSERT_TRUE(window.narrow());
         ASSERT_LE(window.window().width(), available().width());
@@ -227,7 +228,7 @@ TEST(SmallScreen, PagesFitTheNarrowWindowWithoutScrollingSideways)
         for (SidebarRow *row : window.rows()) {
             SCOPED_TRACE(row->text().toStdString());
             SmallScreenWindow::open(row);
-            ASSERT_EQ(store.page(), row->page());
+            ASSERT_EQ(store.view.page(), row->page());
             EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
             EXPECT_LE(area->widget()->width(), area->viewport()->width());
             const QStringList past = pastTheRightEdge(area);

@@ -9,9 +9,9 @@
 #include "mainwindow/root_view.h"
 #include "mainwindow/sidebar.h"
 #include "support/fake_clock.h"
-#include "support/fake_store.h"
+#include "support/test_store.h"
 
-SmallScreenWindow::SmallScreenWindow(FakeStore &store)
+SmallScreenWindow::SmallScreenWindow(TestStore &store)
     : m_defaults(m_dir.filePath(QStringLiteral("defaults.ini")))
     , m_window(m_defaults)
 {

@@ -12,7 +12,7 @@
 #include "shell/dashboard_window.h"
 
 class FakeClock;
-class FakeStore;
+class TestStore;
 class MainView;
 class QScrollArea;
 class RootView;
@@ -22,7 +22,7 @@ class SidebarRow;
 class SmallScreenWindow
 {
 public:
-    explicit SmallScreenWindow(FakeStore &store);
+    explicit SmallScreenWindow(TestStore &store);
 
     // Shown and waited for until exposed; `activate` waits until it has the focus too.
     [[nodiscard]] bool show();

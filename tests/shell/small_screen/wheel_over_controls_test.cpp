@@ -14,9 +14,9 @@
 #include "mainwindow/main_view.h"
 #include "mainwindow/sidebar.h"
 #include "small_screen_window.h"
-#include "support/fake_store.h"
 #include "support/test_sheets.h"
-#include "ui/wheel_guard.h"
+#include "support/test_store.h"
+#include "ui/input/wheel_guard.h"
 
 namespace
 {
@@ -68,7 +68,7 @@ QStringList changedByTheWheel(QWidget *root)
 TEST(WheelOverControls, EveryPageLeavesItsValuesAlone)
 {
     WheelGuard guard;
-    FakeStore store;
+    TestStore store;
     SmallScreenWindow window(store);
     ASSERT_TRUE(window.activate());
     MainView *main = window.main();
@@ -87,10 +87,10 @@ TEST(WheelOverControls, EveryPageLeavesItsValuesAlone)
 TEST(WheelOverControls, EverySheetLeavesItsValuesAlone)
 {
     WheelGuard guard;
-    FakeStore store;
+    TestStore store;
     TestSheets sheets(store);
 
-    FolderCalendar calendar(store.calendar(), store.nowValue);
+    FolderCalendar calendar(store.view.calendar(), store.now());
     CalendarEventEditor event(
         calendar.engine, calendar.clock->now(), calendar.clock->now(), [] {}, [](Instant) {});
 

@@ -118,8 +118,10 @@ TEST(SuperpowerDefinitionTest, ValidationRefusesTheWholeList)
         SCOPED_TRACE(c.name);
         const QJsonArray document = c.document();
         const auto loaded = SuperpowerDefinition::load(json(document));
-        EXPECT_EQ(!loaded.failure.has_value(), c.accepted);
-        EXPECT_EQ(loaded.definitions.size(), c.accepted ? document.size() : 0);
+        EXPECT_EQ(loaded.ok(), c.accepted);
+        if (loaded.ok()) {
+            EXPECT_EQ(loaded.value().size(), document.size());
+        }
         EXPECT_EQ(Superpowers::catalogue(json(document)).size(), c.accepted ? document.size() : 0);
     }
 }
@@ -128,18 +130,17 @@ TEST(SuperpowerDefinitionTest, FailuresNameTheirCause)
 {
     const auto rule = SuperpowerDefinition::load(
         json({ definition(u"a"_s, 1, { 0, 1 }), definition(u"a"_s, 1, { 0, 1 }) }));
-    ASSERT_TRUE(rule.failure);
-    EXPECT_EQ(rule.failure->domain, u"Invalid animation definitions"_s);
-    EXPECT_EQ(rule.failure->code, 1);
-    EXPECT_TRUE(rule.failure->description.isEmpty());
+    EXPECT_EQ(rule, Failure::service(u"Invalid animation definitions"_s));
 
     for (const QByteArray &bad : { QByteArray("[{"), QByteArray("{}"), QByteArray("[1]") }) {
         const auto decoding = SuperpowerDefinition::load(bad);
-        ASSERT_TRUE(decoding.failure);
-        EXPECT_NE(decoding.failure->domain, rule.failure->domain);
-        EXPECT_FALSE(decoding.failure->description.isEmpty());
+        ASSERT_FALSE(decoding.ok());
+        EXPECT_EQ(decoding.failure().kind, Failure::Kind::Decoding);
+        EXPECT_FALSE(decoding.failure().reason.isEmpty());
     }
-    EXPECT_TRUE(SuperpowerDefinition::loadFile(u"/nonexistent/Superpowers.json"_s).failure);
+    const auto unreadable = SuperpowerDefinition::loadFile(u"/nonexistent/Superpowers.json"_s);
+    ASSERT_FALSE(unreadable.ok());
+    EXPECT_EQ(unreadable.failure().kind, Failure::Kind::FileSystem);
     EXPECT_TRUE(Superpowers::catalogue(std::nullopt).isEmpty());
 }
 
@@ -154,13 +155,14 @@ TEST(SuperpowerDefinitionTest, WholeNumbersAndExtraKeysAreAccepted)
     file.write(json({ d }));
     file.close();
     const auto loaded = SuperpowerDefinition::loadFile(path);
-    ASSERT_FALSE(loaded.failure);
-    ASSERT_EQ(loaded.definitions.size(), 1);
-    EXPECT_EQ(loaded.definitions[0].duration, 2.0);
+    ASSERT_TRUE(loaded.ok());
+    ASSERT_EQ(loaded->size(), 1);
+    EXPECT_EQ(loaded->at(0).duration, 2.0);
     // What `toJson` writes reads back as the same definition.
-    const auto again = SuperpowerDefinition::load("[" + loaded.definitions[0].toJson() + "]");
-    ASSERT_EQ(again.definitions.size(), 1);
-    EXPECT_EQ(again.definitions[0], loaded.definitions[0]);
+    const auto again = SuperpowerDefinition::load("[" + loaded->at(0).toJson() + "]");
+    ASSERT_TRUE(again.ok());
+    ASSERT_EQ(again->size(), 1);
+    EXPECT_EQ(again->at(0), loaded->at(0));
 }
 
 TEST(SuperpowerDefinitionTest, PoseEasesBetweenKeyframesAndLoops)

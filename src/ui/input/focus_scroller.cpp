@@ -1,0 +1,84 @@
+#include "ui/input/focus_scroller.h"
+
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace
+{
+
+// Room left beside the control, so its neighbours show what it belongs to.
+constexpr int kRevealMargin = 24;
+
+} // namespace
+
+FocusScroller::FocusScroller(QObject *parent)
+    : QObject(parent)
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+void FocusScroller::reveal(QWidget *widget)
+{
+    for (QWidget *outer = widget->parentWidget(); outer; outer = outer->parentWidget()) {
+        auto *area = qobject_cast<QScrollArea *>(outer);
+        if (area && area->widget() && area->widget()->isAncestorOf(widget))
+            showIn(area, widget);
+        if (outer->isWindow())
+            return;
+    }
+}
+
+void FocusScroller::revealWhenPlaced(QWidget *widget)
+{
+    // The layouts' requests are posted events, all handled before a zero timer fires.
+    QTimer::singleShot(0, widget, [widget] { reveal(widget); });
+}
+
+void FocusScroller::showIn(QScrollArea *area, QWidget *widget)
+{
+    // The whole control where it fits: a text field's own rule shows only its cursor line,
+    // which leaves most of a journal editor below the page's edge.
+    const QWidget *content = area->widget();
+    const QSize view = area->viewport()->size();
+    const QRect target(widget->mapTo(content, QPoint()), widget->size());
+    if (target.width() <= view.width() && target.height() <= view.height()) {
+        const int across = std::min(kRevealMargin, (view.width() - target.width()) / 2);
+        const int down = std::min(kRevealMargin, (view.height() - target.height()) / 2);
+        const QRect wanted = target.adjusted(-across, -down, across, down);
+        const QRect visible(-content->pos(), view);
+        QScrollBar *horizontal = area->horizontalScrollBar();
+        if (wanted.left() < visible.left())
+            horizontal->setValue(wanted.left());
+        else if (wanted.right() > visible.right())
+            horizontal->setValue(wanted.right() - view.width() + 1);
+        QScrollBar *vertical = area->verticalScrollBar();
+        if (wanted.top() < visible.top())
+            vertical->setValue(wanted.top());
+        else if (wanted.bottom() > visible.bottom())
+            vertical->setValue(wanted.bottom() - view.height() + 1);
+    }
+    // Larger than the area: its text cursor, or its start.
+    area->ensureWidgetVisible(widget, kRevealMargin, kRevealMargin);
+}
+
+bool FocusScroller::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::FocusIn || !watched->isWidgetType())
+        return false;
+    switch (static_cast<QFocusEvent *>(event)->reason()) {
+    case Qt::MouseFocusReason:
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+        return false;
+    default:
+        reveal(static_cast<QWidget *>(watched));
+        return false;
+    }
+}

@@ -1,0 +1,134 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimeEdit>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include "support/test_calendars.h"
+#include "today/daily_priority_editor.h"
+#include "ui/widgets/shape_button.h"
+
+namespace
+{
+
+Calendar utc()
+{
+    return zone(QStringLiteral("UTC"));
+}
+
+TEST(DailyPriorityEditorTest, OpensEmptyAndSavesTheStartOfTheDay)
+{
+    std::optional<Instant> savedDay;
+    std::optional<QList<DailyPriority>> savedList;
+    const Instant opened = utcInstant("2026-06-01T23:30:00");
+    DailyPriorityEditor editor(
+        opened, {},
+        [&](Instant day, const QList<DailyPriority> &list) {
+            savedDay = day;
+            savedList = list;
+        },
+        utc());
+    editor.show();
+    QApplication::processEvents();
+    EXPECT_EQ(editor.size(), QSize(620, 560));
+    EXPECT_EQ(editor.heading(), QStringLiteral("Your top 3 for today"));
+    EXPECT_EQ(editor.counterText(), QStringLiteral("0 of 3 priorities"));
+    EXPECT_TRUE(editor.addAnotherButton()->isEnabled());
+    EXPECT_TRUE(editor.titleField(0)->hasFocus());
+    EXPECT_EQ(editor.titleField(1)->placeholderText(), QStringLiteral("Add your second task…"));
+    EXPECT_EQ(editor.draft().tasks[0].day, opened);
+
+    editor.setNow(utcInstant("2026-06-02T00:00:01"));
+    EXPECT_EQ(editor.heading(), QStringLiteral("Your top 3 for this day"));
+
+    editor.save();
+    ASSERT_TRUE(savedDay);
+    EXPECT_EQ(*savedDay, utcInstant("2026-06-01T00:00:00"));
+    EXPECT_TRUE(savedList->isEmpty());
+    EXPECT_FALSE(editor.isVisible());
+}
+
+TEST(DailyPriorityEditorTest, TypingCountsAndAddAnotherFocusesTheFirstBlank)
+{
+    DailyPriorityEditor editor(utcInstant("2026-06-01T09:00:00"), {}, {}, utc());
+    editor.show();
+    QApplication::processEvents();
+    for (int slot : { 0, 2 }) {
+        editor.titleField(slot)->setFocus();
+        editor.titleField(slot)->insert(QStringLiteral("Task"));
+    }
+    EXPECT_EQ(editor.counterText(), QStringLiteral("2 of 3 priorities"));
+    editor.addAnotherButton()->click();
+    EXPECT_TRUE(editor.titleField(1)->hasFocus());
+    editor.titleField(1)->insert(QStringLiteral("Third"));
+    EXPECT_EQ(editor.counterText(), QStringLiteral("3 of 3 priorities"));
+    EXPECT_FALSE(editor.addAnotherButton()->isEnabled());
+}
+
+TEST(DailyPriorityEditorTest, LongTitlesOpenShowingTheirStart)
+{
+    const QString longTitle = QStringLiteral("Write the quarterly report for the board with the "
+                                             "figures from every region and a summary at the end");
+    DailyPriority first { QUuid::createUuid(), longTitle, {}, utcInstant("2026-06-01T09:00:00"),
+        std::nullopt, std::nullopt };
+    DailyPriority second = first;
+    second.id = QUuid::createUuid();
+    first.id = QUuid::createUuid();
+    DailyPriorityEditor editor(utcInstant("2026-06-01T09:00:00"), { first, second }, {}, utc());
+    editor.show();
+    QApplication::processEvents();
+    for (int slot : { 0, 1 }) {
+        QLineEdit *field = editor.titleField(slot);
+        ASSERT_EQ(field->text(), longTitle);
+        ASSERT_GT(field->fontMetrics().horizontalAdvance(longTitle), field->width());
+        EXPECT_EQ(field->cursorPosition(), 0) << slot;
+    }
+    // Leaving a field after reading its end shows its start again.
+    QTest::keyClick(editor.titleField(0), Qt::Key_End);
+    QTest::keyClick(editor.titleField(0), Qt::Key_Tab);
+    EXPECT_FALSE(editor.titleField(0)->hasFocus());
+    EXPECT_EQ(editor.titleField(0)->cursorPosition(), 0);
+    // Tabbing into a field selects it all and still shows its start.
+    editor.titleField(1)->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(editor.titleField(1)->selectedText(), longTitle);
+    EXPECT_EQ(editor.titleField(1)->cursorPosition(), 0);
+}
+
+} // namespace
+
+// The task's time reads as the user's clock does: 12-hour where the locale says so.
+TEST(DailyPriorityEditorTest, TheTimeFieldFollowsTheLocalesClock)
+{
+    const QLocale before;
+    struct Case {
+        QLocale::Language language;
+        QLocale::Territory territory;
+        bool twelveHours;
+    } cases[] = {
+        { QLocale::English, QLocale::UnitedStates, true },
+        { QLocale::English, QLocale::UnitedKingdom, false },
+        { QLocale::German, QLocale::Germany, false },
+    };
+    for (const Case &c : cases) {
+        const QLocale locale(c.language, c.territory);
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        DailyPriority task { QUuid::createUuid(), QStringLiteral("Call the garage"), {},
+            utcInstant("2026-06-01T00:00:00"), std::nullopt, std::nullopt };
+        task.plannedTime = utcInstant("2026-06-01T14:30:00");
+        DailyPriorityEditor editor(utcInstant("2026-06-01T09:00:00"), { task }, {}, utc());
+        editor.show();
+        QApplication::processEvents();
+        QTimeEdit *field = nullptr;
+        for (QTimeEdit *each : editor.findChildren<QTimeEdit *>())
+            if (each->accessibleName() == QStringLiteral("Task time") && !field)
+                field = each;
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(), locale.toString(QTime(14, 30), QLocale::ShortFormat));
+        EXPECT_EQ(field->text().contains(QStringLiteral("14")), !c.twelveHours);
+    }
+    QLocale::setDefault(before);
+}
