@@ -1,9 +1,10 @@
 #include "ui/input/app_wide_shortcuts.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+
+#include "ui/input/widget_event_filters.h"
 
 AppWideShortcuts::AppWideShortcuts(const QList<QAction *> &actions, QObject *parent)
     : QObject(parent)
@@ -11,7 +12,7 @@ AppWideShortcuts::AppWideShortcuts(const QList<QAction *> &actions, QObject *par
 {
     for (QAction *action : actions)
         connect(action, &QObject::destroyed, this, [this, action] { m_actions.removeAll(action); });
-    QCoreApplication::instance()->installEventFilter(this);
+    WidgetEventFilters::add(this);
 }
 
 bool AppWideShortcuts::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,5 @@
 #include "ui/input/focus_scroller.h"
 
-#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -8,6 +7,8 @@
 #include <QWidget>
 
 #include <algorithm>
+
+#include "ui/input/widget_event_filters.h"
 
 namespace
 {
@@ -20,7 +21,7 @@ constexpr int kRevealMargin = 24;
 FocusScroller::FocusScroller(QObject *parent)
     : QObject(parent)
 {
-    QCoreApplication::instance()->installEventFilter(this);
+    WidgetEventFilters::add(this);
 }
 
 void FocusScroller::reveal(QWidget *widget)

@@ -4,10 +4,12 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
+#include "ui/input/widget_event_filters.h"
+
 ReturnPressesButton::ReturnPressesButton(QObject *parent)
     : QObject(parent)
 {
-    QCoreApplication::instance()->installEventFilter(this);
+    WidgetEventFilters::add(this);
 }
 
 bool ReturnPressesButton::eventFilter(QObject *watched, QEvent *event)

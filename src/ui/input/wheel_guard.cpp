@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "ui/input/widget_event_filters.h"
+
 namespace
 {
 
@@ -49,7 +51,7 @@ void scrollAround(const QWidget *control, const QWheelEvent &wheel)
 WheelGuard::WheelGuard(QObject *parent)
     : QObject(parent)
 {
-    QCoreApplication::instance()->installEventFilter(this);
+    WidgetEventFilters::add(this);
 }
 
 QWidget *WheelGuard::valueControl(QWidget *widget)
