@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMetaMethod>
 
 #include <algorithm>
 #include <cmath>
@@ -309,9 +310,29 @@ void Store::setData(SavedState data)
 void Store::setNow(Instant now)
 {
     m_now = now;
-    // Told straight, not relayed from one signal to the other: it comes every second.
-    emit nowChanged();
-    emit changed();
+    // Told straight, not relayed from one signal to the other, and only to listeners: it
+    // comes every second, mostly with the window closed and nobody listening.
+    if (m_nowListeners > 0)
+        emit nowChanged();
+    if (m_changedListeners > 0)
+        emit changed();
+}
+
+void Store::connectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&Store::nowChanged))
+        ++m_nowListeners;
+    else if (signal == QMetaMethod::fromSignal(&StoreView::changed))
+        ++m_changedListeners;
+}
+
+void Store::disconnectNotify(const QMetaMethod &signal)
+{
+    // An invalid signal stands for several: the counts stay, too high at worst.
+    if (signal == QMetaMethod::fromSignal(&Store::nowChanged))
+        m_nowListeners = std::max(0, m_nowListeners - 1);
+    else if (signal == QMetaMethod::fromSignal(&StoreView::changed))
+        m_changedListeners = std::max(0, m_changedListeners - 1);
 }
 
 void Store::setPage(Page page)

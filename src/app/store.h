@@ -241,6 +241,10 @@ signals:
     void pageChanged();
     void errorChanged();
 
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
+    void disconnectNotify(const QMetaMethod &signal) override;
+
 private:
     bool quiet() const;
     bool paused() const;
@@ -296,6 +300,11 @@ private:
 
     SavedState m_data;
     std::uint64_t m_revision = 0;
+    // Connections to the per-second signals, so that a second nobody listens to emits
+    // nothing. Never too low: a receiver destroyed without disconnecting may stay counted,
+    // which costs only the emission that finds no one.
+    int m_nowListeners = 0;
+    int m_changedListeners = 0;
     struct DueScan {
         std::uint64_t revision = 0;
         qint64 minute = 0;

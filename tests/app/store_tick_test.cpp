@@ -474,3 +474,42 @@ TEST_F(StoreTest, ADocumentWithNextFiresYearsAheadLoadsThemBackToTheirRules)
     ASSERT_TRUE(onDisk());
     EXPECT_EQ(onDisk()->reminders[0].nextFire, m_clock->now() + 1800);
 }
+
+// The tick tells only listeners: whoever connects, leaves and comes back, by a handle or
+// by disconnecting the signal, hears every second while connected and none while away.
+TEST_F(StoreTest, TheTickReachesEveryListenerWhileConnected)
+{
+    Store &store = storeWith(readyDocument());
+    int nowHeard = 0;
+    int changedHeard = 0;
+    auto tickOnce = [&] {
+        m_clock->advance(1);
+        store.tick();
+    };
+    tickOnce(); // nobody listens
+
+    QObject follower;
+    QMetaObject::Connection now
+        = QObject::connect(&store, &Store::nowChanged, &follower, [&] { ++nowHeard; });
+    QObject::connect(&store, &StoreView::changed, &follower, [&] { ++changedHeard; });
+    tickOnce();
+    EXPECT_EQ(nowHeard, 1);
+    EXPECT_EQ(changedHeard, 1);
+
+    QObject::disconnect(now);
+    QObject::disconnect(&store, &StoreView::changed, &follower, nullptr);
+    tickOnce();
+    EXPECT_EQ(nowHeard, 1);
+    EXPECT_EQ(changedHeard, 1);
+
+    {
+        QObject passing;
+        QObject::connect(&store, &StoreView::changed, &passing, [&] { ++changedHeard; });
+    }
+    QObject::connect(&store, &Store::nowChanged, &follower, [&] { ++nowHeard; });
+    QSignalSpy changed(&store, &StoreView::changed);
+    tickOnce();
+    EXPECT_EQ(nowHeard, 2);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(changedHeard, 1);
+}
