@@ -53,7 +53,8 @@ void Store::tick()
         deliveries.append(present(visit, source, Delivery::live));
     };
 
-    if (!m_activitySuspended) {
+    // The idle time is read only in a second whose sample could open or close a break.
+    if (!m_activitySuspended && m_idleBreakTracker.wantsSample(m_now)) {
         if (const auto finished = m_idleBreakTracker.sample(m_now, m_idle->idleSeconds())) {
             DocumentEdits::appendBreak(m_data.idleBreaks, *finished);
             markChanged();

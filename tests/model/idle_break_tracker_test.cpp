@@ -127,3 +127,36 @@ TEST(IdleBreakTracker, OngoingBreak)
     // Asking does not change the tracker.
     EXPECT_EQ(tracker.idleStarted(), kT0);
 }
+
+// Below the threshold the tracker asks for no sample until the idleness could reach it;
+// a break in progress, the clock set back or no sample yet want one every second.
+TEST(IdleBreakTracker, WantsASampleOnlyWhenOneCouldOpenOrCloseABreak)
+{
+    IdleBreakTracker tracker;
+    EXPECT_TRUE(tracker.wantsSample(kT0));
+    tracker.sample(kT0, 100);
+    EXPECT_FALSE(tracker.wantsSample(kT0 + 1));
+    EXPECT_FALSE(tracker.wantsSample(kT0 + 199.5));
+    EXPECT_TRUE(tracker.wantsSample(kT0 + 200));
+    EXPECT_TRUE(tracker.wantsSample(kT0 - 1));
+
+    // Read when wanted; nothing may start before five minutes were watched, so the tracker
+    // asks every second until then, and the break starts where it would have.
+    EXPECT_TRUE(feed(tracker, { { 200, 300 } }).isEmpty());
+    EXPECT_TRUE(tracker.wantsSample(kT0 + 201));
+    EXPECT_TRUE(feed(tracker, { { 300, 400 } }).isEmpty());
+    ASSERT_TRUE(tracker.idleStarted().has_value());
+    EXPECT_EQ(*tracker.idleStarted(), kT0);
+    EXPECT_TRUE(tracker.wantsSample(kT0 + 301));
+
+    const QList<IdleBreak> ended = feed(tracker, { { 360, 2 } });
+    ASSERT_EQ(ended.size(), 1);
+    EXPECT_EQ(ended.first().ended, kT0 + 358);
+    EXPECT_FALSE(tracker.wantsSample(kT0 + 361));
+    EXPECT_TRUE(tracker.wantsSample(kT0 + 658));
+
+    // A sample that is not a number leaves the tracker asking.
+    IdleBreakTracker fresh;
+    fresh.sample(kT0, kNaN);
+    EXPECT_TRUE(fresh.wantsSample(kT0 + 1));
+}

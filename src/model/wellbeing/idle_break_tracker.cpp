@@ -19,6 +19,7 @@ std::optional<IdleBreak> IdleBreakTracker::sample(Instant now, double idleSecond
     if (!m_observedSince)
         m_observedSince = now;
     m_lastSample = now;
+    m_belowUntil.reset();
 
     if (idleSeconds >= kThresholdSeconds) {
         const double start = std::max(now.seconds - idleSeconds, m_observedSince->seconds);
@@ -27,6 +28,7 @@ std::optional<IdleBreak> IdleBreakTracker::sample(Instant now, double idleSecond
         return std::nullopt;
     }
 
+    m_belowUntil = now + (kThresholdSeconds - idleSeconds);
     if (!m_idleStarted)
         return std::nullopt;
     const Instant started = *m_idleStarted;
@@ -36,6 +38,12 @@ std::optional<IdleBreak> IdleBreakTracker::sample(Instant now, double idleSecond
     if (ended - started.seconds < kThresholdSeconds)
         return std::nullopt;
     return IdleBreak { QUuid::createUuid(), started, Instant { ended }, false };
+}
+
+bool IdleBreakTracker::wantsSample(Instant now) const
+{
+    // The clock set back is seen at once, as sampling every second would.
+    return !m_belowUntil || !m_lastSample || now < *m_lastSample || !(now < *m_belowUntil);
 }
 
 std::optional<IdleBreak> IdleBreakTracker::ongoing(Instant now) const

@@ -18,6 +18,11 @@ public:
     // `now` that is not finite) are ignored.
     std::optional<IdleBreak> sample(Instant now, double idleSeconds);
 
+    // Whether a sample at `now` could tell anything. Below the threshold, with no break in
+    // progress, the idleness last read cannot reach the threshold before the seconds it
+    // lacked have passed (input only starts it again), so reading it sooner is wasted.
+    bool wantsSample(Instant now) const;
+
     // The break in progress as a record ending at `now` (a new id on every call).
     std::optional<IdleBreak> ongoing(Instant now) const;
 
@@ -29,4 +34,5 @@ private:
     std::optional<Instant> m_observedSince; // no break can start before it
     std::optional<Instant> m_idleStarted; // start of the break in progress
     std::optional<Instant> m_lastSample; // to notice the clock going back
+    std::optional<Instant> m_belowUntil; // no break can begin before it
 };
