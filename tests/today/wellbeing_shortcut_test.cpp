@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "support/test_store.h"
-#include "today/wellbeing_shortcut.h"
+#include "today/tiles/wellbeing_shortcut.h"
 #include "ui/theme/theme.h"
 #include "ui/window/view_state.h"
 

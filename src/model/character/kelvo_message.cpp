@@ -4,8 +4,9 @@
 
 namespace
 {
-constexpr const char *kRaw[] = { "lunch", "dinner", "evening", "morning", "water", "stretch",
-    "eyes", "bitSleepy", "focus", "preview", "breathe", "custom", "gotIt", "later", "greeting" };
+constexpr const char *kMessageKeyRaw[]
+    = { "lunch", "dinner", "evening", "morning", "water", "stretch", "eyes", "bitSleepy", "focus",
+          "preview", "breathe", "custom", "gotIt", "later", "greeting" };
 
 struct TranslationRow {
     KelvoMessage message;
@@ -191,7 +192,7 @@ const Catalogue &catalogue()
 std::optional<KelvoMessage> KelvoMessages::fromRawValue(QStringView raw)
 {
     for (KelvoMessage message : allCases) {
-        if (raw == QLatin1String(kRaw[static_cast<int>(message)]))
+        if (raw == QLatin1String(kMessageKeyRaw[static_cast<int>(message)]))
             return message;
     }
     return std::nullopt;
@@ -217,7 +218,7 @@ std::optional<KelvoMessage> KelvoMessages::legacy(const QString &text)
 
 QLatin1String rawValue(KelvoMessage message)
 {
-    return QLatin1String(kRaw[static_cast<int>(message)]);
+    return QLatin1String(kMessageKeyRaw[static_cast<int>(message)]);
 }
 
 QString text(AppLanguage language, KelvoMessage message)

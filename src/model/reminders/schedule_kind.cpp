@@ -3,7 +3,7 @@
 namespace
 {
 
-constexpr const char *kRaw[] = { "interval", "clock", "weekly", "monthly" };
+constexpr const char *kScheduleKindRaw[] = { "interval", "clock", "weekly", "monthly" };
 constexpr ScheduleKind kKinds[]
     = { ScheduleKind::interval, ScheduleKind::clock, ScheduleKind::weekly, ScheduleKind::monthly };
 
@@ -20,5 +20,5 @@ std::optional<ScheduleKind> ScheduleKinds::fromRawValue(QStringView raw)
 
 QLatin1String rawValue(ScheduleKind kind)
 {
-    return QLatin1String(kRaw[static_cast<int>(kind)]);
+    return QLatin1String(kScheduleKindRaw[static_cast<int>(kind)]);
 }

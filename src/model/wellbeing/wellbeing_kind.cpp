@@ -2,13 +2,13 @@
 
 namespace
 {
-constexpr const char *kRaw[] = { "water", "move", "rest" };
+constexpr const char *kWellbeingKindRaw[] = { "water", "move", "rest" };
 }
 
 std::optional<WellbeingKind> WellbeingKinds::fromRawValue(QStringView raw)
 {
     for (WellbeingKind kind : allCases) {
-        if (raw == QLatin1String(kRaw[static_cast<int>(kind)]))
+        if (raw == QLatin1String(kWellbeingKindRaw[static_cast<int>(kind)]))
             return kind;
     }
     return std::nullopt;
@@ -16,5 +16,5 @@ std::optional<WellbeingKind> WellbeingKinds::fromRawValue(QStringView raw)
 
 QLatin1String rawValue(WellbeingKind kind)
 {
-    return QLatin1String(kRaw[static_cast<int>(kind)]);
+    return QLatin1String(kWellbeingKindRaw[static_cast<int>(kind)]);
 }

@@ -1,4 +1,4 @@
-#include "today/wellbeing_shortcut.h"
+#include "today/tiles/wellbeing_shortcut.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
