@@ -158,6 +158,28 @@ TEST(JsonTree, EveryTextTheWriterProducesReadsBackUnchanged)
     EXPECT_EQ(tree->root().firstChild().toString(), all);
 }
 
+// A byte-order mark is a character of a text wherever it stands in it, not an encoding
+// mark: a text that starts with one, or has one after an escape, reads back whole.
+TEST(JsonTree, AByteOrderMarkInsideATextIsKept)
+{
+    const QString mark(QChar(0xFEFF));
+    for (const QString &text : { mark, mark + u"x"_s, mark + mark + u"x"_s, mark + u"\"\n"_s + mark,
+             u"a\n"_s + mark + u"b"_s }) {
+        QByteArray json;
+        {
+            JsonWriter writer(json);
+            writer.beginObject();
+            writer.key(text);
+            writer.text(text);
+            writer.endObject();
+        }
+        const Result<JsonTree> tree = JsonTree::parse(json);
+        ASSERT_TRUE(tree.ok()) << json.toStdString();
+        EXPECT_EQ(tree->root().firstChild().key(), text) << json.toStdString();
+        EXPECT_EQ(tree->root().firstChild().toString(), text) << json.toStdString();
+    }
+}
+
 TEST(JsonReader, ReadsAnyFileStrictly)
 {
     struct Config {

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QHashFunctions>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cctype>
@@ -546,6 +547,20 @@ Result<JsonTree> JsonTree::parse(const QByteArray &json)
     return tree;
 }
 
+namespace
+{
+// QString::fromUtf8 drops a leading byte-order mark; inside a JSON text it is a character
+// of the text, and dropping it would change the text at its next reading.
+QString textFromUtf8(const char *raw, qsizetype length)
+{
+    if (length >= 3 && uchar(raw[0]) == 0xEF && uchar(raw[1]) == 0xBB && uchar(raw[2]) == 0xBF) {
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        return decoder(QByteArrayView(raw, length));
+    }
+    return QString::fromUtf8(raw, length);
+}
+} // namespace
+
 QString JsonTree::decodeText(quint32 offset, quint32 length, bool escaped) const
 {
     // Titles and messages of a long history are short; ids and notes longer than this
@@ -554,7 +569,7 @@ QString JsonTree::decodeText(quint32 offset, quint32 length, bool escaped) const
     constexpr size_t kMostShared = 20000;
     const char *raw = m_json.constData() + offset;
     if (length > kLongestShared)
-        return escaped ? unescape(raw, length) : QString::fromUtf8(raw, length);
+        return escaped ? unescape(raw, length) : textFromUtf8(raw, length);
 
     const size_t hash = qHashBits(raw, length);
     if (m_sharedSlots.empty())
@@ -568,7 +583,7 @@ QString JsonTree::decodeText(quint32 offset, quint32 length, bool escaped) const
             return shared.text;
         slot = (slot + 1) & mask;
     }
-    QString text = escaped ? unescape(raw, length) : QString::fromUtf8(raw, length);
+    QString text = escaped ? unescape(raw, length) : textFromUtf8(raw, length);
     if (m_sharedTexts.size() >= kMostShared)
         return text;
     m_sharedTexts.push_back({ hash, offset, length, text });
@@ -598,7 +613,7 @@ QString JsonTree::unescape(const char *raw, quint32 length)
         while (p < end && *p != '\\')
             ++p;
         if (p > run)
-            out += QString::fromUtf8(run, p - run);
+            out += textFromUtf8(run, p - run);
         if (p >= end)
             break;
         const char e = p[1];
