@@ -6,6 +6,10 @@
 #include <QScrollArea>
 #include <QWindow>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <optional>
 #include <utility>
 
@@ -114,6 +118,13 @@ void DashboardWindow::closeEvent(QCloseEvent *event)
     saveFrame();
     hide();
     event->ignore();
+    // Kelvo lives closed most of the day: a hidden window would keep its native window
+    // and its backing store (an image of the whole window shared with the X server), so
+    // both go and are made again when it is shown; the heap hands back what they held.
+    destroy();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 void DashboardWindow::showEvent(QShowEvent *event)

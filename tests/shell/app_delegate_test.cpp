@@ -282,12 +282,18 @@ TEST(AppDelegate, ClosingTheWindowHidesItAndOpenBringsTheSameOneBack)
     Shell shell;
     DashboardWindow *window = shell.delegate->window();
     EXPECT_EQ(window->windowTitle(), "Kelvo — Your everyday companion");
+    QWidget *content = window->centralWidget();
     window->close();
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(shell.terminated);
+    // Closed, it holds no native window (nor the image of its pixels behind it).
+    EXPECT_EQ(window->windowHandle(), nullptr);
     shell.delegate->statusMenu()->actions().at(0)->trigger(); // "Open Kelvo"
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(shell.delegate->window(), window);
+    EXPECT_EQ(window->centralWidget(), content);
+    ASSERT_NE(window->windowHandle(), nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
 }
 
 TEST(AppDelegate, AfterABrowserSignInTheWindowComesBackToTheFront)
