@@ -161,8 +161,8 @@ if [ "$sideBySide" = 1 ]; then
   for i in "${!table[@]}"; do
     [ "${table[$i]%%|*}" = "$floor" ] && floorUs=$(column "$i" 2)
   done
-  printf '%-42s %8s %7s %8s %7s %8s %9s %5s\n' "median of $rounds rounds" "µs/s" "× floor" \
-    "wakes/s" "% core" "PSS MiB" "first (s)" runs
+  printf '%-42s %8s %7s %8s %7s %8s %8s %9s %5s\n' "median of $rounds rounds" "µs/s" "× floor" \
+    "wakes/s" "% core" "PSS MiB" "RSS MiB" "first (s)" runs
   for i in "${!table[@]}"; do
     label=${table[$i]%%|*}
     ok=$(cat "$results"/*."$i".out 2>/dev/null | grep -c '^FIGURES' || true)
@@ -173,8 +173,9 @@ if [ "$sideBySide" = 1 ]; then
     fi
     us=$(column "$i" 2)
     ratio=$(awk -v a="$us" -v b="$floorUs" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
-    printf '%-42s %8.0f %7s %8.2f %7.3f %8.1f %9s %5s\n' "$label" "$us" "$ratio" \
-      "$(column "$i" 3)" "$(column "$i" 4)" "$(column "$i" 6)" "$(column "$i" 7)" "$ok"
+    printf '%-42s %8.0f %7s %8.2f %7.3f %8.1f %8.1f %9s %5s\n' "$label" "$us" "$ratio" \
+      "$(column "$i" 3)" "$(column "$i" 4)" "$(column "$i" 6)" "$(column "$i" 11)" \
+      "$(column "$i" 7)" "$ok"
   done
   loads=$(cat "$results"/*.out | awk -F'\t' '/^FIGURES/ { print $9 }' | cut -d' ' -f1 | sort -g)
   echo "1-minute load at the starts of the spans: $(head -n 1 <<<"$loads")" \
@@ -293,6 +294,9 @@ cputhreads() {
   done
 }
 pss() { awk '/^Pss:/ {print $2}' "/proc/$pid/smaps_rollup"; }
+# Every page mapped into the process, shared ones whole: on a virtual machine with shadow
+# page tables each wake-up costs time in proportion to it (tools/measure_wake_floor.sh).
+rss() { awk '/^Rss:/ {print $2}' "/proc/$pid/smaps_rollup"; }
 # Per thread, so that a thread ending during the span (Qt's pool parks and ends its
 # workers) takes its switches with it from both ends. A voluntary switch is a thread going
 # to sleep: one wake-up each. The involuntary ones are the machine's load, not the program.
@@ -323,7 +327,7 @@ for _ in $(seq "$span"); do
   p=$(pss); [ "$p" -gt "$maxpss" ] && maxpss=$p
 done
 t1=$(date +%s.%N); cputhreads "$pid" >"$scratch/c1"; cputhreads "$xserver" >"$scratch/x1"
-switches >"$scratch/s1"; switches voluntary >"$scratch/w1"; p1=$(pss)
+switches >"$scratch/s1"; switches voluntary >"$scratch/w1"; p1=$(pss) r1=$(rss)
 for task in /proc/"$pid"/task/*; do
   printf '%s\t%s\n' "$task" "$(cat "$task/comm" 2>/dev/null || echo gone)"
 done >"$scratch/names"
@@ -343,7 +347,7 @@ delta() {
 }
 s1=$(delta "$scratch/s0" "$scratch/s1") w1=$(delta "$scratch/w0" "$scratch/w1")
 c1=$(delta "$scratch/c0" "$scratch/c1") x1=$(delta "$scratch/x0" "$scratch/x1")
-awk -v c1="$c1" -v x1="$x1" -v s1="$s1" -v w1="$w1" -v t=1e9 -v span="$span" -v p1="$p1" \
+awk -v c1="$c1" -v x1="$x1" -v s1="$s1" -v w1="$w1" -v t=1e9 -v span="$span" -v p1="$p1" -v r1="$r1" \
   -v pm="$maxpss" -v first="$first" -v load="$(loadavg)" -v startLoad="$startLoad" \
   -v instructions="${instructions:--}" 'BEGIN {
   cpus = c1 / t
@@ -351,14 +355,15 @@ awk -v c1="$c1" -v x1="$x1" -v s1="$s1" -v w1="$w1" -v t=1e9 -v span="$span" -v 
   printf "CPU: %.3f s over %.1f s = %.0f µs per second, %.2f CPU-s per hour (%.2f %% of a core)\n", cpus, span, cpus * 1e6 / span, cpus * 3600 / span, cpus * 100 / span
   printf "Wake-ups: %.2f per second; context switches: %.1f per second\n", w1 / span, s1 / span
   printf "X server: %.2f CPU-s per hour (%.2f %% of a core)\n", xs * 3600 / span, xs * 100 / span
-  printf "PSS: %.1f MiB at the end, %.1f MiB at most\n", p1 / 1024, pm / 1024
+  printf "PSS: %.1f MiB at the end, %.1f MiB at most; resident: %.1f MiB\n", p1 / 1024, pm / 1024, r1 / 1024
   if (first != "-")
     printf "First window: %.3f s after launch\n", first
   printf "Load average at the end: %s\n", load
-  # µs/s, wakes/s, % core, CPU-s/h, PSS MiB, first window, switches/s, load, instructions/s
-  printf "FIGURES\t%.1f\t%.3f\t%.4f\t%.2f\t%.1f\t%s\t%.2f\t%s\t%s\n", cpus * 1e6 / span, w1 / span,
-    cpus * 100 / span, cpus * 3600 / span, p1 / 1024, first, s1 / span, startLoad,
-    instructions == "-" ? "-" : sprintf("%.0f", instructions / span)
+  # µs/s, wakes/s, % core, CPU-s/h, PSS MiB, first window, switches/s, load, instructions/s,
+  # resident MiB
+  printf "FIGURES\t%.1f\t%.3f\t%.4f\t%.2f\t%.1f\t%s\t%.2f\t%s\t%s\t%.1f\n", cpus * 1e6 / span,
+    w1 / span, cpus * 100 / span, cpus * 3600 / span, p1 / 1024, first, s1 / span, startLoad,
+    instructions == "-" ? "-" : sprintf("%.0f", instructions / span), r1 / 1024
 }'
 # Where it goes: each thread's share, the busiest first (threads that ran during the span).
 echo "Per thread: CPU-s per hour, wake-ups per second"

@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -163,12 +165,8 @@ void AppDelegate::finishLaunching()
     if (m_env.registerWithLauncher)
         m_env.registerWithLauncher();
     // 4. Icon; a missing or unreadable one is skipped.
-    const QString iconPath = Bundle::path(QStringLiteral("KelvoIcon"), QStringLiteral("png"));
-    if (!iconPath.isEmpty()) {
-        const QIcon icon(iconPath);
-        if (!icon.isNull())
-            QApplication::setWindowIcon(icon);
-    }
+    if (const QIcon icon = windowIcon(); !icon.isNull())
+        QApplication::setWindowIcon(icon);
     // 8. Tray icon; without a tray host Kelvo stays reachable by launching it again.
     m_status->setIcon(trayIcon());
     if (m_env.tray && m_env.tray->available())
@@ -176,6 +174,20 @@ void AppDelegate::finishLaunching()
     // 11. Updates.
     if (m_env.updates)
         m_env.updates->start();
+}
+
+QIcon AppDelegate::windowIcon()
+{
+    // Scaled from the artwork once: the 512-pixel original would be held for the whole run
+    // and copied, a megabyte each, into every window's icon property on the X server.
+    const QImage artwork(Bundle::path(QStringLiteral("KelvoIcon"), QStringLiteral("png")));
+    QIcon icon;
+    if (artwork.isNull())
+        return icon;
+    for (const int side : kWindowIconSides)
+        icon.addPixmap(QPixmap::fromImage(
+            artwork.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    return icon;
 }
 
 QIcon AppDelegate::trayIcon()

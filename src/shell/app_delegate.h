@@ -144,6 +144,9 @@ private:
     void showVisit(const Visit &visit);
     void reveal();
     static QIcon trayIcon();
+    // Kelvo's icon at the sizes title bars, task bars and window switchers ask for.
+    static QIcon windowIcon();
+    static constexpr int kWindowIconSides[] = { 16, 24, 32, 48, 64, 128 };
     void buildStatusItem();
     void buildMainMenu();
     void buildVisitActions();

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -202,6 +204,24 @@ TEST(AppDelegate, TheDeferredLaunchStepsRunOnceFromTheEventLoop)
     EXPECT_FALSE(shell.delegate->status()->icon().isNull());
     shell.delegate->finishLaunching();
     EXPECT_EQ(shell.registrations, 1);
+}
+
+// Every window carries the icon into its X property at each size the icon holds: the
+// sizes desktops show, not the artwork's 512 pixels (a megabyte per window).
+TEST(AppDelegate, TheWindowIconHoldsTheSizesADesktopShows)
+{
+    Shell shell;
+    QCoreApplication::processEvents();
+    const QIcon icon = QApplication::windowIcon();
+    QList<int> sides;
+    for (const QSize size : icon.availableSizes()) {
+        EXPECT_EQ(size.width(), size.height());
+        sides.append(size.width());
+    }
+    EXPECT_EQ(sides, (QList<int> { 16, 24, 32, 48, 64, 128 }));
+    // The picture itself, not an empty square.
+    const QImage large = icon.pixmap(128).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_GT(qAlpha(large.pixel(64, 64)), 0);
 }
 
 // A tray does not say whether its panel is light or dark: at every size a panel asks for,
