@@ -32,7 +32,10 @@
 #   --rounds N       with --side-by-side: how many rounds the medians are taken over
 #   --display-shared with --side-by-side: every run of a round on one X server, as on a
 #                    desktop, each still with its own session bus and folders
-#   --before PATH    with --side-by-side: the same Kelvo figures also for this build
+#   --before PATH    with --side-by-side: the same Kelvo figures also for this build; on a
+#                    virtual machine compare binaries read the same way (drop the page
+#                    cache first, as root: a binary just written by the linker was seen to
+#                    cost 20-45 % more per wake-up than one read back from disk)
 # KELVO_STATE=FILE still selects a document to copy, as --document FILE does.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -54,7 +57,7 @@ while [ $# -gt 0 ]; do
     --rounds) rounds=$2; shift 2 ;;
     --display-shared) shared=1; shift ;;
     --before) before=$2; shift 2 ;;
-    -h|--help) sed -n '2,36p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,39p' "$0"; exit 0 ;;
     *) positional+=("$1"); shift ;;
   esac
 done
