@@ -26,6 +26,8 @@ int main(int argc, char **argv)
     size_t bytes = (size_t)atol(argv[1]) << 20;
     if (bytes) {
         char *pages = mmap(0, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages == MAP_FAILED)
+            return 1;
         madvise(pages, bytes, MADV_NOHUGEPAGE);
         memset(pages, 1, bytes);
     }
