@@ -26,14 +26,6 @@ public:
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
 
-    QPushButton *titleButton() const { return m_title; }
-    SwitchControl *enabledSwitch() const { return m_switch; }
-    QTimeEdit *mealTimeEdit() const { return m_mealTime; }
-    QToolButton *fewerMinutesButton() const { return m_fewer; }
-    QToolButton *moreMinutesButton() const { return m_more; }
-    QLabel *workLabel() const { return m_workLabel; }
-    QPushButton *previewButton() const { return m_preview; }
-
 signals:
     void chosen();
     void enabledChanged(bool enabled);
