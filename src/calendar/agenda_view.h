@@ -60,12 +60,9 @@ public:
 
     void refresh();
     QLabel *headingLabel() const { return m_heading; }
-    QLabel *countsLabel() const { return m_counts; }
     const QList<AgendaRow *> &rows() const { return m_rows; }
     QWidget *emptyState() const { return m_empty; }
-    QLabel *emptyTitle() const { return m_emptyTitle; }
     ShapeButton *manageButton() const { return m_manage; }
-    ShapeButton *fullDayButton() const { return m_fullDay; }
 
 private:
     CalendarCompanion &m_engine;

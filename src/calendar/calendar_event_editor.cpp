@@ -80,11 +80,6 @@ CalendarEventEditor::CalendarEventEditor(CalendarCompanion &engine, Instant day,
     m_title->setFocus();
 }
 
-QAbstractButton *CalendarEventEditor::allDaySwitch() const
-{
-    return m_allDay;
-}
-
 QWidget *CalendarEventEditor::buildForm()
 {
     auto *body = new QWidget;

@@ -7,7 +7,6 @@
 #include "ui/window/sheet.h"
 
 class CalendarCompanion;
-class QAbstractButton;
 class QComboBox;
 class QDateTimeEdit;
 class QLabel;
@@ -30,13 +29,7 @@ public:
         QWidget *parent = nullptr);
 
     const CalendarEventEditorState &draft() const { return m_draft; }
-    QLineEdit *titleField() const { return m_title; }
-    QComboBox *calendarPicker() const { return m_calendars; }
-    QAbstractButton *allDaySwitch() const;
-    QDateTimeEdit *startField() const { return m_start; }
-    QDateTimeEdit *endField() const { return m_end; }
     QLineEdit *locationField() const { return m_location; }
-    ShapeButton *saveButton() const { return m_save; }
     ShapeButton *cancelButton() const { return m_cancel; }
     QLabel *errorLabel() const { return m_error; }
 
