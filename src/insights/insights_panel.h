@@ -51,7 +51,6 @@ public:
     void refresh() override;
 
     const InsightsState &state() const { return m_state; }
-    QToolButton *periodButton() const { return m_periodButton; }
     DetailsSheet *detailsSheet() const { return m_sheet; }
     const InsightWindows &windows() const { return m_windows; }
     // How many times the page rewrote its sections from new windows.

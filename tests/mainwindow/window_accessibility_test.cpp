@@ -6,9 +6,11 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include "insights/core/insight_texts.h"
 #include "insights/insights_panel.h"
 #include "journal/core/journal_panel_state.h"
 #include "mainwindow/main_view.h"
@@ -23,6 +25,20 @@
 
 namespace
 {
+
+// The pause menu, by what it reads: what it does now.
+MenuButton *pauseMenu(const QWidget *view)
+{
+    if (auto *pause = findNamed<MenuButton>(view, QStringLiteral("Pause reminders")))
+        return pause;
+    return findNamed<MenuButton>(view, QStringLiteral("Resume reminders"));
+}
+
+// The period button, by what it reads: the period shown.
+QToolButton *periodButton(const InsightsPanel *page)
+{
+    return findNamed<QToolButton>(page, InsightTexts::periodLabel(page->state().period));
+}
 
 QAccessibleInterface *accessible(QObject *object)
 {
@@ -107,7 +123,7 @@ TEST(WindowAccessibilityTest, MenuButtonsOpenTheirMenusThroughShowMenu)
     ShownMainView window(store);
     auto *today = qobject_cast<TodayPage *>(window.view.currentPage());
     ASSERT_NE(today, nullptr);
-    QList<MenuButton *> buttons { window.view.pauseMenu() };
+    QList<MenuButton *> buttons { pauseMenu(&window.view) };
     for (const QString &name :
         { QStringLiteral("Update progress"), QStringLiteral("Actions for Call the bank") }) {
         MenuButton *found = findNamed<MenuButton>(today, name);
@@ -131,7 +147,7 @@ TEST(WindowAccessibilityTest, PauseEntryChosenThroughTheMenuTree)
     TestStore store("Europe/London");
     ShownMainView window(store);
     store.setClock(utcInstant("2026-06-01T10:00:00"));
-    QAccessibleInterface *pause = accessible(window.view.pauseMenu());
+    QAccessibleInterface *pause = accessible(pauseMenu(&window.view));
     pause->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
     QAccessibleInterface *menu = pause->child(0);
     QAccessibleInterface *hour = nullptr;
@@ -235,7 +251,7 @@ TEST(WindowAccessibilityTest, EntriesPressedByAScreenReaderCloseTheirMenus)
     QApplication::processEvents();
     auto *insights = qobject_cast<InsightsPanel *>(window.view.currentPage());
     ASSERT_NE(insights, nullptr);
-    QMenu *periods = insights->periodButton()->menu();
+    QMenu *periods = periodButton(insights)->menu();
     bool closedByTheChoice = false;
     QTimer::singleShot(0, periods, [&] {
         QAccessibleInterface *item = entry(periods, QStringLiteral("Last 14 days"));
@@ -246,7 +262,7 @@ TEST(WindowAccessibilityTest, EntriesPressedByAScreenReaderCloseTheirMenus)
         periods->close(); // never leave the test inside the menu's loop
     });
     // A tool button that pops its menu up at once opens it on "press".
-    accessible(insights->periodButton())
+    accessible(periodButton(insights))
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(closedByTheChoice);
