@@ -44,10 +44,8 @@ public:
     QLabel *counter() const { return m_counter; }
     QComboBox *languagePicker() const { return m_picker; }
     QLabel *preview() const { return m_preview; }
-    ShapeButton *getStarted() const { return m_getStarted; }
     ShapeButton *back() const { return m_back; }
     ShapeButton *next() const { return m_next; }
-    QLabel *footer() const { return m_footer; }
 
 protected:
     void showEvent(QShowEvent *event) override;

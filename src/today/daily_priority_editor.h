@@ -35,7 +35,6 @@ public:
     QString heading() const;
     QString counterText() const;
     QLineEdit *titleField(int slot) const;
-    ShapeButton *addAnotherButton() const { return m_addAnother; }
 
 protected:
     void showEvent(QShowEvent *event) override;

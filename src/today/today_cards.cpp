@@ -50,6 +50,7 @@ constexpr int kPriorityGap = 13;
 void TodayPage::buildPrioritiesCard()
 {
     m_prioritiesCard = new Card;
+    m_prioritiesCard->setAccessibleName(QStringLiteral("Your top 3 for today"));
     auto *column = cardColumn(m_prioritiesCard, Theme::Space::large);
     auto *header = new QHBoxLayout;
     auto *titles = new QVBoxLayout;
@@ -102,6 +103,7 @@ void TodayPage::buildPrioritiesCard()
 void TodayPage::buildFocusCard()
 {
     m_focusCard = new Card;
+    m_focusCard->setAccessibleName(QStringLiteral("Focus mode"));
     auto *column = cardColumn(m_focusCard, Theme::Space::xlarge);
     auto *header = new QHBoxLayout;
     header->setSpacing(Theme::Space::medium);
@@ -197,6 +199,7 @@ void TodayPage::buildFocusCard()
 void TodayPage::buildProgressCard()
 {
     m_progressCard = new Card;
+    m_progressCard->setAccessibleName(QStringLiteral("Today’s progress"));
     m_progressCard->setFixedWidth(TodayRules::kRightColumn);
     auto *column = cardColumn(m_progressCard, Theme::Space::cardInset);
     column->addWidget(Ui::label(QStringLiteral("Today’s progress"),
@@ -267,6 +270,7 @@ void TodayPage::buildProgressCard()
 void TodayPage::buildInspirationCard()
 {
     m_inspirationCard = new Card;
+    m_inspirationCard->setAccessibleName(QStringLiteral("A little inspiration"));
     m_inspirationCard->setFixedWidth(TodayRules::kRightColumn);
     auto *column = cardColumn(m_inspirationCard, Theme::Space::comfortable);
     auto *header = new QHBoxLayout;

@@ -47,14 +47,8 @@ public:
     void drankWater();
 
     bool isWide() const { return m_wide; }
-    Card *prioritiesCard() const { return m_prioritiesCard; }
-    Card *focusCard() const { return m_focusCard; }
-    Card *progressCard() const { return m_progressCard; }
-    Card *inspirationCard() const { return m_inspirationCard; }
-    ProgressCardCompanion *progressCompanion() const { return m_progressCompanion; }
     TwoToneLabel *greetingLabel() const { return m_greeting; }
     QLabel *dateLabel() const { return m_date; }
-    QLabel *statusLabel() const { return m_status; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -65,6 +65,14 @@
 namespace
 {
 
+// The pause menu, by what it reads: what it does now.
+MenuButton *pauseMenu(const QWidget *view)
+{
+    if (auto *pause = findNamed<MenuButton>(view, QStringLiteral("Pause reminders")))
+        return pause;
+    return findNamed<MenuButton>(view, QStringLiteral("Resume reminders"));
+}
+
 // A delegate over fake platform layers, a fake clock and a document in a temporary
 // folder; onboarding is complete so the store's rules apply.
 struct Shell {
@@ -507,8 +515,9 @@ TEST(AppDelegate, ReturnAndEnterPressTheFocusedButtonOfTheFirstRun)
                 QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Tab);
         return target->hasFocus();
     };
-    ASSERT_TRUE(tabTo(onboarding->getStarted()));
-    QTest::keyClick(onboarding->getStarted(), Qt::Key_Return);
+    ASSERT_TRUE(tabTo(findNamed<ShapeButton>(onboarding, QStringLiteral("Get started"))));
+    QTest::keyClick(
+        findNamed<ShapeButton>(onboarding, QStringLiteral("Get started")), Qt::Key_Return);
     EXPECT_EQ(onboarding->ui().step, 1);
     ASSERT_TRUE(tabTo(onboarding->next()));
     QTest::keyClick(onboarding->next(), Qt::Key_Enter, Qt::KeypadModifier);
@@ -523,7 +532,7 @@ TEST(AppDelegate, ReturnAndEnterPressTheFocusedButtonOfTheFirstRun)
     ASSERT_NE(focused, nullptr);
     EXPECT_TRUE(main->currentPage()->isAncestorOf(focused)) << focused->metaObject()->className();
     QTest::keyClick(focused, Qt::Key_Tab);
-    EXPECT_NE(QApplication::focusWidget(), static_cast<QWidget *>(main->pauseMenu()));
+    EXPECT_NE(QApplication::focusWidget(), static_cast<QWidget *>(pauseMenu(main)));
 }
 
 TEST(AppDelegate, WithoutACompositorThePanelSlidesDownWhole)
@@ -565,7 +574,8 @@ TEST(AppDelegate, UnsavedJournalTextOutlivesAQuit)
         ASSERT_NE(main, nullptr);
         auto *journal = qobject_cast<JournalPanel *>(openPage(main, Page::journal));
         ASSERT_NE(journal, nullptr);
-        JournalEditor *editor = journal->writingCard()->editor();
+        JournalEditor *editor
+            = findNamed<JournalEditor>(journal, QStringLiteral("Your journal thoughts"));
         editor->setFocus();
         QTest::keyClicks(editor, "Half a thought");
 
@@ -593,8 +603,11 @@ TEST(AppDelegate, UnsavedJournalTextOutlivesAQuit)
         JournalPanel restored(next, today, next.calendar());
         restored.show();
         QCoreApplication::processEvents();
-        EXPECT_EQ(restored.writingCard()->editor()->currentText(), "Half a thought");
-        EXPECT_EQ(restored.writingCard()->status()->text(), JournalWritingCard::unsavedText());
+        EXPECT_EQ(findNamed<JournalEditor>(restored, QStringLiteral("Your journal thoughts"))
+                      ->currentText(),
+            "Half a thought");
+        EXPECT_EQ(restored.findChild<JournalWritingCard *>()->status()->text(),
+            JournalWritingCard::unsavedText());
         EXPECT_TRUE(next.journalEntries().isEmpty());
     }
 }
@@ -623,7 +636,8 @@ TEST(AppDelegate, TheEditMenuUndoesAndRedoesTheJournal)
     auto *journal
         = qobject_cast<JournalPanel *>(openPage(window->findChild<MainView *>(), Page::journal));
     ASSERT_NE(journal, nullptr);
-    JournalEditor *editor = journal->writingCard()->editor();
+    JournalEditor *editor
+        = findNamed<JournalEditor>(journal, QStringLiteral("Your journal thoughts"));
     editor->setFocus();
     QTest::keyClicks(editor, "Hi");
     commands["Undo"]->trigger();

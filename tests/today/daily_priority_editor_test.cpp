@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/find_named.h"
 #include "support/test_calendars.h"
 #include "today/daily_priority_editor.h"
 #include "ui/widgets/shape_button.h"
@@ -35,7 +36,8 @@ TEST(DailyPriorityEditorTest, OpensEmptyAndSavesTheStartOfTheDay)
     EXPECT_EQ(editor.size(), QSize(620, 560));
     EXPECT_EQ(editor.heading(), QStringLiteral("Your top 3 for today"));
     EXPECT_EQ(editor.counterText(), QStringLiteral("0 of 3 priorities"));
-    EXPECT_TRUE(editor.addAnotherButton()->isEnabled());
+    EXPECT_TRUE(
+        findNamed<ShapeButton>(editor, QStringLiteral("Add another priority"))->isEnabled());
     EXPECT_TRUE(editor.titleField(0)->hasFocus());
     EXPECT_EQ(editor.titleField(1)->placeholderText(), QStringLiteral("Add your second task…"));
     EXPECT_EQ(editor.draft().tasks[0].day, opened);
@@ -60,11 +62,12 @@ TEST(DailyPriorityEditorTest, TypingCountsAndAddAnotherFocusesTheFirstBlank)
         editor.titleField(slot)->insert(QStringLiteral("Task"));
     }
     EXPECT_EQ(editor.counterText(), QStringLiteral("2 of 3 priorities"));
-    editor.addAnotherButton()->click();
+    findNamed<ShapeButton>(editor, QStringLiteral("Add another priority"))->click();
     EXPECT_TRUE(editor.titleField(1)->hasFocus());
     editor.titleField(1)->insert(QStringLiteral("Third"));
     EXPECT_EQ(editor.counterText(), QStringLiteral("3 of 3 priorities"));
-    EXPECT_FALSE(editor.addAnotherButton()->isEnabled());
+    EXPECT_FALSE(
+        findNamed<ShapeButton>(editor, QStringLiteral("Add another priority"))->isEnabled());
 }
 
 TEST(DailyPriorityEditorTest, LongTitlesOpenShowingTheirStart)

@@ -7,6 +7,7 @@
 
 #include "companion/companion_compositions.h"
 #include "mainwindow/main_view.h"
+#include "support/find_named.h"
 #include "support/shown_main_view.h"
 #include "support/test_store.h"
 #include "today/today_page.h"
@@ -16,6 +17,12 @@
 
 namespace
 {
+
+// One of Today's cards, by the name a screen reader reads: its title.
+Card *todayCard(const QWidget *today, const QString &title)
+{
+    return findNamed<Card>(today, title);
+}
 
 TEST(TodayLayoutTest, CompanionRestsOnTheCardAndTheNameIsShortened)
 {
@@ -29,8 +36,8 @@ TEST(TodayLayoutTest, CompanionRestsOnTheCardAndTheNameIsShortened)
         MainView &view = shown.view;
         auto *today = qobject_cast<TodayPage *>(view.currentPage());
         ASSERT_NE(today, nullptr);
-        QWidget *companion = today->progressCompanion();
-        QWidget *card = today->progressCard();
+        QWidget *companion = today->findChild<ProgressCardCompanion *>();
+        QWidget *card = todayCard(today, QStringLiteral("Today’s progress"));
         const QRect cardBox(card->mapTo(today, QPoint(0, 0)), card->size());
         // The picture's open base rests on the card's 1 px top border, never across it.
         EXPECT_EQ(companion->geometry().bottom(), cardBox.top());
