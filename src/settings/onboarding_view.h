@@ -42,7 +42,6 @@ public:
     OnboardingState &ui() const { return *m_ui; }
     QString counterText() const;
     QLabel *counter() const { return m_counter; }
-    QComboBox *languagePicker() const { return m_picker; }
     QLabel *preview() const { return m_preview; }
     ShapeButton *back() const { return m_back; }
     ShapeButton *next() const { return m_next; }

@@ -238,7 +238,7 @@ TEST_F(JournalPanelTest, UsingAPromptAppendsItAndFocusesTheEditor)
     EXPECT_EQ(editor().currentText(), JournalPanelState::prompts().first() + u"\n"_s);
     EXPECT_TRUE(editor().hasFocus());
     click(button(u"Next journal prompt"_s));
-    EXPECT_EQ(supportingCards().prompt()->text(), JournalPanelState::prompts().at(1));
+    EXPECT_TRUE(findNamed<QLabel>(&supportingCards(), JournalPanelState::prompts().at(1)));
 }
 
 TEST_F(JournalPanelTest, DayButtonsKeepEachDaysText)

@@ -153,14 +153,15 @@ TEST(OnboardingTest, StepsLanguageAndFinish)
     EXPECT_TRUE(findNamed<QLabel>(view, QStringLiteral("Your reminders stay on this computer.")));
     findNamed<ShapeButton>(view, QStringLiteral("Get started"))->click();
     EXPECT_EQ(view.counter()->text(), QStringLiteral("2 of 2"));
-    EXPECT_EQ(view.languagePicker()->count(), 2);
-    EXPECT_EQ(view.languagePicker()->itemText(0), QStringLiteral("English"));
+    EXPECT_EQ(findNamed<QComboBox>(view, QStringLiteral("Preferred language"))->count(), 2);
+    EXPECT_EQ(findNamed<QComboBox>(view, QStringLiteral("Preferred language"))->itemText(0),
+        QStringLiteral("English"));
     EXPECT_EQ(view.preview()->text(),
         QStringLiteral("A gentle reminder: you deserve a little care today, too."));
     view.back()->click();
     EXPECT_EQ(view.counter()->text(), QStringLiteral("1 of 2"));
     findNamed<ShapeButton>(view, QStringLiteral("Get started"))->click();
-    emit view.languagePicker()->activated(1);
+    emit findNamed<QComboBox>(view, QStringLiteral("Preferred language"))->activated(1);
     EXPECT_EQ(store.settings.language(), AppLanguage::malayalam);
     EXPECT_NE(view.preview()->text(),
         QStringLiteral("A gentle reminder: you deserve a little care today, too."));
@@ -328,10 +329,8 @@ TEST(MainViewTest, ErrorBannerShowsAndDismisses)
     store.view.setError(QStringLiteral("Changes couldn’t be saved: disk full"));
     ASSERT_TRUE(window.view.errorBanner()->isVisible());
     EXPECT_TRUE(visibleLabelTexts(window.view.errorBanner()).contains(*store.view.error()));
-    auto *dismiss = findNamed<ShapeButton>(window.view.errorBanner(), QString(), Among::shown);
-    for (ShapeButton *button : window.view.errorBanner()->findChildren<ShapeButton *>())
-        if (button->text() == QStringLiteral("Dismiss"))
-            dismiss = button;
+    auto *dismiss = findNamed<ShapeButton>(
+        window.view.errorBanner(), QStringLiteral("Dismiss"), Among::shown);
     ASSERT_NE(dismiss, nullptr);
     dismiss->click();
     EXPECT_FALSE(store.view.error());
