@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "app/store.h"
+#include "app/store/store.h"
 #include "journal/core/journal_panel_state.h"
 #include "journal/journal_date_popover.h"
 #include "journal/journal_dates.h"
