@@ -9,13 +9,13 @@
 class CalendarCompanion;
 class QAbstractButton;
 class QComboBox;
-class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
 class ShapeButton;
 class SwitchControl;
+class TimeField;
 
 // The new-event sheet: proposes a start, an end and a calendar for a day, keeps the end
 // after the start, and saves through the engine. It never closes itself: the presenter
@@ -33,8 +33,8 @@ public:
     QLineEdit *titleField() const { return m_title; }
     QComboBox *calendarPicker() const { return m_calendars; }
     QAbstractButton *allDaySwitch() const;
-    QDateTimeEdit *startField() const { return m_start; }
-    QDateTimeEdit *endField() const { return m_end; }
+    TimeField *startField() const { return m_start; }
+    TimeField *endField() const { return m_end; }
     QLineEdit *locationField() const { return m_location; }
     ShapeButton *saveButton() const { return m_save; }
     ShapeButton *cancelButton() const { return m_cancel; }
@@ -62,8 +62,8 @@ private:
     QComboBox *m_calendars;
     QLabel *m_readOnly;
     SwitchControl *m_allDay;
-    QDateTimeEdit *m_start;
-    QDateTimeEdit *m_end;
+    TimeField *m_start;
+    TimeField *m_end;
     QLineEdit *m_location;
     QLabel *m_error;
     ShapeButton *m_cancel;

@@ -2,8 +2,6 @@
 
 #include <QBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -309,20 +307,4 @@ qint64 Stepper::stepped(int direction) const
     else if (direction < 0 && next > std::numeric_limits<qint64>::min())
         --next;
     return std::clamp(next, m_minimum, m_maximum);
-}
-
-TimeField::TimeField(QWidget *parent)
-    : QTimeEdit(parent)
-{
-    lineEdit()->installEventFilter(this);
-}
-
-bool TimeField::eventFilter(QObject *watched, QEvent *event)
-{
-    // The press has placed the cursor; a drag that selected something keeps it.
-    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
-        && !lineEdit()->hasSelectedText())
-        setSelectedSection(currentSection());
-    return QTimeEdit::eventFilter(watched, event);
 }

@@ -3,7 +3,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimeEdit>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -122,7 +121,7 @@ TEST_F(SectionTest, MealTimeKeepsSwitchAndWorkMinutes)
 {
     store.powers.setPowerSetting(u"meal"_s, SuperpowerSetting { false, 13, 0, 90 });
     auto section = make();
-    QTimeEdit *edit = section->row(u"meal"_s)->mealTimeEdit();
+    QDateTimeEdit *edit = section->row(u"meal"_s)->mealTimeEdit();
     EXPECT_EQ(edit->time(), QTime(13, 0));
     edit->setFocus();
     edit->setTime(QTime(19, 30));
