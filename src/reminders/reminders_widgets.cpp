@@ -191,7 +191,9 @@ QuickButton::QuickButton(
     setFont(Theme::font(Theme::TextSize::footnote, QFont::Medium));
     setFixedHeight(76);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(QStringLiteral("Add ") + title.toLower() + QStringLiteral(" reminder"));
+    // The label first, as speech control calls it, then what the button does.
+    setAccessibleName(
+        title + QStringLiteral(", add a ") + title.toLower() + QStringLiteral(" reminder"));
 }
 
 void QuickButton::enterEvent(QEnterEvent *event)

@@ -1,3 +1,4 @@
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -576,6 +577,14 @@ TEST_F(ReminderEditorTest, MessageGrowsFromThreeToFiveLinesThenScrolls)
     QTest::keyClicks(message, QStringLiteral("word ").repeated(80));
     QApplication::processEvents();
     EXPECT_EQ(message->height(), heights[5]);
+    // The text wraps beside the scroll bar, never under it.
+    QScrollBar *bar = message->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    const QRect barBox(bar->mapTo(message, QPoint(0, 0)), bar->size());
+    const QRect textBox(
+        message->viewport()->mapTo(message, QPoint(0, 0)), message->viewport()->size());
+    EXPECT_LE(textBox.right(), barBox.left() - 1);
+    EXPECT_LE(message->document()->documentLayout()->documentSize().width(), textBox.width());
     EXPECT_EQ(editor->reminder().message, QStringLiteral("word ").repeated(80));
 
     // A stored message opens as tall as its lines.
