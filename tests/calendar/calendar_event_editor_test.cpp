@@ -22,6 +22,7 @@
 #include "support/time_typing.h"
 #include "ui/input/accessible_controls.h"
 #include "ui/widgets/shape_button.h"
+#include "ui/widgets/time_field.h"
 
 using namespace Qt::Literals::StringLiterals;
 

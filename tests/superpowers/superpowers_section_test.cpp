@@ -18,6 +18,7 @@
 #include "support/fake_reduce_motion.h"
 #include "support/test_store.h"
 #include "ui/widgets/switch_control.h"
+#include "ui/widgets/time_field.h"
 
 using namespace Qt::Literals::StringLiterals;
 
