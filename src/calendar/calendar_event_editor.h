@@ -8,13 +8,13 @@
 
 class CalendarCompanion;
 class QComboBox;
-class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
 class ShapeButton;
 class SwitchControl;
+class TimeField;
 
 // The new-event sheet: proposes a start, an end and a calendar for a day, keeps the end
 // after the start, and saves through the engine. It never closes itself: the presenter
@@ -55,8 +55,8 @@ private:
     QComboBox *m_calendars;
     QLabel *m_readOnly;
     SwitchControl *m_allDay;
-    QDateTimeEdit *m_start;
-    QDateTimeEdit *m_end;
+    TimeField *m_start;
+    TimeField *m_end;
     QLineEdit *m_location;
     QLabel *m_error;
     ShapeButton *m_cancel;

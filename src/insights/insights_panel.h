@@ -9,7 +9,7 @@
 #include "insights/details_sheet.h"
 #include "ui/window/page_view.h"
 
-class DotButton;
+class DotChoice;
 namespace InsightsUi
 {
 class InsightRowButton;
@@ -114,7 +114,7 @@ private:
     QList<InsightsUi::WellbeingColumn *> m_wellbeingColumns;
     std::array<InsightsUi::InsightRowButton *, 4> m_insightRows {};
     QuotePicture *m_quote = nullptr;
-    QList<DotButton *> m_dots;
+    DotChoice *m_dots = nullptr;
     QPointer<DetailsSheet> m_sheet;
 };
 

@@ -74,6 +74,7 @@ private:
     QSlider *m_volume = nullptr;
     QLabel *m_volumeLabel = nullptr;
     QPushButton *m_preview = nullptr;
+    QLabel *m_previewNote = nullptr;
     SwitchControl *m_quiet = nullptr;
     QComboBox *m_quietStart = nullptr;
     QComboBox *m_quietEnd = nullptr;

@@ -151,6 +151,7 @@ private:
     void buildMainMenu();
     void buildVisitActions();
     void updateVisitActions();
+    void updatePauseAction();
     // Saves the document; fails with the sentence the user is shown.
     Result<void> saveBeforeQuitting();
     void endRun(int status);
@@ -163,6 +164,7 @@ private:
     CompanionPanel *m_panel = nullptr;
     QSystemTrayIcon *m_status = nullptr;
     QMenu *m_statusMenu = nullptr;
+    QAction *m_pauseAction = nullptr;
     PanelReveal *m_reveal = nullptr;
     QRect m_panelFrame; // where the panel rests once revealed
     QList<QAction *> m_visitActions;

@@ -7,9 +7,9 @@
 
 class QLabel;
 class QPushButton;
-class QTimeEdit;
 class QToolButton;
 class SwitchControl;
+class TimeField;
 
 // One superpower in the section's list: title button and switch, subtitle, the
 // trigger's own control and "Preview at notch". It shows a setting and reports changes;
@@ -43,7 +43,7 @@ private:
     qint64 m_workMinutes = 50;
     QPushButton *m_title = nullptr;
     SwitchControl *m_switch = nullptr;
-    QTimeEdit *m_mealTime = nullptr;
+    TimeField *m_mealTime = nullptr;
     QToolButton *m_fewer = nullptr;
     QToolButton *m_more = nullptr;
     QLabel *m_workLabel = nullptr;

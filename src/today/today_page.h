@@ -19,7 +19,7 @@ class QSlider;
 class QVBoxLayout;
 class Card;
 class CompanionInspiration;
-class DotButton;
+class DotChoice;
 class MenuButton;
 class ProgressCardCompanion;
 class RingView;
@@ -75,6 +75,7 @@ private:
     void refreshFocus();
     void refreshProgress(const QList<DailyPriority> &today);
     void refreshInspiration();
+    QString plannedTime(const DailyPriority &task) const;
 
     PageStore m_store;
     ViewState &m_ui;
@@ -134,7 +135,7 @@ private:
     // Inspiration card.
     Card *m_inspirationCard = nullptr;
     CompanionInspiration *m_quote = nullptr;
-    QList<DotButton *> m_dots;
+    DotChoice *m_dots = nullptr;
 };
 
 QWidget *createTodayPage(PageContext &context);

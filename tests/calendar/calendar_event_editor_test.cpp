@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
@@ -19,8 +20,10 @@
 #include "support/fake_clock.h"
 #include "support/fake_event_store.h"
 #include "support/find_named.h"
+#include "support/time_typing.h"
 #include "ui/input/accessible_controls.h"
 #include "ui/widgets/shape_button.h"
+#include "ui/widgets/time_field.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -314,5 +317,37 @@ TEST_F(EventEditor, TypedDatesStayInTheirSectionAndTheEndFollowsTheStart)
     const QByteArray bytes = file.readAll();
     EXPECT_TRUE(bytes.contains("DTSTART:20261216T080500Z")) << bytes.constData();
     EXPECT_TRUE(bytes.contains("DTEND:20261216T090500Z")) << bytes.constData();
+    QLocale::setDefault(before);
+}
+
+// Starts and Ends take digits after one click on their hours or minutes, or after Ctrl+A
+// (which starts again at the day).
+TEST_F(EventEditor, TheTimesTakeDigitsTypedAfterOneClick)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); // dd/MM/yyyy HH:mm
+    const QDate day(2026, 12, 16);
+    const struct {
+        bool end;
+        TimeReach reach;
+        QString typed;
+        QDateTime expected;
+    } cases[] = {
+        { false, TimeReach::clickHours, u"10"_s, QDateTime(day, QTime(10, 0)) },
+        { false, TimeReach::clickMinutes, u"45"_s, QDateTime(day, QTime(9, 45)) },
+        { false, TimeReach::selectAll, u"17122026"_s, QDateTime(day.addDays(1), QTime(9, 0)) },
+        { true, TimeReach::clickHours, u"11"_s, QDateTime(day, QTime(11, 0)) },
+        { true, TimeReach::clickMinutes, u"30"_s, QDateTime(day, QTime(10, 30)) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.end ? "Ends, " : "Starts, ") + c.typed.toStdString() + " after "
+            + reachName(c.reach));
+        CalendarEventEditor &editor = open(*m_local.date(2026, 12, 16));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        QApplication::setActiveWindow(&editor);
+        QDateTimeEdit *field = c.end ? editor.endField() : editor.startField();
+        typeTime(field, c.reach, c.typed);
+        EXPECT_EQ(field->dateTime(), c.expected);
+    }
     QLocale::setDefault(before);
 }

@@ -31,12 +31,14 @@
 #include "support/find_named.h"
 #include "support/flush_paints.h"
 #include "support/qt_printers.h"
+#include "support/reading_order.h"
 #include "support/shown_main_view.h"
 #include "support/test_store.h"
 #include "today/daily_priority_editor.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/elided_line.h"
 #include "ui/widgets/shape_button.h"
+#include "ui/widgets/time_field.h"
 #include "ui/window/sheet.h"
 #include "ui/window/view_state.h"
 
@@ -615,7 +617,7 @@ TEST_F(CalendarPage, TheFullDaySheetListsEveryEventAndFollowsChanges)
     write(u"work/five.ics"_s, events(11, 5));
     CalendarPanel &page = open();
     EXPECT_EQ(page.agenda()->rows().size(), 3);
-    EXPECT_TRUE(says(page.agenda(), u"5 events · 0 tasks"_s));
+    EXPECT_TRUE(says(page.agenda(), u"5 events · 0 open tasks"_s));
     QTest::mouseClick(named(page, u"View full day"_s), Qt::LeftButton);
     ASSERT_TRUE(page.openSheet());
     EXPECT_EQ(page.openSheet()->windowTitle(), u"Your full day"_s);
@@ -628,7 +630,49 @@ TEST_F(CalendarPage, TheFullDaySheetListsEveryEventAndFollowsChanges)
     m_engine->refresh(m_clock->now());
     settle();
     EXPECT_EQ(full->rows().size(), 6);
-    EXPECT_TRUE(says(page.agenda(), u"6 events · 0 tasks"_s));
+    EXPECT_TRUE(says(page.agenda(), u"6 events · 0 open tasks"_s));
+}
+
+// The agenda's line and the tasks' heading count the same open tasks, and the full day
+// lists the tasks its line counts.
+TEST_F(CalendarPage, TheCountsAgreeAndTheFullDayListsWhatItCounts)
+{
+    const Instant now = m_clock->now();
+    QList<DailyPriority> tasks;
+    for (const QString &title : { u"Book the train"_s, u"Call Mia"_s, u"Water the plants"_s })
+        tasks.append({ QUuid::createUuid(), title, {}, now, std::nullopt, std::nullopt });
+    tasks[2].completedAt = now;
+    m_store.edit([&](SavedState &state) { state.dailyPriorities = tasks; });
+    CalendarPanel &page = open();
+    EXPECT_TRUE(says(page.agenda(), u"0 events · 2 open tasks"_s));
+    EXPECT_TRUE(findIn<QLabel>(&page, [](QLabel *l) { return l->text() == u"2 open · 1 done"_s; }));
+    QTest::mouseClick(named(page, u"View full day"_s), Qt::LeftButton);
+    ASSERT_TRUE(page.openSheet());
+    QStringList listed;
+    for (QLabel *label : page.openSheet()->findChildren<QLabel *>())
+        if (label->text().startsWith(u"Any time · "_s))
+            listed << label->text();
+    EXPECT_EQ(listed, (QStringList { u"Any time · Book the train"_s, u"Any time · Call Mia"_s }));
+}
+
+// Tab goes through the page as it is seen: the task rows, rebuilt after the rest of the
+// page, come before the page's foot (Refresh, Manage calendars) below them.
+TEST_F(CalendarPage, TabFollowsTheScreen)
+{
+    QList<DailyPriority> tasks;
+    for (const QString &title : { u"Book the train"_s, u"Call Mia"_s })
+        tasks.append(
+            { QUuid::createUuid(), title, {}, m_clock->now(), std::nullopt, std::nullopt });
+    m_store.edit([&](SavedState &state) { state.dailyPriorities = tasks; });
+    CalendarPanel &page = open();
+    QApplication::setActiveWindow(&page);
+    const QList<QWidget *> walked
+        = tabWalk(named(page, u"New event"_s), [&](QWidget *w) { return page.isAncestorOf(w); });
+    ASSERT_FALSE(walked.isEmpty());
+    const QString against = againstReadingOrder(walked, &page);
+    EXPECT_TRUE(against.isEmpty()) << against.toStdString();
+    EXPECT_TRUE(std::any_of(walked.begin(), walked.end(),
+        [](QWidget *w) { return w->accessibleName() == u"Complete Call Mia"_s; }));
 }
 
 TEST_F(CalendarPage, ThePrioritiesEditorSaysTodayOnlyForToday)
@@ -705,7 +749,7 @@ TEST_F(CalendarPage, AChangeOfZoneMovesDaysAndTimesWithTheStore)
     CalendarPanel &page = open();
     QTest::mouseClick(cell(12), Qt::LeftButton);
     EXPECT_TRUE(page.agenda()->rows().isEmpty());
-    EXPECT_TRUE(says(page.agenda(), u"0 events · 0 tasks"_s));
+    EXPECT_TRUE(says(page.agenda(), u"0 events · 0 open tasks"_s));
 
     m_store.travelTo("America/New_York");
     settle(); // the days of the zone are read anew
@@ -716,7 +760,7 @@ TEST_F(CalendarPage, AChangeOfZoneMovesDaysAndTimesWithTheStore)
     ASSERT_EQ(page.agenda()->rows().size(), 1);
     EXPECT_TRUE(
         page.agenda()->rows()[0]->accessibleName().contains(DateText::shortTime(call, newYork)));
-    EXPECT_TRUE(says(page.agenda(), u"1 event · 1 task"_s));
+    EXPECT_TRUE(says(page.agenda(), u"1 event · 1 open task"_s));
     EXPECT_TRUE(cell(12)->accessibleName().endsWith(u", 1 event"_s));
     QCoreApplication::processEvents(); // rebuilt rows show on the next turn
     EXPECT_TRUE(

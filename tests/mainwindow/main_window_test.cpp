@@ -512,21 +512,22 @@ TEST(TodayPageTest, PrioritiesCompleteRenumberAndKeepTheirMenus)
     ASSERT_NE(today, nullptr);
     EXPECT_EQ(today->pendingTasks().size(), 4);
     for (const char *title : { "Write", "Call", "Read", "Walk" }) {
-        EXPECT_NE(
-            findNamed<ShapeButton>(today,
-                QStringLiteral("Mark %1 complete").arg(QString::fromUtf8(title)), Among::shown),
+        EXPECT_NE(findNamed<ShapeButton>(today,
+                      QStringLiteral("Done, mark %1 complete").arg(QString::fromUtf8(title)),
+                      Among::shown),
             nullptr);
         EXPECT_NE(findNamed<MenuButton>(today,
                       QStringLiteral("Actions for %1").arg(QString::fromUtf8(title)), Among::shown),
             nullptr);
     }
-    EXPECT_EQ(
-        findNamed<ShapeButton>(today, QStringLiteral("Mark Yesterday complete"), Among::shown),
+    EXPECT_EQ(findNamed<ShapeButton>(
+                  today, QStringLiteral("Done, mark Yesterday complete"), Among::shown),
         nullptr);
     // The first row's Done is filled.
-    EXPECT_EQ(findNamed<ShapeButton>(today, QStringLiteral("Mark Write complete"), Among::shown)
-                  ->look()
-                  .fill,
+    EXPECT_EQ(
+        findNamed<ShapeButton>(today, QStringLiteral("Done, mark Write complete"), Among::shown)
+            ->look()
+            .fill,
         Theme::accent());
 
     // An unchanged list keeps its rows (and any open menu) across ticks.
@@ -535,15 +536,18 @@ TEST(TodayPageTest, PrioritiesCompleteRenumberAndKeepTheirMenus)
     store.tickTo(now + 1);
     EXPECT_EQ(findNamed<MenuButton>(today, QStringLiteral("Actions for Call"), Among::shown), menu);
 
-    findNamed<ShapeButton>(today, QStringLiteral("Mark Write complete"), Among::shown)->click();
+    findNamed<ShapeButton>(today, QStringLiteral("Done, mark Write complete"), Among::shown)
+        ->click();
     QApplication::processEvents();
     EXPECT_EQ(store.data().dailyPriorities->at(0).completedAt, now + 1);
     EXPECT_EQ(store.saves(), 1);
-    EXPECT_EQ(findNamed<ShapeButton>(today, QStringLiteral("Mark Write complete"), Among::shown),
+    EXPECT_EQ(
+        findNamed<ShapeButton>(today, QStringLiteral("Done, mark Write complete"), Among::shown),
         nullptr);
-    EXPECT_EQ(findNamed<ShapeButton>(today, QStringLiteral("Mark Call complete"), Among::shown)
-                  ->look()
-                  .fill,
+    EXPECT_EQ(
+        findNamed<ShapeButton>(today, QStringLiteral("Done, mark Call complete"), Among::shown)
+            ->look()
+            .fill,
         Theme::accent());
 
     // A priority removed meanwhile is ignored and nothing is saved.

@@ -250,8 +250,8 @@ TEST_F(TodayAfterQuietTicks, ADocumentChangeTimeAwayAndMidnightStillShow)
     EXPECT_EQ(progressLine(today, QStringLiteral("Tasks")), QStringLiteral("0/1"));
 
     // The priority's own Done button: the document changes, the card follows at once.
-    ShapeButton *done
-        = findNamed<ShapeButton>(today, QStringLiteral("Mark Write the quarterly letter complete"));
+    ShapeButton *done = findNamed<ShapeButton>(
+        today, QStringLiteral("Done, mark Write the quarterly letter complete"));
     ASSERT_NE(done, nullptr);
     QTest::mouseClick(done, Qt::LeftButton);
     EXPECT_EQ(progressLine(today, QStringLiteral("Tasks")), QStringLiteral("1/1"));

@@ -1,5 +1,6 @@
 // The window shell through the interfaces a screen reader uses, and the sidebar's
 // keyboard focus as a user sees it.
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QMenu>
@@ -7,8 +8,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "insights/core/insight_texts.h"
 #include "insights/insights_panel.h"
@@ -16,6 +20,7 @@
 #include "mainwindow/main_view.h"
 #include "mainwindow/sidebar.h"
 #include "support/find_named.h"
+#include "support/reading_order.h"
 #include "support/shown_main_view.h"
 #include "support/test_sheets.h"
 #include "support/test_store.h"
@@ -316,6 +321,74 @@ TEST(WindowAccessibilityTest, TabNeverStopsOnAScrollArea)
             QTest::keyClick(focused, Qt::Key_Tab);
         }
     }
+}
+
+// Tab on every page goes in the order a reader sees the controls (Today with its three
+// tasks, whose buttons are built after the rest of the page).
+TEST(WindowAccessibilityTest, TabFollowsTheScreenOnEveryPage)
+{
+    TestStore store;
+    store.edit([&](SavedState &state) {
+        QList<DailyPriority> tasks;
+        for (const char *title : { "Write", "Call", "Read" })
+            tasks.append({ QUuid::createUuid(), QString::fromLatin1(title), {}, store.now(),
+                std::nullopt, std::nullopt });
+        state.dailyPriorities = tasks;
+    });
+    ShownMainView window(store);
+    QApplication::setActiveWindow(&window.view);
+    for (SidebarRow *target : window.view.sidebar()->rows()) {
+        const std::string page = target->accessibleName().toStdString();
+        QTest::mouseClick(target, Qt::LeftButton);
+        QApplication::processEvents();
+        const QList<QWidget *> walked
+            = tabWalk(target, [](QWidget *w) { return qobject_cast<SidebarRow *>(w) == nullptr; });
+        EXPECT_FALSE(walked.isEmpty()) << page;
+        const QString against = againstReadingOrder(walked, &window.view);
+        EXPECT_TRUE(against.isEmpty()) << page << ": " << against.toStdString();
+        if (target->page() == Page::today) {
+            const auto done = findNamed<QWidget>(
+                &window.view, QStringLiteral("Done, mark Write complete"), Among::shown);
+            EXPECT_TRUE(walked.contains(done)) << page;
+        }
+    }
+}
+
+// Speech control calls a button by what it shows: on every page and sheet, a button with a
+// visible label has an accessible name that starts with that label.
+TEST(WindowAccessibilityTest, AButtonsNameStartsWithItsLabel)
+{
+    TestStore store;
+    ShownMainView window(store);
+    TestSheets sheets(store);
+    const auto check = [](QWidget *root, const std::string &where) {
+        for (QAbstractButton *button : root->findChildren<QAbstractButton *>()) {
+            // "&&" shows as "&"; a lone "&" marks the mnemonic's letter.
+            QString label = button->text();
+            label.replace(QStringLiteral("&&"), QStringLiteral("\u0001"));
+            label.remove(QLatin1Char('&')).replace(QChar(1), QLatin1Char('&'));
+            label = label.simplified();
+            // A sign ("+", "−") is no word to call the button by.
+            const bool words
+                = std::any_of(label.begin(), label.end(), [](QChar c) { return c.isLetter(); });
+            if (!words || !button->isVisibleTo(root))
+                continue;
+            QAccessibleInterface *iface = accessible(button);
+            ASSERT_TRUE(iface);
+            const QString name = iface->text(QAccessible::Name).simplified();
+            EXPECT_TRUE(name.startsWith(label, Qt::CaseInsensitive))
+                << where << ": \"" << label.toStdString() << "\" is named \"" << name.toStdString()
+                << "\"";
+        }
+    };
+    for (SidebarRow *target : window.view.sidebar()->rows()) {
+        QTest::mouseClick(target, Qt::LeftButton);
+        QApplication::processEvents();
+        check(&window.view, target->accessibleName().toStdString());
+    }
+    for (QWidget *sheet :
+        std::initializer_list<QWidget *> { &sheets.editor, &sheets.planning, &sheets.details })
+        check(sheet, sheet->metaObject()->className());
 }
 
 } // namespace

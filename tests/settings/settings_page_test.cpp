@@ -325,6 +325,23 @@ TEST_F(SettingsPageTest, PreviewAudioPlaysTheChosenSoundAtTheChosenVolumeEvenWit
     EXPECT_EQ(m_audio->played().last().clip, QStringLiteral("VoiceWater"));
 }
 
+// With no sound device (no sound server), the preview says so in one line, and a preview
+// that plays again takes the line away.
+TEST_F(SettingsPageTest, PreviewAudioSaysWhenNoSoundDeviceAnswers)
+{
+    SettingsPage &page = open();
+    auto *note = findNamed<QLabel>(&page, QStringLiteral("Preview audio result"));
+    ASSERT_TRUE(note);
+    EXPECT_FALSE(note->isVisibleTo(&page));
+    m_audio->setOutput(false);
+    click(page.previewButton());
+    EXPECT_TRUE(note->isVisibleTo(&page));
+    EXPECT_EQ(note->text(), QStringLiteral("No sound device answered, so nothing plays."));
+    m_audio->setOutput(true);
+    click(page.previewButton());
+    EXPECT_FALSE(note->isVisibleTo(&page));
+}
+
 TEST_F(SettingsPageTest, TheLoginSwitchShowsWhatTheDesktopReports)
 {
     SettingsPage &page = open();

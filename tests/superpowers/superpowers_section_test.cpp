@@ -3,7 +3,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimeEdit>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -20,6 +19,7 @@
 #include "support/find_named.h"
 #include "support/test_store.h"
 #include "ui/widgets/switch_control.h"
+#include "ui/widgets/time_field.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -154,7 +154,7 @@ TEST_F(SectionTest, MealTimeKeepsSwitchAndWorkMinutes)
 {
     store.powers.setPowerSetting(u"meal"_s, SuperpowerSetting { false, 13, 0, 90 });
     auto section = make();
-    QTimeEdit *edit = named<QTimeEdit>(section->row(u"meal"_s), u"Meal time"_s);
+    TimeField *edit = named<TimeField>(section->row(u"meal"_s), u"Meal time"_s);
     EXPECT_EQ(edit->time(), QTime(13, 0));
     edit->setFocus();
     edit->setTime(QTime(19, 30));

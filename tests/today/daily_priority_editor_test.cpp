@@ -1,13 +1,14 @@
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimeEdit>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 
 #include "support/find_named.h"
 #include "support/test_calendars.h"
+#include "support/time_typing.h"
 #include "today/daily_priority_editor.h"
 #include "ui/widgets/shape_button.h"
 
@@ -125,13 +126,53 @@ TEST(DailyPriorityEditorTest, TheTimeFieldFollowsTheLocalesClock)
         DailyPriorityEditor editor(utcInstant("2026-06-01T09:00:00"), { task }, {}, utc());
         editor.show();
         QApplication::processEvents();
-        QTimeEdit *field = nullptr;
-        for (QTimeEdit *each : editor.findChildren<QTimeEdit *>())
+        QDateTimeEdit *field = nullptr;
+        for (QDateTimeEdit *each : editor.findChildren<QDateTimeEdit *>())
             if (each->accessibleName() == QStringLiteral("Task time") && !field)
                 field = each;
         ASSERT_NE(field, nullptr);
         EXPECT_EQ(field->text(), locale.toString(QTime(14, 30), QLocale::ShortFormat));
         EXPECT_EQ(field->text().contains(QStringLiteral("14")), !c.twelveHours);
+    }
+    QLocale::setDefault(before);
+}
+
+// The task's time takes digits after one click on its hours or minutes, or after Ctrl+A,
+// in either clock.
+TEST(DailyPriorityEditorTest, TheTimeTakesDigitsTypedAfterOneClick)
+{
+    const QLocale before;
+    const struct {
+        QLocale::Territory territory;
+        TimeReach reach;
+        const char *typed;
+        QTime expected;
+    } cases[] = {
+        { QLocale::UnitedKingdom, TimeReach::clickHours, "16", QTime(16, 30) },
+        { QLocale::UnitedKingdom, TimeReach::clickMinutes, "05", QTime(14, 5) },
+        { QLocale::UnitedKingdom, TimeReach::selectAll, "0915", QTime(9, 15) },
+        { QLocale::UnitedStates, TimeReach::clickHours, "3", QTime(15, 30) },
+        { QLocale::UnitedStates, TimeReach::clickMinutes, "45", QTime(14, 45) },
+    };
+    for (const auto &c : cases) {
+        const QLocale locale(QLocale::English, c.territory);
+        SCOPED_TRACE(locale.name().toStdString() + ", " + c.typed + " after " + reachName(c.reach));
+        QLocale::setDefault(locale);
+        DailyPriority task { QUuid::createUuid(), QStringLiteral("Call the garage"), {},
+            utcInstant("2026-06-01T00:00:00"), std::nullopt, std::nullopt };
+        task.plannedTime = utcInstant("2026-06-01T14:30:00");
+        QList<DailyPriority> saved;
+        DailyPriorityEditor editor(
+            utcInstant("2026-06-01T09:00:00"), { task },
+            [&saved](Instant, const QList<DailyPriority> &tasks) { saved = tasks; }, utc());
+        editor.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        QApplication::setActiveWindow(&editor);
+        auto *field = findNamed<QDateTimeEdit>(&editor, QStringLiteral("Task time"));
+        ASSERT_TRUE(field);
+        EXPECT_GE(field->height(), 36);
+        typeTime(field, c.reach, QString::fromLatin1(c.typed));
+        EXPECT_EQ(field->time(), c.expected);
     }
     QLocale::setDefault(before);
 }
