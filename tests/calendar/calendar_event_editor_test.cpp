@@ -345,7 +345,7 @@ TEST_F(EventEditor, TheTimesTakeDigitsTypedAfterOneClick)
         CalendarEventEditor &editor = open(*m_local.date(2026, 12, 16));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
         QApplication::setActiveWindow(&editor);
-        QDateTimeEdit *field = c.end ? editor.endField() : editor.startField();
+        QDateTimeEdit *field = c.end ? endField(editor) : startField(editor);
         typeTime(field, c.reach, c.typed);
         EXPECT_EQ(field->dateTime(), c.expected);
     }

@@ -334,11 +334,11 @@ TEST_F(SettingsPageTest, PreviewAudioSaysWhenNoSoundDeviceAnswers)
     ASSERT_TRUE(note);
     EXPECT_FALSE(note->isVisibleTo(&page));
     m_audio->setOutput(false);
-    click(page.previewButton());
+    click(previewButton(page));
     EXPECT_TRUE(note->isVisibleTo(&page));
     EXPECT_EQ(note->text(), QStringLiteral("No sound device answered, so nothing plays."));
     m_audio->setOutput(true);
-    click(page.previewButton());
+    click(previewButton(page));
     EXPECT_FALSE(note->isVisibleTo(&page));
 }
 
