@@ -60,7 +60,7 @@ ReminderEditor::ReminderEditor(const Reminder &reminder, StoreView &store, Visit
     , m_onSave(std::move(onSave))
     , m_state(new EditorState(reminder, this))
 {
-    Ui::setWindowTitle(this, EditorRules::headerTitle(reminder));
+    setWindowTitle(EditorRules::headerTitle(reminder));
     setWindowModality(Qt::WindowModal);
     setFixedSize(SheetSize::fitting(QSize(kWidth, kHeight), parent));
     build();
@@ -441,7 +441,7 @@ void ReminderEditor::refresh()
     m_syncing = true;
     const QString header = EditorRules::headerTitle(r);
     Ui::setText(m_header, header);
-    Ui::setWindowTitle(this, header);
+    setWindowTitle(header);
     if (m_name->text() != r.title) {
         m_name->setText(r.title);
         // Selected from its end back to its start: a long name shows its start, and

@@ -1,7 +1,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
-#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -68,21 +67,6 @@ TEST(LabelsTest, AToolTipShowsItsTextAsWritten)
     widget.setAccessibleDescription(QStringLiteral("Opens the calendar"));
     Ui::setToolTip(&widget, QStringLiteral("<b>Bold</b>"));
     EXPECT_EQ(widget.accessibleDescription(), QStringLiteral("Opens the calendar"));
-}
-
-TEST(LabelsTest, AWindowTitleShowsTheModifiedMarkAsWritten)
-{
-    QWidget window;
-    window.show();
-    for (const QString title : { "Call [*] mum", "[*][*] twice", "[*]" }) {
-        for (const bool modified : { false, true }) {
-            SCOPED_TRACE(title.toStdString());
-            Ui::setWindowTitle(&window, title);
-            window.setWindowModified(modified);
-            ASSERT_NE(window.windowHandle(), nullptr);
-            EXPECT_EQ(window.windowHandle()->title(), title);
-        }
-    }
 }
 
 } // namespace

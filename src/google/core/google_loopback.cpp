@@ -117,8 +117,9 @@ void GoogleLoopback::read(QTcpSocket *socket)
     if (head == GoogleLoopbackRequest::Head::Incomplete)
         return;
     socket->setProperty("kelvoAnswered", true);
+    // As long again to take the reply: a peer that never reads it holds no room for good.
     if (auto *expiry = socket->findChild<QTimer *>())
-        expiry->stop();
+        expiry->start(m_limits.connectionMs);
     answer(socket, buffer);
 }
 

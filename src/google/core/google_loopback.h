@@ -17,7 +17,7 @@ class QTcpSocket;
 
 struct GoogleLoopbackLimits {
     int signInMs = 300'000;
-    int connectionMs = 10'000; // from acceptance until the request head is complete
+    int connectionMs = 10'000; // until the request head is complete, then to take the reply
     int connections = 20; // open at once
     qsizetype requestBytes = 8192;
 };

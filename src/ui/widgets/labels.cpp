@@ -66,11 +66,4 @@ void setToolTip(QWidget *widget, const QString &text)
     widget->setProperty(kToolTipDescription, description);
 }
 
-void setWindowTitle(QWidget *window, const QString &text)
-{
-    QString title = text;
-    title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-    window->setWindowTitle(title);
-}
-
 } // namespace Ui

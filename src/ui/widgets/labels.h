@@ -25,7 +25,4 @@ QString plainToolTip(const QString &text);
 // where there is no description, is given the text and not its escaped form.
 void setToolTip(QWidget *widget, const QString &text);
 
-// A window title shows "[*]" as written, not as the mark of unsaved changes.
-void setWindowTitle(QWidget *window, const QString &text);
-
 } // namespace Ui
