@@ -92,16 +92,16 @@ protected:
 
         ASSERT_TRUE(m_service.start());
         m_characters = std::make_unique<LibraryUnderTest>(m_service);
-        const auto character
-            = CharacterService::character(QStringLiteral("0123456789abcdef01234567"), marked("Robin"), 40);
+        const auto character = CharacterService::character(
+            QStringLiteral("0123456789abcdef01234567"), marked("Robin"), 40);
         m_service.publish({ character });
         ASSERT_TRUE(m_characters->syncAndWait());
         m_characters->library->select(character.id);
 
         m_defaults.setValue(QStringLiteral("calendar.connected"), true);
         const Instant now = m_store.now();
-        m_events.calendarList = { { QStringLiteral("work"), marked("Work"), marked("Local"), true,
-            0xff3366cc } };
+        m_events.calendarList
+            = { { QStringLiteral("work"), marked("Work"), marked("Local"), true, 0xff3366cc } };
         m_events.occurrenceList = { { QStringLiteral("work"), QStringLiteral("standup"),
             marked("Stand-up"), now + 3600, now + 5400, false, marked("Room 4"), false, false } };
 
@@ -155,8 +155,8 @@ protected:
             for (const QString &mark : m_marks) {
                 if ((given.contains(mark) || given.contains(mark.toHtmlEscaped()))
                     && !shown.contains(mark))
-                    found << describe(widget) + QStringLiteral("'s tooltip shows ")
-                            + shown.left(60) + QStringLiteral(" for ") + mark;
+                    found << describe(widget) + QStringLiteral("'s tooltip shows ") + shown.left(60)
+                            + QStringLiteral(" for ") + mark;
             }
         }
         return found;
