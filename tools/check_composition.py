@@ -20,6 +20,9 @@ each its own root) and fails on:
     from the root's one source, and tests pass theirs;
   - `StateFile::defaultLocation` outside app/document/state_file and the composition root: the
     root decides where the state document is, once;
+  - a tooltip set in src/ other than through the UI kit's `Ui::setToolTip`
+    (ui/widgets/labels.{h,cpp}): Qt reads a tooltip that looks like markup as rich text,
+    and the kit's keeps outside text as written (the tray's own fixed name aside);
   - a Qt header spelled with its module (`<QtWidgets/QWidget>`) or a whole module
     (`<QtWidgets>`): Qt is included by class name (docs/coding.md, section 2).
 The shell's folder is the one that holds composition_root.cpp, wherever it lies.
@@ -40,6 +43,9 @@ QT_MODULES = ("Core", "Gui", "Widgets", "Network", "DBus", "Multimedia", "Svg", 
               "OpenGL", "OpenGLWidgets", "Test", "Concurrent")
 QT_SPELLING = re.compile(
     r"#\s*include\s*<Qt(?:[A-Za-z0-9]+/|(?:%s)>)" % "|".join(QT_MODULES))
+# A tooltip set on a widget itself (not the kit's `Ui::setToolTip`), or shown by hand.
+DIRECT_TOOLTIP = re.compile(r"(?<![\w:])setToolTip\s*\(|\bQWidget::setToolTip\b|\bQToolTip\b")
+TOOLTIP_KIT = ("src/ui/widgets/labels.h", "src/ui/widgets/labels.cpp")
 # A parameter or member of type Calendar (or a reference to one) given a default.
 DEFAULT_CALENDAR = re.compile(r"\bCalendar\b\s*&?\s*(?!operator\b)\w+\s*(=(?!=)|\{)")
 IMPLEMENTATION_FOLDERS = tuple(
@@ -91,6 +97,10 @@ def faults(top, paths):
             if (path.startswith("src/") and path.endswith(".h")
                     and DEFAULT_CALENDAR.search(line)):
                 found.append("%s:%d: a Calendar with a default: take the zone as a parameter"
+                             % (path, number))
+            if (path.startswith("src/") and path not in TOOLTIP_KIT
+                    and path != shell + "app_delegate.cpp" and DIRECT_TOOLTIP.search(line)):
+                found.append("%s:%d: a tooltip set directly: set it through Ui::setToolTip"
                              % (path, number))
             if QT_SPELLING.search(line):
                 found.append("%s:%d: a Qt header by its module: include it by class name"

@@ -47,6 +47,12 @@ class CompositionCheckTest(unittest.TestCase):
             (ROOT, "return StateFile::defaultLocation();", False),
             ("src/app/a.cpp", "SystemClock clock;", True),
             ("src/app/a.cpp", "QSettings settings;", True),
+            ("src/calendar/a.cpp", "row->setToolTip(calendar.title);", True),
+            ("src/ui/widgets/a.cpp", "    setToolTip(line);", True),
+            ("src/today/a.cpp", "QToolTip::showText(pos, name);", True),
+            ("src/calendar/a.cpp", "Ui::setToolTip(row, calendar.title);", False),
+            ("src/ui/widgets/labels.cpp", "    widget->setToolTip(shown);", False),
+            ("tests/ui/a_test.cpp", "button.setToolTip(text);", False),
         ]
         for path, line, breaks in cases:
             with self.subTest(path=path, line=line):

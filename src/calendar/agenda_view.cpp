@@ -120,7 +120,7 @@ void AgendaRow::display(
         }
         Ui::setText(m_time, CalendarPageRules::timeText(meeting, engine.calendar(), QLocale()));
         const QString help = CalendarPageRules::rowHelp(meeting);
-        setToolTip(help);
+        Ui::setToolTip(this, help);
         setAccessibleDescription(help);
     }
     const QString label = CalendarPageRules::phaseLabel(phase, meeting.allDay);

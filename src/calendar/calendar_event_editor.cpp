@@ -287,7 +287,7 @@ void CalendarEventEditor::refresh()
     // The disabled button says why, to the eye beside the fields and to a screen reader.
     const Result<void> fields = m_draft.checkFields();
     const QString blocker = fields.ok() ? QString() : fields.failure().reason;
-    m_save->setToolTip(blocker);
+    Ui::setToolTip(m_save, blocker);
     m_save->setAccessibleDescription(blocker);
     m_error->setVisible(m_draft.error() || !fields.ok());
     m_error->setText(m_draft.error().value_or(blocker));

@@ -267,7 +267,7 @@ void ManageCalendarsSheet::followRows()
         }
         const QSignalBlocker quiet(row);
         row->setChecked(m_engine.selected().contains(calendar.id));
-        row->setToolTip(calendar.title);
+        Ui::setToolTip(row, calendar.title);
         m_rowSkipped.at(i)->setFiles(m_engine.skippedFiles().value(calendar.id));
     }
 }

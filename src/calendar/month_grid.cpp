@@ -17,6 +17,7 @@
 #include "ui/theme/focus_ring.h"
 #include "ui/theme/symbols.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/labels.h"
 
 DayCellButton::DayCellButton(QWidget *parent)
     : QAbstractButton(parent)
@@ -100,18 +101,19 @@ MonthGrid::MonthGrid(CalendarCompanion &engine, std::function<Instant()> now,
 
     auto *header = new QHBoxLayout;
     m_title = new QLabel;
+    m_title->setTextFormat(Qt::PlainText);
     QFont title = Theme::title2();
     title.setWeight(QFont::Bold);
     m_title->setFont(title);
     m_previous = new QPushButton;
     m_previous->setIcon(Symbols::icon(QStringLiteral("chevron.left"), Theme::ink()));
     m_previous->setAccessibleName(QStringLiteral("Previous month"));
-    m_previous->setToolTip(QStringLiteral("Previous month"));
+    Ui::setToolTip(m_previous, QStringLiteral("Previous month"));
     m_today = new QPushButton(QStringLiteral("Today"));
     m_next = new QPushButton;
     m_next->setIcon(Symbols::icon(QStringLiteral("chevron.right"), Theme::ink()));
     m_next->setAccessibleName(QStringLiteral("Next month"));
-    m_next->setToolTip(QStringLiteral("Next month"));
+    Ui::setToolTip(m_next, QStringLiteral("Next month"));
     header->addWidget(m_title);
     header->addStretch();
     header->addWidget(m_previous);
@@ -124,6 +126,7 @@ MonthGrid::MonthGrid(CalendarCompanion &engine, std::function<Instant()> now,
     m_grid->setVerticalSpacing(Theme::Space::snug);
     for (int column = 0; column < 7; ++column) {
         auto *heading = new QLabel;
+        heading->setTextFormat(Qt::PlainText);
         heading->setAlignment(Qt::AlignCenter);
         heading->setFont(Theme::font(Theme::TextSize::title3, QFont::Medium));
         Theme::setForeground(heading, Theme::withAlpha(Theme::ink(), 0.75));

@@ -17,6 +17,7 @@
 #include "ui/theme/focus_ring.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/buttons.h"
+#include "ui/widgets/labels.h"
 #include "ui/widgets/shape_button.h"
 #include "ui/widgets/symbol_view.h"
 #include "ui/window/page_context.h"
@@ -288,7 +289,7 @@ void ReactionCard::updateDialogue()
     if (!m_language)
         return;
     const QString line = CharacterPageRules::dialogueLine(m_reaction, *m_language);
-    m_dialogue->setToolTip(line);
+    Ui::setToolTip(m_dialogue, line);
     m_dialogue->setText(elideToLines(line, m_dialogue->font(), m_dialogue->width(), 2));
 }
 

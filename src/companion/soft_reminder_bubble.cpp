@@ -13,6 +13,7 @@
 #include "companion/companion_geometry.h"
 #include "companion/companion_shapes.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/labels.h"
 
 namespace BubbleText
 {
@@ -110,7 +111,7 @@ SoftReminderBubble::SoftReminderBubble(const QString &message, const QString &la
     m_later = new CapsuleButton(
         laterTitle, laterColour(), QColor::fromRgbF(0, 0, 0, 0.7), buttonFont(QFont::Medium), this);
     m_later->setAccessibleName(laterTitle);
-    m_later->setToolTip(tr("Remind me in 10 minutes"));
+    Ui::setToolTip(m_later, tr("Remind me in 10 minutes"));
     m_later->setVisible(showsLater);
 
     connect(m_close, &QAbstractButton::clicked, this, [this] {

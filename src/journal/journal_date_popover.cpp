@@ -10,6 +10,7 @@
 
 #include "ui/theme/symbols.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/labels.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -62,7 +63,7 @@ void restyle(QCalendarWidget *calendar)
         if (!button)
             continue;
         button->setAccessibleName(b.name);
-        button->setToolTip(b.name);
+        Ui::setToolTip(button, b.name);
         button->setFont(Theme::font(Theme::TextSize::title3, QFont::DemiBold));
         if (!b.symbol.isEmpty()) {
             button->setIcon(Symbols::icon(b.symbol, Theme::ink(), 16));

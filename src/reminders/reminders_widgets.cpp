@@ -264,6 +264,7 @@ Stepper::Stepper(qint64 minimum, qint64 maximum, const QString &subject, QWidget
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(Theme::Space::medium);
     m_label = new QLabel;
+    m_label->setTextFormat(Qt::PlainText);
     m_label->setFont(Theme::body());
     row->addWidget(m_label);
     row->addStretch(1);

@@ -67,7 +67,7 @@ MacFocusSetup::MacFocusSetup(MacFocus &connection, OpenUrl openUrl, QString fold
     m_folderField->setReadOnly(true);
     m_folderField->setFont(Theme::caption());
     m_folderField->setAccessibleName(QStringLiteral("Shortcuts folder"));
-    m_folderField->setToolTip(m_folder);
+    Ui::setToolTip(m_folderField, m_folder);
     m_folderField->setCursorPosition(0);
     steps->addWidget(m_folderField);
     m_open = new QPushButton(local("Open Apple Shortcuts"));

@@ -124,6 +124,7 @@ QWidget *SettingsPage::languageSection()
     // The picker's label is not shown, but a combo box is announced by its label
     // relation, not its own name.
     auto *languageLabel = new QLabel(QStringLiteral("Preferred language"), content);
+    languageLabel->setTextFormat(Qt::PlainText);
     languageLabel->setBuddy(m_language);
     languageLabel->hide();
     layout->addWidget(m_language, 0, Qt::AlignLeft);

@@ -81,7 +81,7 @@ void UpdatesSettings::refresh()
     if (ready) {
         Ui::setText(m_caption, QStringLiteral("Turn this off to update manually."));
         m_button->setText(QStringLiteral("Check for updates…"));
-        m_button->setToolTip(QString());
+        Ui::setToolTip(m_button, QString());
         m_button->setVisible(true);
         return;
     }
@@ -95,5 +95,5 @@ void UpdatesSettings::refresh()
     Ui::setText(
         m_caption, QStringLiteral("Download the latest version from %1.").arg(m_downloads->domain));
     m_button->setText(QStringLiteral("Open downloads"));
-    m_button->setToolTip(m_downloads->address.toString());
+    Ui::setToolTip(m_button, m_downloads->address.toString());
 }

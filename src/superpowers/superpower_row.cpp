@@ -89,7 +89,7 @@ SuperpowerRow::SuperpowerRow(const SuperpowerDefinition &definition, QWidget *pa
     m_title->setFlat(true);
     m_title->setFont(Theme::headline());
     m_title->setCursor(Qt::PointingHandCursor);
-    m_title->setToolTip(definition.title);
+    Ui::setToolTip(m_title, definition.title);
     m_title->setMinimumWidth(0);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_title->setStyleSheet(u"text-align: left; padding: 0; border: none;"_s);

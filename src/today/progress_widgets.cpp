@@ -61,7 +61,7 @@ WellnessRing::WellnessRing(const QString &title, const QString &symbol, int coun
         = Ui::label(QString(), Theme::font(Theme::TextSize::body, QFont::DemiBold), Theme::ink());
     column->addWidget(m_figures, 0, Qt::AlignHCenter);
     column->addWidget(Ui::label(title, Theme::callout(), Theme::secondary()), 0, Qt::AlignHCenter);
-    setToolTip(ProgressText::wellnessRingTooltip(title));
+    Ui::setToolTip(this, ProgressText::wellnessRingTooltip(title));
     refresh();
 }
 

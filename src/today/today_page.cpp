@@ -262,7 +262,7 @@ void TodayPage::fitGreeting()
     const QString shown = metrics.elidedText(name, Qt::ElideRight, std::max(0, room));
     m_greeting->setRuns(greeting + QLatin1Char(' '), Theme::ink(), shown, Theme::accent());
     m_greeting->setAccessibleName(full);
-    m_greeting->setToolTip(shown == name ? QString() : full);
+    Ui::setToolTip(m_greeting, shown == name ? QString() : full);
     if (m_greeting->font().pixelSize() != pixels)
         m_greeting->setFont(Theme::rounded(pixels, QFont::Bold));
 }

@@ -13,6 +13,7 @@
 #include "characters/core/character_library.h"
 #include "characters/core/character_service_fixture.h"
 #include "support/find_named.h"
+#include "support/shown_tool_tip.h"
 #include "support/test_page_services.h"
 #include "support/test_store.h"
 #include "ui/widgets/elided_line.h"
@@ -126,7 +127,7 @@ TEST_F(CharacterLibraryPickerTest, AFailedRefreshShowsTheServersSentenceAsPlainT
     for (ElidedLine *line : { picker.status(), page.libraryStatus() }) {
         ASSERT_TRUE(line->isVisible());
         EXPECT_EQ(line->text(), sentence) << "markup stays text";
-        EXPECT_EQ(line->toolTip(), sentence);
+        EXPECT_EQ(shownToolTip(line), sentence) << "and shows as text when hovered";
         EXPECT_TRUE(line->shownText().endsWith(u'…'));
         EXPECT_LE(line->width(), line->parentWidget()->width());
     }

@@ -47,8 +47,10 @@ protected:
         return path("home/.cache/Quorvel/kelvo-focus-" + desktop + ".pid");
     }
 
-    // Runs the sample shipped as `desktop`/`name`; its exit status.
-    int run(const QString &desktop, const QString &name, const QStringList &arguments = {})
+    // Runs the sample shipped as `desktop`/`name`; its exit status. What it wrote to its
+    // standard error goes to `errors`, else it must write nothing there.
+    int run(const QString &desktop, const QString &name, const QStringList &arguments = {},
+        QByteArray *errors = nullptr)
     {
         QFile sample(":/shortcuts/" + desktop + "/" + name);
         EXPECT_TRUE(sample.open(QIODevice::ReadOnly));
@@ -62,7 +64,10 @@ protected:
         process.setProcessEnvironment(m_env);
         process.start("/bin/sh", QStringList { copy } + arguments);
         EXPECT_TRUE(process.waitForFinished(10000));
-        EXPECT_EQ(process.readAllStandardError(), "");
+        if (errors)
+            *errors = process.readAllStandardError();
+        else
+            EXPECT_EQ(process.readAllStandardError(), "");
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
 
@@ -199,6 +204,7 @@ TEST_F(FocusSamples, FocusOffEndsNoProcessItDidNotStart)
             QString file;
             QByteArray content;
             bool openRuntime;
+            bool othersFile = false;
         } cases[] = {
             // GNOME's old shared name is another test's (ctest runs them side by side).
             { "the old shared name", desktop == "kde" ? shared : state(desktop),
@@ -207,15 +213,23 @@ TEST_F(FocusSamples, FocusOffEndsNoProcessItDidNotStart)
             { "another start time", state(desktop), QByteArray::number(pid) + " 1\n", false },
             { "a runtime folder others can write to",
                 path("open-runtime/kelvo-focus-" + desktop + ".pid"), right, true },
+            { "a file another user owns", state(desktop), right, false, true },
         };
         for (const auto &c : cases) {
             SCOPED_TRACE(desktop.toStdString() + ": " + c.what);
+            const passwd *other = ::getpwnam("nobody");
+            if (c.othersFile && (::geteuid() != 0 || !other))
+                continue; // only root can give a file to another user
             ASSERT_TRUE(QDir().mkpath(path("home/.cache/Quorvel")));
             if (c.file == shared) {
                 QFile::remove(shared);
                 asAnotherUser(QStringLiteral("echo %1 > '%2'").arg(pid).arg(shared));
             } else {
                 writeSampleFile(c.file, c.content);
+                if (c.othersFile) {
+                    ASSERT_EQ(
+                        ::chown(c.file.toUtf8().constData(), other->pw_uid, other->pw_gid), 0);
+                }
             }
             if (c.openRuntime)
                 m_env.insert("XDG_RUNTIME_DIR", path("open-runtime"));
@@ -226,6 +240,89 @@ TEST_F(FocusSamples, FocusOffEndsNoProcessItDidNotStart)
         }
     }
     // The check itself sees a signal that was sent.
+    ::kill(pid_t(pid), SIGTERM);
+    EXPECT_TRUE(termPending(pid));
+    bystander.kill();
+    bystander.waitForFinished(5000);
+}
+
+// The cache folder's parent is open to another user, who exchanges the user's "Quorvel"
+// for her own (owner-only too, holding a state that names the user's process) right after
+// the folder is made, or after the script checked it. Her folder is never used: "Off"
+// refuses it or keeps to the folder it checked, ends nothing and leaves her file alone.
+// Commands of the same names ahead on the search path make the exchange at those steps.
+TEST_F(FocusSamples, AStateFolderExchangedUnderItsNameIsNeverUsed)
+{
+    const passwd *other = ::getpwnam("nobody");
+    if (::geteuid() != 0 || !other)
+        GTEST_SKIP() << "needs root, to give the exchanged folder to another user";
+    QProcess bystander;
+    bystander.start("setsid", { "sleep", "120" });
+    ASSERT_TRUE(bystander.waitForStarted(10000));
+    const qint64 pid = bystander.processId();
+    ::kill(pid_t(pid), SIGSTOP);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return processState(pid) == 'T'; }, 5000));
+    const QByteArray right = QByteArray::number(pid) + ' ' + startTime(pid).toLatin1() + '\n';
+
+    const QString swap = QStringLiteral(
+        "swap() { [ -e \"$SWAP_DONE\" ] || { mv \"$SWAP_MINE\" \"$SWAP_MINE.aside\" "
+        "&& mv \"$SWAP_THEIRS\" \"$SWAP_MINE\" && : >\"$SWAP_DONE\"; }; }\n");
+    for (const QString command : { "mkdir", "chmod", "stat", "sed", "cut" }) {
+        const QString real = QStandardPaths::findExecutable(command);
+        ASSERT_FALSE(real.isEmpty()) << command.toStdString();
+        const QString body = command == "mkdir"
+            ? QStringLiteral(
+                "'%1' \"$@\" || exit\n"
+                "if [ \"$SWAP_AT\" = mkdir ]; then swap; else : >\"$SWAP_ARMED\"; fi\n")
+                  .arg(real)
+            : QStringLiteral(
+                "if [ \"$SWAP_AT\" = after ] && [ -e \"$SWAP_ARMED\" ]; then swap; fi\n"
+                "exec '%1' \"$@\"\n")
+                  .arg(real);
+        const QString wrapper = path("bin/" + command);
+        writeSampleFile(wrapper, ("#!/bin/sh\n" + swap + body).toUtf8());
+        ::chmod(wrapper.toUtf8().constData(), 0755);
+    }
+    const QString cache = path("open-cache");
+    m_env.insert("XDG_CACHE_HOME", cache);
+    m_env.insert("SWAP_MINE", cache + "/Quorvel");
+    m_env.insert("SWAP_THEIRS", path("theirs"));
+    m_env.insert("SWAP_DONE", path("swap-done"));
+    m_env.insert("SWAP_ARMED", path("swap-armed"));
+
+    for (const QString desktop : { "gnome", "kde" }) {
+        for (const QString step : { "mkdir", "after" }) {
+            SCOPED_TRACE((desktop + ", exchanged at " + step).toStdString());
+            QDir(cache).removeRecursively();
+            QDir(path("theirs")).removeRecursively();
+            QFile::remove(path("swap-done"));
+            QFile::remove(path("swap-armed"));
+            ASSERT_TRUE(QDir().mkpath(cache));
+            ::chmod(cache.toUtf8().constData(), 0777);
+            ASSERT_TRUE(QDir().mkpath(path("theirs")));
+            const QString planted = path("theirs/kelvo-focus-" + desktop + ".pid");
+            writeSampleFile(planted, right);
+            for (const QString &owned : { path("theirs"), planted })
+                ASSERT_EQ(::chown(owned.toUtf8().constData(), other->pw_uid, other->pw_gid), 0);
+            ::chmod(path("theirs").toUtf8().constData(), 0700);
+            m_env.insert("SWAP_AT", step);
+
+            QByteArray errors;
+            const int status = run(desktop, "Kelvo Focus Off", {}, &errors);
+            EXPECT_TRUE(QFile::exists(path("swap-done"))) << "the exchange happened";
+            if (step == "mkdir") {
+                EXPECT_EQ(status, 1);
+                EXPECT_EQ(errors, "Not a folder of yours: " + cache.toUtf8() + "/Quorvel\n");
+            } else {
+                EXPECT_EQ(status, 0);
+                EXPECT_EQ(errors, "");
+            }
+            EXPECT_FALSE(termPending(pid));
+            QFile kept(cache + "/Quorvel/kelvo-focus-" + desktop + ".pid");
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << "her file is left alone";
+            EXPECT_EQ(kept.readAll(), right);
+        }
+    }
     ::kill(pid_t(pid), SIGTERM);
     EXPECT_TRUE(termPending(pid));
     bystander.kill();

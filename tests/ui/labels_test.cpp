@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 
@@ -5,6 +6,7 @@
 
 #include <memory>
 
+#include "support/shown_tool_tip.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/labels.h"
 
@@ -31,6 +33,40 @@ TEST(LabelsTest, WrappedLabelNeverDemandsItsLongestWord)
     }
     std::unique_ptr<QLabel> single(Ui::label(QStringLiteral("Title"), Theme::body(), Theme::ink()));
     EXPECT_GT(single->minimumSizeHint().width(), 0);
+}
+
+// Text from outside shows in a tooltip as written, however much it looks like markup;
+// one that does not look like markup is set unchanged, so it looks as it always did.
+TEST(LabelsTest, AToolTipShowsItsTextAsWritten)
+{
+    const struct {
+        QString text;
+        bool unchanged;
+    } cases[] = {
+        { QStringLiteral("Work · Room 4, 2nd floor"), true },
+        { QStringLiteral("Line one\n<b>line two</b>"), true },
+        { QStringLiteral("<b>Bold</b> and <i>not</i>"), false },
+        { QStringLiteral("  <img src=\"file:///etc/hostname\"> after spaces"), false },
+        { QStringLiteral("a &lt;b&gt; and &amp;"), false },
+        { QStringLiteral("<table><tr><td>x</td></tr></table>\ntwo  spaces\tand a tab"), false },
+    };
+    QWidget widget;
+    widget.resize(200, 40);
+    widget.show();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        Ui::setToolTip(&widget, c.text);
+        EXPECT_EQ(shownToolTip(&widget), c.text);
+        EXPECT_EQ(widget.toolTip() == c.text, c.unchanged);
+        // A screen reader hears the text, not the markup that shows it.
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(&widget);
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->text(QAccessible::Description), c.text);
+    }
+    // A description set elsewhere is left as it is.
+    widget.setAccessibleDescription(QStringLiteral("Opens the calendar"));
+    Ui::setToolTip(&widget, QStringLiteral("<b>Bold</b>"));
+    EXPECT_EQ(widget.accessibleDescription(), QStringLiteral("Opens the calendar"));
 }
 
 } // namespace

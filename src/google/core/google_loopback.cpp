@@ -78,11 +78,12 @@ void GoogleLoopback::receive()
         QTcpSocket *socket = m_listener->nextPendingConnection();
         // Accepted connections outlive the listener: each ends by its own reply or expiry.
         socket->setParent(this);
-        ++m_count;
-        if (m_count > m_limits.connections || !m_pending) {
+        if (!m_pending || (m_open.size() >= m_limits.connections && !dropOldestWaiting())) {
             drop(socket);
             continue;
         }
+        m_open.append(socket);
+        connect(socket, &QObject::destroyed, this, [this, socket] { m_open.removeOne(socket); });
         auto *expiry = new QTimer(socket);
         expiry->setSingleShot(true);
         connect(expiry, &QTimer::timeout, socket, [socket] { drop(socket); });
@@ -116,8 +117,9 @@ void GoogleLoopback::read(QTcpSocket *socket)
     if (head == GoogleLoopbackRequest::Head::Incomplete)
         return;
     socket->setProperty("kelvoAnswered", true);
+    // As long again to take the reply: a peer that never reads it holds no room for good.
     if (auto *expiry = socket->findChild<QTimer *>())
-        expiry->stop();
+        expiry->start(m_limits.connectionMs);
     answer(socket, buffer);
 }
 
@@ -160,6 +162,19 @@ void GoogleLoopback::finish(Result<SignIn> result)
         m_listener = nullptr;
     }
     done(std::move(result));
+}
+
+bool GoogleLoopback::dropOldestWaiting()
+{
+    for (qsizetype i = 0; i < m_open.size(); ++i) {
+        QTcpSocket *socket = m_open.at(i);
+        if (socket->property("kelvoAnswered").toBool())
+            continue;
+        m_open.removeAt(i);
+        drop(socket);
+        return true;
+    }
+    return false;
 }
 
 void GoogleLoopback::drop(QTcpSocket *socket)

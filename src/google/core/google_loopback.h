@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -16,8 +17,8 @@ class QTcpSocket;
 
 struct GoogleLoopbackLimits {
     int signInMs = 300'000;
-    int connectionMs = 10'000; // from acceptance until the request head is complete
-    int connections = 20; // per sign-in, refused ones included
+    int connectionMs = 10'000; // until the request head is complete, then to take the reply
+    int connections = 20; // open at once
     qsizetype requestBytes = 8192;
 };
 
@@ -25,8 +26,10 @@ struct GoogleLoopbackLimits {
 // chooses (the loopback redirect of RFC 8252), the authorization page opened in the
 // browser, and the redirect checked and answered. The caller hears exactly once,
 // whichever of a valid redirect, a refusal, a failure, the timeout or `cancel()` comes
-// first. Requests that are too big, too slow, too many or of the wrong shape are closed
-// or refused without ending the sign-in.
+// first. Requests that are too big, too slow or of the wrong shape are closed or refused
+// without ending the sign-in. Past the limit of connections open at once, a new one
+// closes the oldest still waiting for its request, so idle peers cannot keep the
+// browser's redirect out.
 class GoogleLoopback : public QObject
 {
     Q_OBJECT
@@ -55,6 +58,8 @@ private:
     void read(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const QByteArray &request);
     void finish(Result<SignIn> result);
+    // Closes the oldest connection still waiting for its request; false when none waits.
+    bool dropOldestWaiting();
     static void drop(QTcpSocket *socket);
 
     BrowserOpener &m_browser;
@@ -65,5 +70,5 @@ private:
     QTimer m_timeout;
     QString m_redirect;
     QString m_expectedState;
-    int m_count = 0;
+    QList<QTcpSocket *> m_open; // accepted and not yet closed, oldest first
 };

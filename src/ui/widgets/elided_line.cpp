@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "ui/widgets/labels.h"
+
 namespace
 {
 
@@ -33,7 +35,7 @@ void ElidedLine::setText(const QString &text)
     if (line == m_text)
         return;
     m_text = line;
-    setToolTip(line);
+    Ui::setToolTip(this, line);
     setAccessibleName(line);
     updateGeometry();
     update();

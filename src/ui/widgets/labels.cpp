@@ -1,9 +1,15 @@
 #include "ui/widgets/labels.h"
 
+#include <QTextDocument>
+
 #include "ui/theme/theme.h"
 
 namespace
 {
+
+// The description this kit gave a widget for its escaped tooltip, so a later tooltip
+// replaces it but a description set elsewhere stays.
+constexpr char kToolTipDescription[] = "kelvoToolTipDescription";
 
 // A wrapped label's own minimum width is its longest word: one long unbroken word from
 // the user would widen the page. This one takes the width it is given and clips such a
@@ -35,6 +41,29 @@ void setText(QLabel *label, const QString &text)
 {
     if (label->text() != text)
         label->setText(text);
+}
+
+QString plainToolTip(const QString &text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return QStringLiteral("<p style=\"white-space:pre-wrap\">") + text.toHtmlEscaped()
+        + QStringLiteral("</p>");
+}
+
+void setToolTip(QWidget *widget, const QString &text)
+{
+    const QString shown = plainToolTip(text);
+    if (widget->toolTip() == shown)
+        return;
+    widget->setToolTip(shown);
+    const QString given = widget->property(kToolTipDescription).toString();
+    const bool ours = !given.isEmpty() && widget->accessibleDescription() == given;
+    if (!ours && !widget->accessibleDescription().isEmpty())
+        return;
+    const QString description = shown == text ? QString() : text;
+    widget->setAccessibleDescription(description);
+    widget->setProperty(kToolTipDescription, description);
 }
 
 } // namespace Ui

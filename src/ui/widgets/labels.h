@@ -15,4 +15,14 @@ QLabel *label(const QString &text, const QFont &font, const QColor &color, bool 
 // Sets a label's text only when it changed (pages update in place every second).
 void setText(QLabel *label, const QString &text);
 
+// Qt shows a tooltip as rich text when the text itself looks like markup, and would then
+// load the images it names; every tooltip is set here, so one from outside (a calendar's
+// location, the user's name) always shows as written. Unchanged when Qt would show it as
+// plain text anyway, else escaped into a paragraph that keeps its spaces and lines, so
+// it reads the same.
+QString plainToolTip(const QString &text);
+// Sets `widget`'s tooltip to `text` as written; a screen reader, which reads the tooltip
+// where there is no description, is given the text and not its escaped form.
+void setToolTip(QWidget *widget, const QString &text);
+
 } // namespace Ui

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -51,8 +52,13 @@ Box destructive(
     made.box
         = new QMessageBox(QMessageBox::NoIcon, question, question, QMessageBox::NoButton, parent);
     made.box->setTextFormat(Qt::PlainText);
-    if (!detail.isEmpty())
+    if (!detail.isEmpty()) {
         made.box->setInformativeText(detail);
+        // The box gives only its main text the format; the detail's label would guess.
+        if (auto *label
+            = made.box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+            label->setTextFormat(Qt::PlainText);
+    }
     made.cancel = made.box->addButton(QMessageBox::Cancel);
     made.cancel->setText(QStringLiteral("Cancel"));
     // Styles that put icons on a box's buttons give Cancel a red stop sign: keeping

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "fake_google.h"
 #include "google/core/google_loopback.h"
@@ -174,14 +176,36 @@ TEST_F(GoogleLoopbackTest, OversizedOrStalledHeadsAreClosedUnanswered)
     EXPECT_TRUE(loopback->waiting());
 }
 
-TEST_F(GoogleLoopbackTest, TheTwentyFirstConnectionIsClosedEvenWithAValidRedirect)
+// Any local user can connect: idle peers are bounded by the connections open at once,
+// not by every one ever accepted, and never keep the browser's redirect out.
+TEST_F(GoogleLoopbackTest, IdlePeersNeitherPileUpNorKeepTheRedirectOut)
 {
-    for (int i = 0; i < 20; ++i)
-        ASSERT_EQ(status(send({ get("/favicon.ico") })), 400) << i;
-    const Answer twentyFirst = send({ get("/?state=S&code=C") });
-    EXPECT_TRUE(twentyFirst.closed);
-    EXPECT_TRUE(twentyFirst.reply.isEmpty());
-    EXPECT_TRUE(loopback->waiting());
+    limits.connectionMs = 60'000; // the peers stay idle for the whole test
+    start();
+    QList<int> closedPeers; // outlives the peers, which tell it as they go
+    std::vector<std::unique_ptr<QTcpSocket>> peers;
+    auto connectPeer = [&] {
+        auto peer = std::make_unique<QTcpSocket>();
+        const int index = int(peers.size());
+        QObject::connect(
+            peer.get(), &QTcpSocket::disconnected, [&closedPeers, index] { closedPeers << index; });
+        peer->connectToHost(QHostAddress::LocalHost, port);
+        EXPECT_TRUE(peer->waitForConnected(3000));
+        peers.push_back(std::move(peer));
+    };
+    // Twenty are the limit; five more and the oldest idle ones make way.
+    for (int i = 0; i < 25; ++i)
+        connectPeer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closedPeers.size() >= 5; }, 3000));
+    QCoreApplication::processEvents();
+    std::sort(closedPeers.begin(), closedPeers.end());
+    EXPECT_EQ(closedPeers, (QList<int> { 0, 1, 2, 3, 4 }));
+
+    // The browser's redirect behind them is answered and ends the sign-in.
+    EXPECT_EQ(status(send({ get("/?state=S&code=C") })), 200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, 3000));
+    ASSERT_TRUE(results.first().ok());
+    EXPECT_EQ(results.first().value().code, QStringLiteral("C"));
 }
 
 TEST_F(GoogleLoopbackTest, TheCallerHearsOnceWhateverComesFirst)
