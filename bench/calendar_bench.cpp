@@ -213,8 +213,7 @@ void BM_LargeFileMonth(benchmark::State &state)
         const Instant from = *berlin().date(2021 + month / 12, 1 + month % 12, 1);
         const Instant to = *berlin().date(2021 + (month + 1) / 12, 1 + (month + 1) % 12, 1);
         month = (month + 1) % 48;
-        ExpansionBudget budget { limits.stepsPerQuery,
-            std::chrono::milliseconds(limits.millisecondsPerQuery) };
+        ExpansionBudget budget = ExpansionBudget::of(limits);
         found = file->occurrences(
                         from, to, QStringLiteral("cal"), QStringLiteral("large"), limits, budget)
                     .size();

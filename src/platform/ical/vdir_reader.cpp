@@ -216,12 +216,8 @@ VdirReading VdirReader::read(const VdirRequest &request, const std::atomic<bool>
     if (!accessible(m_config.root))
         return reading;
     reading.folders = scanCalendars(reading.watched);
-    QList<ExpansionBudget> budgets;
-    for (const VdirWindow &window : request.windows) {
+    for (const VdirWindow &window : request.windows)
         reading.windows.append({ window, {} });
-        budgets.append({ m_config.limits.stepsPerQuery,
-            std::chrono::milliseconds(m_config.limits.millisecondsPerQuery) });
-    }
     QSet<QString> present;
     for (const VdirFolder &folder : std::as_const(reading.folders)) {
         present.insert(folder.path);
@@ -257,20 +253,34 @@ VdirReading VdirReader::read(const VdirRequest &request, const std::atomic<bool>
                 skipped.append({ name, cached->problem });
                 continue;
             }
-            for (qsizetype w = 0; w < reading.windows.size(); ++w) {
-                VdirWindowReading &window = reading.windows[w];
+            bool ranOut = false;
+            for (VdirWindowReading &window : reading.windows) {
                 const auto hit = std::find_if(cached->windows.begin(), cached->windows.end(),
                     [&](const auto &entry) { return entry.first == window.window; });
                 if (hit != cached->windows.end()) {
                     window.byCalendar[id] += hit->second;
                     continue;
                 }
+                // Each file its own budget: one slow file never cuts another short.
+                ExpansionBudget budget = ExpansionBudget::of(m_config.limits);
                 QList<StoreOccurrence> found = cached->file->occurrences(window.window.from,
-                    window.window.to, id, name.chopped(4), m_config.limits, budgets[w]);
+                    window.window.to, id, name.chopped(4), m_config.limits, budget);
+                if (budget.ranOut) {
+                    // Listed as skipped rather than shown incomplete, and read again
+                    // next time rather than kept.
+                    ranOut = true;
+                    continue;
+                }
                 if (cached->windows.size() >= kWindowsPerFile)
                     cached->windows.removeFirst();
                 cached->windows.append({ window.window, found });
                 window.byCalendar[id] += found;
+            }
+            if (ranOut) {
+                qWarning("Calendar file skipped for now, its repeating events take too long "
+                         "to work out: %s",
+                    qUtf8Printable(folder.path + u'/' + name));
+                skipped.append({ name, SkippedFile::Reason::tooComplex });
             }
         }
         ::close(folderFd);
