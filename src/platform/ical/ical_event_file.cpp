@@ -692,7 +692,10 @@ QList<StoreOccurrence> IcalEventFile::occurrences(Instant from, Instant to,
                 result.append(occurrenceOf(event, calendarId, uid, event.startInstant, end));
             continue;
         }
-        const QList<const Event *> &replaced = overrides[event.uid];
+        static const QList<const Event *> kNone;
+        const auto overridden = overrides.constFind(event.uid);
+        const QList<const Event *> &replaced
+            = overridden == overrides.cend() ? kNone : overridden.value();
         // An all-day series' instances are days: an override or exclusion written as a
         // time (as Outlook writes them) names the day it falls on where it was written.
         auto isReplaced = [&](Instant originalStart) {
@@ -706,7 +709,8 @@ QList<StoreOccurrence> IcalEventFile::occurrences(Instant from, Instant to,
                 return *o->recurrenceId == originalStart;
             }) || event.exdates.contains(originalStart);
         };
-        const QList<const Event *> &range = ranges[event.uid];
+        const auto ranged = ranges.constFind(event.uid);
+        const QList<const Event *> &range = ranged == ranges.cend() ? kNone : ranged.value();
         // The override in force for an instance: the last range that began at or before it.
         auto rangeFor = [&](Instant originalStart) -> const Event * {
             const Event *found = nullptr;
@@ -760,6 +764,9 @@ QList<StoreOccurrence> IcalEventFile::occurrences(Instant from, Instant to,
                 // after the window matters, and an UNTIL there stops libical's own search.
                 const std::optional<Instant> last
                     = lastStartAllowed(rule.until, event.start, impl.local);
+                // A series that ended before the window has nothing in it.
+                if (last && *last + event.durationSeconds + 86400.0 < seekFrom)
+                    continue;
                 const Instant stop = last ? std::min(*last, seekTo + 86400.0) : seekTo + 86400.0;
                 rule.until = inFrameOf(stop, event.start, impl.local);
                 icalrecur_iterator *iterator = icalrecur_iterator_new(rule, bare(event.start.time));
