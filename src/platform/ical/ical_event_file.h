@@ -21,6 +21,9 @@ struct ExpansionLimits {
     // Of the reading thread's CPU time, for rules libical walks slowly: CPU time, so a
     // loaded machine does not cut an expansion short.
     int cpuMillisecondsPerFile = 100;
+    // Of every file's expansions together in one read of a tree of calendars.
+    qint64 stepsPerRead = 2000000;
+    int cpuMillisecondsPerRead = 1000;
 };
 
 // What is left for one file's expansion in one window.

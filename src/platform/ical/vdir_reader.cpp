@@ -218,6 +218,58 @@ VdirReading VdirReader::read(const VdirRequest &request, const std::atomic<bool>
     reading.folders = scanCalendars(reading.watched);
     for (const VdirWindow &window : request.windows)
         reading.windows.append({ window, {} });
+    // Each file expands under its own budget, and all of them under the read's: files
+    // that ran out of theirs before go last, so they never hold back the others.
+    qint64 readSteps = m_config.limits.stepsPerRead;
+    std::chrono::nanoseconds readCpu
+        = std::chrono::milliseconds(m_config.limits.cpuMillisecondsPerRead);
+    struct Deferred {
+        QString folderPath;
+        QString id;
+        QString name;
+    };
+    QList<Deferred> deferred;
+    // False when the file ran out of its budget in a window: then it is listed as
+    // skipped rather than shown incomplete, and read again next time rather than kept.
+    auto expand = [&](CachedFile &cached, const QString &id, const QString &folderPath,
+                      const QString &name) {
+        bool complete = true;
+        bool ownFault = false;
+        for (VdirWindowReading &window : reading.windows) {
+            const auto hit = std::find_if(cached.windows.begin(), cached.windows.end(),
+                [&](const auto &entry) { return entry.first == window.window; });
+            if (hit != cached.windows.end()) {
+                window.byCalendar[id] += hit->second;
+                continue;
+            }
+            ExpansionBudget budget = ExpansionBudget::of(m_config.limits);
+            const bool ownBudget = readSteps >= budget.stepsLeft && readCpu >= budget.cpuLeft;
+            budget.stepsLeft = std::min(budget.stepsLeft, readSteps);
+            budget.cpuLeft = std::min(budget.cpuLeft, readCpu);
+            const ExpansionBudget given = budget;
+            QList<StoreOccurrence> found = cached.file->occurrences(
+                window.window.from, window.window.to, id, name.chopped(4), m_config.limits, budget);
+            readSteps -= given.stepsLeft - budget.stepsLeft;
+            readCpu -= given.cpuLeft - budget.cpuLeft;
+            if (budget.ranOut) {
+                complete = false;
+                ownFault = ownFault || ownBudget;
+                continue;
+            }
+            if (cached.windows.size() >= kWindowsPerFile)
+                cached.windows.removeFirst();
+            cached.windows.append({ window.window, found });
+            window.byCalendar[id] += found;
+        }
+        // Only a file that ran out of a whole budget of its own is slow; one the read's
+        // left too little for is not. A slow file stays slow until it completes.
+        cached.slow = ownFault || (cached.slow && !complete);
+        if (!complete)
+            qWarning("Calendar file skipped for now, its repeating events take too long to "
+                     "work out: %s",
+                qUtf8Printable(folderPath + u'/' + name));
+        return complete;
+    };
     QSet<QString> present;
     for (const VdirFolder &folder : std::as_const(reading.folders)) {
         present.insert(folder.path);
@@ -253,35 +305,12 @@ VdirReading VdirReader::read(const VdirRequest &request, const std::atomic<bool>
                 skipped.append({ name, cached->problem });
                 continue;
             }
-            bool ranOut = false;
-            for (VdirWindowReading &window : reading.windows) {
-                const auto hit = std::find_if(cached->windows.begin(), cached->windows.end(),
-                    [&](const auto &entry) { return entry.first == window.window; });
-                if (hit != cached->windows.end()) {
-                    window.byCalendar[id] += hit->second;
-                    continue;
-                }
-                // Each file its own budget: one slow file never cuts another short.
-                ExpansionBudget budget = ExpansionBudget::of(m_config.limits);
-                QList<StoreOccurrence> found = cached->file->occurrences(window.window.from,
-                    window.window.to, id, name.chopped(4), m_config.limits, budget);
-                if (budget.ranOut) {
-                    // Listed as skipped rather than shown incomplete, and read again
-                    // next time rather than kept.
-                    ranOut = true;
-                    continue;
-                }
-                if (cached->windows.size() >= kWindowsPerFile)
-                    cached->windows.removeFirst();
-                cached->windows.append({ window.window, found });
-                window.byCalendar[id] += found;
+            if (cached->slow) {
+                deferred.append({ folder.path, id, name });
+                continue;
             }
-            if (ranOut) {
-                qWarning("Calendar file skipped for now, its repeating events take too long "
-                         "to work out: %s",
-                    qUtf8Printable(folder.path + u'/' + name));
+            if (!expand(*cached, id, folder.path, name))
                 skipped.append({ name, SkippedFile::Reason::tooComplex });
-            }
         }
         ::close(folderFd);
         if (!skipped.isEmpty())
@@ -291,6 +320,13 @@ VdirReading VdirReader::read(const VdirRequest &request, const std::atomic<bool>
             const QSet<QString> listed(names.begin(), names.end());
             files.removeIf([&](const auto &entry) { return !listed.contains(entry.key()); });
         }
+    }
+    for (const Deferred &late : std::as_const(deferred)) {
+        if (cancelled && cancelled->load(std::memory_order_relaxed))
+            break;
+        CachedFile &cached = m_files[late.folderPath][late.name];
+        if (!expand(cached, late.id, late.folderPath, late.name))
+            reading.skipped[late.id].append({ late.name, SkippedFile::Reason::tooComplex });
     }
     // And folders.
     m_files.removeIf([&](const auto &entry) { return !present.contains(entry.key()); });

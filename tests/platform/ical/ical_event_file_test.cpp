@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ical/ical_event_file.h"
+#include "support/qt_printers.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -278,6 +278,38 @@ TEST_F(VdirStore, AFileOutOfItsBudgetIsListedAndReadAgainNextTime)
     }
 }
 
+TEST_F(VdirStore, AFileSlowBeforeGoesLastInTheRead)
+{
+    // By name the slow file comes first. Walked from their starts, the long series needs
+    // some 450 steps to reach March 2026 and the daily one 120: the read has steps for the
+    // daily one or for the long one's share.
+    write(u"cal/a-long.ics"_s,
+        calendarText(eventText("long",
+            "SUMMARY:Long\r\nDTSTART:20250101T090000Z\r\nRRULE:FREQ=DAILY;COUNT=1000\r\n")));
+    write(u"cal/b-daily.ics"_s,
+        calendarText(eventText("daily",
+            "SUMMARY:Daily\r\nDTSTART:20251201T090000Z\r\nRRULE:FREQ=DAILY;COUNT=1000\r\n")));
+    makeStore(4 * 1024 * 1024, { .stepsPerFile = 200, .stepsPerRead = 300 });
+    const auto daily = [&] {
+        const QList<StoreOccurrence> found = read(local(2026, 3, 1), local(2026, 4, 1));
+        return std::count_if(found.begin(), found.end(),
+            [](const StoreOccurrence &o) { return o.eventId == u"daily"; });
+    };
+    using R = SkippedFile::Reason;
+    // The first read learns which file is slow, at its neighbour's cost.
+    EXPECT_EQ(daily(), 0);
+    EXPECT_EQ(m_store->skippedFiles().value(u"cal"_s),
+        (QList<SkippedFile> {
+            { u"a-long.ics"_s, R::tooComplex }, { u"b-daily.ics"_s, R::tooComplex } }));
+    // From then on the neighbour comes first, read after read.
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(daily(), 31) << pass;
+        EXPECT_EQ(m_store->skippedFiles().value(u"cal"_s),
+            (QList<SkippedFile> { { u"a-long.ics"_s, R::tooComplex } }))
+            << pass;
+    }
+}
+
 TEST_F(VdirStore, BrokenAndOversizedFilesAreSkippedWhileNeighboursLoad)
 {
     write(u"cal/good.ics"_s,
