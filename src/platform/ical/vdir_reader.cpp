@@ -57,6 +57,23 @@ QString identifierOf(const QString &relativePath)
     return id;
 }
 
+// The log's words for a file that holds no event it could read.
+const char *whyUnread(SkippedFile::Reason reason)
+{
+    switch (reason) {
+    case SkippedFile::Reason::empty:
+        return "it is empty";
+    case SkippedFile::Reason::binary:
+        return "it holds bytes that are not text";
+    case SkippedFile::Reason::noEvents:
+        return "it holds no events";
+    case SkippedFile::Reason::tooComplex:
+        return "its time zones would take too long to work out";
+    default:
+        return "it is not an iCalendar file, or none of its events has a start";
+    }
+}
+
 bool isCalendarFolder(const QDir &dir)
 {
     return QFileInfo::exists(dir.filePath(QStringLiteral("displayname")))
@@ -204,7 +221,7 @@ std::variant<VdirReader::CachedFile *, SkippedFile::Reason> VdirReader::cachedFi
     ++m_parseCount;
     cached.file = IcalEventFile::parse(bytes, m_config.context, &cached.problem);
     if (!cached.file)
-        return skip(cached.problem, "not a readable event");
+        return skip(cached.problem, whyUnread(cached.problem));
     return &cached;
 }
 
