@@ -1,8 +1,10 @@
 // The calendar engine's refresh over a folder of 2,000 event files (a tenth of them
 // recurring), cold and with nothing changed, with the folder's reading (on its own
 // thread) waited for, and the once-a-second heads-up tick with 200 meetings in memory.
+// One large calendar file is read and expanded month by month.
 // Run by hand: ./build/bench/calendar_bench
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,6 +15,7 @@
 
 #include "calendar/core/calendar_companion.h"
 #include "platform/clock.h"
+#include "platform/ical/ical_event_file.h"
 #include "platform/ical/vdir_event_store.h"
 #include "platform/user_defaults.h"
 #include "support/fake_clock.h"
@@ -141,6 +144,83 @@ void BM_RefreshColdWithRunaway(benchmark::State &state)
     state.SetLabel(rules[state.range(0)]);
 }
 BENCHMARK(BM_RefreshColdWithRunaway)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// One large exported calendar (about 2.2 MB: 4,000 events in a zone with its VTIMEZONE,
+// a fifth of them repeating with an end, exclusions and moved instances): reading it, and
+// one month's occurrences of it.
+QByteArray largeCalendar()
+{
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\n"
+                      "BEGIN:VTIMEZONE\r\nTZID:Berlin\r\n"
+                      "BEGIN:STANDARD\r\nDTSTART:16010101T030000\r\nTZOFFSETFROM:+0200\r\n"
+                      "TZOFFSETTO:+0100\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\n"
+                      "END:STANDARD\r\nBEGIN:DAYLIGHT\r\nDTSTART:16010101T020000\r\n"
+                      "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\n"
+                      "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
+    const QDate first(2020, 1, 6);
+    for (int i = 0; i < 4000; ++i) {
+        const QDate day = first.addDays(i / 2);
+        const QByteArray start
+            = day.toString(QStringLiteral("yyyyMMdd")).toLatin1() + (i % 2 ? "T140000" : "T093000");
+        const QByteArray end
+            = day.toString(QStringLiteral("yyyyMMdd")).toLatin1() + (i % 2 ? "T150000" : "T100000");
+        text += "BEGIN:VEVENT\r\nUID:large-" + QByteArray::number(i)
+            + "@example.org\r\nDTSTAMP:20250101T000000Z\r\nSEQUENCE:0\r\n"
+              "SUMMARY:Project meeting number "
+            + QByteArray::number(i)
+            + "\r\nLOCATION:Building 4, room 2.17\r\n"
+              "DESCRIPTION:Agenda: status of the work packages, risks, next steps. Please "
+              "bring\r\n your notes and the figures of last week.\r\n"
+              "ORGANIZER;CN=Organiser:mailto:organiser@example.org\r\n"
+              "ATTENDEE;PARTSTAT=ACCEPTED;CN=Me:mailto:me@example.org\r\n"
+              "ATTENDEE;PARTSTAT=NEEDS-ACTION;CN=Colleague:mailto:colleague@example.org\r\n"
+              "DTSTART;TZID=Berlin:"
+            + start + "\r\nDTEND;TZID=Berlin:" + end + "\r\n";
+        if (i % 5 == 0) {
+            text += "RRULE:FREQ=WEEKLY;BYDAY=" + QByteArray(i % 2 ? "TU,TH" : "MO")
+                + ";UNTIL=20281231T230000Z\r\nEXDATE;TZID=Berlin:"
+                + day.addDays(14).toString(QStringLiteral("yyyyMMdd")).toLatin1()
+                + (i % 2 ? "T140000" : "T093000") + "\r\n";
+        }
+        text += "END:VEVENT\r\n";
+    }
+    return text + "END:VCALENDAR\r\n";
+}
+
+void BM_LargeFileRead(benchmark::State &state)
+{
+    const QByteArray text = largeCalendar();
+    const IcalReadContext context { berlin(), { QStringLiteral("me@example.org") } };
+    for (auto _ : state)
+        benchmark::DoNotOptimize(IcalEventFile::parse(text, context));
+    state.counters["bytes"] = double(text.size());
+}
+BENCHMARK(BM_LargeFileRead)->Unit(benchmark::kMillisecond);
+
+void BM_LargeFileMonth(benchmark::State &state)
+{
+    const IcalReadContext context { berlin(), { QStringLiteral("me@example.org") } };
+    const std::optional<IcalEventFile> file = IcalEventFile::parse(largeCalendar(), context);
+    if (!file) {
+        state.SkipWithError("the calendar was not read");
+        return;
+    }
+    const ExpansionLimits limits;
+    qsizetype found = 0;
+    int month = 0;
+    for (auto _ : state) {
+        // A different month each time, as the user pages through them.
+        const Instant from = *berlin().date(2021 + month / 12, 1 + month % 12, 1);
+        const Instant to = *berlin().date(2021 + (month + 1) / 12, 1 + (month + 1) % 12, 1);
+        month = (month + 1) % 48;
+        ExpansionBudget budget = ExpansionBudget::of(limits);
+        found = file->occurrences(
+                        from, to, QStringLiteral("cal"), QStringLiteral("large"), limits, budget)
+                    .size();
+    }
+    state.counters["occurrences"] = double(found);
+}
+BENCHMARK(BM_LargeFileMonth)->Unit(benchmark::kMillisecond);
 
 // The tick of 59 seconds in 60: no refresh, 200 meetings in memory, none due.
 void BM_TickWithoutRefresh(benchmark::State &state)

@@ -29,8 +29,7 @@ void expand(const IcalEventFile &file, Instant from, Instant to)
     // Smaller than the application's: the same bounds are walked, at a pace that lets a
     // run reach millions of inputs.
     const ExpansionLimits limits { 200, 50, 1000, 10 };
-    ExpansionBudget budget { limits.stepsPerQuery,
-        std::chrono::milliseconds(limits.millisecondsPerQuery) };
+    ExpansionBudget budget = ExpansionBudget::of(limits);
     const QList<StoreOccurrence> found = file.occurrences(
         from, to, QStringLiteral("cal"), QStringLiteral("fallback"), limits, budget);
     FUZZ_CHECK(budget.stepsLeft >= 0);

@@ -3,12 +3,15 @@
 #include <QHash>
 #include <QList>
 #include <QStringDecoder>
+#include <QTimeZone>
 
 #include <libical/ical.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 
 namespace
 {
@@ -25,7 +28,17 @@ struct ZonedTime {
     bool isNull() const { return icaltime_is_null_time(time); }
 };
 
-const icaltimezone *zoneFor(icalcomponent *root, icalproperty *property, const icaltimetype &time)
+// The thread's CPU time: what the reader itself spent, however busy the machine is.
+std::chrono::nanoseconds threadCpuTime()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// `calendar` is the VCALENDAR whose VTIMEZONEs the property may name.
+const icaltimezone *zoneFor(
+    icalcomponent *calendar, icalproperty *property, const icaltimetype &time)
 {
     if (time.is_date)
         return nullptr;
@@ -37,8 +50,15 @@ const icaltimezone *zoneFor(icalcomponent *root, icalproperty *property, const i
         return nullptr;
     if (const icaltimezone *zone = icaltimezone_get_builtin_timezone(tzid))
         return zone;
-    if (root && icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT) {
-        if (const icaltimezone *zone = icalcomponent_get_timezone(root, tzid))
+    if (calendar && icalcomponent_isa(calendar) == ICAL_VCALENDAR_COMPONENT) {
+        if (const icaltimezone *zone = icalcomponent_get_timezone(calendar, tzid))
+            return zone;
+    }
+    // Outlook and Exchange name Windows zones ("W. Europe Standard Time") and often send
+    // no VTIMEZONE for them.
+    const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(QByteArray(tzid));
+    if (!iana.isEmpty()) {
+        if (const icaltimezone *zone = icaltimezone_get_builtin_timezone(iana.constData()))
             return zone;
     }
     return nullptr; // unknown zone: read as local time
@@ -74,10 +94,19 @@ icaltimetype inFrameOf(Instant instant, const ZonedTime &frame, const Calendar &
         result.minute = c->minute;
         result.second = c->second;
     }
+    // A bare wall-clock time, as the iterator's start is: libical compares times with
+    // different zones by converting them, and a bare one would count as UTC.
+    result.zone = nullptr;
     result.is_date = frame.time.is_date;
     if (result.is_date)
         result.hour = result.minute = result.second = 0;
     return result;
+}
+
+icaltimetype bare(icaltimetype time)
+{
+    time.zone = nullptr;
+    return time;
 }
 
 bool hasFilter(const short *list)
@@ -132,30 +161,112 @@ bool expandable(const icalrecurrencetype &rule)
     return true;
 }
 
-// libical works out a zone's changes from the rule's first start up to the year asked,
-// before any budget applies: a rule repeating every second since 1601 would keep it busy
-// for hours. Real zones change a few times a year.
-bool zoneRuleBounded(const icalrecurrencetype &rule)
+// libical works out all of a zone's changes, from each rule's first start to a few years
+// past the one asked, in one call that no budget reaches: a rule repeating every second
+// since 1601, or thousands of yearly rules, would keep it busy for minutes. So each rule
+// is walked for its first years here, as libical walks it, and what the whole walk would
+// cost (changes and CPU time) is worked out from that; a file whose zones cost more than
+// real ones do is refused.
+namespace ZoneCost
+{
+// libical expands to five years past the current one at least.
+constexpr int kHorizonYear = 2040;
+constexpr int kSampleYears = 4;
+// Real zones change a few times a year; a file may carry a few dozen of them, each with
+// its history since 1601 (Outlook's zones start there), at about 15 ms of libical's time
+// for each yearly rule.
+constexpr int kChangesPerRulePerYear = 24;
+constexpr double kChangesPerFile = 50000;
+constexpr std::chrono::milliseconds kCpuPerFile { 1000 };
+// For the sampling itself.
+constexpr std::chrono::milliseconds kSamplingCpu { 100 };
+} // namespace ZoneCost
+
+// The shapes real zones use: yearly or monthly, by month, day of month, weekday, hour
+// and minute. Finer units or other filters are not time-zone rules.
+bool zoneRuleShaped(const icalrecurrencetype &rule)
 {
     if (rule.freq != ICAL_YEARLY_RECURRENCE && rule.freq != ICAL_MONTHLY_RECURRENCE)
         return false;
-    if (hasFilter(rule.by_second) || hasFilter(rule.by_minute) || hasFilter(rule.by_hour)
-        || hasFilter(rule.by_year_day) || hasFilter(rule.by_week_no))
+    if (hasFilter(rule.by_second) || hasFilter(rule.by_year_day) || hasFilter(rule.by_week_no)
+        || hasFilter(rule.by_set_pos))
         return false;
     return expandable(rule);
 }
 
-bool zonesBounded(icalcomponent *root)
+struct ZoneWalk {
+    double changes = 0; // expected of libical's whole walk
+    std::chrono::nanoseconds cpu {}; // expected of libical's whole walk
+    std::chrono::nanoseconds samplingDeadline;
+
+    bool over() const
+    {
+        return changes > ZoneCost::kChangesPerFile || cpu > ZoneCost::kCpuPerFile
+            || threadCpuTime() > samplingDeadline;
+    }
+};
+
+bool walkZoneRule(const icalrecurrencetype &rule, icaltimetype start, ZoneWalk &walk)
 {
-    if (icalcomponent_isa(root) != ICAL_VCALENDAR_COMPONENT)
-        return true;
-    for (icalcomponent *zone = icalcomponent_get_first_component(root, ICAL_VTIMEZONE_COMPONENT);
-         zone; zone = icalcomponent_get_next_component(root, ICAL_VTIMEZONE_COMPONENT)) {
-        for (icalcomponent *part = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT);
-             part; part = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT)) {
-            for (icalproperty *p = icalcomponent_get_first_property(part, ICAL_RRULE_PROPERTY); p;
-                 p = icalcomponent_get_next_property(part, ICAL_RRULE_PROPERTY)) {
-                if (!zoneRuleBounded(icalproperty_get_rrule(p)))
+    if (!zoneRuleShaped(rule))
+        return false;
+    const std::chrono::nanoseconds began = threadCpuTime();
+    icalrecur_iterator *iterator = icalrecur_iterator_new(rule, bare(start));
+    if (!iterator)
+        return true; // libical cannot walk it either
+    bool fits = true;
+    bool ended = false;
+    int year = 0;
+    int inYear = 0;
+    int changes = 0;
+    const int sampleEnd = start.year + ZoneCost::kSampleYears;
+    for (;;) {
+        const icaltimetype next = icalrecur_iterator_next(iterator);
+        if (icaltime_is_null_time(next) || next.year > ZoneCost::kHorizonYear) {
+            ended = true;
+            break;
+        }
+        if (next.year >= sampleEnd)
+            break;
+        ++changes;
+        inYear = next.year == year ? inYear + 1 : 1;
+        year = next.year;
+        if (inYear > ZoneCost::kChangesPerRulePerYear || walk.over()) {
+            fits = false;
+            break;
+        }
+    }
+    icalrecur_iterator_free(iterator);
+    const std::chrono::nanoseconds spent = threadCpuTime() - began;
+    // The rest of the walk goes on at the pace of its first years.
+    const double scale
+        = ended ? 1.0 : double(ZoneCost::kHorizonYear - start.year + 1) / ZoneCost::kSampleYears;
+    walk.changes += changes * scale;
+    walk.cpu += std::chrono::nanoseconds(qint64(double(spent.count()) * scale));
+    return fits && !walk.over();
+}
+
+bool zonesAffordable(const QList<icalcomponent *> &calendars)
+{
+    ZoneWalk walk { 0, {}, threadCpuTime() + ZoneCost::kSamplingCpu };
+    for (icalcomponent *calendar : calendars) {
+        for (icalcomponent *zone
+             = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT);
+             zone; zone = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
+            for (icalcomponent *part = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT);
+                 part; part = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT)) {
+                walk.changes += 1 + icalcomponent_count_properties(part, ICAL_RDATE_PROPERTY);
+                icalproperty *dtstart
+                    = icalcomponent_get_first_property(part, ICAL_DTSTART_PROPERTY);
+                for (icalproperty *p = icalcomponent_get_first_property(part, ICAL_RRULE_PROPERTY);
+                     p; p = icalcomponent_get_next_property(part, ICAL_RRULE_PROPERTY)) {
+                    if (!dtstart)
+                        continue; // libical skips such a rule too
+                    if (!walkZoneRule(
+                            icalproperty_get_rrule(p), icalproperty_get_dtstart(dtstart), walk))
+                        return false;
+                }
+                if (walk.over())
                     return false;
             }
         }
@@ -195,6 +306,7 @@ struct IcalEventFile::Impl {
     // One VEVENT: a master (possibly recurring) or an override of one instance.
     struct Event {
         icalcomponent *component = nullptr;
+        icalcomponent *calendar = nullptr; // the VCALENDAR holding it, for its zones
         QString uid;
         std::optional<QString> title;
         QString location;
@@ -205,9 +317,16 @@ struct IcalEventFile::Impl {
         double durationSeconds = 0;
         bool cancelled = false;
         bool declined = false;
+        int sequence = 0;
+        double stamp = 0; // DTSTAMP, in Unix seconds
         std::optional<Instant> recurrenceId; // set on overrides
+        // The day of the instance it overrides, as written: an all-day series matches
+        // its overrides by this.
+        QDate recurrenceDate;
+        bool thisAndFuture = false; // the override also changes every later instance
         bool recurs = false;
         QList<Instant> exdates;
+        QList<QDate> exdateDates;
     };
 
     std::unique_ptr<icalcomponent, ComponentDeleter> root;
@@ -225,6 +344,12 @@ struct IcalEventFile::Impl {
             return local.addingDays(start, event.durationDays)
                 .value_or(start + event.durationSeconds);
         return start + event.durationSeconds;
+    }
+
+    QDate localDate(Instant instant) const
+    {
+        const std::optional<Calendar::Components> c = local.components(instant);
+        return c ? QDate(c->year, c->month, c->day) : QDate();
     }
 };
 
@@ -250,35 +375,78 @@ bool declinedBy(icalcomponent *component, const QSet<QString> &ownAddresses)
     return false;
 }
 
-ZonedTime readTime(icalcomponent *root, icalproperty *property)
+// A time, or a period's start with the period's length.
+struct ZonedValue {
+    ZonedTime time;
+    std::optional<double> seconds; // a period's own length
+};
+
+ZonedValue readValue(icalcomponent *calendar, icalproperty *property)
 {
-    ZonedTime result;
+    ZonedValue result;
     if (!property)
         return result;
     icalvalue *value = icalproperty_get_value(property);
     if (!value)
         return result;
     const icalvalue_kind kind = icalvalue_isa(value);
-    if (kind == ICAL_DATETIME_VALUE || kind == ICAL_DATE_VALUE)
-        result.time = icalvalue_get_datetime(value);
-    else if (kind == ICAL_DATETIMEPERIOD_VALUE)
-        result.time = icalvalue_get_datetimeperiod(value).time;
-    if (!icaltime_is_null_time(result.time))
-        result.zone = zoneFor(root, property, result.time);
+    if (kind == ICAL_DATETIME_VALUE || kind == ICAL_DATE_VALUE) {
+        result.time.time = icalvalue_get_datetime(value);
+    } else if (kind == ICAL_DATETIMEPERIOD_VALUE || kind == ICAL_PERIOD_VALUE) {
+        const icaldatetimeperiodtype either = kind == ICAL_PERIOD_VALUE
+            ? icaldatetimeperiodtype { icaltime_null_time(), icalvalue_get_period(value) }
+            : icalvalue_get_datetimeperiod(value);
+        if (!icaltime_is_null_time(either.time)) {
+            result.time.time = either.time;
+        } else if (!icalperiodtype_is_null_period(either.period)) {
+            const icalperiodtype &period = either.period;
+            result.time.time = period.start;
+            if (!icaltime_is_null_time(period.end)) {
+                // The end is in the start's zone.
+                icaltimetype start = period.start;
+                icaltimetype end = period.end;
+                start.zone = end.zone = nullptr;
+                result.seconds = icaltime_as_timet(end) - icaltime_as_timet(start);
+            } else {
+                result.seconds = icaldurationtype_as_int(period.duration);
+            }
+            if (*result.seconds < 0)
+                result.seconds = 0;
+        }
+    }
+    if (!icaltime_is_null_time(result.time.time))
+        result.time.zone = zoneFor(calendar, property, result.time.time);
     return result;
 }
 
+ZonedTime readTime(icalcomponent *calendar, icalproperty *property)
+{
+    return readValue(calendar, property).time;
+}
+
+// The day an overridden or excluded instance falls on, as its value is written: a date,
+// a wall-clock time in its own zone, or for a UTC time the nearest midnight (any zone
+// within twelve hours of UTC begins its day within twelve hours of it).
+QDate writtenDate(const ZonedTime &value)
+{
+    icaltimetype time = value.time;
+    if (icaltime_is_utc(time) && !time.is_date)
+        time = icaltime_add(time, icaldurationtype_from_int(12 * 3600));
+    return QDate(time.year, time.month, time.day);
+}
+
 std::optional<Event> readEvent(
-    icalcomponent *root, icalcomponent *component, const IcalReadContext &context)
+    icalcomponent *calendar, icalcomponent *component, const IcalReadContext &context)
 {
     Event event;
     event.component = component;
+    event.calendar = calendar;
     event.uid = text(icalcomponent_get_uid(component));
     if (icalproperty *summary = icalcomponent_get_first_property(component, ICAL_SUMMARY_PROPERTY))
         event.title = text(icalproperty_get_summary(summary));
     event.location = text(icalcomponent_get_location(component));
     event.start
-        = readTime(root, icalcomponent_get_first_property(component, ICAL_DTSTART_PROPERTY));
+        = readTime(calendar, icalcomponent_get_first_property(component, ICAL_DTSTART_PROPERTY));
     const std::optional<Instant> start
         = toInstant(event.start.time, event.start.zone, context.local);
     if (!start)
@@ -287,7 +455,7 @@ std::optional<Event> readEvent(
     event.allDay = event.start.time.is_date;
 
     if (icalproperty *dtend = icalcomponent_get_first_property(component, ICAL_DTEND_PROPERTY)) {
-        const ZonedTime end = readTime(root, dtend);
+        const ZonedTime end = readTime(calendar, dtend);
         const std::optional<Instant> endInstant = toInstant(end.time, end.zone, context.local);
         if (endInstant) {
             event.durationSeconds = *endInstant - *start;
@@ -314,25 +482,67 @@ std::optional<Event> readEvent(
 
     event.cancelled = icalcomponent_get_status(component) == ICAL_STATUS_CANCELLED;
     event.declined = declinedBy(component, context.ownAddresses);
+    if (icalproperty *sequence
+        = icalcomponent_get_first_property(component, ICAL_SEQUENCE_PROPERTY))
+        event.sequence = icalproperty_get_sequence(sequence);
+    if (icalproperty *stamp = icalcomponent_get_first_property(component, ICAL_DTSTAMP_PROPERTY)) {
+        const icaltimetype at = icalproperty_get_dtstamp(stamp);
+        if (icaltime_is_valid_time(at) && !icaltime_is_null_time(at))
+            event.stamp = double(icaltime_as_timet(bare(at)));
+    }
 
     if (icalproperty *rid
         = icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY)) {
-        const ZonedTime original = readTime(root, rid);
+        const ZonedTime original = readTime(calendar, rid);
         event.recurrenceId = toInstant(original.time, original.zone, context.local);
         if (!event.recurrenceId)
             return std::nullopt;
+        event.recurrenceDate = writtenDate(original);
+        icalparameter *range = icalproperty_get_first_parameter(rid, ICAL_RANGE_PARAMETER);
+        event.thisAndFuture = range && icalparameter_get_range(range) == ICAL_RANGE_THISANDFUTURE;
     } else {
         event.recurs = icalcomponent_get_first_property(component, ICAL_RRULE_PROPERTY)
             || icalcomponent_get_first_property(component, ICAL_RDATE_PROPERTY);
         for (icalproperty *p = icalcomponent_get_first_property(component, ICAL_EXDATE_PROPERTY); p;
              p = icalcomponent_get_next_property(component, ICAL_EXDATE_PROPERTY)) {
-            const ZonedTime excluded = readTime(root, p);
+            const ZonedTime excluded = readTime(calendar, p);
             if (const std::optional<Instant> at
-                = toInstant(excluded.time, excluded.zone, context.local))
+                = toInstant(excluded.time, excluded.zone, context.local)) {
                 event.exdates.append(*at);
+                event.exdateDates.append(writtenDate(excluded));
+            }
         }
     }
     return event;
+}
+
+// A file written twice by a sync tool holds one event twice: the later edit counts, by
+// SEQUENCE, then DTSTAMP, then place in the file.
+void keepLatestEdits(QList<Event> &events)
+{
+    // By UID and the instance overridden (none for a master).
+    QHash<QString, std::map<std::optional<double>, qsizetype>> kept;
+    QList<bool> dropped(events.size(), false);
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        const Event &event = events[i];
+        if (event.uid.isEmpty())
+            continue;
+        const std::optional<double> instance = event.recurrenceId
+            ? std::optional<double>(event.recurrenceId->unixSeconds())
+            : std::nullopt;
+        std::map<std::optional<double>, qsizetype> &ofUid = kept[event.uid];
+        const auto [held, first] = ofUid.try_emplace(instance, i);
+        if (first)
+            continue;
+        const Event &before = events[held->second];
+        const bool newer = event.sequence != before.sequence ? event.sequence > before.sequence
+                                                             : event.stamp >= before.stamp;
+        dropped[newer ? held->second : i] = true;
+        if (newer)
+            held->second = i;
+    }
+    qsizetype next = 0;
+    events.removeIf([&](const Event &) { return dropped[next++]; });
 }
 
 bool overlaps(Instant start, Instant end, Instant from, Instant to)
@@ -355,6 +565,32 @@ StoreOccurrence occurrenceOf(
     occurrence.cancelled = event.cancelled;
     occurrence.declinedByUser = event.declined;
     return occurrence;
+}
+
+// The last start a rule's UNTIL allows, in the frame of the series' start: a UTC UNTIL
+// is an instant, a floating one a wall-clock time of the start's zone, and a date the
+// whole of that day.
+std::optional<Instant> lastStartAllowed(
+    const icaltimetype &until, const ZonedTime &start, const Calendar &local)
+{
+    if (icaltime_is_null_time(until) || !icaltime_is_valid_time(until))
+        return std::nullopt;
+    if (until.is_date) {
+        icaltimetype nextDay = icaltime_null_time();
+        nextDay.year = until.year;
+        nextDay.month = until.month;
+        nextDay.day = until.day + 1;
+        nextDay = icaltime_normalize(nextDay);
+        const std::optional<Instant> end = start.zone
+            ? toInstant(nextDay, start.zone, local)
+            : local.date(nextDay.year, nextDay.month, nextDay.day);
+        if (!end)
+            return std::nullopt;
+        return *end - 1.0;
+    }
+    if (icaltime_is_utc(until))
+        return toInstant(until, icaltimezone_get_utc_timezone(), local);
+    return toInstant(bare(until), start.zone, local);
 }
 } // namespace
 
@@ -385,24 +621,38 @@ std::optional<IcalEventFile> IcalEventFile::parse(
     if (!impl->root)
         return fail(SkippedFile::Reason::malformed);
     icalcomponent *root = impl->root.get();
-    if (!zonesBounded(root))
-        return fail(SkippedFile::Reason::tooComplex);
-    QList<icalcomponent *> components;
-    if (icalcomponent_isa(root) == ICAL_VEVENT_COMPONENT) {
-        components.append(root);
-    } else if (icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT) {
-        for (icalcomponent *c = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT); c;
-             c = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT))
-            components.append(c);
+    // Several objects one after another (libical's own stream files, some exports) come
+    // back wrapped in one XROOT.
+    QList<icalcomponent *> calendars;
+    QList<std::pair<icalcomponent *, icalcomponent *>> components; // calendar, event
+    auto collect = [&](icalcomponent *object) {
+        if (icalcomponent_isa(object) == ICAL_VEVENT_COMPONENT) {
+            components.append(std::pair<icalcomponent *, icalcomponent *>(nullptr, object));
+        } else if (icalcomponent_isa(object) == ICAL_VCALENDAR_COMPONENT) {
+            calendars.append(object);
+            for (icalcomponent *c
+                 = icalcomponent_get_first_component(object, ICAL_VEVENT_COMPONENT);
+                 c; c = icalcomponent_get_next_component(object, ICAL_VEVENT_COMPONENT))
+                components.append(std::pair(object, c));
+        }
+    };
+    if (icalcomponent_isa(root) == ICAL_XROOT_COMPONENT) {
+        for (icalcomponent *c = icalcomponent_get_first_component(root, ICAL_ANY_COMPONENT); c;
+             c = icalcomponent_get_next_component(root, ICAL_ANY_COMPONENT))
+            collect(c);
+    } else {
+        collect(root);
     }
-    for (icalcomponent *component : std::as_const(components)) {
-        if (std::optional<Event> event = readEvent(root, component, context))
+    if (!zonesAffordable(calendars))
+        return fail(SkippedFile::Reason::tooComplex);
+    for (const auto &[calendar, component] : std::as_const(components)) {
+        if (std::optional<Event> event = readEvent(calendar, component, context))
             impl->events.append(std::move(*event));
     }
+    keepLatestEdits(impl->events);
     if (impl->events.isEmpty())
-        return fail(components.isEmpty() && icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT
-                ? SkippedFile::Reason::noEvents
-                : SkippedFile::Reason::malformed);
+        return fail(components.isEmpty() && !calendars.isEmpty() ? SkippedFile::Reason::noEvents
+                                                                 : SkippedFile::Reason::malformed);
     IcalEventFile file;
     file.m_impl = std::move(impl);
     return file;
@@ -417,11 +667,20 @@ QList<StoreOccurrence> IcalEventFile::occurrences(Instant from, Instant to,
         return result;
     const Impl &impl = *m_impl;
 
-    // Overrides by event and original start.
+    // Overrides by event, and of those the ones that also change every later instance,
+    // in order of the instance they begin at.
     QHash<QString, QList<const Event *>> overrides;
+    QHash<QString, QList<const Event *>> ranges;
     for (const Event &event : impl.events) {
-        if (event.recurrenceId)
-            overrides[event.uid].append(&event);
+        if (!event.recurrenceId)
+            continue;
+        overrides[event.uid].append(&event);
+        if (event.thisAndFuture)
+            ranges[event.uid].append(&event);
+    }
+    for (QList<const Event *> &list : ranges) {
+        std::sort(list.begin(), list.end(),
+            [](const Event *a, const Event *b) { return *a->recurrenceId < *b->recurrenceId; });
     }
 
     for (const Event &event : impl.events) {
@@ -433,83 +692,143 @@ QList<StoreOccurrence> IcalEventFile::occurrences(Instant from, Instant to,
                 result.append(occurrenceOf(event, calendarId, uid, event.startInstant, end));
             continue;
         }
-        const QList<const Event *> &replaced = overrides[event.uid];
+        static const QList<const Event *> kNone;
+        const auto overridden = overrides.constFind(event.uid);
+        const QList<const Event *> &replaced
+            = overridden == overrides.cend() ? kNone : overridden.value();
+        // An all-day series' instances are days: an override or exclusion written as a
+        // time (as Outlook writes them) names the day it falls on where it was written.
         auto isReplaced = [&](Instant originalStart) {
+            if (event.allDay) {
+                const QDate day = impl.localDate(originalStart);
+                return std::any_of(replaced.begin(), replaced.end(), [&](const Event *o) {
+                    return o->recurrenceDate == day;
+                }) || event.exdateDates.contains(day);
+            }
             return std::any_of(replaced.begin(), replaced.end(), [&](const Event *o) {
                 return *o->recurrenceId == originalStart;
             }) || event.exdates.contains(originalStart);
         };
-        if (!event.recurs) {
-            const Instant end = impl.endOf(event, event.startInstant);
-            if (overlaps(event.startInstant, end, from, to) && !isReplaced(event.startInstant))
-                result.append(occurrenceOf(event, calendarId, uid, event.startInstant, end));
-            continue;
-        }
-
-        QList<Instant> starts;
-        int steps = 0;
-        auto take = [&](Instant start) {
-            const Instant end = impl.endOf(event, start);
-            if (overlaps(start, end, from, to) && !isReplaced(start) && !starts.contains(start))
-                starts.append(start);
-        };
-        for (icalproperty *p
-             = icalcomponent_get_first_property(event.component, ICAL_RRULE_PROPERTY);
-             p; p = icalcomponent_get_next_property(event.component, ICAL_RRULE_PROPERTY)) {
-            icalrecurrencetype rule = icalproperty_get_rrule(p);
-            if (rule.freq == ICAL_NO_RECURRENCE || !expandable(rule))
-                continue;
-            if (budget.timeLeft <= std::chrono::steady_clock::duration::zero())
-                break;
-            const auto began = std::chrono::steady_clock::now();
-            auto outOfTime
-                = [&] { return std::chrono::steady_clock::now() - began >= budget.timeLeft; };
-            // Nothing after the window matters: an UNTIL there stops libical's own search.
-            const icaltimetype windowEnd = inFrameOf(to + 86400.0, event.start, impl.local);
-            if (icaltime_is_null_time(rule.until) || icaltime_compare(rule.until, windowEnd) > 0)
-                rule.until = windowEnd;
-            icalrecur_iterator *iterator = icalrecur_iterator_new(rule, event.start.time);
-            if (!iterator)
-                continue;
-            // Jump to the first start whose occurrence can still reach into the window
-            // (libical refuses to jump on COUNT rules, which are walked from the start
-            // under the step bound instead). All-day lengths vary by an hour across DST
-            // changes: step back a whole day for those.
-            const Instant jumpTo = from - event.durationSeconds - (event.allDay ? 86400.0 : 0.0);
-            if (rule.count == 0 && jumpTo > event.startInstant)
-                icalrecur_iterator_set_start(iterator, inFrameOf(jumpTo, event.start, impl.local));
-            while (steps < limits.stepsPerEvent && budget.stepsLeft > 0
-                && starts.size() < limits.occurrencesPerEvent) {
-                ++steps;
-                --budget.stepsLeft;
-                if (steps % 256 == 0 && outOfTime())
+        const auto ranged = ranges.constFind(event.uid);
+        const QList<const Event *> &range = ranged == ranges.cend() ? kNone : ranged.value();
+        // The override in force for an instance: the last range that began at or before it.
+        auto rangeFor = [&](Instant originalStart) -> const Event * {
+            const Event *found = nullptr;
+            for (const Event *o : range) {
+                if (*o->recurrenceId > originalStart)
                     break;
-                const icaltimetype next = icalrecur_iterator_next(iterator);
-                if (icaltime_is_null_time(next))
-                    break;
-                const std::optional<Instant> start = toInstant(next, event.start.zone, impl.local);
-                if (!start)
-                    break;
-                if (*start >= to)
-                    break;
-                take(*start);
+                found = o;
             }
-            icalrecur_iterator_free(iterator);
-            budget.timeLeft -= std::chrono::steady_clock::now() - began;
+            return found;
+        };
+        // Ranges move later instances: look as far around the window as they move them.
+        double reach = 0;
+        for (const Event *o : range) {
+            const double shift = std::abs(o->startInstant - *o->recurrenceId);
+            if (std::isfinite(shift))
+                reach = std::max(reach, shift);
         }
-        for (icalproperty *p
-             = icalcomponent_get_first_property(event.component, ICAL_RDATE_PROPERTY);
-             p && starts.size() < limits.occurrencesPerEvent;
-             p = icalcomponent_get_next_property(event.component, ICAL_RDATE_PROPERTY)) {
-            const ZonedTime extra = readTime(impl.root.get(), p);
-            if (const std::optional<Instant> start = toInstant(extra.time, extra.zone, impl.local))
-                take(*start);
+        const Instant seekFrom = from - reach;
+        const Instant seekTo = to + reach;
+
+        struct Slot {
+            Instant start;
+            std::optional<double> seconds; // a period's own length
+        };
+        QList<Slot> instances;
+        auto take = [&](Instant start, std::optional<double> seconds = std::nullopt) {
+            const Instant end = seconds ? start + *seconds : impl.endOf(event, start);
+            if (!overlaps(start, end, seekFrom, seekTo) || isReplaced(start))
+                return;
+            if (std::none_of(instances.begin(), instances.end(),
+                    [&](const Slot &s) { return s.start == start; }))
+                instances.append({ start, seconds });
+        };
+        if (!event.recurs) {
+            take(event.startInstant);
+        } else {
+            int steps = 0;
+            for (icalproperty *p
+                 = icalcomponent_get_first_property(event.component, ICAL_RRULE_PROPERTY);
+                 p; p = icalcomponent_get_next_property(event.component, ICAL_RRULE_PROPERTY)) {
+                icalrecurrencetype rule = icalproperty_get_rrule(p);
+                if (rule.freq == ICAL_NO_RECURRENCE || !expandable(rule))
+                    continue;
+                if (budget.cpuLeft <= std::chrono::nanoseconds::zero()) {
+                    budget.ranOut = true;
+                    break;
+                }
+                const std::chrono::nanoseconds began = threadCpuTime();
+                auto outOfTime = [&] { return threadCpuTime() - began >= budget.cpuLeft; };
+                // UNTIL and the window's end, in the frame the iterator walks: nothing
+                // after the window matters, and an UNTIL there stops libical's own search.
+                const std::optional<Instant> last
+                    = lastStartAllowed(rule.until, event.start, impl.local);
+                // A series that ended before the window has nothing in it.
+                if (last && *last + event.durationSeconds + 86400.0 < seekFrom)
+                    continue;
+                const Instant stop = last ? std::min(*last, seekTo + 86400.0) : seekTo + 86400.0;
+                rule.until = inFrameOf(stop, event.start, impl.local);
+                icalrecur_iterator *iterator = icalrecur_iterator_new(rule, bare(event.start.time));
+                if (!iterator)
+                    continue;
+                // Jump to the first start whose occurrence can still reach into the
+                // window (libical refuses to jump on COUNT rules, which are walked from
+                // the start under the step bound instead). All-day lengths vary by an
+                // hour across DST changes: step back a whole day for those.
+                const Instant jumpTo
+                    = seekFrom - event.durationSeconds - (event.allDay ? 86400.0 : 0.0);
+                if (rule.count == 0 && jumpTo > event.startInstant)
+                    icalrecur_iterator_set_start(
+                        iterator, inFrameOf(jumpTo, event.start, impl.local));
+                while (instances.size() < limits.occurrencesPerEvent) {
+                    if (steps >= limits.stepsPerEvent || budget.stepsLeft <= 0
+                        || (steps % 256 == 255 && outOfTime())) {
+                        budget.ranOut = true;
+                        break;
+                    }
+                    ++steps;
+                    --budget.stepsLeft;
+                    const icaltimetype next = icalrecur_iterator_next(iterator);
+                    if (icaltime_is_null_time(next))
+                        break;
+                    const std::optional<Instant> start
+                        = toInstant(bare(next), event.start.zone, impl.local);
+                    if (!start || *start >= seekTo)
+                        break;
+                    if (last && *start > *last)
+                        break;
+                    take(*start);
+                }
+                icalrecur_iterator_free(iterator);
+                budget.cpuLeft -= threadCpuTime() - began;
+            }
+            for (icalproperty *p
+                 = icalcomponent_get_first_property(event.component, ICAL_RDATE_PROPERTY);
+                 p && instances.size() < limits.occurrencesPerEvent;
+                 p = icalcomponent_get_next_property(event.component, ICAL_RDATE_PROPERTY)) {
+                const ZonedValue extra = readValue(event.calendar, p);
+                if (const std::optional<Instant> start
+                    = toInstant(extra.time.time, extra.time.zone, impl.local))
+                    take(*start, extra.seconds);
+            }
+            // DTSTART is always the first instance, even where the rule would skip it.
+            take(event.startInstant);
         }
-        // DTSTART is always the first instance, even where the rule would skip it.
-        take(event.startInstant);
-        std::sort(starts.begin(), starts.end());
-        for (const Instant start : std::as_const(starts))
-            result.append(occurrenceOf(event, calendarId, uid, start, impl.endOf(event, start)));
+        std::sort(instances.begin(), instances.end(),
+            [](const Slot &a, const Slot &b) { return a.start < b.start; });
+        for (const Slot &slot : std::as_const(instances)) {
+            const Event *shown = &event;
+            Instant start = slot.start;
+            Instant end = slot.seconds ? start + *slot.seconds : impl.endOf(event, start);
+            if (const Event *o = rangeFor(slot.start)) {
+                shown = o;
+                start = slot.start + (o->startInstant - *o->recurrenceId);
+                end = impl.endOf(*o, start);
+            }
+            if (overlaps(start, end, from, to))
+                result.append(occurrenceOf(*shown, calendarId, uid, start, end));
+        }
     }
     return result;
 }

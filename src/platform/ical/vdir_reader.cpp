@@ -57,6 +57,23 @@ QString identifierOf(const QString &relativePath)
     return id;
 }
 
+// The log's words for a file that holds no event it could read.
+const char *whyUnread(SkippedFile::Reason reason)
+{
+    switch (reason) {
+    case SkippedFile::Reason::empty:
+        return "it is empty";
+    case SkippedFile::Reason::binary:
+        return "it holds bytes that are not text";
+    case SkippedFile::Reason::noEvents:
+        return "it holds no events";
+    case SkippedFile::Reason::tooComplex:
+        return "its time zones would take too long to work out";
+    default:
+        return "it is not an iCalendar file, or none of its events has a start";
+    }
+}
+
 bool isCalendarFolder(const QDir &dir)
 {
     return QFileInfo::exists(dir.filePath(QStringLiteral("displayname")))
@@ -204,7 +221,7 @@ std::variant<VdirReader::CachedFile *, SkippedFile::Reason> VdirReader::cachedFi
     ++m_parseCount;
     cached.file = IcalEventFile::parse(bytes, m_config.context, &cached.problem);
     if (!cached.file)
-        return skip(cached.problem, "not a readable event");
+        return skip(cached.problem, whyUnread(cached.problem));
     return &cached;
 }
 
@@ -216,12 +233,60 @@ VdirReading VdirReader::read(const VdirRequest &request, const std::atomic<bool>
     if (!accessible(m_config.root))
         return reading;
     reading.folders = scanCalendars(reading.watched);
-    QList<ExpansionBudget> budgets;
-    for (const VdirWindow &window : request.windows) {
+    for (const VdirWindow &window : request.windows)
         reading.windows.append({ window, {} });
-        budgets.append({ m_config.limits.stepsPerQuery,
-            std::chrono::milliseconds(m_config.limits.millisecondsPerQuery) });
-    }
+    // Each file expands under its own budget, and all of them under the read's: files
+    // that ran out of theirs before go last, so they never hold back the others.
+    qint64 readSteps = m_config.limits.stepsPerRead;
+    std::chrono::nanoseconds readCpu
+        = std::chrono::milliseconds(m_config.limits.cpuMillisecondsPerRead);
+    struct Deferred {
+        QString folderPath;
+        QString id;
+        QString name;
+    };
+    QList<Deferred> deferred;
+    // False when the file ran out of its budget in a window: then it is listed as
+    // skipped rather than shown incomplete, and read again next time rather than kept.
+    auto expand = [&](CachedFile &cached, const QString &id, const QString &folderPath,
+                      const QString &name) {
+        bool complete = true;
+        bool ownFault = false;
+        for (VdirWindowReading &window : reading.windows) {
+            const auto hit = std::find_if(cached.windows.begin(), cached.windows.end(),
+                [&](const auto &entry) { return entry.first == window.window; });
+            if (hit != cached.windows.end()) {
+                window.byCalendar[id] += hit->second;
+                continue;
+            }
+            ExpansionBudget budget = ExpansionBudget::of(m_config.limits);
+            const bool ownBudget = readSteps >= budget.stepsLeft && readCpu >= budget.cpuLeft;
+            budget.stepsLeft = std::min(budget.stepsLeft, readSteps);
+            budget.cpuLeft = std::min(budget.cpuLeft, readCpu);
+            const ExpansionBudget given = budget;
+            QList<StoreOccurrence> found = cached.file->occurrences(
+                window.window.from, window.window.to, id, name.chopped(4), m_config.limits, budget);
+            readSteps -= given.stepsLeft - budget.stepsLeft;
+            readCpu -= given.cpuLeft - budget.cpuLeft;
+            if (budget.ranOut) {
+                complete = false;
+                ownFault = ownFault || ownBudget;
+                continue;
+            }
+            if (cached.windows.size() >= kWindowsPerFile)
+                cached.windows.removeFirst();
+            cached.windows.append({ window.window, found });
+            window.byCalendar[id] += found;
+        }
+        // Only a file that ran out of a whole budget of its own is slow; one the read's
+        // left too little for is not. A slow file stays slow until it completes.
+        cached.slow = ownFault || (cached.slow && !complete);
+        if (!complete)
+            qWarning("Calendar file skipped for now, its repeating events take too long to "
+                     "work out: %s",
+                qUtf8Printable(folderPath + u'/' + name));
+        return complete;
+    };
     QSet<QString> present;
     for (const VdirFolder &folder : std::as_const(reading.folders)) {
         present.insert(folder.path);
@@ -257,21 +322,12 @@ VdirReading VdirReader::read(const VdirRequest &request, const std::atomic<bool>
                 skipped.append({ name, cached->problem });
                 continue;
             }
-            for (qsizetype w = 0; w < reading.windows.size(); ++w) {
-                VdirWindowReading &window = reading.windows[w];
-                const auto hit = std::find_if(cached->windows.begin(), cached->windows.end(),
-                    [&](const auto &entry) { return entry.first == window.window; });
-                if (hit != cached->windows.end()) {
-                    window.byCalendar[id] += hit->second;
-                    continue;
-                }
-                QList<StoreOccurrence> found = cached->file->occurrences(window.window.from,
-                    window.window.to, id, name.chopped(4), m_config.limits, budgets[w]);
-                if (cached->windows.size() >= kWindowsPerFile)
-                    cached->windows.removeFirst();
-                cached->windows.append({ window.window, found });
-                window.byCalendar[id] += found;
+            if (cached->slow) {
+                deferred.append({ folder.path, id, name });
+                continue;
             }
+            if (!expand(*cached, id, folder.path, name))
+                skipped.append({ name, SkippedFile::Reason::tooComplex });
         }
         ::close(folderFd);
         if (!skipped.isEmpty())
@@ -281,6 +337,13 @@ VdirReading VdirReader::read(const VdirRequest &request, const std::atomic<bool>
             const QSet<QString> listed(names.begin(), names.end());
             files.removeIf([&](const auto &entry) { return !listed.contains(entry.key()); });
         }
+    }
+    for (const Deferred &late : std::as_const(deferred)) {
+        if (cancelled && cancelled->load(std::memory_order_relaxed))
+            break;
+        CachedFile &cached = m_files[late.folderPath][late.name];
+        if (!expand(cached, late.id, late.folderPath, late.name))
+            reading.skipped[late.id].append({ late.name, SkippedFile::Reason::tooComplex });
     }
     // And folders.
     m_files.removeIf([&](const auto &entry) { return !present.contains(entry.key()); });

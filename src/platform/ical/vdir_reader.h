@@ -38,7 +38,8 @@ struct VdirRequest {
     bool forget = false; // parse every file again
 };
 
-// The occurrences of each calendar read in one window, each list in file-name order.
+// The occurrences of each calendar read in one window, each list in file-name order (files
+// that ran out of their expansion budget before come last).
 struct VdirWindowReading {
     VdirWindow window;
     QHash<QString, QList<StoreOccurrence>> byCalendar;
@@ -90,6 +91,7 @@ private:
         SkippedFile::Reason problem = SkippedFile::Reason::malformed;
         // The last windows asked for, with their occurrences.
         QList<std::pair<VdirWindow, QList<StoreOccurrence>>> windows;
+        bool slow = false; // ran out of its expansion budget last time
     };
 
     QList<VdirFolder> scanCalendars(QStringList &watched) const;

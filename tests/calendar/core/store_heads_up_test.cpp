@@ -1,3 +1,6 @@
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -101,4 +104,76 @@ TEST_P(StoreHeadsUp, AMeetingFiveMinutesAheadComesOutOnceAcrossARestart)
     m_clock->advance(30);
     m_store->tick();
     EXPECT_EQ(m_shown.size(), 1);
+}
+
+// Files as calendar programs write them, in the folder store: each meeting of the table
+// comes out once five minutes ahead, and a series that has ended never does.
+TEST_P(StoreHeadsUp, ShapesCalendarProgramsWriteComeOutOnceOrNever)
+{
+    if (GetParam() != StoreKind::vdir)
+        GTEST_SKIP() << "the files are the folder store's own";
+    const QString cal = m_folder->addCalendar(u"work"_s, u"Work"_s);
+    const struct {
+        const char *name;
+        QByteArray body;
+        const char *at; // UTC, the meeting's start
+        int headsUps;
+    } cases[] = {
+        { "the last meeting of a zoned series",
+            "BEGIN:VEVENT\r\nUID:daily\r\nSUMMARY:Daily\r\n"
+            "DTSTART;TZID=Europe/Berlin:20260105T100000\r\n"
+            "DTEND;TZID=Europe/Berlin:20260105T103000\r\n"
+            "RRULE:FREQ=DAILY;UNTIL=20260109T090000Z\r\nEND:VEVENT\r\n",
+            "2026-01-09T09:00:00Z", 1 },
+        { "the old half of a split series",
+            "BEGIN:VEVENT\r\nUID:old\r\nSUMMARY:Old planning\r\n"
+            "DTSTART;TZID=America/New_York:20260112T100000\r\n"
+            "DTEND;TZID=America/New_York:20260112T110000\r\n"
+            "RRULE:FREQ=DAILY;UNTIL=20260114T145959Z\r\nEND:VEVENT\r\n",
+            "2026-01-14T15:00:00Z", 0 },
+        { "an extra date given as a period",
+            "BEGIN:VEVENT\r\nUID:clinic\r\nSUMMARY:Clinic\r\n"
+            "DTSTART;TZID=Europe/Berlin:20260105T080000\r\n"
+            "DTEND;TZID=Europe/Berlin:20260105T083000\r\n"
+            "RDATE;VALUE=PERIOD:20260120T130000Z/PT45M\r\nEND:VEVENT\r\n",
+            "2026-01-20T13:00:00Z", 1 },
+        { "an event in a zone whose rules give the hour",
+            "BEGIN:VTIMEZONE\r\nTZID:Exchange Berlin\r\nBEGIN:STANDARD\r\n"
+            "DTSTART:16010101T030000\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\n"
+            "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU;BYHOUR=3;BYMINUTE=0\r\nEND:STANDARD\r\n"
+            "BEGIN:DAYLIGHT\r\nDTSTART:16010101T020000\r\nTZOFFSETFROM:+0100\r\n"
+            "TZOFFSETTO:+0200\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU;BYHOUR=2;BYMINUTE=0\r\n"
+            "END:DAYLIGHT\r\nEND:VTIMEZONE\r\n"
+            "BEGIN:VEVENT\r\nUID:review\r\nSUMMARY:Review\r\n"
+            "DTSTART;TZID=Exchange Berlin:20260127T150000\r\nEND:VEVENT\r\n",
+            "2026-01-27T14:00:00Z", 1 },
+    };
+    for (const auto &c : cases) {
+        QFile file(QDir(m_folder->store().location())
+                       .filePath(cal + u'/' + QString::fromLatin1(c.name).replace(u' ', u'-')
+                           + u".ics"_s));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n" + c.body
+            + "END:VCALENDAR\r\n");
+    }
+    for (const auto &c : cases) {
+        m_clock->set(
+            Instant::fromDateTime(QDateTime::fromString(QString::fromLatin1(c.at), Qt::ISODate))
+            - 300);
+        Store &store = start();
+        SavedState state = store.data();
+        state.onboardingComplete = true;
+        state.reminders.clear();
+        state.preferences.quietEnabled = false;
+        store.setData(state);
+        const qsizetype before = m_shown.size();
+        store.tick();
+        for (int second = 0; second < 90; ++second) {
+            m_clock->advance(1);
+            store.tick();
+        }
+        EXPECT_EQ(m_shown.size() - before, c.headsUps) << c.name;
+        if (m_shown.size() > before)
+            store.dismiss();
+    }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ical/ical_event_file.h"
+#include "support/qt_printers.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -14,7 +15,7 @@ IcalReadContext berlinContext()
 
 QStringList eventIds(const IcalEventFile &file)
 {
-    ExpansionBudget budget { ExpansionLimits {}.stepsPerQuery };
+    ExpansionBudget budget { ExpansionLimits {}.stepsPerFile };
     QStringList ids;
     for (const StoreOccurrence &o : file.occurrences(Instant { -1e10 }, Instant { 1e10 }, u"cal"_s,
              u"fallback"_s, ExpansionLimits {}, budget))
@@ -117,7 +118,7 @@ TEST(IcalEventFile, TextThatIsNotUtf8IsReadAsLatin1)
             + "\r\nDTSTART:20260313T090000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
         const std::optional<IcalEventFile> file = IcalEventFile::parse(text, berlinContext());
         ASSERT_TRUE(file) << c.name;
-        ExpansionBudget budget { ExpansionLimits {}.stepsPerQuery };
+        ExpansionBudget budget { ExpansionLimits {}.stepsPerFile };
         const QList<StoreOccurrence> found = file->occurrences(
             Instant { -1e10 }, Instant { 1e10 }, u"cal"_s, u"e"_s, ExpansionLimits {}, budget);
         ASSERT_EQ(found.size(), 1) << c.name;
@@ -126,8 +127,9 @@ TEST(IcalEventFile, TextThatIsNotUtf8IsReadAsLatin1)
 }
 
 // libical works out a zone's changes from its first start before any expansion budget
-// applies: a zone rule repeating more often than monthly would keep the reader busy for
-// hours, so the file is refused before libical sees the zone.
+// applies: a zone rule repeating more often than a real zone changes would keep the reader
+// busy for hours, so the file is refused before libical sees the zone; rules real zones
+// use are read.
 TEST(IcalEventFile, ZonesThatChangeTooOftenAreRefusedAsTooComplex)
 {
     const struct {
@@ -141,8 +143,17 @@ TEST(IcalEventFile, ZonesThatChangeTooOftenAreRefusedAsTooComplex)
         { "every day", "FREQ=DAILY", false },
         { "yearly, but each second of three hours",
             "FREQ=YEARLY;BYMONTH=3;BYHOUR=1,2,3;BYSECOND=0,1", false },
+        { "yearly, every minute of a day",
+            "FREQ=YEARLY;BYMONTH=3;BYMONTHDAY=1;BYMINUTE=0,1,2,3,4,"
+            "5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,"
+            "25,26,27,28,29",
+            false },
         { "yearly on a day that never comes", "FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30", false },
         { "last Sunday of March", "FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU", true },
+        { "last Sunday of March at 2:00", "FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU;BYHOUR=2;BYMINUTE=0",
+            true },
+        { "second Sunday of March, by days of the month",
+            "FREQ=YEARLY;BYMONTH=3;BYMONTHDAY=8,9,10,11,12,13,14;BYDAY=SU", true },
         { "monthly", "FREQ=MONTHLY;BYMONTHDAY=1", true },
     };
     for (const auto &c : cases) {
@@ -154,10 +165,198 @@ TEST(IcalEventFile, ZonesThatChangeTooOftenAreRefusedAsTooComplex)
               "END:VCALENDAR\r\n";
         SkippedFile::Reason why = SkippedFile::Reason::unreadable;
         const std::optional<IcalEventFile> file = IcalEventFile::parse(text, berlinContext(), &why);
-        EXPECT_EQ(file.has_value(), c.read) << c.name;
+        ASSERT_EQ(file.has_value(), c.read) << c.name;
         if (!c.read)
             EXPECT_EQ(why, SkippedFile::Reason::tooComplex) << c.name;
         else
             EXPECT_EQ(eventIds(*file), QStringList { u"e"_s }) << c.name;
+    }
+}
+
+namespace
+{
+// Each occurrence as "start in UTC, length in minutes, title".
+QStringList described(const QList<StoreOccurrence> &found)
+{
+    QStringList lines;
+    for (const StoreOccurrence &o : found) {
+        lines << u"%1 %2m %3"_s.arg(o.start.toDateTime().toUTC().toString(u"yyyy-MM-dd hh:mm"_s))
+                     .arg(qRound((o.end - o.start) / 60))
+                     .arg(o.title.value_or(QString()));
+    }
+    lines.sort();
+    return lines;
+}
+
+QByteArray calendarOf(const QByteArray &body)
+{
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n" + body + "END:VCALENDAR\r\n";
+}
+
+// A zone as Exchange writes it: the change's hour in the rule, history from 1601.
+const QByteArray kExchangeZone = "BEGIN:VTIMEZONE\r\nTZID:Exchange Berlin\r\n"
+                                 "BEGIN:STANDARD\r\nDTSTART:16010101T030000\r\n"
+                                 "TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\n"
+                                 "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU;BYHOUR=3;BYMINUTE=0\r\n"
+                                 "END:STANDARD\r\nBEGIN:DAYLIGHT\r\nDTSTART:16010101T020000\r\n"
+                                 "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\n"
+                                 "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU;BYHOUR=2;BYMINUTE=0\r\n"
+                                 "END:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
+} // namespace
+
+// The shapes calendar programs write, each with its occurrences worked out from RFC 5545
+// for a user in Berlin and one in New York (times in UTC). An UNTIL is the last instance
+// allowed, compared in the start's zone; an all-day instance begins at the user's midnight.
+TEST(IcalEventFile, ReadsTheShapesCalendarProgramsWrite)
+{
+    const struct {
+        const char *name;
+        QByteArray body;
+        QStringList berlin;
+        QStringList newYork; // empty: as in Berlin
+    } cases[] = {
+        { "UNTIL at the last meeting, east of UTC",
+            "BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:Daily\r\nDTSTART;TZID=Europe/"
+            "Berlin:20260105T100000\r\n"
+            "DTEND;TZID=Europe/Berlin:20260105T103000\r\n"
+            "RRULE:FREQ=DAILY;UNTIL=20260109T090000Z\r\nEND:VEVENT\r\n",
+            { u"2026-01-05 09:00 30m Daily"_s, u"2026-01-06 09:00 30m Daily"_s,
+                u"2026-01-07 09:00 30m Daily"_s, u"2026-01-08 09:00 30m Daily"_s,
+                u"2026-01-09 09:00 30m Daily"_s },
+            {} },
+        { "a series split one second before a meeting, west of UTC",
+            "BEGIN:VEVENT\r\nUID:old\r\nSUMMARY:Old\r\n"
+            "DTSTART;TZID=America/New_York:20260105T100000\r\n"
+            "DTEND;TZID=America/New_York:20260105T110000\r\n"
+            "RRULE:FREQ=DAILY;UNTIL=20260107T145959Z\r\nEND:VEVENT\r\n"
+            "BEGIN:VEVENT\r\nUID:new\r\nSUMMARY:New\r\n"
+            "DTSTART;TZID=America/New_York:20260107T100000\r\n"
+            "DTEND;TZID=America/New_York:20260107T110000\r\n"
+            "RRULE:FREQ=DAILY;COUNT=2\r\nEND:VEVENT\r\n",
+            { u"2026-01-05 15:00 60m Old"_s, u"2026-01-06 15:00 60m Old"_s,
+                u"2026-01-07 15:00 60m New"_s, u"2026-01-08 15:00 60m New"_s },
+            {} },
+        { "an all-day series to a date",
+            "BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:Trip\r\nDTSTART;VALUE=DATE:20260105\r\n"
+            "RRULE:FREQ=DAILY;UNTIL=20260107\r\nEND:VEVENT\r\n",
+            { u"2026-01-04 23:00 1440m Trip"_s, u"2026-01-05 23:00 1440m Trip"_s,
+                u"2026-01-06 23:00 1440m Trip"_s },
+            { u"2026-01-05 05:00 1440m Trip"_s, u"2026-01-06 05:00 1440m Trip"_s,
+                u"2026-01-07 05:00 1440m Trip"_s } },
+        { "a floating series to a floating time",
+            "BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:Walk\r\nDTSTART:20260105T100000\r\n"
+            "DURATION:PT1H\r\nRRULE:FREQ=DAILY;UNTIL=20260107T100000\r\nEND:VEVENT\r\n",
+            { u"2026-01-05 09:00 60m Walk"_s, u"2026-01-06 09:00 60m Walk"_s,
+                u"2026-01-07 09:00 60m Walk"_s },
+            { u"2026-01-05 15:00 60m Walk"_s, u"2026-01-06 15:00 60m Walk"_s,
+                u"2026-01-07 15:00 60m Walk"_s } },
+        { "extra dates as periods, by end and by length",
+            "BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:Clinic\r\nDTSTART;TZID=Europe/"
+            "Berlin:20260105T100000\r\n"
+            "DTEND;TZID=Europe/Berlin:20260105T110000\r\n"
+            "RDATE;VALUE=PERIOD:20260107T150000Z/20260107T170000Z\r\n"
+            "RDATE;VALUE=PERIOD;TZID=Europe/Berlin:20260108T090000/PT30M\r\nEND:VEVENT\r\n",
+            { u"2026-01-05 09:00 60m Clinic"_s, u"2026-01-07 15:00 120m Clinic"_s,
+                u"2026-01-08 08:00 30m Clinic"_s },
+            {} },
+        { "this and following instances changed",
+            "BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:Standup\r\nDTSTART;TZID=Europe/"
+            "Berlin:20260105T100000\r\n"
+            "DTEND;TZID=Europe/Berlin:20260105T110000\r\nRRULE:FREQ=DAILY;COUNT=5\r\nEND:VEVENT\r\n"
+            "BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:Late standup\r\n"
+            "RECURRENCE-ID;RANGE=THISANDFUTURE;TZID=Europe/Berlin:20260107T100000\r\n"
+            "DTSTART;TZID=Europe/Berlin:20260107T110000\r\n"
+            "DTEND;TZID=Europe/Berlin:20260107T113000\r\nEND:VEVENT\r\n",
+            { u"2026-01-05 09:00 60m Standup"_s, u"2026-01-06 09:00 60m Standup"_s,
+                u"2026-01-07 10:00 30m Late standup"_s, u"2026-01-08 10:00 30m Late standup"_s,
+                u"2026-01-09 10:00 30m Late standup"_s },
+            {} },
+        { "one event written twice: the highest SEQUENCE, then the latest DTSTAMP",
+            "BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:First\r\nSEQUENCE:1\r\nDTSTAMP:20251201T000000Z\r\n"
+            "DTSTART:20260105T090000Z\r\nEND:VEVENT\r\n"
+            "BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:Older\r\nSEQUENCE:0\r\nDTSTAMP:20251215T000000Z\r\n"
+            "DTSTART:20260105T120000Z\r\nEND:VEVENT\r\n"
+            "BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:Latest\r\nSEQUENCE:1\r\nDTSTAMP:20251210T000000Z\r\n"
+            "DTSTART:20260105T140000Z\r\nEND:VEVENT\r\n",
+            { u"2026-01-05 14:00 0m Latest"_s }, {} },
+        { "an all-day series overridden by a time (Outlook)",
+            "BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:Holiday\r\nDTSTART;VALUE=DATE:20260105\r\n"
+            "RRULE:FREQ=DAILY;COUNT=3\r\nEXDATE:20260106T230000Z\r\nEND:VEVENT\r\n"
+            "BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:Moved holiday\r\n"
+            "RECURRENCE-ID;TZID=W. Europe Standard Time:20260106T000000\r\n"
+            "DTSTART;VALUE=DATE:20260106\r\nEND:VEVENT\r\n",
+            { u"2026-01-04 23:00 1440m Holiday"_s, u"2026-01-05 23:00 1440m Moved holiday"_s },
+            { u"2026-01-05 05:00 1440m Holiday"_s, u"2026-01-06 05:00 1440m Moved holiday"_s } },
+        { "Windows zone names without a VTIMEZONE",
+            "BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:Pacific\r\n"
+            "DTSTART;TZID=Pacific Standard Time:20260105T090000\r\nEND:VEVENT\r\n"
+            "BEGIN:VEVENT\r\nUID:b\r\nSUMMARY:Europe\r\n"
+            "DTSTART;TZID=W. Europe Standard Time:20260705T090000\r\nEND:VEVENT\r\n",
+            { u"2026-01-05 17:00 0m Pacific"_s, u"2026-07-05 07:00 0m Europe"_s }, {} },
+        { "a zone whose rules give the hour of the change",
+            kExchangeZone
+                + "BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:Winter\r\n"
+                  "DTSTART;TZID=Exchange Berlin:20260105T100000\r\nEND:VEVENT\r\n"
+                  "BEGIN:VEVENT\r\nUID:b\r\nSUMMARY:Summer\r\n"
+                  "DTSTART;TZID=Exchange Berlin:20260701T100000\r\nEND:VEVENT\r\n",
+            { u"2026-01-05 09:00 0m Winter"_s, u"2026-07-01 08:00 0m Summer"_s }, {} },
+    };
+    const Instant from = *Calendar::forTimeZone(u"UTC"_s)->date(2026, 1, 1);
+    const Instant to = *Calendar::forTimeZone(u"UTC"_s)->date(2026, 8, 1);
+    for (const auto &c : cases) {
+        for (const char *zone : { "Europe/Berlin", "America/New_York" }) {
+            const IcalReadContext context { *Calendar::forTimeZone(QString::fromLatin1(zone)), {} };
+            const std::optional<IcalEventFile> file
+                = IcalEventFile::parse(calendarOf(c.body), context);
+            ASSERT_TRUE(file) << c.name << " in " << zone;
+            ExpansionBudget budget = ExpansionBudget::of(ExpansionLimits {});
+            const QStringList found = described(
+                file->occurrences(from, to, u"cal"_s, u"fallback"_s, ExpansionLimits {}, budget));
+            const bool berlin = QByteArray(zone) == "Europe/Berlin";
+            const QStringList &expected = berlin || c.newYork.isEmpty() ? c.berlin : c.newYork;
+            EXPECT_EQ(found, expected) << c.name << " in " << zone;
+            EXPECT_FALSE(budget.ranOut) << c.name;
+        }
+    }
+}
+
+TEST(IcalEventFile, ReadsEveryCalendarOfAStreamFile)
+{
+    // libical's stream files and some exports put calendars one after another; the second
+    // has a zone of its own.
+    const QByteArray text = calendarOf("BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:One\r\n"
+                                       "DTSTART:20260105T090000Z\r\nEND:VEVENT\r\n")
+        + calendarOf(kExchangeZone
+            + "BEGIN:VEVENT\r\nUID:b\r\nSUMMARY:Two\r\n"
+              "DTSTART;TZID=Exchange Berlin:20260706T100000\r\nEND:VEVENT\r\n");
+    const std::optional<IcalEventFile> file = IcalEventFile::parse(text, berlinContext());
+    ASSERT_TRUE(file);
+    ExpansionBudget budget = ExpansionBudget::of(ExpansionLimits {});
+    EXPECT_EQ(described(file->occurrences(Instant { -1e10 }, Instant { 1e10 }, u"cal"_s, u"f"_s,
+                  ExpansionLimits {}, budget)),
+        (QStringList { u"2026-01-05 09:00 0m One"_s, u"2026-07-06 08:00 0m Two"_s }));
+}
+
+TEST(IcalEventFile, AnExpansionCutShortSaysSo)
+{
+    const std::optional<IcalEventFile> file
+        = IcalEventFile::parse(calendarOf("BEGIN:VEVENT\r\nUID:a\r\nDTSTART:20260105T090000Z\r\n"
+                                          "RRULE:FREQ=DAILY\r\nEND:VEVENT\r\n"),
+            berlinContext());
+    ASSERT_TRUE(file);
+    const Instant from = Instant::fromUnixSeconds(1767225600); // 2026-01-01 00:00 UTC
+    const struct {
+        const char *name;
+        ExpansionLimits limits;
+        bool ranOut;
+    } cases[] = {
+        { "within its budget", {}, false },
+        { "out of steps", { .stepsPerFile = 10 }, true },
+        { "out of CPU time", { .cpuMillisecondsPerFile = 0 }, true },
+    };
+    for (const auto &c : cases) {
+        ExpansionBudget budget = ExpansionBudget::of(c.limits);
+        file->occurrences(from, from + 31 * 86400.0, u"cal"_s, u"f"_s, c.limits, budget);
+        EXPECT_EQ(budget.ranOut, c.ranOut) << c.name;
     }
 }

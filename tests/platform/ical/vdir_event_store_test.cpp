@@ -42,11 +42,13 @@ protected:
         QDir().mkpath(m_root);
     }
 
-    VdirEventStore &makeStore(qint64 maxFileBytes = 4 * 1024 * 1024)
+    VdirEventStore &makeStore(
+        qint64 maxFileBytes = 4 * 1024 * 1024, const ExpansionLimits &limits = {})
     {
         VdirEventStore::Config config(m_clock, m_local);
         config.root = m_root;
         config.maxFileBytes = maxFileBytes;
+        config.limits = limits;
         config.ownAddresses = { u"me@example.org"_s };
         config.settleMilliseconds = 20;
         m_store = std::make_unique<VdirEventStore>(config);
@@ -227,17 +229,85 @@ TEST_F(VdirStore, RunawayRulesStayBounded)
         calendarText(eventText("plain", "SUMMARY:Plain\r\nDTSTART:20260313T090000Z\r\n")));
     const QList<StoreOccurrence> found = read(local(2026, 3, 1), local(2026, 4, 1));
     int flood = 0;
+    int huge = 0;
     bool plain = false;
     for (const StoreOccurrence &o : found) {
         flood += o.eventId == u"seconds";
+        huge += o.eventId == u"count";
         plain = plain || o.eventId == u"plain";
     }
     // Rules libical would search for ever keep only their first instance.
     for (const StoreOccurrence &o : found)
         EXPECT_TRUE(o.eventId != u"filtered" || o.start == Instant::fromUnixSeconds(1772323200));
-    EXPECT_GT(flood, 0);
-    EXPECT_LE(flood, ExpansionLimits {}.occurrencesPerEvent);
+    // A flood is shown up to its cap or, when it runs out of its budget first, listed
+    // as too complex; never both, never a part of it as if complete.
+    const QList<SkippedFile> skipped = m_store->skippedFiles().value(u"cal"_s);
+    const bool floodSkipped
+        = skipped.contains(SkippedFile { u"seconds.ics"_s, SkippedFile::Reason::tooComplex });
+    EXPECT_EQ(flood, floodSkipped ? 0 : ExpansionLimits {}.occurrencesPerEvent);
+    // Walked from 1990 a minute at a time, the count rule never reaches the window.
+    EXPECT_EQ(huge, 0);
+    EXPECT_TRUE(skipped.contains(SkippedFile { u"count.ics"_s, SkippedFile::Reason::tooComplex }));
     EXPECT_TRUE(plain);
+}
+
+TEST_F(VdirStore, AFileOutOfItsBudgetIsListedAndReadAgainNextTime)
+{
+    // Walked from its start, the series needs some 430 steps to reach March 2026.
+    write(u"cal/long.ics"_s,
+        calendarText(eventText("long",
+            "SUMMARY:Long\r\nDTSTART:20250101T090000Z\r\nRRULE:FREQ=DAILY;COUNT=1000\r\n")));
+    write(u"cal/plain.ics"_s,
+        calendarText(eventText("plain", "SUMMARY:Plain\r\nDTSTART:20260313T090000Z\r\n")));
+    write(u"cal/weekly.ics"_s,
+        calendarText(eventText(
+            "weekly", "SUMMARY:Weekly\r\nDTSTART:20260302T090000Z\r\nRRULE:FREQ=WEEKLY\r\n")));
+    makeStore(4 * 1024 * 1024, { .stepsPerFile = 100 });
+    for (int pass = 0; pass < 2; ++pass) {
+        QStringList ids;
+        for (const StoreOccurrence &o : read(local(2026, 3, 1), local(2026, 4, 1)))
+            ids << o.eventId;
+        // The slow file takes nothing from the others' budgets, and shows nothing partial.
+        EXPECT_EQ(ids.count(u"long"_s), 0) << pass;
+        EXPECT_EQ(ids.count(u"weekly"_s), 5) << pass;
+        EXPECT_EQ(ids.count(u"plain"_s), 1) << pass;
+        // Kept, the cut-short window would come back on the second pass as if complete.
+        EXPECT_EQ(m_store->skippedFiles().value(u"cal"_s),
+            (QList<SkippedFile> { { u"long.ics"_s, SkippedFile::Reason::tooComplex } }))
+            << pass;
+    }
+}
+
+TEST_F(VdirStore, AFileSlowBeforeGoesLastInTheRead)
+{
+    // By name the slow file comes first. Walked from their starts, the long series needs
+    // some 450 steps to reach March 2026 and the daily one 120: the read has steps for the
+    // daily one or for the long one's share.
+    write(u"cal/a-long.ics"_s,
+        calendarText(eventText("long",
+            "SUMMARY:Long\r\nDTSTART:20250101T090000Z\r\nRRULE:FREQ=DAILY;COUNT=1000\r\n")));
+    write(u"cal/b-daily.ics"_s,
+        calendarText(eventText("daily",
+            "SUMMARY:Daily\r\nDTSTART:20251201T090000Z\r\nRRULE:FREQ=DAILY;COUNT=1000\r\n")));
+    makeStore(4 * 1024 * 1024, { .stepsPerFile = 200, .stepsPerRead = 300 });
+    const auto daily = [&] {
+        const QList<StoreOccurrence> found = read(local(2026, 3, 1), local(2026, 4, 1));
+        return std::count_if(found.begin(), found.end(),
+            [](const StoreOccurrence &o) { return o.eventId == u"daily"; });
+    };
+    using R = SkippedFile::Reason;
+    // The first read learns which file is slow, at its neighbour's cost.
+    EXPECT_EQ(daily(), 0);
+    EXPECT_EQ(m_store->skippedFiles().value(u"cal"_s),
+        (QList<SkippedFile> {
+            { u"a-long.ics"_s, R::tooComplex }, { u"b-daily.ics"_s, R::tooComplex } }));
+    // From then on the neighbour comes first, read after read.
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(daily(), 31) << pass;
+        EXPECT_EQ(m_store->skippedFiles().value(u"cal"_s),
+            (QList<SkippedFile> { { u"a-long.ics"_s, R::tooComplex } }))
+            << pass;
+    }
 }
 
 TEST_F(VdirStore, BrokenAndOversizedFilesAreSkippedWhileNeighboursLoad)
