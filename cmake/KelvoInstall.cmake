@@ -23,13 +23,18 @@ function(kelvo_install_rules)
 
   install(TARGETS kelvo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(TARGETS kelvo-shortcuts RUNTIME DESTINATION ${KELVO_HELPER_DIR})
-  install(FILES ${PROJECT_SOURCE_DIR}/resources/shortcuts/gnome-focus-on.sh
-                ${PROJECT_SOURCE_DIR}/resources/shortcuts/gnome-focus-off.sh
-                ${PROJECT_SOURCE_DIR}/resources/shortcuts/kde-focus-on.sh
-                ${PROJECT_SOURCE_DIR}/resources/shortcuts/kde-focus-off.sh
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/kelvo/shortcuts
-          PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-                      WORLD_READ WORLD_EXECUTE)
+  # Under the names the runner runs, one folder per desktop, as Kelvo itself puts them
+  # in the shortcuts folder's "samples": the pair is copied as it is.
+  foreach(session gnome kde)
+    foreach(state On Off)
+      string(TOLOWER ${state} file)
+      install(FILES ${PROJECT_SOURCE_DIR}/resources/shortcuts/${session}-focus-${file}.sh
+              DESTINATION ${CMAKE_INSTALL_DATADIR}/kelvo/shortcuts/${session}
+              RENAME "Kelvo Focus ${state}"
+              PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                          WORLD_READ WORLD_EXECUTE)
+    endforeach()
+  endforeach()
 
   configure_file(${desktop}/kelvo.desktop.in ${generated}/${KELVO_APP_ID}.desktop @ONLY)
   install(FILES ${generated}/${KELVO_APP_ID}.desktop

@@ -53,8 +53,8 @@ expected=(
   usr/share/metainfo/$app_id.metainfo.xml
   usr/share/icons/hicolor/scalable/apps/$app_id.svg
   usr/share/icons/hicolor/symbolic/apps/$app_id-symbolic.svg
-  usr/share/kelvo/shortcuts/gnome-focus-on.sh usr/share/kelvo/shortcuts/gnome-focus-off.sh
-  usr/share/kelvo/shortcuts/kde-focus-on.sh usr/share/kelvo/shortcuts/kde-focus-off.sh
+  "usr/share/kelvo/shortcuts/gnome/Kelvo Focus On" "usr/share/kelvo/shortcuts/gnome/Kelvo Focus Off"
+  "usr/share/kelvo/shortcuts/kde/Kelvo Focus On" "usr/share/kelvo/shortcuts/kde/Kelvo Focus Off"
   usr/share/doc/kelvo/copyright usr/share/doc/kelvo/changelog.gz
 )
 for size in 16 22 24 32 48 64 128 256 512; do

@@ -1,10 +1,26 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Kelvo and starts it.
+# Installs what is missing (asking for root through sudo only then), builds Kelvo in
+# build/ and starts it, as the user who runs this: never with sudo.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+
+. tools/as_user.sh
 tools/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+# An earlier `sudo tools/run.sh` left build/ to root.
+for f in build build/CMakeCache.txt; do
+  if [ -e "$f" ] && [ ! -w "$f" ]; then
+    echo "tools/run.sh: $root/$f belongs to $(stat -c %U "$f"), so it cannot be built here." >&2
+    echo "Remove it once (sudo rm -rf '$root/build') and run tools/run.sh again, without sudo." >&2
+    exit 1
+  fi
+done
+
+# The test command builds in folders of its own; these settings keep build/ as it was
+# between two runs, so only what changed is compiled again.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_UNITY=OFF \
+  -DKELVO_WERROR=OFF
 cmake --build build -j "$(nproc)" --target kelvo
 # Wayland does not let a client place its own windows; XWayland does.
 if [ -n "${WAYLAND_DISPLAY:-}" ] && [ -n "${DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then

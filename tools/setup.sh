@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package Kelvo needs to build, test, run and regenerate its
-# resources. Idempotent: installs only what is missing, runs apt-get update once.
+# resources. Idempotent: installs only what is missing, runs apt-get update once. Run as
+# the user: root is asked for (through sudo) only when something is missing.
 set -euo pipefail
 
 packages=(
@@ -39,7 +40,16 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 
 SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-echo "Installing: ${missing[*]}"
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "Missing packages: ${missing[*]}" >&2
+    echo "Install them as root (apt-get install ${missing[*]}), or install sudo, then run this again." >&2
+    exit 1
+  fi
+  SUDO="sudo"
+fi
+echo "Installing${SUDO:+ (through sudo)}: ${missing[*]}"
 $SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Through env: sudo drops the caller's environment.
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+  "${missing[@]}"

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Kelvo and runs every test: once as a normal build
-# with gcc (warnings are errors), once as a clang build with AddressSanitizer,
-# UndefinedBehaviorSanitizer and libFuzzer's instrumentation, which also serves the fuzz
-# targets; the tests that need a real X server (label x11) run under one Xvfb per build.
-# The formatting check comes first (after the install check that brings clang-format),
-# as it takes a second and fails fast; the first build is also installed, packaged and
-# run against the session bus; last, the fuzzing. Each stage prints its wall and CPU
-# time, and a table of them closes the run.
+# with gcc (warnings are errors) in build-test/, once as a clang build with
+# AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer's instrumentation in
+# build-asan/, which also serves the fuzz targets; the tests that need a real X server
+# (label x11) run under one Xvfb per build. Both folders are the test command's own, so
+# build/ (tools/run.sh's and the developer's) keeps its settings and its objects. Run as
+# the user: root is asked for (through sudo) only to install missing packages. The
+# formatting check comes first (after the install check that brings clang-format), as it
+# fails fast; the first build is also installed, packaged and run against the session
+# bus; last, the fuzzing. Each stage prints its wall and CPU time, and a table of them
+# closes the run.
 #   KELVO_TEST_JOBS=N   parallel jobs (default: the cores this process may use)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+. tools/as_user.sh
 
 jobs=${KELVO_TEST_JOBS:-$(nproc)}
 scratch=$(mktemp -d)
@@ -101,10 +105,10 @@ suite() {
 
 # No debug information in the -Werror build (nothing reads it); line tables only in
 # the sanitizer build, for its reports.
-suite "gcc -Werror" build -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+suite "gcc -Werror" build-test -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DKELVO_WERROR=ON
-stage "install, menu entry, metainfo, package" tools/check_install.sh build
-stage "session bus: none, lost, calendar folder" tools/check_session_bus.sh build
+stage "install, menu entry, metainfo, package" tools/check_install.sh build-test
+stage "session bus: none, lost, calendar folder" tools/check_session_bus.sh build-test
 CC=clang CXX=clang++ suite "clang ASan+UBSan" build-asan -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DKELVO_FUZZ=ON -DKELVO_BENCH=OFF \
   -DKELVO_TOOLS=OFF

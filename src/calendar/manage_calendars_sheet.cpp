@@ -95,6 +95,7 @@ ManageCalendarsSheet::ManageCalendarsSheet(CalendarCompanion &engine, BrowserOpe
             m_engine.setReminders(on);
     });
     connect(m_openFolder, &QAbstractButton::clicked, this, &ManageCalendarsSheet::openFolder);
+    connect(m_switchStore, &QAbstractButton::clicked, this, [this] { m_engine.switchStore(); });
     connect(m_openSettings, &QAbstractButton::clicked, this, [this] {
         if (m_settingsApp)
             m_browser.launch(m_settingsApp->command);
@@ -143,6 +144,8 @@ Card *ManageCalendarsSheet::buildChoices()
     layout->addWidget(FormField::heading(QStringLiteral("Connected calendars")));
     m_notice = Ui::label({}, Theme::callout(), Theme::secondary(), true);
     layout->addWidget(m_notice);
+    m_switchStore = Buttons::plain(QString());
+    layout->addLayout(leftAligned(m_switchStore));
     m_openFolder
         = Buttons::plain(PlatformTexts::adapted(QStringLiteral("Open Calendar permissions")));
     layout->addLayout(leftAligned(m_openFolder));
@@ -192,6 +195,15 @@ void ManageCalendarsSheet::follow()
         summary.prepend(QStringLiteral("Reconnect calendar access to load your calendar "
                                        "choices. Your previous selections are saved. "));
     Ui::setText(m_notice, summary);
+    const std::optional<PlatformTexts::CalendarWording> other = m_engine.otherStore();
+    // Left enabled while access is asked for (the engine waits for that answer): a
+    // focused button that turned off would hand the keyboard focus on.
+    if (other) {
+        const QString title = CalendarPageRules::switchStoreTitle(*other);
+        m_switchStore->setText(Ui::literalAmpersands(title));
+        m_switchStore->setAccessibleName(title);
+    }
+    m_switchStore->setVisible(other.has_value());
     // The desktop's calendar service has no folder of its own to show.
     m_openFolder->setVisible(noAccess && !m_engine.storeLocation().isEmpty());
     const bool silent = m_engine.wording() == PlatformTexts::CalendarWording::desktop

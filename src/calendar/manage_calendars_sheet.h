@@ -21,7 +21,8 @@ class SwitchControl;
 
 // "Manage calendars": the connection to the calendar store, the meeting reminders' switch
 // and a row per calendar to show or hide it. It follows the engine while open; the
-// connection button says what it does next (connect, reconnect, disconnect).
+// connection button says what it does next (connect, reconnect, disconnect). It says
+// which store Kelvo reads and offers the other one where the run has it.
 class ManageCalendarsSheet : public Sheet
 {
     Q_OBJECT
@@ -48,6 +49,7 @@ private:
     QLabel *m_error = nullptr;
     SwitchControl *m_reminders = nullptr;
     QLabel *m_notice = nullptr;
+    ShapeButton *m_switchStore = nullptr; // reads the other store instead
     ShapeButton *m_openFolder = nullptr;
     ShapeButton *m_openSettings = nullptr; // the desktop's calendar program
     QLabel *m_startHint = nullptr; // what to start where there is none

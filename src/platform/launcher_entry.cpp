@@ -123,10 +123,16 @@ void removeOwn(const QString &path, const QString &icon, const QByteArray &iconB
 
 } // namespace
 
-QString text(const QString &command)
+QString text(const QString &command, const QStringList &arguments)
 {
-    QString cleaned = command;
-    cleaned.remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    const auto clean
+        = [](QString value) { return value.remove(QLatin1Char('\n')).remove(QLatin1Char('\r')); };
+    const QString cleaned = clean(command);
+    QString exec = isBareName(cleaned) ? cleaned : quotedArgument(cleaned);
+    for (const QString &argument : arguments) {
+        const QString word = clean(argument);
+        exec += QLatin1Char(' ') + (isBareName(word) ? word : quotedArgument(word));
+    }
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Name=Kelvo\n"
@@ -137,8 +143,7 @@ QString text(const QString &command)
                           "Terminal=false\n"
                           "Categories=Utility;\n"
                           "StartupWMClass=Kelvo\n")
-        .arg(stringValue(cleaned), isBareName(cleaned) ? cleaned : quotedArgument(cleaned),
-            Installation::appId());
+        .arg(stringValue(cleaned), exec, Installation::appId());
 }
 
 bool writtenByKelvo(const QByteArray &entry)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Registers Kelvo with the desktop's launcher: a desktop entry under
 // "$XDG_DATA_HOME/applications" that starts this executable. An installed Kelvo has
@@ -9,9 +10,9 @@
 namespace LauncherEntry
 {
 
-// The entry's text for `command`: a bare program name as it is, anything else quoted
-// per the Desktop Entry rules.
-QString text(const QString &command);
+// The entry's text for `command` with `arguments` after it: a bare program name or
+// argument as it is, anything else quoted per the Desktop Entry rules.
+QString text(const QString &command, const QStringList &arguments = {});
 
 // True when `entry` is a text this module wrote (for any command), now or by an
 // earlier version under the old file name.

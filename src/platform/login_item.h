@@ -9,6 +9,10 @@
 class LoginItem
 {
 public:
+    // The option the launch at login passes ("--background"): Kelvo starts in the tray
+    // with its window closed, and a Kelvo already running leaves its window as it is.
+    static QString backgroundOption() { return QStringLiteral("background"); }
+
     virtual ~LoginItem() = default;
     // Whether the desktop will open Kelvo at the next login.
     virtual bool enabled() const = 0;

@@ -73,7 +73,7 @@ AppDelegate::~AppDelegate()
     delete m_window;
 }
 
-void AppDelegate::applicationDidFinishLaunching()
+void AppDelegate::applicationDidFinishLaunching(Launch launch)
 {
     // 2. A Do Not Disturb left on by an earlier run that quit mid-session goes off.
     if (!m_store->data().focusEnd && m_env.focus)
@@ -147,8 +147,9 @@ void AppDelegate::applicationDidFinishLaunching()
                 self->openWindow();
         });
     }
-    // 12. The window in front.
-    openWindow();
+    // 12. The window in front, unless Kelvo starts at login.
+    if (launch == Launch::inFront)
+        openWindow();
     // 13. A session recorded by an earlier run shows its timer at once.
     syncFocusPanel();
     // What the first frame does not need (decoding the large icon, rendering the tray

@@ -99,7 +99,10 @@ public:
     explicit AppDelegate(Environment environment, QObject *parent = nullptr);
     ~AppDelegate() override;
 
-    void applicationDidFinishLaunching();
+    // inBackground: the window stays closed (a launch at login); the tray, the panel and
+    // the visits start as they always do.
+    enum class Launch { inFront, inBackground };
+    void applicationDidFinishLaunching(Launch launch = Launch::inFront);
     // The launch steps the first frame does not need; queued by the one above, runs once.
     void finishLaunching();
 

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 #include "platform/clock.h"
+#include "platform/user_defaults.h"
 #include "platform/zone_source.h"
 
 const QString CalendarServices::kStoreKey = QStringLiteral("calendar.store");
@@ -29,9 +30,37 @@ CalendarServices::StoreKind CalendarServices::chooseStore(
     return desktopReachable ? StoreKind::desktop : StoreKind::folder;
 }
 
+namespace
+{
+
+QString storeName(CalendarServices::StoreKind kind)
+{
+    return kind == CalendarServices::StoreKind::desktop ? QStringLiteral("desktop")
+                                                        : QStringLiteral("folder");
+}
+
+CalendarServices::StoreKind kindOf(PlatformTexts::CalendarWording store)
+{
+    return store == PlatformTexts::CalendarWording::desktop ? CalendarServices::StoreKind::desktop
+                                                            : CalendarServices::StoreKind::folder;
+}
+
+} // namespace
+
+void CalendarServices::keep(PlatformTexts::CalendarWording store, bool chosen)
+{
+    const QString setting = m_defaults.value(kStoreKey).toString().trimmed().toLower();
+    const QString name = storeName(kindOf(store));
+    if (setting != name && (chosen || (setting != u"desktop" && setting != u"folder")))
+        m_defaults.setValue(kStoreKey, name);
+}
+
 CalendarServices::CalendarServices(std::unique_ptr<EventStore> store, std::shared_ptr<Clock> clock,
-    UserDefaults &defaults, std::shared_ptr<ZoneSource> zone, GoogleClientFactory google)
-    : m_store(std::move(store))
+    UserDefaults &defaults, std::shared_ptr<ZoneSource> zone, GoogleClientFactory google,
+    StoreFactory stores)
+    : m_defaults(defaults)
+    , m_stores(std::move(stores))
+    , m_store(std::move(store))
     , m_engine([this, clock, &defaults, zone, google] {
         CalendarCompanion::Services services(*m_store, clock, defaults, zone->calendar());
         if (google) {
@@ -42,7 +71,23 @@ CalendarServices::CalendarServices(std::unique_ptr<EventStore> store, std::share
                 });
             };
         }
-        return std::make_unique<CalendarCompanion>(std::move(services));
+        if (m_stores) {
+            services.switchStore = [this](PlatformTexts::CalendarWording wanted) -> EventStore & {
+                keep(wanted, true);
+                m_store = m_stores(kindOf(wanted));
+                return *m_store;
+            };
+        }
+        auto engine = std::make_unique<CalendarCompanion>(std::move(services));
+        // Once connected to a store "auto" picked, later starts read that store.
+        CalendarCompanion *raw = engine.get();
+        const auto keepConnected = [this, raw] {
+            if (raw->connected() && raw->authorized())
+                keep(raw->wording(), false);
+        };
+        connect(raw, &CalendarCompanion::changed, this, keepConnected);
+        keepConnected();
+        return engine;
     })
     , m_headsUp(m_engine)
 {

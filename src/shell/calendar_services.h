@@ -14,20 +14,25 @@ class UserDefaults;
 class ZoneSource;
 
 // The calendar side of the shell: the store the composition root picked, the one engine
-// over it (built on first use) and the store's heads-up hook. Lives for the run.
+// over it (built on first use) and the store's heads-up hook. Lives for the run. The
+// store the user connected, or switched to on the Manage calendars sheet, is kept in
+// the setting for later starts: a calendar folder filled afterwards never takes over.
 class CalendarServices : public QObject
 {
     Q_OBJECT
 
 public:
     // The user-defaults key that picks the calendar store: "auto" (also when absent or
-    // unknown), "desktop" or "folder".
+    // unknown) until the user connects a store or switches to one, then "desktop" or
+    // "folder".
     static const QString kStoreKey; // "calendar.store"
     enum class StoreKind { desktop, folder };
     // "auto" takes the calendar folder when it holds a calendar (the user set it up), else
     // the desktop's calendar service when it can be reached, else the folder.
     static StoreKind chooseStore(
         const QString &setting, bool folderHasCalendars, bool desktopReachable);
+    // Makes the store of one kind, for a switch on the Manage calendars sheet.
+    using StoreFactory = std::function<std::unique_ptr<EventStore>(StoreKind)>;
 
     // Builds the Google client on the engine's first use; `activate` brings Kelvo to the
     // front once a browser sign-in is done.
@@ -35,9 +40,11 @@ public:
         = std::function<std::unique_ptr<GoogleCalendarCompanion>(std::function<void()> activate)>;
 
     // `defaults` outlives the services; the engine takes the zone's calendar when it is
-    // built. Without `google`, no Google client.
+    // built. Without `google`, no Google client; without `stores`, no switch to the
+    // other store.
     CalendarServices(std::unique_ptr<EventStore> store, std::shared_ptr<Clock> clock,
-        UserDefaults &defaults, std::shared_ptr<ZoneSource> zone, GoogleClientFactory google = {});
+        UserDefaults &defaults, std::shared_ptr<ZoneSource> zone, GoogleClientFactory google = {},
+        StoreFactory stores = {});
 
     CalendarEngineHolder &engine() { return m_engine; }
     CalendarHeadsUp &headsUp() { return m_headsUp; }
@@ -49,6 +56,11 @@ public:
     void bringToFront();
 
 private:
+    // Writes the store's kind as the setting, unless the setting names one already.
+    void keep(PlatformTexts::CalendarWording store, bool chosen);
+
+    UserDefaults &m_defaults;
+    StoreFactory m_stores;
     std::shared_ptr<std::function<void()>> m_front = std::make_shared<std::function<void()>>();
     std::unique_ptr<EventStore> m_store;
     CalendarEngineHolder m_engine;

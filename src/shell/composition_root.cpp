@@ -95,6 +95,15 @@ std::unique_ptr<EventStore> CompositionRoot::calendarStore(
     return folder;
 }
 
+std::unique_ptr<EventStore> CompositionRoot::calendarStore(CalendarServices::StoreKind kind,
+    const UserDefaults &defaults, std::shared_ptr<Clock> clock, const Calendar &local)
+{
+    if (kind == CalendarServices::StoreKind::desktop)
+        return std::make_unique<EdsEventStore>(EdsEventStore::Config(local));
+    return std::make_unique<VdirEventStore>(
+        VdirEventStore::configFrom(defaults, std::move(clock), local));
+}
+
 AppDelegate::Environment AppDelegate::Environment::system()
 {
     // The one zone of the run: the system's, followed when it changes.
@@ -117,9 +126,13 @@ AppDelegate::Environment AppDelegate::Environment::system()
     env.downloads = DownloadPage::load();
     env.store.focus = env.systemFocus.get();
     env.browser = std::make_shared<DesktopBrowserOpener>();
+    // The other store, for a switch on the Manage calendars sheet, in the zone of then.
+    auto otherStore = [clock, defaults = env.defaults, zone](CalendarServices::StoreKind kind) {
+        return CompositionRoot::calendarStore(kind, *defaults, clock, zone->calendar());
+    };
     env.calendar = std::make_shared<CalendarServices>(
         CompositionRoot::calendarStore(defaults, clock, zone->calendar()), clock, defaults, zone,
-        desktopGoogleCalendar(clock, env.defaults, zone, env.browser));
+        desktopGoogleCalendar(clock, env.defaults, zone, env.browser), std::move(otherStore));
     env.store.meetings = &env.calendar->headsUp();
     // Its installed list starts empty: only a sync from the library picker fills it.
     env.imageDecoder = std::make_unique<QtImageDecoder>();

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "shell/calendar_services.h"
+
 class Calendar;
 class Clock;
 class EventStore;
@@ -28,6 +30,9 @@ QString documentPath();
 // named there ("calendar.root", default ~/.calendars). The folder is listed, and the
 // session bus asked, only when the choice depends on them.
 std::unique_ptr<EventStore> calendarStore(
+    const UserDefaults &defaults, std::shared_ptr<Clock> clock, const Calendar &local);
+// The calendar store of one kind: the desktop's calendar service, or the folder.
+std::unique_ptr<EventStore> calendarStore(CalendarServices::StoreKind kind,
     const UserDefaults &defaults, std::shared_ptr<Clock> clock, const Calendar &local);
 
 } // namespace CompositionRoot

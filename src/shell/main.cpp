@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QDir>
 
@@ -15,6 +16,7 @@
 #include "platform/installation.h"
 #include "platform/linux/quit_signals.h"
 #include "platform/linux/single_instance.h"
+#include "platform/login_item.h"
 #include "platform/session_bus.h"
 #include "shell/app_delegate.h"
 #include "shell/composition_root.h"
@@ -32,6 +34,9 @@ void describeOptions(QCommandLineParser &parser)
                        "Launching it again while it runs opens its window."));
     parser.addHelpOption();
     parser.addVersionOption();
+    parser.addOption(QCommandLineOption(LoginItem::backgroundOption(),
+        QStringLiteral("Start with the window closed, in the tray (the launch at login does); "
+                       "while Kelvo runs, leave its window as it is.")));
     // Qt's options are single-dash words ("-platform xcb").
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
 }
@@ -128,10 +133,15 @@ int main(int argc, char *argv[])
     // Closing the window keeps Kelvo running in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // A second launch brings the first one's window back and exits.
-    const SingleInstance::Role role = instance->claim();
+    // A second launch brings the first one's window back and exits; one at login leaves
+    // it closed.
+    const bool background = parser.isSet(LoginItem::backgroundOption());
+    const SingleInstance::Role role
+        = instance->claim(background ? SingleInstance::Ask::presence : SingleInstance::Ask::show);
     if (role == SingleInstance::Role::Secondary) {
-        std::fprintf(stderr, "Kelvo is already running: its window was asked to open.\n");
+        std::fprintf(stderr,
+            background ? "Kelvo is already running.\n"
+                       : "Kelvo is already running: its window was asked to open.\n");
         return 0;
     }
     if (role == SingleInstance::Role::NotAnswering) {
@@ -184,7 +194,8 @@ int main(int argc, char *argv[])
     // text) is written before the session ends, whatever ends this process afterwards.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, delegate.get(),
         [&] { delegate->store().save(); });
-    delegate->applicationDidFinishLaunching();
+    delegate->applicationDidFinishLaunching(
+        background ? AppDelegate::Launch::inBackground : AppDelegate::Launch::inFront);
     // Said as what it is, unless the document's own failure already speaks.
     if (role == SingleInstance::Role::Unlocked)
         delegate->store().reportLockFailure(instance->lockFailure());

@@ -13,6 +13,7 @@
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
 #include "support/fake_event_store.h"
+#include "support/find_named.h"
 #include "support/test_calendars.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -102,4 +103,61 @@ TEST(ManageCalendars, ASilentCalendarServiceGetsAWayForward)
         const QStringList command { u"gnome-calendar"_s, u"--gapplication-service"_s };
         EXPECT_EQ(browser.launched, QList<QStringList> { command });
     }
+}
+
+// The sheet says which store Kelvo reads and offers the other: a click reads the other
+// store, connected as the first was, with its calendars chosen, and offers the first back.
+TEST(ManageCalendars, TheStoreInUseIsNamedAndTheOtherOffered)
+{
+    QTemporaryDir dir;
+    UserDefaults defaults(dir.filePath(u"defaults.ini"_s));
+    defaults.setValue(u"calendar.connected"_s, true);
+    auto clock = std::make_shared<FakeClock>();
+    clock->set(*berlin().date(2026, 3, 10, 10, 7));
+    FakeEventStore desktop;
+    desktop.storeWording = PlatformTexts::CalendarWording::desktop;
+    desktop.calendarList = { StoreCalendar { u"eds:work"_s, u"Work"_s, u"Online"_s, true, 0 } };
+    FakeEventStore folder;
+    folder.calendarList
+        = { StoreCalendar { u"vdir:home"_s, u"Home"_s, u"~/.calendars"_s, true, 0 } };
+    QList<PlatformTexts::CalendarWording> asked;
+    CalendarCompanion::Services services(desktop, clock, defaults, berlin());
+    services.switchStore = [&](PlatformTexts::CalendarWording wanted) -> EventStore & {
+        asked.append(wanted);
+        return wanted == PlatformTexts::CalendarWording::desktop ? desktop : folder;
+    };
+    CalendarCompanion engine(std::move(services));
+    FakeBrowserOpener browser;
+    ManageCalendarsSheet sheet(engine, browser, [] {});
+    sheet.show();
+    const auto says = [&](const QString &text) {
+        return shown<QLabel>(&sheet, [&](QLabel *label) { return label->text().startsWith(text); })
+            != nullptr;
+    };
+    const auto row = [&](const QString &title) {
+        return shown<QAbstractButton>(
+            &sheet, [&](QAbstractButton *b) { return b->text() == title; });
+    };
+    EXPECT_TRUE(says(u"Kelvo reads your calendars from your desktop’s calendar service"_s));
+    ASSERT_TRUE(row(u"Work"_s));
+
+    QAbstractButton *toFolder
+        = findNamed<QAbstractButton>(sheet, u"Use the calendar folder instead"_s, Among::shown);
+    ASSERT_TRUE(toFolder);
+    QTest::mouseClick(toFolder, Qt::LeftButton);
+    EXPECT_EQ(asked, QList { PlatformTexts::CalendarWording::folder });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row(u"Home"_s) != nullptr; }));
+    EXPECT_TRUE(row(u"Home"_s)->isChecked());
+    EXPECT_FALSE(row(u"Work"_s));
+    EXPECT_TRUE(engine.connected());
+    EXPECT_TRUE(says(u"Kelvo reads your calendars from its calendar folder."_s));
+    EXPECT_FALSE(findNamed(sheet, u"Use the calendar folder instead"_s, Among::shown));
+
+    QAbstractButton *back = findNamed<QAbstractButton>(
+        sheet, u"Use your desktop’s calendar service instead"_s, Among::shown);
+    ASSERT_TRUE(back);
+    QTest::mouseClick(back, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row(u"Work"_s) != nullptr; }));
+    EXPECT_TRUE(row(u"Work"_s)->isChecked());
+    EXPECT_EQ(engine.wording(), PlatformTexts::CalendarWording::desktop);
 }

@@ -77,16 +77,54 @@ CalendarCompanion::CalendarCompanion(Services services, QObject *parent)
     , m_calendar(std::move(services.calendar))
     , m_defaults(*services.defaults)
     , m_googleFactory(std::move(services.google))
+    , m_switchStore(std::move(services.switchStore))
 {
     Q_ASSERT(m_store);
     m_displayedMonth = CalendarMonth::start(m_clock->now(), m_calendar);
     readSettings();
+    followStore();
+    refresh(m_clock->now());
+}
+
+void CalendarCompanion::followStore()
+{
     QPointer<CalendarCompanion> self(this);
     m_store->setChangedHandler([self] {
         if (self)
             self->refreshSoon();
     });
-    refresh(m_clock->now());
+}
+
+std::optional<PlatformTexts::CalendarWording> CalendarCompanion::otherStore() const
+{
+    if (!m_switchStore)
+        return std::nullopt;
+    return m_store->wording() == PlatformTexts::CalendarWording::desktop
+        ? PlatformTexts::CalendarWording::folder
+        : PlatformTexts::CalendarWording::desktop;
+}
+
+void CalendarCompanion::switchStore()
+{
+    const std::optional<PlatformTexts::CalendarWording> other = otherStore();
+    // An answer still on its way belongs to the store it was asked of.
+    if (!other || m_requesting)
+        return;
+    m_store->setChangedHandler({});
+    m_store = &m_switchStore(*other);
+    followStore();
+    m_authorized = false;
+    m_error.reset();
+    m_refreshed.reset();
+    m_events.clear();
+    m_calendars.clear();
+    m_storeCalendars.clear();
+    m_skipped.clear();
+    m_chooseNewStore = true;
+    if (m_connected)
+        connect();
+    else
+        refresh(m_clock->now());
 }
 
 CalendarCompanion::~CalendarCompanion()
@@ -181,13 +219,26 @@ void CalendarCompanion::refresh(Instant now)
         m_calendars = calendars;
     }
 
-    // The first choice is every calendar, made once there are calendars to choose.
+    // The first choice is every calendar, made once there are calendars to choose; so is
+    // the first choice in a store switched to, where the choice of the other stays for
+    // a switch back.
     if (!m_defaults.contains(kSelectedKey) && !m_calendars.isEmpty()) {
         m_selected.clear();
         for (const StoreCalendar &calendar : std::as_const(m_calendars))
             m_selected.insert(calendar.id);
         writeSelected();
+    } else if (m_chooseNewStore && !m_calendars.isEmpty()) {
+        if (std::none_of(
+                m_calendars.begin(), m_calendars.end(), [this](const StoreCalendar &calendar) {
+                    return m_selected.contains(calendar.id);
+                })) {
+            for (const StoreCalendar &calendar : std::as_const(m_calendars))
+                m_selected.insert(calendar.id);
+            writeSelected();
+        }
     }
+    if (!m_calendars.isEmpty())
+        m_chooseNewStore = false;
     readEvents(now);
     // Only the chosen calendars' files are read.
     m_skipped = m_store->skippedFiles();

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -45,6 +46,9 @@ public:
         UserDefaults *defaults; // not owned; outlives the engine
         Calendar calendar; // zone and first weekday of the user
         GoogleCalendarFactory google; // empty: no Google client
+        // Makes the store of the given kind the one read from now on and returns it (its
+        // maker owns it and keeps the choice); empty: the run offers no other store.
+        std::function<EventStore &(PlatformTexts::CalendarWording)> switchStore;
     };
 
     static constexpr double kRefreshInterval = 60;
@@ -79,12 +83,17 @@ public:
     // Whether the store has listed its calendars yet (one that reads in the background
     // does so shortly after it is made).
     bool storeListed() const { return m_store->listed(); }
+    // The store the user may read instead of this one; none when the run offers no other.
+    std::optional<PlatformTexts::CalendarWording> otherStore() const;
 
     // Re-reads access, calendars and events. Never fails.
     void refresh(Instant now);
     // Asks for access; the answer arrives on a later turn of the event loop.
     void connect();
     void disconnect();
+    // Reads the other store from now on, connected if this one was; never while access is
+    // being asked for. Its calendars start chosen unless some of them already are.
+    void switchStore();
     void toggleCalendar(const QString &calendarId, bool enabled);
     void setReminders(bool enabled);
     void showMonth(Instant date);
@@ -111,6 +120,7 @@ private:
     void writeSelected();
     void writeDelivered();
     void refreshSoon();
+    void followStore();
     void readEvents(Instant now);
     GoogleCalendarCompanion &google();
 
@@ -119,6 +129,7 @@ private:
     Calendar m_calendar;
     UserDefaults &m_defaults;
     GoogleCalendarFactory m_googleFactory;
+    std::function<EventStore &(PlatformTexts::CalendarWording)> m_switchStore;
     std::unique_ptr<GoogleCalendarCompanion> m_google;
 
     bool m_connected = false;
@@ -130,6 +141,7 @@ private:
     QSet<QString> m_selected;
     QHash<QString, QList<SkippedFile>> m_skipped;
     bool m_remindersEnabled = true;
+    bool m_chooseNewStore = false; // switched: choose its calendars once they are listed
     std::optional<QString> m_error;
     std::optional<Instant> m_refreshed;
     Instant m_displayedMonth;

@@ -246,6 +246,13 @@ QString storeSummary(PlatformTexts::CalendarWording wording, const QString &loca
     return text;
 }
 
+QString switchStoreTitle(PlatformTexts::CalendarWording other)
+{
+    return other == PlatformTexts::CalendarWording::desktop
+        ? QStringLiteral("Use your desktop’s calendar service instead")
+        : QStringLiteral("Use the calendar folder instead");
+}
+
 QString skippedReason(SkippedFile::Reason reason)
 {
     switch (reason) {

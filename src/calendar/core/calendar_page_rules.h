@@ -93,6 +93,9 @@ QString storeSummary(PlatformTexts::CalendarWording wording, const QString &loca
     const QString &home, std::optional<qsizetype> calendarCount, bool connected,
     bool listed = true);
 
+// Manage sheet: the button that reads the other store instead, named after it.
+QString switchStoreTitle(PlatformTexts::CalendarWording other);
+
 // Manage sheet, under a calendar: how many of its files were skipped and why ("2 files
 // skipped: 1 too large, 1 malformed."), empty when none; and one line per file.
 QString skippedSummary(const QList<SkippedFile> &files);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QStringList>
 
 #include "platform/durable_file.h"
 #include "platform/installation.h"
@@ -61,6 +62,12 @@ QByteArray execLine(const QByteArray &entry)
     return {};
 }
 
+// At login Kelvo starts in the tray, its window closed.
+QStringList loginArguments()
+{
+    return { QStringLiteral("--") + LoginItem::backgroundOption() };
+}
+
 DurableFile::Options entryOptions()
 {
     DurableFile::Options options;
@@ -100,7 +107,8 @@ Result<void> AutostartEntry::setEnabled(bool on)
             return removed;
     }
     if (on)
-        return DurableFile::write(m_path, LauncherEntry::text(m_command).toUtf8(), entryOptions());
+        return DurableFile::write(
+            m_path, LauncherEntry::text(m_command, loginArguments()).toUtf8(), entryOptions());
     return removeEntry(m_path);
 }
 
@@ -111,9 +119,12 @@ void AutostartEntry::renew()
         return;
     const QByteArray current = file.read(64 * 1024);
     file.close();
-    const QByteArray wanted = LauncherEntry::text(m_command).toUtf8();
+    const QByteArray wanted = LauncherEntry::text(m_command, loginArguments()).toUtf8();
+    // An earlier version's entry started this command without the option, which opened
+    // the window at every login.
+    const QByteArray earlier = LauncherEntry::text(m_command).toUtf8();
     if (current == wanted || !LauncherEntry::writtenByKelvo(current)
-        || execLine(current) != execLine(wanted))
+        || (execLine(current) != execLine(wanted) && execLine(current) != execLine(earlier)))
         return;
     // A failure leaves the earlier entry, which still starts Kelvo while it is installed.
     DurableFile::write(m_path, wanted, entryOptions());

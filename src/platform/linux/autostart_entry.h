@@ -6,7 +6,8 @@
 
 // The login item of an XDG desktop: "<config folder>/autostart/<app id>.desktop". It is
 // on while that file exists and does not hide itself; switching it on writes the
-// launcher's desktop entry there, switching it off removes the file. An entry an
+// launcher's desktop entry there with "--background" after the command, switching it
+// off removes the file. An entry an
 // earlier version wrote as "kelvo.desktop" counts too and goes at the next switch.
 class AutostartEntry final : public LoginItem
 {
@@ -19,8 +20,8 @@ public:
     bool enabled() const override;
     Result<void> setEnabled(bool on) override;
     // Brings an entry an earlier version wrote for this same command up to today's text
-    // (one without TryExec outlives the program it starts). Entries of another command
-    // or by another hand stay as they are.
+    // (one without TryExec outlives the program it starts, one without the option opens
+    // the window at login). Entries of another command or by another hand stay as they are.
     void renew();
 
     QString path() const { return m_path; }

@@ -18,8 +18,11 @@
 namespace
 {
 
+// Both requests are five bytes: the listener reads one request of that length.
 const QByteArray kShowRequest = QByteArrayLiteral("show\n");
 const QByteArray kShownAnswer = QByteArrayLiteral("shown\n");
+const QByteArray kPresenceRequest = QByteArrayLiteral("here?");
+const QByteArray kPresentAnswer = QByteArrayLiteral("here\n");
 // Between tries to reach a socket that is not there yet.
 constexpr int kConnectRetryMs = 50;
 
@@ -80,7 +83,7 @@ bool SingleInstance::takeLock()
     return m_lock.tryLock(0);
 }
 
-SingleInstance::Role SingleInstance::claim()
+SingleInstance::Role SingleInstance::claim(Ask ask)
 {
     if (takeLock()) {
         // The lock is ours, so a socket file left behind is from a run that crashed.
@@ -96,8 +99,8 @@ SingleInstance::Role SingleInstance::claim()
         m_lockFailure = QStringLiteral("The lock file “%1” couldn’t be created.")
                             .arg(QDir::toNativeSeparators(m_lock.fileName()));
     }
-    switch (askRunningInstanceToShow(held)) {
-    case Answer::shown:
+    switch (askRunningInstance(ask, held)) {
+    case Answer::answered:
         return Role::Secondary;
     case Answer::none:
         return Role::NotAnswering;
@@ -135,7 +138,7 @@ QString SingleInstance::unreachableText() const
                : QStringLiteral("Another Kelvo uses this data and can’t be reached from here.");
 }
 
-SingleInstance::Answer SingleInstance::askRunningInstanceToShow(bool waitForSocket)
+SingleInstance::Answer SingleInstance::askRunningInstance(Ask ask, bool waitForSocket)
 {
     // One deadline for reaching the instance and hearing back: a stopped process still
     // accepts the connection (the system queues it), only its answer tells it is alive.
@@ -155,14 +158,15 @@ SingleInstance::Answer SingleInstance::askRunningInstanceToShow(bool waitForSock
             return Answer::noInstance;
         QThread::msleep(kConnectRetryMs);
     }
-    socket.write(kShowRequest);
+    socket.write(ask == Ask::show ? kShowRequest : kPresenceRequest);
+    const QByteArray expected = ask == Ask::show ? kShownAnswer : kPresentAnswer;
     QByteArray answer;
-    while (answer.size() < kShownAnswer.size() && deadline.remainingTime() > 0
+    while (answer.size() < expected.size() && deadline.remainingTime() > 0
         && (socket.bytesAvailable() > 0
             || socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))))
-        answer += socket.read(kShownAnswer.size() - answer.size());
+        answer += socket.read(expected.size() - answer.size());
     socket.abort();
-    return answer == kShownAnswer ? Answer::shown : Answer::none;
+    return answer == expected ? Answer::answered : Answer::none;
 }
 
 void SingleInstance::listen()
@@ -193,11 +197,13 @@ void SingleInstance::acceptConnections()
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             if (socket->bytesAvailable() < kShowRequest.size())
                 return;
-            // Only the one fixed request counts; anything longer or different is dropped.
+            // Only the two fixed requests count; anything longer or different is dropped.
             const QByteArray data = socket->read(kShowRequest.size() + 1);
             if (data == kShowRequest) {
                 emit activationRequested();
                 socket->write(kShownAnswer);
+            } else if (data == kPresenceRequest) {
+                socket->write(kPresentAnswer);
             }
             socket->disconnectFromServer();
         });

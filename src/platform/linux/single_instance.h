@@ -14,13 +14,14 @@ class QLocalServer;
 // One running Kelvo per user: two instances would overwrite each other's document. The
 // first launch holds a lock file beside the document and listens on a user-only local
 // socket in a private folder; a later launch finds the lock taken, asks the first one to
-// show its window, waits for its answer and exits. Each side checks that the other runs
-// as the same user.
+// show its window (or only whether it runs), waits for its answer and exits. Each side
+// checks that the other runs as the same user.
 class SingleInstance : public QObject
 {
     Q_OBJECT
 public:
-    // Secondary: another instance runs and said it opens its window. NotAnswering:
+    // Secondary: another instance runs and answered (and opens its window when asked
+    // to). NotAnswering:
     // another instance holds the lock, took the connection but did not answer in time
     // (stopped, hung). Unreachable: another instance holds the lock but nothing of this
     // user's listens on this launch's socket (it runs with another runtime folder, or
@@ -28,6 +29,9 @@ public:
     // created (e.g. a data folder the user cannot write to) and no other instance
     // answers; this one runs without the lock.
     enum class Role { Primary, Secondary, NotAnswering, Unreachable, Unlocked };
+    // What a later launch asks of the running instance: to show its window, or only
+    // whether it runs (a launch at login leaves the window as it is).
+    enum class Ask { show, presence };
 
     // How long a later launch waits for the running one; it may be busy starting up or
     // saving a large document.
@@ -40,9 +44,9 @@ public:
     ~SingleInstance() override;
 
     // Takes the lock and starts listening (Primary), or, when another instance holds it,
-    // sends it the request to show its window and waits at most `answerWait` for its
-    // answer (Secondary, else NotAnswering).
-    Role claim();
+    // sends it `ask` and waits at most `answerWait` for its answer (Secondary, else
+    // NotAnswering).
+    Role claim(Ask ask = Ask::show);
 
     // Takes the lock file alone, before the application object exists, so that a launch
     // knows early that it is the one instance; claim() then keeps the lock it holds.
@@ -67,10 +71,10 @@ signals:
     void activationRequested();
 
 private:
-    enum class Answer { shown, none, noInstance };
+    enum class Answer { answered, none, noInstance };
     void acceptConnections();
     // `waitForSocket`: the lock is held, so the instance may not be listening yet.
-    Answer askRunningInstanceToShow(bool waitForSocket);
+    Answer askRunningInstance(Ask ask, bool waitForSocket);
     void listen();
     // The process holding the lock, 0 when unknown.
     qint64 lockHolder() const;

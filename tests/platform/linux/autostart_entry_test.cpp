@@ -46,7 +46,7 @@ TEST(AutostartEntry, OnWritesAnEntryOffRemovesIt)
     EXPECT_FALSE(entry.enabled());
     EXPECT_TRUE(entry.setEnabled(true).ok());
     EXPECT_TRUE(entry.enabled());
-    EXPECT_TRUE(readText(entry.path()).contains("\nExec=\"/usr/bin/kelvo\"\n"));
+    EXPECT_TRUE(readText(entry.path()).contains("\nExec=\"/usr/bin/kelvo\" --background\n"));
     EXPECT_TRUE(readText(entry.path()).contains("\nTryExec=/usr/bin/kelvo\n"));
     EXPECT_TRUE(entry.setEnabled(false).ok());
     EXPECT_FALSE(QFileInfo::exists(entry.path()));
@@ -112,7 +112,8 @@ TEST(AutostartEntry, AnEntryUnderTheOldNameCountsAndGoesAtTheNextSwitch)
 }
 
 // An entry written before it named a TryExec would keep starting a removed program at
-// every login: the next run of the same command rewrites it. Anything else stays.
+// every login, and one without "--background" opens the window there: the next run of
+// the same command rewrites either. Anything else stays.
 TEST(AutostartEntry, RenewingUpdatesOnlyAnEarlierEntryOfTheSameCommand)
 {
     const QByteArray earlier = "[Desktop Entry]\n"
@@ -125,6 +126,8 @@ TEST(AutostartEntry, RenewingUpdatesOnlyAnEarlierEntryOfTheSameCommand)
                                "Terminal=false\n"
                                "Categories=Utility;\n"
                                "StartupWMClass=Kelvo\n";
+    const QByteArray withTryExec
+        = QByteArray(earlier).replace("Exec=kelvo", "TryExec=kelvo\nExec=kelvo");
     const QByteArray otherCommand = QByteArray(earlier).replace("Exec=kelvo", "Exec=\"/b/kelvo\"");
     const QByteArray users = "[Desktop Entry]\nType=Application\nName=Mine\nExec=kelvo\n";
     const QByteArray hidden = QByteArray(earlier) + "Hidden=true\n";
@@ -133,6 +136,7 @@ TEST(AutostartEntry, RenewingUpdatesOnlyAnEarlierEntryOfTheSameCommand)
         bool renewed;
     } cases[] = {
         { earlier, true },
+        { withTryExec, true },
         { otherCommand, false },
         { users, false },
         { hidden, false },
@@ -145,7 +149,8 @@ TEST(AutostartEntry, RenewingUpdatesOnlyAnEarlierEntryOfTheSameCommand)
         const QByteArray after = readText(entry.path());
         EXPECT_EQ(after != c.before, c.renewed) << c.before.constData();
         if (c.renewed) {
-            EXPECT_TRUE(after.contains("\nTryExec=kelvo\nExec=kelvo\n")) << after.constData();
+            EXPECT_TRUE(after.contains("\nTryExec=kelvo\nExec=kelvo --background\n"))
+                << after.constData();
         }
     }
     QTemporaryDir config;
@@ -166,8 +171,9 @@ TEST(AutostartEntry, AFolderThatCannotBeWrittenIsReported)
 }
 
 // The entry as the desktop reads it: the validator accepts it, and a launcher that
-// follows the Desktop Entry rules starts exactly the program: an absolute path with
-// spaces, quotes and dollar signs in it, or an installed program by its bare name.
+// follows the Desktop Entry rules starts exactly the program, in the background: an
+// absolute path with spaces, quotes and dollar signs in it, or an installed program by
+// its bare name.
 TEST(AutostartEntry, TheDesktopValidatesAndLaunchesTheEntry)
 {
     const QString validate
@@ -179,7 +185,7 @@ TEST(AutostartEntry, TheDesktopValidatesAndLaunchesTheEntry)
     const QString marker = dir.filePath(QStringLiteral("started"));
     auto writeProgram = [&](const QString &path) {
         ASSERT_TRUE(writeText(
-            path, QStringLiteral("#!/bin/sh\necho \"$0 $#\" > '%1'\n").arg(marker).toUtf8()));
+            path, QStringLiteral("#!/bin/sh\necho \"$0 $# $*\" > '%1'\n").arg(marker).toUtf8()));
         ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner));
     };
     // No "%" here: GLib looks for the program before it expands "%%".
@@ -218,7 +224,7 @@ TEST(AutostartEntry, TheDesktopValidatesAndLaunchesTheEntry)
         waited.start();
         while (!readText(marker).endsWith('\n') && waited.elapsed() < 10000)
             QThread::msleep(20);
-        EXPECT_EQ(readText(marker), (c.started + QStringLiteral(" 0\n")).toUtf8())
+        EXPECT_EQ(readText(marker), (c.started + QStringLiteral(" 1 --background\n")).toUtf8())
             << c.command.toStdString();
     }
 }

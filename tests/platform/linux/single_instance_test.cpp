@@ -22,10 +22,11 @@ namespace
 
 // A later launch waits for the first one's answer, which this thread's event loop gives:
 // the later claim runs on a thread of its own while this one serves the first.
-SingleInstance::Role claimBesideTheFirst(SingleInstance &later)
+SingleInstance::Role claimBesideTheFirst(
+    SingleInstance &later, SingleInstance::Ask ask = SingleInstance::Ask::show)
 {
     std::future<SingleInstance::Role> role
-        = std::async(std::launch::async, [&later] { return later.claim(); });
+        = std::async(std::launch::async, [&later, ask] { return later.claim(ask); });
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return role.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
         30000));
@@ -34,21 +35,30 @@ SingleInstance::Role claimBesideTheFirst(SingleInstance &later)
 
 } // namespace
 
-TEST(SingleInstance, ASecondLaunchAsksTheFirstToShowItsWindow)
+// A later launch hears that the first one runs either way; only one that asks for the
+// window (not a launch at login) brings it.
+TEST(SingleInstance, ASecondLaunchAsksTheFirstToShowItsWindowOrOnlyWhetherItRuns)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString lock = QDir(dir.path()).filePath("Quorvel/kelvo.lock");
-    const QString socket = QDir(dir.path()).filePath("kelvo.socket");
+    struct Case {
+        SingleInstance::Ask ask;
+        int shown;
+    };
+    for (const Case c :
+        { Case { SingleInstance::Ask::show, 1 }, Case { SingleInstance::Ask::presence, 0 } }) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString lock = QDir(dir.path()).filePath("Quorvel/kelvo.lock");
+        const QString socket = QDir(dir.path()).filePath("kelvo.socket");
 
-    SingleInstance first(lock, socket);
-    ASSERT_EQ(first.claim(), SingleInstance::Role::Primary);
-    QSignalSpy shown(&first, &SingleInstance::activationRequested);
+        SingleInstance first(lock, socket);
+        ASSERT_EQ(first.claim(), SingleInstance::Role::Primary);
+        QSignalSpy shown(&first, &SingleInstance::activationRequested);
 
-    SingleInstance second(lock, socket);
-    EXPECT_EQ(claimBesideTheFirst(second), SingleInstance::Role::Secondary);
-    // Asked before it answered.
-    EXPECT_EQ(shown.count(), 1);
+        SingleInstance second(lock, socket);
+        EXPECT_EQ(claimBesideTheFirst(second, c.ask), SingleInstance::Role::Secondary);
+        // Asked before it answered.
+        EXPECT_EQ(shown.count(), c.shown);
+    }
 }
 
 TEST(SingleInstance, ALeftoverSocketFromACrashedRunDoesNotBlockTheNextOne)
