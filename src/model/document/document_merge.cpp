@@ -216,24 +216,77 @@ private:
     }
 };
 
+// How many members and records (by id) one of two values has that the other lacks or
+// holds otherwise, counted where they differ.
+qsizetype distance(const JsonValue &a, const JsonValue &b)
+{
+    if (a.sameAs(b))
+        return 0;
+    const auto keyedDistance = [](const std::optional<Keyed> &x, const std::optional<Keyed> &y) {
+        if (!x || !y)
+            return qsizetype(1);
+        qsizetype apart = 0;
+        for (const Entry &entry : x->entries) {
+            const Entry *other = y->find(entry.key);
+            apart += other ? distance(entry.value, other->value) : 1;
+        }
+        for (const Entry &entry : y->entries)
+            apart += x->find(entry.key) ? 0 : 1;
+        return apart;
+    };
+    const auto both = [&](JsonValue::Type type) {
+        return a.type() == type && b.type() == type && !a.fault() && !b.fault();
+    };
+    if (both(JsonValue::Type::Object))
+        return keyedDistance(membersOf(a), membersOf(b));
+    if (both(JsonValue::Type::Array))
+        return keyedDistance(recordsOf(a), recordsOf(b));
+    return 1;
+}
+
+bool isObject(const ::Result<JsonTree> &tree)
+{
+    return tree.ok() && tree.value().root().type() == JsonValue::Type::Object;
+}
+
 } // namespace
 
 std::optional<Result> merge(
     const QByteArray &base, const QByteArray &ours, const QByteArray &theirs)
 {
-    const auto baseTree = JsonTree::parse(base);
+    return merge(QList<QByteArray> { base }, ours, theirs);
+}
+
+std::optional<Result> merge(
+    const QList<QByteArray> &bases, const QByteArray &ours, const QByteArray &theirs)
+{
     const auto ourTree = JsonTree::parse(ours);
     const auto theirTree = JsonTree::parse(theirs);
-    const auto isObject = [](const ::Result<JsonTree> &tree) {
-        return tree.ok() && tree.value().root().type() == JsonValue::Type::Object;
-    };
-    if (!isObject(baseTree) || !isObject(ourTree) || !isObject(theirTree))
+    if (!isObject(ourTree) || !isObject(theirTree))
+        return std::nullopt;
+    const JsonValue theirRoot = theirTree.value().root();
+    std::optional<JsonTree> nearest;
+    qsizetype nearestDistance = 0;
+    for (const QByteArray &base : bases) {
+        ::Result<JsonTree> tree = JsonTree::parse(base);
+        if (!isObject(tree))
+            continue;
+        const qsizetype apart = distance(tree.value().root(), theirRoot);
+        if (!nearest || apart < nearestDistance) {
+            nearestDistance = apart;
+            nearest = std::move(tree.value());
+        }
+        // Theirs is this one with one change at most: an older one cannot be nearer but
+        // by being theirs itself, and the newest is the likelier start.
+        if (apart <= 1)
+            break;
+    }
+    if (!nearest)
         return std::nullopt;
     Result result;
     result.document.reserve(std::max(ours.size(), theirs.size()) + 64);
     Merger merger;
-    merger.value(
-        baseTree.value().root(), ourTree.value().root(), theirTree.value().root(), result.document);
+    merger.value(nearest->root(), ourTree.value().root(), theirRoot, result.document);
     result.conflicts = merger.conflicts;
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 
 #include <optional>
 
@@ -24,5 +25,12 @@ struct Result {
 // None when any of the three is not a JSON object.
 std::optional<Result> merge(
     const QByteArray &base, const QByteArray &ours, const QByteArray &theirs);
+
+// The same when it is not known which of `bases` theirs started from (another program
+// that read the file a moment before Kelvo replaced it): the one nearest to theirs, the
+// newest of the nearest, is taken (`bases` newest first). None when none of them, ours or
+// theirs is a JSON object.
+std::optional<Result> merge(
+    const QList<QByteArray> &bases, const QByteArray &ours, const QByteArray &theirs);
 
 } // namespace DocumentMerge
