@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/state_file.h"
+#include "app/document/state_file.h"
 #include "support/outside_writer_race.h"
 
 // Another program rewriting the document every few milliseconds while the store saves as

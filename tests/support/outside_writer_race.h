@@ -14,8 +14,8 @@
 #include <random>
 #include <thread>
 
-#include "app/state_file.h"
-#include "app/store.h"
+#include "app/document/state_file.h"
+#include "app/store/store.h"
 #include "support/fake_clock.h"
 #include "support/fake_zone_source.h"
 #include "support/test_calendars.h"
