@@ -145,8 +145,8 @@ inline Outcome run(const Options &options)
 
     QSet<QString> found;
     const QRegularExpression markers(QStringLiteral("outside-write-[0-9]{6}"));
-    const QFileInfoList kept = QDir(options.folder)
-                                   .entryInfoList({ QStringLiteral("state.json*") }, QDir::Files);
+    const QFileInfoList kept
+        = QDir(options.folder).entryInfoList({ QStringLiteral("state.json*") }, QDir::Files);
     for (const QFileInfo &info : kept) {
         if (info.fileName().startsWith(QStringLiteral("state.json.outside-")))
             ++outcome.copies;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "app/document/state_file.h"
 #include "app/document/state_preload.h"
@@ -127,7 +128,8 @@ DocumentFile::Saved DocumentFile::save(const SavedState &document, Instant now)
         }
         m_keepUnreadableFile = false;
     }
-    saved.written = takeInOutsideChanges(document, saved, now);
+    bool changed = false;
+    saved.written = takeInOutsideChanges(document, saved, changed, now);
     if (!saved.written.ok())
         return saved;
     for (int round = 0; round < kWriteRounds; ++round) {
@@ -148,12 +150,14 @@ DocumentFile::Saved DocumentFile::save(const SavedState &document, Instant now)
         // What the write displaced is the file last read or written, unless another
         // program put its own in place since the look before the write: then what is on
         // disk lacks that change for a moment, and it is written again with it.
+        changed = false;
         for (HeldFile &file : displaced) {
-            saved.written = takeInDisplaced(std::move(file), expected, document, saved, now);
+            saved.written
+                = takeInDisplaced(std::move(file), expected, document, saved, changed, now);
             if (!saved.written.ok())
                 return saved;
         }
-        if (!saved.merged || saved.merged->encode() == ours.encode())
+        if (!changed)
             return saved;
     }
     return saved;
@@ -193,7 +197,7 @@ Result<void> DocumentFile::takeInDisplaced(HeldFile displaced,
     if (displaced.stamp() != expected) {
         const Result<Settled> theirs = settle(displaced);
         if (theirs.ok()) {
-            if (const Result<void> taken = absorb(theirs.value(), document, saved, now);
+            if (const Result<void> taken = absorb(theirs.value(), document, saved, changed, now);
                 !taken.ok())
                 return taken;
         }
@@ -204,7 +208,7 @@ Result<void> DocumentFile::takeInDisplaced(HeldFile displaced,
 }
 
 Result<void> DocumentFile::takeInOutsideChanges(
-    const SavedState &document, Saved &saved, Instant now)
+    const SavedState &document, Saved &saved, bool &changed, Instant now)
 {
     // Written into after it left the document's place: the write is taken in as one
     // found there.
@@ -218,7 +222,8 @@ Result<void> DocumentFile::takeInOutsideChanges(
             continue;
         }
         watched.stamp = theirs->stamp;
-        if (const Result<void> taken = absorb(theirs.value(), document, saved, now); !taken.ok())
+        if (const Result<void> taken = absorb(theirs.value(), document, saved, changed, now);
+            !taken.ok())
             return taken;
     }
     if (m_blocked == Blocked::none && FileStamp::of(m_path) == m_diskStamp)
@@ -238,7 +243,8 @@ Result<void> DocumentFile::takeInOutsideChanges(
     const Result<Settled> theirs = settle(held, std::move(read));
     if (!theirs.ok())
         return theirs.failure();
-    if (const Result<void> taken = absorb(theirs.value(), document, saved, now); !taken.ok())
+    if (const Result<void> taken = absorb(theirs.value(), document, saved, changed, now);
+        !taken.ok())
         return taken;
     m_diskStamp = theirs->stamp;
     m_heldFile = std::move(held);
@@ -291,37 +297,46 @@ Result<DocumentFile::Settled> DocumentFile::settle(
 }
 
 Result<void> DocumentFile::absorb(
-    const Settled &theirs, const SavedState &document, Saved &saved, Instant now)
+    const Settled &theirs, const SavedState &document, Saved &saved, bool &changed, Instant now)
 {
     // An empty file, or one put back as it was, holds nothing to take in.
     if (theirs.bytes.isEmpty())
         return {};
     const SavedState &ours = saved.merged ? *saved.merged : document;
     bool conflicts = true;
-    std::optional<SavedState> merged;
+    bool merged = false;
     if (theirs.decoded) {
         const Result<QByteArray> own = ours.encode();
-        QList<QByteArray> bases;
-        for (const SavedState &onDisk : m_onDisk) {
-            if (Result<QByteArray> base = onDisk.encode(); base.ok())
-                bases.append(std::move(base.value()));
-        }
-        if (bases.isEmpty() && !m_firstDocument.isEmpty())
-            bases.append(m_firstDocument);
-        if (own.ok() && !bases.isEmpty()) {
+        qsizetype next = 0;
+        bool first = true;
+        const DocumentMerge::Bases bases = [&]() -> std::optional<QByteArray> {
+            if (m_onDisk.isEmpty() && std::exchange(first, false) && !m_firstDocument.isEmpty())
+                return m_firstDocument;
+            while (next < m_onDisk.size()) {
+                if (Result<QByteArray> base = m_onDisk.at(next++).encode(); base.ok())
+                    return std::move(base.value());
+            }
+            return std::nullopt;
+        };
+        if (own.ok()) {
             if (const auto result = DocumentMerge::merge(bases, *own, theirs.bytes)) {
-                if (Result<SavedState> decoded = SavedState::decode(result->document); decoded.ok())
-                    merged = std::move(decoded.value());
-                conflicts = result->conflicts;
+                Result<SavedState> decoded = result->changedOurs
+                    ? SavedState::decode(result->document)
+                    : Result<SavedState>(Failure::decoding(QString()));
+                if (!result->changedOurs || decoded.ok()) {
+                    merged = true;
+                    conflicts = result->conflicts;
+                }
+                if (result->changedOurs && decoded.ok()) {
+                    saved.merged = std::move(decoded.value());
+                    changed = true;
+                }
             }
         }
         // It was on disk: another program's next document may start from it.
         remember(*theirs.decoded);
     }
-    const bool mergedNow = merged.has_value();
-    if (merged && merged->encode() != ours.encode())
-        saved.merged = std::move(merged);
-    if (mergedNow && !conflicts)
+    if (merged && !conflicts)
         return {};
     // Nothing another program wrote is lost: its file is kept whole.
     const Result<QString> kept = StateFile::keepAside(m_path, theirs.bytes, now);

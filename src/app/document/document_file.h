@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/state_file.h"
+#include "app/document/state_file.h"
 #include "model/document/saved_state.h"
 #include "model/result.h"
 #include "model/time/instant.h"
@@ -141,15 +141,17 @@ private:
     // `first`: the file's bytes and stamp as already read.
     static Result<Settled> settle(
         const HeldFile &file, std::optional<StateFile::ReadResult> first = std::nullopt);
-    // Takes `theirs` into `saved` (merged with what is to be written) or keeps it aside
-    // when that would lose anything; fails when it could not be kept.
-    Result<void> absorb(
-        const Settled &theirs, const SavedState &document, Saved &saved, Instant now);
-    Result<void> takeInOutsideChanges(const SavedState &document, Saved &saved, Instant now);
+    // Takes `theirs` into `saved` (merged with what is to be written; `changed` set when
+    // that changed it) or keeps it aside when that would lose anything; fails when it
+    // could not be kept.
+    Result<void> absorb(const Settled &theirs, const SavedState &document, Saved &saved,
+        bool &changed, Instant now);
+    Result<void> takeInOutsideChanges(
+        const SavedState &document, Saved &saved, bool &changed, Instant now);
     // What came of a file just displaced from the document's place: another program's
     // change taken in, or it is the file last read or written.
     Result<void> takeInDisplaced(HeldFile displaced, const std::optional<FileStamp> &expected,
-        const SavedState &document, Saved &saved, Instant now);
+        const SavedState &document, Saved &saved, bool &changed, Instant now);
     void remember(const SavedState &onDisk);
     void watch(HeldFile file);
     void wrote(const FileStamp &written);

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "model/json/json_tree.h"
@@ -87,6 +88,7 @@ class Merger
 {
 public:
     bool conflicts = false;
+    bool changedOurs = false;
 
     // Both values present; `base` invalid when neither side had it before.
     void value(
@@ -97,6 +99,7 @@ public:
             return;
         }
         if (ours.sameAs(base)) {
+            changedOurs = true;
             theirs.appendJson(out);
             return;
         }
@@ -140,12 +143,15 @@ private:
         if (before) {
             // The other side removed it: it goes unless this side changed it. Ours stays
             // (and says so); theirs goes, as every conflict takes ours.
-            if (only->value.sameAs(before->value))
+            if (only->value.sameAs(before->value)) {
+                changedOurs = changedOurs || ours;
                 return false;
+            }
             conflicts = true;
             if (!ours)
                 return false;
         }
+        changedOurs = changedOurs || !ours;
         only->value.appendJson(out);
         return true;
     }
@@ -178,6 +184,7 @@ private:
         if (oursReordered && theirsReordered && reordered(ours, theirs))
             conflicts = true;
         const bool theirOrder = theirsReordered && !oursReordered;
+        changedOurs = changedOurs || theirOrder;
         const Keyed &leading = theirOrder ? theirs : ours;
         const Keyed &other = theirOrder ? ours : theirs;
 
@@ -254,11 +261,17 @@ bool isObject(const ::Result<JsonTree> &tree)
 std::optional<Result> merge(
     const QByteArray &base, const QByteArray &ours, const QByteArray &theirs)
 {
-    return merge(QList<QByteArray> { base }, ours, theirs);
+    bool given = false;
+    return merge(
+        [&]() -> std::optional<QByteArray> {
+            if (std::exchange(given, true))
+                return std::nullopt;
+            return base;
+        },
+        ours, theirs);
 }
 
-std::optional<Result> merge(
-    const QList<QByteArray> &bases, const QByteArray &ours, const QByteArray &theirs)
+std::optional<Result> merge(const Bases &bases, const QByteArray &ours, const QByteArray &theirs)
 {
     const auto ourTree = JsonTree::parse(ours);
     const auto theirTree = JsonTree::parse(theirs);
@@ -267,8 +280,8 @@ std::optional<Result> merge(
     const JsonValue theirRoot = theirTree.value().root();
     std::optional<JsonTree> nearest;
     qsizetype nearestDistance = 0;
-    for (const QByteArray &base : bases) {
-        ::Result<JsonTree> tree = JsonTree::parse(base);
+    while (const std::optional<QByteArray> base = bases()) {
+        ::Result<JsonTree> tree = JsonTree::parse(*base);
         if (!isObject(tree))
             continue;
         const qsizetype apart = distance(tree.value().root(), theirRoot);
@@ -288,6 +301,7 @@ std::optional<Result> merge(
     Merger merger;
     merger.value(nearest->root(), ourTree.value().root(), theirRoot, result.document);
     result.conflicts = merger.conflicts;
+    result.changedOurs = merger.changedOurs;
     return result;
 }
 
