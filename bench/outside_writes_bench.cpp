@@ -38,8 +38,8 @@ int main(int argc, char *argv[])
         return 2;
     }
     const OutsideWriterRace::Outcome outcome = OutsideWriterRace::run(options);
-    std::printf("%-16s writes %6d  saves %6d  lost %4lld  copies kept %lld\n", mode,
-        outcome.writes, outcome.saves, static_cast<long long>(outcome.lost.size()),
+    std::printf("%-16s writes %6d  saves %6d  lost %4lld  copies kept %lld\n", mode, outcome.writes,
+        outcome.saves, static_cast<long long>(outcome.lost.size()),
         static_cast<long long>(outcome.copies));
     for (const QString &lost : outcome.lost)
         std::printf("  lost %s\n", qPrintable(lost));

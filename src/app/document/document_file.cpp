@@ -192,7 +192,8 @@ void DocumentFile::wrote(const FileStamp &written)
 }
 
 Result<void> DocumentFile::takeInDisplaced(HeldFile displaced,
-    const std::optional<FileStamp> &expected, const SavedState &document, Saved &saved, Instant now)
+    const std::optional<FileStamp> &expected, const SavedState &document, Saved &saved,
+    bool &changed, Instant now)
 {
     if (displaced.stamp() != expected) {
         const Result<Settled> theirs = settle(displaced);
@@ -346,7 +347,7 @@ Result<void> DocumentFile::absorb(
             + kept.failure().reason);
     }
     const OutsideChange change = !theirs.decoded ? OutsideChange::unreadable
-        : mergedNow                              ? OutsideChange::conflicting
+        : merged                                 ? OutsideChange::conflicting
                                                  : OutsideChange::separate;
     saved.keptAside = KeptAside { kept.value(), change, StateFile::trimKept(m_path, kept.value()) };
     return {};
