@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace DurableFile
 {
@@ -78,6 +79,54 @@ private:
     bool m_placed = false;
 };
 
+// Whether what stands at `name` is a regular file that is not a link, opened into `held`.
+bool openRegular(const char *name, HeldFile &held)
+{
+    HeldFile::Refused refused = HeldFile::Refused::none;
+    held = HeldFile::open(QFile::decodeName(name), &refused);
+    struct stat link {
+    };
+    const bool isLink = ::lstat(name, &link) == 0 && S_ISLNK(link.st_mode);
+    return refused == HeldFile::Refused::none && !isLink;
+}
+
+// Moves what stands at `target` to a name of its own (`asides` keeps it until the write
+// ends) in one step and holds it: whatever stood there at that moment comes back. Returns
+// the error, or 0 (also when nothing was there).
+int moveOut(const QByteArray &target, std::vector<std::unique_ptr<Temporary>> &asides,
+    std::vector<HeldFile> &displaced)
+{
+    auto aside = std::make_unique<Temporary>(QFile::decodeName(target));
+    if (aside->fd() < 0)
+        return errno;
+    if (::rename(target.constData(), aside->name()) != 0)
+        return errno == ENOENT ? 0 : errno;
+    HeldFile old;
+    if (!openRegular(aside->name(), old)) {
+        // Not a file of ours to remove: put it back where it stood.
+        ::renameat2(AT_FDCWD, aside->name(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
+        aside->placed();
+        return EISDIR;
+    }
+    displaced.push_back(std::move(old));
+    asides.push_back(std::move(aside));
+    return 0;
+}
+
+// Puts `from` where nothing stands; EEXIST when something was put there meanwhile.
+int placeNew(const char *from, const QByteArray &target)
+{
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (!unsupported(errno))
+        return errno;
+    // A link is made only where no name is, as the rename above.
+    if (::link(from, target.constData()) != 0)
+        return errno;
+    ::unlink(from);
+    return 0;
+}
+
 // Puts `temporary` in place of `target`; `displaced` receives what it replaced. Returns
 // the error, or 0.
 int replace(Temporary &temporary, const QByteArray &target, const Options &options)
@@ -92,23 +141,20 @@ int replace(Temporary &temporary, const QByteArray &target, const Options &optio
         }
         return ::rename(from, target.constData()) == 0 ? 0 : errno;
     }
-    *options.displaced = HeldFile();
+    std::vector<HeldFile> &displaced = *options.displaced;
+    displaced.clear();
+    constexpr int kAttempts = 8;
     if (!options.withoutExchange) {
         // A new file that appears between two tries is exchanged on the next one.
-        for (int attempt = 0; attempt < 8; ++attempt) {
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
             if (::renameat2(AT_FDCWD, from, AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
                 // The temporary name now holds what stood in place.
-                HeldFile::Refused refused = HeldFile::Refused::none;
-                HeldFile old = HeldFile::open(QFile::decodeName(from), &refused);
-                struct stat link {
-                };
-                const bool isLink = ::lstat(from, &link) == 0 && S_ISLNK(link.st_mode);
-                if (refused != HeldFile::Refused::none || isLink) {
-                    // Not a file of ours to remove: put it back as it stood.
+                HeldFile old;
+                if (!openRegular(from, old)) {
                     ::renameat2(AT_FDCWD, from, AT_FDCWD, target.constData(), RENAME_EXCHANGE);
                     return EISDIR;
                 }
-                *options.displaced = std::move(old);
+                displaced.push_back(std::move(old));
                 ::unlink(from);
                 temporary.placed();
                 return 0;
@@ -127,8 +173,32 @@ int replace(Temporary &temporary, const QByteArray &target, const Options &optio
             break;
         }
     }
-    // Without an exchange only the file there just before the rename can be told.
-    *options.displaced = HeldFile::open(QFile::decodeName(target));
+    std::vector<std::unique_ptr<Temporary>> asides;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (const int error = moveOut(target, asides, displaced))
+            return error;
+        const int placed = placeNew(from, target);
+        if (placed == 0) {
+            temporary.placed();
+            return 0;
+        }
+        if (placed == EEXIST)
+            continue;
+        if (!unsupported(placed) && placed != EPERM) {
+            // The file moved out goes back rather than leave nothing in place.
+            if (!asides.empty()
+                && ::renameat2(AT_FDCWD, asides.back()->name(), AT_FDCWD, target.constData(),
+                       RENAME_NOREPLACE)
+                    == 0)
+                asides.back()->placed();
+            return placed;
+        }
+        break;
+    }
+    // Neither: only the file there just before the rename can be told.
+    HeldFile last = HeldFile::open(QFile::decodeName(target));
+    if (last.isOpen())
+        displaced.push_back(std::move(last));
     return ::rename(from, target.constData()) == 0 ? 0 : errno;
 }
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "model/result.h"
 #include "platform/file_stamp.h"
@@ -31,11 +32,15 @@ struct Options {
     // Receives the stamp of the file as written, taken from the file itself before it
     // is renamed into place, so a change by anyone else after the rename shows.
     FileStamp *written = nullptr;
-    // When set, receives the file the new one displaced, open (not open: there was
-    // none). The two are exchanged in one step where the file system can, so whatever
-    // stood there at the moment of the rename is what comes back; elsewhere the file
-    // there is opened just before the rename.
-    HeldFile *displaced = nullptr;
+    // When set, receives the files the new one displaced, open, oldest first (none: there
+    // was none). The two are exchanged in one step where the file system can, so whatever
+    // stood there at the moment of the rename is what comes back. Elsewhere the file in
+    // place is first renamed to a name of its own, which takes whatever stands there at
+    // that moment too, and the new one goes in where nothing is; a file put there in
+    // between is taken the same way. Readers may find no file for that instant. Only
+    // where the file system can do neither is the file there opened just before the
+    // rename.
+    std::vector<HeldFile> *displaced = nullptr;
     // How the folder is synced once the file is renamed into it; empty: `syncFolder`.
     // Tests pass their own to observe the order or make it fail.
     FolderSync folderSync;

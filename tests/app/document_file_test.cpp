@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "app/document/document_file.h"
+#include "app/document/state_file.h"
 #include "model/time/calendar.h"
 #include "rename_over.h"
 
@@ -296,4 +297,68 @@ TEST_F(DocumentFileTest, OutsideWritesAtAnyMomentAreNeverLost)
     }
     for (int i = 0; i < kWrites; ++i)
         EXPECT_TRUE(taken.contains(QStringLiteral("outside-%1").arg(i))) << i;
+}
+
+// A program that keeps changing what Kelvo changed too leaves a copy per write; only the
+// newest few are kept, and the save says how many.
+TEST_F(DocumentFileTest, ABurstOfConflictingWritesKeepsOnlyTheNewestCopies)
+{
+    DocumentFile file(m_path, seams());
+    file.load(nullptr, kNow);
+    file.standIn(base());
+    SavedState ours = base();
+    ASSERT_TRUE(file.save(ours, kNow).written.ok());
+    const int burst = int(StateFile::kKeptCopies) + 5;
+    QByteArray newest;
+    for (int i = 0; i < burst; ++i) {
+        SavedState theirs = SavedState::decode(bytesAt(m_path)).value();
+        theirs.preferences.soundVolume = 0.01 * (i + 1);
+        newest = *theirs.encode();
+        renameOver(m_path, newest);
+        ours.preferences.soundVolume = 0.5 + 0.01 * (i + 1);
+        const DocumentFile::Saved saved = file.save(ours, kNow);
+        ASSERT_TRUE(saved.written.ok());
+        ASSERT_TRUE(saved.keptAside);
+        EXPECT_EQ(saved.keptAside->copies, std::min<qsizetype>(i + 1, StateFile::kKeptCopies));
+        EXPECT_EQ(bytesAt(saved.keptAside->path), newest);
+    }
+    EXPECT_EQ(keptAside().size(), StateFile::kKeptCopies);
+}
+
+// Another program writing the file in place empties it first: caught between the two, the
+// empty file is not kept aside, and what the program then writes into it, although Kelvo's
+// save has replaced it meanwhile, is taken in by the next save.
+TEST_F(DocumentFileTest, AFileCaughtBetweenTruncateAndWriteIsTakenInOnceWritten)
+{
+    for (const bool withoutExchange : { false, true }) {
+        SCOPED_TRACE(withoutExchange ? "renamed" : "exchanged");
+        QFile::remove(m_path);
+        DocumentFile file(m_path, seams(withoutExchange));
+        file.load(nullptr, kNow);
+        file.standIn(base());
+        SavedState ours = base();
+        ASSERT_TRUE(file.save(ours, kNow).written.ok());
+
+        SavedState theirs = SavedState::decode(bytesAt(m_path)).value();
+        theirs.reminders.append(titled(QStringLiteral("Stretch")));
+        QFile inPlace(m_path);
+        ASSERT_TRUE(inPlace.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ours.focusEnd = kNow + 1500;
+        const DocumentFile::Saved caught = file.save(ours, kNow);
+        EXPECT_TRUE(caught.written.ok());
+        EXPECT_FALSE(caught.keptAside);
+        inPlace.write(*theirs.encode());
+        inPlace.close();
+
+        ours.focusEnd.reset();
+        const DocumentFile::Saved next = file.save(ours, kNow);
+        EXPECT_TRUE(next.written.ok());
+        EXPECT_FALSE(next.keptAside);
+        const Result<SavedState> onDisk = SavedState::decode(bytesAt(m_path));
+        ASSERT_TRUE(onDisk.ok());
+        ASSERT_EQ(onDisk->reminders.size(), 2);
+        EXPECT_EQ(onDisk->reminders.at(1).title, QStringLiteral("Stretch"));
+        EXPECT_FALSE(onDisk->focusEnd);
+        EXPECT_TRUE(keptAside().isEmpty());
+    }
 }

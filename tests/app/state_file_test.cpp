@@ -127,6 +127,40 @@ TEST(StateFile, CopyAsideKeepsTheOriginalInPlaceAndMakesOneCopyPerTag)
         std::nullopt);
 }
 
+// Every copy of the user's data, and the document itself once rewritten, is for its owner
+// only, whatever mode another program or the umask left on the file it came from.
+TEST(StateFile, EveryCopyAndTheRewrittenDocumentAreOwnerOnlyWhateverTheSourcesMode)
+{
+    const Instant now { 787363200.0 };
+    for (const mode_t mask : { mode_t(002), mode_t(022) }) {
+        SCOPED_TRACE(mask);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("state.json"));
+        const mode_t old = ::umask(mask);
+        const auto placeOpenFile = [&] {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write("{\"a\":1}");
+            out.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0666 & ~mask), 0);
+        };
+        placeOpenFile();
+        const std::optional<QString> original = StateFile::copyAside(file, QStringLiteral("tag"));
+        const std::optional<QString> unreadable = StateFile::moveAside(file, now);
+        placeOpenFile();
+        const Result<QString> outside = StateFile::keepAside(file, "{\"b\":2}", now);
+        const Result<void> rewritten = StateFile::write(file, "{\"c\":3}");
+        ::umask(old);
+
+        ASSERT_TRUE(original && unreadable && outside.ok() && rewritten.ok());
+        EXPECT_EQ(modeOf(*original), 0600u);
+        EXPECT_EQ(modeOf(*unreadable), 0600u);
+        EXPECT_EQ(contents(*unreadable), QByteArray("{\"a\":1}"));
+        EXPECT_EQ(modeOf(outside.value()), 0600u);
+        EXPECT_EQ(modeOf(file), 0600u);
+    }
+}
+
 // What is not a regular file is looked at without waiting, never read, and left as it
 // was: a named pipe with no writer would otherwise hold the reading thread for good.
 TEST(StateFile, ANonFileInTheDocumentsPlaceIsRefusedUnread)

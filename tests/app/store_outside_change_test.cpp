@@ -84,11 +84,12 @@ TEST_F(StoreOutsideChangeTest, AnOutsideChangeIsTakenInAndTheStoresOwnChangeWrit
     EXPECT_FALSE(store.error());
     EXPECT_TRUE(keptAside().isEmpty());
 
-    // The store's own writes are no outside change, and a second one merges as well.
+    // The store's own writes are no outside change, and a second one merges as well,
+    // written into the file itself: what was on disk before it is still known.
     store.stopFocus();
     outside = *onDisk();
     outside.reminders.removeFirst();
-    replaceFile(m_file, *outside.encode(), Replace::rename);
+    replaceFile(m_file, *outside.encode(), Replace::inPlace);
     store.startFocus(10);
     ASSERT_EQ(onDisk()->reminders.size(), 1);
     EXPECT_EQ(onDisk()->reminders.first().title, QStringLiteral("Stretch"));
@@ -132,14 +133,10 @@ TEST_F(StoreOutsideChangeTest, AnOutsideDocumentThatCannotBeTakenInIsKeptAsideWh
         state.preferences.soundVolume = 0.2;
         return *state.encode();
     };
-    const auto otherName = [](SavedState state) {
-        state.preferences.name = QStringLiteral("Sam");
-        return *state.encode();
-    };
     const Case cases[] = {
         { "both changed one thing", Replace::rename, louder, Store::OutsideChange::conflicting },
-        // Written in place, the file no longer holds what both started from.
-        { "written in place", Replace::inPlace, otherName, Store::OutsideChange::separate },
+        { "both changed one thing, written in place", Replace::inPlace, louder,
+            Store::OutsideChange::conflicting },
         { "not a document", Replace::rename,
             [](SavedState) { return QByteArray("{\"reminders\": [tru"); },
             Store::OutsideChange::unreadable },
@@ -164,7 +161,7 @@ TEST_F(StoreOutsideChangeTest, AnOutsideDocumentThatCannotBeTakenInIsKeptAsideWh
         EXPECT_EQ(onDisk()->preferences.soundVolume, 0.9);
         EXPECT_TRUE(onDisk()->focusEnd);
         const QString keptAs = QDir(QFileInfo(m_file).absolutePath()).filePath(keptAside().first());
-        EXPECT_EQ(store.error(), Store::outsideChangeText(m_file, keptAs, test.change));
+        EXPECT_EQ(store.error(), Store::outsideChangeText(m_file, keptAs, test.change, 1));
     }
 }
 
@@ -213,7 +210,7 @@ TEST_F(StoreOutsideChangeTest, AnOutsideWriteDuringASaveIsTakenInOrKeptAsideAndS
             const QString keptAs
                 = QDir(QFileInfo(m_file).absolutePath()).filePath(keptAside().first());
             EXPECT_EQ(store.error(),
-                Store::outsideChangeText(m_file, keptAs, Store::OutsideChange::unreadable));
+                Store::outsideChangeText(m_file, keptAs, Store::OutsideChange::unreadable, 1));
         }
     }
 }

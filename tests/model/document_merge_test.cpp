@@ -104,6 +104,47 @@ TEST(DocumentMerge, TakesWhatEachSideChangedAndOursWhereBothChangedOneValue)
     }
 }
 
+// Another program may have read the file a moment before Kelvo replaced it: of the
+// documents lately on disk, the one theirs is nearest to is its base, so a record Kelvo
+// added meanwhile is not taken for one theirs removed, and one theirs removed from the
+// newest still goes.
+TEST(DocumentMerge, TakesTheNearestOfTheRecentDocumentsForTheBase)
+{
+    struct Case {
+        const char *name;
+        const char *theirs;
+        const char *merged;
+        bool changedOurs;
+    };
+    // Newest first: Kelvo wrote "k", having taken in "m" from another write.
+    const QList<QByteArray> bases = { R"({"r":[{"id":"a"},{"id":"m"},{"id":"k"}],"v":2})",
+        R"({"r":[{"id":"a"},{"id":"m"}],"v":1})", R"({"r":[{"id":"a"}],"v":1})" };
+    const QByteArray ours = R"({"r":[{"id":"a"},{"id":"m"},{"id":"k"}],"v":3})";
+    const Case cases[] = {
+        { "started from the oldest", R"({"r":[{"id":"a"},{"id":"t"}],"v":1})",
+            R"({"r":[{"id":"a"},{"id":"t"},{"id":"m"},{"id":"k"}],"v":3})", true },
+        { "started from the middle one", R"({"r":[{"id":"a"},{"id":"m"},{"id":"t"}],"v":1})",
+            R"({"r":[{"id":"a"},{"id":"m"},{"id":"t"},{"id":"k"}],"v":3})", true },
+        { "removed one from the newest", R"({"r":[{"id":"a"},{"id":"k"}],"v":2})",
+            R"({"r":[{"id":"a"},{"id":"k"}],"v":3})", true },
+        { "the newest as it was", R"({"r":[{"id":"a"},{"id":"m"},{"id":"k"}],"v":2})",
+            R"({"r":[{"id":"a"},{"id":"m"},{"id":"k"}],"v":3})", false },
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        qsizetype next = 0;
+        const auto result = DocumentMerge::merge(
+            [&]() -> std::optional<QByteArray> {
+                return next < bases.size() ? std::optional(bases.at(next++)) : std::nullopt;
+            },
+            ours, test.theirs);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->document, QByteArray(test.merged));
+        EXPECT_FALSE(result->conflicts);
+        EXPECT_EQ(result->changedOurs, test.changedOurs);
+    }
+}
+
 // A byte-order mark in front of another program's document is no reason to keep it aside.
 TEST(DocumentMerge, TakesADocumentWithAByteOrderMark)
 {

@@ -5,6 +5,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
+#include <utility>
 
 #include "app/document/state_file.h"
 #include "app/document/state_preload.h"
@@ -78,6 +81,7 @@ DocumentFile::Loaded DocumentFile::load(StatePreload *preload, Instant now)
     Loaded loaded;
     if (read->decoded) {
         loaded.found = Found::read;
+        remember(*read->decoded);
         loaded.document = std::move(read->decoded);
         m_heldFile = std::move(read->held);
         return loaded;
@@ -124,60 +128,105 @@ DocumentFile::Saved DocumentFile::save(const SavedState &document, Instant now)
         }
         m_keepUnreadableFile = false;
     }
-    saved.written = takeInOutsideChange(document, saved, now);
+    bool changed = false;
+    saved.written = takeInOutsideChanges(document, saved, changed, now);
     if (!saved.written.ok())
         return saved;
     for (int round = 0; round < kWriteRounds; ++round) {
-        const SavedState &ours = saved.merged ? *saved.merged : document;
+        const SavedState ours = saved.merged ? *saved.merged : document;
         DurableFile::Options options;
         options.folderSync = m_seams.folderSync;
         options.beforeReplace = m_seams.beforeReplace;
         options.withoutExchange = m_seams.withoutExchange;
-        HeldFile displaced;
+        std::vector<HeldFile> displaced;
         options.displaced = &displaced;
         FileStamp written;
         saved.written = StateFile::write(m_path, encoding(ours), options, &written);
         if (!saved.written.ok())
             return saved;
-        // What the write displaced is the file last read or written, unless another
-        // program put its own in place since the look before the write.
-        const std::optional<FileStamp> displacedStamp = displaced.stamp();
-        const bool outside = displacedStamp && displacedStamp != m_diskStamp;
-        const std::optional<QByteArray> base = outside ? lastDocumentOnDisk() : std::nullopt;
+        const std::optional<FileStamp> expected = m_diskStamp;
+        remember(ours);
         wrote(written);
-        if (!outside)
-            return saved;
-        const Result<QByteArray> theirs = displaced.readAll();
-        if (!theirs.ok())
-            return saved;
-        Result<Absorbed> taken = absorb(base, ours, *theirs, m_path, now);
-        if (!taken.ok()) {
-            saved.written = taken.failure();
-            return saved;
+        // What the write displaced is the file last read or written, unless another
+        // program put its own in place since the look before the write: then what is on
+        // disk lacks that change for a moment, and it is written again with it.
+        changed = false;
+        for (HeldFile &file : displaced) {
+            saved.written
+                = takeInDisplaced(std::move(file), expected, document, saved, changed, now);
+            if (!saved.written.ok())
+                return saved;
         }
-        Absorbed &absorbed = taken.value();
-        if (absorbed.kept)
-            saved.keptAside = absorbed.kept;
-        if (!absorbed.merged || absorbed.merged->encode() == ours.encode())
+        if (!changed)
             return saved;
-        saved.merged = std::move(absorbed.merged);
     }
     return saved;
+}
+
+void DocumentFile::remember(const SavedState &onDisk)
+{
+    m_onDisk.prepend(onDisk);
+    if (m_onDisk.size() > kRemembered)
+        m_onDisk.removeLast();
+    m_firstDocument.clear();
+}
+
+void DocumentFile::watch(HeldFile file)
+{
+    if (!file.isOpen())
+        return;
+    const std::optional<FileStamp> stamp = file.stamp();
+    m_watched.push_back({ std::move(file), stamp });
+    if (m_watched.size() > size_t(kWatched))
+        m_watched.erase(m_watched.begin());
 }
 
 void DocumentFile::wrote(const FileStamp &written)
 {
     m_diskStamp = written;
     // Held only when it is the file just written: one put in its place at once is found
-    // by the next save, which then has no base to merge from.
+    // by the next save.
     m_heldFile = HeldFile::open(m_path);
     if (m_heldFile.stamp() != written)
         m_heldFile = HeldFile();
-    m_firstDocument.clear();
 }
 
-Result<void> DocumentFile::takeInOutsideChange(const SavedState &ours, Saved &saved, Instant now)
+Result<void> DocumentFile::takeInDisplaced(HeldFile displaced,
+    const std::optional<FileStamp> &expected, const SavedState &document, Saved &saved,
+    bool &changed, Instant now)
 {
+    if (displaced.stamp() != expected) {
+        const Result<Settled> theirs = settle(displaced);
+        if (theirs.ok()) {
+            if (const Result<void> taken = absorb(theirs.value(), document, saved, changed, now);
+                !taken.ok())
+                return taken;
+        }
+    }
+    // A program that opened it to write it in place may not have written yet.
+    watch(std::move(displaced));
+    return {};
+}
+
+Result<void> DocumentFile::takeInOutsideChanges(
+    const SavedState &document, Saved &saved, bool &changed, Instant now)
+{
+    // Written into after it left the document's place: the write is taken in as one
+    // found there.
+    for (Watched &watched : m_watched) {
+        const std::optional<FileStamp> stamp = watched.file.stamp();
+        if (stamp == watched.stamp)
+            continue;
+        const Result<Settled> theirs = settle(watched.file);
+        if (!theirs.ok()) {
+            watched.stamp = stamp;
+            continue;
+        }
+        watched.stamp = theirs->stamp;
+        if (const Result<void> taken = absorb(theirs.value(), document, saved, changed, now);
+            !taken.ok())
+            return taken;
+    }
     if (m_blocked == Blocked::none && FileStamp::of(m_path) == m_diskStamp)
         return {};
     StateFile::ReadResult read = StateFile::read(m_path);
@@ -191,63 +240,117 @@ Result<void> DocumentFile::takeInOutsideChange(const SavedState &ours, Saved &sa
         m_diskStamp.reset(); // removed: nothing there to keep
         return {};
     }
-    Result<Absorbed> taken = absorb(lastDocumentOnDisk(), ours, read.bytes, m_path, now);
-    if (!taken.ok())
-        return taken.failure();
-    saved.merged = std::move(taken.value().merged);
-    saved.keptAside = taken.value().kept;
-    m_diskStamp = read.stamp;
-    m_heldFile = std::move(read.held);
-    m_firstDocument.clear();
+    HeldFile held = std::move(read.held);
+    const Result<Settled> theirs = settle(held, std::move(read));
+    if (!theirs.ok())
+        return theirs.failure();
+    if (const Result<void> taken = absorb(theirs.value(), document, saved, changed, now);
+        !taken.ok())
+        return taken;
+    m_diskStamp = theirs->stamp;
+    m_heldFile = std::move(held);
     return {};
 }
 
-Result<DocumentFile::Absorbed> DocumentFile::absorb(const std::optional<QByteArray> &base,
-    const SavedState &ours, const QByteArray &theirs, const QString &file, Instant now)
+Result<DocumentFile::Settled> DocumentFile::settle(
+    const HeldFile &file, std::optional<StateFile::ReadResult> first)
 {
-    Absorbed absorbed;
-    const bool decoded = SavedState::decode(theirs).ok();
-    bool conflicts = true;
-    if (decoded) {
-        const Result<QByteArray> own = ours.encode();
-        if (own.ok() && base) {
-            if (const auto result = DocumentMerge::merge(*base, *own, theirs)) {
-                if (Result<SavedState> merged = SavedState::decode(result->document); merged.ok())
-                    absorbed.merged = std::move(merged.value());
-                conflicts = result->conflicts;
+    // A program writing in place empties the file first and writes it after: caught in
+    // between, it is read again while it keeps changing, as the calendar reader waits for
+    // a sync to finish, but only briefly on the window's thread. A file still empty
+    // then holds nothing to keep; a later write into it is found by the next save.
+    constexpr auto kQuiet = std::chrono::milliseconds(20);
+    constexpr auto kLongest = std::chrono::milliseconds(150);
+    constexpr auto kStep = std::chrono::milliseconds(1);
+    const auto start = std::chrono::steady_clock::now();
+    auto changed = start;
+    for (;;) {
+        Settled settled;
+        if (first) {
+            settled.stamp = first->stamp;
+            settled.bytes = std::move(first->bytes);
+            first.reset();
+        } else {
+            // Taken before the read: a write after it shows as a change later.
+            settled.stamp = file.stamp();
+            Result<QByteArray> bytes = file.readAll();
+            if (!bytes.ok())
+                return bytes.failure();
+            settled.bytes = std::move(bytes.value());
+        }
+        if (!settled.bytes.isEmpty()) {
+            if (Result<SavedState> decoded = SavedState::decode(settled.bytes); decoded.ok())
+                settled.decoded = std::move(decoded.value());
+        }
+        if (settled.decoded)
+            return settled;
+        for (;;) {
+            const auto moment = std::chrono::steady_clock::now();
+            if (moment - changed >= kQuiet || moment - start >= kLongest)
+                return settled;
+            std::this_thread::sleep_for(kStep);
+            if (file.stamp() != settled.stamp) {
+                changed = std::chrono::steady_clock::now();
+                break;
             }
         }
     }
-    if (absorbed.merged && !conflicts)
-        return absorbed;
+}
+
+Result<void> DocumentFile::absorb(
+    const Settled &theirs, const SavedState &document, Saved &saved, bool &changed, Instant now)
+{
+    // An empty file, or one put back as it was, holds nothing to take in.
+    if (theirs.bytes.isEmpty())
+        return {};
+    const SavedState &ours = saved.merged ? *saved.merged : document;
+    bool conflicts = true;
+    bool merged = false;
+    if (theirs.decoded) {
+        const Result<QByteArray> own = ours.encode();
+        qsizetype next = 0;
+        bool first = true;
+        const DocumentMerge::Bases bases = [&]() -> std::optional<QByteArray> {
+            if (m_onDisk.isEmpty() && std::exchange(first, false) && !m_firstDocument.isEmpty())
+                return m_firstDocument;
+            while (next < m_onDisk.size()) {
+                if (Result<QByteArray> base = m_onDisk.at(next++).encode(); base.ok())
+                    return std::move(base.value());
+            }
+            return std::nullopt;
+        };
+        if (own.ok()) {
+            if (const auto result = DocumentMerge::merge(bases, *own, theirs.bytes)) {
+                Result<SavedState> decoded = result->changedOurs
+                    ? SavedState::decode(result->document)
+                    : Result<SavedState>(Failure::decoding(QString()));
+                if (!result->changedOurs || decoded.ok()) {
+                    merged = true;
+                    conflicts = result->conflicts;
+                }
+                if (result->changedOurs && decoded.ok()) {
+                    saved.merged = std::move(decoded.value());
+                    changed = true;
+                }
+            }
+        }
+        // It was on disk: another program's next document may start from it.
+        remember(*theirs.decoded);
+    }
+    if (merged && !conflicts)
+        return {};
     // Nothing another program wrote is lost: its file is kept whole.
-    const Result<QString> kept = StateFile::keepAside(file, theirs, now);
+    const Result<QString> kept = StateFile::keepAside(m_path, theirs.bytes, now);
     if (!kept.ok()) {
         return Failure::fileSystem(QStringLiteral("the document another program left in its "
                                                   "place couldn’t be kept aside: ")
             + kept.failure().reason);
     }
-    const OutsideChange change = !decoded ? OutsideChange::unreadable
-        : absorbed.merged                 ? OutsideChange::conflicting
-                                          : OutsideChange::separate;
-    absorbed.kept = KeptAside { kept.value(), change };
-    return absorbed;
-}
-
-std::optional<QByteArray> DocumentFile::lastDocumentOnDisk() const
-{
-    if (m_heldFile.isOpen()) {
-        // Written in place since, it no longer holds what it held.
-        if (m_heldFile.stamp() != m_diskStamp)
-            return std::nullopt;
-        Result<QByteArray> held = m_heldFile.readAll();
-        if (!held.ok())
-            return std::nullopt;
-        return std::move(held.value());
-    }
-    if (!m_firstDocument.isEmpty())
-        return m_firstDocument;
-    return std::nullopt;
+    const OutsideChange change = !theirs.decoded ? OutsideChange::unreadable
+        : merged                                 ? OutsideChange::conflicting
+                                                 : OutsideChange::separate;
+    saved.keptAside = KeptAside { kept.value(), change, StateFile::trimKept(m_path, kept.value()) };
+    return {};
 }
 
 DocumentFile::DraftsLoaded DocumentFile::loadDrafts(Instant now)

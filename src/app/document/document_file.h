@@ -6,7 +6,9 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
+#include "app/document/state_file.h"
 #include "model/document/saved_state.h"
 #include "model/result.h"
 #include "model/time/instant.h"
@@ -65,6 +67,9 @@ public:
     struct KeptAside {
         QString path;
         OutsideChange change = OutsideChange::unreadable;
+        // How many such copies are kept beside the document now, this one included
+        // (`StateFile::trimKept`).
+        qsizetype copies = 1;
     };
     struct Saved {
         // Success once the document is on disk; else why nothing was written.
@@ -120,26 +125,56 @@ public:
     // "“file” is a folder, not a file" and the like.
     static QString blockedText(const QString &file, Blocked blocked);
 
+    // How many documents that were on disk are remembered as the bases of a merge, and how
+    // many displaced files are watched for a late write into them.
+    static constexpr int kRemembered = 8;
+    static constexpr int kWatched = 4;
+
 private:
-    struct Absorbed {
-        std::optional<SavedState> merged;
-        std::optional<KeptAside> kept;
+    // Another program's bytes, read once its write into them looks finished.
+    struct Settled {
+        QByteArray bytes;
+        std::optional<SavedState> decoded;
+        // Taken before the bytes were read.
+        std::optional<FileStamp> stamp;
     };
-    // Merges `theirs` into `ours` over `base` and keeps it aside when that loses anything;
-    // fails when it could not be kept.
-    static Result<Absorbed> absorb(const std::optional<QByteArray> &base, const SavedState &ours,
-        const QByteArray &theirs, const QString &file, Instant now);
-    Result<void> takeInOutsideChange(const SavedState &ours, Saved &saved, Instant now);
-    std::optional<QByteArray> lastDocumentOnDisk() const;
+    // `first`: the file's bytes and stamp as already read.
+    static Result<Settled> settle(
+        const HeldFile &file, std::optional<StateFile::ReadResult> first = std::nullopt);
+    // Takes `theirs` into `saved` (merged with what is to be written; `changed` set when
+    // that changed it) or keeps it aside when that would lose anything; fails when it
+    // could not be kept.
+    Result<void> absorb(const Settled &theirs, const SavedState &document, Saved &saved,
+        bool &changed, Instant now);
+    Result<void> takeInOutsideChanges(
+        const SavedState &document, Saved &saved, bool &changed, Instant now);
+    // What came of a file just displaced from the document's place: another program's
+    // change taken in, or it is the file last read or written.
+    Result<void> takeInDisplaced(HeldFile displaced, const std::optional<FileStamp> &expected,
+        const SavedState &document, Saved &saved, bool &changed, Instant now);
+    void remember(const SavedState &onDisk);
+    void watch(HeldFile file);
     void wrote(const FileStamp &written);
 
     QString m_path;
     Seams m_seams;
     // The file last read or written, its stamp (none: there was no file) and the file
-    // itself, held open. Without a file, the document first shown stands for it.
+    // itself, held open, so its inode is not given to another file meanwhile.
     std::optional<FileStamp> m_diskStamp;
     HeldFile m_heldFile;
+    // The documents that were last on disk, newest first, as Kelvo read or wrote them:
+    // another program's document started from one of them, maybe not the newest (it read
+    // the file a moment before Kelvo replaced it). Never one Kelvo only held in memory.
+    QList<SavedState> m_onDisk;
+    // Without any, the document first shown stands for the file that could not be read.
     QByteArray m_firstDocument;
+    // Files lately displaced from the document's place, each with its stamp then: a
+    // program that opened one before (to write it in place) may still be writing into it.
+    struct Watched {
+        HeldFile file;
+        std::optional<FileStamp> stamp;
+    };
+    std::vector<Watched> m_watched;
     // The file in place may not be read: nothing is written until it can be.
     Blocked m_blocked = Blocked::none;
     // The document on disk could not be read: it is moved aside before the first save.

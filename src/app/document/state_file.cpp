@@ -6,10 +6,15 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/durable_file.h"
 
@@ -104,6 +109,22 @@ QString asideName(const QString &file, const char *why, Instant now, int attempt
 
 constexpr int kAsideAttempts = 1000;
 
+// A file moved aside keeps its mode, which another program or an older umask may have
+// left open to others; the copy of the user's data is narrowed to its owner. Opened
+// without following a link or waiting, so only the file just moved is changed.
+void ownerOnly(const QString &moved)
+{
+    const int fd = ::open(QFile::encodeName(moved).constData(),
+        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat info {
+    };
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        ::fchmod(fd, 0600);
+    ::close(fd);
+}
+
 } // namespace
 
 std::optional<QString> moveAside(const QString &file, Instant now)
@@ -113,8 +134,10 @@ std::optional<QString> moveAside(const QString &file, Instant now)
         if (QFileInfo::exists(target))
             continue;
         // QFile::rename never replaces an existing file.
-        if (QFile::rename(file, target))
+        if (QFile::rename(file, target)) {
+            ownerOnly(target);
             return target;
+        }
         if (!QFileInfo::exists(file) || !QFileInfo::exists(target))
             return std::nullopt;
     }
@@ -134,6 +157,45 @@ Result<QString> keepAside(const QString &file, const QByteArray &bytes, Instant 
         return target;
     }
     return Failure::fileSystem(QStringLiteral("No free name was left beside it."));
+}
+
+qsizetype trimKept(const QString &file, const QString &newest)
+{
+    const QFileInfo document(file);
+    const QString prefix = document.fileName() + QStringLiteral(".outside-");
+    struct Copy {
+        QString stamp;
+        int attempt = 1;
+        QFileInfo info;
+    };
+    std::vector<Copy> copies;
+    const QFileInfoList found = document.dir().entryInfoList(
+        { prefix + QLatin1Char('*') }, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &info : found) {
+        const QString rest = info.fileName().mid(prefix.size());
+        const qsizetype dash = rest.indexOf(QLatin1Char('-'));
+        Copy copy { rest.left(dash), dash < 0 ? 1 : rest.mid(dash + 1).toInt(), info };
+        copies.push_back(std::move(copy));
+    }
+    // Newest first: by the time in the name, then by its number.
+    std::sort(copies.begin(), copies.end(), [](const Copy &a, const Copy &b) {
+        return a.stamp != b.stamp ? a.stamp > b.stamp : a.attempt > b.attempt;
+    });
+    const QString kept = QFileInfo(newest).absoluteFilePath();
+    qsizetype count = 1;
+    qint64 bytes = QFileInfo(newest).size();
+    for (const Copy &copy : copies) {
+        if (copy.info.absoluteFilePath() == kept)
+            continue;
+        if (count < kKeptCopies && bytes + copy.info.size() <= kKeptBytes) {
+            ++count;
+            bytes += copy.info.size();
+            continue;
+        }
+        if (!QFile::remove(copy.info.absoluteFilePath()))
+            ++count;
+    }
+    return count;
 }
 
 std::optional<QString> copyAside(const QString &file, const QString &tag)

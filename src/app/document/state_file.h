@@ -59,6 +59,14 @@ std::optional<QString> moveAside(const QString &file, Instant now);
 // Returns the new path.
 Result<QString> keepAside(const QString &file, const QByteArray &bytes, Instant now);
 
+// How many "<file>.outside-…" copies are kept at most, and their size together: a
+// program that keeps writing the document could otherwise fill the disk with them.
+constexpr qsizetype kKeptCopies = 10;
+constexpr qint64 kKeptBytes = qint64(256) << 20;
+// Removes the oldest of those copies beyond the bounds (`newest`, the one just kept, always
+// stays). Returns how many are kept.
+qsizetype trimKept(const QString &file, const QString &newest);
+
 // Copies the file byte for byte to "<file>.original-<tag>" (owner-only, synced), unless
 // that copy is there already. Returns the copy's path, or nothing when there is none.
 std::optional<QString> copyAside(const QString &file, const QString &tag);

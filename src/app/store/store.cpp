@@ -45,7 +45,8 @@ Store::Store(Services services, const QString &fileLocation, QObject *parent)
     , m_now(m_clock->now())
     , m_file(fileLocation)
     , m_documentFile(fileLocation,
-          DocumentFile::Seams { std::move(services.folderSync), std::move(services.beforeReplace) })
+          DocumentFile::Seams { std::move(services.folderSync), std::move(services.beforeReplace),
+              services.withoutExchange })
 {
     load(services.preload.get());
     loadJournalDrafts();
@@ -174,7 +175,8 @@ QString Store::loadDeniedText(const QString &file)
         .arg(QDir::toNativeSeparators(file));
 }
 
-QString Store::outsideChangeText(const QString &file, const QString &keptAs, OutsideChange change)
+QString Store::outsideChangeText(
+    const QString &file, const QString &keptAs, OutsideChange change, qsizetype copies)
 {
     QString text;
     switch (change) {
@@ -196,7 +198,13 @@ QString Store::outsideChangeText(const QString &file, const QString &keptAs, Out
                               "data in its place.");
         break;
     }
-    return text.arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(keptAs));
+    text = text.arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(keptAs));
+    if (copies > 1) {
+        text += QStringLiteral(" Kelvo keeps the newest %1 such copies beside it and removes "
+                               "older ones.")
+                    .arg(copies);
+    }
+    return text;
 }
 
 QString Store::lockFailureText(const QString &description)
@@ -281,7 +289,8 @@ Result<void> Store::writeDocument()
         publishData();
     DocumentFile::Saved saved = m_documentFile.save(m_data, m_clock->now());
     if (saved.keptAside)
-        setError(outsideChangeText(m_file, saved.keptAside->path, saved.keptAside->change));
+        setError(outsideChangeText(
+            m_file, saved.keptAside->path, saved.keptAside->change, saved.keptAside->copies));
     if (saved.merged) {
         m_data = std::move(*saved.merged);
         publishData();

@@ -89,6 +89,8 @@ public:
         DurableFile::FolderSync folderSync;
         // Called as each saved file is about to go into place (tests write there then).
         std::function<void()> beforeReplace;
+        // Tests: save as on a file system that cannot exchange two files.
+        bool withoutExchange = false;
     };
 
     // `fileLocation`: the document, which the composition root decides.
@@ -230,8 +232,9 @@ public:
         return DocumentFile::readDeniedFailure(file);
     }
     using OutsideChange = DocumentFile::OutsideChange;
+    // `copies`: how many such copies are kept beside the document, this one included.
     static QString outsideChangeText(
-        const QString &file, const QString &keptAs, OutsideChange change);
+        const QString &file, const QString &keptAs, OutsideChange change, qsizetype copies);
     static QString lockFailureText(const QString &description);
     void reportLockFailure(const QString &description) override;
 

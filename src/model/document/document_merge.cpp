@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "model/json/json_tree.h"
@@ -87,6 +88,7 @@ class Merger
 {
 public:
     bool conflicts = false;
+    bool changedOurs = false;
 
     // Both values present; `base` invalid when neither side had it before.
     void value(
@@ -97,6 +99,7 @@ public:
             return;
         }
         if (ours.sameAs(base)) {
+            changedOurs = true;
             theirs.appendJson(out);
             return;
         }
@@ -140,12 +143,15 @@ private:
         if (before) {
             // The other side removed it: it goes unless this side changed it. Ours stays
             // (and says so); theirs goes, as every conflict takes ours.
-            if (only->value.sameAs(before->value))
+            if (only->value.sameAs(before->value)) {
+                changedOurs = changedOurs || ours;
                 return false;
+            }
             conflicts = true;
             if (!ours)
                 return false;
         }
+        changedOurs = changedOurs || !ours;
         only->value.appendJson(out);
         return true;
     }
@@ -178,6 +184,7 @@ private:
         if (oursReordered && theirsReordered && reordered(ours, theirs))
             conflicts = true;
         const bool theirOrder = theirsReordered && !oursReordered;
+        changedOurs = changedOurs || theirOrder;
         const Keyed &leading = theirOrder ? theirs : ours;
         const Keyed &other = theirOrder ? ours : theirs;
 
@@ -216,25 +223,85 @@ private:
     }
 };
 
+// How many members and records (by id) one of two values has that the other lacks or
+// holds otherwise, counted where they differ.
+qsizetype distance(const JsonValue &a, const JsonValue &b)
+{
+    if (a.sameAs(b))
+        return 0;
+    const auto keyedDistance = [](const std::optional<Keyed> &x, const std::optional<Keyed> &y) {
+        if (!x || !y)
+            return qsizetype(1);
+        qsizetype apart = 0;
+        for (const Entry &entry : x->entries) {
+            const Entry *other = y->find(entry.key);
+            apart += other ? distance(entry.value, other->value) : 1;
+        }
+        for (const Entry &entry : y->entries)
+            apart += x->find(entry.key) ? 0 : 1;
+        return apart;
+    };
+    const auto both = [&](JsonValue::Type type) {
+        return a.type() == type && b.type() == type && !a.fault() && !b.fault();
+    };
+    if (both(JsonValue::Type::Object))
+        return keyedDistance(membersOf(a), membersOf(b));
+    if (both(JsonValue::Type::Array))
+        return keyedDistance(recordsOf(a), recordsOf(b));
+    return 1;
+}
+
+bool isObject(const ::Result<JsonTree> &tree)
+{
+    return tree.ok() && tree.value().root().type() == JsonValue::Type::Object;
+}
+
 } // namespace
 
 std::optional<Result> merge(
     const QByteArray &base, const QByteArray &ours, const QByteArray &theirs)
 {
-    const auto baseTree = JsonTree::parse(base);
+    bool given = false;
+    return merge(
+        [&]() -> std::optional<QByteArray> {
+            if (std::exchange(given, true))
+                return std::nullopt;
+            return base;
+        },
+        ours, theirs);
+}
+
+std::optional<Result> merge(const Bases &bases, const QByteArray &ours, const QByteArray &theirs)
+{
     const auto ourTree = JsonTree::parse(ours);
     const auto theirTree = JsonTree::parse(theirs);
-    const auto isObject = [](const ::Result<JsonTree> &tree) {
-        return tree.ok() && tree.value().root().type() == JsonValue::Type::Object;
-    };
-    if (!isObject(baseTree) || !isObject(ourTree) || !isObject(theirTree))
+    if (!isObject(ourTree) || !isObject(theirTree))
+        return std::nullopt;
+    const JsonValue theirRoot = theirTree.value().root();
+    std::optional<JsonTree> nearest;
+    qsizetype nearestDistance = 0;
+    while (const std::optional<QByteArray> base = bases()) {
+        ::Result<JsonTree> tree = JsonTree::parse(*base);
+        if (!isObject(tree))
+            continue;
+        const qsizetype apart = distance(tree.value().root(), theirRoot);
+        if (!nearest || apart < nearestDistance) {
+            nearestDistance = apart;
+            nearest = std::move(tree.value());
+        }
+        // Theirs is this one with one change at most: an older one cannot be nearer but
+        // by being theirs itself, and the newest is the likelier start.
+        if (apart <= 1)
+            break;
+    }
+    if (!nearest)
         return std::nullopt;
     Result result;
     result.document.reserve(std::max(ours.size(), theirs.size()) + 64);
     Merger merger;
-    merger.value(
-        baseTree.value().root(), ourTree.value().root(), theirTree.value().root(), result.document);
+    merger.value(nearest->root(), ourTree.value().root(), theirRoot, result.document);
     result.conflicts = merger.conflicts;
+    result.changedOurs = merger.changedOurs;
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <functional>
 #include <optional>
 
 // Two versions of one JSON document that grew apart from a common base, merged in three
@@ -19,10 +20,19 @@ namespace DocumentMerge
 struct Result {
     QByteArray document; // compact JSON
     bool conflicts = false; // ours was taken over a different change of theirs
+    bool changedOurs = false; // something of theirs (a value, an entry gone, an order) is in it
 };
 
 // None when any of the three is not a JSON object.
 std::optional<Result> merge(
     const QByteArray &base, const QByteArray &ours, const QByteArray &theirs);
+
+// The same when it is not known which of several documents theirs started from (another
+// program that read the file a moment before Kelvo replaced it): `bases` gives them one
+// at a time, newest first, none once there are no more, and the one nearest to theirs,
+// the newest of the nearest, is taken. None when none of them, ours or theirs is a JSON
+// object.
+using Bases = std::function<std::optional<QByteArray>()>;
+std::optional<Result> merge(const Bases &bases, const QByteArray &ours, const QByteArray &theirs);
 
 } // namespace DocumentMerge

@@ -1,0 +1,43 @@
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "app/document/state_file.h"
+#include "support/outside_writer_race.h"
+
+// Another program rewriting the document every few milliseconds while the store saves as
+// often, on the disk's file system: every one of its writes is in the document or in a
+// copy kept beside it, with the exchange and without, by a writer that renames its file
+// over the document and by one that writes the file in place; and the copies stay few.
+// tools/measure_outside_writes.sh runs the same for minutes.
+TEST(OutsideWriterRace, NoOutsideWriteIsLostHoweverOftenBothSidesWrite)
+{
+    using OutsideWriterRace::Writer;
+    struct Case {
+        const char *name;
+        Writer writer;
+        bool withoutExchange;
+    };
+    const Case cases[] = {
+        { "renamed over, exchanged", Writer::rename, false },
+        { "renamed over, without the exchange", Writer::rename, true },
+        { "written in place, exchanged", Writer::inPlace, false },
+        { "written in place, without the exchange", Writer::inPlace, true },
+    };
+    unsigned seed = 1;
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        OutsideWriterRace::Options options;
+        options.folder = dir.path();
+        options.writer = test.writer;
+        options.withoutExchange = test.withoutExchange;
+        options.duration = std::chrono::milliseconds(1000);
+        options.writes = 150;
+        options.seed = seed++;
+        const OutsideWriterRace::Outcome outcome = OutsideWriterRace::run(options);
+        EXPECT_EQ(outcome.lost, QStringList()) << outcome.lost.size() << " of " << outcome.writes;
+        EXPECT_LE(outcome.copies, StateFile::kKeptCopies);
+    }
+}

@@ -1,0 +1,164 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <thread>
+
+#include "app/document/state_file.h"
+#include "app/store/store.h"
+#include "support/fake_clock.h"
+#include "support/fake_zone_source.h"
+#include "support/test_calendars.h"
+
+// Another program rewriting the state document as fast as a sync tool or a script might
+// (every 1 to 5 ms it reads the file, adds a reminder named for this write and writes it
+// back) while the store saves a change every few milliseconds; afterwards every write is
+// looked for in the document and in every copy kept beside it.
+namespace OutsideWriterRace
+{
+
+enum class Writer {
+    rename, // a new file written beside it and renamed over it
+    inPlace, // the file itself emptied and written again
+};
+
+struct Options {
+    QString folder; // on the file system to try
+    Writer writer = Writer::rename;
+    bool withoutExchange = false; // the store saves as where two files cannot be exchanged
+    // Both sides go on for this long at least, and until the other program wrote this
+    // often and the store saved a fifth as often.
+    std::chrono::milliseconds duration { 1000 };
+    int writes = 0;
+    unsigned seed = 1;
+};
+
+struct Outcome {
+    int writes = 0;
+    int saves = 0;
+    QStringList lost;
+    qsizetype copies = 0; // kept beside the document at the end
+};
+
+inline QString marker(int write)
+{
+    return QStringLiteral("outside-write-%1").arg(write, 6, 10, QLatin1Char('0'));
+}
+
+inline QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The other program: it never writes a document it could not read whole (a moment with no
+// file, as a save on a file system without the exchange leaves, is waited out).
+inline void writeOutside(const QString &file, Writer writer, int write)
+{
+    for (;;) {
+        Result<SavedState> read = SavedState::decode(bytesOf(file));
+        if (!read.ok()) {
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            continue;
+        }
+        Reminder added;
+        added.title = marker(write);
+        added.message = added.title;
+        added.minutes = 30;
+        added.nextFire = Instant { 787363200.0 + 600 };
+        read->reminders.append(added);
+        const QByteArray bytes = *read->encode();
+        if (writer == Writer::inPlace) {
+            QFile out(file);
+            if (out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+                out.write(bytes);
+            return;
+        }
+        const QString temporary = file + QStringLiteral(".writer-tmp");
+        QFile out(temporary);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        out.write(bytes);
+        out.close();
+        std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(file).constData());
+        return;
+    }
+}
+
+inline Outcome run(const Options &options)
+{
+    const QString file = QDir(options.folder).filePath(QStringLiteral("state.json"));
+    const Calendar calendar = zone();
+    auto clock = std::make_shared<FakeClock>(Instant { 787363200.0 });
+    Store::Services services(clock, std::make_shared<FakeZoneSource>(calendar));
+    services.startTimer = false;
+    services.withoutExchange = options.withoutExchange;
+    // The folder's own sync adds nothing to the race and much to its time.
+    services.folderSync = [](const QString &) -> Result<void> { return {}; };
+    SavedState start = SavedState::fresh(clock->now(), calendar);
+    start.onboardingComplete = true;
+    QDir().mkpath(options.folder);
+    (void)StateFile::write(file, *start.encode());
+    Store store(std::move(services), file);
+
+    Outcome outcome;
+    std::atomic<bool> stop { false };
+    std::atomic<int> writes { 0 };
+    std::thread outside([&] {
+        std::mt19937 random(options.seed);
+        while (!stop) {
+            std::this_thread::sleep_for(std::chrono::microseconds(1000 + random() % 4000));
+            writeOutside(file, options.writer, writes);
+            ++writes;
+        }
+    });
+    std::mt19937 random(options.seed + 1);
+    const auto end = std::chrono::steady_clock::now() + options.duration;
+    while (std::chrono::steady_clock::now() < end || writes < options.writes
+        || outcome.saves < options.writes / 5) {
+        if (store.data().focusEnd)
+            store.stopFocus();
+        else
+            store.startFocus(25);
+        ++outcome.saves;
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::microseconds(500 + random() % 3000));
+    }
+    stop = true;
+    outside.join();
+    // A write that was still landing as the last save ran is taken in by the next ones.
+    for (int i = 0; i < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        store.save();
+    }
+    outcome.writes = writes;
+
+    QSet<QString> found;
+    const QRegularExpression markers(QStringLiteral("outside-write-[0-9]{6}"));
+    const QFileInfoList kept
+        = QDir(options.folder).entryInfoList({ QStringLiteral("state.json*") }, QDir::Files);
+    for (const QFileInfo &info : kept) {
+        if (info.fileName().startsWith(QStringLiteral("state.json.outside-")))
+            ++outcome.copies;
+        const QString text = QString::fromUtf8(bytesOf(info.absoluteFilePath()));
+        for (const QRegularExpressionMatch &match : markers.globalMatch(text))
+            found.insert(match.captured());
+    }
+    for (int write = 0; write < outcome.writes; ++write) {
+        if (!found.contains(marker(write)))
+            outcome.lost.append(marker(write));
+    }
+    return outcome;
+}
+
+} // namespace OutsideWriterRace

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The long run of the outside-writer race: another program rewrites the state document
+# every 1 to 5 ms (each time adding a reminder named for that write) while the store saves
+# every few ms, for minutes, in each way of writing: renamed over the document with the
+# store exchanging its file into place, renamed over it where the store cannot exchange
+# (as on a FUSE mount), and written in place, with and without the exchange. Each line
+# counts the writes, the saves, the writes found neither in the document nor in a copy
+# kept beside it (lost), and the copies kept.
+#
+# Usage: tools/measure_outside_writes.sh [BUILD_DIR, default build] [seconds per way, default
+# 150] [folder on the file system to try, default a new one under $TMPDIR or /tmp]
+set -euo pipefail
+build=${1:-build}
+seconds=${2:-150}
+base=${3:-${TMPDIR:-/tmp}}
+cmake --build "$build" -j3 --target outside_writes_bench >/dev/null
+scratch=$(mktemp -d "$base/kelvo-outside-writes-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+echo "on $(stat -f -c %T "$scratch") ($scratch), $seconds s each"
+status=0
+for mode in exchange rename in-place in-place-rename; do
+    mkdir "$scratch/$mode"
+    "$build/bench/outside_writes_bench" "$seconds" "$mode" "$scratch/$mode" || status=1
+done
+exit $status
