@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "app/store.h"
+#include "app/store/store.h"
 #include "model/wellbeing/wellbeing_metrics.h"
 #include "platform/clock.h"
 #include "platform/idle_time.h"

@@ -11,8 +11,8 @@
 
 #include <memory>
 
-#include "app/focus_bridge.h"
-#include "app/store.h"
+#include "app/do_not_disturb/focus_bridge.h"
+#include "app/store/store.h"
 #include "calendar/core/calendar_heads_up_adapter.h"
 #include "mainwindow/main_view.h"
 #include "mainwindow/page_table.h"

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/store.h"
+#include "app/store/store.h"
 #include "platform/clock.h"
 #include "platform/durable_file.h"
 #include "platform/idle_time.h"

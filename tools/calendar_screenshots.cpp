@@ -15,7 +15,7 @@
 
 #include <memory>
 
-#include "app/store.h"
+#include "app/store/store.h"
 #include "calendar/calendar_panel.h"
 #include "calendar/core/calendar_companion.h"
 #include "calendar/core/calendar_heads_up_adapter.h"

@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/store.h"
+#include "app/store/store.h"
 #include "characters/character_dashboard.h"
 #include "characters/core/character_library.h"
 #include "companion/companion_view.h"

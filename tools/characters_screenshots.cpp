@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "app/store.h"
+#include "app/store/store.h"
 #include "characters/character_dashboard.h"
 #include "characters/character_library_picker.h"
 #include "characters/core/character_library.h"

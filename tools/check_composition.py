@@ -18,7 +18,7 @@ each its own root) and fails on:
     source (platform/linux/system_zone.cpp) and the composition root, or a `Calendar`
     parameter or member of a header of src/ with a default: the zone is passed down
     from the root's one source, and tests pass theirs;
-  - `StateFile::defaultLocation` outside app/state_file and the composition root: the
+  - `StateFile::defaultLocation` outside app/document/state_file and the composition root: the
     root decides where the state document is, once;
   - a Qt header spelled with its module (`<QtWidgets/QWidget>`) or a whole module
     (`<QtWidgets>`): Qt is included by class name (docs/coding.md, section 2).
@@ -68,7 +68,7 @@ def faults(top, paths):
              "src/platform/linux/system_zone.cpp", "tests/model/calendar_test.cpp", root},
             "the system's zone outside the composition root: take the root's ZoneSource"),
         (re.compile(r"\bdefaultLocation\s*\("),
-            {"src/app/state_file.h", "src/app/state_file.cpp", "tests/app/state_file_test.cpp",
+            {"src/app/document/state_file.h", "src/app/document/state_file.cpp", "tests/app/state_file_test.cpp",
              root},
             "the state document's default location outside the composition root: take the "
             "path the root decides"),

@@ -42,7 +42,7 @@ class CompositionCheckTest(unittest.TestCase):
             ("src/model/a.h", "Calendar &operator=(const Calendar &other);", False),
             ("src/model/a.h", "enum class CalendarWording { folder };", False),
             ("src/model/a.cpp", "Calendar local = zone.calendar();", False),
-            ("src/app/store.cpp", "m_file(StateFile::defaultLocation())", True),
+            ("src/app/store/store.cpp", "m_file(StateFile::defaultLocation())", True),
             ("src/shell/main.cpp", "StatePreload(StateFile::defaultLocation())", True),
             (ROOT, "return StateFile::defaultLocation();", False),
             ("src/app/a.cpp", "SystemClock clock;", True),

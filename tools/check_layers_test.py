@@ -52,7 +52,7 @@ class LayerCheckTest(unittest.TestCase):
         self.dir = tempfile.TemporaryDirectory()
         self.build = os.path.join(self.dir.name, "build")
         self.src = os.path.join(self.dir.name, "src")
-        for folder in ("model", "app", "ui", "calendar/core", "journal", "mainwindow"):
+        for folder in ("model", "app/store", "ui", "calendar/core", "journal", "mainwindow"):
             os.makedirs(os.path.join(self.src, folder))
         os.makedirs(self.build)
         self.table = check_layers.layer_table(DECLARED)
@@ -85,11 +85,14 @@ class LayerCheckTest(unittest.TestCase):
             ("kelvo_calendar_core", "calendar/core/a.cpp", f"{QT}/QtNetwork/qnetworkreply.h",
              False),
             ("kelvo_calendar_core", "calendar/core/a.cpp", f"{QT}/QtGui/qimage.h", True),
-            ("kelvo_model", "model/a.cpp", "../src/app/store.h", True),
-            ("kelvo_model", "model/a.cpp", "../src/model/../app/store.h", True),
+            ("kelvo_model", "model/a.cpp", "../src/app/store/store.h", True),
+            ("kelvo_model", "model/a.cpp", "../src/model/../app/store/store.h", True),
             ("kelvo_model", "model/a.cpp", "../src/calendar/calendar_panel.h", True),
             ("kelvo_model", "model/a.cpp", "../src/model/calendar.h", False),
-            ("kelvo_app", "app/store.cpp", "../src/calendar/core/engine.h", True),
+            ("kelvo_app", "app/store/store.cpp", "../src/calendar/core/engine.h", True),
+            # A layer's folders by concept are all its own, and below it for those above.
+            ("kelvo_app", "app/store/store.cpp", "../src/app/document/state_file.h", False),
+            ("kelvo_ui", "ui/a.cpp", "../src/app/store/store.h", False),
             ("kelvo_calendar", "calendar/panel.cpp", "../src/journal/editor.h", True),
             ("kelvo_calendar", "calendar/panel.cpp", "../src/journal/core/book.h", True),
             ("kelvo_calendar", "calendar/panel.cpp", "../src/calendar/core/engine.h", False),
@@ -135,9 +138,9 @@ class LayerCheckTest(unittest.TestCase):
                 self.assertEqual(bool(faults), breaks, faults)
 
     def test_a_fault_names_the_file_and_the_header(self):
-        faults = self.faults("kelvo_model", "model/a.cpp", "../src/app/store.h")
+        faults = self.faults("kelvo_model", "model/a.cpp", "../src/app/store/store.h")
         self.assertEqual(faults, ["model/a.cpp: kelvo_model (model/) may not include "
-                                  "src/app/store.h"])
+                                  "src/app/store/store.h"])
 
     def test_an_object_not_built_is_reported_not_passed(self):
         _, text = self.deps("kelvo_model", "model/a.cpp")
@@ -201,7 +204,8 @@ class LayerCheckTest(unittest.TestCase):
     def test_without_ninja_the_compiler_is_asked_for_each_object(self):
         # A Makefile build keeps no deps log: each entry of compile_commands.json is
         # preprocessed again, so an upward include fails the check all the same.
-        for path, text in (("app/store.h", ""), ("model/a.cpp", '#include "app/store.h"\n'),
+        for path, text in (("app/store/store.h", ""),
+                           ("model/a.cpp", '#include "app/store/store.h"\n'),
                            ("model/b.cpp", '#include "model/c.h"\n'), ("model/c.h", "")):
             with open(os.path.join(self.src, path), "w") as file:
                 file.write(text)
@@ -220,7 +224,7 @@ class LayerCheckTest(unittest.TestCase):
         faults, missing = check_layers.check(deps, objects, self.table, self.src)
         self.assertEqual(missing, [])
         self.assertEqual(faults, ["model/a.cpp: kelvo_model (model/) may not include "
-                                  "src/app/store.h"])
+                                  "src/app/store/store.h"])
 
 
 if __name__ == "__main__":

@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/store.h"
+#include "app/store/store.h"
 #include "companion/companion_view.h"
 #include "companion/notch_layout.h"
 #include "companion/soft_reminder_bubble.h"

@@ -15,7 +15,7 @@
 
 #include <memory>
 
-#include "app/store.h"
+#include "app/store/store.h"
 #include "insights/insights_panel.h"
 #include "mainwindow/root_view.h"
 #include "platform/clock.h"

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "app/store.h"
+#include "app/store/store.h"
 #include "journal/journal_date_popover.h"
 #include "journal/journal_entry_row.h"
 #include "journal/journal_panel.h"

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "app/store.h"
+#include "app/store/store.h"
 #include "mainwindow/main_view.h"
 #include "mainwindow/root_view.h"
 #include "mainwindow/sidebar.h"

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "app/store.h"
+#include "app/store/store.h"
 #include "mainwindow/root_view.h"
 #include "platform/clock.h"
 #include "platform/linux/system_zone.h"

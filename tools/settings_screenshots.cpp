@@ -10,9 +10,9 @@
 
 #include <memory>
 
-#include "app/app_updates.h"
-#include "app/mac_focus.h"
-#include "app/store.h"
+#include "app/do_not_disturb/mac_focus.h"
+#include "app/store/store.h"
+#include "app/updates/app_updates.h"
 #include "mainwindow/root_view.h"
 #include "platform/clock.h"
 #include "platform/linux/system_zone.h"

@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/store.h"
+#include "app/store/store.h"
 #include "platform/clock.h"
 #include "platform/login_item.h"
 #include "settings/settings_page.h"

@@ -10,8 +10,8 @@
 
 #include <memory>
 
-#include "app/day_plan.h"
-#include "app/store_view.h"
+#include "app/store/day_plan.h"
+#include "app/store/store_view.h"
 #include "calendar/agenda_view.h"
 #include "calendar/calendar_event_editor.h"
 #include "calendar/core/calendar_companion.h"

@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/store_view.h"
-#include "app/visit_preview.h"
+#include "app/store/store_view.h"
+#include "app/store/visit_preview.h"
 #include "characters/character_page_rules.h"
 #include "characters/core/character_library.h"
 #include "characters/reaction_card.h"

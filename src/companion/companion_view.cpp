@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "app/shell_store.h"
+#include "app/store/shell_store.h"
 #include "companion/bubble_buttons.h"
 #include "companion/companion_geometry.h"
 #include "companion/companion_shapes.h"

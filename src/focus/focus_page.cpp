@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "app/store_view.h"
+#include "app/store/store_view.h"
 #include "companion/companion_factory.h"
 #include "focus/core/focus_rules.h"
 #include "model/reminders/schedule.h"

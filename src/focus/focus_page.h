@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "app/page_store.h"
+#include "app/store/page_store.h"
 #include "ui/window/page_view.h"
 
 class QLabel;

@@ -15,7 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/store_view.h"
+#include "app/store/store_view.h"
 #include "insights/core/insight_metrics.h"
 #include "insights/core/insight_texts.h"
 #include "insights/details_sheet.h"

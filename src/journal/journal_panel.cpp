@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/store_view.h"
+#include "app/store/store_view.h"
 #include "journal/core/journal_panel_state.h"
 #include "journal/journal_date_popover.h"
 #include "journal/journal_dates.h"

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/store_view.h"
+#include "app/store/store_view.h"
 #include "mainwindow/page_table.h"
 #include "mainwindow/sidebar.h"
 #include "model/reminders/moment_factory.h"

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "app/page.h"
+#include "app/pages/page.h"
 #include "ui/window/page_context.h"
 
 class QDialog;

@@ -5,12 +5,12 @@
 
 #include <optional>
 
-#include "app/page.h"
+#include "app/pages/page.h"
 #include "ui/window/page_context.h"
 
 class QWidget;
 
-// The page table's rows (app/page.h) read by page: title, symbol, subtitle, factory and
+// The page table's rows (app/pages/page.h) read by page: title, symbol, subtitle, factory and
 // where the window shows the page.
 namespace Pages
 {

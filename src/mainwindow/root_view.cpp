@@ -3,7 +3,7 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-#include "app/store_view.h"
+#include "app/store/store_view.h"
 #include "mainwindow/main_view.h"
 #include "ui/theme/theme.h"
 #include "ui/window/error_banner.h"

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "app/store_view.h"
+#include "app/store/store_view.h"
 #include "companion/companion_compositions.h"
 #include "mainwindow/page_table.h"
 #include "ui/input/accessible_controls.h"

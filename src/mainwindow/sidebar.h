@@ -4,7 +4,7 @@
 #include <QList>
 #include <QWidget>
 
-#include "app/page.h"
+#include "app/pages/page.h"
 
 class StoreView;
 

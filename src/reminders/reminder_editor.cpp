@@ -11,7 +11,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-#include "app/page_store.h"
+#include "app/store/page_store.h"
 #include "model/reminders/moment_factory.h"
 #include "reminders/editor_rules.h"
 #include "reminders/reminders_rules.h"

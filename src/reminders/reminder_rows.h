@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-#include "app/store_view.h"
+#include "app/store/store_view.h"
 #include "model/time/date_text.h"
 #include "reminders/reminder_row_list.h"
 #include "reminders/reminders_dashboard.h"

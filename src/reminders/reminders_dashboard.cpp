@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-#include "app/reminder_book.h"
-#include "app/store_view.h"
+#include "app/store/reminder_book.h"
+#include "app/store/store_view.h"
 #include "model/count_text.h"
 #include "model/time/date_text.h"
 #include "reminders/reminder_rows.h"

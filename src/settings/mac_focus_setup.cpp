@@ -7,7 +7,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/mac_focus.h"
+#include "app/do_not_disturb/mac_focus.h"
 #include "platform/platform_texts.h"
 #include "platform/shortcut_samples.h"
 #include "ui/theme/theme.h"

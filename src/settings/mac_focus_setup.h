@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "app/mac_focus.h"
+#include "app/do_not_disturb/mac_focus.h"
 
 class QLabel;
 class QLineEdit;

@@ -7,8 +7,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "app/store_view.h"
-#include "app/user_settings.h"
+#include "app/store/store_view.h"
+#include "app/store/user_settings.h"
 #include "companion/companion_factory.h"
 #include "model/character/kelvo_message.h"
 #include "platform/platform_texts.h"

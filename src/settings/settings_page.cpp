@@ -11,9 +11,9 @@
 
 #include <cmath>
 
-#include "app/reminder_audio.h"
-#include "app/store_view.h"
-#include "app/user_settings.h"
+#include "app/audio/reminder_audio.h"
+#include "app/store/store_view.h"
+#include "app/store/user_settings.h"
 #include "platform/browser_opener.h"
 #include "platform/platform_texts.h"
 #include "settings/core/login_startup.h"

@@ -15,8 +15,8 @@
 
 #include <cmath>
 
-#include "app/app_updates.h"
-#include "app/focus_bridge.h"
+#include "app/do_not_disturb/focus_bridge.h"
+#include "app/updates/app_updates.h"
 #include "companion/companion_view.h"
 #include "companion/notch_layout.h"
 #include "mainwindow/root_view.h"

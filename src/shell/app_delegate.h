@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/store.h"
+#include "app/store/store.h"
 #include "platform/compositing.h"
 #include "platform/image_decoder.h"
 #include "platform/power_events.h"

@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <QStandardPaths>
 
-#include "app/app_updates.h"
-#include "app/mac_focus.h"
-#include "app/state_file.h"
+#include "app/do_not_disturb/mac_focus.h"
+#include "app/document/state_file.h"
+#include "app/updates/app_updates.h"
 #include "characters/core/character_library.h"
 #include "characters/core/service_config.h"
 #include "google/core/google_calendar_client.h"

@@ -10,8 +10,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/state_preload.h"
-#include "app/store.h"
+#include "app/document/state_preload.h"
+#include "app/store/store.h"
 #include "platform/installation.h"
 #include "platform/linux/quit_signals.h"
 #include "platform/linux/single_instance.h"

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/store.h"
+#include "app/store/store.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/labels.h"
 

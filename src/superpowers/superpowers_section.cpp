@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/power_settings.h"
-#include "app/store_view.h"
+#include "app/store/power_settings.h"
+#include "app/store/store_view.h"
 #include "characters/core/character_library.h"
 #include "superpowers/core/superpower_section_rules.h"
 #include "superpowers/superpower_portrait.h"

@@ -12,8 +12,8 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-#include "app/day_plan.h"
-#include "app/store_view.h"
+#include "app/store/day_plan.h"
+#include "app/store/store_view.h"
 #include "model/planning/daily_planning.h"
 #include "model/time/date_text.h"
 #include "ui/input/mnemonic_text.h"

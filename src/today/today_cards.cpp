@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "app/store_view.h"
+#include "app/store/store_view.h"
 #include "companion/companion_compositions.h"
 #include "focus/core/focus_rules.h"
 #include "model/planning/daily_planning.h"

@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-#include "app/store_view.h"
+#include "app/store/store_view.h"
 #include "companion/companion_compositions.h"
 #include "model/planning/daily_planning.h"
 #include "model/time/day_span.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/page_store.h"
+#include "app/store/page_store.h"
 #include "model/planning/daily_priority.h"
 #include "model/time/day_span.h"
 #include "ui/widgets/two_tone_label.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/app_updates.h"
+#include "app/updates/app_updates.h"
 #include "support/fake_updater.h"
 
 namespace

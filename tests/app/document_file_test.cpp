@@ -14,7 +14,7 @@
 #include <random>
 #include <thread>
 
-#include "app/document_file.h"
+#include "app/document/document_file.h"
 #include "model/time/calendar.h"
 #include "rename_over.h"
 

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "app/mac_focus.h"
+#include "app/do_not_disturb/mac_focus.h"
 #include "platform/platform_texts.h"
 #include "platform/user_defaults.h"
 

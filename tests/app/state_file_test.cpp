@@ -11,7 +11,7 @@
 
 #include <cstring>
 
-#include "app/state_file.h"
+#include "app/document/state_file.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/store.h"
+#include "app/store/store.h"
 #include "model/reminders/moment_factory.h"
 #include "model/reminders/schedule.h"
 #include "model/time/date_text.h"

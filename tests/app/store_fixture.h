@@ -10,10 +10,10 @@
 #include <memory>
 #include <utility>
 
-#include "app/calendar_heads_up.h"
-#include "app/focus_bridge.h"
-#include "app/state_preload.h"
-#include "app/store.h"
+#include "app/do_not_disturb/focus_bridge.h"
+#include "app/document/state_preload.h"
+#include "app/store/calendar_heads_up.h"
+#include "app/store/store.h"
 #include "platform/audio_player.h"
 #include "platform/clock.h"
 #include "platform/idle_time.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/store.h"
+#include "app/store/store.h"
 #include "app/store_fixture.h"
 #include "characters/character_dashboard.h"
 #include "characters/core/character_library.h"

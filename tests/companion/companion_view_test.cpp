@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/store.h"
+#include "app/store/store.h"
 #include "companion/companion_view.h"
 #include "companion/mid_body_companion.h"
 #include "companion/notch_layout.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/store.h"
+#include "app/store/store.h"
 #include "app/store_fixture.h"
 #include "mainwindow/main_view.h"
 #include "model/character/character_reaction.h"

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/page.h"
-#include "app/store.h"
+#include "app/pages/page.h"
+#include "app/store/store.h"
 #include "app/store_fixture.h"
 #include "calendar/core/calendar_heads_up_adapter.h"
 #include "mainwindow/main_view.h"

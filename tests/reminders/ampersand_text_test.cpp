@@ -3,7 +3,7 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include "app/store.h"
+#include "app/store/store.h"
 #include "app/store_fixture.h"
 #include "reminders/reminder_editor.h"
 #include "reminders/reminders_widgets.h"

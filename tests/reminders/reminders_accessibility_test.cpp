@@ -11,7 +11,7 @@
 
 #include <functional>
 
-#include "app/store.h"
+#include "app/store/store.h"
 #include "app/store_fixture.h"
 #include "reminders/reminder_editor.h"
 #include "reminders/reminders_dashboard.h"

@@ -16,7 +16,7 @@
 
 #include <memory>
 
-#include "app/store.h"
+#include "app/store/store.h"
 #include "app/store_fixture.h"
 #include "reminders/editor_rules.h"
 #include "reminders/reminder_editor.h"

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "app/store.h"
+#include "app/store/store.h"
 #include "app/store_fixture.h"
 #include "mainwindow/main_view.h"
 #include "reminders/reminders_dashboard.h"

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/mac_focus.h"
+#include "app/do_not_disturb/mac_focus.h"
 #include "platform/platform_texts.h"
 #include "platform/user_defaults.h"
 #include "settings/mac_focus_setup.h"

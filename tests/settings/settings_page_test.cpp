@@ -15,7 +15,7 @@
 
 #include <memory>
 
-#include "app/store.h"
+#include "app/store/store.h"
 #include "platform/audio_player.h"
 #include "platform/clock.h"
 #include "platform/idle_time.h"

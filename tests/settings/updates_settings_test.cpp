@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_updates.h"
+#include "app/updates/app_updates.h"
 #include "settings/updates_settings.h"
 #include "support/fake_updater.h"
 #include "ui/widgets/shape_button.h"

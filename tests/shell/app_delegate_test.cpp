@@ -28,8 +28,8 @@
 #include <cmath>
 #include <functional>
 
-#include "app/focus_bridge.h"
-#include "app/store.h"
+#include "app/do_not_disturb/focus_bridge.h"
+#include "app/store/store.h"
 #include "companion/notch_layout.h"
 #include "journal/journal_editor.h"
 #include "journal/journal_panel.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <utility>
 
-#include "app/store.h"
+#include "app/store/store.h"
 #include "model/document/saved_state.h"
 
 // Sets a test's or a tool's scene: changes the store's document as no page may, then

@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "app/calendar_heads_up.h"
+#include "app/store/calendar_heads_up.h"
 #include "model/reminders/moment.h"
 
 // A calendar engine that hands out what the test queued and remembers what it was asked.

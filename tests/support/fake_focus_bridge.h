@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "app/focus_bridge.h"
+#include "app/do_not_disturb/focus_bridge.h"
 
 // A Do Not Disturb bridge that records each switch.
 class FakeFocusBridge final : public FocusBridge

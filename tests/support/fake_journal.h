@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/journal_book.h"
+#include "app/store/journal_book.h"
 #include "model/document/document_edits.h"
 #include "model/document/document_reads.h"
 #include "model/document/saved_state.h"

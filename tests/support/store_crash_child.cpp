@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/crash_document.h"
-#include "app/store.h"
+#include "app/store/store.h"
 #include "support/fake_clock.h"
 #include "support/test_calendars.h"
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/store.h"
+#include "app/store/store.h"
 #include "support/fake_audio_player.h"
 #include "support/fake_clock.h"
 #include "support/fake_zone_source.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/store.h"
+#include "app/store/store.h"
 #include "model/document/saved_state.h"
 #include "platform/durable_file.h"
 #include "support/fake_clock.h"

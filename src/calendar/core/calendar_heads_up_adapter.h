@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/calendar_heads_up.h"
+#include "app/store/calendar_heads_up.h"
 #include "calendar/core/calendar_companion.h"
 
 // Holds the one calendar engine, built on first use (the first tick, or the first visit

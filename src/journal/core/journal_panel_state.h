@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "app/journal_book.h"
+#include "app/store/journal_book.h"
 #include "journal/core/journal_draft.h"
 #include "model/journal/journal_entry.h"
 #include "model/time/calendar.h"

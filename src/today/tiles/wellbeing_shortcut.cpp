@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "app/store_view.h"
+#include "app/store/store_view.h"
 #include "today/core/today_rules.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/labels.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/page_store.h"
+#include "app/store/page_store.h"
 #include "platform/frame_ticker.h"
 
 class AppUpdates;

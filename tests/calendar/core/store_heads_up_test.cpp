@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/store.h"
+#include "app/store/store.h"
 #include "calendar/core/calendar_heads_up_adapter.h"
 #include "engine_fixture.h"
 #include "platform/audio_player.h"

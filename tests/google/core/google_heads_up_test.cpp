@@ -1,4 +1,4 @@
-#include "app/store.h"
+#include "app/store/store.h"
 #include "calendar/core/calendar_heads_up_adapter.h"
 #include "client_fixture.h"
 #include "platform/audio_player.h"

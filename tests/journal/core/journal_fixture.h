@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/journal_book.h"
+#include "app/store/journal_book.h"
 #include "model/journal/journal_entries.h"
 #include "model/time/calendar.h"
 #include "support/fake_journal.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/focus_bridge.h"
+#include "app/do_not_disturb/focus_bridge.h"
 
 class Clock;
 class UserDefaults;

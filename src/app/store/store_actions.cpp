@@ -1,8 +1,8 @@
 #include <QUuid>
 
-#include "app/focus_bridge.h"
-#include "app/sleep_rules.h"
-#include "app/store.h"
+#include "app/do_not_disturb/focus_bridge.h"
+#include "app/sleep/sleep_rules.h"
+#include "app/store/store.h"
 #include "model/character/spoken_text.h"
 #include "model/document/document_edits.h"
 #include "model/document/document_reads.h"

@@ -1,4 +1,4 @@
-#include "app/document_file.h"
+#include "app/document/document_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "app/state_file.h"
-#include "app/state_preload.h"
+#include "app/document/state_file.h"
+#include "app/document/state_preload.h"
 #include "model/document/document_merge.h"
 #include "model/journal/journal_drafts.h"
 #include "model/json/json_writer.h"

@@ -1,4 +1,4 @@
-#include "app/store.h"
+#include "app/store/store.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/calendar_heads_up.h"
-#include "app/focus_bridge.h"
-#include "app/reminder_audio.h"
-#include "app/state_file.h"
-#include "app/state_preload.h"
+#include "app/audio/reminder_audio.h"
+#include "app/do_not_disturb/focus_bridge.h"
+#include "app/document/state_file.h"
+#include "app/document/state_preload.h"
+#include "app/store/calendar_heads_up.h"
 #include "model/document/document_edits.h"
 #include "model/document/document_reads.h"
 #include "model/reminders/schedule.h"

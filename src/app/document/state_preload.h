@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/state_file.h"
+#include "app/document/state_file.h"
 #include "model/document/saved_state.h"
 
 // The state document read and decoded, the two steps of a launch that need neither the

@@ -1,4 +1,4 @@
-#include "app/user_settings.h"
+#include "app/store/user_settings.h"
 
 #include "model/character/reminder_sound_access.h"
 #include "model/document/preferences.h"

@@ -1,4 +1,4 @@
-#include "app/mac_focus.h"
+#include "app/do_not_disturb/mac_focus.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "app/wellbeing_counts.h"
+#include "app/wellbeing/wellbeing_counts.h"
 
 #include <algorithm>
 #include <limits>

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "app/calendar_heads_up.h"
-#include "app/focus_bridge.h"
-#include "app/store.h"
+#include "app/do_not_disturb/focus_bridge.h"
+#include "app/store/calendar_heads_up.h"
+#include "app/store/store.h"
 #include "model/document/document_edits.h"
 #include "model/reminders/moment_factory.h"
 #include "model/reminders/schedule.h"

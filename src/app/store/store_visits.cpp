@@ -1,7 +1,7 @@
 #include <QUuid>
 
-#include "app/reminder_audio.h"
-#include "app/store.h"
+#include "app/audio/reminder_audio.h"
+#include "app/store/store.h"
 #include "model/character/character_reaction.h"
 #include "model/character/reminder_sound_access.h"
 #include "model/character/spoken_text.h"

@@ -1,4 +1,4 @@
-#include "app/state_preload.h"
+#include "app/document/state_preload.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #include <QDir>
 
-#include "app/store.h"
+#include "app/store/store.h"
 #include "model/document/document_edits.h"
 #include "model/document/document_reads.h"
 #include "platform/clock.h"

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "app/store_view.h"
+#include "app/store/store_view.h"
 #include "model/app_language.h"
 #include "model/reminders/moment.h"
 #include "model/reminders/visit.h"

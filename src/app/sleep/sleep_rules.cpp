@@ -1,4 +1,4 @@
-#include "app/sleep_rules.h"
+#include "app/sleep/sleep_rules.h"
 
 #include "model/document/document_edits.h"
 #include "model/document/saved_state.h"

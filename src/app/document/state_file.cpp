@@ -1,4 +1,4 @@
-#include "app/state_file.h"
+#include "app/document/state_file.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The store's side of the Settings page: the setters of `UserSettings` write through
 // `editPreferences`.
-#include "app/reminder_audio.h"
-#include "app/store.h"
+#include "app/audio/reminder_audio.h"
+#include "app/store/store.h"
 #include "model/character/reminder_sound_access.h"
 
 void Store::editPreferences(const std::function<void(Preferences &)> &edit)

@@ -1,4 +1,4 @@
-#include "app/app_updates.h"
+#include "app/updates/app_updates.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "app/reminder_audio.h"
+#include "app/audio/reminder_audio.h"
 
 #include "model/character/reminder_sound_access.h"
 #include "platform/audio_player.h"

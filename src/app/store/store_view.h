@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/page.h"
+#include "app/pages/page.h"
 #include "model/document/saved_state.h"
 #include "model/time/calendar.h"
 #include "model/time/instant.h"
