@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Starts and quits a sanitizer build of Kelvo over and over on a loaded machine, the way a
 # session does: a private session bus that activates the desktop's calendar service and the
-# accessibility bus on demand, Xvfb, a seeded document, a second launch that opens the
-# window, a page opened through the accessibility bus, and SIGTERM at a random moment of the
-# first seconds. A launch is clean when Kelvo ends with status 0 (or by SIGTERM itself, when
+# accessibility bus on demand (every other launch has a calendar folder instead, read on a
+# thread of its own), Xvfb, a seeded document, a second launch that opens the window, a page
+# opened through the accessibility bus, and SIGTERM at a random moment of the first seconds. A launch is clean when Kelvo ends with status 0 (or by SIGTERM itself, when
 # it came before the quit path was set up) and the sanitizer reported nothing; a failing
 # one's logs are kept.
 #
@@ -78,6 +78,16 @@ for _ in $(seq "$load"); do
 done
 
 "$generator" "$scratch/state.json" --visits 200 >/dev/null
+{
+  printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Kelvo//sanitizer//EN\r\n'
+  for day in $(seq 0 60); do
+    start=$(date -u -d "+$day days" +%Y%m%dT100000Z)
+    printf 'BEGIN:VEVENT\r\nUID:launch-%s\r\nDTSTAMP:%s\r\nDTSTART:%s\r\nDURATION:PT30M\r\n' \
+      "$day" "$start" "$start"
+    printf 'RRULE:FREQ=WEEKLY;COUNT=20\r\nSUMMARY:Review %s\r\nEND:VEVENT\r\n' "$day"
+  done
+  printf 'END:VCALENDAR\r\n'
+} >"$scratch/calendar.ics"
 pages=(Today Calendar Journal Insights Character Settings)
 
 # One launch; prints what was wrong with it, nothing when it was clean.
@@ -87,6 +97,12 @@ launch() {
   mkdir -m 700 "$home/runtime"
   cp "$scratch/state.json" "$home/data/Quorvel/state.json"
   printf '[General]\ncalendar.connected=true\n' >"$home/config/Quorvel/Kelvo.ini"
+  # Every other launch has a calendar folder, which "auto" takes instead of the service:
+  # its reader thread is the one a store may leave behind.
+  if [ $((n % 2)) = 0 ]; then
+    mkdir -p "$home/home/.calendars/work"
+    cp "$scratch/calendar.ics" "$home/home/.calendars/work/"
+  fi
   local -a environment=(env -i PATH="$PATH" HOME="$home/home" USER="${USER:-$(id -un)}"
     LANG=C.UTF-8 TZ=UTC DISPLAY="$display" QT_QPA_PLATFORM=xcb
     XDG_RUNTIME_DIR="$home/runtime" XDG_DATA_HOME="$home/data"
@@ -107,8 +123,14 @@ launch() {
   start=$(date +%s.%N)
   "${environment[@]}" "$kelvo" >"$home/out" 2>"$home/err" &
   local pid=$!
-  # The window opened by a second launch, then a page through the accessibility bus.
+  # The window opened by a second launch once the first one listens (sooner, the second
+  # would take the lock and the first find it not answering), then a page through the
+  # accessibility bus.
   (
+    for _ in $(seq 200); do
+      compgen -G "$home/runtime/kelvo-*.socket" >/dev/null && break
+      sleep 0.05
+    done
     sleep "0.$((RANDOM % 10))"
     "${environment[@]}" "$kelvo" >/dev/null 2>&1
     "${environment[@]}" python3 "$root/tools/atspi_press.py" "${pages[RANDOM % ${#pages[@]}]}" 15 \
