@@ -140,7 +140,7 @@ TEST(UserDefaults, ANonFileInPlaceIsLeftAsItIsAndTheValuesLiveForTheRun)
 TEST(UserDefaults, ASettingsFileTooLargeIsMovedAsideUnread)
 {
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("Kelvo.ini"));
+    const QString file = dir.filePath(QStringLiteral("settings.ini"));
     const QByteArray head = "[General]\nselectedCharacter=fox\n";
     {
         QFile large(file);

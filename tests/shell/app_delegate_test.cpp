@@ -706,7 +706,7 @@ TEST(AppDelegate, AQuitWithoutAskingTriesTheSaveOnceAndEndsTheRun)
 TEST(AppDelegate, ASettingsFileTooLargeToReadIsNamedInTheBanner)
 {
     QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("Kelvo.ini"));
+    const QString file = folder.filePath(QStringLiteral("settings.ini"));
     {
         QFile large(file);
         ASSERT_TRUE(large.open(QIODevice::WriteOnly));
