@@ -1,9 +1,11 @@
 #include "platform/user_defaults.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "platform/file_stamp.h"
 #include "platform/held_file.h"
 #include "platform/owner_only.h"
 
@@ -18,13 +20,42 @@ QString UserDefaults::refusalText(const QString &file, bool folder, bool tooLarg
     const QString name = QDir::toNativeSeparators(file);
     const QString what = folder ? QStringLiteral("“%1” is a folder, not a file").arg(name)
         : tooLarge
-        ? QStringLiteral("“%1” is larger than %2 GB, far more than any settings file holds")
+        ? QStringLiteral("“%1” is larger than %2 MB, far more than any settings file holds")
               .arg(name)
-              .arg(HeldFile::kLongest >> 30)
+              .arg(kLongest >> 20)
         : QStringLiteral("“%1” is not a regular file").arg(name);
     return what
         + QStringLiteral("; Kelvo leaves it as it is and keeps its settings only while it runs.");
 }
+
+namespace
+{
+// Renamed, not copied: a file of any length goes in an instant, and nothing of it is read.
+// It is found beside the settings under a name no run writes, the first one free.
+std::optional<QString> moveAside(const QString &file, const FileStamp &measured)
+{
+    constexpr int kAttempts = 100;
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        const QString target = file + QStringLiteral(".too-large")
+            + (attempt == 1 ? QString() : QStringLiteral("-%1").arg(attempt));
+        if (QFileInfo::exists(target))
+            continue;
+        // QFile::rename never replaces an existing file.
+        if (!QFile::rename(file, target))
+            return std::nullopt;
+        OwnerOnly::narrow(target);
+        // Another program may have put a file in place since it was measured: that one
+        // goes back, to be read or refused as what it is.
+        const std::optional<FileStamp> moved = FileStamp::of(target);
+        if (!moved || moved->device != measured.device || moved->inode != measured.inode) {
+            QFile::rename(target, file);
+            return std::nullopt;
+        }
+        return target;
+    }
+    return std::nullopt;
+}
+} // namespace
 
 UserDefaults::UserDefaults(const QString &file)
     : m_file(file)
@@ -36,8 +67,20 @@ UserDefaults::UserDefaults(const QString &file)
     HeldFile::Refused refused = HeldFile::Refused::none;
     const HeldFile held = HeldFile::open(file, &refused);
     const std::optional<FileStamp> stamp = held.stamp();
-    const bool tooLarge = stamp && stamp->size > HeldFile::kLongest;
-    if (refused != HeldFile::Refused::none || tooLarge) {
+    const bool tooLarge = stamp && stamp->size > kLongest;
+    if (tooLarge) {
+        if (const std::optional<QString> kept = moveAside(file, *stamp)) {
+            const QString name = QDir::toNativeSeparators(file);
+            m_setAside = SetAside { *kept,
+                QStringLiteral("The settings file “%1” is larger than %2 MB, far more than any "
+                               "settings file holds; Kelvo moved it to “%3” unread and starts "
+                               "with its default settings.")
+                    .arg(name)
+                    .arg(kLongest >> 20)
+                    .arg(QDir::toNativeSeparators(*kept)) };
+        }
+    }
+    if (refused != HeldFile::Refused::none || (tooLarge && !m_setAside)) {
         m_lastWrite = Failure::fileSystem(
             refusalText(file, refused == HeldFile::Refused::folder, tooLarge));
         return;

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "model/result.h"
 
@@ -34,14 +35,29 @@ public:
     // Told after every write, with `lastWrite`.
     std::function<void(const Result<void> &written)> onWrite;
 
+    // The longest settings file read: the real one holds well under a kilobyte, and
+    // QSettings reads the whole file on the thread that opens it, deaf to a quit signal.
+    static constexpr qint64 kLongest = qint64(1) << 20;
+
     // "“file” is a folder, not a file" and the like, for a path that holds no regular
     // file to read.
     static QString refusalText(const QString &file, bool folder, bool tooLarge);
 
+    // Where a settings file longer than kLongest was moved, unread, and the sentence
+    // telling the user so; none when the file in place was read. The values start from
+    // their defaults, and are written to a new file at the first change.
+    struct SetAside {
+        QString path;
+        QString said;
+    };
+    const std::optional<SetAside> &setAside() const { return m_setAside; }
+
 private:
     QString m_file;
+    std::optional<SetAside> m_setAside;
     // None when the file in place is not one to read (a folder, a named pipe, a device,
-    // one too large): it is left as it is and the values live in `m_kept` for the run.
+    // one too large that could not be moved aside): it is left as it is and the values
+    // live in `m_kept` for the run.
     std::unique_ptr<QSettings> m_settings;
     QVariantMap m_kept;
     Result<void> m_lastWrite;

@@ -51,6 +51,8 @@ AppDelegate::AppDelegate(Environment environment, QObject *parent)
         // Settings written before the store existed may have failed already.
         if (!m_env.defaults->lastWrite().ok())
             m_store->reportSettingsWrite(m_env.defaults->lastWrite());
+        else if (const auto &aside = m_env.defaults->setAside(); aside && !m_store->error())
+            m_store->setError(aside->said);
         m_env.defaults->onWrite = [store = m_store.get()](const Result<void> &written) {
             store->reportSettingsWrite(written);
         };

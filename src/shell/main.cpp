@@ -65,9 +65,8 @@ const char *signalName(int signal)
     }
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// The whole run, from the arguments to the application torn down; its exit status.
+int run(int argc, char *argv[])
 {
     QCoreApplication::setApplicationName(QStringLiteral("Kelvo"));
     QCoreApplication::setOrganizationName(QStringLiteral("Quorvel"));
@@ -200,8 +199,30 @@ int main(int argc, char *argv[])
     if (role == SingleInstance::Role::Unlocked)
         delegate->store().reportLockFailure(instance->lockFailure());
     const int status = QApplication::exec();
+    // Letting go of the desktop calendar service's objects runs GLib's main context, and so
+    // Qt's events, once more while the delegate goes: a second launch's request to open
+    // the window, or another quit signal, must not reach it half taken down.
+    QObject::disconnect(instance.get(), nullptr, delegate.get(), nullptr);
+    QObject::disconnect(quitSignals.get(), nullptr, delegate.get(), nullptr);
+    QObject::disconnect(&app, nullptr, delegate.get(), nullptr);
     delegate.reset();
     // Its socket goes while the application object still exists.
     instance.reset();
     return status;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const int status = run(argc, argv);
+    // All of Kelvo's own has ended here: the document saved, the lock and the socket gone,
+    // the application torn down. Threads nobody can join may still run: GLib's task
+    // threads setting up the desktop calendar service's sources (which load modules as
+    // they go) and a calendar folder's reader left inside one file. The libraries'
+    // destructors run by exit() would pull their libraries down under them (a module
+    // loaded after GObject's own has ended starts GObject again, which aborts), so the
+    // process ends without them.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "model/document/saved_state.h"
+#include "model/json/json_tree.h"
 #include "model/json/json_writer.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -364,6 +366,10 @@ TEST(DocumentCodec, AnOddByteCostsItsRecordAtMost)
             "reminders[1].weekdays[0]: expected a whole number" },
         { "an unknown member nested too deeply",
             document(oddReminder("\"minutes\":30", "\"minutes\":30,\"later\":" + deep)), nullptr },
+        { "an unknown member nested 100,000 deep",
+            document(oddReminder("\"minutes\":30",
+                "\"minutes\":30,\"later\":" + QByteArray(100000, '[') + QByteArray(100000, ']'))),
+            nullptr },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -382,6 +388,116 @@ TEST(DocumentCodec, AnOddByteCostsItsRecordAtMost)
         EXPECT_EQ(decoded->unread.records().at(0).why, QLatin1String(c.why));
         // The record keeps its bytes: the next save writes the document as it came.
         EXPECT_EQ(saved, c.json);
+    }
+}
+
+// A raw control character in a text or a runaway nesting in place of a text costs the one
+// record it is in, whatever kind of record it is: the record is kept unread with its
+// bytes and every other record loads.
+TEST(DocumentCodec, AControlByteOrARunawayNestingCostsItsRecordAtMost)
+{
+    auto moment = [](const QString &title) {
+        Moment m;
+        m.title = title;
+        m.message = u"Hi"_s;
+        return m;
+    };
+    SavedState state;
+    for (const QString &title : { u"Water"_s, u"Stretch"_s }) {
+        Reminder reminder;
+        reminder.title = title;
+        reminder.minutes = 30;
+        state.reminders.append(reminder);
+        state.moments.append(moment(title));
+        state.activityHistory = state.activityHistory.value_or(QList<Moment>()) << moment(title);
+        state.snoozes.append(Snooze { .moment = moment(title), .due = Instant { 50 } });
+        DailyPriority priority;
+        priority.title = title;
+        state.dailyPriorities = state.dailyPriorities.value_or(QList<DailyPriority>()) << priority;
+        JournalEntry entry;
+        entry.text = title;
+        state.journalEntries = state.journalEntries.value_or(QList<JournalEntry>()) << entry;
+        state.wellbeingCheckIns = state.wellbeingCheckIns.value_or(QList<WellbeingCheckIn>())
+            << WellbeingCheckIn {};
+        state.sleepIntervals = state.sleepIntervals.value_or(QList<IdleBreak>()) << IdleBreak {};
+        state.idleBreaks = state.idleBreaks.value_or(QList<IdleBreak>()) << IdleBreak {};
+    }
+    state.preferences.name = u"Ann"_s;
+    state.superpowers = SuperpowerState {};
+    state.superpowers->mealDays.insert(u"lunch"_s, u"2025-3-7"_s);
+    const QByteArray written = *state.encode();
+    const Result<JsonTree> tree = JsonTree::parse(written);
+    ASSERT_TRUE(tree.ok());
+
+    struct Record {
+        const char *key;
+        const char *text; // the member whose text is made odd
+        bool list; // the second of two, else the document's one object
+        std::function<qsizetype(const SavedState &)> loaded;
+        const char *why = nullptr; // the reason, where the record's reader gives its own
+    };
+    auto count
+        = [](const auto &list) { return qsizetype(list.value_or(decltype(*list) {}).size()); };
+    const Record records[] = {
+        { "reminders", "title", true, [](const SavedState &s) { return s.reminders.size(); } },
+        { "moments", "title", true, [](const SavedState &s) { return s.moments.size(); } },
+        { "activityHistory", "title", true,
+            [&](const SavedState &s) { return count(s.activityHistory); } },
+        { "snoozes", "id", true, [](const SavedState &s) { return s.snoozes.size(); } },
+        { "dailyPriorities", "title", true,
+            [&](const SavedState &s) { return count(s.dailyPriorities); } },
+        { "journalEntries", "text", true,
+            [&](const SavedState &s) { return count(s.journalEntries); } },
+        { "wellbeingCheckIns", "id", true,
+            [&](const SavedState &s) { return count(s.wellbeingCheckIns); } },
+        { "sleepIntervals", "id", true,
+            [&](const SavedState &s) { return count(s.sleepIntervals); } },
+        { "idleBreaks", "id", true, [&](const SavedState &s) { return count(s.idleBreaks); } },
+        { "preferences", "name", false,
+            [](const SavedState &s) { return qsizetype(s.preferences.name == u"Ann"_s); } },
+        { "superpowers", "lunch", false,
+            [](const SavedState &s) { return qsizetype(s.superpowers.has_value()); },
+            "superpowers.mealDays: expected a text for \"lunch\"" },
+    };
+    const QByteArray runaway = QByteArray(100000, '[') + QByteArray(100000, ']');
+    struct Odd {
+        const char *name;
+        QByteArray inText; // put at the start of the text; empty: the text's place
+        const char *why;
+    };
+    const Odd odds[] = {
+        { "a raw NUL", QByteArray(1, '\0'), "control character in a text" },
+        { "a raw 0x01", "\x01", "control character in a text" },
+        { "a raw line break", "\n", "control character in a text" },
+        { "a nesting 100,000 deep", {}, "expected a text, found an array" },
+    };
+    for (const Record &record : records) {
+        const JsonValue list = tree->root().member(QLatin1String(record.key));
+        const QByteArray original = (record.list ? list.firstChild().nextSibling() : list).toJson();
+        const QByteArray needle = "\"" + QByteArray(record.text) + "\":\"";
+        const qsizetype text = original.indexOf(needle) + needle.size();
+        ASSERT_GE(text, needle.size()) << record.key;
+        for (const Odd &odd : odds) {
+            SCOPED_TRACE(std::string(record.key) + ", " + odd.name);
+            QByteArray changed = original;
+            if (odd.inText.isEmpty())
+                changed.replace(text - 1, original.indexOf('"', text) - text + 2, runaway);
+            else
+                changed.insert(text, odd.inText);
+            const QByteArray json
+                = QByteArray(written).replace(written.indexOf(original), original.size(), changed);
+            const Result<SavedState> decoded = SavedState::decode(json);
+            ASSERT_TRUE(decoded.ok()) << decoded.failure().reason.toStdString();
+            EXPECT_EQ(record.loaded(*decoded), record.list ? 1 : 0);
+            EXPECT_EQ(decoded->reminders.size(), std::strcmp(record.key, "reminders") ? 2 : 1);
+            ASSERT_EQ(decoded->unread.count(), 1);
+            const QString where = QLatin1String(record.key) + (record.list ? u"[1]"_s : QString());
+            EXPECT_EQ(decoded->unread.records().at(0).why,
+                record.why ? QString::fromUtf8(record.why)
+                           : where + u"."_s + QLatin1String(record.text) + u": "_s
+                        + QLatin1String(odd.why));
+            EXPECT_EQ(decoded->encode().value(), json);
+        }
     }
 }
 

@@ -24,26 +24,30 @@ TEST(JsonTree, RejectsWhatIsNotStrictJson)
     const char *cases[] = {
         "", "{", "{\"a\":1,}", "[1,]", "{\"a\" 1}", "{a:1}", "{\"a\":1} x", "{\"a\":01}",
         "{\"a\":1.}", "{\"a\":.5}", "{\"a\":-}", "{\"a\":1e}", "{\"a\":+1}", "{\"a\":NaN}",
-        "{\"a\":tru}", "{\"a\":\"tab\there\"}", "{\"a\":\"bad \\x escape\"}",
-        "{\"a\":\"short \\u12\"}", "{\"a\":\"unterminated}", "{\"a\":'x'}",
+        "{\"a\":tru}", "{\"a\":\"bad \\x escape\"}", "{\"a\":\"short \\u12\"}",
+        "{\"a\":\"unterminated}", "{\"a\":'x'}",
         "\xEF\xBB{}", // half a byte-order mark
     };
     for (const char *json : cases) {
         const QString error = jsonRefusal(JsonTree::parse(QByteArray(json)));
         EXPECT_TRUE(error.startsWith(u"not valid JSON at offset"_s)) << json;
     }
-    QByteArray deep(JsonTree::kMaxRawDepth + 1, '[');
-    deep += QByteArray(JsonTree::kMaxRawDepth + 1, ']');
-    const QString error = jsonRefusal(JsonTree::parse(deep));
-    EXPECT_TRUE(error.endsWith(u"nested too deeply"_s)) << error.toStdString();
-    QByteArray broken(300, '[');
-    broken += "1,]" + QByteArray(299, ']');
-    EXPECT_FALSE(JsonTree::parse(broken).ok());
+    // However deep, a nesting the tree keeps whole is still held to the grammar.
+    for (const int depth : { 300, 100000 }) {
+        QByteArray broken(depth, '[');
+        broken += "1,]" + QByteArray(depth - 1, ']');
+        EXPECT_FALSE(JsonTree::parse(broken).ok()) << depth;
+        EXPECT_FALSE(JsonTree::parse("{\"a\":" + QByteArray(depth, '{')).ok()) << depth;
+    }
+    // A text's raw control character makes it faulty, but its closing quote is still
+    // needed.
+    EXPECT_FALSE(JsonTree::parse("{\"a\":\"line\n}").ok());
 }
 
 // One odd value parses as faulty and leaves the rest of the document readable: a text
-// that is not UTF-8, a number beyond a double, a value nested too deeply for the tree
-// (kept whole as its bytes, without the space between them).
+// that is not UTF-8 or holds a raw control character, a number beyond a double, a value
+// nested too deeply for the tree however deep (kept whole as its bytes, without the
+// space between them).
 TEST(JsonTree, OddValuesParseAsFaultyAndKeepTheirBytes)
 {
     struct Case {
@@ -52,7 +56,16 @@ TEST(JsonTree, OddValuesParseAsFaultyAndKeepTheirBytes)
         QByteArray json; // as written back
     };
     const QByteArray deep = QByteArray(300, '[') + "{ \"k\" : \"a b\\\"\" }" + QByteArray(300, ']');
+    const QByteArray deepest = QByteArray(100000, '[') + QByteArray(100000, ']');
+    const QByteArray deepestObjects
+        = QByteArray("{\"k\":").repeated(100000) + "\"x\"" + QByteArray(100000, '}');
     const Case cases[] = {
+        { QByteArray("\"a\0b\"", 5), "control character in a text", QByteArray("\"a\0b\"", 5) },
+        { "\"\x01\"", "control character in a text", "\"\x01\"" },
+        { "\"two\nlines\"", "control character in a text", "\"two\nlines\"" },
+        { "\"a\tb \xFF\"", "control character in a text", "\"a\tb \xFF\"" },
+        { "[" + deepest + "]", nullptr, "[" + deepest + "]" },
+        { "[" + deepestObjects + "]", nullptr, "[" + deepestObjects + "]" },
         { "\"\xC3\"", "not valid UTF-8", "\"\xC3\"" }, // cut sequence
         { "\"\xC0\xAF\"", "not valid UTF-8", "\"\xC0\xAF\"" }, // overlong
         { "\"\xED\xA0\x80\"", "not valid UTF-8", "\"\xED\xA0\x80\"" }, // surrogate
@@ -210,20 +223,21 @@ TEST(JsonTree, TextsAreCheckedAtEveryPosition)
 {
     struct Case {
         QByteArray raw;
-        QString decoded; // empty: not valid
+        QString decoded;
+        bool faulty; // read, but a record holding it does not decode
     };
     const Case cases[] = {
-        { "\\n", u"\n"_s },
-        { "\\\"", u"\""_s },
-        { "\xC3\xA9", u"é"_s },
-        { "\xF0\x9F\x8D\xB5", u"🍵"_s },
-        { "\x7F", QString(QChar(0x7F)) },
-        { "\t", {} },
-        { QByteArray(1, '\0'), {} },
-        { "\x1F", {} },
-        { "\xC3", u"\uFFFD"_s }, // not UTF-8: read, but faulty
-        { "\xFF", u"\uFFFD"_s },
-        { "\x80", u"\uFFFD"_s },
+        { "\\n", u"\n"_s, false },
+        { "\\\"", u"\""_s, false },
+        { "\xC3\xA9", u"é"_s, false },
+        { "\xF0\x9F\x8D\xB5", u"🍵"_s, false },
+        { "\x7F", QString(QChar(0x7F)), false },
+        { "\t", u"\t"_s, true }, // raw control characters
+        { QByteArray(1, '\0'), QString(QChar(0)), true },
+        { "\x1F", QString(QChar(0x1F)), true },
+        { "\xC3", u"\uFFFD"_s, true }, // not UTF-8
+        { "\xFF", u"\uFFFD"_s, true },
+        { "\x80", u"\uFFFD"_s, true },
     };
     for (const Case &c : cases) {
         for (int before = 0; before < 18; ++before) {
@@ -231,17 +245,10 @@ TEST(JsonTree, TextsAreCheckedAtEveryPosition)
                 = "{\"a\":\"" + QByteArray(before, 'x') + c.raw + QByteArray(9, 'y') + "\"}";
             SCOPED_TRACE(json.toPercentEncoding().constData());
             const Result<JsonTree> tree = JsonTree::parse(json);
-            const QString error = jsonRefusal(tree);
-            if (c.decoded.isEmpty()) {
-                EXPECT_FALSE(tree.ok());
-                EXPECT_TRUE(error.startsWith(u"not valid JSON at offset %1"_s.arg(6 + before)))
-                    << error.toStdString();
-                continue;
-            }
-            ASSERT_TRUE(tree.ok()) << error.toStdString();
+            ASSERT_TRUE(tree.ok()) << jsonRefusal(tree).toStdString();
             const JsonValue a = tree->root().member("a"_L1);
             EXPECT_EQ(a.toString(), QString(before, u'x') + c.decoded + QString(9, u'y'));
-            EXPECT_EQ(a.fault() != nullptr, c.decoded == u"\uFFFD"_s);
+            EXPECT_EQ(a.fault() != nullptr, c.faulty);
         }
     }
 }

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -132,4 +133,45 @@ TEST(UserDefaults, ANonFileInPlaceIsLeftAsItIsAndTheValuesLiveForTheRun)
         EXPECT_EQ(S_ISDIR(info.st_mode), folder);
         EXPECT_EQ(S_ISFIFO(info.st_mode), !folder);
     }
+}
+
+// A settings file far longer than any Kelvo writes is never read, nor written over: it is
+// moved aside whole, owner-only, and the settings start again in a new file.
+TEST(UserDefaults, ASettingsFileTooLargeIsMovedAsideUnread)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("settings.ini"));
+    const QByteArray head = "[General]\nselectedCharacter=fox\n";
+    {
+        QFile large(file);
+        ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+        large.write(head);
+        ASSERT_TRUE(large.resize(20 << 20));
+        ASSERT_TRUE(large.setPermissions(QFile::permissions(file) | QFileDevice::ReadOther));
+    }
+    const QString aside = file + u".too-large"_s;
+    {
+        QFile taken(aside); // a name taken by an earlier run is left alone
+        ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    }
+    UserDefaults defaults(file);
+    ASSERT_TRUE(defaults.setAside());
+    EXPECT_EQ(defaults.setAside()->path, aside + u"-2"_s);
+    EXPECT_EQ(defaults.setAside()->said,
+        QStringLiteral("The settings file “%1” is larger than 1 MB, far more than any settings "
+                       "file holds; Kelvo moved it to “%2” unread and starts with its default "
+                       "settings.")
+            .arg(file, aside + u"-2"_s));
+    EXPECT_TRUE(defaults.lastWrite().ok());
+    EXPECT_FALSE(defaults.contains(u"selectedCharacter"_s));
+
+    defaults.setValue(u"launchAtLogin"_s, true);
+    EXPECT_TRUE(defaults.lastWrite().ok());
+    EXPECT_TRUE(UserDefaults(file).value(u"launchAtLogin"_s).toBool());
+    QFile kept(aside + u"-2"_s);
+    EXPECT_EQ(kept.size(), 20 << 20);
+    EXPECT_EQ(kept.permissions() & 0x0077, 0);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.read(head.size()), head);
+    EXPECT_EQ(QFileInfo(aside).size(), 0);
 }

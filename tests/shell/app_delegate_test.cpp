@@ -718,6 +718,27 @@ TEST(AppDelegate, AQuitWithoutAskingTriesTheSaveOnceAndEndsTheRun)
     }
 }
 
+// A settings file too large to read is moved aside at start, and the banner says where.
+TEST(AppDelegate, ASettingsFileTooLargeToReadIsNamedInTheBanner)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("settings.ini"));
+    {
+        QFile large(file);
+        ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(large.resize(20 << 20));
+    }
+    Shell shell({}, false, false, [&](AppDelegate::Environment &env) {
+        env.defaults = std::make_shared<UserDefaults>(file);
+    });
+    EXPECT_EQ(shell.store().error(),
+        QStringLiteral("The settings file “%1” is larger than 1 MB, far more than any settings "
+                       "file holds; Kelvo moved it to “%1.too-large” unread and starts with its "
+                       "default settings.")
+            .arg(file));
+    EXPECT_EQ(QFileInfo(file + QStringLiteral(".too-large")).size(), 20 << 20);
+}
+
 TEST(AppDelegate, ASettingThatCannotBeWrittenShowsInTheBannerUntilOneIs)
 {
     Shell shell;

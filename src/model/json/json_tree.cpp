@@ -218,7 +218,7 @@ private:
         case '{':
         case '[':
             if (depth + 1 > JsonTree::kMaxDepth)
-                ok = keptWhole(index, depth);
+                ok = keptWhole(index);
             else if (*m_p == '{')
                 ok = object(index, depth + 1);
             else
@@ -228,13 +228,13 @@ private:
             quint32 offset = 0;
             quint32 length = 0;
             bool escaped = false;
-            bool faulty = false;
-            ok = string(offset, length, escaped, faulty);
+            quint8 faults = 0;
+            ok = string(offset, length, escaped, faults);
             JsonTree::Node &node = m_tree.m_nodes[index];
             node.type = JsonValue::Type::String;
             node.endOrOffset = offset;
             node.countOrLength = length;
-            node.flags = quint8((escaped ? JsonTree::kFlag : 0) | (faulty ? JsonTree::kFaulty : 0));
+            node.flags = quint8((escaped ? JsonTree::kFlag : 0) | faults);
             break;
         }
         case 't':
@@ -275,8 +275,8 @@ private:
             quint32 keyOffset = 0;
             quint32 keyLength = 0;
             bool keyEscaped = false;
-            bool keyFaulty = false; // such a name matches none the program asks for
-            if (!string(keyOffset, keyLength, keyEscaped, keyFaulty))
+            quint8 keyFaults = 0; // such a name matches none the program asks for
+            if (!string(keyOffset, keyLength, keyEscaped, keyFaults))
                 return false;
             skipSpace();
             if (m_p >= m_end || *m_p != ':')
@@ -335,13 +335,15 @@ private:
         }
     }
 
-    // Checks a text and records where its raw bytes are (between the quotes).
-    bool string(quint32 &offset, quint32 &length, bool &escaped, bool &faulty)
+    // Checks a text and records where its raw bytes are (between the quotes). A byte
+    // that is not UTF-8 or a raw control character makes the text faulty, not the
+    // document broken: the closing quote still ends it, so the rest reads.
+    bool string(quint32 &offset, quint32 &length, bool &escaped, quint8 &faults)
     {
         ++m_p; // opening quote
         offset = quint32(m_p - m_begin);
         escaped = false;
-        faulty = false;
+        faults = 0;
         while (true) {
             skipPlainText();
             if (m_p >= m_end)
@@ -352,8 +354,11 @@ private:
                 ++m_p;
                 return true;
             }
-            if (c < 0x20)
-                return fail("control character in a text");
+            if (c < 0x20) {
+                faults |= JsonTree::kFaulty | JsonTree::kControl;
+                ++m_p;
+                continue;
+            }
             if (c == '\\') {
                 escaped = true;
                 if (m_end - m_p < 2)
@@ -380,7 +385,7 @@ private:
             }
             const int sequence = utf8SequenceLength(m_p, m_end);
             if (sequence == 0) {
-                faulty = true;
+                faults |= JsonTree::kFaulty;
                 ++m_p;
                 continue;
             }
@@ -449,12 +454,15 @@ private:
     }
 
     // A container nested too deeply for the tree, checked without recursion and kept
-    // as its bytes: an unknown member this deep costs nothing else of its record.
-    bool keptWhole(quint32 index, int depth)
+    // as its bytes: an unknown member this deep costs nothing else of its record, a
+    // known one its record. Its depth is bounded only by the text's length: a bit per
+    // level open, so even a document of nothing but brackets costs an eighth of its size.
+    bool keptWhole(quint32 index)
     {
         const uchar *start = m_p;
-        std::vector<char> closers;
+        std::vector<bool> closers; // true: an object's
         bool ignored = false;
+        quint8 faults = 0;
         quint32 offset = 0;
         quint32 length = 0;
         while (true) {
@@ -465,19 +473,17 @@ private:
             const uchar c = *m_p;
             bool opened = false;
             if (c == '{' || c == '[') {
-                if (depth + int(closers.size()) >= JsonTree::kMaxRawDepth)
-                    return fail("nested too deeply");
-                closers.push_back(c == '{' ? '}' : ']');
+                closers.push_back(c == '{');
                 ++m_p;
                 skipSpace();
-                if (m_p < m_end && uchar(*m_p) == uchar(closers.back())) {
+                if (m_p < m_end && *m_p == closer(closers.back())) {
                     ++m_p;
                     closers.pop_back();
                 } else {
                     opened = true;
                 }
             } else if (c == '"') {
-                if (!string(offset, length, ignored, ignored))
+                if (!string(offset, length, ignored, faults))
                     return false;
             } else if (c == 't') {
                 if (!literal("true", 4))
@@ -498,19 +504,18 @@ private:
                     ++m_p;
                     break;
                 }
-                if (m_p >= m_end || uchar(*m_p) != uchar(closers.back()))
-                    return fail(
-                        closers.back() == '}' ? "expected ',' or '}'" : "expected ',' or ']'");
+                if (m_p >= m_end || *m_p != closer(closers.back()))
+                    return fail(closers.back() ? "expected ',' or '}'" : "expected ',' or ']'");
                 ++m_p;
                 closers.pop_back();
             }
             if (closers.empty())
                 break;
-            if (closers.back() == '}') {
+            if (closers.back()) {
                 skipSpace();
                 if (m_p >= m_end || *m_p != '"')
                     return fail("expected a member name");
-                if (!string(offset, length, ignored, ignored))
+                if (!string(offset, length, ignored, faults))
                     return false;
                 skipSpace();
                 if (m_p >= m_end || *m_p != ':')
@@ -525,6 +530,8 @@ private:
         node.flags = JsonTree::kKeptWhole;
         return true;
     }
+
+    static uchar closer(bool object) { return object ? '}' : ']'; }
 
     JsonTree &m_tree;
     const uchar *m_begin;
@@ -667,7 +674,9 @@ const char *JsonValue::fault() const
         return "nested too deeply";
     if (!(node.flags & JsonTree::kFaulty))
         return nullptr;
-    return node.type == Type::String ? "not valid UTF-8" : "number out of range";
+    if (node.type != Type::String)
+        return "number out of range";
+    return node.flags & JsonTree::kControl ? "control character in a text" : "not valid UTF-8";
 }
 
 JsonValue::Type JsonValue::type() const

@@ -27,9 +27,10 @@ public:
 
     Type type() const;
     bool isNull() const { return type() == Type::Null; }
-    // Why the value cannot be read, or null when it can: a text that is not valid UTF-8,
-    // a number beyond the range of a double, or an array or object nested too deeply to
-    // be parsed into the tree (kept as its bytes). The rest of the document still reads.
+    // Why the value cannot be read, or null when it can: a text that is not valid UTF-8
+    // or holds a raw control character, a number beyond the range of a double, or an
+    // array or object nested too deeply to be parsed into the tree (kept as its bytes).
+    // The rest of the document still reads.
     const char *fault() const;
 
     bool toBool() const;
@@ -80,21 +81,20 @@ private:
 
 // Strict JSON (RFC 8259) parsed into one flat array of nodes. Texts are decoded only
 // when asked for, so reading a large document allocates little beyond its records.
-// A leading byte-order mark is skipped. Control characters in texts, trailing content
-// and nesting deeper than kMaxRawDepth are errors. A text that is not valid UTF-8, a
-// number beyond the double range and a value nested deeper than 256 levels parse but
-// are faulty (JsonValue::fault), so that one odd value costs its record, not the
-// document.
+// A leading byte-order mark is skipped. Anything outside the grammar (a text without its
+// closing quote, a missing separator, trailing content) is an error. A text that is not
+// valid UTF-8 or holds a raw control character, a number beyond the double range and a
+// value nested deeper than kMaxDepth levels, however deep, parse but are faulty
+// (JsonValue::fault), so that one odd value costs its record, not the document.
 class JsonTree
 {
 public:
     // Fails with a one-line description of the first fault.
     static Result<JsonTree> parse(const QByteArray &json);
 
-    // Values nested deeper than this are kept whole as their bytes.
+    // Values nested deeper than this are kept whole as their bytes, checked without
+    // recursion.
     static constexpr int kMaxDepth = 256;
-    // The guard: no document a program writes comes near it.
-    static constexpr int kMaxRawDepth = 100000;
 
     JsonValue root() const { return JsonValue(this, 0); }
 
@@ -126,10 +126,12 @@ private:
     };
     static constexpr quint8 kFlag = 1;
     static constexpr quint8 kKeyEscaped = 2;
-    // String: not valid UTF-8; Number: beyond the double range.
+    // String: not valid UTF-8 or a raw control character; Number: beyond the double range.
     static constexpr quint8 kFaulty = 4;
     // Array or Object nested too deeply: no children, only its raw bytes.
     static constexpr quint8 kKeptWhole = 8;
+    // String, with kFaulty: the fault is a raw control character.
+    static constexpr quint8 kControl = 16;
     static constexpr quint16 kLongKey = 0xFFFF;
 
     quint32 end(quint32 index) const
