@@ -59,10 +59,8 @@ public:
         QWidget *parent = nullptr);
 
     void refresh();
-    QLabel *headingLabel() const { return m_heading; }
     QLabel *countsLabel() const { return m_counts; }
     const QList<AgendaRow *> &rows() const { return m_rows; }
-    QWidget *emptyState() const { return m_empty; }
     QLabel *emptyTitle() const { return m_emptyTitle; }
     ShapeButton *manageButton() const { return m_manage; }
     ShapeButton *fullDayButton() const { return m_fullDay; }

@@ -26,7 +26,6 @@ public:
     QLabel *emptyText() const { return m_empty; }
     // The entry.
     QPlainTextEdit *entryText() const { return m_text; }
-    QLabel *entryDate() const { return m_date; }
     QLabel *deletionError() const { return m_error; }
     ShapeButton *allEntriesButton() const { return m_allEntries; }
     ShapeButton *deleteButton() const { return m_delete; }

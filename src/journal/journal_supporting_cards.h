@@ -20,7 +20,6 @@ public:
     QLabel *prompt() const { return m_prompt; }
     ShapeButton *nextPromptButton() const { return m_next; }
     ShapeButton *usePromptButton() const { return m_use; }
-    ShapeButton *viewAllButton() const { return m_viewAll; }
     QLabel *emptyText() const { return m_empty; }
     const QList<JournalEntryRow *> &rows() const { return m_rows; }
 

@@ -23,7 +23,6 @@ public:
     ShapeButton *undoButton() const { return m_undo; }
     ShapeButton *redoButton() const { return m_redo; }
     ShapeButton *saveButton() const { return m_save; }
-    MenuButton *promptMenu() const { return m_prompts; }
 
     static QString savedText();
     // While the shown day's text differs from its saved entry.

@@ -16,12 +16,10 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTimeEdit;
-class QVBoxLayout;
 class ShapeButton;
 class Stepper;
 class StoreView;
 class VisitPreview;
-struct PageStore;
 class SwitchControl;
 
 // The reminder editor sheet: a window-modal dialog of fixed size over a private copy of
