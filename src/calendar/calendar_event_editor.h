@@ -35,9 +35,7 @@ public:
     QAbstractButton *allDaySwitch() const;
     QDateTimeEdit *startField() const { return m_start; }
     QDateTimeEdit *endField() const { return m_end; }
-    QLineEdit *locationField() const { return m_location; }
     ShapeButton *saveButton() const { return m_save; }
-    ShapeButton *cancelButton() const { return m_cancel; }
     QLabel *errorLabel() const { return m_error; }
 
     void reject() override; // Escape: the cancel hand-back, never a close of its own
@@ -56,6 +54,7 @@ private:
 
     CalendarCompanion &m_engine;
     CalendarEventEditorState m_draft;
+    Result<void> m_saved; // the last save's, shown until the next one
     std::function<void()> m_onCancel;
     std::function<void(Instant)> m_onSaved;
     QLineEdit *m_title;

@@ -106,7 +106,7 @@ int main(int argc, char *argv[])
     std::unique_ptr<SingleInstance> instance = CompositionRoot::singleInstance();
     std::shared_ptr<StatePreload> preload;
     const auto lockAndPreload = [&] {
-        if (instance->takeLock())
+        if (instance->takeLock().ok())
             preload = std::make_shared<StatePreload>(CompositionRoot::documentPath());
     };
     if (!withArguments)
@@ -143,7 +143,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     if (role == SingleInstance::Role::Unlocked)
-        std::fprintf(stderr, "Kelvo: %s Starting anyway.\n", qPrintable(instance->lockFailure()));
+        std::fprintf(stderr, "Kelvo: %s Starting anyway.\n",
+            qPrintable(instance->locked().failure().reason));
     if (const Result<void> &listening = instance->listening(); !listening.ok()) {
         std::fprintf(stderr, "Kelvo: %s A later launch can’t bring this window back.\n",
             qPrintable(listening.failure().reason));
@@ -187,7 +188,7 @@ int main(int argc, char *argv[])
     delegate->applicationDidFinishLaunching();
     // Said as what it is, unless the document's own failure already speaks.
     if (role == SingleInstance::Role::Unlocked)
-        delegate->store().reportLockFailure(instance->lockFailure());
+        delegate->store().reportLockFailure(instance->locked().failure().reason);
     const int status = QApplication::exec();
     delegate.reset();
     // Its socket goes while the application object still exists.

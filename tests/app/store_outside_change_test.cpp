@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/document/document_texts.h"
 #include "rename_over.h"
 #include "store_fixture.h"
 
@@ -126,7 +127,7 @@ TEST_F(StoreOutsideChangeTest, AnOutsideDocumentThatCannotBeTakenInIsKeptAsideWh
         const char *name;
         Replace how;
         std::function<QByteArray(SavedState)> outside;
-        Store::OutsideChange change;
+        DocumentFile::OutsideChange change;
     };
     const auto louder = [](SavedState state) {
         state.preferences.soundVolume = 0.2;
@@ -137,15 +138,16 @@ TEST_F(StoreOutsideChangeTest, AnOutsideDocumentThatCannotBeTakenInIsKeptAsideWh
         return *state.encode();
     };
     const Case cases[] = {
-        { "both changed one thing", Replace::rename, louder, Store::OutsideChange::conflicting },
+        { "both changed one thing", Replace::rename, louder,
+            DocumentFile::OutsideChange::conflicting },
         // Written in place, the file no longer holds what both started from.
-        { "written in place", Replace::inPlace, otherName, Store::OutsideChange::separate },
+        { "written in place", Replace::inPlace, otherName, DocumentFile::OutsideChange::separate },
         { "not a document", Replace::rename,
             [](SavedState) { return QByteArray("{\"reminders\": [tru"); },
-            Store::OutsideChange::unreadable },
+            DocumentFile::OutsideChange::unreadable },
         { "not JSON at all", Replace::inPlace,
             [](SavedState) { return QByteArray("\x00\xff\x10 binary", 10); },
-            Store::OutsideChange::unreadable },
+            DocumentFile::OutsideChange::unreadable },
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.name);
@@ -164,7 +166,7 @@ TEST_F(StoreOutsideChangeTest, AnOutsideDocumentThatCannotBeTakenInIsKeptAsideWh
         EXPECT_EQ(onDisk()->preferences.soundVolume, 0.9);
         EXPECT_TRUE(onDisk()->focusEnd);
         const QString keptAs = QDir(QFileInfo(m_file).absolutePath()).filePath(keptAside().first());
-        EXPECT_EQ(store.error(), Store::outsideChangeText(m_file, keptAs, test.change));
+        EXPECT_EQ(store.error(), DocumentTexts::outsideChangeText(m_file, keptAs, test.change));
     }
 }
 
@@ -213,7 +215,8 @@ TEST_F(StoreOutsideChangeTest, AnOutsideWriteDuringASaveIsTakenInOrKeptAsideAndS
             const QString keptAs
                 = QDir(QFileInfo(m_file).absolutePath()).filePath(keptAside().first());
             EXPECT_EQ(store.error(),
-                Store::outsideChangeText(m_file, keptAs, Store::OutsideChange::unreadable));
+                DocumentTexts::outsideChangeText(
+                    m_file, keptAs, DocumentFile::OutsideChange::unreadable));
         }
     }
 }

@@ -148,7 +148,7 @@ struct Shell {
             };
         env.registerWithLauncher = [this] {
             ++registrations;
-            return true;
+            return Result<void>();
         };
         if (configure)
             configure(env);
