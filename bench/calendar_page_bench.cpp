@@ -31,6 +31,7 @@
 #include "platform/user_defaults.h"
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
+#include "support/find_named.h"
 #include "support/test_calendars.h"
 #include "support/test_store.h"
 #include "ui/window/view_state.h"
@@ -193,8 +194,9 @@ template <class Step> void timeOnOpenPage(benchmark::State &state, Session &sess
 void BM_NextMonth(benchmark::State &state)
 {
     Session session;
-    timeOnOpenPage(
-        state, session, [](Page &page) { page.panel->monthGrid()->nextButton()->click(); });
+    timeOnOpenPage(state, session, [](Page &page) {
+        findNamed<QPushButton>(page.panel.get(), QStringLiteral("Next month"))->click();
+    });
     state.counters["events"] = double(session.engine->events().size());
 }
 BENCHMARK(BM_NextMonth)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -15,6 +15,7 @@
 #include "journal/journal_writing_card.h"
 #include "model/journal/journal_entries.h"
 #include "support/fake_journal.h"
+#include "support/find_named.h"
 #include "support/test_calendars.h"
 #include "widget_bench_main.h"
 
@@ -86,7 +87,7 @@ void BM_EditorKeystroke(benchmark::State &state)
     panel.resize(1000, 800);
     panel.show();
     QApplication::processEvents();
-    JournalEditor *editor = panel.writingCard()->editor();
+    JournalEditor *editor = findNamed<JournalEditor>(panel, u"Your journal thoughts"_s);
     panel.state().draft().setText(entryText(1990));
     editor->moveCursor(QTextCursor::End);
     bool grow = true;
@@ -108,8 +109,8 @@ void BM_BareEditorKeystroke(benchmark::State &state)
     panel.show();
     QApplication::processEvents();
     QPlainTextEdit bare;
-    bare.setFont(panel.writingCard()->editor()->font());
-    bare.resize(panel.writingCard()->editor()->size());
+    bare.setFont(findNamed<JournalEditor>(panel, u"Your journal thoughts"_s)->font());
+    bare.resize(findNamed<JournalEditor>(panel, u"Your journal thoughts"_s)->size());
     bare.show();
     bare.setPlainText(entryText(1990));
     bare.moveCursor(QTextCursor::End);

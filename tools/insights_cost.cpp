@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "app/store/store.h"
+#include "insights/core/insight_texts.h"
 #include "insights/insights_panel.h"
 #include "mainwindow/root_view.h"
 #include "platform/clock.h"
@@ -24,11 +25,18 @@
 #include "support/edit_document.h"
 #include "support/fake_browser_opener.h"
 #include "support/fake_reduce_motion.h"
+#include "support/find_named.h"
 #include "ui/theme/theme.h"
 #include "ui/window/page_context.h"
 
 namespace
 {
+
+// The period button, by what it reads: the period shown.
+QToolButton *periodButton(const InsightsPanel *page)
+{
+    return findNamed<QToolButton>(page, InsightTexts::periodLabel(page->state().period));
+}
 
 double cpuSeconds()
 {
@@ -113,7 +121,7 @@ int main(int argc, char **argv)
     const double today = measure(seconds);
     store.setPage(Page::insights);
     if (auto *page = root.findChild<InsightsPanel *>())
-        page->periodButton()->menu()->actions().at(2)->trigger();
+        periodButton(page)->menu()->actions().at(2)->trigger();
     measure(3);
     const double insights = measure(seconds);
     int computations = 0;

@@ -13,6 +13,7 @@
 #include <random>
 
 #include "app/store/store.h"
+#include "insights/core/insight_texts.h"
 #include "insights/insights_panel.h"
 #include "mainwindow/root_view.h"
 #include "platform/clock.h"
@@ -22,11 +23,18 @@
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
+#include "support/find_named.h"
 #include "ui/theme/theme.h"
 #include "ui/window/page_context.h"
 
 namespace
 {
+
+// The period button, by what it reads: the period shown.
+QToolButton *periodButton(const InsightsPanel *page)
+{
+    return findNamed<QToolButton>(page, InsightTexts::periodLabel(page->state().period));
+}
 
 bool shoot(QWidget &window, const QString &path)
 {
@@ -149,7 +157,7 @@ int main(int argc, char **argv)
         qWarning("The Insights page is not shown");
         return 1;
     }
-    page->periodButton()->menu()->actions().at(2)->trigger();
+    periodButton(page)->menu()->actions().at(2)->trigger();
     ok = shoot(root, QDir(out).filePath(QStringLiteral("insights-30-days.png"))) && ok;
 
     // The lower half of the page.
@@ -161,16 +169,16 @@ int main(int argc, char **argv)
     }
     ok = shoot(root, QDir(out).filePath(QStringLiteral("insights-30-days-lower.png"))) && ok;
 
-    page->periodButton()->menu()->actions().at(0)->trigger();
+    periodButton(page)->menu()->actions().at(0)->trigger();
     ok = shoot(root, QDir(out).filePath(QStringLiteral("insights-7-days.png"))) && ok;
     // The period menu after choosing the period already shown: it keeps its check mark.
-    page->periodButton()->menu()->actions().at(0)->trigger();
-    QMenu *periods = page->periodButton()->menu();
-    periods->popup(page->periodButton()->mapToGlobal(QPoint(0, page->periodButton()->height())));
+    periodButton(page)->menu()->actions().at(0)->trigger();
+    QMenu *periods = periodButton(page)->menu();
+    periods->popup(periodButton(page)->mapToGlobal(QPoint(0, periodButton(page)->height())));
     ok = shoot(*periods, QDir(out).filePath(QStringLiteral("insights-period-menu.png"))) && ok;
     periods->hide();
 
-    page->periodButton()->menu()->actions().at(2)->trigger();
+    periodButton(page)->menu()->actions().at(2)->trigger();
     // Any opener shows the sheet; the first insight row is one.
     const QList<QAbstractButton *> buttons = page->findChildren<QAbstractButton *>();
     for (QAbstractButton *button : buttons) {

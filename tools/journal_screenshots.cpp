@@ -9,7 +9,9 @@
 #include <memory>
 
 #include "app/store/store.h"
+#include "journal/core/journal_panel_state.h"
 #include "journal/journal_date_popover.h"
+#include "journal/journal_dates.h"
 #include "journal/journal_entry_row.h"
 #include "journal/journal_panel.h"
 #include "journal/journal_sheet.h"
@@ -22,6 +24,7 @@
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
+#include "support/find_named.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/shape_button.h"
 #include "ui/window/page_context.h"
@@ -119,17 +122,30 @@ int main(int argc, char **argv)
         qWarning("the Journal page is not shown");
         return 1;
     }
+    // The controls, by the names a screen reader reads; the date button reads its day.
+    const auto press = [panel](const QString &name) {
+        if (auto *button = findNamed<ShapeButton>(panel, name)) {
+            button->click();
+            return true;
+        }
+        qWarning("no button named %s", qPrintable(name));
+        return false;
+    };
+    const JournalDraft &draft = panel->state().draft();
     bool ok = shoot(root, QDir(out).filePath(u"journal.png"_s));
 
-    panel->dateButton()->click();
-    ok = shoot(root, QDir(out).filePath(u"journal-date-popover.png"_s), panel->datePopover()) && ok;
-    panel->datePopover()->hide();
+    ok = press(JournalDates::complete(draft.day(), draft.calendar())) && ok;
+    auto *popover = findNamed<JournalDatePopover>(panel, u"Journal date"_s);
+    ok = popover && shoot(root, QDir(out).filePath(u"journal-date-popover.png"_s), popover) && ok;
+    if (popover)
+        popover->hide();
 
-    panel->supportingCards()->rows().first()->click();
+    panel->findChild<JournalSupportingCards *>()->rows().first()->click();
     settle();
     if (JournalSheet *sheet = panel->sheet()) {
         ok = shoot(root, QDir(out).filePath(u"journal-entry-sheet.png"_s), sheet) && ok;
-        sheet->allEntriesButton()->click();
+        if (auto *all = findNamed<ShapeButton>(sheet, u"All entries"_s))
+            all->click();
         ok = shoot(root, QDir(out).filePath(u"journal-all-entries.png"_s), sheet) && ok;
         sheet->doneButton()->click();
     } else {
@@ -138,12 +154,10 @@ int main(int argc, char **argv)
     }
 
     // A day with the 300-character unbroken word in the editor.
-    panel->previousDayButton()->click();
-    panel->previousDayButton()->click();
-    panel->previousDayButton()->click();
-    panel->previousDayButton()->click();
+    for (int back = 0; back < 4; ++back)
+        ok = press(u"Previous journal day"_s) && ok;
     ok = shoot(root, QDir(out).filePath(u"journal-long-word.png"_s)) && ok;
-    panel->nextDayButton()->click();
+    ok = press(u"Next journal day"_s) && ok;
     ok = shoot(root, QDir(out).filePath(u"journal-not-saved.png"_s)) && ok;
     QFile::remove(file);
     QFile::remove(Store::journalDraftsFile(file));

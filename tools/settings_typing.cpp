@@ -20,6 +20,7 @@
 #include "settings/settings_page.h"
 #include "support/fake_clock.h"
 #include "support/fake_login_item.h"
+#include "support/find_named.h"
 #include "support/test_calendars.h"
 #include "ui/theme/theme.h"
 #include "ui/window/view_state.h"
@@ -90,7 +91,11 @@ int main(int argc, char **argv)
     page.show();
     QApplication::processEvents();
 
-    QLineEdit *field = page.nameField();
+    QLineEdit *field = findNamed<QLineEdit>(page, QStringLiteral("Name"));
+    if (!field) {
+        std::fprintf(stderr, "settings_typing: no field named Name\n");
+        return 1;
+    }
     field->setFocus();
     QTest::keyClick(field, Qt::Key_End);
     QList<double> milliseconds;

@@ -59,11 +59,8 @@ public:
         QWidget *parent = nullptr);
 
     void refresh();
-    QLabel *countsLabel() const { return m_counts; }
     const QList<AgendaRow *> &rows() const { return m_rows; }
-    QLabel *emptyTitle() const { return m_emptyTitle; }
     ShapeButton *manageButton() const { return m_manage; }
-    ShapeButton *fullDayButton() const { return m_fullDay; }
 
 private:
     CalendarCompanion &m_engine;

@@ -22,6 +22,7 @@
 #include "ui/widgets/scrolling.h"
 #include "ui/widgets/shape_button.h"
 #include "ui/widgets/switch_control.h"
+#include "ui/widgets/time_field.h"
 #include "ui/window/sheet_size.h"
 
 namespace
@@ -78,11 +79,6 @@ CalendarEventEditor::CalendarEventEditor(CalendarCompanion &engine, Instant day,
     fitToScreen(scroll, body, parent);
     connectFields();
     m_title->setFocus();
-}
-
-QAbstractButton *CalendarEventEditor::allDaySwitch() const
-{
-    return m_allDay;
 }
 
 QWidget *CalendarEventEditor::buildForm()
@@ -150,13 +146,12 @@ QVBoxLayout *CalendarEventEditor::buildFields()
     dates->setHorizontalSpacing(Theme::Space::xlarge);
     dates->setVerticalSpacing(Theme::Space::medium);
     int row = 0;
-    for (QDateTimeEdit **field : { &m_start, &m_end }) {
+    for (TimeField **field : { &m_start, &m_end }) {
         const QString name = row == 0 ? QStringLiteral("Starts") : QStringLiteral("Ends");
-        *field = new QDateTimeEdit;
+        *field = new TimeField(QDateTime());
         (*field)->setAccessibleName(name);
         (*field)->setCalendarPopup(true);
         (*field)->setFont(Theme::body());
-        (*field)->setMinimumHeight(36);
         QLabel *label = FormField::heading(name);
         label->setBuddy(*field);
         dates->addWidget(label, row, 0);

@@ -7,15 +7,14 @@
 #include "ui/window/sheet.h"
 
 class CalendarCompanion;
-class QAbstractButton;
 class QComboBox;
-class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
 class ShapeButton;
 class SwitchControl;
+class TimeField;
 
 // The new-event sheet: proposes a start, an end and a calendar for a day, keeps the end
 // after the start, and saves through the engine. It never closes itself: the presenter
@@ -30,12 +29,6 @@ public:
         QWidget *parent = nullptr);
 
     const CalendarEventEditorState &draft() const { return m_draft; }
-    QLineEdit *titleField() const { return m_title; }
-    QComboBox *calendarPicker() const { return m_calendars; }
-    QAbstractButton *allDaySwitch() const;
-    QDateTimeEdit *startField() const { return m_start; }
-    QDateTimeEdit *endField() const { return m_end; }
-    ShapeButton *saveButton() const { return m_save; }
     QLabel *errorLabel() const { return m_error; }
 
     void reject() override; // Escape: the cancel hand-back, never a close of its own
@@ -61,8 +54,8 @@ private:
     QComboBox *m_calendars;
     QLabel *m_readOnly;
     SwitchControl *m_allDay;
-    QDateTimeEdit *m_start;
-    QDateTimeEdit *m_end;
+    TimeField *m_start;
+    TimeField *m_end;
     QLineEdit *m_location;
     QLabel *m_error;
     ShapeButton *m_cancel;

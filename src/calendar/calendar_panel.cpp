@@ -22,6 +22,7 @@
 #include "model/planning/daily_planning.h"
 #include "model/time/date_text.h"
 #include "model/time/day_span.h"
+#include "ui/input/focus_order.h"
 #include "ui/theme/symbols.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/buttons.h"
@@ -314,7 +315,11 @@ void CalendarPanel::rebuildTasks()
             m_selectedDay, m_engine.calendar());
     Ui::setText(
         m_tasksTitle, CalendarPageRules::tasksTitle(m_selectedDay, now(), m_engine.calendar()));
-    Ui::setText(m_tasksCount, QString::number(tasks.size()));
+    // The same count as the agenda's line ("2 open tasks"), with the done ones beside it.
+    qsizetype finished = 0;
+    for (const DailyPriority &task : tasks)
+        finished += task.completedAt.has_value();
+    Ui::setText(m_tasksCount, CalendarPageRules::tasksCount(tasks.size() - finished, finished));
     const QString plan = CalendarPageRules::planButtonText(tasks.size());
     if (m_plan->text() != plan) {
         m_plan->setText(plan);
@@ -393,6 +398,11 @@ void CalendarPanel::rebuildTasks()
         layout->addWidget(edit);
         m_tasksRows->addWidget(row);
     }
+    // Built after the page's foot, the rows go where they are seen in the Tab order.
+    QWidget *before = m_plan;
+    for (int i = 0; i < m_tasksRows->count(); ++i)
+        if (QWidget *row = m_tasksRows->itemAt(i)->widget())
+            before = FocusOrder::placeAfter(before, row);
 }
 
 void CalendarPanel::present(QDialog *dialog)
@@ -444,7 +454,30 @@ void CalendarPanel::openFullDay()
     inputs.openTasks = [this] { return openTaskCount(); };
     auto *agenda = new AgendaView(m_engine, inputs, std::nullopt);
     m_fullDayAgenda = agenda;
-    sheet->column()->addWidget(Scrolling::area(agenda), 1);
+    auto *body = new QWidget;
+    auto *bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setContentsMargins(0, 0, 0, 0);
+    bodyColumn->setSpacing(Theme::Space::medium);
+    bodyColumn->addWidget(agenda);
+    // The open tasks its count line counts, listed under the events. A sheet over the page
+    // holds the window while it shows, so the list cannot change under it.
+    const QList<DailyPriority> tasks
+        = DailyPlanning::tasks(m_store.data().dailyPriorities.value_or(QList<DailyPriority> {}),
+            m_selectedDay, m_engine.calendar());
+    QStringList open;
+    for (const DailyPriority &task : tasks)
+        if (!task.completedAt)
+            open << (task.plannedTime ? DateText::shortTime(*task.plannedTime, m_engine.calendar())
+                                      : QStringLiteral("Any time"))
+                    + QStringLiteral(" · ") + task.title;
+    if (!open.isEmpty()) {
+        bodyColumn->addWidget(
+            textLabel(QStringLiteral("Open tasks"), Theme::headline(), Theme::ink()));
+        for (const QString &line : std::as_const(open))
+            bodyColumn->addWidget(textLabel(line, Theme::callout(), Theme::ink()));
+    }
+    bodyColumn->addStretch();
+    sheet->column()->addWidget(Scrolling::area(body), 1);
     // Ticks with the page's own timer, so it stops too while the page is off screen.
     connect(m_timer, &FrameTicker::ticked, agenda, &AgendaView::refresh);
     present(sheet);

@@ -47,13 +47,11 @@ public:
     Instant selectedDay() const { return m_selectedDay; }
     MonthGrid *monthGrid() const { return m_month; }
     AgendaView *agenda() const { return m_agenda; }
-    ShapeButton *newEventButton() const { return m_newEvent; }
     ShapeButton *manageButton() const { return m_manage; }
     ShapeButton *refreshButton() const { return m_refresh; }
     QLabel *statusLabel() const { return m_status; }
     QLabel *errorLabel() const { return m_error; }
     QLabel *tasksTitle() const { return m_tasksTitle; }
-    ShapeButton *planButton() const { return m_plan; }
     QDialog *openSheet() const { return m_sheet; }
     // The 15-second redraw of the agenda (and of the full-day sheet's while it is open).
     FrameTicker *agendaTimer() { return m_timer; }

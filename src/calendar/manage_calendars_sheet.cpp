@@ -155,7 +155,7 @@ Card *ManageCalendarsSheet::buildChoices()
     m_startHint = Ui::label(QStringLiteral("Start your desktop’s calendar service (Evolution "
                                            "Data Server), or install a calendar app such as GNOME "
                                            "Calendar to set up your calendars, then choose "
-                                           "Refresh."),
+                                           "Refresh at the foot of the Calendar page."),
         Theme::callout(), Theme::secondary(), true);
     layout->addWidget(m_startHint);
     m_rows = new QVBoxLayout;

@@ -46,9 +46,6 @@ public:
         QWidget *parent = nullptr);
 
     void refresh();
-    QPushButton *previousButton() const { return m_previous; }
-    QPushButton *todayButton() const { return m_today; }
-    QPushButton *nextButton() const { return m_next; }
     QLabel *titleLabel() const { return m_title; }
     const QList<DayCellButton *> &cells() const { return m_cells; }
 

@@ -56,7 +56,6 @@ public:
     QList<ReactionCard *> cards() const { return m_cards; }
     QList<ShapeButton *> chips() const { return m_chips; }
     ShapeButton *refreshButton() const { return m_refresh; }
-    QComboBox *companionPicker() const { return m_picker; }
     ElidedLine *libraryStatus() const { return m_status; }
     ElidedLine *heading() const { return m_heading; }
     QLabel *popularNote() const { return m_popularNote; }

@@ -30,8 +30,6 @@ public:
     bool isSelected() const { return m_selected; }
 
     MidBodyCompanion *stage() const { return m_stage; }
-    ShapeButton *useButton() const { return m_use; }
-    ShapeButton *previewButton() const { return m_preview; }
     QWidget *badge() const;
     // Whether the stage's scene moved since it was last drawn from the page's timer.
     bool frameDue() const;

@@ -104,7 +104,9 @@ SoftReminderBubble::SoftReminderBubble(const QString &message, const QString &la
     m_close->setAccessibleName(tr("Dismiss reminder"));
     m_okay = new CapsuleButton(
         tr("Okay, Kelvo"), green(), Qt::white, buttonFont(QFont::DemiBold), this);
-    m_okay->setAccessibleName(tr("Acknowledge reminder"));
+    // Named by its label, as speech control calls it; what it does is its description.
+    m_okay->setAccessibleName(tr("Okay, Kelvo"));
+    m_okay->setAccessibleDescription(tr("Acknowledge reminder"));
     m_later = new CapsuleButton(
         laterTitle, laterColour(), QColor::fromRgbF(0, 0, 0, 0.7), buttonFont(QFont::Medium), this);
     m_later->setAccessibleName(laterTitle);

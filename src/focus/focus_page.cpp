@@ -130,11 +130,6 @@ FocusPage::FocusPage(PageContext &context, QWidget *parent)
     refresh();
 }
 
-double FocusPage::progressValue() const
-{
-    return double(m_progress->value()) / kProgressScale;
-}
-
 void FocusPage::refresh()
 {
     const SavedState &data = m_store.view.data();

@@ -20,16 +20,6 @@ public:
     explicit FocusPage(PageContext &context, QWidget *parent = nullptr);
     void refresh() override;
 
-    QLabel *prompt() const { return m_prompt; }
-    QLabel *time() const { return m_time; }
-    QProgressBar *progress() const { return m_progress; }
-    const QList<ShapeButton *> &chips() const { return m_chips; }
-    ShapeButton *beginButton() const { return m_begin; }
-    ShapeButton *previewButton() const { return m_preview; }
-    ShapeButton *endButton() const { return m_end; }
-    // The progress bar's value as a fraction (0…1).
-    double progressValue() const;
-
 private:
     PageStore m_store;
     ViewState &m_ui;

@@ -27,7 +27,7 @@
 #include "ui/theme/symbols.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/card.h"
-#include "ui/widgets/dot_button.h"
+#include "ui/widgets/dot_choice.h"
 #include "ui/widgets/labels.h"
 #include "ui/widgets/shape_button.h"
 #include "ui/window/page_context.h"
@@ -346,16 +346,9 @@ QWidget *InsightsPanel::buildInspiration()
     auto *controls = new QHBoxLayout;
     // The dots' own squares hold the room between them.
     controls->setSpacing(0);
-    for (int i = 0; i < int(InsightTexts::quotes().size()); ++i) {
-        auto *dot = new DotButton;
-        dot->setAccessibleName(QStringLiteral("Inspiration ") + QString::number(i + 1));
-        // Toggled, not clicked: a screen reader's toggle action emits only this. Turning
-        // off the shown dot keeps it on.
-        connect(dot, &QAbstractButton::toggled, this,
-            [this, i](bool on) { showQuote(on ? i : m_state.inspiration); });
-        m_dots.append(dot);
-        controls->addWidget(dot, 0, Qt::AlignVCenter);
-    }
+    m_dots = new DotChoice(QStringLiteral("Inspiration"), int(InsightTexts::quotes().size()));
+    connect(m_dots, &DotChoice::chosen, this, &InsightsPanel::showQuote);
+    controls->addWidget(m_dots, 0, Qt::AlignVCenter);
     controls->addStretch(1);
     const QColor none = Qt::transparent;
     auto *previous = new InsightSymbolButton(QStringLiteral("chevron.left"), 9, 6, none);
@@ -377,10 +370,7 @@ void InsightsPanel::showQuote(int index)
 {
     m_state.inspiration = index;
     m_quote->setQuote(InsightTexts::quotes()[size_t(index)]);
-    for (int i = 0; i < m_dots.size(); ++i) {
-        const QSignalBlocker quiet(m_dots[i]);
-        m_dots[i]->setChecked(i == index);
-    }
+    m_dots->setCurrent(index);
 }
 
 void InsightsPanel::setPeriod(int period)

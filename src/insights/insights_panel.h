@@ -9,7 +9,7 @@
 #include "insights/details_sheet.h"
 #include "ui/window/page_view.h"
 
-class DotButton;
+class DotChoice;
 namespace InsightsUi
 {
 class InsightRowButton;
@@ -50,7 +50,6 @@ public:
     void refresh() override;
 
     const InsightsState &state() const { return m_state; }
-    QToolButton *periodButton() const { return m_periodButton; }
     DetailsSheet *detailsSheet() const { return m_sheet; }
     const InsightWindows &windows() const { return m_windows; }
     // How many times the page rewrote its sections from new windows.
@@ -114,7 +113,7 @@ private:
     QList<InsightsUi::WellbeingColumn *> m_wellbeingColumns;
     std::array<InsightsUi::InsightRowButton *, 4> m_insightRows {};
     QuotePicture *m_quote = nullptr;
-    QList<DotButton *> m_dots;
+    DotChoice *m_dots = nullptr;
     QPointer<DetailsSheet> m_sheet;
 };
 

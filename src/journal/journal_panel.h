@@ -37,12 +37,6 @@ public:
     QSize minimumSizeHint() const override;
 
     JournalPanelState &state() const { return *m_state; }
-    JournalWritingCard *writingCard() const { return m_writing; }
-    JournalSupportingCards *supportingCards() const { return m_supporting; }
-    ShapeButton *dateButton() const { return m_date; }
-    ShapeButton *previousDayButton() const { return m_previous; }
-    ShapeButton *nextDayButton() const { return m_next; }
-    JournalDatePopover *datePopover() const { return m_popover; }
     JournalSheet *sheet() const { return m_sheet; }
     bool sideBySide() const;
 

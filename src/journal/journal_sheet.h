@@ -25,10 +25,7 @@ public:
     const QList<JournalEntryRow *> &rows() const { return m_rows; }
     QLabel *emptyText() const { return m_empty; }
     // The entry.
-    QPlainTextEdit *entryText() const { return m_text; }
     QLabel *deletionError() const { return m_error; }
-    ShapeButton *allEntriesButton() const { return m_allEntries; }
-    ShapeButton *deleteButton() const { return m_delete; }
     // Open while the deletion is being confirmed.
     QMessageBox *confirmation() const { return m_confirm; }
     // The "Done" of the side shown.

@@ -17,9 +17,6 @@ class JournalSupportingCards : public QWidget
 public:
     explicit JournalSupportingCards(JournalPanelState &state, QWidget *parent = nullptr);
 
-    QLabel *prompt() const { return m_prompt; }
-    ShapeButton *nextPromptButton() const { return m_next; }
-    ShapeButton *usePromptButton() const { return m_use; }
     QLabel *emptyText() const { return m_empty; }
     const QList<JournalEntryRow *> &rows() const { return m_rows; }
 

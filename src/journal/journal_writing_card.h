@@ -17,12 +17,8 @@ class JournalWritingCard : public Card
 public:
     explicit JournalWritingCard(JournalPanelState &state, QWidget *parent = nullptr);
 
-    JournalEditor *editor() const { return m_editor; }
     QLabel *counter() const { return m_counter; }
     QLabel *status() const { return m_status; }
-    ShapeButton *undoButton() const { return m_undo; }
-    ShapeButton *redoButton() const { return m_redo; }
-    ShapeButton *saveButton() const { return m_save; }
 
     static QString savedText();
     // While the shown day's text differs from its saved entry.

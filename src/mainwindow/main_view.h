@@ -28,7 +28,6 @@ public:
 
     ViewState &ui() const { return *m_ui; }
     Sidebar *sidebar() const { return m_sidebar; }
-    MenuButton *pauseMenu() const { return m_pauseMenu; }
     QWidget *currentPage() const { return m_page; }
     // Gives the keyboard focus to the first control of the page shown, where a user who
     // just finished onboarding starts.

@@ -26,4 +26,6 @@ public:
     virtual void play(const SoundRequest &request) = 0;
     virtual void stop() = 0;
     virtual bool isPlaying() const = 0;
+    // Whether a sound device answers: without one (no sound server) every sound is silent.
+    virtual bool hasOutput() const = 0;
 };

@@ -8,7 +8,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 #include "app/store/page_store.h"
@@ -29,6 +28,7 @@
 #include "ui/widgets/shape_button.h"
 #include "ui/widgets/switch_control.h"
 #include "ui/widgets/symbol_view.h"
+#include "ui/widgets/time_field.h"
 #include "ui/window/sheet_size.h"
 #include "ui/window/window_parts.h"
 
@@ -230,13 +230,13 @@ QWidget *ReminderEditor::buildTime()
     m_time->setWrapping(true);
     // A field one can read and hit: the body size, as tall as the sheet's buttons.
     m_time->setFont(Theme::body());
-    m_time->setMinimumSize(112, 36);
+    m_time->setMinimumWidth(112);
     timeRow->addWidget(m_time);
     timeRow->addStretch(1);
     timeRow->addWidget(
         Ui::label(QStringLiteral("Local time"), Theme::caption(), Theme::secondary()));
     m_timeRow = wrap(timeRow);
-    connect(m_time, &QTimeEdit::timeChanged, this, [this](QTime time) {
+    connect(m_time, &QDateTimeEdit::timeChanged, this, [this](QTime time) {
         if (m_syncing)
             return;
         m_state->update([&](Reminder &r) { EditorRules::setTime(r, time); });

@@ -15,12 +15,12 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QTimeEdit;
 class ShapeButton;
 class Stepper;
 class StoreView;
 class VisitPreview;
 class SwitchControl;
+class TimeField;
 
 // The reminder editor sheet: a window-modal dialog of fixed size over a private copy of
 // one reminder. "Save reminder" tidies the copy and hands it to `onSave` once; Cancel,
@@ -77,7 +77,7 @@ private:
     SwitchControl *m_enabled = nullptr;
     QComboBox *m_repeat = nullptr;
     QWidget *m_timeRow = nullptr;
-    QTimeEdit *m_time = nullptr;
+    TimeField *m_time = nullptr;
     QWidget *m_monthDay = nullptr;
     Stepper *m_monthStepper = nullptr;
     QWidget *m_days = nullptr;

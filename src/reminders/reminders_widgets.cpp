@@ -2,8 +2,6 @@
 
 #include <QBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -193,7 +191,9 @@ QuickButton::QuickButton(
     setFont(Theme::font(Theme::TextSize::footnote, QFont::Medium));
     setFixedHeight(76);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(QStringLiteral("Add ") + title.toLower() + QStringLiteral(" reminder"));
+    // The label first, as speech control calls it, then what the button does.
+    setAccessibleName(
+        title + QStringLiteral(", add a ") + title.toLower() + QStringLiteral(" reminder"));
 }
 
 void QuickButton::enterEvent(QEnterEvent *event)
@@ -309,20 +309,4 @@ qint64 Stepper::stepped(int direction) const
     else if (direction < 0 && next > std::numeric_limits<qint64>::min())
         --next;
     return std::clamp(next, m_minimum, m_maximum);
-}
-
-TimeField::TimeField(QWidget *parent)
-    : QTimeEdit(parent)
-{
-    lineEdit()->installEventFilter(this);
-}
-
-bool TimeField::eventFilter(QObject *watched, QEvent *event)
-{
-    // The press has placed the cursor; a drag that selected something keeps it.
-    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
-        && !lineEdit()->hasSelectedText())
-        setSelectedSection(currentSection());
-    return QTimeEdit::eventFilter(watched, event);
 }

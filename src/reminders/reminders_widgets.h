@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QLabel>
-#include <QTimeEdit>
 #include <QWidget>
 
 // Small drawing pieces of the Reminders page and the reminder editor. They hold no
@@ -159,17 +158,4 @@ private:
     class QLabel *m_label;
     QAbstractButton *m_down;
     QAbstractButton *m_up;
-};
-
-// A time of day typed or stepped. A click into it selects the part clicked (the hours or
-// the minutes) as Tab and the arrow keys do, so the digits typed next replace it: with
-// only a cursor before a full part, the field turns every digit away.
-class TimeField : public QTimeEdit
-{
-    Q_OBJECT
-public:
-    explicit TimeField(QWidget *parent = nullptr);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 };

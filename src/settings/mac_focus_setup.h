@@ -32,11 +32,6 @@ public:
         MacFocus &connection, OpenUrl openUrl, QString folder = {}, QWidget *parent = nullptr);
 
     QLabel *statusLabel() const { return m_status; }
-    QToolButton *disclosure() const { return m_disclosure; }
-    QWidget *steps() const { return m_steps; }
-    QPushButton *openButton() const { return m_open; }
-    ShapeButton *checkButton() const { return m_check; }
-    QLineEdit *folderField() const { return m_folderField; }
     QLabel *openProblem() const { return m_openProblem; }
     // What the last "Check connection" found, under the button (hidden before one).
     QLabel *finding() const { return m_finding; }

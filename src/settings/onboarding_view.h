@@ -42,12 +42,9 @@ public:
     OnboardingState &ui() const { return *m_ui; }
     QString counterText() const;
     QLabel *counter() const { return m_counter; }
-    QComboBox *languagePicker() const { return m_picker; }
     QLabel *preview() const { return m_preview; }
-    ShapeButton *getStarted() const { return m_getStarted; }
     ShapeButton *back() const { return m_back; }
     ShapeButton *next() const { return m_next; }
-    QLabel *footer() const { return m_footer; }
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -258,10 +258,18 @@ QWidget *SettingsPage::voiceSection()
     m_preview = new QPushButton(QStringLiteral("Preview audio"));
     volumeRow->addWidget(m_preview);
     layout->addLayout(volumeRow);
+    m_previewNote = Ui::label(QString(), Theme::caption(), Theme::secondary(), true);
+    m_previewNote->setAccessibleName(QStringLiteral("Preview audio result"));
+    m_previewNote->hide();
+    layout->addWidget(m_previewNote);
     // Every value the slider reports while it is dragged is written and saved.
     connect(m_volume, &QSlider::valueChanged, this,
         [this](int value) { m_settings.setSoundVolume(double(value) / kVolumeSteps); });
-    connect(m_preview, &QPushButton::clicked, this, [this] { m_settings.previewAudio(); });
+    connect(m_preview, &QPushButton::clicked, this, [this] {
+        const Result<void> played = m_settings.previewAudio();
+        m_previewNote->setText(played.ok() ? QString() : played.failure().reason);
+        m_previewNote->setVisible(!played.ok());
+    });
 
     return section(QStringLiteral("Kelvo’s voice"),
         QStringLiteral("Choose how your reminders sound."), QStringLiteral("waveform"),

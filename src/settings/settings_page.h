@@ -43,22 +43,7 @@ public:
 
     void refresh() override;
 
-    QComboBox *languagePicker() const { return m_language; }
-    QLineEdit *nameField() const { return m_name; }
-    SwitchControl *visitsSwitch() const { return m_visits; }
-    SwitchControl *animationSwitch() const { return m_animation; }
-    SwitchControl *loginSwitch() const { return m_login; }
-    QComboBox *audioModePicker() const { return m_audioMode; }
     QLabel *audioCaption() const { return m_audioCaption; }
-    SwitchControl *soundSwitch() const { return m_sound; }
-    QWidget *notificationRow() const { return m_notificationRow; }
-    QComboBox *notificationPicker() const { return m_notification; }
-    QSlider *volumeSlider() const { return m_volume; }
-    QLabel *volumeLabel() const { return m_volumeLabel; }
-    QPushButton *previewButton() const { return m_preview; }
-    SwitchControl *quietSwitch() const { return m_quiet; }
-    QComboBox *quietStartPicker() const { return m_quietStart; }
-    QComboBox *quietEndPicker() const { return m_quietEnd; }
 
     // The volume slider's steps between silent and full.
     static constexpr int kVolumeSteps = 1000;
@@ -90,6 +75,7 @@ private:
     QSlider *m_volume = nullptr;
     QLabel *m_volumeLabel = nullptr;
     QPushButton *m_preview = nullptr;
+    QLabel *m_previewNote = nullptr;
     SwitchControl *m_quiet = nullptr;
     QComboBox *m_quietStart = nullptr;
     QComboBox *m_quietEnd = nullptr;

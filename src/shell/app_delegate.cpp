@@ -22,6 +22,7 @@
 #include "companion/notch_layout.h"
 #include "mainwindow/root_view.h"
 #include "model/character/character_reaction.h"
+#include "model/document/document_reads.h"
 #include "model/reminders/schedule.h"
 #include "platform/bundle.h"
 #include "platform/clock.h"
@@ -217,8 +218,12 @@ void AppDelegate::buildStatusItem()
     m_statusMenu->addSeparator();
     connect(m_statusMenu->addAction(QStringLiteral("Preview companion")), &QAction::triggered, this,
         &AppDelegate::preview);
-    connect(m_statusMenu->addAction(QStringLiteral("Pause / resume reminders")),
-        &QAction::triggered, this, &AppDelegate::pause);
+    m_pauseAction = m_statusMenu->addAction(QString());
+    connect(m_pauseAction, &QAction::triggered, this, &AppDelegate::pause);
+    // The pause ends by itself too: the entry is read again whenever the menu opens.
+    connect(m_statusMenu, &QMenu::aboutToShow, this, &AppDelegate::updatePauseAction);
+    connect(m_store.get(), &ShellStore::focusShownChanged, this, &AppDelegate::updatePauseAction);
+    updatePauseAction();
     m_statusMenu->addSeparator();
     QAction *quitAction = m_statusMenu->addAction(QStringLiteral("Quit Kelvo"));
     quitAction->setShortcut(QKeySequence::Quit);
@@ -237,30 +242,30 @@ void AppDelegate::buildStatusItem()
 void AppDelegate::buildMainMenu()
 {
     QMenuBar *bar = m_window->menuBar();
-    QMenu *app = bar->addMenu(QStringLiteral("Kelvo"));
-    connect(app->addAction(QStringLiteral("About Kelvo")), &QAction::triggered, this,
+    QMenu *app = bar->addMenu(QStringLiteral("&Kelvo"));
+    connect(app->addAction(QStringLiteral("&About Kelvo")), &QAction::triggered, this,
         &AppDelegate::about);
     app->addSeparator();
-    QAction *quitAction = app->addAction(QStringLiteral("Quit Kelvo"));
+    QAction *quitAction = app->addAction(QStringLiteral("&Quit Kelvo"));
     quitAction->setShortcut(QKeySequence::Quit);
     connect(quitAction, &QAction::triggered, this, &AppDelegate::quit);
 
-    QMenu *visit = bar->addMenu(QStringLiteral("Visit"));
+    QMenu *visit = bar->addMenu(QStringLiteral("&Visit"));
     visit->addActions(m_visitActions);
 
     // Standard editing commands go to whichever widget has the focus.
-    QMenu *edit = bar->addMenu(QStringLiteral("Edit"));
+    QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
     const struct {
         const char *title;
         const char *slot;
         QKeySequence::StandardKey key;
     } commands[] = {
-        { "Undo", "undo", QKeySequence::Undo },
-        { "Redo", "redo", QKeySequence::Redo },
-        { "Cut", "cut", QKeySequence::Cut },
-        { "Copy", "copy", QKeySequence::Copy },
-        { "Paste", "paste", QKeySequence::Paste },
-        { "Select All", "selectAll", QKeySequence::SelectAll },
+        { "&Undo", "undo", QKeySequence::Undo },
+        { "&Redo", "redo", QKeySequence::Redo },
+        { "Cu&t", "cut", QKeySequence::Cut },
+        { "&Copy", "copy", QKeySequence::Copy },
+        { "&Paste", "paste", QKeySequence::Paste },
+        { "Select &All", "selectAll", QKeySequence::SelectAll },
     };
     for (const auto &command : commands) {
         QAction *action = edit->addAction(QString::fromLatin1(command.title));
@@ -271,6 +276,15 @@ void AppDelegate::buildMainMenu()
                 QMetaObject::invokeMethod(target, slot.constData());
         });
     }
+
+    // F10 opens the first menu, as on the desktops Kelvo runs on; the arrows go on from it.
+    auto *openMenus = new QAction(m_window);
+    openMenus->setShortcut(Qt::Key_F10);
+    m_window->addAction(openMenus);
+    connect(openMenus, &QAction::triggered, bar, [bar, app] {
+        bar->setFocus(Qt::ShortcutFocusReason);
+        bar->setActiveAction(app->menuAction());
+    });
 }
 
 void AppDelegate::buildVisitActions()
@@ -316,6 +330,12 @@ void AppDelegate::updateVisitActions()
         m_trayVisitActions[i]->setText(titles[i]);
         m_trayVisitActions[i]->setVisible(offered[i]);
     }
+}
+
+void AppDelegate::updatePauseAction()
+{
+    m_pauseAction->setText(
+        DocumentReads::pauseEntry(m_store->data(), m_store->now(), m_store->calendar()));
 }
 
 void AppDelegate::openWindow()

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTextBoundaryFinder>
-#include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -19,6 +18,7 @@
 #include "ui/theme/theme.h"
 #include "ui/widgets/labels.h"
 #include "ui/widgets/switch_control.h"
+#include "ui/widgets/time_field.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace Rules = SuperpowerSectionRules;
@@ -108,7 +108,7 @@ SuperpowerRow::SuperpowerRow(const SuperpowerDefinition &definition, QWidget *pa
     } else if (definition.trigger == "meal"_L1) {
         auto *row = new QHBoxLayout;
         auto *label = Ui::label(u"Meal time"_s, Theme::body(), Theme::ink());
-        m_mealTime = new QTimeEdit;
+        m_mealTime = new TimeField;
         m_mealTime->setDisplayFormat(u"HH:mm"_s);
         m_mealTime->setAccessibleName(u"Meal time"_s);
         label->setBuddy(m_mealTime);
@@ -116,7 +116,7 @@ SuperpowerRow::SuperpowerRow(const SuperpowerDefinition &definition, QWidget *pa
         row->addWidget(m_mealTime);
         row->addStretch();
         layout->addLayout(row);
-        connect(m_mealTime, &QTimeEdit::timeChanged, this,
+        connect(m_mealTime, &QDateTimeEdit::timeChanged, this,
             [this](QTime time) { emit mealTimeChanged(time.hour(), time.minute()); });
     } else if (definition.trigger == "work"_L1) {
         auto *row = new QHBoxLayout;

@@ -7,9 +7,9 @@
 
 class QLabel;
 class QPushButton;
-class QTimeEdit;
 class QToolButton;
 class SwitchControl;
+class TimeField;
 
 // One superpower in the section's list: title button and switch, subtitle, the
 // trigger's own control and "Preview at notch". It shows a setting and reports changes;
@@ -25,14 +25,6 @@ public:
     void show(const SuperpowerSetting &setting, int mealHour, int mealMinute);
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
-
-    QPushButton *titleButton() const { return m_title; }
-    SwitchControl *enabledSwitch() const { return m_switch; }
-    QTimeEdit *mealTimeEdit() const { return m_mealTime; }
-    QToolButton *fewerMinutesButton() const { return m_fewer; }
-    QToolButton *moreMinutesButton() const { return m_more; }
-    QLabel *workLabel() const { return m_workLabel; }
-    QPushButton *previewButton() const { return m_preview; }
 
 signals:
     void chosen();
@@ -51,7 +43,7 @@ private:
     qint64 m_workMinutes = 50;
     QPushButton *m_title = nullptr;
     SwitchControl *m_switch = nullptr;
-    QTimeEdit *m_mealTime = nullptr;
+    TimeField *m_mealTime = nullptr;
     QToolButton *m_fewer = nullptr;
     QToolButton *m_more = nullptr;
     QLabel *m_workLabel = nullptr;

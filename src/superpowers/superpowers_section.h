@@ -34,7 +34,6 @@ public:
 
     SuperpowerViewState &viewState() { return m_ui; }
     SuperpowerPortrait *portrait() const { return m_portrait; }
-    QPushButton *playButton() const { return m_playButton; }
     SuperpowerRow *row(const QString &id) const;
 
 private:

@@ -9,7 +9,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QScrollArea>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 #include "app/store/day_plan.h"
@@ -24,6 +23,7 @@
 #include "ui/widgets/menu_button.h"
 #include "ui/widgets/scrolling.h"
 #include "ui/widgets/shape_button.h"
+#include "ui/widgets/time_field.h"
 #include "ui/window/sheet_size.h"
 #include "ui/window/window_parts.h"
 
@@ -41,6 +41,9 @@ QString rgba(const QColor &c)
 
 const char *placeholders[]
     = { "Add your first task…", "Add your second task…", "Add your third task…" };
+
+// Room for the widest short time ("12:45 PM") in body text beside its arrows.
+constexpr int kTimeWidth = 112;
 
 } // namespace
 
@@ -215,11 +218,12 @@ QWidget *DailyPriorityEditor::buildRow(int slot)
     });
     timeLine->addWidget(row.setTime);
     timeLine->addStretch();
-    row.time = new QTimeEdit;
+    row.time = new TimeField;
     row.time->setDisplayFormat(DateText::shortTimeFormat(row.time->locale()));
     row.time->setAccessibleName(QStringLiteral("Task time"));
-    row.time->setFont(Theme::caption());
-    connect(row.time, &QTimeEdit::userTimeChanged, this, [this, slot](QTime time) {
+    row.time->setFont(Theme::body());
+    row.time->setMinimumWidth(kTimeWidth);
+    connect(row.time, &QDateTimeEdit::timeChanged, this, [this, slot](QTime time) {
         m_draft.setTime(slot, time.hour(), time.minute(), m_day, m_calendar);
     });
     timeLine->addWidget(row.time);

@@ -9,9 +9,9 @@
 class QLabel;
 class QLineEdit;
 class QCheckBox;
-class QTimeEdit;
 class MenuButton;
 class ShapeButton;
+class TimeField;
 
 // The sheet that plans the top three priorities of one day. Works on a private draft
 // and hands the cleaned list to `onSave`; it never touches the store.
@@ -35,7 +35,6 @@ public:
     QString heading() const;
     QString counterText() const;
     QLineEdit *titleField(int slot) const;
-    ShapeButton *addAnotherButton() const { return m_addAnother; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -50,7 +49,7 @@ private:
         QWidget *detailArea = nullptr;
         QLineEdit *detail = nullptr;
         QCheckBox *setTime = nullptr;
-        QTimeEdit *time = nullptr;
+        TimeField *time = nullptr;
         QWidget *completed = nullptr;
     };
 

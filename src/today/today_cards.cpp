@@ -12,6 +12,7 @@
 #include "companion/companion_compositions.h"
 #include "focus/core/focus_rules.h"
 #include "model/planning/daily_planning.h"
+#include "model/time/date_text.h"
 #include "model/wellbeing/wellbeing_check_in.h"
 #include "model/wellbeing/wellbeing_metrics.h"
 #include "today/core/today_rules.h"
@@ -20,11 +21,13 @@
 #include "today/today_parts.h"
 #include "ui/input/accessible_controls.h"
 #include "ui/input/focus_handover.h"
+#include "ui/input/focus_order.h"
 #include "ui/input/focus_scroller.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/card.h"
 #include "ui/widgets/dot_button.h"
+#include "ui/widgets/dot_choice.h"
 #include "ui/widgets/labels.h"
 #include "ui/widgets/menu_button.h"
 #include "ui/widgets/ring_view.h"
@@ -50,6 +53,7 @@ constexpr int kPriorityGap = 13;
 void TodayPage::buildPrioritiesCard()
 {
     m_prioritiesCard = new Card;
+    m_prioritiesCard->setAccessibleName(QStringLiteral("Your top 3 for today"));
     auto *column = cardColumn(m_prioritiesCard, Theme::Space::large);
     auto *header = new QHBoxLayout;
     auto *titles = new QVBoxLayout;
@@ -102,6 +106,7 @@ void TodayPage::buildPrioritiesCard()
 void TodayPage::buildFocusCard()
 {
     m_focusCard = new Card;
+    m_focusCard->setAccessibleName(QStringLiteral("Focus mode"));
     auto *column = cardColumn(m_focusCard, Theme::Space::xlarge);
     auto *header = new QHBoxLayout;
     header->setSpacing(Theme::Space::medium);
@@ -197,6 +202,7 @@ void TodayPage::buildFocusCard()
 void TodayPage::buildProgressCard()
 {
     m_progressCard = new Card;
+    m_progressCard->setAccessibleName(QStringLiteral("Today’s progress"));
     m_progressCard->setFixedWidth(TodayRules::kRightColumn);
     auto *column = cardColumn(m_progressCard, Theme::Space::cardInset);
     column->addWidget(Ui::label(QStringLiteral("Today’s progress"),
@@ -267,6 +273,7 @@ void TodayPage::buildProgressCard()
 void TodayPage::buildInspirationCard()
 {
     m_inspirationCard = new Card;
+    m_inspirationCard->setAccessibleName(QStringLiteral("A little inspiration"));
     m_inspirationCard->setFixedWidth(TodayRules::kRightColumn);
     auto *column = cardColumn(m_inspirationCard, Theme::Space::comfortable);
     auto *header = new QHBoxLayout;
@@ -286,25 +293,16 @@ void TodayPage::buildInspirationCard()
     column->addLayout(header);
     m_quote = new CompanionInspiration(TodayRules::inspirations().value(0));
     column->addWidget(m_quote);
-    auto *dots = new QHBoxLayout;
-    // The dots' own squares hold the room between them (and their focus rings).
-    dots->setSpacing(0);
-    dots->addStretch();
-    for (int i = 0; i < TodayRules::inspirations().size(); ++i) {
-        auto *dot = new DotButton;
-        // The current dot is filled, the others are rings: told apart by shape, not only
-        // by a shade too faint to see.
+    m_dots = new DotChoice(QStringLiteral("Inspiration"), int(TodayRules::inspirations().size()));
+    // The current dot is filled, the others are rings: told apart by shape, not only by a
+    // shade too faint to see.
+    for (DotButton *dot : m_dots->dots())
         dot->setUncheckedLook(Qt::transparent, Theme::inactiveControl(), 1.5);
-        dot->setAccessibleName(QStringLiteral("Inspiration ") + QString::number(i + 1));
-        connect(dot, &QAbstractButton::clicked, this, [this, i] {
-            m_ui.inspirationIndex = i;
-            m_ui.publish();
-        });
-        m_dots.append(dot);
-        dots->addWidget(dot);
-    }
-    dots->addStretch();
-    column->addLayout(dots);
+    connect(m_dots, &DotChoice::chosen, this, [this](int index) {
+        m_ui.inspirationIndex = index;
+        m_ui.publish();
+    });
+    column->addWidget(m_dots, 0, Qt::AlignHCenter);
 }
 
 void TodayPage::refreshPriorities(const QList<DailyPriority> &today)
@@ -330,10 +328,14 @@ void TodayPage::refreshPriorities(const QList<DailyPriority> &today)
     }
     m_rowWidgets.clear();
     m_rowIds = ids;
+    // Built after the rest of the page, the rows' buttons would come last in the Tab
+    // order; they go where they are seen, after the card's own button.
+    QWidget *before = m_prioritiesAction;
     for (int i = 0; i < pending.size(); ++i) {
         QWidget *row = buildPriorityRow(i, pending[i]);
         m_rows->addWidget(row);
         m_rowWidgets.append(row);
+        before = FocusOrder::placeAfter(before, row);
     }
     m_compactRows = false;
     fitPriorityRows();
@@ -365,12 +367,22 @@ void TodayPage::updatePriorityRows(const QList<DailyPriority> &pending)
         auto labels = m_rowWidgets[i]->findChildren<QLabel *>(QStringLiteral("priorityTitle"));
         if (!labels.isEmpty())
             Ui::setText(labels.first(), pending[i].title);
+        if (auto *time = m_rowWidgets[i]->findChild<QLabel *>(QStringLiteral("priorityTime"))) {
+            Ui::setText(time, plannedTime(pending[i]));
+            time->setVisible(pending[i].plannedTime.has_value());
+        }
         auto details = m_rowWidgets[i]->findChildren<QLabel *>(QStringLiteral("priorityDetail"));
         if (!details.isEmpty()) {
             Ui::setText(details.first(), pending[i].detail);
             details.first()->setVisible(!pending[i].detail.isEmpty());
         }
     }
+}
+
+QString TodayPage::plannedTime(const DailyPriority &task) const
+{
+    return task.plannedTime ? DateText::shortTime(*task.plannedTime, m_store.view.calendar())
+                            : QString();
 }
 
 QWidget *TodayPage::buildPriorityRow(int i, const DailyPriority &p)
@@ -401,6 +413,12 @@ QWidget *TodayPage::buildPriorityRow(int i, const DailyPriority &p)
         p.title, Theme::font(Theme::TextSize::title3, QFont::DemiBold), Theme::ink(), true);
     title->setObjectName(QStringLiteral("priorityTitle"));
     texts->addWidget(title);
+    // The time planned for it, as the Calendar page shows it.
+    auto *time = Ui::label(
+        plannedTime(p), Theme::font(Theme::TextSize::callout, QFont::DemiBold), Theme::secondary());
+    time->setObjectName(QStringLiteral("priorityTime"));
+    time->setVisible(p.plannedTime.has_value());
+    texts->addWidget(time);
     auto *detail = Ui::label(p.detail, Theme::callout(), Theme::secondary(), true);
     detail->setObjectName(QStringLiteral("priorityDetail"));
     detail->setMaximumHeight(QFontMetrics(detail->font()).lineSpacing() * 2 + 2);
@@ -435,7 +453,7 @@ QWidget *TodayPage::buildPriorityButtons(int i, const DailyPriority &p)
         done->setLook({ .foreground = Theme::accent(),
             .stroke = Theme::withAlpha(Theme::accent(), 0.35),
             .radius = Theme::Radius::capsule });
-    done->setAccessibleName(QStringLiteral("Mark ") + p.title + QStringLiteral(" complete"));
+    done->setAccessibleName(QStringLiteral("Done, mark ") + p.title + QStringLiteral(" complete"));
     const QUuid id = p.id;
     connect(done, &QAbstractButton::clicked, this, [this, id] { finishPriority(id); });
     buttonRow->addWidget(done);
@@ -552,7 +570,5 @@ void TodayPage::refreshInspiration()
     const auto sentences = TodayRules::inspirations();
     const int index = std::clamp(m_ui.inspirationIndex, 0, int(sentences.size()) - 1);
     m_quote->setQuote(sentences[index]);
-    // A click toggles the dot before this runs: every dot is set again.
-    for (int i = 0; i < m_dots.size(); ++i)
-        m_dots[i]->setChecked(i == index);
+    m_dots->setCurrent(index);
 }

@@ -18,7 +18,7 @@ class QSlider;
 class QVBoxLayout;
 class Card;
 class CompanionInspiration;
-class DotButton;
+class DotChoice;
 class ProgressCardCompanion;
 class RingView;
 class ShapeButton;
@@ -45,14 +45,8 @@ public:
     void drankWater();
 
     bool isWide() const { return m_wide; }
-    Card *prioritiesCard() const { return m_prioritiesCard; }
-    Card *focusCard() const { return m_focusCard; }
-    Card *progressCard() const { return m_progressCard; }
-    Card *inspirationCard() const { return m_inspirationCard; }
-    ProgressCardCompanion *progressCompanion() const { return m_progressCompanion; }
     TwoToneLabel *greetingLabel() const { return m_greeting; }
     QLabel *dateLabel() const { return m_date; }
-    QLabel *statusLabel() const { return m_status; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -79,6 +73,7 @@ private:
     void refreshFocus();
     void refreshProgress(const QList<DailyPriority> &today);
     void refreshInspiration();
+    QString plannedTime(const DailyPriority &task) const;
 
     PageStore m_store;
     ViewState &m_ui;
@@ -138,7 +133,7 @@ private:
     // Inspiration card.
     Card *m_inspirationCard = nullptr;
     CompanionInspiration *m_quote = nullptr;
-    QList<DotButton *> m_dots;
+    DotChoice *m_dots = nullptr;
 };
 
 QWidget *createTodayPage(PageContext &context);

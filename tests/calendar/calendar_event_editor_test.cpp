@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
@@ -18,10 +19,50 @@
 #include "platform/user_defaults.h"
 #include "support/fake_clock.h"
 #include "support/fake_event_store.h"
+#include "support/find_named.h"
+#include "support/time_typing.h"
 #include "ui/input/accessible_controls.h"
 #include "ui/widgets/shape_button.h"
+#include "ui/widgets/time_field.h"
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+
+// The sheet's fields and buttons, by the names a screen reader reads.
+template <class T> T *named(const QWidget &editor, const QString &name)
+{
+    T *control = findNamed<T>(editor, name);
+    EXPECT_TRUE(control) << name.toStdString();
+    return control;
+}
+QLineEdit *titleField(const QWidget &editor)
+{
+    return named<QLineEdit>(editor, u"Event name"_s);
+}
+QComboBox *calendarPicker(const QWidget &editor)
+{
+    return named<QComboBox>(editor, u"Calendar"_s);
+}
+QAbstractButton *allDaySwitch(const QWidget &editor)
+{
+    return named<QAbstractButton>(editor, u"All-day event"_s);
+}
+QDateTimeEdit *startField(const QWidget &editor)
+{
+    return named<QDateTimeEdit>(editor, u"Starts"_s);
+}
+QDateTimeEdit *endField(const QWidget &editor)
+{
+    return named<QDateTimeEdit>(editor, u"Ends"_s);
+}
+ShapeButton *saveButton(const QWidget &editor)
+{
+    return named<ShapeButton>(editor, u"Save event"_s);
+}
+
+} // namespace
 
 // The editor over the real engine and a calendar folder in a temporary directory.
 class EventEditor : public testing::Test
@@ -82,27 +123,27 @@ TEST_F(EventEditor, ProposesAndSavesIntoTheFolderAfterAFailedTry)
 {
     CalendarEventEditor &editor = open(*m_local.date(2026, 3, 10));
     EXPECT_EQ(editor.draft().start(), *m_local.date(2026, 3, 10, 10, 30));
-    EXPECT_EQ(editor.startField()->dateTime().time(), QTime(10, 30));
-    EXPECT_EQ(editor.endField()->dateTime().time(), QTime(11, 30));
-    EXPECT_EQ(editor.calendarPicker()->currentText(), u"Work · Calendar folder"_s);
-    EXPECT_FALSE(editor.saveButton()->isEnabled());
+    EXPECT_EQ(startField(editor)->dateTime().time(), QTime(10, 30));
+    EXPECT_EQ(endField(editor)->dateTime().time(), QTime(11, 30));
+    EXPECT_EQ(calendarPicker(editor)->currentText(), u"Work · Calendar folder"_s);
+    EXPECT_FALSE(saveButton(editor)->isEnabled());
 
-    QTest::keyClicks(editor.titleField(), u"   "_s);
-    EXPECT_FALSE(editor.saveButton()->isEnabled());
-    QTest::keyClick(editor.titleField(), Qt::Key_Return); // disabled: nothing happens
+    QTest::keyClicks(titleField(editor), u"   "_s);
+    EXPECT_FALSE(saveButton(editor)->isEnabled());
+    QTest::keyClick(titleField(editor), Qt::Key_Return); // disabled: nothing happens
     EXPECT_TRUE(m_saved.isEmpty());
-    QTest::keyClicks(editor.titleField(), u"Review"_s);
-    ASSERT_TRUE(editor.saveButton()->isEnabled());
+    QTest::keyClicks(titleField(editor), u"Review"_s);
+    ASSERT_TRUE(saveButton(editor)->isEnabled());
 
-    editor.endField()->setDateTime(editor.startField()->dateTime());
-    QTest::mouseClick(editor.saveButton(), Qt::LeftButton);
+    endField(editor)->setDateTime(startField(editor)->dateTime());
+    QTest::mouseClick(saveButton(editor), Qt::LeftButton);
     EXPECT_TRUE(m_saved.isEmpty());
     EXPECT_TRUE(editor.errorLabel()->isVisibleTo(&editor));
     EXPECT_EQ(editor.errorLabel()->text(),
         u"Couldn’t save your event: The event must end after it starts."_s);
 
-    editor.endField()->setDateTime(editor.startField()->dateTime().addSecs(1800));
-    QTest::keyClick(editor.titleField(), Qt::Key_Return);
+    endField(editor)->setDateTime(startField(editor)->dateTime().addSecs(1800));
+    QTest::keyClick(titleField(editor), Qt::Key_Return);
     ASSERT_EQ(m_saved.size(), 1);
     EXPECT_EQ(m_saved[0], *m_local.date(2026, 3, 10, 10, 30));
     EXPECT_FALSE(editor.errorLabel()->isVisibleTo(&editor));
@@ -120,16 +161,16 @@ TEST_F(EventEditor, ProposesAndSavesIntoTheFolderAfterAFailedTry)
 TEST_F(EventEditor, AllDaySwitchAndEscape)
 {
     CalendarEventEditor &editor = open(*m_local.date(2026, 3, 12));
-    EXPECT_EQ(editor.startField()->dateTime(), QDateTime(QDate(2026, 3, 12), QTime(9, 0)));
+    EXPECT_EQ(startField(editor)->dateTime(), QDateTime(QDate(2026, 3, 12), QTime(9, 0)));
     QTest::mouseClick(
-        editor.allDaySwitch(), Qt::LeftButton, {}, QPoint(8, editor.allDaySwitch()->height() / 2));
+        allDaySwitch(editor), Qt::LeftButton, {}, QPoint(8, allDaySwitch(editor)->height() / 2));
     EXPECT_TRUE(editor.draft().allDay());
     EXPECT_EQ(editor.draft().end(), editor.draft().start());
     QTest::mouseClick(
-        editor.allDaySwitch(), Qt::LeftButton, {}, QPoint(8, editor.allDaySwitch()->height() / 2));
+        allDaySwitch(editor), Qt::LeftButton, {}, QPoint(8, allDaySwitch(editor)->height() / 2));
     EXPECT_EQ(editor.draft().end(), editor.draft().start() + 3600);
-    editor.startField()->setDateTime(QDateTime(QDate(2026, 3, 12), QTime(12, 0)));
-    EXPECT_EQ(editor.endField()->dateTime(), QDateTime(QDate(2026, 3, 12), QTime(13, 0)));
+    startField(editor)->setDateTime(QDateTime(QDate(2026, 3, 12), QTime(12, 0)));
+    EXPECT_EQ(endField(editor)->dateTime(), QDateTime(QDate(2026, 3, 12), QTime(13, 0)));
     QTest::keyClick(&editor, Qt::Key_Escape);
     EXPECT_EQ(m_cancels, 1);
     EXPECT_TRUE(editor.isVisible()); // never closes itself
@@ -138,8 +179,8 @@ TEST_F(EventEditor, AllDaySwitchAndEscape)
 TEST_F(EventEditor, ThePickerFollowsTheCalendarsThatComeAndGo)
 {
     CalendarEventEditor &editor = open(*m_local.date(2026, 3, 10));
-    QTest::keyClicks(editor.titleField(), u"Review"_s);
-    ASSERT_EQ(editor.calendarPicker()->count(), 1);
+    QTest::keyClicks(titleField(editor), u"Review"_s);
+    ASSERT_EQ(calendarPicker(editor)->count(), 1);
 
     QDir().mkpath(m_root + u"/home"_s);
     QFile name(m_root + u"/home/displayname"_s);
@@ -148,20 +189,20 @@ TEST_F(EventEditor, ThePickerFollowsTheCalendarsThatComeAndGo)
     name.close();
     m_engine->refresh(m_clock->now());
     settle();
-    ASSERT_EQ(editor.calendarPicker()->count(), 2);
-    EXPECT_EQ(editor.calendarPicker()->itemText(0), u"Home · Calendar folder"_s);
-    EXPECT_EQ(editor.calendarPicker()->currentText(), u"Work · Calendar folder"_s);
-    EXPECT_TRUE(editor.saveButton()->isEnabled());
+    ASSERT_EQ(calendarPicker(editor)->count(), 2);
+    EXPECT_EQ(calendarPicker(editor)->itemText(0), u"Home · Calendar folder"_s);
+    EXPECT_EQ(calendarPicker(editor)->currentText(), u"Work · Calendar folder"_s);
+    EXPECT_TRUE(saveButton(editor)->isEnabled());
 
     // The chosen calendar goes: nothing is chosen and nothing can be saved into it.
     ASSERT_TRUE(QDir(m_root + u"/work"_s).removeRecursively());
     m_engine->refresh(m_clock->now());
     settle();
-    ASSERT_EQ(editor.calendarPicker()->count(), 1);
-    EXPECT_EQ(editor.calendarPicker()->currentIndex(), -1);
-    EXPECT_FALSE(editor.saveButton()->isEnabled());
-    editor.calendarPicker()->setCurrentIndex(0);
-    EXPECT_TRUE(editor.saveButton()->isEnabled());
+    ASSERT_EQ(calendarPicker(editor)->count(), 1);
+    EXPECT_EQ(calendarPicker(editor)->currentIndex(), -1);
+    EXPECT_FALSE(saveButton(editor)->isEnabled());
+    calendarPicker(editor)->setCurrentIndex(0);
+    EXPECT_TRUE(saveButton(editor)->isEnabled());
 }
 
 TEST(EventEditorSaving, TheButtonShowsSavingOnScreenWhileTheStoreWorks)
@@ -180,7 +221,7 @@ TEST(EventEditorSaving, TheButtonShowsSavingOnScreenWhileTheStoreWorks)
         engine, *local.date(2026, 3, 10), clock->now(), [] {}, [](Instant) {});
     editor.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
-    QTest::keyClicks(editor.titleField(), u"Review"_s);
+    QTest::keyClicks(titleField(editor), u"Review"_s);
 
     // What the button last drew, seen from inside the store's save.
     struct Painted : QObject {
@@ -192,7 +233,7 @@ TEST(EventEditorSaving, TheButtonShowsSavingOnScreenWhileTheStoreWorks)
             return false;
         }
     } painted;
-    QAbstractButton *save = editor.saveButton();
+    QAbstractButton *save = saveButton(editor);
     save->installEventFilter(&painted);
     QString drawnWhileSaving;
     bool enabledWhileSaving = true;
@@ -211,15 +252,15 @@ TEST_F(EventEditor, TheCalendarPickerIsLabelled)
 {
     AccessibleControls::install(); // as the application does when it starts
     CalendarEventEditor &editor = open(*m_local.date(2026, 3, 12));
-    const auto relations = QAccessible::queryAccessibleInterface(editor.calendarPicker())
+    const auto relations = QAccessible::queryAccessibleInterface(calendarPicker(editor))
                                ->relations(QAccessible::Label);
     ASSERT_EQ(relations.size(), 1);
     EXPECT_EQ(relations.first().first->text(QAccessible::Name), u"Calendar"_s);
     // Named by its label, its choice as the value.
-    QAccessibleInterface *picker = QAccessible::queryAccessibleInterface(editor.calendarPicker());
+    QAccessibleInterface *picker = QAccessible::queryAccessibleInterface(calendarPicker(editor));
     EXPECT_EQ(picker->text(QAccessible::Name), u"Calendar"_s);
-    EXPECT_FALSE(editor.calendarPicker()->currentText().isEmpty());
-    EXPECT_EQ(picker->text(QAccessible::Value), editor.calendarPicker()->currentText());
+    EXPECT_FALSE(calendarPicker(editor)->currentText().isEmpty());
+    EXPECT_EQ(picker->text(QAccessible::Value), calendarPicker(editor)->currentText());
 }
 
 // Keys typed into the date fields stay in the section being edited; the end follows the
@@ -229,10 +270,10 @@ TEST_F(EventEditor, TypedDatesStayInTheirSectionAndTheEndFollowsTheStart)
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); // dd/MM/yyyy HH:mm
     CalendarEventEditor &editor = open(*m_local.date(2026, 12, 16));
-    EXPECT_EQ(editor.focusWidget(), editor.titleField());
-    QTest::keyClicks(editor.titleField(), u"Review"_s);
-    QDateTimeEdit *start = editor.startField();
-    QDateTimeEdit *end = editor.endField();
+    EXPECT_EQ(editor.focusWidget(), titleField(editor));
+    QTest::keyClicks(titleField(editor), u"Review"_s);
+    QDateTimeEdit *start = startField(editor);
+    QDateTimeEdit *end = endField(editor);
     ASSERT_EQ(start->dateTime(), QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
 
     QTest::keyClick(start, Qt::Key_End); // the minutes
@@ -252,22 +293,22 @@ TEST_F(EventEditor, TypedDatesStayInTheirSectionAndTheEndFollowsTheStart)
     QTest::keyClick(start, Qt::Key_Up);
     EXPECT_EQ(editor.draft().start(), *m_local.date(2026, 12, 16, 9, 5));
     EXPECT_EQ(editor.draft().end(), *m_local.date(2026, 12, 16, 10, 5));
-    EXPECT_TRUE(editor.saveButton()->isEnabled());
+    EXPECT_TRUE(saveButton(editor)->isEnabled());
 
     // A start moved past the end: the button says why and saves nothing.
     QTest::keyClick(start, Qt::Key_Home); // the day
     QTest::keyClick(start, Qt::Key_Up);
     EXPECT_EQ(start->dateTime(), QDateTime(QDate(2026, 12, 17), QTime(9, 5)));
-    EXPECT_FALSE(editor.saveButton()->isEnabled());
-    EXPECT_EQ(editor.saveButton()->toolTip(), u"The end is before the start."_s);
+    EXPECT_FALSE(saveButton(editor)->isEnabled());
+    EXPECT_EQ(saveButton(editor)->toolTip(), u"The end is before the start."_s);
     EXPECT_TRUE(editor.errorLabel()->isVisibleTo(&editor));
     EXPECT_EQ(editor.errorLabel()->text(), u"The end is before the start."_s);
-    QTest::keyClick(editor.titleField(), Qt::Key_Return);
+    QTest::keyClick(titleField(editor), Qt::Key_Return);
     EXPECT_TRUE(m_saved.isEmpty());
 
     QTest::keyClick(start, Qt::Key_Down);
-    ASSERT_TRUE(editor.saveButton()->isEnabled());
-    QTest::mouseClick(editor.saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(saveButton(editor)->isEnabled());
+    QTest::mouseClick(saveButton(editor), Qt::LeftButton);
     ASSERT_EQ(m_saved.size(), 1);
     const QStringList files = QDir(m_root + u"/work"_s).entryList({ u"*.ics"_s });
     ASSERT_EQ(files.size(), 1);
@@ -276,5 +317,37 @@ TEST_F(EventEditor, TypedDatesStayInTheirSectionAndTheEndFollowsTheStart)
     const QByteArray bytes = file.readAll();
     EXPECT_TRUE(bytes.contains("DTSTART:20261216T080500Z")) << bytes.constData();
     EXPECT_TRUE(bytes.contains("DTEND:20261216T090500Z")) << bytes.constData();
+    QLocale::setDefault(before);
+}
+
+// Starts and Ends take digits after one click on their hours or minutes, or after Ctrl+A
+// (which starts again at the day).
+TEST_F(EventEditor, TheTimesTakeDigitsTypedAfterOneClick)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); // dd/MM/yyyy HH:mm
+    const QDate day(2026, 12, 16);
+    const struct {
+        bool end;
+        TimeReach reach;
+        QString typed;
+        QDateTime expected;
+    } cases[] = {
+        { false, TimeReach::clickHours, u"10"_s, QDateTime(day, QTime(10, 0)) },
+        { false, TimeReach::clickMinutes, u"45"_s, QDateTime(day, QTime(9, 45)) },
+        { false, TimeReach::selectAll, u"17122026"_s, QDateTime(day.addDays(1), QTime(9, 0)) },
+        { true, TimeReach::clickHours, u"11"_s, QDateTime(day, QTime(11, 0)) },
+        { true, TimeReach::clickMinutes, u"30"_s, QDateTime(day, QTime(10, 30)) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.end ? "Ends, " : "Starts, ") + c.typed.toStdString() + " after "
+            + reachName(c.reach));
+        CalendarEventEditor &editor = open(*m_local.date(2026, 12, 16));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        QApplication::setActiveWindow(&editor);
+        QDateTimeEdit *field = c.end ? editor.endField() : editor.startField();
+        typeTime(field, c.reach, c.typed);
+        EXPECT_EQ(field->dateTime(), c.expected);
+    }
     QLocale::setDefault(before);
 }

@@ -31,16 +31,43 @@
 #include "support/find_named.h"
 #include "support/flush_paints.h"
 #include "support/qt_printers.h"
+#include "support/reading_order.h"
 #include "support/shown_main_view.h"
 #include "support/test_store.h"
 #include "today/daily_priority_editor.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/elided_line.h"
 #include "ui/widgets/shape_button.h"
+#include "ui/widgets/time_field.h"
 #include "ui/window/sheet.h"
 #include "ui/window/view_state.h"
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+
+// The page's controls, by the names a screen reader reads.
+template <class T = ShapeButton> T *named(const QWidget &root, const QString &name)
+{
+    T *control = findNamed<T>(root, name);
+    EXPECT_TRUE(control) << name.toStdString();
+    return control;
+}
+// The day's tasks button reads what it does for the tasks there are.
+ShapeButton *planButton(const QWidget &page)
+{
+    if (auto *add = findNamed<ShapeButton>(page, u"Add task"_s))
+        return add;
+    return named(page, u"Edit tasks"_s);
+}
+// What the agenda says, a line a person reads.
+bool says(const QWidget *agenda, const QString &text)
+{
+    return findNamed<QLabel>(agenda, text, Among::shown) != nullptr;
+}
+
+} // namespace
 
 // The page over a real store, the real engine and a calendar folder.
 class CalendarPage : public testing::Test
@@ -174,16 +201,16 @@ protected:
 TEST_F(CalendarPage, HeadsUpsOffSaysSoAndNewEventStaysEnabled)
 {
     CalendarPanel &page = open();
-    EXPECT_TRUE(page.newEventButton()->isEnabled());
+    EXPECT_TRUE(named(page, u"New event"_s)->isEnabled());
     EXPECT_EQ(
         page.statusLabel()->text(), u"Kelvo will remind you 5 minutes before timed events."_s);
     m_engine->setReminders(false);
     EXPECT_EQ(page.statusLabel()->text(),
         u"Meeting heads-ups are off. Turn them on in Manage calendars."_s);
-    EXPECT_TRUE(page.newEventButton()->isEnabled());
+    EXPECT_TRUE(named(page, u"New event"_s)->isEnabled());
     m_engine->disconnect();
     EXPECT_EQ(page.statusLabel()->text(), u"Connect calendar access to show your synced events."_s);
-    EXPECT_FALSE(page.newEventButton()->isEnabled());
+    EXPECT_FALSE(named(page, u"New event"_s)->isEnabled());
 }
 
 TEST_F(CalendarPage, DayCellsSelectAndNeighbouringDaysMoveTheMonth)
@@ -210,10 +237,10 @@ TEST_F(CalendarPage, DayCellsSelectAndNeighbouringDaysMoveTheMonth)
     EXPECT_EQ(page.selectedDay(), *m_local.date(2026, 4, 2));
 
     m_engine->showMonth(*m_local.date(2026, 1, 15));
-    QTest::mouseClick(page.monthGrid()->previousButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(page, u"Previous month"_s), Qt::LeftButton);
     EXPECT_EQ(m_engine->displayedMonth(), *m_local.date(2025, 12, 1));
     EXPECT_EQ(page.selectedDay(), *m_local.date(2025, 12, 1));
-    QTest::mouseClick(page.monthGrid()->todayButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(page, u"Today"_s), Qt::LeftButton);
     EXPECT_EQ(page.selectedDay(), *m_local.date(2026, 3, 10));
     EXPECT_EQ(page.tasksTitle()->text(), u"Today’s tasks"_s);
 }
@@ -234,7 +261,7 @@ TEST_F(CalendarPage, TheCheckButtonStampsAndClearsCompletion)
     ASSERT_TRUE(undo);
     QTest::mouseClick(undo, Qt::LeftButton);
     EXPECT_FALSE(m_store.data().dailyPriorities->first().completedAt);
-    EXPECT_EQ(page.planButton()->text(), u"Add task"_s);
+    EXPECT_EQ(planButton(page)->text(), u"Add task"_s);
 
     QPushButton *edit = find(u"Edit Book the train"_s);
     ASSERT_TRUE(edit);
@@ -301,7 +328,7 @@ TEST_F(CalendarPage, ManageSheetSwitchesWriteTheirKeysAndTheStatusLineFollows)
     EXPECT_FALSE(m_engine->remindersEnabled());
     EXPECT_EQ(page.statusLabel()->text(),
         u"Meeting heads-ups are off. Turn them on in Manage calendars."_s);
-    EXPECT_TRUE(page.newEventButton()->isEnabled());
+    EXPECT_TRUE(named(page, u"New event"_s)->isEnabled());
 
     press(row(u"Home"_s), QAccessibleActionInterface::toggleAction());
     EXPECT_FALSE(setting(u"calendar.selected"_s).toStringList().contains(homeId));
@@ -350,8 +377,8 @@ TEST_F(CalendarPage, ASuccessfulConnectBringsTheManageSheetBack)
 {
     m_defaults->setValue(u"calendar.connected"_s, false);
     CalendarPanel &page = open();
-    EXPECT_FALSE(page.newEventButton()->isEnabled());
-    EXPECT_EQ(page.agenda()->emptyTitle()->text(), u"Your events will appear here."_s);
+    EXPECT_FALSE(named(page, u"New event"_s)->isEnabled());
+    EXPECT_TRUE(says(page.agenda(), u"Your events will appear here."_s));
     ASSERT_TRUE(page.agenda()->manageButton()->isVisibleTo(&page));
     QTest::mouseClick(page.agenda()->manageButton(), Qt::LeftButton);
     QDialog *sheet = page.openSheet();
@@ -372,9 +399,9 @@ TEST_F(CalendarPage, ASuccessfulConnectBringsTheManageSheetBack)
     EXPECT_EQ(page.openSheet()->windowTitle(), u"Manage calendars"_s);
     EXPECT_TRUE(findIn<QAbstractButton>(
         page.openSheet(), [](QAbstractButton *b) { return b->text() == u"Disconnect"_s; }));
-    EXPECT_TRUE(page.newEventButton()->isEnabled());
+    EXPECT_TRUE(named(page, u"New event"_s)->isEnabled());
     EXPECT_EQ(setting(u"calendar.connected"_s), QVariant(true));
-    EXPECT_EQ(page.agenda()->emptyTitle()->text(), u"Your day is clear."_s);
+    EXPECT_TRUE(says(page.agenda(), u"Your day is clear."_s));
     EXPECT_FALSE(page.agenda()->manageButton()->isVisibleTo(&page));
 }
 
@@ -424,12 +451,12 @@ TEST_F(CalendarPage, ASavedEventSelectsItsDayAndKeepsTheMonth)
     } cases[] = { { QDate(2026, 3, 20), true }, { QDate(2026, 4, 2), false } };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.day.toString(Qt::ISODate).toStdString());
-        QTest::mouseClick(page.newEventButton(), Qt::LeftButton);
+        QTest::mouseClick(named(page, u"New event"_s), Qt::LeftButton);
         auto *editor = qobject_cast<CalendarEventEditor *>(page.openSheet());
         ASSERT_TRUE(editor);
-        editor->startField()->setDateTime(QDateTime(c.day, QTime(9, 0)));
-        QTest::keyClicks(editor->titleField(), u"Offsite"_s);
-        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        named<QDateTimeEdit>(*editor, u"Starts"_s)->setDateTime(QDateTime(c.day, QTime(9, 0)));
+        QTest::keyClicks(named<QLineEdit>(*editor, u"Event name"_s), u"Offsite"_s);
+        QTest::mouseClick(named(*editor, u"Save event"_s), Qt::LeftButton);
         EXPECT_FALSE(editor->isVisible());
         settle();
         EXPECT_EQ(page.selectedDay(), *m_local.date(c.day.year(), c.day.month(), c.day.day()));
@@ -590,20 +617,62 @@ TEST_F(CalendarPage, TheFullDaySheetListsEveryEventAndFollowsChanges)
     write(u"work/five.ics"_s, events(11, 5));
     CalendarPanel &page = open();
     EXPECT_EQ(page.agenda()->rows().size(), 3);
-    EXPECT_EQ(page.agenda()->countsLabel()->text(), u"5 events · 0 tasks"_s);
-    QTest::mouseClick(page.agenda()->fullDayButton(), Qt::LeftButton);
+    EXPECT_TRUE(says(page.agenda(), u"5 events · 0 open tasks"_s));
+    QTest::mouseClick(named(page, u"View full day"_s), Qt::LeftButton);
     ASSERT_TRUE(page.openSheet());
     EXPECT_EQ(page.openSheet()->windowTitle(), u"Your full day"_s);
     auto *full = page.openSheet()->findChild<AgendaView *>();
     ASSERT_TRUE(full);
     EXPECT_EQ(full->rows().size(), 5);
-    EXPECT_FALSE(full->fullDayButton());
+    EXPECT_FALSE(findNamed<ShapeButton>(full, u"View full day"_s));
 
     write(u"work/more.ics"_s, events(17, 1));
     m_engine->refresh(m_clock->now());
     settle();
     EXPECT_EQ(full->rows().size(), 6);
-    EXPECT_EQ(page.agenda()->countsLabel()->text(), u"6 events · 0 tasks"_s);
+    EXPECT_TRUE(says(page.agenda(), u"6 events · 0 open tasks"_s));
+}
+
+// The agenda's line and the tasks' heading count the same open tasks, and the full day
+// lists the tasks its line counts.
+TEST_F(CalendarPage, TheCountsAgreeAndTheFullDayListsWhatItCounts)
+{
+    const Instant now = m_clock->now();
+    QList<DailyPriority> tasks;
+    for (const QString &title : { u"Book the train"_s, u"Call Mia"_s, u"Water the plants"_s })
+        tasks.append({ QUuid::createUuid(), title, {}, now, std::nullopt, std::nullopt });
+    tasks[2].completedAt = now;
+    m_store.edit([&](SavedState &state) { state.dailyPriorities = tasks; });
+    CalendarPanel &page = open();
+    EXPECT_TRUE(says(page.agenda(), u"0 events · 2 open tasks"_s));
+    EXPECT_TRUE(findIn<QLabel>(&page, [](QLabel *l) { return l->text() == u"2 open · 1 done"_s; }));
+    QTest::mouseClick(named(page, u"View full day"_s), Qt::LeftButton);
+    ASSERT_TRUE(page.openSheet());
+    QStringList listed;
+    for (QLabel *label : page.openSheet()->findChildren<QLabel *>())
+        if (label->text().startsWith(u"Any time · "_s))
+            listed << label->text();
+    EXPECT_EQ(listed, (QStringList { u"Any time · Book the train"_s, u"Any time · Call Mia"_s }));
+}
+
+// Tab goes through the page as it is seen: the task rows, rebuilt after the rest of the
+// page, come before the page's foot (Refresh, Manage calendars) below them.
+TEST_F(CalendarPage, TabFollowsTheScreen)
+{
+    QList<DailyPriority> tasks;
+    for (const QString &title : { u"Book the train"_s, u"Call Mia"_s })
+        tasks.append(
+            { QUuid::createUuid(), title, {}, m_clock->now(), std::nullopt, std::nullopt });
+    m_store.edit([&](SavedState &state) { state.dailyPriorities = tasks; });
+    CalendarPanel &page = open();
+    QApplication::setActiveWindow(&page);
+    const QList<QWidget *> walked
+        = tabWalk(named(page, u"New event"_s), [&](QWidget *w) { return page.isAncestorOf(w); });
+    ASSERT_FALSE(walked.isEmpty());
+    const QString against = againstReadingOrder(walked, &page);
+    EXPECT_TRUE(against.isEmpty()) << against.toStdString();
+    EXPECT_TRUE(std::any_of(walked.begin(), walked.end(),
+        [](QWidget *w) { return w->accessibleName() == u"Complete Call Mia"_s; }));
 }
 
 TEST_F(CalendarPage, ThePrioritiesEditorSaysTodayOnlyForToday)
@@ -611,7 +680,7 @@ TEST_F(CalendarPage, ThePrioritiesEditorSaysTodayOnlyForToday)
     CalendarPanel &page = openInWindow();
     auto heading = [&](DayCellButton *day) -> QString {
         QTest::mouseClick(day, Qt::LeftButton);
-        QTest::mouseClick(page.planButton(), Qt::LeftButton);
+        QTest::mouseClick(planButton(page), Qt::LeftButton);
         auto *editor = qobject_cast<DailyPriorityEditor *>(shownSheet());
         if (!editor)
             return {};
@@ -680,7 +749,7 @@ TEST_F(CalendarPage, AChangeOfZoneMovesDaysAndTimesWithTheStore)
     CalendarPanel &page = open();
     QTest::mouseClick(cell(12), Qt::LeftButton);
     EXPECT_TRUE(page.agenda()->rows().isEmpty());
-    EXPECT_EQ(page.agenda()->countsLabel()->text(), u"0 events · 0 tasks"_s);
+    EXPECT_TRUE(says(page.agenda(), u"0 events · 0 open tasks"_s));
 
     m_store.travelTo("America/New_York");
     settle(); // the days of the zone are read anew
@@ -691,7 +760,7 @@ TEST_F(CalendarPage, AChangeOfZoneMovesDaysAndTimesWithTheStore)
     ASSERT_EQ(page.agenda()->rows().size(), 1);
     EXPECT_TRUE(
         page.agenda()->rows()[0]->accessibleName().contains(DateText::shortTime(call, newYork)));
-    EXPECT_EQ(page.agenda()->countsLabel()->text(), u"1 event · 1 task"_s);
+    EXPECT_TRUE(says(page.agenda(), u"1 event · 1 open task"_s));
     EXPECT_TRUE(cell(12)->accessibleName().endsWith(u", 1 event"_s));
     QCoreApplication::processEvents(); // rebuilt rows show on the next turn
     EXPECT_TRUE(
@@ -763,8 +832,8 @@ TEST_F(CalendarPage, TheMonthIsOneTabStopWalkedByTheArrows)
         return QDate(c->year, c->month, c->day);
     };
     // Tab from the month's last button reaches the chosen day, and the next Tab leaves.
-    grid->nextButton()->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(grid->nextButton(), Qt::Key_Tab);
+    named<QPushButton>(*grid, u"Next month"_s)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(named<QPushButton>(*grid, u"Next month"_s), Qt::Key_Tab);
     EXPECT_EQ(focusedDay(), QDate(2026, 3, 10));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_FALSE(qobject_cast<DayCellButton *>(QApplication::focusWidget()));
@@ -819,7 +888,7 @@ TEST_F(CalendarPage, TheMonthTitleIsInTheLocalesOwnForm)
 TEST_F(CalendarPage, ActionButtonsWearTheAccentLookAndTheArrowIsASymbol)
 {
     CalendarPanel &page = open();
-    auto *newEvent = qobject_cast<ShapeButton *>(page.newEventButton());
+    auto *newEvent = qobject_cast<ShapeButton *>(named(page, u"New event"_s));
     ASSERT_TRUE(newEvent);
     EXPECT_EQ(newEvent->text(), u"New event"_s);
     EXPECT_EQ(newEvent->symbol(), u"plus"_s);
@@ -828,12 +897,12 @@ TEST_F(CalendarPage, ActionButtonsWearTheAccentLookAndTheArrowIsASymbol)
     EXPECT_EQ(newEvent->look().stroke, Theme::withAlpha(Theme::accent(), 0.15));
     EXPECT_EQ(newEvent->look().radius, 15);
 
-    auto *plan = qobject_cast<ShapeButton *>(page.planButton());
+    auto *plan = qobject_cast<ShapeButton *>(planButton(page));
     ASSERT_TRUE(plan);
     EXPECT_EQ(plan->text(), u"Add task"_s);
     EXPECT_EQ(plan->look().foreground, Theme::accent());
 
-    auto *fullDay = qobject_cast<ShapeButton *>(page.agenda()->fullDayButton());
+    auto *fullDay = qobject_cast<ShapeButton *>(named(page, u"View full day"_s));
     ASSERT_TRUE(fullDay);
     EXPECT_EQ(fullDay->text(), u"View full day"_s);
     QTest::mouseClick(fullDay, Qt::LeftButton);
@@ -858,7 +927,7 @@ TEST_F(CalendarPage, EverySheetIsBuiltFromTheKit)
         QString title;
     };
     const Case cases[] = {
-        { "new event", [&] { return page.newEventButton(); }, u"New event"_s },
+        { "new event", [&] { return named(page, u"New event"_s); }, u"New event"_s },
         { "manage", [&] { return page.manageButton(); }, u"Manage calendars"_s },
         { "plan this day", planThisDay, u"Your top 3"_s },
     };
@@ -942,13 +1011,13 @@ TEST_F(CalendarPage, ThePageShowsWhatIsReadAndFillsInOnceTheFolderIsRead)
     EXPECT_EQ(events(12), u"0 events"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return events(12) == u"1 event"_s; }, 5000));
 
-    QTest::mouseClick(page.monthGrid()->nextButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(page, u"Next month"_s), Qt::LeftButton);
     EXPECT_EQ(m_engine->displayedMonth(), *m_local.date(2026, 4, 1));
     EXPECT_EQ(events(14), u"0 events"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return events(14) == u"1 event"_s; }, 5000));
 
     // A month read before shows at once.
-    QTest::mouseClick(page.monthGrid()->previousButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(page, u"Previous month"_s), Qt::LeftButton);
     EXPECT_EQ(events(12), u"1 event"_s);
 }
 

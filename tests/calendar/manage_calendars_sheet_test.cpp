@@ -73,7 +73,7 @@ TEST(ManageCalendars, ASilentCalendarServiceGetsAWayForward)
     CalendarCompanion engine(CalendarCompanion::Services(store, clock, defaults, berlin()));
     const QString hint = u"Start your desktop’s calendar service (Evolution Data Server), or "
                          u"install a calendar app such as GNOME Calendar to set up your "
-                         u"calendars, then choose Refresh."_s;
+                         u"calendars, then choose Refresh at the foot of the Calendar page."_s;
     const auto hintShown = [&](QWidget *sheet) {
         return shown<QLabel>(sheet, [&](QLabel *label) { return label->text() == hint; });
     };

@@ -19,6 +19,7 @@
 #include "platform/linux/qt_image_decoder.h"
 #include "platform/user_defaults.h"
 #include "support/fake_browser_opener.h"
+#include "support/find_named.h"
 #include "support/test_page_services.h"
 #include "support/test_store.h"
 #include "tls_test_server.h"
@@ -238,7 +239,8 @@ TEST_F(CharacterDashboardTest, PreviewHandsTheStoreAPreviewAndUseOpensTheEditor)
     }
     ASSERT_NE(water, nullptr);
 
-    QTest::mouseClick(water->previewButton(), Qt::LeftButton);
+    QTest::mouseClick(
+        findNamed<ShapeButton>(water, "Preview " + water->reaction().title), Qt::LeftButton);
     ASSERT_EQ(store.previewed.size(), 1);
     EXPECT_EQ(store.previewed[0].reactionID, "water");
     EXPECT_EQ(store.previewed[0].messageKey, KelvoMessage::preview);
@@ -246,21 +248,24 @@ TEST_F(CharacterDashboardTest, PreviewHandsTheStoreAPreviewAndUseOpensTheEditor)
     EXPECT_FALSE(water->isSelected()) << "a preview does not select";
     EXPECT_FALSE(ui.editing);
 
-    QTest::mouseClick(water->useButton(), Qt::LeftButton);
+    QTest::mouseClick(
+        findNamed<ShapeButton>(water, "Use " + water->reaction().title), Qt::LeftButton);
     EXPECT_TRUE(water->isSelected());
     ASSERT_TRUE(ui.editing);
     EXPECT_EQ(ui.editing->reactionID, "water");
     EXPECT_EQ(ui.editing->emotion, water->reaction().emotion);
     EXPECT_EQ(ui.editing->hour, 13);
     EXPECT_TRUE(store.data().reminders.isEmpty()) << "nothing is saved before the editor saves";
-    EXPECT_EQ(water->useButton()->accessibleName(), "Use " + water->reaction().title);
+    EXPECT_TRUE(
+        findNamed<ShapeButton>(water, "Use " + water->reaction().title)); // read as what it does
 }
 
 TEST_F(CharacterDashboardTest, RefreshOnlyReplacesTheStatusAndTheFailureLineShowsAlone)
 {
     CharacterDashboard &dashboard = open();
     EXPECT_FALSE(dashboard.libraryStatus()->isVisible());
-    EXPECT_FALSE(dashboard.companionPicker()->isVisible()) << "no characters installed";
+    EXPECT_FALSE(findNamed<QComboBox>(dashboard, "Companion")->isVisible())
+        << "no characters installed";
 
     library->setStatus("Couldn’t refresh characters: <b>Service</b> unavailable (503).");
     EXPECT_TRUE(dashboard.libraryStatus()->isVisible());

@@ -12,6 +12,7 @@
 #include "characters/character_library_picker.h"
 #include "characters/core/character_library.h"
 #include "characters/core/character_service_fixture.h"
+#include "support/find_named.h"
 #include "support/test_page_services.h"
 #include "support/test_store.h"
 #include "ui/widgets/elided_line.h"
@@ -63,7 +64,7 @@ TEST_F(CharacterLibraryPickerTest, RefreshSyncsAndOffersTheNewCharacters)
     CharacterDashboard page(store.view, store.visits, &library(), services.services, {});
     EXPECT_EQ(options(picker.companion()), QStringList { "Vodo · Original" });
     EXPECT_EQ(picker.status()->text(), CharacterLibrary::kInitialStatus);
-    EXPECT_FALSE(page.companionPicker()->parentWidget()->isVisibleTo(&page));
+    EXPECT_FALSE(findNamed<QComboBox>(page, "Companion")->parentWidget()->isVisibleTo(&page));
 
     QTest::mouseClick(picker.refreshButton(), Qt::LeftButton);
     EXPECT_TRUE(library().busy()) << "the picker's refresh starts a sync";
@@ -77,14 +78,14 @@ TEST_F(CharacterLibraryPickerTest, RefreshSyncsAndOffersTheNewCharacters)
     EXPECT_EQ(options(picker.companion()), (QStringList { "Vodo · Original", "Robin" }));
 
     // The page's own picker offers the same characters under the page's names.
-    EXPECT_TRUE(page.companionPicker()->parentWidget()->isVisibleTo(&page));
-    EXPECT_EQ(options(page.companionPicker()), (QStringList { "Kelvo", "Robin" }));
-    EXPECT_EQ(page.companionPicker()->currentText(), "Kelvo");
+    EXPECT_TRUE(findNamed<QComboBox>(page, "Companion")->parentWidget()->isVisibleTo(&page));
+    EXPECT_EQ(options(findNamed<QComboBox>(page, "Companion")), (QStringList { "Kelvo", "Robin" }));
+    EXPECT_EQ(findNamed<QComboBox>(page, "Companion")->currentText(), "Kelvo");
 
     // Choosing in one picker selects for both, and the page greets the new companion.
     QTest::keyClick(picker.companion(), Qt::Key_Down);
     EXPECT_EQ(library().selected(), robin.id);
-    EXPECT_EQ(page.companionPicker()->currentText(), "Robin");
+    EXPECT_EQ(findNamed<QComboBox>(page, "Companion")->currentText(), "Robin");
     EXPECT_EQ(page.heading()->text(), "Meet Robin.");
 
     // The character leaves the service: the next sync falls back to the built-in one.
@@ -151,12 +152,12 @@ TEST_F(CharacterLibraryPickerTest, ALongNameNeverWidensThePage)
     const int pageWidth = page.width();
     refreshAndWait(picker);
 
-    QTest::keyClick(page.companionPicker(), Qt::Key_Down);
+    QTest::keyClick(findNamed<QComboBox>(page, "Companion"), Qt::Key_Down);
     ASSERT_EQ(library().selected(), wide.id);
     QApplication::processEvents();
     EXPECT_EQ(page.heading()->text(), "Meet " + name + ".");
     EXPECT_TRUE(page.heading()->shownText().endsWith(u'…'));
-    EXPECT_LE(page.companionPicker()->width(), 280);
+    EXPECT_LE(findNamed<QComboBox>(page, "Companion")->width(), 280);
     EXPECT_LE(picker.companion()->width(), 280);
     EXPECT_EQ(page.width(), pageWidth);
     EXPECT_LE(picker.sizeHint().width(), 600);

@@ -13,6 +13,7 @@
 #include "platform/linux/qt_image_decoder.h"
 #include "platform/user_defaults.h"
 #include "reminders/reminder_editor.h"
+#include "support/find_named.h"
 #include "support/test_page_services.h"
 #include "ui/widgets/shape_button.h"
 #include "ui/window/view_state.h"
@@ -73,7 +74,8 @@ TEST_F(CharacterPageWindowTest, PreviewShowsTheReactionAndRecordsNothing)
 
     ReactionCard *water = card(*page, "water");
     ASSERT_NE(water, nullptr);
-    QTest::mouseClick(water->previewButton(), Qt::LeftButton);
+    QTest::mouseClick(
+        findNamed<ShapeButton>(water, "Preview " + water->reaction().title), Qt::LeftButton);
 
     ASSERT_TRUE(store.active());
     EXPECT_TRUE(store.previewing());
@@ -107,7 +109,8 @@ TEST_F(CharacterPageWindowTest, UseOpensTheEditorOnANewReminderWithTheReaction)
 
     ReactionCard *grateful = card(*page, "grateful");
     ASSERT_NE(grateful, nullptr);
-    QTest::mouseClick(grateful->useButton(), Qt::LeftButton);
+    QTest::mouseClick(
+        findNamed<ShapeButton>(grateful, "Use " + grateful->reaction().title), Qt::LeftButton);
 
     auto *editor = qobject_cast<ReminderEditor *>(view.reminderEditor());
     ASSERT_NE(editor, nullptr);
@@ -156,8 +159,10 @@ TEST_F(CharacterPageWindowTest, TabShowsWhichCardHasTheFocus)
     for (ReactionCard *target : { chosen, other }) {
         const QList<QRgb> unfocused = above(target);
         // Shift+Tab from the card's first button goes back to the card.
-        target->useButton()->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(target->useButton(), Qt::Key_Tab, Qt::ShiftModifier);
+        findNamed<ShapeButton>(target, "Use " + target->reaction().title)
+            ->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(findNamed<ShapeButton>(target, "Use " + target->reaction().title),
+            Qt::Key_Tab, Qt::ShiftModifier);
         ASSERT_TRUE(target->hasFocus()) << target->reaction().id.toStdString();
         EXPECT_TRUE(above(target) != unfocused) << target->reaction().id.toStdString();
     }

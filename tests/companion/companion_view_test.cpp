@@ -87,7 +87,7 @@ TEST_F(CompanionViewTest, WaterVisitInEnglish)
     m_store->deliver(waterVisit());
     ASSERT_EQ(m_view->content(), CompanionViewRules::Content::Visit);
     EXPECT_TRUE(m_view->bubble()->message().contains(QStringLiteral("water")));
-    QAbstractButton *okay = button(QStringLiteral("Acknowledge reminder"));
+    QAbstractButton *okay = button(QStringLiteral("Okay, Kelvo"));
     QAbstractButton *later = button(QStringLiteral("Later"));
     ASSERT_TRUE(okay && later);
     EXPECT_EQ(okay->text(), QStringLiteral("Okay, Kelvo"));
@@ -177,7 +177,7 @@ TEST_F(CompanionViewTest, FocusCompletionAndPreviewHaveNoLaterButton)
 
     m_store->deliver(waterVisit(), Store::Delivery::preview);
     EXPECT_FALSE(button(QStringLiteral("Later")));
-    EXPECT_TRUE(button(QStringLiteral("Acknowledge reminder")));
+    EXPECT_TRUE(button(QStringLiteral("Okay, Kelvo")));
     m_store->dismiss();
 
     // No kind at all: like any other visit.

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "insights/core/insight_texts.h"
 #include "insights/details_sheet.h"
 #include "insights/dusk_landscape.h"
 #include "insights/insight_widgets.h"
@@ -25,6 +26,12 @@ using namespace InsightsUi;
 
 namespace
 {
+
+// The period button, by what it reads: the period shown.
+QToolButton *periodButton(const InsightsPanel *page)
+{
+    return findNamed<QToolButton>(page, InsightTexts::periodLabel(page->state().period));
+}
 
 // Opens sheets as the window shell does.
 struct Sheets : SheetPresenter {
@@ -64,7 +71,7 @@ struct Fixture {
     void choosePeriod(int index)
     {
         // The menu's item, as a user picks it.
-        page->periodButton()->menu()->actions().at(index)->trigger();
+        periodButton(page.get())->menu()->actions().at(index)->trigger();
         QApplication::processEvents();
     }
 
@@ -103,7 +110,7 @@ TEST(InsightsPanelTest, AnEmptyDocumentShowsEveryCard)
 {
     Fixture f;
     EXPECT_EQ(f.all<Card>().size(), 5);
-    EXPECT_EQ(f.page->periodButton()->text(), QStringLiteral("Last 7 days"));
+    EXPECT_EQ(periodButton(f.page.get())->text(), QStringLiteral("Last 7 days"));
     EXPECT_EQ(f.all<TaskColumn>().size(), 7);
     EXPECT_EQ(f.all<WellbeingColumn>().size(), 7);
     EXPECT_EQ(f.all<InsightRowButton>().size(), 4);
@@ -146,7 +153,7 @@ TEST(InsightsPanelTest, ThirtyDaysChangesTheLabelBothWindowsAndTheIndicators)
 
     f.choosePeriod(2);
     EXPECT_EQ(f.page->state().period, 30);
-    EXPECT_EQ(f.page->periodButton()->text(), QStringLiteral("Last 30 days"));
+    EXPECT_EQ(periodButton(f.page.get())->text(), QStringLiteral("Last 30 days"));
     EXPECT_EQ(f.all<TaskColumn>().size(), 30);
     EXPECT_EQ(f.all<WellbeingColumn>().size(), 30);
     for (QScrollArea *scroll : scrollers)
@@ -331,7 +338,7 @@ TEST(InsightsPanelTest, ReturningToThePageStartsAtSevenDays)
     QApplication::processEvents();
     auto *page = qobject_cast<InsightsPanel *>(view.currentPage());
     ASSERT_NE(page, nullptr);
-    page->periodButton()->menu()->actions().at(2)->trigger();
+    periodButton(page)->menu()->actions().at(2)->trigger();
     EXPECT_EQ(page->state().period, 30);
     store.view.setPage(Page::today);
     QApplication::processEvents();
@@ -340,7 +347,7 @@ TEST(InsightsPanelTest, ReturningToThePageStartsAtSevenDays)
     page = qobject_cast<InsightsPanel *>(view.currentPage());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->state().period, 7);
-    EXPECT_EQ(page->periodButton()->text(), QStringLiteral("Last 7 days"));
+    EXPECT_EQ(periodButton(page)->text(), QStringLiteral("Last 7 days"));
 }
 
 TEST(DuskLandscapeTest, RidgesReachTheBottomCorners)
@@ -358,7 +365,7 @@ TEST(DuskLandscapeTest, RidgesReachTheBottomCorners)
 TEST(InsightsPanelTest, ChoosingThePeriodOnShowKeepsItsCheckMark)
 {
     Fixture f;
-    const QList<QAction *> items = f.page->periodButton()->menu()->actions();
+    const QList<QAction *> items = periodButton(f.page.get())->menu()->actions();
     auto checked = [&] {
         QList<int> periods;
         for (QAction *item : items)

@@ -19,6 +19,7 @@
 
 #include "journal/core/journal_panel_state.h"
 #include "journal/journal_date_popover.h"
+#include "journal/journal_dates.h"
 #include "journal/journal_editor.h"
 #include "journal/journal_entry_row.h"
 #include "journal/journal_panel.h"
@@ -56,8 +57,25 @@ protected:
         }
         return *m_panel;
     }
-    JournalWritingCard &card() { return *panel().writingCard(); }
-    JournalEditor &editor() { return *card().editor(); }
+    JournalWritingCard &card() { return *panel().findChild<JournalWritingCard *>(); }
+    // The page's controls, by the names a screen reader reads.
+    template <class T = ShapeButton> T *named(const QWidget *root, const QString &name)
+    {
+        T *control = findNamed<T>(root, name);
+        EXPECT_TRUE(control) << name.toStdString();
+        return control;
+    }
+    ShapeButton *button(const QString &name) { return named(&panel(), name); }
+    JournalEditor &editor() { return *named<JournalEditor>(&panel(), u"Your journal thoughts"_s); }
+    // The date button reads the day it shows.
+    ShapeButton *dateButton()
+    {
+        return button(JournalDates::complete(draft().day(), draft().calendar()));
+    }
+    JournalSupportingCards &supportingCards()
+    {
+        return *panel().findChild<JournalSupportingCards *>();
+    }
     const JournalDraft &draft() { return panel().state().draft(); }
     void click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton); }
 
@@ -78,8 +96,8 @@ TEST_F(JournalPanelTest, TypingGoesThroughTheHistoryAndTheUsualKeysUndoIt)
     QTest::keyClicks(&editor(), u"Hi"_s);
     EXPECT_EQ(draft().text(), u"Hi"_s);
     EXPECT_EQ(card().counter()->text(), u"2/2000"_s);
-    EXPECT_TRUE(card().undoButton()->isEnabled());
-    EXPECT_FALSE(card().redoButton()->isEnabled());
+    EXPECT_TRUE(button(u"Undo journal edit"_s)->isEnabled());
+    EXPECT_FALSE(button(u"Redo journal edit"_s)->isEnabled());
 
     QTest::keyClick(&editor(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(draft().text(), u"H"_s);
@@ -87,11 +105,11 @@ TEST_F(JournalPanelTest, TypingGoesThroughTheHistoryAndTheUsualKeysUndoIt)
     QTest::keyClick(&editor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(editor().currentText(), u"Hi"_s);
 
-    click(card().undoButton());
-    click(card().undoButton());
+    click(button(u"Undo journal edit"_s));
+    click(button(u"Undo journal edit"_s));
     EXPECT_EQ(editor().currentText(), u""_s);
-    EXPECT_FALSE(card().undoButton()->isEnabled());
-    click(card().redoButton());
+    EXPECT_FALSE(button(u"Undo journal edit"_s)->isEnabled());
+    click(button(u"Redo journal edit"_s));
     EXPECT_EQ(editor().currentText(), u"H"_s);
 }
 
@@ -117,14 +135,14 @@ TEST_F(JournalPanelTest, SaveShowsTheStatusOnlyAfterAWrite)
 {
     editor().setFocus();
     QTest::keyClicks(&editor(), u"Dear diary"_s);
-    click(card().saveButton());
+    click(button(u"Save entry"_s));
     EXPECT_EQ(card().status()->text(), JournalWritingCard::savedText());
     EXPECT_EQ(JournalWritingCard::savedText(), u"Saved on this computer."_s);
-    ASSERT_EQ(panel().supportingCards()->rows().size(), 1);
+    ASSERT_EQ(supportingCards().rows().size(), 1);
 
     store.failSaves = true;
     QTest::keyClicks(&editor(), u"!"_s);
-    click(card().saveButton());
+    click(button(u"Save entry"_s));
     EXPECT_EQ(card().status()->text(), u""_s);
     EXPECT_EQ(book.journalEntries().first().text, u"Dear diary!"_s);
 }
@@ -135,11 +153,11 @@ TEST_F(JournalPanelTest, TabMovesTheFocusAndTypesNothing)
 {
     editor().setFocus();
     QTest::keyClicks(&editor(), u"Dear diary"_s);
-    click(card().saveButton());
+    click(button(u"Save entry"_s));
     editor().setFocus();
-    for (int i = 0; i < 4 && QApplication::focusWidget() != card().saveButton(); ++i)
+    for (int i = 0; i < 4 && QApplication::focusWidget() != button(u"Save entry"_s); ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), card().saveButton());
+    EXPECT_EQ(QApplication::focusWidget(), button(u"Save entry"_s));
     EXPECT_EQ(editor().currentText(), u"Dear diary"_s);
     EXPECT_EQ(card().status()->text(), JournalWritingCard::savedText());
 
@@ -165,16 +183,16 @@ TEST_F(JournalPanelTest, WritingShowsSaveAndTheHistoryButtons)
         const QRect place(widget->mapTo(scroll.viewport(), QPoint()), widget->size());
         return scroll.viewport()->rect().contains(place);
     };
-    ASSERT_FALSE(shown(card().saveButton()));
+    ASSERT_FALSE(shown(button(u"Save entry"_s)));
 
     QTest::mouseClick(editor().viewport(), Qt::LeftButton, {}, QPoint(40, 20));
     QTest::keyClicks(&editor(), u"Dear"_s);
-    EXPECT_TRUE(shown(card().saveButton()));
+    EXPECT_TRUE(shown(button(u"Save entry"_s)));
     // The card's main action wears the one prominent look.
     const std::unique_ptr<ShapeButton> prominent(Buttons::prominent(QString()));
-    EXPECT_EQ(card().saveButton()->look(), prominent->look());
-    EXPECT_TRUE(shown(card().undoButton()));
-    EXPECT_TRUE(shown(card().redoButton()));
+    EXPECT_EQ(button(u"Save entry"_s)->look(), prominent->look());
+    EXPECT_TRUE(shown(button(u"Undo journal edit"_s)));
+    EXPECT_TRUE(shown(button(u"Redo journal edit"_s)));
     const QRect cursor = editor().cursorRect();
     EXPECT_TRUE(scroll.viewport()->rect().contains(
         QRect(editor().viewport()->mapTo(scroll.viewport(), cursor.topLeft()), cursor.size())));
@@ -194,19 +212,19 @@ TEST_F(JournalPanelTest, UnsavedTextsGoToTheBookAndComeBackMarkedNotSaved)
     EXPECT_EQ(card().status()->text(), JournalWritingCard::unsavedText());
     EXPECT_EQ(JournalWritingCard::unsavedText(), u"Not saved yet."_s);
 
-    click(panel().previousDayButton());
+    click(button(u"Previous journal day"_s));
     EXPECT_EQ(editor().currentText(), u"left last run"_s);
     EXPECT_EQ(card().status()->text(), JournalWritingCard::unsavedText());
     editor().setFocus();
     QTest::keyClick(&editor(), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(&editor(), u"!"_s);
     EXPECT_EQ(book.journalDrafts().value(yesterday), u"left last run!"_s);
-    click(card().saveButton());
+    click(button(u"Save entry"_s));
     EXPECT_EQ(card().status()->text(), JournalWritingCard::savedText());
     EXPECT_EQ(book.journalDrafts(), (QMap<Instant, QString> { { today, u"saved, then more"_s } }));
 
     // Back to the saved text by hand: nothing is unsaved, nothing is said.
-    click(panel().nextDayButton());
+    click(button(u"Next journal day"_s));
     editor().setFocus();
     QTest::keyClick(&editor(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(&editor(), u"saved"_s);
@@ -216,23 +234,23 @@ TEST_F(JournalPanelTest, UnsavedTextsGoToTheBookAndComeBackMarkedNotSaved)
 
 TEST_F(JournalPanelTest, UsingAPromptAppendsItAndFocusesTheEditor)
 {
-    click(panel().supportingCards()->usePromptButton());
+    click(button(u"Use this prompt"_s));
     EXPECT_EQ(editor().currentText(), JournalPanelState::prompts().first() + u"\n"_s);
     EXPECT_TRUE(editor().hasFocus());
-    click(panel().supportingCards()->nextPromptButton());
-    EXPECT_EQ(panel().supportingCards()->prompt()->text(), JournalPanelState::prompts().at(1));
+    click(button(u"Next journal prompt"_s));
+    EXPECT_TRUE(findNamed<QLabel>(&supportingCards(), JournalPanelState::prompts().at(1)));
 }
 
 TEST_F(JournalPanelTest, DayButtonsKeepEachDaysText)
 {
     editor().setFocus();
     QTest::keyClicks(&editor(), u"today"_s);
-    const QString today = panel().dateButton()->text();
-    click(panel().nextDayButton());
-    EXPECT_NE(panel().dateButton()->text(), today);
+    const QString today = dateButton()->text();
+    click(button(u"Next journal day"_s));
+    EXPECT_NE(dateButton()->text(), today);
     EXPECT_EQ(editor().currentText(), u""_s);
-    EXPECT_FALSE(card().undoButton()->isEnabled());
-    click(panel().previousDayButton());
+    EXPECT_FALSE(button(u"Undo journal edit"_s)->isEnabled());
+    click(button(u"Previous journal day"_s));
     EXPECT_EQ(editor().currentText(), u"today"_s);
 }
 
@@ -248,8 +266,8 @@ TEST_F(JournalPanelTest, ALongSavedEntryOpensAtItsStart)
     EXPECT_EQ(editor().cursorForPosition(QPoint(4, 4)).block().text(), lines.first());
 
     // Away to another day and back: the entry shows its start again.
-    click(panel().nextDayButton());
-    click(panel().previousDayButton());
+    click(button(u"Next journal day"_s));
+    click(button(u"Previous journal day"_s));
     QApplication::processEvents();
     EXPECT_EQ(editor().verticalScrollBar()->value(), 0);
     EXPECT_EQ(editor().cursorForPosition(QPoint(4, 4)).block().text(), lines.first());
@@ -257,8 +275,8 @@ TEST_F(JournalPanelTest, ALongSavedEntryOpensAtItsStart)
 
 TEST_F(JournalPanelTest, TheDatePopoverShowsAWholeWeekNamesItsButtonsAndIsInTheTree)
 {
-    click(panel().dateButton());
-    JournalDatePopover *popover = panel().datePopover();
+    click(dateButton());
+    JournalDatePopover *popover = named<JournalDatePopover>(&panel(), u"Journal date"_s);
     ASSERT_TRUE(popover->isVisible());
 
     // Every weekday heading fits its column: none is cut to "Su…".
@@ -299,18 +317,18 @@ TEST_F(JournalPanelTest, TheDatePopoverShowsAWholeWeekNamesItsButtonsAndIsInTheT
     QTest::keyClick(days, Qt::Key_Escape);
     EXPECT_FALSE(popover->isVisible());
     EXPECT_FALSE(draft().pickingDate());
-    click(panel().dateButton());
+    click(dateButton());
     ASSERT_TRUE(popover->isVisible());
-    click(panel().dateButton());
+    click(dateButton());
     EXPECT_FALSE(popover->isVisible());
     EXPECT_FALSE(draft().pickingDate());
     // A click elsewhere on the page closes it too.
-    click(panel().dateButton());
+    click(dateButton());
     ASSERT_TRUE(popover->isVisible());
     click(card().counter());
     EXPECT_FALSE(popover->isVisible());
     // Leaving the page takes it away too.
-    click(panel().dateButton());
+    click(dateButton());
     ASSERT_TRUE(popover->isVisible());
     panel().hide();
     EXPECT_FALSE(popover->isVisible());
@@ -321,15 +339,15 @@ TEST_F(JournalPanelTest, TheDetailShowsPlainTextAndDeletesWithConfirmation)
     const QString markup = u"<b>bold</b> <a href=\"https://example.com\">link</a>\nline two"_s;
     const JournalEntry shown { QUuid::createUuid(), local(2026, 5, 4, 9), markup };
     setEntries({ shown });
-    ASSERT_EQ(panel().supportingCards()->rows().size(), 1);
-    click(panel().supportingCards()->rows().first());
+    ASSERT_EQ(supportingCards().rows().size(), 1);
+    click(supportingCards().rows().first());
     JournalSheet *sheet = panel().sheet();
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->entryText()->toPlainText(), markup);
-    EXPECT_TRUE(sheet->entryText()->isReadOnly());
+    EXPECT_EQ(named<QPlainTextEdit>(sheet, u"Journal entry"_s)->toPlainText(), markup);
+    EXPECT_TRUE(named<QPlainTextEdit>(sheet, u"Journal entry"_s)->isReadOnly());
 
     store.failSaves = true;
-    click(sheet->deleteButton());
+    click(named(sheet, u"Delete entry"_s));
     ASSERT_TRUE(sheet->confirmation());
     QPushButton *confirm = nullptr;
     for (QAbstractButton *button : sheet->confirmation()->buttons())
@@ -342,7 +360,7 @@ TEST_F(JournalPanelTest, TheDetailShowsPlainTextAndDeletesWithConfirmation)
     EXPECT_EQ(sheet->deletionError()->text(), JournalPanelState::deletionFailureText());
 
     store.failSaves = false;
-    click(sheet->deleteButton());
+    click(named(sheet, u"Delete entry"_s));
     for (QAbstractButton *button : sheet->confirmation()->buttons())
         if (button->text() == u"Delete entry"_s)
             click(button);
@@ -357,11 +375,11 @@ TEST_F(JournalPanelTest, TheDetailShowsPlainTextAndDeletesWithConfirmation)
 TEST_F(JournalPanelTest, ReturnInTheDeleteConfirmationKeepsTheEntry)
 {
     setEntries({ JournalEntry { QUuid::createUuid(), local(2026, 5, 4, 9), u"Kept"_s } });
-    click(panel().supportingCards()->rows().first());
+    click(supportingCards().rows().first());
     JournalSheet *sheet = panel().sheet();
     ASSERT_TRUE(sheet);
     for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Escape }) {
-        click(sheet->deleteButton());
+        click(named(sheet, u"Delete entry"_s));
         QMessageBox *box = sheet->confirmation();
         ASSERT_TRUE(box);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
@@ -376,12 +394,12 @@ TEST_F(JournalPanelTest, ReturnInTheDeleteConfirmationKeepsTheEntry)
 TEST_F(JournalPanelTest, TheSheetIsNamedForWhatItShows)
 {
     setEntries({ JournalEntry { QUuid::createUuid(), local(2026, 5, 4, 9), u"Kept"_s } });
-    click(panel().supportingCards()->rows().first());
+    click(supportingCards().rows().first());
     JournalSheet *sheet = panel().sheet();
     ASSERT_TRUE(sheet);
     EXPECT_EQ(
         QAccessible::queryAccessibleInterface(sheet)->text(QAccessible::Name), u"Journal entry"_s);
-    click(sheet->allEntriesButton());
+    click(named(sheet, u"All entries"_s));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(sheet)->text(QAccessible::Name),
         u"Your journal entries"_s);
 }

@@ -45,6 +45,20 @@
 namespace
 {
 
+// One of Today's cards, by the name a screen reader reads: its title.
+Card *todayCard(const QWidget *today, const QString &title)
+{
+    return findNamed<Card>(today, title);
+}
+
+// The pause menu, by what it reads: what it does now.
+MenuButton *pauseMenu(const QWidget *view)
+{
+    if (auto *pause = findNamed<MenuButton>(view, QStringLiteral("Pause reminders")))
+        return pause;
+    return findNamed<MenuButton>(view, QStringLiteral("Resume reminders"));
+}
+
 QStringList visibleLabelTexts(QWidget *root)
 {
     QStringList texts;
@@ -75,7 +89,8 @@ TEST(RootViewTest, OnboardingUntilCompleteThenTheShell)
     const std::unique_ptr<ShapeButton> prominent(Buttons::prominent(QString()));
     auto *onboarding = qobject_cast<OnboardingView *>(root.onboarding());
     ASSERT_NE(onboarding, nullptr);
-    EXPECT_EQ(onboarding->getStarted()->look(), prominent->look());
+    EXPECT_EQ(findNamed<ShapeButton>(onboarding, QStringLiteral("Get started"))->look(),
+        prominent->look());
     EXPECT_EQ(onboarding->next()->look(), prominent->look());
     store.settings.finishOnboarding();
     QApplication::processEvents();
@@ -134,18 +149,19 @@ TEST(OnboardingTest, StepsLanguageAndFinish)
     view.resize(1280, 860);
     view.show();
     EXPECT_EQ(view.counter()->text(), QStringLiteral("1 of 2"));
-    EXPECT_TRUE(view.getStarted()->isVisible());
-    EXPECT_EQ(view.footer()->text(), QStringLiteral("Your reminders stay on this computer."));
-    view.getStarted()->click();
+    EXPECT_TRUE(findNamed<ShapeButton>(view, QStringLiteral("Get started"))->isVisible());
+    EXPECT_TRUE(findNamed<QLabel>(view, QStringLiteral("Your reminders stay on this computer.")));
+    findNamed<ShapeButton>(view, QStringLiteral("Get started"))->click();
     EXPECT_EQ(view.counter()->text(), QStringLiteral("2 of 2"));
-    EXPECT_EQ(view.languagePicker()->count(), 2);
-    EXPECT_EQ(view.languagePicker()->itemText(0), QStringLiteral("English"));
+    EXPECT_EQ(findNamed<QComboBox>(view, QStringLiteral("Preferred language"))->count(), 2);
+    EXPECT_EQ(findNamed<QComboBox>(view, QStringLiteral("Preferred language"))->itemText(0),
+        QStringLiteral("English"));
     EXPECT_EQ(view.preview()->text(),
         QStringLiteral("A gentle reminder: you deserve a little care today, too."));
     view.back()->click();
     EXPECT_EQ(view.counter()->text(), QStringLiteral("1 of 2"));
-    view.getStarted()->click();
-    emit view.languagePicker()->activated(1);
+    findNamed<ShapeButton>(view, QStringLiteral("Get started"))->click();
+    emit findNamed<QComboBox>(view, QStringLiteral("Preferred language"))->activated(1);
     EXPECT_EQ(store.settings.language(), AppLanguage::malayalam);
     EXPECT_NE(view.preview()->text(),
         QStringLiteral("A gentle reminder: you deserve a little care today, too."));
@@ -174,7 +190,8 @@ TEST(OnboardingTest, TheLanguagePreviewWrapsAndIsNeverCut)
         OnboardingView view(store.view, store.settings, store.services);
         view.resize(c.window);
         view.show();
-        QTest::mouseClick(view.getStarted(), Qt::LeftButton);
+        QTest::mouseClick(
+            findNamed<ShapeButton>(view, QStringLiteral("Get started")), Qt::LeftButton);
         QApplication::processEvents();
         QLabel *preview = view.preview();
         const int needed = preview->heightForWidth(preview->width());
@@ -262,35 +279,45 @@ TEST(MainViewTest, UnsavedJournalTextComesBackWithThePage)
     };
     JournalPanel *journal = open(Page::journal);
     ASSERT_NE(journal, nullptr);
-    JournalEditor *editor = journal->writingCard()->editor();
+    JournalEditor *editor
+        = findNamed<JournalEditor>(journal, QStringLiteral("Your journal thoughts"));
     editor->setFocus();
     QTest::keyClicks(editor, QStringLiteral("Half a thought"));
-    QTest::mouseClick(journal->previousDayButton(), Qt::LeftButton);
+    QTest::mouseClick(
+        findNamed<ShapeButton>(journal, QStringLiteral("Previous journal day")), Qt::LeftButton);
     editor->setFocus();
     QTest::keyClicks(editor, QStringLiteral("Yesterday"));
 
     open(Page::insights);
     journal = open(Page::journal);
     ASSERT_NE(journal, nullptr);
-    editor = journal->writingCard()->editor();
+    editor = findNamed<JournalEditor>(journal, QStringLiteral("Your journal thoughts"));
     EXPECT_EQ(editor->currentText(), QStringLiteral("Half a thought"));
-    QTest::mouseClick(journal->previousDayButton(), Qt::LeftButton);
+    QTest::mouseClick(
+        findNamed<ShapeButton>(journal, QStringLiteral("Previous journal day")), Qt::LeftButton);
     EXPECT_EQ(editor->currentText(), QStringLiteral("Yesterday"));
     EXPECT_TRUE(store.journal.journalEntries().isEmpty());
     EXPECT_EQ(store.saves(), 0);
 
     // Once saved, the entry is what shows: no stale copy of it is kept.
-    QTest::mouseClick(journal->writingCard()->saveButton(), Qt::LeftButton);
-    QTest::mouseClick(journal->nextDayButton(), Qt::LeftButton);
+    QTest::mouseClick(
+        findNamed<ShapeButton>(journal, QStringLiteral("Save entry")), Qt::LeftButton);
+    QTest::mouseClick(
+        findNamed<ShapeButton>(journal, QStringLiteral("Next journal day")), Qt::LeftButton);
     editor->setFocus();
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(editor, Qt::Key_Delete);
     open(Page::today);
     journal = open(Page::journal);
     ASSERT_NE(journal, nullptr);
-    EXPECT_EQ(journal->writingCard()->editor()->currentText(), QString());
-    QTest::mouseClick(journal->previousDayButton(), Qt::LeftButton);
-    EXPECT_EQ(journal->writingCard()->editor()->currentText(), QStringLiteral("Yesterday"));
+    EXPECT_EQ(
+        findNamed<JournalEditor>(journal, QStringLiteral("Your journal thoughts"))->currentText(),
+        QString());
+    QTest::mouseClick(
+        findNamed<ShapeButton>(journal, QStringLiteral("Previous journal day")), Qt::LeftButton);
+    EXPECT_EQ(
+        findNamed<JournalEditor>(journal, QStringLiteral("Your journal thoughts"))->currentText(),
+        QStringLiteral("Yesterday"));
     EXPECT_TRUE(store.journal.journalDrafts().isEmpty());
 }
 
@@ -302,10 +329,8 @@ TEST(MainViewTest, ErrorBannerShowsAndDismisses)
     store.view.setError(QStringLiteral("Changes couldn’t be saved: disk full"));
     ASSERT_TRUE(window.view.errorBanner()->isVisible());
     EXPECT_TRUE(visibleLabelTexts(window.view.errorBanner()).contains(*store.view.error()));
-    auto *dismiss = findNamed<ShapeButton>(window.view.errorBanner(), QString(), Among::shown);
-    for (ShapeButton *button : window.view.errorBanner()->findChildren<ShapeButton *>())
-        if (button->text() == QStringLiteral("Dismiss"))
-            dismiss = button;
+    auto *dismiss = findNamed<ShapeButton>(
+        window.view.errorBanner(), QStringLiteral("Dismiss"), Among::shown);
     ASSERT_NE(dismiss, nullptr);
     dismiss->click();
     EXPECT_FALSE(store.view.error());
@@ -319,7 +344,7 @@ TEST(MainViewTest, PauseMenuEntries)
     TestStore store("Europe/London");
     ShownMainView window(store);
     MainView &view = window.view;
-    EXPECT_EQ(view.pauseMenu()->text(), QStringLiteral("Pause reminders"));
+    EXPECT_EQ(pauseMenu(&view)->text(), QStringLiteral("Pause reminders"));
     EXPECT_EQ(view.pauseEntries(),
         (QStringList { "Pause for an hour", "Pause for today", "I’m presenting" }));
 
@@ -327,7 +352,7 @@ TEST(MainViewTest, PauseMenuEntries)
     view.choosePauseEntry(QStringLiteral("Pause for an hour"));
     EXPECT_EQ(store.data().pauseUntil, utcInstant("2026-06-01T11:00:00"));
     EXPECT_FALSE(store.data().presenting.value_or(false));
-    EXPECT_EQ(view.pauseMenu()->text(), QStringLiteral("Resume reminders"));
+    EXPECT_EQ(pauseMenu(&view)->text(), QStringLiteral("Resume reminders"));
     EXPECT_EQ(view.pauseEntries().first(), QStringLiteral("Resume reminders"));
 
     // The day clocks spring forward: tomorrow's midnight is BST (23:00 UTC).
@@ -338,18 +363,18 @@ TEST(MainViewTest, PauseMenuEntries)
     view.choosePauseEntry(QStringLiteral("I’m presenting"));
     EXPECT_TRUE(store.data().presenting.value_or(false));
     EXPECT_FALSE(store.data().pauseUntil);
-    EXPECT_EQ(view.pauseMenu()->text(), QStringLiteral("Resume reminders"));
+    EXPECT_EQ(pauseMenu(&view)->text(), QStringLiteral("Resume reminders"));
 
     view.choosePauseEntry(QStringLiteral("Resume reminders"));
     EXPECT_FALSE(store.data().presenting.value_or(false));
     EXPECT_FALSE(store.data().pauseUntil);
-    EXPECT_EQ(view.pauseMenu()->text(), QStringLiteral("Pause reminders"));
+    EXPECT_EQ(pauseMenu(&view)->text(), QStringLiteral("Pause reminders"));
 
     // A pause that runs out turns the label back on the next tick.
     store.edit([&](SavedState &state) { state.pauseUntil = store.now() + 1; });
-    EXPECT_EQ(view.pauseMenu()->text(), QStringLiteral("Resume reminders"));
+    EXPECT_EQ(pauseMenu(&view)->text(), QStringLiteral("Resume reminders"));
     store.tickTo(store.now() + 2);
-    EXPECT_EQ(view.pauseMenu()->text(), QStringLiteral("Pause reminders"));
+    EXPECT_EQ(pauseMenu(&view)->text(), QStringLiteral("Pause reminders"));
 }
 
 // Return and Escape keep the reminder: Cancel is the default, the destructive button is
@@ -455,14 +480,16 @@ TEST(TodayPageTest, GreetingNameAndEmptyPriorities)
     auto *today = qobject_cast<TodayPage *>(window.view.currentPage());
     ASSERT_NE(today, nullptr);
     EXPECT_EQ(today->greetingLabel()->accessibleName(), QStringLiteral("Good morning, Friend"));
-    EXPECT_EQ(today->statusLabel()->text(), QStringLiteral("Ready when you need a nudge"));
-    const QStringList texts = visibleLabelTexts(today->prioritiesCard());
+    EXPECT_TRUE(findNamed<QLabel>(today, QStringLiteral("Ready when you need a nudge")));
+    const QStringList texts
+        = visibleLabelTexts(todayCard(today, QStringLiteral("Your top 3 for today")));
     EXPECT_TRUE(
         texts.contains(QStringLiteral("You’ve finished all the important tasks for today.")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Start your day by adding up to three priorities.")));
     QStringList buttons;
-    for (ShapeButton *b : today->prioritiesCard()->findChildren<ShapeButton *>())
-        if (b->isVisibleTo(today->prioritiesCard()))
+    for (ShapeButton *b :
+        todayCard(today, QStringLiteral("Your top 3 for today"))->findChildren<ShapeButton *>())
+        if (b->isVisibleTo(todayCard(today, QStringLiteral("Your top 3 for today"))))
             buttons << b->text();
     EXPECT_TRUE(buttons.contains(QStringLiteral("Add tasks")));
     EXPECT_TRUE(buttons.contains(QStringLiteral("Plan my day")));
@@ -485,21 +512,22 @@ TEST(TodayPageTest, PrioritiesCompleteRenumberAndKeepTheirMenus)
     ASSERT_NE(today, nullptr);
     EXPECT_EQ(today->pendingTasks().size(), 4);
     for (const char *title : { "Write", "Call", "Read", "Walk" }) {
-        EXPECT_NE(
-            findNamed<ShapeButton>(today,
-                QStringLiteral("Mark %1 complete").arg(QString::fromUtf8(title)), Among::shown),
+        EXPECT_NE(findNamed<ShapeButton>(today,
+                      QStringLiteral("Done, mark %1 complete").arg(QString::fromUtf8(title)),
+                      Among::shown),
             nullptr);
         EXPECT_NE(findNamed<MenuButton>(today,
                       QStringLiteral("Actions for %1").arg(QString::fromUtf8(title)), Among::shown),
             nullptr);
     }
-    EXPECT_EQ(
-        findNamed<ShapeButton>(today, QStringLiteral("Mark Yesterday complete"), Among::shown),
+    EXPECT_EQ(findNamed<ShapeButton>(
+                  today, QStringLiteral("Done, mark Yesterday complete"), Among::shown),
         nullptr);
     // The first row's Done is filled.
-    EXPECT_EQ(findNamed<ShapeButton>(today, QStringLiteral("Mark Write complete"), Among::shown)
-                  ->look()
-                  .fill,
+    EXPECT_EQ(
+        findNamed<ShapeButton>(today, QStringLiteral("Done, mark Write complete"), Among::shown)
+            ->look()
+            .fill,
         Theme::accent());
 
     // An unchanged list keeps its rows (and any open menu) across ticks.
@@ -508,15 +536,18 @@ TEST(TodayPageTest, PrioritiesCompleteRenumberAndKeepTheirMenus)
     store.tickTo(now + 1);
     EXPECT_EQ(findNamed<MenuButton>(today, QStringLiteral("Actions for Call"), Among::shown), menu);
 
-    findNamed<ShapeButton>(today, QStringLiteral("Mark Write complete"), Among::shown)->click();
+    findNamed<ShapeButton>(today, QStringLiteral("Done, mark Write complete"), Among::shown)
+        ->click();
     QApplication::processEvents();
     EXPECT_EQ(store.data().dailyPriorities->at(0).completedAt, now + 1);
     EXPECT_EQ(store.saves(), 1);
-    EXPECT_EQ(findNamed<ShapeButton>(today, QStringLiteral("Mark Write complete"), Among::shown),
+    EXPECT_EQ(
+        findNamed<ShapeButton>(today, QStringLiteral("Done, mark Write complete"), Among::shown),
         nullptr);
-    EXPECT_EQ(findNamed<ShapeButton>(today, QStringLiteral("Mark Call complete"), Among::shown)
-                  ->look()
-                  .fill,
+    EXPECT_EQ(
+        findNamed<ShapeButton>(today, QStringLiteral("Done, mark Call complete"), Among::shown)
+            ->look()
+            .fill,
         Theme::accent());
 
     // A priority removed meanwhile is ignored and nothing is saved.
@@ -558,16 +589,21 @@ TEST(TodayPageTest, WideLayoutOnlyWhenItFits)
     ASSERT_NE(today, nullptr);
     // Even at the window's minimum width the content fits two columns.
     EXPECT_TRUE(today->isWide());
-    EXPECT_EQ(today->progressCard()->width(), 360);
-    EXPECT_EQ(today->progressCard()->x()
-            - (today->prioritiesCard()->x() + today->prioritiesCard()->width()),
+    EXPECT_EQ(todayCard(today, QStringLiteral("Today’s progress"))->width(), 360);
+    EXPECT_EQ(todayCard(today, QStringLiteral("Today’s progress"))->x()
+            - (todayCard(today, QStringLiteral("Your top 3 for today"))->x()
+                + todayCard(today, QStringLiteral("Your top 3 for today"))->width()),
         18);
-    EXPECT_EQ(today->prioritiesCard()->y(), today->progressCard()->y());
+    EXPECT_EQ(todayCard(today, QStringLiteral("Your top 3 for today"))->y(),
+        todayCard(today, QStringLiteral("Today’s progress"))->y());
     // The leaning companion stands over the card's top trailing corner.
-    const QPoint card = today->progressCard()->mapTo(today, QPoint(0, 0));
-    EXPECT_EQ(today->progressCompanion()->geometry().right(), card.x() + 360 - 1 - 2);
-    EXPECT_EQ(today->progressCompanion()->y(), card.y() + 1 - today->progressCompanion()->height());
-    EXPECT_GE(today->progressCompanion()->y(), 0);
+    const QPoint card
+        = todayCard(today, QStringLiteral("Today’s progress"))->mapTo(today, QPoint(0, 0));
+    EXPECT_EQ(
+        today->findChild<ProgressCardCompanion *>()->geometry().right(), card.x() + 360 - 1 - 2);
+    EXPECT_EQ(today->findChild<ProgressCardCompanion *>()->y(),
+        card.y() + 1 - today->findChild<ProgressCardCompanion *>()->height());
+    EXPECT_GE(today->findChild<ProgressCardCompanion *>()->y(), 0);
 
     window.view.resize(MainView::kMinimumWidth, MainView::kMinimumHeight);
     QApplication::processEvents();
@@ -586,10 +622,12 @@ TEST(TodayPageTest, OneColumnWhenNarrow)
     QApplication::processEvents();
     EXPECT_FALSE(today.isWide());
     // Priorities, then the progress card 180 px further down (room for the companion).
-    EXPECT_EQ(today.progressCard()->y(),
-        today.prioritiesCard()->y() + today.prioritiesCard()->height() + 18 + 180);
-    EXPECT_LT(today.progressCard()->y(), today.focusCard()->y());
-    EXPECT_EQ(today.progressCard()->width(), 807);
+    EXPECT_EQ(todayCard(&today, QStringLiteral("Today’s progress"))->y(),
+        todayCard(&today, QStringLiteral("Your top 3 for today"))->y()
+            + todayCard(&today, QStringLiteral("Your top 3 for today"))->height() + 18 + 180);
+    EXPECT_LT(todayCard(&today, QStringLiteral("Today’s progress"))->y(),
+        todayCard(&today, QStringLiteral("Focus mode"))->y());
+    EXPECT_EQ(todayCard(&today, QStringLiteral("Today’s progress"))->width(), 807);
     today.resize(808, 1600);
     QApplication::processEvents();
     EXPECT_TRUE(today.isWide());
@@ -602,7 +640,8 @@ TEST(TodayPageTest, FocusCardStartsAndCountsDown)
     auto *today = qobject_cast<TodayPage *>(window.view.currentPage());
     ASSERT_NE(today, nullptr);
     ShapeButton *start = nullptr;
-    for (ShapeButton *b : today->focusCard()->findChildren<ShapeButton *>())
+    for (ShapeButton *b :
+        todayCard(today, QStringLiteral("Focus mode"))->findChildren<ShapeButton *>())
         if (b->text() == QStringLiteral("Start focus"))
             start = b;
     ASSERT_NE(start, nullptr);
@@ -611,10 +650,13 @@ TEST(TodayPageTest, FocusCardStartsAndCountsDown)
     EXPECT_EQ(store.data().focusMinutes, 25);
     // 61.2 s left reads 01:02.
     store.tickTo(*store.data().focusEnd - 61.2);
-    EXPECT_TRUE(visibleLabelTexts(today->focusCard()).contains(QStringLiteral("01:02")));
+    EXPECT_TRUE(visibleLabelTexts(todayCard(today, QStringLiteral("Focus mode")))
+                    .contains(QStringLiteral("01:02")));
     store.tickTo(*store.data().focusEnd + 5);
-    EXPECT_TRUE(visibleLabelTexts(today->focusCard()).contains(QStringLiteral("00:00")));
-    for (ShapeButton *b : today->focusCard()->findChildren<ShapeButton *>())
+    EXPECT_TRUE(visibleLabelTexts(todayCard(today, QStringLiteral("Focus mode")))
+                    .contains(QStringLiteral("00:00")));
+    for (ShapeButton *b :
+        todayCard(today, QStringLiteral("Focus mode"))->findChildren<ShapeButton *>())
         if (b->text() == QStringLiteral("View your session →"))
             b->click();
     EXPECT_EQ(store.view.page(), Page::focus);
@@ -634,14 +676,16 @@ TEST(TodayPageTest, ProgressAndInspiration)
     ASSERT_NE(today, nullptr);
     for (int i = 0; i < 7; ++i)
         today->drankWater();
-    const QStringList texts = visibleLabelTexts(today->progressCard());
+    const QStringList texts
+        = visibleLabelTexts(todayCard(today, QStringLiteral("Today’s progress")));
     for (const char *text :
         { "Today’s progress", "1/1", "7/6", "0m", "2/4", "goals met", "You’re doing great." })
         EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
     EXPECT_EQ(store.data().wellbeingCheckIns->size(), 7);
     EXPECT_NE(store.data().wellbeingCheckIns->at(0).id, store.data().wellbeingCheckIns->at(1).id);
 
-    auto *quote = today->inspirationCard()->findChild<CompanionInspiration *>();
+    auto *quote = todayCard(today, QStringLiteral("A little inspiration"))
+                      ->findChild<CompanionInspiration *>();
     ASSERT_NE(quote, nullptr);
     EXPECT_EQ(quote->quote(),
         QStringLiteral("Progress isn’t about doing more. It’s about showing up for yourself."));

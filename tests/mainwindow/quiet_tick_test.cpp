@@ -34,6 +34,12 @@
 namespace
 {
 
+// One of Today's cards, by the name a screen reader reads: its title.
+Card *todayCard(const QWidget *today, const QString &title)
+{
+    return findNamed<Card>(today, title);
+}
+
 QString describe(const QObject *object)
 {
     QStringList chain;
@@ -228,7 +234,8 @@ protected:
     }
     static QString progressLine(TodayPage *today, const QString &goal)
     {
-        for (QLabel *label : today->progressCard()->findChildren<QLabel *>())
+        for (QLabel *label :
+            todayCard(today, QStringLiteral("Today’s progress"))->findChildren<QLabel *>())
             if (label->accessibleName().startsWith(goal + QLatin1Char(' ')))
                 return label->text();
         return {};
@@ -243,8 +250,8 @@ TEST_F(TodayAfterQuietTicks, ADocumentChangeTimeAwayAndMidnightStillShow)
     EXPECT_EQ(progressLine(today, QStringLiteral("Tasks")), QStringLiteral("0/1"));
 
     // The priority's own Done button: the document changes, the card follows at once.
-    ShapeButton *done
-        = findNamed<ShapeButton>(today, QStringLiteral("Mark Write the quarterly letter complete"));
+    ShapeButton *done = findNamed<ShapeButton>(
+        today, QStringLiteral("Done, mark Write the quarterly letter complete"));
     ASSERT_NE(done, nullptr);
     QTest::mouseClick(done, Qt::LeftButton);
     EXPECT_EQ(progressLine(today, QStringLiteral("Tasks")), QStringLiteral("1/1"));

@@ -1,19 +1,26 @@
 // The window shell through the interfaces a screen reader uses, and the sidebar's
 // keyboard focus as a user sees it.
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QMenu>
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "insights/core/insight_texts.h"
 #include "insights/insights_panel.h"
 #include "journal/core/journal_panel_state.h"
 #include "mainwindow/main_view.h"
 #include "mainwindow/sidebar.h"
 #include "support/find_named.h"
+#include "support/reading_order.h"
 #include "support/shown_main_view.h"
 #include "support/test_sheets.h"
 #include "support/test_store.h"
@@ -23,6 +30,20 @@
 
 namespace
 {
+
+// The pause menu, by what it reads: what it does now.
+MenuButton *pauseMenu(const QWidget *view)
+{
+    if (auto *pause = findNamed<MenuButton>(view, QStringLiteral("Pause reminders")))
+        return pause;
+    return findNamed<MenuButton>(view, QStringLiteral("Resume reminders"));
+}
+
+// The period button, by what it reads: the period shown.
+QToolButton *periodButton(const InsightsPanel *page)
+{
+    return findNamed<QToolButton>(page, InsightTexts::periodLabel(page->state().period));
+}
 
 QAccessibleInterface *accessible(QObject *object)
 {
@@ -107,7 +128,7 @@ TEST(WindowAccessibilityTest, MenuButtonsOpenTheirMenusThroughShowMenu)
     ShownMainView window(store);
     auto *today = qobject_cast<TodayPage *>(window.view.currentPage());
     ASSERT_NE(today, nullptr);
-    QList<MenuButton *> buttons { window.view.pauseMenu() };
+    QList<MenuButton *> buttons { pauseMenu(&window.view) };
     for (const QString &name :
         { QStringLiteral("Update progress"), QStringLiteral("Actions for Call the bank") }) {
         MenuButton *found = findNamed<MenuButton>(today, name);
@@ -131,7 +152,7 @@ TEST(WindowAccessibilityTest, PauseEntryChosenThroughTheMenuTree)
     TestStore store("Europe/London");
     ShownMainView window(store);
     store.setClock(utcInstant("2026-06-01T10:00:00"));
-    QAccessibleInterface *pause = accessible(window.view.pauseMenu());
+    QAccessibleInterface *pause = accessible(pauseMenu(&window.view));
     pause->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
     QAccessibleInterface *menu = pause->child(0);
     QAccessibleInterface *hour = nullptr;
@@ -235,7 +256,7 @@ TEST(WindowAccessibilityTest, EntriesPressedByAScreenReaderCloseTheirMenus)
     QApplication::processEvents();
     auto *insights = qobject_cast<InsightsPanel *>(window.view.currentPage());
     ASSERT_NE(insights, nullptr);
-    QMenu *periods = insights->periodButton()->menu();
+    QMenu *periods = periodButton(insights)->menu();
     bool closedByTheChoice = false;
     QTimer::singleShot(0, periods, [&] {
         QAccessibleInterface *item = entry(periods, QStringLiteral("Last 14 days"));
@@ -246,7 +267,7 @@ TEST(WindowAccessibilityTest, EntriesPressedByAScreenReaderCloseTheirMenus)
         periods->close(); // never leave the test inside the menu's loop
     });
     // A tool button that pops its menu up at once opens it on "press".
-    accessible(insights->periodButton())
+    accessible(periodButton(insights))
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(closedByTheChoice);
@@ -300,6 +321,74 @@ TEST(WindowAccessibilityTest, TabNeverStopsOnAScrollArea)
             QTest::keyClick(focused, Qt::Key_Tab);
         }
     }
+}
+
+// Tab on every page goes in the order a reader sees the controls (Today with its three
+// tasks, whose buttons are built after the rest of the page).
+TEST(WindowAccessibilityTest, TabFollowsTheScreenOnEveryPage)
+{
+    TestStore store;
+    store.edit([&](SavedState &state) {
+        QList<DailyPriority> tasks;
+        for (const char *title : { "Write", "Call", "Read" })
+            tasks.append({ QUuid::createUuid(), QString::fromLatin1(title), {}, store.now(),
+                std::nullopt, std::nullopt });
+        state.dailyPriorities = tasks;
+    });
+    ShownMainView window(store);
+    QApplication::setActiveWindow(&window.view);
+    for (SidebarRow *target : window.view.sidebar()->rows()) {
+        const std::string page = target->accessibleName().toStdString();
+        QTest::mouseClick(target, Qt::LeftButton);
+        QApplication::processEvents();
+        const QList<QWidget *> walked
+            = tabWalk(target, [](QWidget *w) { return qobject_cast<SidebarRow *>(w) == nullptr; });
+        EXPECT_FALSE(walked.isEmpty()) << page;
+        const QString against = againstReadingOrder(walked, &window.view);
+        EXPECT_TRUE(against.isEmpty()) << page << ": " << against.toStdString();
+        if (target->page() == Page::today) {
+            const auto done = findNamed<QWidget>(
+                &window.view, QStringLiteral("Done, mark Write complete"), Among::shown);
+            EXPECT_TRUE(walked.contains(done)) << page;
+        }
+    }
+}
+
+// Speech control calls a button by what it shows: on every page and sheet, a button with a
+// visible label has an accessible name that starts with that label.
+TEST(WindowAccessibilityTest, AButtonsNameStartsWithItsLabel)
+{
+    TestStore store;
+    ShownMainView window(store);
+    TestSheets sheets(store);
+    const auto check = [](QWidget *root, const std::string &where) {
+        for (QAbstractButton *button : root->findChildren<QAbstractButton *>()) {
+            // "&&" shows as "&"; a lone "&" marks the mnemonic's letter.
+            QString label = button->text();
+            label.replace(QStringLiteral("&&"), QStringLiteral("\u0001"));
+            label.remove(QLatin1Char('&')).replace(QChar(1), QLatin1Char('&'));
+            label = label.simplified();
+            // A sign ("+", "−") is no word to call the button by.
+            const bool words
+                = std::any_of(label.begin(), label.end(), [](QChar c) { return c.isLetter(); });
+            if (!words || !button->isVisibleTo(root))
+                continue;
+            QAccessibleInterface *iface = accessible(button);
+            ASSERT_TRUE(iface);
+            const QString name = iface->text(QAccessible::Name).simplified();
+            EXPECT_TRUE(name.startsWith(label, Qt::CaseInsensitive))
+                << where << ": \"" << label.toStdString() << "\" is named \"" << name.toStdString()
+                << "\"";
+        }
+    };
+    for (SidebarRow *target : window.view.sidebar()->rows()) {
+        QTest::mouseClick(target, Qt::LeftButton);
+        QApplication::processEvents();
+        check(&window.view, target->accessibleName().toStdString());
+    }
+    for (QWidget *sheet :
+        std::initializer_list<QWidget *> { &sheets.editor, &sheets.planning, &sheets.details })
+        check(sheet, sheet->metaObject()->className());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -11,10 +13,10 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimeEdit>
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 #include "app/store/store.h"
 #include "app/store_fixture.h"
@@ -24,6 +26,7 @@
 #include "reminders/reminders_rules.h"
 #include "reminders/reminders_widgets.h"
 #include "support/find_named.h"
+#include "support/time_typing.h"
 #include "ui/input/focus_scroller.h"
 #include "ui/widgets/area_button.h"
 #include "ui/widgets/buttons.h"
@@ -574,6 +577,14 @@ TEST_F(ReminderEditorTest, MessageGrowsFromThreeToFiveLinesThenScrolls)
     QTest::keyClicks(message, QStringLiteral("word ").repeated(80));
     QApplication::processEvents();
     EXPECT_EQ(message->height(), heights[5]);
+    // The text wraps beside the scroll bar, never under it.
+    QScrollBar *bar = message->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    const QRect barBox(bar->mapTo(message, QPoint(0, 0)), bar->size());
+    const QRect textBox(
+        message->viewport()->mapTo(message, QPoint(0, 0)), message->viewport()->size());
+    EXPECT_LE(textBox.right(), barBox.left() - 1);
+    EXPECT_LE(message->document()->documentLayout()->documentSize().width(), textBox.width());
     EXPECT_EQ(editor->reminder().message, QStringLiteral("word ").repeated(80));
 
     // A stored message opens as tall as its lines.
@@ -694,8 +705,8 @@ TEST_F(RemindersPageTest, ALongListBuildsTheRowsOnScreenAndTabWalksThemInTurn)
     EXPECT_LT(built(), 30);
 }
 
-// Digits typed into the time go in at once, whether the field was reached by Tab or by a
-// click into the part to change: "21" gives 21:00.
+// Digits typed into the time go in at once, whether the field was reached by Tab, by a
+// click into the part to change or by Ctrl+A: "21" gives 21:00.
 TEST_F(ReminderEditorTest, TheTimeTakesDigitsTypedAfterATabOrAClick)
 {
     Reminder r;
@@ -704,42 +715,34 @@ TEST_F(ReminderEditorTest, TheTimeTakesDigitsTypedAfterATabOrAClick)
     r.hour = 9;
     r.minute = 0;
     r.weekdays = QList<qint64> { 2 };
-    enum class Reach { tab, clickHours, clickMinutes };
     const struct {
-        Reach reach;
+        std::optional<TimeReach> reach; // none: Tab from the repeat rule
         QString typed;
         QTime expected;
     } cases[] = {
-        { Reach::tab, QStringLiteral("21"), QTime(21, 0) },
-        { Reach::tab, QStringLiteral("2130"), QTime(21, 30) },
-        { Reach::clickHours, QStringLiteral("21"), QTime(21, 0) },
-        { Reach::clickHours, QStringLiteral("0745"), QTime(7, 45) },
-        { Reach::clickMinutes, QStringLiteral("45"), QTime(9, 45) },
+        { std::nullopt, QStringLiteral("21"), QTime(21, 0) },
+        { std::nullopt, QStringLiteral("2130"), QTime(21, 30) },
+        { TimeReach::clickHours, QStringLiteral("21"), QTime(21, 0) },
+        { TimeReach::clickHours, QStringLiteral("0745"), QTime(7, 45) },
+        { TimeReach::clickMinutes, QStringLiteral("45"), QTime(9, 45) },
+        { TimeReach::selectAll, QStringLiteral("1830"), QTime(18, 30) },
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.typed.toStdString() + " after " + std::to_string(int(c.reach)));
+        SCOPED_TRACE(c.typed.toStdString() + " after " + (c.reach ? reachName(*c.reach) : "Tab"));
         auto editor = open(r);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
         QApplication::setActiveWindow(editor.get());
         auto *repeat = findNamed<QComboBox>(editor.get(), QStringLiteral("Repeat"));
-        auto *time = findNamed<QTimeEdit>(editor.get(), QStringLiteral("Time"));
+        auto *time = findNamed<QDateTimeEdit>(editor.get(), QStringLiteral("Time"));
         ASSERT_TRUE(repeat && time);
-        if (c.reach == Reach::tab) {
+        if (!c.reach) {
             repeat->setFocus(Qt::TabFocusReason);
             QTest::keyClick(repeat, Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), time);
+            QTest::keyClicks(time, c.typed);
         } else {
-            // Where the user clicks: in the middle of the hours' or the minutes' digits.
-            auto *line = time->findChild<QLineEdit *>();
-            ASSERT_TRUE(line);
-            const QFontMetrics metrics(line->font());
-            const int start = line->contentsRect().left() + line->textMargins().left() + 2;
-            const QString before
-                = c.reach == Reach::clickHours ? QStringLiteral("0") : QStringLiteral("09:0");
-            QTest::mouseClick(line, Qt::LeftButton, {},
-                QPoint(start + metrics.horizontalAdvance(before), line->height() / 2));
+            typeTime(time, *c.reach, c.typed);
         }
-        ASSERT_EQ(QApplication::focusWidget(), time);
-        QTest::keyClicks(time, c.typed);
         EXPECT_EQ(time->time(), c.expected);
         EXPECT_EQ(editor->reminder().hour, c.expected.hour());
         EXPECT_EQ(editor->reminder().minute, c.expected.minute());

@@ -15,7 +15,42 @@
 #include "platform/platform_texts.h"
 #include "platform/user_defaults.h"
 #include "settings/mac_focus_setup.h"
+#include "support/find_named.h"
 #include "ui/widgets/shape_button.h"
+
+namespace
+{
+
+// The block's controls, by the names a screen reader reads (the Linux wording).
+template <class T> T *named(const QWidget &setup, const char *name)
+{
+    T *control = findNamed<T>(setup, QString::fromUtf8(name));
+    EXPECT_TRUE(control) << name;
+    return control;
+}
+QToolButton *disclosure(const QWidget &setup)
+{
+    return named<QToolButton>(setup, "Connect Do Not Disturb");
+}
+QPushButton *openButton(const QWidget &setup)
+{
+    return named<QPushButton>(setup, "Open shortcuts folder");
+}
+ShapeButton *checkButton(const QWidget &setup)
+{
+    return named<ShapeButton>(setup, "Check connection");
+}
+QLineEdit *folderField(const QWidget &setup)
+{
+    return named<QLineEdit>(setup, "Shortcuts folder");
+}
+// The steps the disclosure opens, around the folder's field.
+QWidget *steps(const QWidget &setup)
+{
+    return folderField(setup)->parentWidget();
+}
+
+} // namespace
 
 TEST(MacFocusSetup, ShowsTheBridgesStatusAndChecksOnRequest)
 {
@@ -31,12 +66,12 @@ TEST(MacFocusSetup, ShowsTheBridgesStatusAndChecksOnRequest)
 
     MacFocusSetup setup(focus, [](const QUrl &) { return Result<void>(); });
     EXPECT_EQ(setup.statusLabel()->text(), focus.status());
-    EXPECT_FALSE(setup.steps()->isVisibleTo(&setup)); // collapsed until opened
-    setup.disclosure()->click();
-    EXPECT_TRUE(setup.steps()->isVisibleTo(&setup));
+    EXPECT_FALSE(steps(setup)->isVisibleTo(&setup)); // collapsed until opened
+    disclosure(setup)->click();
+    EXPECT_TRUE(steps(setup)->isVisibleTo(&setup));
 
     QSignalSpy changed(&focus, &MacFocus::statusChanged);
-    setup.checkButton()->click();
+    checkButton(setup)->click();
     ASSERT_TRUE(changed.wait(5000));
     EXPECT_EQ(setup.statusLabel()->text(),
         PlatformTexts::adapted(QStringLiteral("macOS Focus is connected.")));
@@ -65,14 +100,14 @@ TEST(MacFocusSetup, TheCardShowsTheFolderTheCheckAndWhyNothingOpened)
         folder);
     setup.resize(420, 600);
     setup.show();
-    QTest::mouseClick(setup.disclosure(), Qt::LeftButton);
-    ASSERT_TRUE(setup.folderField()->isVisible());
-    EXPECT_EQ(setup.folderField()->text(), folder);
-    EXPECT_TRUE(setup.folderField()->isReadOnly());
+    QTest::mouseClick(disclosure(setup), Qt::LeftButton);
+    ASSERT_TRUE(folderField(setup)->isVisible());
+    EXPECT_EQ(folderField(setup)->text(), folder);
+    EXPECT_TRUE(folderField(setup)->isReadOnly());
     EXPECT_FALSE(setup.openProblem()->isVisible());
 
     // Nothing can open the folder: the card says so and what to do instead.
-    QTest::mouseClick(setup.openButton(), Qt::LeftButton);
+    QTest::mouseClick(openButton(setup), Qt::LeftButton);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0], QUrl::fromLocalFile(folder));
     EXPECT_TRUE(QFileInfo(folder).isDir());
@@ -80,18 +115,18 @@ TEST(MacFocusSetup, TheCardShowsTheFolderTheCheckAndWhyNothingOpened)
     EXPECT_EQ(setup.openProblem()->text(),
         "No file manager could open the folder. Copy its path above and open it yourself.");
     canOpen = true;
-    QTest::mouseClick(setup.openButton(), Qt::LeftButton);
+    QTest::mouseClick(openButton(setup), Qt::LeftButton);
     EXPECT_FALSE(setup.openProblem()->isVisible());
 
     // The check shows that it runs, then its result, even when that is the sentence shown
     // before.
     QSignalSpy changed(&focus, &MacFocus::statusChanged);
-    QTest::mouseClick(setup.checkButton(), Qt::LeftButton);
+    QTest::mouseClick(checkButton(setup), Qt::LeftButton);
     EXPECT_EQ(setup.statusLabel()->text(), "Checking the connection…");
     ASSERT_TRUE(changed.wait(5000));
     const QString result = setup.statusLabel()->text();
     EXPECT_EQ(result, focus.status());
-    QTest::mouseClick(setup.checkButton(), Qt::LeftButton);
+    QTest::mouseClick(checkButton(setup), Qt::LeftButton);
     EXPECT_EQ(setup.statusLabel()->text(), "Checking the connection…");
     ASSERT_TRUE(changed.wait(5000));
     EXPECT_EQ(setup.statusLabel()->text(), result);
@@ -114,8 +149,8 @@ TEST(MacFocusSetup, AFolderThatCannotBeMadeIsReported)
         },
         dir.filePath("file/shortcuts"));
     setup.show();
-    QTest::mouseClick(setup.disclosure(), Qt::LeftButton);
-    QTest::mouseClick(setup.openButton(), Qt::LeftButton);
+    QTest::mouseClick(disclosure(setup), Qt::LeftButton);
+    QTest::mouseClick(openButton(setup), Qt::LeftButton);
     EXPECT_EQ(asked, 0);
     EXPECT_TRUE(setup.openProblem()->isVisible());
     EXPECT_TRUE(
@@ -157,7 +192,7 @@ TEST(MacFocusSetup, TheCheckSaysWhatItFound)
         EXPECT_FALSE(setup.finding()->isVisible());
 
         QSignalSpy changed(&focus, &MacFocus::statusChanged);
-        QTest::mouseClick(setup.checkButton(), Qt::LeftButton);
+        QTest::mouseClick(checkButton(setup), Qt::LeftButton);
         ASSERT_TRUE(changed.wait(5000));
         EXPECT_TRUE(setup.finding()->isVisible());
         EXPECT_EQ(setup.finding()->text(), QString::fromUtf8(c.found).arg(folder));
@@ -170,15 +205,15 @@ TEST(MacFocusSetup, TheCheckSaysWhatItFound)
     MacFocusSetup setup(
         focus, [](const QUrl &) { return Result<void>(); }, folder);
     setup.show();
-    QTest::mouseClick(setup.disclosure(), Qt::LeftButton);
-    QString steps;
-    for (QLabel *line : setup.steps()->findChildren<QLabel *>())
-        steps += line->text();
+    QTest::mouseClick(disclosure(setup), Qt::LeftButton);
+    QString written;
+    for (QLabel *line : steps(setup)->findChildren<QLabel *>())
+        written += line->text();
     // Not there yet: the sentence names the button that puts them there.
     EXPECT_FALSE(QFileInfo::exists(folder + "/samples"));
-    EXPECT_TRUE(steps.contains("“Open shortcuts folder” puts samples for GNOME and KDE in its "
-                               "“samples” folder"))
-        << steps.toStdString();
-    QTest::mouseClick(setup.openButton(), Qt::LeftButton);
+    EXPECT_TRUE(written.contains("“Open shortcuts folder” puts samples for GNOME and KDE in its "
+                                 "“samples” folder"))
+        << written.toStdString();
+    QTest::mouseClick(openButton(setup), Qt::LeftButton);
     EXPECT_TRUE(QFileInfo(folder + "/samples").isDir());
 }

@@ -27,6 +27,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_idle_time.h"
 #include "support/fake_login_item.h"
+#include "support/find_named.h"
 #include "support/test_calendars.h"
 #include "ui/input/accessible_controls.h"
 #include "ui/widgets/switch_control.h"
@@ -34,6 +35,68 @@
 
 namespace
 {
+
+// The page's controls, found by the names a screen reader reads.
+template <class T> T *named(const QWidget &page, const QString &name)
+{
+    T *control = findNamed<T>(page, name);
+    EXPECT_TRUE(control) << name.toStdString();
+    return control;
+}
+QComboBox *languagePicker(const QWidget &page)
+{
+    return named<QComboBox>(page, QStringLiteral("Preferred language"));
+}
+QLineEdit *nameField(const QWidget &page)
+{
+    return named<QLineEdit>(page, QStringLiteral("Name"));
+}
+SwitchControl *visitsSwitch(const QWidget &page)
+{
+    return named<SwitchControl>(
+        page, QStringLiteral("Show companion visits near the top of the screen"));
+}
+SwitchControl *animationSwitch(const QWidget &page)
+{
+    return named<SwitchControl>(
+        page, QStringLiteral("Animate facial expressions and hand gestures"));
+}
+SwitchControl *loginSwitch(const QWidget &page)
+{
+    return named<SwitchControl>(page, QStringLiteral("Open Kelvo when I log in"));
+}
+QComboBox *audioModePicker(const QWidget &page)
+{
+    return named<QComboBox>(page, QStringLiteral("Reminder audio"));
+}
+SwitchControl *soundSwitch(const QWidget &page)
+{
+    return named<SwitchControl>(page, QStringLiteral("Play audio with reminders"));
+}
+QComboBox *notificationPicker(const QWidget &page)
+{
+    return named<QComboBox>(page, QStringLiteral("Notification sound"));
+}
+QSlider *volumeSlider(const QWidget &page)
+{
+    return named<QSlider>(page, QStringLiteral("Volume"));
+}
+QPushButton *previewButton(const QWidget &page)
+{
+    return named<QPushButton>(page, QStringLiteral("Preview audio"));
+}
+SwitchControl *quietSwitch(const QWidget &page)
+{
+    return named<SwitchControl>(page, QStringLiteral("Enable quiet hours"));
+}
+QComboBox *quietStartPicker(const QWidget &page)
+{
+    return named<QComboBox>(page, QStringLiteral("Start hour"));
+}
+QComboBox *quietEndPicker(const QWidget &page)
+{
+    return named<QComboBox>(page, QStringLiteral("End hour"));
+}
 
 // The page over a real store whose document lives in a temporary folder, wired as the
 // main window wires it: every change the store publishes refreshes the page.
@@ -130,24 +193,24 @@ protected:
 TEST_F(SettingsPageTest, AFreshDocumentShowsTheDefaults)
 {
     SettingsPage &page = open();
-    EXPECT_EQ(page.languagePicker()->currentText(), "English");
-    EXPECT_EQ(page.nameField()->text(), "Friend");
-    EXPECT_TRUE(page.visitsSwitch()->isChecked());
-    EXPECT_TRUE(page.animationSwitch()->isChecked());
-    EXPECT_FALSE(page.loginSwitch()->isChecked());
-    EXPECT_EQ(page.audioModePicker()->currentText(), "Notification sounds");
+    EXPECT_EQ(languagePicker(page)->currentText(), "English");
+    EXPECT_EQ(nameField(page)->text(), "Friend");
+    EXPECT_TRUE(visitsSwitch(page)->isChecked());
+    EXPECT_TRUE(animationSwitch(page)->isChecked());
+    EXPECT_FALSE(loginSwitch(page)->isChecked());
+    EXPECT_EQ(audioModePicker(page)->currentText(), "Notification sounds");
     EXPECT_EQ(page.audioCaption()->text(), "Use a notification tone for your reminders.");
-    EXPECT_TRUE(page.notificationRow()->isVisible());
-    EXPECT_EQ(page.notificationPicker()->currentText(), "Glass");
-    EXPECT_FALSE(page.soundSwitch()->isChecked());
-    EXPECT_EQ(page.volumeSlider()->value(), SettingsPage::kVolumeSteps / 2);
-    EXPECT_EQ(page.volumeLabel()->text(), "50%");
-    EXPECT_TRUE(page.quietSwitch()->isChecked());
-    EXPECT_EQ(page.quietStartPicker()->currentText(), "22:00");
-    EXPECT_EQ(page.quietEndPicker()->currentText(), "08:00");
+    EXPECT_TRUE(notificationPicker(page)->isVisible());
+    EXPECT_EQ(notificationPicker(page)->currentText(), "Glass");
+    EXPECT_FALSE(soundSwitch(page)->isChecked());
+    EXPECT_EQ(volumeSlider(page)->value(), SettingsPage::kVolumeSteps / 2);
+    EXPECT_TRUE(findNamed<QLabel>(page, "50%")); // beside the slider
+    EXPECT_TRUE(quietSwitch(page)->isChecked());
+    EXPECT_EQ(quietStartPicker(page)->currentText(), "22:00");
+    EXPECT_EQ(quietEndPicker(page)->currentText(), "08:00");
     QStringList hours;
-    for (int i = 0; i < page.quietStartPicker()->count(); ++i)
-        hours << page.quietStartPicker()->itemText(i);
+    for (int i = 0; i < quietStartPicker(page)->count(); ++i)
+        hours << quietStartPicker(page)->itemText(i);
     EXPECT_EQ(hours.size(), 24);
     EXPECT_EQ(hours.first(), "00:00");
     EXPECT_EQ(hours.last(), "23:00");
@@ -159,42 +222,42 @@ TEST_F(SettingsPageTest, EveryControlWritesItsFieldAndSaves)
     writeDocument(document());
     SettingsPage &page = open();
 
-    page.nameField()->setFocus();
-    QTest::keyClick(page.nameField(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(page.nameField(), QStringLiteral("Anu"));
+    nameField(page)->setFocus();
+    QTest::keyClick(nameField(page), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(nameField(page), QStringLiteral("Anu"));
     EXPECT_EQ(saved().name, "Anu");
 
-    click(page.visitsSwitch());
+    click(visitsSwitch(page));
     EXPECT_FALSE(saved().companionEnabled);
-    click(page.animationSwitch());
+    click(animationSwitch(page));
     EXPECT_EQ(saved().animateCharacter, false);
-    click(page.soundSwitch());
+    click(soundSwitch(page));
     EXPECT_TRUE(saved().sound);
-    pick(page.notificationPicker(), QStringLiteral("Ping"));
+    pick(notificationPicker(page), QStringLiteral("Ping"));
     EXPECT_EQ(saved().vixSoundName, QStringLiteral("Ping"));
-    page.volumeSlider()->setFocus();
-    QTest::keyClick(page.volumeSlider(), Qt::Key_Right);
+    volumeSlider(page)->setFocus();
+    QTest::keyClick(volumeSlider(page), Qt::Key_Right);
     EXPECT_EQ(saved().soundVolume, 0.51);
-    EXPECT_EQ(page.volumeLabel()->text(), "51%");
-    click(page.quietSwitch());
+    EXPECT_TRUE(findNamed<QLabel>(page, "51%")); // beside the slider
+    click(quietSwitch(page));
     EXPECT_FALSE(saved().quietEnabled);
-    pick(page.quietStartPicker(), QStringLiteral("07:00"));
-    pick(page.quietEndPicker(), QStringLiteral("07:00")); // the same hour is accepted
+    pick(quietStartPicker(page), QStringLiteral("07:00"));
+    pick(quietEndPicker(page), QStringLiteral("07:00")); // the same hour is accepted
     EXPECT_EQ(saved().quietStart, 7);
     EXPECT_EQ(saved().quietEnd, 7);
-    EXPECT_TRUE(page.quietStartPicker()->isEnabled()); // editable with quiet hours off
+    EXPECT_TRUE(quietStartPicker(page)->isEnabled()); // editable with quiet hours off
 
-    pick(page.languagePicker(), QStringLiteral("മലയാളം · Malayalam"));
+    pick(languagePicker(page), QStringLiteral("മലയാളം · Malayalam"));
     EXPECT_EQ(saved().language, AppLanguage::malayalam);
     // With no audio mode stored, the Malayalam language brings the Malayalam voice.
-    EXPECT_EQ(page.audioModePicker()->currentText(), "Kelvo’s voice · Malayalam");
-    EXPECT_FALSE(page.notificationRow()->isVisible());
+    EXPECT_EQ(audioModePicker(page)->currentText(), "Kelvo’s voice · Malayalam");
+    EXPECT_FALSE(notificationPicker(page)->isVisible());
     EXPECT_TRUE(page.audioCaption()->text().startsWith("Default reminders use their matching"));
 
-    pick(page.audioModePicker(), QStringLiteral("Notification sounds"));
+    pick(audioModePicker(page), QStringLiteral("Notification sounds"));
     EXPECT_EQ(saved().audioMode, QStringLiteral("notification"));
     EXPECT_EQ(saved().vixSoundName, QStringLiteral("Ping")); // a system sound is kept
-    EXPECT_TRUE(page.notificationRow()->isVisible());
+    EXPECT_TRUE(notificationPicker(page)->isVisible());
     EXPECT_FALSE(m_store->error());
 }
 
@@ -204,11 +267,11 @@ TEST_F(SettingsPageTest, PickingAnAudioModeSwitchesAudioOnAndMendsAStoredVoice)
     state.preferences.vixSoundName = QStringLiteral("VoiceWater");
     writeDocument(state);
     SettingsPage &page = open();
-    EXPECT_EQ(page.notificationPicker()->currentText(), "Glass"); // shown, not stored
-    pick(page.audioModePicker(), QStringLiteral("Kelvo’s voice · Malayalam"));
+    EXPECT_EQ(notificationPicker(page)->currentText(), "Glass"); // shown, not stored
+    pick(audioModePicker(page), QStringLiteral("Kelvo’s voice · Malayalam"));
     EXPECT_TRUE(saved().sound);
     EXPECT_EQ(saved().vixSoundName, QStringLiteral("VoiceWater"));
-    pick(page.audioModePicker(), QStringLiteral("Notification sounds"));
+    pick(audioModePicker(page), QStringLiteral("Notification sounds"));
     EXPECT_EQ(saved().vixSoundName, QStringLiteral("Glass"));
 }
 
@@ -223,8 +286,8 @@ TEST_F(SettingsPageTest, StoredValuesShowAsThePageRoundsThem)
         state.preferences.soundVolume = c.volume;
         writeDocument(state);
         SettingsPage &page = open();
-        EXPECT_EQ(page.volumeLabel()->text(), c.label);
-        EXPECT_EQ(page.volumeSlider()->value(), qRound(c.volume * SettingsPage::kVolumeSteps));
+        EXPECT_TRUE(findNamed<QLabel>(page, c.label)); // beside the slider
+        EXPECT_EQ(volumeSlider(page)->value(), qRound(c.volume * SettingsPage::kVolumeSteps));
     }
 }
 
@@ -234,10 +297,10 @@ TEST_F(SettingsPageTest, ALanguageThatCannotBeChosenShowsAsEnglishAndStaysStored
     state.preferences.language = AppLanguage::tamil;
     writeDocument(state);
     SettingsPage &page = open();
-    EXPECT_EQ(page.languagePicker()->currentText(), "English");
-    click(page.visitsSwitch()); // another change saves the document
+    EXPECT_EQ(languagePicker(page)->currentText(), "English");
+    click(visitsSwitch(page)); // another change saves the document
     EXPECT_EQ(saved().language, AppLanguage::tamil);
-    pick(page.languagePicker(), QStringLiteral("മലയാളം · Malayalam"));
+    pick(languagePicker(page), QStringLiteral("മലയാളം · Malayalam"));
     EXPECT_EQ(saved().language, AppLanguage::malayalam);
 }
 
@@ -250,39 +313,56 @@ TEST_F(SettingsPageTest, PreviewAudioPlaysTheChosenSoundAtTheChosenVolumeEvenWit
     state.preferences.sound = false;
     writeDocument(state);
     SettingsPage &page = open();
-    click(page.previewButton());
-    click(page.previewButton());
+    click(previewButton(page));
+    click(previewButton(page));
     ASSERT_EQ(m_audio->played().size(), 2);
     EXPECT_EQ(
         m_audio->played().last(), (SoundRequest { QString(), QStringLiteral("Submarine"), 0.3 }));
     EXPECT_EQ(m_audio->stops(), 2); // each press ends what was playing first
 
-    pick(page.audioModePicker(), QStringLiteral("Kelvo’s voice · Malayalam"));
-    click(page.previewButton());
+    pick(audioModePicker(page), QStringLiteral("Kelvo’s voice · Malayalam"));
+    click(previewButton(page));
     EXPECT_EQ(m_audio->played().last().clip, QStringLiteral("VoiceWater"));
+}
+
+// With no sound device (no sound server), the preview says so in one line, and a preview
+// that plays again takes the line away.
+TEST_F(SettingsPageTest, PreviewAudioSaysWhenNoSoundDeviceAnswers)
+{
+    SettingsPage &page = open();
+    auto *note = findNamed<QLabel>(&page, QStringLiteral("Preview audio result"));
+    ASSERT_TRUE(note);
+    EXPECT_FALSE(note->isVisibleTo(&page));
+    m_audio->setOutput(false);
+    click(page.previewButton());
+    EXPECT_TRUE(note->isVisibleTo(&page));
+    EXPECT_EQ(note->text(), QStringLiteral("No sound device answered, so nothing plays."));
+    m_audio->setOutput(true);
+    click(page.previewButton());
+    EXPECT_FALSE(note->isVisibleTo(&page));
 }
 
 TEST_F(SettingsPageTest, TheLoginSwitchShowsWhatTheDesktopReports)
 {
     SettingsPage &page = open();
-    click(page.loginSwitch());
-    EXPECT_TRUE(page.loginSwitch()->isChecked());
+    click(loginSwitch(page));
+    EXPECT_TRUE(loginSwitch(page)->isChecked());
     EXPECT_TRUE(m_ui.loginEnabled);
     EXPECT_FALSE(m_store->error());
 
     m_login.answer = Failure::fileSystem(QStringLiteral("Permission denied"));
-    click(page.loginSwitch());
-    EXPECT_TRUE(page.loginSwitch()->isChecked()); // the failed request left it on
+    click(loginSwitch(page));
+    EXPECT_TRUE(loginSwitch(page)->isChecked()); // the failed request left it on
     EXPECT_EQ(m_store->error(), QStringLiteral("Couldn’t change login startup: Permission denied"));
 
     m_login.answer = {};
-    click(page.loginSwitch());
-    EXPECT_FALSE(page.loginSwitch()->isChecked());
+    click(loginSwitch(page));
+    EXPECT_FALSE(loginSwitch(page)->isChecked());
 
     m_store->setError(std::nullopt);
     m_login.waitsForApproval = true;
-    click(page.loginSwitch());
-    EXPECT_FALSE(page.loginSwitch()->isChecked());
+    click(loginSwitch(page));
+    EXPECT_FALSE(loginSwitch(page)->isChecked());
     EXPECT_EQ(m_store->error(),
         PlatformTexts::adapted(
             QStringLiteral("Finish enabling Kelvo in System Settings → General → Login Items.")));
@@ -297,8 +377,8 @@ TEST_F(SettingsPageTest, AnAutostartFolderThatCannotBeWrittenShowsTheError)
     blocker.close();
     AutostartEntry entry(QStringLiteral("/usr/bin/kelvo"), config.path());
     SettingsPage &page = open(&entry);
-    click(page.loginSwitch());
-    EXPECT_FALSE(page.loginSwitch()->isChecked());
+    click(loginSwitch(page));
+    EXPECT_FALSE(loginSwitch(page)->isChecked());
     ASSERT_TRUE(m_store->error());
     EXPECT_TRUE(m_store->error()->startsWith(QStringLiteral("Couldn’t change login startup: ")));
 }
@@ -309,11 +389,11 @@ TEST_F(SettingsPageTest, AFailedSaveReachesTheBannerAndTheValueStays)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     SettingsPage &page = open();
-    click(page.visitsSwitch());
+    click(visitsSwitch(page));
     ASSERT_TRUE(m_store->error());
     EXPECT_TRUE(m_store->error()->startsWith(QStringLiteral("Changes couldn’t be saved")));
     EXPECT_FALSE(m_store->data().preferences.companionEnabled);
-    EXPECT_FALSE(page.visitsSwitch()->isChecked());
+    EXPECT_FALSE(visitsSwitch(page)->isChecked());
 }
 
 namespace

@@ -8,6 +8,7 @@
 #include "app/updates/app_updates.h"
 #include "settings/updates_settings.h"
 #include "support/fake_updater.h"
+#include "support/find_named.h"
 #include "ui/widgets/shape_button.h"
 #include "ui/widgets/switch_control.h"
 
@@ -20,6 +21,15 @@ void click(QWidget *widget)
 {
     ASSERT_TRUE(widget->isVisible());
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+// The switch, by the name a screen reader reads.
+SwitchControl *automaticSwitch(const QWidget &section)
+{
+    auto *toggle = findNamed<SwitchControl>(
+        section, QStringLiteral("Automatically download and install updates"));
+    EXPECT_TRUE(toggle);
+    return toggle;
 }
 
 } // namespace
@@ -44,7 +54,7 @@ TEST(UpdatesSettings, WithTheNullUpdaterTheButtonOpensOnlyTheDeploymentsPage)
         });
         section.show();
         QApplication::processEvents();
-        EXPECT_FALSE(section.automaticSwitch()->isVisible());
+        EXPECT_FALSE(automaticSwitch(section)->isVisible());
         EXPECT_FALSE(section.message()->isVisible());
         if (!c.downloads) {
             // Nothing to open: the sentence only, no button that can never be pressed.
@@ -72,19 +82,19 @@ TEST(UpdatesSettings, AConfiguredUpdaterOffersTheSwitchAndTheCheck)
     section.show();
     updates.start(); // the section follows the component as it starts
     QApplication::processEvents();
-    ASSERT_TRUE(section.automaticSwitch()->isVisible());
-    EXPECT_FALSE(section.automaticSwitch()->isChecked()); // one flag of two is off
+    ASSERT_TRUE(automaticSwitch(section)->isVisible());
+    EXPECT_FALSE(automaticSwitch(section)->isChecked()); // one flag of two is off
     EXPECT_EQ(section.caption()->text(), "Turn this off to update manually.");
     EXPECT_EQ(
         section.message()->text(), "Signed updates install when the app is ready to relaunch.");
     EXPECT_TRUE(section.message()->isVisible());
 
-    click(section.automaticSwitch());
+    click(automaticSwitch(section));
     EXPECT_TRUE(flags.checks && flags.downloads);
-    EXPECT_TRUE(section.automaticSwitch()->isChecked());
-    click(section.automaticSwitch());
+    EXPECT_TRUE(automaticSwitch(section)->isChecked());
+    click(automaticSwitch(section));
     EXPECT_FALSE(flags.checks || flags.downloads);
-    EXPECT_FALSE(section.automaticSwitch()->isChecked());
+    EXPECT_FALSE(automaticSwitch(section)->isChecked());
 
     EXPECT_EQ(section.button()->text(), "Check for updates…");
     click(section.button());

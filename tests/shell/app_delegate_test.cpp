@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -38,6 +39,7 @@
 #include "mainwindow/root_view.h"
 #include "mainwindow/sidebar.h"
 #include "model/character/character_reaction.h"
+#include "model/time/date_text.h"
 #include "platform/clock.h"
 #include "platform/user_defaults.h"
 #include "settings/onboarding_view.h"
@@ -64,6 +66,14 @@
 
 namespace
 {
+
+// The pause menu, by what it reads: what it does now.
+MenuButton *pauseMenu(const QWidget *view)
+{
+    if (auto *pause = findNamed<MenuButton>(view, QStringLiteral("Pause reminders")))
+        return pause;
+    return findNamed<MenuButton>(view, QStringLiteral("Resume reminders"));
+}
 
 // A delegate over fake platform layers, a fake clock and a document in a temporary
 // folder; onboarding is complete so the store's rules apply.
@@ -354,7 +364,7 @@ TEST(AppDelegate, AVisitIsAnsweredFromTheWindowsKeysAndTheTrayMenu)
     };
     auto visitMenu = [&]() -> QMenu * {
         for (QAction *entry : window->menuBar()->actions())
-            if (entry->text() == "Visit")
+            if (entry->text() == "&Visit")
                 return entry->menu();
         return nullptr;
     };
@@ -507,8 +517,9 @@ TEST(AppDelegate, ReturnAndEnterPressTheFocusedButtonOfTheFirstRun)
                 QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Tab);
         return target->hasFocus();
     };
-    ASSERT_TRUE(tabTo(onboarding->getStarted()));
-    QTest::keyClick(onboarding->getStarted(), Qt::Key_Return);
+    ASSERT_TRUE(tabTo(findNamed<ShapeButton>(onboarding, QStringLiteral("Get started"))));
+    QTest::keyClick(
+        findNamed<ShapeButton>(onboarding, QStringLiteral("Get started")), Qt::Key_Return);
     EXPECT_EQ(onboarding->ui().step, 1);
     ASSERT_TRUE(tabTo(onboarding->next()));
     QTest::keyClick(onboarding->next(), Qt::Key_Enter, Qt::KeypadModifier);
@@ -523,7 +534,7 @@ TEST(AppDelegate, ReturnAndEnterPressTheFocusedButtonOfTheFirstRun)
     ASSERT_NE(focused, nullptr);
     EXPECT_TRUE(main->currentPage()->isAncestorOf(focused)) << focused->metaObject()->className();
     QTest::keyClick(focused, Qt::Key_Tab);
-    EXPECT_NE(QApplication::focusWidget(), static_cast<QWidget *>(main->pauseMenu()));
+    EXPECT_NE(QApplication::focusWidget(), static_cast<QWidget *>(pauseMenu(main)));
 }
 
 TEST(AppDelegate, WithoutACompositorThePanelSlidesDownWhole)
@@ -565,7 +576,8 @@ TEST(AppDelegate, UnsavedJournalTextOutlivesAQuit)
         ASSERT_NE(main, nullptr);
         auto *journal = qobject_cast<JournalPanel *>(openPage(main, Page::journal));
         ASSERT_NE(journal, nullptr);
-        JournalEditor *editor = journal->writingCard()->editor();
+        JournalEditor *editor
+            = findNamed<JournalEditor>(journal, QStringLiteral("Your journal thoughts"));
         editor->setFocus();
         QTest::keyClicks(editor, "Half a thought");
 
@@ -574,7 +586,7 @@ TEST(AppDelegate, UnsavedJournalTextOutlivesAQuit)
             ? shell.delegate->statusMenu()->actions()
             : window->menuBar()->actions().first()->menu()->actions();
         for (QAction *action : actions)
-            if (action->text() == "Quit Kelvo")
+            if ((action->text() == "Quit Kelvo" || action->text() == "&Quit Kelvo"))
                 quit = action;
         ASSERT_NE(quit, nullptr);
         // The offscreen platform's key scheme has no Quit key; the desktop's has Ctrl+Q.
@@ -593,8 +605,11 @@ TEST(AppDelegate, UnsavedJournalTextOutlivesAQuit)
         JournalPanel restored(next, today, next.calendar());
         restored.show();
         QCoreApplication::processEvents();
-        EXPECT_EQ(restored.writingCard()->editor()->currentText(), "Half a thought");
-        EXPECT_EQ(restored.writingCard()->status()->text(), JournalWritingCard::unsavedText());
+        EXPECT_EQ(findNamed<JournalEditor>(restored, QStringLiteral("Your journal thoughts"))
+                      ->currentText(),
+            "Half a thought");
+        EXPECT_EQ(restored.findChild<JournalWritingCard *>()->status()->text(),
+            JournalWritingCard::unsavedText());
         EXPECT_TRUE(next.journalEntries().isEmpty());
     }
 }
@@ -608,7 +623,7 @@ TEST(AppDelegate, TheEditMenuUndoesAndRedoesTheJournal)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QMenu *edit = nullptr;
     for (QAction *entry : window->menuBar()->actions())
-        if (entry->text() == "Edit")
+        if (entry->text() == "&Edit")
             edit = entry->menu();
     ASSERT_NE(edit, nullptr);
     QStringList titles;
@@ -617,18 +632,19 @@ TEST(AppDelegate, TheEditMenuUndoesAndRedoesTheJournal)
         titles << action->text();
         commands.insert(action->text(), action);
     }
-    EXPECT_EQ(titles, QStringList({ "Undo", "Redo", "Cut", "Copy", "Paste", "Select All" }));
-    EXPECT_EQ(commands["Redo"]->shortcut(), QKeySequence(QKeySequence::Redo));
+    EXPECT_EQ(titles, QStringList({ "&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Select &All" }));
+    EXPECT_EQ(commands["&Redo"]->shortcut(), QKeySequence(QKeySequence::Redo));
 
     auto *journal
         = qobject_cast<JournalPanel *>(openPage(window->findChild<MainView *>(), Page::journal));
     ASSERT_NE(journal, nullptr);
-    JournalEditor *editor = journal->writingCard()->editor();
+    JournalEditor *editor
+        = findNamed<JournalEditor>(journal, QStringLiteral("Your journal thoughts"));
     editor->setFocus();
     QTest::keyClicks(editor, "Hi");
-    commands["Undo"]->trigger();
+    commands["&Undo"]->trigger();
     EXPECT_EQ(editor->currentText(), "H");
-    commands["Redo"]->trigger();
+    commands["&Redo"]->trigger();
     EXPECT_EQ(editor->currentText(), "Hi");
 }
 
@@ -799,6 +815,61 @@ TEST(AppDelegate, ScreenChangesMoveOnlyAVisiblePanel)
     EXPECT_NE(shell.delegate->panel()->geometry(), before);
 }
 
+// Without a mouse: F10 opens the first menu, whose first entry is About; Alt and a menu's
+// underlined letter open that menu.
+TEST(AppDelegate, TheMenusOpenFromTheKeyboard)
+{
+    Shell shell;
+    DashboardWindow *window = shell.delegate->window();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const QList<QAction *> menus = window->menuBar()->actions();
+    QStringList titles;
+    for (QAction *menu : menus)
+        titles << menu->text();
+    EXPECT_EQ(titles, QStringList({ "&Kelvo", "&Visit", "&Edit" }));
+
+    QTest::keyClick(window, Qt::Key_F10);
+    QMenu *first = menus.first()->menu();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(first));
+    QTest::keyClick(first, Qt::Key_Down);
+    ASSERT_TRUE(first->activeAction());
+    EXPECT_EQ(first->activeAction()->text(), "&About Kelvo");
+    QTest::keyClick(first, Qt::Key_Return);
+    QMessageBox *box = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *candidate = qobject_cast<QMessageBox *>(widget);
+            candidate && candidate->isVisible())
+            box = candidate;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), "About Kelvo");
+    box->close();
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_E, Qt::AltModifier);
+    QMenu *edit = menus.at(2)->menu();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(edit));
+    edit->close();
+}
+
+// The tray's pause entry says what it does, and while reminders are paused until when.
+TEST(AppDelegate, TheTrayPauseEntrySaysUntilWhen)
+{
+    Shell shell;
+    QAction *pause = nullptr;
+    for (QAction *action : shell.delegate->statusMenu()->actions())
+        if (action->text().startsWith("Pause reminders"))
+            pause = action;
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(pause->text(), "Pause reminders for an hour");
+    pause->trigger();
+    // 800000000 s is 06:13:20 UTC; the pause runs for an hour.
+    const QString until = QLocale().toString(QTime(7, 13), DateText::shortTimeFormat(QLocale()));
+    EXPECT_EQ(pause->text(), "Resume reminders (paused until " + until + ")");
+    pause->trigger();
+    EXPECT_EQ(pause->text(), "Pause reminders for an hour");
+}
+
 TEST(AppDelegate, AboutAndQuitBoxesShowKelvosIcon)
 {
     const QImage kelvo = ShellDialogs::kelvoIcon(64).toImage();
@@ -807,7 +878,7 @@ TEST(AppDelegate, AboutAndQuitBoxesShowKelvosIcon)
     Shell shell;
     QAction *about = nullptr;
     for (QAction *action : shell.delegate->window()->menuBar()->actions().at(0)->menu()->actions())
-        if (action->text() == "About Kelvo")
+        if (action->text() == "&About Kelvo")
             about = action;
     ASSERT_NE(about, nullptr);
     about->trigger();

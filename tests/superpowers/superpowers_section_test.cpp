@@ -3,7 +3,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimeEdit>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -17,8 +16,10 @@
 #include "superpowers/superpowers_section.h"
 #include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
+#include "support/find_named.h"
 #include "support/test_store.h"
 #include "ui/widgets/switch_control.h"
+#include "ui/widgets/time_field.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -42,6 +43,37 @@ SuperpowerDefinition power(const QString &id, const QString &trigger, const QStr
 
 const QList<SuperpowerDefinition> kDefinitions { power(u"battery"_s, u"battery"_s, u"battery"_s),
     power(u"meal"_s, u"meal"_s, u"food"_s), power(u"break"_s, u"work"_s, u"battery"_s) };
+
+// A row's controls, by the names a screen reader reads.
+template <class T> T *named(const QWidget *row, const QString &name)
+{
+    T *control = findNamed<T>(row, name);
+    EXPECT_TRUE(control) << name.toStdString();
+    return control;
+}
+QPushButton *titleButton(const SuperpowerRow *row)
+{
+    return named<QPushButton>(row, row->definition().title);
+}
+SwitchControl *enabledSwitch(const SuperpowerRow *row)
+{
+    return named<SwitchControl>(row, u"Enable "_s + row->definition().title);
+}
+QToolButton *fewerMinutesButton(const SuperpowerRow *row)
+{
+    return named<QToolButton>(row, u"Shorten work session"_s);
+}
+QToolButton *moreMinutesButton(const SuperpowerRow *row)
+{
+    return named<QToolButton>(row, u"Lengthen work session"_s);
+}
+// The preview's play button reads what it does next.
+QPushButton *playButton(const QWidget *section)
+{
+    if (auto *pause = findNamed<QPushButton>(section, u"Pause preview"_s))
+        return pause;
+    return named<QPushButton>(section, u"Play preview"_s);
+}
 
 class SectionTest : public testing::Test
 {
@@ -73,35 +105,35 @@ TEST_F(SectionTest, WorkStepperStoresWholeSettingsWithinBounds)
 {
     auto section = make();
     SuperpowerRow *row = section->row(u"break"_s);
-    EXPECT_EQ(row->workLabel()->text(), u"After 50 minutes"_s);
+    EXPECT_TRUE(findNamed<QLabel>(row, u"After 50 minutes"_s));
     // Named after what they change, as a screen reader reads them.
     EXPECT_EQ(
-        QAccessible::queryAccessibleInterface(row->fewerMinutesButton())->text(QAccessible::Name),
+        QAccessible::queryAccessibleInterface(fewerMinutesButton(row))->text(QAccessible::Name),
         u"Shorten work session"_s);
     EXPECT_EQ(
-        QAccessible::queryAccessibleInterface(row->moreMinutesButton())->text(QAccessible::Name),
+        QAccessible::queryAccessibleInterface(moreMinutesButton(row))->text(QAccessible::Name),
         u"Lengthen work session"_s);
-    click(row->moreMinutesButton());
+    click(moreMinutesButton(row));
     EXPECT_EQ(store.powers.powerSetting(u"break"_s), (SuperpowerSetting { true, 13, 0, 55 }));
-    EXPECT_EQ(row->workLabel()->text(), u"After 55 minutes"_s);
-    click(row->fewerMinutesButton());
-    click(row->fewerMinutesButton());
+    EXPECT_TRUE(findNamed<QLabel>(row, u"After 55 minutes"_s));
+    click(fewerMinutesButton(row));
+    click(fewerMinutesButton(row));
     EXPECT_EQ(store.powers.powerSetting(u"break"_s).workMinutes, 45);
 
     store.powers.setPowerSetting(u"break"_s, SuperpowerSetting { true, 13, 0, 20 });
-    click(row->fewerMinutesButton());
+    click(fewerMinutesButton(row));
     EXPECT_EQ(store.powers.powerSetting(u"break"_s).workMinutes, 15);
-    EXPECT_FALSE(row->fewerMinutesButton()->isEnabled());
+    EXPECT_FALSE(fewerMinutesButton(row)->isEnabled());
     store.powers.setPowerSetting(u"break"_s, SuperpowerSetting { true, 13, 0, 175 });
-    click(row->moreMinutesButton());
+    click(moreMinutesButton(row));
     EXPECT_EQ(store.powers.powerSetting(u"break"_s).workMinutes, 180);
-    EXPECT_FALSE(row->moreMinutesButton()->isEnabled());
+    EXPECT_FALSE(moreMinutesButton(row)->isEnabled());
 }
 
 TEST_F(SectionTest, SwitchingOffStoresTheCompleteSetting)
 {
     auto section = make();
-    SwitchControl *toggle = section->row(u"meal"_s)->enabledSwitch();
+    SwitchControl *toggle = enabledSwitch(section->row(u"meal"_s));
     EXPECT_TRUE(toggle->isChecked());
     EXPECT_EQ(toggle->accessibleName(), u"Enable meal title"_s);
     const int saves = store.saves();
@@ -122,7 +154,7 @@ TEST_F(SectionTest, MealTimeKeepsSwitchAndWorkMinutes)
 {
     store.powers.setPowerSetting(u"meal"_s, SuperpowerSetting { false, 13, 0, 90 });
     auto section = make();
-    QTimeEdit *edit = section->row(u"meal"_s)->mealTimeEdit();
+    TimeField *edit = named<TimeField>(section->row(u"meal"_s), u"Meal time"_s);
     EXPECT_EQ(edit->time(), QTime(13, 0));
     edit->setFocus();
     edit->setTime(QTime(19, 30));
@@ -144,15 +176,15 @@ TEST_F(SectionTest, PortraitFollowsSelectionAndPlayback)
     EXPECT_EQ(accessible->childCount(), 0);
     EXPECT_TRUE(section->row(u"battery"_s)->isSelected());
 
-    click(section->playButton());
-    EXPECT_EQ(section->playButton()->text(), u"Play preview"_s);
+    click(playButton(section.get()));
+    EXPECT_EQ(playButton(section.get())->text(), u"Play preview"_s);
     EXPECT_FALSE(portrait->timelineRunning());
     EXPECT_FALSE(portrait->companion()->choice().enabled);
 
     // Choosing a row makes a new portrait and plays again, even after a pause.
-    click(section->row(u"meal"_s)->titleButton());
+    click(titleButton(section->row(u"meal"_s)));
     EXPECT_TRUE(section->viewState().playing());
-    EXPECT_EQ(section->playButton()->text(), u"Pause preview"_s);
+    EXPECT_EQ(playButton(section.get())->text(), u"Pause preview"_s);
     ASSERT_TRUE(section->portrait());
     EXPECT_EQ(section->portrait()->definition().id, u"meal"_s);
     EXPECT_EQ(section->portrait()->captionText(), u"Time for a meal"_s);
@@ -161,7 +193,7 @@ TEST_F(SectionTest, PortraitFollowsSelectionAndPlayback)
     EXPECT_FALSE(section->row(u"battery"_s)->isSelected());
 
     // Caption by cue, emotion by trigger.
-    click(section->row(u"break"_s)->titleButton());
+    click(titleButton(section->row(u"break"_s)));
     EXPECT_EQ(section->portrait()->captionText(), u"10% · Connect your charger"_s);
     EXPECT_EQ(section->portrait()->companion()->choice().reaction->emotion, Emotion::sleepy);
 
@@ -177,17 +209,17 @@ TEST_F(SectionTest, AnimationPreferenceOffKeepsThePortraitStill)
     auto section = make();
     EXPECT_FALSE(section->portrait()->animated());
     EXPECT_FALSE(section->portrait()->timelineRunning());
-    click(section->playButton());
-    EXPECT_EQ(section->playButton()->text(), u"Play preview"_s);
-    click(section->playButton());
-    EXPECT_EQ(section->playButton()->text(), u"Pause preview"_s);
+    click(playButton(section.get()));
+    EXPECT_EQ(playButton(section.get())->text(), u"Play preview"_s);
+    click(playButton(section.get()));
+    EXPECT_EQ(playButton(section.get())->text(), u"Pause preview"_s);
     EXPECT_FALSE(section->portrait()->animated());
 }
 
 TEST_F(SectionTest, PreviewAsksTheStoreAndSelects)
 {
     auto section = make();
-    click(section->row(u"break"_s)->previewButton());
+    click(named<QPushButton>(section->row(u"break"_s), u"Preview at notch"_s));
     ASSERT_EQ(store.previewed.size(), 1);
     EXPECT_EQ(store.previewed.last().title, u"break title"_s);
     EXPECT_EQ(section->viewState().selection(), u"break"_s);
@@ -198,7 +230,7 @@ TEST_F(SectionTest, EmptyCatalogueShowsNoPreview)
 {
     auto section = make({});
     EXPECT_EQ(section->portrait(), nullptr);
-    EXPECT_EQ(section->playButton()->isVisible(), false);
+    EXPECT_EQ(playButton(section.get())->isVisible(), false);
     EXPECT_EQ(section->viewState().selection(), QString());
 }
 

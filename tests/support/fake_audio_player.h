@@ -16,6 +16,8 @@ public:
         m_playing = false;
     }
     bool isPlaying() const override { return m_playing; }
+    bool hasOutput() const override { return m_output; }
+    void setOutput(bool answers) { m_output = answers; }
 
     const QList<SoundRequest> &played() const { return m_played; }
     int stops() const { return m_stops; }
@@ -29,4 +31,5 @@ private:
     QList<SoundRequest> m_played;
     int m_stops = 0;
     bool m_playing = false;
+    bool m_output = true;
 };

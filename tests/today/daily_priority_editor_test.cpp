@@ -1,12 +1,14 @@
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimeEdit>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 
+#include "support/find_named.h"
 #include "support/test_calendars.h"
+#include "support/time_typing.h"
 #include "today/daily_priority_editor.h"
 #include "ui/widgets/shape_button.h"
 
@@ -35,7 +37,8 @@ TEST(DailyPriorityEditorTest, OpensEmptyAndSavesTheStartOfTheDay)
     EXPECT_EQ(editor.size(), QSize(620, 560));
     EXPECT_EQ(editor.heading(), QStringLiteral("Your top 3 for today"));
     EXPECT_EQ(editor.counterText(), QStringLiteral("0 of 3 priorities"));
-    EXPECT_TRUE(editor.addAnotherButton()->isEnabled());
+    EXPECT_TRUE(
+        findNamed<ShapeButton>(editor, QStringLiteral("Add another priority"))->isEnabled());
     EXPECT_TRUE(editor.titleField(0)->hasFocus());
     EXPECT_EQ(editor.titleField(1)->placeholderText(), QStringLiteral("Add your second task…"));
     EXPECT_EQ(editor.draft().tasks[0].day, opened);
@@ -60,11 +63,12 @@ TEST(DailyPriorityEditorTest, TypingCountsAndAddAnotherFocusesTheFirstBlank)
         editor.titleField(slot)->insert(QStringLiteral("Task"));
     }
     EXPECT_EQ(editor.counterText(), QStringLiteral("2 of 3 priorities"));
-    editor.addAnotherButton()->click();
+    findNamed<ShapeButton>(editor, QStringLiteral("Add another priority"))->click();
     EXPECT_TRUE(editor.titleField(1)->hasFocus());
     editor.titleField(1)->insert(QStringLiteral("Third"));
     EXPECT_EQ(editor.counterText(), QStringLiteral("3 of 3 priorities"));
-    EXPECT_FALSE(editor.addAnotherButton()->isEnabled());
+    EXPECT_FALSE(
+        findNamed<ShapeButton>(editor, QStringLiteral("Add another priority"))->isEnabled());
 }
 
 TEST(DailyPriorityEditorTest, LongTitlesOpenShowingTheirStart)
@@ -122,13 +126,53 @@ TEST(DailyPriorityEditorTest, TheTimeFieldFollowsTheLocalesClock)
         DailyPriorityEditor editor(utcInstant("2026-06-01T09:00:00"), { task }, {}, utc());
         editor.show();
         QApplication::processEvents();
-        QTimeEdit *field = nullptr;
-        for (QTimeEdit *each : editor.findChildren<QTimeEdit *>())
+        QDateTimeEdit *field = nullptr;
+        for (QDateTimeEdit *each : editor.findChildren<QDateTimeEdit *>())
             if (each->accessibleName() == QStringLiteral("Task time") && !field)
                 field = each;
         ASSERT_NE(field, nullptr);
         EXPECT_EQ(field->text(), locale.toString(QTime(14, 30), QLocale::ShortFormat));
         EXPECT_EQ(field->text().contains(QStringLiteral("14")), !c.twelveHours);
+    }
+    QLocale::setDefault(before);
+}
+
+// The task's time takes digits after one click on its hours or minutes, or after Ctrl+A,
+// in either clock.
+TEST(DailyPriorityEditorTest, TheTimeTakesDigitsTypedAfterOneClick)
+{
+    const QLocale before;
+    const struct {
+        QLocale::Territory territory;
+        TimeReach reach;
+        const char *typed;
+        QTime expected;
+    } cases[] = {
+        { QLocale::UnitedKingdom, TimeReach::clickHours, "16", QTime(16, 30) },
+        { QLocale::UnitedKingdom, TimeReach::clickMinutes, "05", QTime(14, 5) },
+        { QLocale::UnitedKingdom, TimeReach::selectAll, "0915", QTime(9, 15) },
+        { QLocale::UnitedStates, TimeReach::clickHours, "3", QTime(15, 30) },
+        { QLocale::UnitedStates, TimeReach::clickMinutes, "45", QTime(14, 45) },
+    };
+    for (const auto &c : cases) {
+        const QLocale locale(QLocale::English, c.territory);
+        SCOPED_TRACE(locale.name().toStdString() + ", " + c.typed + " after " + reachName(c.reach));
+        QLocale::setDefault(locale);
+        DailyPriority task { QUuid::createUuid(), QStringLiteral("Call the garage"), {},
+            utcInstant("2026-06-01T00:00:00"), std::nullopt, std::nullopt };
+        task.plannedTime = utcInstant("2026-06-01T14:30:00");
+        QList<DailyPriority> saved;
+        DailyPriorityEditor editor(
+            utcInstant("2026-06-01T09:00:00"), { task },
+            [&saved](Instant, const QList<DailyPriority> &tasks) { saved = tasks; }, utc());
+        editor.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        QApplication::setActiveWindow(&editor);
+        auto *field = findNamed<QDateTimeEdit>(&editor, QStringLiteral("Task time"));
+        ASSERT_TRUE(field);
+        EXPECT_GE(field->height(), 36);
+        typeTime(field, c.reach, QString::fromLatin1(c.typed));
+        EXPECT_EQ(field->time(), c.expected);
     }
     QLocale::setDefault(before);
 }

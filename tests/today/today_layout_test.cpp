@@ -2,11 +2,14 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
 #include "companion/companion_compositions.h"
 #include "mainwindow/main_view.h"
+#include "model/time/date_text.h"
+#include "support/find_named.h"
 #include "support/shown_main_view.h"
 #include "support/test_store.h"
 #include "today/today_page.h"
@@ -16,6 +19,12 @@
 
 namespace
 {
+
+// One of Today's cards, by the name a screen reader reads: its title.
+Card *todayCard(const QWidget *today, const QString &title)
+{
+    return findNamed<Card>(today, title);
+}
 
 TEST(TodayLayoutTest, CompanionRestsOnTheCardAndTheNameIsShortened)
 {
@@ -29,8 +38,8 @@ TEST(TodayLayoutTest, CompanionRestsOnTheCardAndTheNameIsShortened)
         MainView &view = shown.view;
         auto *today = qobject_cast<TodayPage *>(view.currentPage());
         ASSERT_NE(today, nullptr);
-        QWidget *companion = today->progressCompanion();
-        QWidget *card = today->progressCard();
+        QWidget *companion = today->findChild<ProgressCardCompanion *>();
+        QWidget *card = todayCard(today, QStringLiteral("Today’s progress"));
         const QRect cardBox(card->mapTo(today, QPoint(0, 0)), card->size());
         // The picture's open base rests on the card's 1 px top border, never across it.
         EXPECT_EQ(companion->geometry().bottom(), cardBox.top());
@@ -101,6 +110,31 @@ TEST(TodayLayoutTest, TheNameIsDrawnAsWrittenSpacesIncluded)
     const int space = QFontMetrics(Theme::rounded(42, QFont::Bold)).horizontalAdvance(u' ');
     EXPECT_NEAR(spaced.width - plain.width, 4 * space, 2);
     EXPECT_NEAR(spaced.nameStart - plain.nameStart, 2 * space, 2);
+}
+
+// A task's planned time shows on its card row, as on the Calendar page; one without a
+// time shows none.
+TEST(TodayLayoutTest, ATasksPlannedTimeShowsOnItsRow)
+{
+    TestStore store;
+    const Instant now = store.now();
+    const Instant at = now + 3600;
+    store.edit([&](SavedState &state) {
+        DailyPriority timed { QUuid::createUuid(), QStringLiteral("Call the garage"), {}, now,
+            std::nullopt, std::nullopt };
+        timed.plannedTime = at;
+        DailyPriority untimed { QUuid::createUuid(), QStringLiteral("Water the plants"), {}, now,
+            std::nullopt, std::nullopt };
+        state.dailyPriorities = QList<DailyPriority> { timed, untimed };
+    });
+    ShownMainView shown(store);
+    auto *today = qobject_cast<TodayPage *>(shown.view.currentPage());
+    ASSERT_NE(today, nullptr);
+    QStringList times;
+    for (QLabel *label : today->findChildren<QLabel *>(QStringLiteral("priorityTime")))
+        if (label->isVisibleTo(today))
+            times << label->text();
+    EXPECT_EQ(times, QStringList { DateText::shortTime(at, store.store.calendar()) });
 }
 
 } // namespace

@@ -5,9 +5,11 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPalette>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -21,9 +23,11 @@
 #include "ui/theme/focus_shown_style.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/dot_button.h"
+#include "ui/widgets/form_field.h"
 #include "ui/widgets/menu_button.h"
 #include "ui/widgets/shape_button.h"
 #include "ui/widgets/switch_control.h"
+#include "ui/widgets/time_field.h"
 
 namespace
 {
@@ -82,6 +86,17 @@ double ringShare(
     return double(changed) / spots;
 }
 
+// `image` as seen over `ground`: a control with a translucent fill (the form's fields) is
+// compared as it shows, not by the colour of its bare pixels.
+QImage over(const QImage &image, const QColor &ground)
+{
+    QImage seen(image.size(), QImage::Format_RGB32);
+    seen.fill(ground);
+    QPainter painter(&seen);
+    painter.drawImage(0, 0, image);
+    return seen;
+}
+
 // Tabs from a field to `button` in a window of its own; the button drawn before and after.
 std::pair<QImage, QImage> tabInto(QWidget *button, const char *name)
 {
@@ -94,10 +109,11 @@ std::pair<QImage, QImage> tabInto(QWidget *button, const char *name)
     window.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window)) << name;
     field->setFocus(Qt::OtherFocusReason);
-    const QImage before = button->grab().toImage();
+    const QColor ground = window.palette().color(QPalette::Window);
+    const QImage before = over(button->grab().toImage(), ground);
     QTest::keyClick(field, Qt::Key_Tab);
     EXPECT_TRUE(button->hasFocus()) << name;
-    const QImage after = button->grab().toImage();
+    const QImage after = over(button->grab().toImage(), ground);
     button->setParent(nullptr);
     return { before, after };
 }
@@ -151,7 +167,21 @@ TEST(FocusRingTest, TabShowsFocusAtThreeToOneOnEveryKindOfControl)
                 box->addItems({ QStringLiteral("English"), QStringLiteral("Malayalam") });
                 return box;
             } },
-        { "time field", [] { return new QTimeEdit(QTime(9, 30)); } },
+        { "time field", [] { return new TimeField; } },
+        { "text field", [] { return new QLineEdit(QStringLiteral("Stretch")); } },
+        { "text field, the form's look",
+            [] {
+                auto *field = new QLineEdit(QStringLiteral("Stretch"));
+                FormField::setLook(field);
+                return field;
+            } },
+        { "text area", [] { return new QPlainTextEdit(QStringLiteral("A walk at noon")); } },
+        { "text area, the form's look",
+            [] {
+                auto *area = new QPlainTextEdit(QStringLiteral("A walk at noon"));
+                FormField::setLook(area);
+                return area;
+            } },
         { "push button", [] { return new QPushButton(QStringLiteral("Open shortcuts folder")); } },
         { "switch, off", [] { return new SwitchControl; } },
         { "switch, on",

@@ -182,7 +182,7 @@ public:
     AppLanguage language() const override;
     void setLanguage(AppLanguage language) override;
     void finishOnboarding() override;
-    void previewAudio() override;
+    Result<void> previewAudio() override;
 
     // Superpowers (`PowerSettings`).
     SuperpowerSetting powerSetting(const QString &id) const override;

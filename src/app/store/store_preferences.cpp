@@ -3,6 +3,7 @@
 #include "app/audio/reminder_audio.h"
 #include "app/store/store.h"
 #include "model/character/reminder_sound_access.h"
+#include "platform/audio_player.h"
 
 void Store::editPreferences(const std::function<void(Preferences &)> &edit)
 {
@@ -10,7 +11,10 @@ void Store::editPreferences(const std::function<void(Preferences &)> &edit)
     commit();
 }
 
-void Store::previewAudio()
+Result<void> Store::previewAudio()
 {
     m_audio->play(m_data.preferences, KelvoMessage::water, language(), std::nullopt);
+    if (m_player && !m_player->hasOutput())
+        return Failure::service(QStringLiteral("No sound device answered, so nothing plays."));
+    return {};
 }

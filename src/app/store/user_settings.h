@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "model/app_language.h"
+#include "model/result.h"
 
 struct Preferences;
 
@@ -22,8 +23,9 @@ public:
     // Ends onboarding; every reminder's next firing is worked out from now.
     virtual void finishOnboarding() = 0;
     // Plays what a water reminder without a sound of its own would play now, whether or
-    // not reminder audio is on, ending the sound before. Shows and records nothing.
-    virtual void previewAudio() = 0;
+    // not reminder audio is on, ending the sound before. Shows and records nothing; fails
+    // with the sentence to show when no sound device answers.
+    virtual Result<void> previewAudio() = 0;
 
     void setName(const QString &name);
     void setCompanionEnabled(bool on);

@@ -57,7 +57,17 @@ QString countsLine(qsizetype events, qsizetype openTasks)
 {
     return CountText::count(events, QStringLiteral("event"), QStringLiteral("events"))
         + QStringLiteral(" · ")
-        + CountText::count(openTasks, QStringLiteral("task"), QStringLiteral("tasks"));
+        + CountText::count(openTasks, QStringLiteral("open task"), QStringLiteral("open tasks"));
+}
+
+QString tasksCount(qsizetype open, qsizetype done)
+{
+    if (open + done == 0)
+        return {};
+    QString text = QString::number(open) + QStringLiteral(" open");
+    if (done > 0)
+        text += QStringLiteral(" · ") + QString::number(done) + QStringLiteral(" done");
+    return text;
 }
 
 QString dayHeading(Instant day, const Calendar &calendar, const QLocale &locale)

@@ -27,6 +27,9 @@ QList<CalendarMeeting> dayEvents(
     const QList<CalendarMeeting> &events, Instant day, Instant now, const Calendar &calendar);
 
 QString countsLine(qsizetype events, qsizetype openTasks);
+// Beside the day's tasks: how many are open and how many done, "2 open · 1 done"; empty
+// for a day without tasks.
+QString tasksCount(qsizetype open, qsizetype done);
 QString dayHeading(Instant day, const Calendar &calendar, const QLocale &locale);
 // "All day", or start and end times joined by " – ".
 QString timeText(const CalendarMeeting &meeting, const Calendar &calendar, const QLocale &locale);

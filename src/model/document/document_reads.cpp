@@ -38,4 +38,14 @@ QString status(const SavedState &state, Instant now, const Calendar &calendar)
     return QStringLiteral("Ready when you need a nudge");
 }
 
+QString pauseEntry(const SavedState &state, Instant now, const Calendar &calendar)
+{
+    if (state.presenting.value_or(false))
+        return QStringLiteral("Resume reminders (presenting)");
+    if (state.pauseUntil && *state.pauseUntil > now)
+        return QStringLiteral("Resume reminders (paused until %1)")
+            .arg(DateText::shortTime(*state.pauseUntil, calendar));
+    return QStringLiteral("Pause reminders for an hour");
+}
+
 } // namespace DocumentReads

@@ -1,6 +1,8 @@
 #include "platform/linux/media_audio_player.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QObject>
 #include <QUrl>
@@ -112,6 +114,12 @@ void MediaAudioPlayer::failed()
         return;
     }
     start(fallback);
+}
+
+bool MediaAudioPlayer::hasOutput() const
+{
+    // With no sound server to connect to, the desktop lists no output at all.
+    return !QMediaDevices::defaultAudioOutput().isNull();
 }
 
 void MediaAudioPlayer::stop()

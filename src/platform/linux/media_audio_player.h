@@ -25,6 +25,7 @@ public:
     void play(const SoundRequest &request) override;
     void stop() override;
     bool isPlaying() const override { return m_playing; }
+    bool hasOutput() const override;
 
     // The bundled file of a clip or a system sound, empty when there is none.
     QString clipFile(const QString &clip) const;

@@ -24,6 +24,14 @@ namespace
 // Well below the five minutes a break needs, so every break is seen in full.
 constexpr double kSyncThresholdSeconds = 60;
 
+// Counts on through a wall-clock change, which a break must not gain or lose by.
+SteadySeconds systemSteadySeconds()
+{
+    QElapsedTimer timer;
+    timer.start();
+    return [timer] { return double(timer.elapsed()) / 1000.0; };
+}
+
 class NoIdleTime final : public IdleTime
 {
 public:
@@ -70,7 +78,8 @@ private:
 class X11SyncIdleTime final : public IdleTime
 {
 public:
-    static std::unique_ptr<IdleTime> create(Display *display, double thresholdSeconds)
+    static std::unique_ptr<IdleTime> create(
+        Display *display, double thresholdSeconds, SteadySeconds steadySeconds)
     {
         int eventBase = 0, errorBase = 0, major = 0, minor = 0;
         if (!XSyncQueryExtension(display, &eventBase, &errorBase)
@@ -86,8 +95,8 @@ public:
         }
         if (counter == None)
             return nullptr;
-        return std::unique_ptr<IdleTime>(
-            new X11SyncIdleTime(display, eventBase, counter, thresholdSeconds));
+        return std::unique_ptr<IdleTime>(new X11SyncIdleTime(
+            display, eventBase, counter, thresholdSeconds, std::move(steadySeconds)));
     }
     ~X11SyncIdleTime() override
     {
@@ -110,7 +119,7 @@ public:
         const bool reset = std::exchange(m_reset, false);
         if (!m_idleSince && becameIdle) {
             const double idle = counterSeconds();
-            m_idleSince = m_clock.elapsed() / 1000.0 - idle;
+            m_idleSince = m_steadySeconds() - idle;
             // Any input from now on brings the counter below what it holds now.
             arm(m_resetAlarm, std::max<qint64>(qint64(idle * 1000) - 1, 0),
                 XSyncNegativeComparison);
@@ -122,17 +131,18 @@ public:
             arm(m_idleAlarm, qint64(m_thresholdSeconds * 1000), XSyncPositiveComparison);
             return counterSeconds(); // the break ended at this last input
         }
-        return std::max(m_clock.elapsed() / 1000.0 - *m_idleSince, 0.0);
+        return std::max(m_steadySeconds() - *m_idleSince, 0.0);
     }
 
 private:
-    X11SyncIdleTime(Display *display, int eventBase, XSyncCounter counter, double threshold)
+    X11SyncIdleTime(Display *display, int eventBase, XSyncCounter counter, double threshold,
+        SteadySeconds steadySeconds)
         : m_display(display)
         , m_eventBase(eventBase)
         , m_counter(counter)
         , m_thresholdSeconds(threshold)
+        , m_steadySeconds(std::move(steadySeconds))
     {
-        m_clock.start();
         m_idleAlarm = create(qint64(threshold * 1000), XSyncPositiveComparison);
         // Waits, unarmed, until the user goes idle: no counter falls below zero.
         m_resetAlarm = create(0, XSyncNegativeComparison);
@@ -208,8 +218,8 @@ private:
     double m_thresholdSeconds;
     XSyncAlarm m_idleAlarm = None;
     XSyncAlarm m_resetAlarm = None;
-    QElapsedTimer m_clock;
-    std::optional<double> m_idleSince; // on m_clock, in seconds
+    SteadySeconds m_steadySeconds;
+    std::optional<double> m_idleSince; // on m_steadySeconds
     bool m_becameIdle = false;
     bool m_reset = false;
     bool m_requested = true; // since Xlib's queue was last looked at
@@ -274,7 +284,8 @@ std::unique_ptr<IdleTime> x11IdleTime()
     Display *display = XOpenDisplay(nullptr);
     if (!display)
         return nullptr;
-    if (auto alarms = X11SyncIdleTime::create(display, kSyncThresholdSeconds))
+    if (auto alarms
+        = X11SyncIdleTime::create(display, kSyncThresholdSeconds, systemSteadySeconds()))
         return alarms;
     int event = 0, error = 0;
     if (!XScreenSaverQueryExtension(display, &event, &error)) {
@@ -311,14 +322,14 @@ bool isWaylandSession()
 
 } // namespace
 
-std::unique_ptr<IdleTime> createX11IdleAlarms(double thresholdSeconds)
+std::unique_ptr<IdleTime> createX11IdleAlarms(double thresholdSeconds, SteadySeconds steadySeconds)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         return nullptr;
     Display *display = XOpenDisplay(nullptr);
     if (!display)
         return nullptr;
-    auto source = X11SyncIdleTime::create(display, thresholdSeconds);
+    auto source = X11SyncIdleTime::create(display, thresholdSeconds, std::move(steadySeconds));
     if (!source)
         XCloseDisplay(display);
     return source;

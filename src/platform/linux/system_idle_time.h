@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/idle_time.h"
@@ -8,7 +9,10 @@
 // ScreenSaver service on KDE, the XScreenSaver extension on X11, else always 0.
 std::unique_ptr<IdleTime> createSystemIdleTime();
 
+// Seconds on a clock that never jumps; the idle time counts on by it between the alarms.
+using SteadySeconds = std::function<double()>;
+
 // The X server's idle counter through alarms at `thresholdSeconds` (a minute in the
 // application): none without a display or the counter. Readings under the threshold
 // are 0.
-std::unique_ptr<IdleTime> createX11IdleAlarms(double thresholdSeconds);
+std::unique_ptr<IdleTime> createX11IdleAlarms(double thresholdSeconds, SteadySeconds steadySeconds);

@@ -1,8 +1,12 @@
 #include "ui/theme/focus_shown_style.h"
 
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTextEdit>
+
+#include <algorithm>
 
 #include "ui/theme/focus_ring.h"
 
@@ -10,6 +14,7 @@ namespace
 {
 
 constexpr qreal kRadius = 4;
+constexpr int kRingWidth = 2;
 
 bool focused(const QStyleOption *option)
 {
@@ -19,6 +24,15 @@ bool focused(const QStyleOption *option)
 void ring(QPainter *painter, const QRect &rect)
 {
     FocusRing::paint(*painter, QRectF(rect), kRadius);
+}
+
+bool editableText(const QWidget *widget)
+{
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
+        return !plain->isReadOnly();
+    if (const auto *rich = qobject_cast<const QTextEdit *>(widget))
+        return !rich->isReadOnly();
+    return false;
 }
 
 } // namespace
@@ -38,13 +52,31 @@ void FocusShownStyle::drawPrimitive(PrimitiveElement element, const QStyleOption
         return;
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
+    // A text field's own frame only turns the highlight's colour; one inside a spin box or
+    // a combo box has none, and the control around it rings instead.
+    if (element == PE_PanelLineEdit && focused(option))
+        if (const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option);
+            frame && frame->lineWidth > 0)
+            ring(painter, option->rect);
+}
+
+int FocusShownStyle::pixelMetric(
+    PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
+{
+    const int base = QProxyStyle::pixelMetric(metric, option, widget);
+    // A text area's text is drawn by the area inside its frame, over a 1 px frame's inner
+    // half of the ring: the frame takes the ring's whole width.
+    if (metric == PM_DefaultFrameWidth && editableText(widget))
+        return std::max(base, kRingWidth);
+    return base;
 }
 
 void FocusShownStyle::drawControl(ControlElement element, const QStyleOption *option,
     QPainter *painter, const QWidget *widget) const
 {
     QProxyStyle::drawControl(element, option, painter, widget);
-    if (element == CE_PushButtonBevel && focused(option))
+    if ((element == CE_PushButtonBevel || (element == CE_ShapedFrame && editableText(widget)))
+        && focused(option))
         ring(painter, option->rect);
 }
 

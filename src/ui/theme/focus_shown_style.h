@@ -4,8 +4,9 @@
 
 // The application's style: Fusion, with the kit's focus ring on Qt's own controls. Fusion
 // marks the focus of a combo box, a spin box or a button only with a faint 1 px outline,
-// and only after a Tab; here every one of them, and every focus rectangle (check boxes,
-// tool buttons), shows the kit's 2 px ring while it has the focus.
+// and only after a Tab; here every one of them, every framed text field and text area, and
+// every focus rectangle (check boxes, tool buttons), shows the kit's 2 px ring while it has
+// the focus. A field with the form's look (`FormField`) draws its ring in its style sheet.
 class FocusShownStyle : public QProxyStyle
 {
     Q_OBJECT
@@ -19,4 +20,6 @@ public:
         const QWidget *widget = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
         QPainter *painter, const QWidget *widget = nullptr) const override;
+    int pixelMetric(
+        PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override;
 };

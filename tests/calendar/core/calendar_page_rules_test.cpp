@@ -72,8 +72,11 @@ TEST(CalendarPageRules, AgendaOrdersUnfinishedTimedFirstAndFlipsAsTimePasses)
     EXPECT_EQ(phaseLabel(CalendarEventPhase::allDay, true), u"ALL DAY"_s);
     EXPECT_EQ(phaseLabel(CalendarEventPhase::upcoming, false), u"UPCOMING"_s);
     EXPECT_EQ(phaseLabel(CalendarEventPhase::finished, true), u"FINISHED"_s);
-    EXPECT_EQ(countsLine(1, 0), u"1 event · 0 tasks"_s);
-    EXPECT_EQ(countsLine(2, 1), u"2 events · 1 task"_s);
+    EXPECT_EQ(countsLine(1, 0), u"1 event · 0 open tasks"_s);
+    EXPECT_EQ(countsLine(2, 1), u"2 events · 1 open task"_s);
+    EXPECT_EQ(tasksCount(0, 0), QString());
+    EXPECT_EQ(tasksCount(2, 0), u"2 open"_s);
+    EXPECT_EQ(tasksCount(2, 1), u"2 open · 1 done"_s);
 
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     const auto shortTime = [&](int h) { return us.toString(QTime(h, 0), QLocale::ShortFormat); };

@@ -23,6 +23,7 @@
 #include "settings/onboarding_view.h"
 #include "shell/dashboard_window.h"
 #include "small_screen_window.h"
+#include "support/find_named.h"
 #include "support/test_sheets.h"
 #include "support/test_store.h"
 #include "ui/widgets/shape_button.h"
@@ -133,7 +134,7 @@ TEST(SmallScreen, TheWindowAndOnboardingFit)
     EXPECT_LE(root->width(), window.width());
 
     // "Get started" is reached by Tab and comes into view.
-    ShapeButton *start = onboarding->getStarted();
+    ShapeButton *start = findNamed<ShapeButton>(onboarding, QStringLiteral("Get started"));
     QApplication::setActiveWindow(&window);
     onboarding->setFocus(Qt::TabFocusReason);
     for (int i = 0; i < 20 && !start->hasFocus(); ++i)

@@ -19,30 +19,35 @@ void resetIdle(Display *display)
 
 } // namespace
 
-// The alarms report nothing under the threshold, the idle time once past it, the exact
-// last input when it ends, and nothing again after that.
+// The alarms report nothing under the threshold, the idle time once past it, counted on by
+// the steady clock alone, the exact last input when it ends, and nothing again after that.
+// Only the server's own alarms are awaited; the time between them is stepped.
 TEST(IdleAlarmsTest, FollowTheServersIdleCounter)
 {
     Display *display = XOpenDisplay(nullptr);
     ASSERT_TRUE(display);
     resetIdle(display);
-    auto source = createX11IdleAlarms(0.5);
-    if (!source) {
+    double steady = 100.0;
+    const SteadySeconds clock = [&steady] { return steady; };
+    auto waiting = createX11IdleAlarms(60.0, clock);
+    if (!waiting) {
         XCloseDisplay(display);
         GTEST_SKIP() << "this X server has no IDLETIME counter";
     }
-    EXPECT_EQ(source->idleSeconds(), 0.0);
+    auto source = createX11IdleAlarms(0.5, clock);
+    ASSERT_TRUE(source);
 
-    QTest::qWait(1500);
+    QTRY_VERIFY(source->idleSeconds() > 0.0); // the server's alarm, past half a second
     const double idle = source->idleSeconds();
-    EXPECT_GE(idle, 1.0);
+    EXPECT_GE(idle, 0.5);
     EXPECT_LT(idle, 10.0);
-    QTest::qWait(300);
-    EXPECT_GT(source->idleSeconds(), idle); // counted on without asking the server
+    steady += 1.5;
+    EXPECT_DOUBLE_EQ(source->idleSeconds(), idle + 1.5); // counted on without the server
+    EXPECT_EQ(waiting->idleSeconds(), 0.0); // a stepped clock alone is no idle time
 
     resetIdle(display);
-    QTest::qWait(100);
-    const double ended = source->idleSeconds();
+    double ended = 0.0;
+    QTRY_VERIFY((ended = source->idleSeconds()) < idle + 1.5);
     EXPECT_LT(ended, 0.5); // the last input, read once
     EXPECT_EQ(source->idleSeconds(), 0.0);
     XCloseDisplay(display);
