@@ -82,7 +82,8 @@ void BM_EncodeLargeDocumentReusingBuffer(benchmark::State &state)
     const SavedState &doc = document();
     QByteArray buffer;
     for (auto _ : state) {
-        doc.encodeInto(buffer);
+        // The generated document always encodes; the work is what is measured.
+        (void)doc.encodeInto(buffer);
         benchmark::DoNotOptimize(buffer.data());
     }
     state.SetBytesProcessed(state.iterations() * buffer.size());

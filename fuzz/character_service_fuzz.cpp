@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(!catalog.failure().reason.isEmpty());
         return 0;
     }
-    CatalogRules::checkCatalog(catalog.value());
+    // Any answer will do: what is looked for is a crash or a hang on the way to it.
+    (void)CatalogRules::checkCatalog(catalog.value());
     for (const LibraryCharacter &character : catalog.value().characters) {
         CatalogRules::isReserved(character);
         const bool accepted = CatalogRules::checkEntry(character).ok();

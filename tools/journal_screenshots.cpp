@@ -103,7 +103,8 @@ int main(int argc, char **argv)
                  u"Grateful for: a warm cup of tea, a finished chapter, and the neighbour’s cat 🐈 who visited again."_s },
             // clang-format on
         })
-        store.saveJournalEntry(day(back), text);
+        if (const Result<void> saved = store.saveJournalEntry(day(back), text); !saved.ok())
+            qFatal("%s", qPrintable(saved.failure().reason));
     // Text a quit left unsaved three days ago: back in the editor, marked as such.
     store.keepJournalDrafts({ { day(3), u"Started on the train home; to finish tonight…"_s } });
 

@@ -59,9 +59,7 @@ public:
         QWidget *parent = nullptr);
 
     void refresh();
-    QLabel *headingLabel() const { return m_heading; }
     const QList<AgendaRow *> &rows() const { return m_rows; }
-    QWidget *emptyState() const { return m_empty; }
     ShapeButton *manageButton() const { return m_manage; }
 
 private:

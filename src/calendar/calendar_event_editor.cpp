@@ -289,8 +289,9 @@ void CalendarEventEditor::refresh()
     const QString blocker = fields.ok() ? QString() : fields.failure().reason;
     Ui::setToolTip(m_save, blocker);
     m_save->setAccessibleDescription(blocker);
-    m_error->setVisible(m_draft.error() || !fields.ok());
-    m_error->setText(m_draft.error().value_or(blocker));
+    const bool saveFailed = !m_saved.ok();
+    m_error->setVisible(saveFailed || !fields.ok());
+    m_error->setText(saveFailed ? m_saved.failure().reason : blocker);
 }
 
 void CalendarEventEditor::save()
@@ -300,11 +301,12 @@ void CalendarEventEditor::save()
     // The store may take a while (the desktop's calendar service up to its time-out):
     // the button reads "Saving…" on screen before the call blocks.
     m_draft.beginSave();
+    m_saved = {};
     refresh();
     m_save->repaint();
-    const bool saved = m_draft.save(m_engine);
+    m_saved = m_draft.save(m_engine);
     refresh();
-    if (saved && m_onSaved)
+    if (m_saved.ok() && m_onSaved)
         m_onSaved(m_draft.start());
 }
 

@@ -29,8 +29,6 @@ public:
         QWidget *parent = nullptr);
 
     const CalendarEventEditorState &draft() const { return m_draft; }
-    QLineEdit *locationField() const { return m_location; }
-    ShapeButton *cancelButton() const { return m_cancel; }
     QLabel *errorLabel() const { return m_error; }
 
     void reject() override; // Escape: the cancel hand-back, never a close of its own
@@ -49,6 +47,7 @@ private:
 
     CalendarCompanion &m_engine;
     CalendarEventEditorState m_draft;
+    Result<void> m_saved; // the last save's, shown until the next one
     std::function<void()> m_onCancel;
     std::function<void(Instant)> m_onSaved;
     QLineEdit *m_title;

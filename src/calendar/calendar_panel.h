@@ -19,7 +19,6 @@
 
 class AgendaView;
 class CalendarCompanion;
-class CalendarEngineHolder;
 class MonthGrid;
 class QBoxLayout;
 class ShapeButton;

@@ -98,7 +98,7 @@ ManageCalendarsSheet::ManageCalendarsSheet(CalendarCompanion &engine, BrowserOpe
     connect(m_switchStore, &QAbstractButton::clicked, this, [this] { m_engine.switchStore(); });
     connect(m_openSettings, &QAbstractButton::clicked, this, [this] {
         if (m_settingsApp)
-            m_browser.launch(m_settingsApp->command);
+            showOpenProblem(m_browser.launch(m_settingsApp->command), {});
     });
     connect(
         m_connection, &QAbstractButton::clicked, this, &ManageCalendarsSheet::connectionClicked);
@@ -152,6 +152,9 @@ Card *ManageCalendarsSheet::buildChoices()
     // The desktop's calendar service not answering: a way forward.
     m_openSettings = Buttons::plain(QString());
     layout->addLayout(leftAligned(m_openSettings));
+    m_openProblem = Ui::label({}, Theme::callout(), Theme::warningText(), true);
+    m_openProblem->hide();
+    layout->addWidget(m_openProblem);
     m_startHint = Ui::label(QStringLiteral("Start your desktop’s calendar service (Evolution "
                                            "Data Server), or install a calendar app such as GNOME "
                                            "Calendar to set up your calendars, then choose "
@@ -307,5 +310,16 @@ void ManageCalendarsSheet::openFolder()
     // The calendar folder, or the nearest folder above it that exists.
     QDir folder(m_engine.storeLocation().isEmpty() ? QDir::homePath() : m_engine.storeLocation());
     while (!folder.exists() && folder.cdUp()) { }
-    m_browser.open(QUrl::fromLocalFile(folder.absolutePath()));
+    const QString path = QDir::toNativeSeparators(folder.absolutePath());
+    showOpenProblem(m_browser.open(QUrl::fromLocalFile(folder.absolutePath())),
+        QStringLiteral("No file manager could open the folder “%1”. Open it yourself.").arg(path));
+}
+
+void ManageCalendarsSheet::showOpenProblem(const Result<void> &opened, const QString &sentence)
+{
+    QString problem;
+    if (!opened.ok())
+        problem = sentence.isEmpty() ? opened.failure().reason : sentence;
+    Ui::setText(m_openProblem, problem);
+    m_openProblem->setVisible(!problem.isEmpty());
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "model/result.h"
 #include "platform/desktop_entry.h"
 #include "ui/window/sheet.h"
 
@@ -40,6 +41,9 @@ private:
     void followRows();
     void connectionClicked();
     void openFolder();
+    // What the sheet says when the folder or the calendar program did not open: `sentence`,
+    // else the failure's own.
+    void showOpenProblem(const Result<void> &opened, const QString &sentence);
 
     CalendarCompanion &m_engine;
     BrowserOpener &m_browser;
@@ -52,6 +56,7 @@ private:
     ShapeButton *m_switchStore = nullptr; // reads the other store instead
     ShapeButton *m_openFolder = nullptr;
     ShapeButton *m_openSettings = nullptr; // the desktop's calendar program
+    QLabel *m_openProblem = nullptr; // why the last of the two did not open
     QLabel *m_startHint = nullptr; // what to start where there is none
     std::optional<DesktopEntry> m_settingsApp;
     QVBoxLayout *m_rows = nullptr;

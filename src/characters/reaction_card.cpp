@@ -253,11 +253,6 @@ void ReactionCard::drawFrame()
     m_stage->updatePicture();
 }
 
-QString ReactionCard::dialogueText() const
-{
-    return m_dialogue->text();
-}
-
 void ReactionCard::setLook(bool selected, bool animated, AppLanguage language)
 {
     if (m_animated != animated) {

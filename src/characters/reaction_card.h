@@ -37,7 +37,6 @@ public:
     std::optional<double> nextChange() const;
     // Draws the stage's current frame.
     void drawFrame();
-    QString dialogueText() const;
 
     static constexpr int kStageHeight = 155;
     static constexpr int kStageTop = 12;

@@ -18,7 +18,6 @@ class NotchLayout;
 class ReduceMotion;
 class SoftReminderBubble;
 class ShellStore;
-class SymbolButton;
 struct SavedState;
 
 // The rules of the panel's root view, as plain functions of the store's values.

@@ -9,10 +9,6 @@
 
 #include "insights/core/insight_day.h"
 
-class QLabel;
-class QScrollArea;
-class QHBoxLayout;
-
 namespace InsightsUi
 {
 

@@ -24,7 +24,6 @@ class QHBoxLayout;
 class QScrollArea;
 class QToolButton;
 class QuotePicture;
-class ShapeButton;
 class SheetPresenter;
 class StoreView;
 struct PageContext;

@@ -96,7 +96,8 @@ JournalDatePopover::JournalDatePopover(QWidget *parent)
     m_calendar->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
     restyle(m_calendar);
     layout->addWidget(m_calendar);
-    // Wide enough for seven whole weekday names; never narrower than the design's 300.
+    // Wide enough for seven whole weekday names; never narrower than 300, which leaves each
+    // day's cell about 40 pixels to point at.
     const QFontMetrics heading(Theme::font(Theme::TextSize::control, QFont::Medium));
     int widest = 0;
     for (int weekday = Qt::Monday; weekday <= Qt::Sunday; ++weekday)

@@ -25,7 +25,6 @@ public:
     const QList<JournalEntryRow *> &rows() const { return m_rows; }
     QLabel *emptyText() const { return m_empty; }
     // The entry.
-    QLabel *entryDate() const { return m_date; }
     QLabel *deletionError() const { return m_error; }
     // Open while the deletion is being confirmed.
     QMessageBox *confirmation() const { return m_confirm; }

@@ -17,7 +17,6 @@ class JournalSupportingCards : public QWidget
 public:
     explicit JournalSupportingCards(JournalPanelState &state, QWidget *parent = nullptr);
 
-    ShapeButton *viewAllButton() const { return m_viewAll; }
     QLabel *emptyText() const { return m_empty; }
     const QList<JournalEntryRow *> &rows() const { return m_rows; }
 

@@ -19,7 +19,6 @@ public:
 
     QLabel *counter() const { return m_counter; }
     QLabel *status() const { return m_status; }
-    MenuButton *promptMenu() const { return m_prompts; }
 
     static QString savedText();
     // While the shown day's text differs from its saved entry.

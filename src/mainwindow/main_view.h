@@ -11,7 +11,6 @@ class QHBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
 class MenuButton;
-class PageView;
 class Sidebar;
 class ViewState;
 class ErrorBanner;

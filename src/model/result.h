@@ -38,8 +38,8 @@ struct Failure {
 };
 
 // The one way a fallible call reports to a person: its value, or the failure that
-// prevented it.
-template <typename T> class Result
+// prevented it. Never dropped unseen: a caller that means to ignore one says why.
+template <typename T> class [[nodiscard]] Result
 {
 public:
     Result(T value)
@@ -69,7 +69,7 @@ private:
 };
 
 // Success with nothing to hand back, or the failure.
-template <> class Result<void>
+template <> class [[nodiscard]] Result<void>
 {
 public:
     Result() = default;

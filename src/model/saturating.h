@@ -28,10 +28,6 @@ inline qint64 ceilToInt64(double value)
 {
     return toInt64(std::ceil(value));
 }
-inline qint64 floorToInt64(double value)
-{
-    return toInt64(std::floor(value));
-}
 
 inline int toInt(qint64 value)
 {

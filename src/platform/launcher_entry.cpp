@@ -77,15 +77,15 @@ QByteArray withoutCommand(const QByteArray &entry)
 }
 
 // Writes `bytes` to `path` unless it already holds them.
-bool writeIfChanged(const QString &path, const QByteArray &bytes)
+Result<void> writeIfChanged(const QString &path, const QByteArray &bytes)
 {
     QFile existing(path);
     if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes)
-        return true;
+        return {};
     DurableFile::Options options;
     options.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
         | QFileDevice::ReadOther;
-    return DurableFile::write(path, bytes, options).ok();
+    return DurableFile::write(path, bytes, options);
 }
 
 QByteArray bundledIcon()
@@ -152,18 +152,21 @@ bool writtenByKelvo(const QByteArray &entry)
     return shape == withoutCommand(text(QString()).toUtf8()) || shape == kLegacyText;
 }
 
-bool registerApplication(const QString &executable)
+Result<void> registerApplication(const QString &executable)
 {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     const QByteArray icon = bundledIcon();
     removeOwn(entryPath(data, QString::fromLatin1(kLegacyName) + QStringLiteral(".desktop")),
         iconPath(data, QString::fromLatin1(kLegacyName)), icon);
     // The entry names its icon by the app id: launchers find it in the user's icon theme.
-    const bool iconInstalled
-        = icon.isEmpty() || writeIfChanged(iconPath(data, Installation::appId()), icon);
-    return writeIfChanged(
-               entryPath(data, Installation::desktopFileName()), text(executable).toUtf8())
-        && iconInstalled;
+    const Result<void> iconInstalled = icon.isEmpty()
+        ? Result<void>()
+        : writeIfChanged(iconPath(data, Installation::appId()), icon);
+    if (Result<void> entry = writeIfChanged(
+            entryPath(data, Installation::desktopFileName()), text(executable).toUtf8());
+        !entry.ok())
+        return entry;
+    return iconInstalled;
 }
 
 void withdrawRegistration()

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "model/result.h"
+
 // Registers Kelvo with the desktop's launcher: a desktop entry under
 // "$XDG_DATA_HOME/applications" that starts this executable. An installed Kelvo has
 // its entry in the system's data folder and needs none of its own.
@@ -19,8 +21,9 @@ QString text(const QString &command, const QStringList &arguments = {});
 bool writtenByKelvo(const QByteArray &entry);
 
 // Writes the entry when it is missing or names another executable, and drops one an
-// earlier version wrote under another name. False on failure.
-bool registerApplication(const QString &executable);
+// earlier version wrote under another name. Fails with why the entry or its icon could not
+// be written.
+Result<void> registerApplication(const QString &executable);
 
 // For an installed Kelvo: removes the entries a run from a build folder registered,
 // which would otherwise hide the installed one. Files the user wrote stay.

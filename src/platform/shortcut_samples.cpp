@@ -16,13 +16,13 @@ QString folder()
     return QDir(base).filePath(QStringLiteral("Quorvel/shortcuts"));
 }
 
-bool prepare(const QString &path)
+Result<void> prepare(const QString &path)
 {
     QDir dir(path);
     // The runner refuses a folder others can write to; a new one, and a new folder
     // above it, is owner-only.
-    if (!OwnerOnly::makeFolder(path).ok())
-        return false;
+    if (Result<void> made = OwnerOnly::makeFolder(path); !made.ok())
+        return made;
     QFile::setPermissions(path, OwnerOnly::kFolder);
     for (const QString &desktop : { QStringLiteral("gnome"), QStringLiteral("kde") }) {
         const QString samples = dir.filePath(QStringLiteral("samples/") + desktop);
@@ -35,11 +35,13 @@ bool prepare(const QString &path)
                 continue;
             QFile source(QStringLiteral(":/shortcuts/%1/%2").arg(desktop, name));
             // Samples stay owner-only and not executable until the user puts one in place.
+            // One that cannot be written is only a missing example: the folder the runner
+            // serves is there, and the next time the folder is opened tries again.
             if (source.open(QIODevice::ReadOnly))
-                DurableFile::write(target, source.readAll());
+                (void)DurableFile::write(target, source.readAll());
         }
     }
-    return true;
+    return {};
 }
 
 } // namespace ShortcutSamples

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "model/result.h"
+
 // The shortcuts folder the runner serves, and the sample shortcuts shipped for GNOME
 // and KDE Plasma.
 namespace ShortcutSamples
@@ -12,7 +14,7 @@ QString folder();
 
 // Makes the folder (owner only) and puts the samples, not executable, under
 // "samples/gnome" and "samples/kde" where the runner never looks; files the user
-// already has are left alone. False when the folder cannot be made.
-bool prepare(const QString &folder = ShortcutSamples::folder());
+// already has are left alone. Fails when the folder cannot be made.
+Result<void> prepare(const QString &folder = ShortcutSamples::folder());
 
 } // namespace ShortcutSamples

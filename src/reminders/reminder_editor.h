@@ -15,12 +15,10 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QVBoxLayout;
 class ShapeButton;
 class Stepper;
 class StoreView;
 class VisitPreview;
-struct PageStore;
 class SwitchControl;
 class TimeField;
 

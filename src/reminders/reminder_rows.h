@@ -265,7 +265,6 @@ public:
     QLabel *count() const { return m_count; }
     QLabel *heading() const { return m_heading; }
     QLabel *subtitle() const { return m_subtitle; }
-    QWidget *emptyState() const { return m_empty; }
 
     // Shows `items`; the rows built keep their places and are updated in place.
     void setItems(

@@ -147,8 +147,6 @@ public:
     QString label() const;
     // The value one step up or down, kept within the range.
     qint64 stepped(int direction) const;
-    QAbstractButton *upButton() const { return m_up; }
-    QAbstractButton *downButton() const { return m_down; }
 
 signals:
     void stepRequested(qint64 value);

@@ -132,10 +132,10 @@ QString MacFocusSetup::findingText(const MacFocus::Finding &finding, const QStri
 void MacFocusSetup::openFolder()
 {
     QString problem;
-    if (!ShortcutSamples::prepare(m_folder))
+    if (!ShortcutSamples::prepare(m_folder).ok())
         problem = QStringLiteral("Kelvo couldn’t create the shortcuts folder. Check that your "
                                  "home folder can be written to.");
-    else if (!m_openUrl(QUrl::fromLocalFile(m_folder)))
+    else if (!m_openUrl(QUrl::fromLocalFile(m_folder)).ok())
         problem = QStringLiteral("No file manager could open the folder. Copy its path above "
                                  "and open it yourself.");
     Ui::setText(m_openProblem, problem);

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/do_not_disturb/mac_focus.h"
+#include "model/result.h"
 
 class QLabel;
 class QLineEdit;
@@ -24,7 +25,7 @@ class MacFocusSetup : public QWidget
 {
     Q_OBJECT
 public:
-    using OpenUrl = std::function<bool(const QUrl &)>;
+    using OpenUrl = std::function<Result<void>(const QUrl &)>;
 
     // `openUrl` opens the folder; `folder` is the shortcuts folder the runner serves.
     MacFocusSetup(

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "model/result.h"
 #include "settings/core/download_page.h"
 #include "ui/window/page_context.h"
 #include "ui/window/page_view.h"
@@ -34,7 +35,7 @@ public:
         AppUpdates *updates = nullptr; // none: no updates section
         MacFocus *focus = nullptr; // none: no Do Not Disturb section
         std::optional<DownloadPage> downloads;
-        std::function<bool(const QUrl &)> openUrl; // required: opens addresses and folders
+        std::function<Result<void>(const QUrl &)> openUrl; // required: opens addresses and folders
     };
 
     SettingsPage(StoreView &store, UserSettings &settings, ViewState &ui, Services services,

@@ -57,8 +57,12 @@ UpdatesSettings::UpdatesSettings(
             return;
         }
         // Only the deployment's https page, never anything else.
-        if (m_downloads && m_downloads->address.scheme() == QLatin1String("https"))
-            m_open(m_downloads->address);
+        if (!m_downloads || m_downloads->address.scheme() != QLatin1String("https"))
+            return;
+        if (const Result<void> opened = m_open(m_downloads->address); !opened.ok()) {
+            Ui::setText(m_message, opened.failure().reason);
+            m_message->setVisible(true);
+        }
     });
     connect(&m_updates, &AppUpdates::readyChanged, this, &UpdatesSettings::refresh);
     connect(&m_updates, &AppUpdates::automaticChanged, this, &UpdatesSettings::refresh);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "model/result.h"
 #include "settings/core/download_page.h"
 
 class AppUpdates;
@@ -20,7 +21,7 @@ class UpdatesSettings : public QWidget
 {
     Q_OBJECT
 public:
-    using OpenUrl = std::function<bool(const QUrl &)>;
+    using OpenUrl = std::function<Result<void>(const QUrl &)>;
     // `open` opens the download page in the browser.
     UpdatesSettings(AppUpdates &updates, std::optional<DownloadPage> downloads, OpenUrl open,
         QWidget *parent = nullptr);

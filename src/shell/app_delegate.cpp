@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "app/do_not_disturb/focus_bridge.h"
+#include "app/document/document_texts.h"
 #include "app/updates/app_updates.h"
 #include "companion/companion_view.h"
 #include "companion/notch_layout.h"
@@ -166,8 +167,11 @@ void AppDelegate::finishLaunching()
         return;
     m_finishedLaunching = true;
     // 1. Known to the desktop's launcher.
-    if (m_env.registerWithLauncher)
-        m_env.registerWithLauncher();
+    if (m_env.registerWithLauncher) {
+        // Without it Kelvo runs as well, only missing from the menu; every launch tries
+        // again, so there is nothing to tell.
+        (void)m_env.registerWithLauncher();
+    }
     // 4. Icon; a missing or unreadable one is skipped.
     if (const QIcon icon = windowIcon(); !icon.isNull())
         QApplication::setWindowIcon(icon);
@@ -366,7 +370,7 @@ Result<void> AppDelegate::saveBeforeQuitting()
     if (saved.ok())
         return saved;
     Failure failure = saved.failure();
-    failure.reason = Store::saveFailureText(m_store->file(), failure.reason);
+    failure.reason = DocumentTexts::saveFailureText(m_store->file(), failure.reason);
     return failure;
 }
 
@@ -379,8 +383,9 @@ bool AppDelegate::quit()
         if (answer == ShellDialogs::QuitAnswer::cancel)
             return false;
         if (answer == ShellDialogs::QuitAnswer::quitAnyway) {
-            // The fault may have passed while the question was open: one last try.
-            saveBeforeQuitting();
+            // The fault may have passed while the question was open: one last try, whose
+            // failure the user has already chosen to leave behind.
+            (void)saveBeforeQuitting();
             break;
         }
     }

@@ -76,7 +76,7 @@ public:
         std::optional<DownloadPage> downloads; // the deployment's, if it names one
         // Keeps the panel on every workspace, called as it is shown; nothing when empty.
         std::function<void(QWidget *)> pinToAllWorkspaces;
-        std::function<bool()> registerWithLauncher; // nothing when empty
+        std::function<Result<void>()> registerWithLauncher; // nothing when empty
         // The main window's whole content over the store and the services pages use; a
         // placeholder when empty.
         std::function<QWidget *(Store &, const PageServices &)> rootView;
@@ -133,13 +133,6 @@ public:
     NotchLayout &notchLayout() { return *m_notchLayout; }
     QSystemTrayIcon *status() const { return m_status; }
     QMenu *statusMenu() const { return m_statusMenu; }
-    // The visit's answers (okay, later, dismiss): the keyboard's and the screen reader's
-    // way to the bubble's buttons without the panel taking the focus. The main window's
-    // "Visit" menu holds them with their shortcuts, enabled while a visit shows, and the
-    // shortcuts answer from every Kelvo window, sheets included; the tray menu shows them
-    // only then.
-    const QList<QAction *> &visitActions() const { return m_visitActions; }
-    const QList<QAction *> &trayVisitActions() const { return m_trayVisitActions; }
 
 private:
     PanelContent panelContent(const Visit *visit) const;
@@ -170,6 +163,11 @@ private:
     QAction *m_pauseAction = nullptr;
     PanelReveal *m_reveal = nullptr;
     QRect m_panelFrame; // where the panel rests once revealed
+    // The visit's answers (okay, later, dismiss): the keyboard's and the screen reader's
+    // way to the bubble's buttons without the panel taking the focus. The main window's
+    // "Visit" menu holds them with their shortcuts, enabled while a visit shows, and the
+    // shortcuts answer from every Kelvo window, sheets included; the tray menu shows them
+    // only then.
     QList<QAction *> m_visitActions;
     QList<QAction *> m_trayVisitActions;
     bool m_finishedLaunching = false;

@@ -156,7 +156,7 @@ AppDelegate::Environment AppDelegate::Environment::system()
         if (!Installation::isInstalled(program))
             return LauncherEntry::registerApplication(program);
         LauncherEntry::withdrawRegistration();
-        return true;
+        return Result<void>();
     };
     env.confirmQuitUnsaved = &ShellDialogs::confirmQuitUnsaved;
     // exit(), not quit(): Qt 6 lets any open window refuse a quit(), and the main window

@@ -34,8 +34,9 @@ DashboardWindow::DashboardWindow(UserDefaults &defaults, QWidget *parent)
 
 void DashboardWindow::setContent(QWidget *content)
 {
-    // The design's least size where the screen has room for it; below that the content
-    // takes what the screen holds (its pages scroll, its layouts stack).
+    // The window's least size (the one at which every page keeps its columns beside the
+    // sidebar) where the screen has room for it; below that the content takes what the
+    // screen holds (its pages scroll, its layouts stack).
     m_contentMinimum = QSize(MainView::kMinimumWidth, MainView::kMinimumHeight)
                            .expandedTo(content->minimumSize())
                            .expandedTo(content->minimumSizeHint());

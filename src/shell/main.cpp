@@ -110,7 +110,7 @@ int run(int argc, char *argv[])
     std::unique_ptr<SingleInstance> instance = CompositionRoot::singleInstance();
     std::shared_ptr<StatePreload> preload;
     const auto lockAndPreload = [&] {
-        if (instance->takeLock())
+        if (instance->takeLock().ok())
             preload = std::make_shared<StatePreload>(CompositionRoot::documentPath());
     };
     if (!withArguments)
@@ -152,7 +152,8 @@ int run(int argc, char *argv[])
         return 1;
     }
     if (role == SingleInstance::Role::Unlocked)
-        std::fprintf(stderr, "Kelvo: %s Starting anyway.\n", qPrintable(instance->lockFailure()));
+        std::fprintf(stderr, "Kelvo: %s Starting anyway.\n",
+            qPrintable(instance->locked().failure().reason));
     if (const Result<void> &listening = instance->listening(); !listening.ok()) {
         std::fprintf(stderr, "Kelvo: %s A later launch can’t bring this window back.\n",
             qPrintable(listening.failure().reason));
@@ -197,7 +198,7 @@ int run(int argc, char *argv[])
         background ? AppDelegate::Launch::inBackground : AppDelegate::Launch::inFront);
     // Said as what it is, unless the document's own failure already speaks.
     if (role == SingleInstance::Role::Unlocked)
-        delegate->store().reportLockFailure(instance->lockFailure());
+        delegate->store().reportLockFailure(instance->locked().failure().reason);
     const int status = QApplication::exec();
     // Letting go of the desktop calendar service's objects runs GLib's main context, and so
     // Qt's events, once more while the delegate goes: a second launch's request to open

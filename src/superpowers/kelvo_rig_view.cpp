@@ -42,8 +42,8 @@ void KelvoRigView::initializeGL()
         m_failure = tr("OpenGL is not available, so the animation cannot be shown.");
         return;
     }
-    if (!m_renderer.initialize(rigImage())) {
-        m_failure = tr("The animation cannot be drawn: %1").arg(m_renderer.failure());
+    if (const Result<void> ready = m_renderer.initialize(rigImage()); !ready.ok()) {
+        m_failure = tr("The animation cannot be drawn: %1").arg(ready.failure().reason);
         return;
     }
     m_renderer.setPose(m_pose);

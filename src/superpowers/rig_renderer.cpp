@@ -50,16 +50,16 @@ RigRenderer::RigRenderer(bool fullBody)
 
 RigRenderer::~RigRenderer() = default;
 
-bool RigRenderer::initialize(const QImage &texture)
+Result<void> RigRenderer::initialize(const QImage &texture)
 {
     initializeOpenGLFunctions();
     m_program = std::make_unique<QOpenGLShaderProgram>();
     if (!m_program->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader)
         || !m_program->addShaderFromSourceCode(QOpenGLShader::Fragment, kFragmentShader)
         || !m_program->link()) {
-        m_failure = m_program->log();
+        const QString log = m_program->log();
         m_program.reset();
-        return false;
+        return Failure::service(log);
     }
 
     m_texcoordBuffer.create();
@@ -104,7 +104,7 @@ bool RigRenderer::initialize(const QImage &texture)
         m_texture->setWrapMode(QOpenGLTexture::ClampToEdge);
     }
     m_ready = true;
-    return true;
+    return {};
 }
 
 void RigRenderer::setPose(const RigPose &pose)

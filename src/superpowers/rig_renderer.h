@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/result.h"
 #include "superpowers/core/rig_mesh.h"
 
 // Draws the rig mesh with the rig picture as an unlit texture under the fixed
@@ -22,15 +23,14 @@ public:
     ~RigRenderer();
 
     // Compiles the shaders and uploads the mesh; a null image leaves the mesh drawn in
-    // its vertex colours. False when the context cannot run the shaders.
-    bool initialize(const QImage &texture);
+    // its vertex colours. Fails with the shader compiler's log when the context cannot run
+    // the shaders.
+    Result<void> initialize(const QImage &texture);
     void setPose(const RigPose &pose);
     // Clears to transparent and draws into the current framebuffer of that pixel size.
     void paint(int width, int height);
     // Frees the GL objects; the context must be current.
     void release();
-
-    const QString &failure() const { return m_failure; }
 
 private:
     RigMesh m_mesh;
@@ -38,7 +38,6 @@ private:
     std::vector<float> m_positions;
     bool m_dirty = true;
     bool m_ready = false;
-    QString m_failure;
     std::unique_ptr<QOpenGLShaderProgram> m_program;
     QOpenGLBuffer m_positionBuffer { QOpenGLBuffer::VertexBuffer };
     QOpenGLBuffer m_texcoordBuffer { QOpenGLBuffer::VertexBuffer };

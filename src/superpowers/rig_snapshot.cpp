@@ -30,9 +30,9 @@ Result<QImage> renderRigSnapshot(const RigPose &pose, bool fullBody, const QSize
             context.doneCurrent();
             return fail(QStringLiteral("no framebuffer of that size"));
         }
-        if (!renderer.initialize(KelvoRigView::rigImage())) {
+        if (const Result<void> ready = renderer.initialize(KelvoRigView::rigImage()); !ready.ok()) {
             context.doneCurrent();
-            return fail(renderer.failure());
+            return fail(ready.failure().reason);
         }
         renderer.setPose(pose);
         renderer.paint(size.width(), size.height());

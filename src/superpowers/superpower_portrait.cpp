@@ -116,11 +116,6 @@ QString SuperpowerPortrait::captionText() const
     return m_caption->text();
 }
 
-QColor SuperpowerPortrait::captionColor() const
-{
-    return m_caption->palette().color(QPalette::WindowText);
-}
-
 void SuperpowerPortrait::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);

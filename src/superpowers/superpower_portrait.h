@@ -30,7 +30,6 @@ public:
     void setCharacterName(const QString &characterName);
     bool timelineRunning() const { return m_timeline.isActive(); }
     QString captionText() const;
-    QColor captionColor() const;
     MidBodyCompanion *companion() const { return m_companion; }
 
     static void installAccessibility();

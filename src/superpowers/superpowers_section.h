@@ -12,9 +12,7 @@
 
 class CharacterLibrary;
 class Clock;
-class QLabel;
 class QPushButton;
-class QVBoxLayout;
 class ReduceMotion;
 class SuperpowerRow;
 class StoreView;

@@ -65,12 +65,6 @@ WellnessRing::WellnessRing(const QString &title, const QString &symbol, int coun
     refresh();
 }
 
-void WellnessRing::setCount(int count)
-{
-    m_count = count;
-    refresh();
-}
-
 double WellnessRing::fraction() const
 {
     return Rings::fraction(m_count, m_goal);

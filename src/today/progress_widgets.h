@@ -26,7 +26,6 @@ class WellnessRing : public QWidget
 public:
     WellnessRing(const QString &title, const QString &symbol, int count, int goal,
         const QColor &color, QWidget *parent = nullptr);
-    void setCount(int count);
     double fraction() const;
 
 private:

@@ -13,14 +13,12 @@
 #include "ui/window/page_view.h"
 
 class QBoxLayout;
-class QHBoxLayout;
 class QLabel;
 class QSlider;
 class QVBoxLayout;
 class Card;
 class CompanionInspiration;
 class DotChoice;
-class MenuButton;
 class ProgressCardCompanion;
 class RingView;
 class ShapeButton;

@@ -443,23 +443,23 @@ const QList<JournalCase> &journalCases()
 {
     static const QList<JournalCase> table {
         { "an entry saved for the day", false,
-            [](JournalBook &j) { return j.saveJournalEntry(kTick, QStringLiteral("Rested")); },
+            [](JournalBook &j) { return j.saveJournalEntry(kTick, QStringLiteral("Rested")).ok(); },
             true, { QStringLiteral("Rested") } },
         { "an entry saved for the day before", false,
             [](JournalBook &j) {
-                return j.saveJournalEntry(kTick - 86400, QStringLiteral("Busy"));
+                return j.saveJournalEntry(kTick - 86400, QStringLiteral("Busy")).ok();
             },
             true, { QStringLiteral("Busy"), QStringLiteral("Calm") } },
-        { "an entry deleted", false, [](JournalBook &j) { return j.deleteJournalEntry(kEntry); },
-            true, {} },
+        { "an entry deleted", false,
+            [](JournalBook &j) { return j.deleteJournalEntry(kEntry).ok(); }, true, {} },
         { "deleting an entry the journal does not hold", false,
-            [](JournalBook &j) { return j.deleteJournalEntry(QUuid::createUuid()); }, true,
+            [](JournalBook &j) { return j.deleteJournalEntry(QUuid::createUuid()).ok(); }, true,
             { QStringLiteral("Calm") } },
         { "a save that fails keeps the text", true,
-            [](JournalBook &j) { return j.saveJournalEntry(kTick, QStringLiteral("Rested")); },
+            [](JournalBook &j) { return j.saveJournalEntry(kTick, QStringLiteral("Rested")).ok(); },
             false, { QStringLiteral("Rested") } },
         { "a deletion that fails puts the entry back", true,
-            [](JournalBook &j) { return j.deleteJournalEntry(kEntry); }, false,
+            [](JournalBook &j) { return j.deleteJournalEntry(kEntry).ok(); }, false,
             { QStringLiteral("Calm") } },
         { "the unsaved texts kept", false,
             [](JournalBook &j) {

@@ -35,7 +35,7 @@ TEST_F(StoreJournalTest, SavingWritesOneEntryPerDayAndClearsAnOldError)
     Store &store = storeWith(state);
     store.setError(u"an unrelated failure"_s);
 
-    EXPECT_TRUE(store.saveJournalEntry(local(2025, 6, 10, 0, 0), u"  one\n\n"_s));
+    EXPECT_TRUE(store.saveJournalEntry(local(2025, 6, 10, 0, 0), u"  one\n\n"_s).ok());
     EXPECT_FALSE(store.error());
     ASSERT_TRUE(onDisk());
     const QList<JournalEntry> saved = onDisk()->journalEntries.value();
@@ -45,8 +45,8 @@ TEST_F(StoreJournalTest, SavingWritesOneEntryPerDayAndClearsAnOldError)
     EXPECT_EQ(saved.at(1).text, u"  one\n\n"_s);
 
     // A blank save removes the day's entry; the list stays, even empty.
-    EXPECT_TRUE(store.saveJournalEntry(local(2025, 6, 9, 0, 0), u" \n"_s));
-    EXPECT_TRUE(store.saveJournalEntry(local(2025, 6, 10, 0, 0), u""_s));
+    EXPECT_TRUE(store.saveJournalEntry(local(2025, 6, 9, 0, 0), u" \n"_s).ok());
+    EXPECT_TRUE(store.saveJournalEntry(local(2025, 6, 10, 0, 0), u""_s).ok());
     ASSERT_TRUE(onDisk()->journalEntries);
     EXPECT_TRUE(onDisk()->journalEntries->isEmpty());
 }
@@ -56,7 +56,7 @@ TEST_F(StoreJournalTest, AFailedSaveKeepsTheEntryInMemoryWithTheError)
     Store &store = storeWith(readyDocument(0));
     breakWrites();
     QSignalSpy published(&store, &Store::dataChanged);
-    EXPECT_FALSE(store.saveJournalEntry(local(2025, 6, 10, 0, 0), u"kept"_s));
+    EXPECT_FALSE(store.saveJournalEntry(local(2025, 6, 10, 0, 0), u"kept"_s).ok());
     ASSERT_TRUE(store.error());
     EXPECT_TRUE(store.error()->startsWith(u"Changes couldn’t be saved"_s));
     ASSERT_TRUE(store.data().journalEntries);
@@ -73,14 +73,14 @@ TEST_F(StoreJournalTest, AFailedDeletionPutsTheEntryBack)
     Store &store = storeWith(state);
 
     breakWrites();
-    EXPECT_FALSE(store.deleteJournalEntry(a.id));
+    EXPECT_FALSE(store.deleteJournalEntry(a.id).ok());
     EXPECT_TRUE(store.error());
     ASSERT_EQ(store.data().journalEntries->size(), 2);
     EXPECT_EQ(store.data().journalEntries->first().id, a.id);
 
     // Writable again: only the entry with that id goes, not its day.
     QFile::remove(QFileInfo(m_file).absolutePath());
-    EXPECT_TRUE(store.deleteJournalEntry(a.id));
+    EXPECT_TRUE(store.deleteJournalEntry(a.id).ok());
     EXPECT_FALSE(store.error());
     ASSERT_EQ(onDisk()->journalEntries->size(), 1);
     EXPECT_EQ(onDisk()->journalEntries->first().id, b.id);
@@ -88,7 +88,7 @@ TEST_F(StoreJournalTest, AFailedDeletionPutsTheEntryBack)
     // A document without the list: nothing to remove, and the list stays absent.
     SavedState bare = readyDocument(0);
     Store &other = storeWith(bare);
-    EXPECT_TRUE(other.deleteJournalEntry(b.id));
+    EXPECT_TRUE(other.deleteJournalEntry(b.id).ok());
     EXPECT_FALSE(other.data().journalEntries);
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/document/document_texts.h"
 #include "rename_over.h"
 #include "store_fixture.h"
 
@@ -127,22 +128,23 @@ TEST_F(StoreOutsideChangeTest, AnOutsideDocumentThatCannotBeTakenInIsKeptAsideWh
         const char *name;
         Replace how;
         std::function<QByteArray(SavedState)> outside;
-        Store::OutsideChange change;
+        DocumentFile::OutsideChange change;
     };
     const auto louder = [](SavedState state) {
         state.preferences.soundVolume = 0.2;
         return *state.encode();
     };
     const Case cases[] = {
-        { "both changed one thing", Replace::rename, louder, Store::OutsideChange::conflicting },
+        { "both changed one thing", Replace::rename, louder,
+            DocumentFile::OutsideChange::conflicting },
         { "both changed one thing, written in place", Replace::inPlace, louder,
-            Store::OutsideChange::conflicting },
+            DocumentFile::OutsideChange::conflicting },
         { "not a document", Replace::rename,
             [](SavedState) { return QByteArray("{\"reminders\": [tru"); },
-            Store::OutsideChange::unreadable },
+            DocumentFile::OutsideChange::unreadable },
         { "not JSON at all", Replace::inPlace,
             [](SavedState) { return QByteArray("\x00\xff\x10 binary", 10); },
-            Store::OutsideChange::unreadable },
+            DocumentFile::OutsideChange::unreadable },
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.name);
@@ -161,7 +163,7 @@ TEST_F(StoreOutsideChangeTest, AnOutsideDocumentThatCannotBeTakenInIsKeptAsideWh
         EXPECT_EQ(onDisk()->preferences.soundVolume, 0.9);
         EXPECT_TRUE(onDisk()->focusEnd);
         const QString keptAs = QDir(QFileInfo(m_file).absolutePath()).filePath(keptAside().first());
-        EXPECT_EQ(store.error(), Store::outsideChangeText(m_file, keptAs, test.change, 1));
+        EXPECT_EQ(store.error(), DocumentTexts::outsideChangeText(m_file, keptAs, test.change, 1));
     }
 }
 
@@ -210,7 +212,8 @@ TEST_F(StoreOutsideChangeTest, AnOutsideWriteDuringASaveIsTakenInOrKeptAsideAndS
             const QString keptAs
                 = QDir(QFileInfo(m_file).absolutePath()).filePath(keptAside().first());
             EXPECT_EQ(store.error(),
-                Store::outsideChangeText(m_file, keptAs, Store::OutsideChange::unreadable, 1));
+                DocumentTexts::outsideChangeText(
+                    m_file, keptAs, DocumentFile::OutsideChange::unreadable, 1));
         }
     }
 }

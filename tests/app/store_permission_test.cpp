@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/document/document_texts.h"
 #include "platform/file_stamp.h"
 #include "store_fixture.h"
 
@@ -78,13 +79,14 @@ TEST_F(StoreTest, ADocumentThatMayNotBeReadIsLeftAsItIsUntilItCanBe)
     const QStringList entriesBefore = entries();
 
     Store &store = makeStore();
-    EXPECT_EQ(store.error(), Store::loadDeniedText(m_file));
+    EXPECT_EQ(store.error(), DocumentTexts::loadDeniedText(m_file));
     EXPECT_EQ(store.data().onboardingComplete, true);
     EXPECT_TRUE(store.data().reminders.isEmpty());
     EXPECT_TRUE(store.saveFailed());
 
     store.startFocus(25);
-    EXPECT_EQ(store.error(), Store::saveFailureText(m_file, Store::readDeniedFailure(m_file)));
+    EXPECT_EQ(store.error(),
+        DocumentTexts::saveFailureText(m_file, DocumentFile::readDeniedFailure(m_file)));
     for (int tick = 0; tick < 20; ++tick)
         store.tick();
     // A folder that becomes writable changes nothing: what cannot be read is not replaced.
@@ -94,7 +96,8 @@ TEST_F(StoreTest, ADocumentThatMayNotBeReadIsLeftAsItIsUntilItCanBe)
         store.tick();
     EXPECT_EQ(FileStamp::of(m_file), before);
     EXPECT_EQ(entries(), entriesBefore);
-    EXPECT_EQ(store.error(), Store::saveFailureText(m_file, Store::readDeniedFailure(m_file)));
+    EXPECT_EQ(store.error(),
+        DocumentTexts::saveFailureText(m_file, DocumentFile::readDeniedFailure(m_file)));
 
     // Readable again: a later try takes it up with the change made meanwhile on top.
     ASSERT_TRUE(QFile::setPermissions(m_file, QFile::ReadOwner | QFile::WriteOwner));
@@ -117,7 +120,7 @@ TEST_F(StoreTest, AMissingLockIsReportedAsSuchUnlessTheDocumentSpeaksAlready)
     store.reportLockFailure(lock);
     EXPECT_EQ(store.error(), QStringLiteral("Kelvo runs without its lock: ") + lock);
 
-    const QString earlier = Store::loadDeniedText(m_file);
+    const QString earlier = DocumentTexts::loadDeniedText(m_file);
     store.setError(earlier);
     store.reportLockFailure(lock);
     EXPECT_EQ(store.error(), earlier);

@@ -1,6 +1,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "app/document/document_texts.h"
 #include "model/superpowers/superpower_definition.h"
 #include "store_fixture.h"
 
@@ -26,7 +27,8 @@ TEST_F(StoreTest, SuperpowersWithoutMealDaysGiveWayAndTheOriginalIsCopiedAside)
     EXPECT_EQ(folder.entryList({ u"state.json.unreadable-*"_s }), QStringList());
     const QStringList copies = folder.entryList({ u"state.json.original-*"_s });
     ASSERT_EQ(copies.size(), 1);
-    EXPECT_EQ(store.error(), Store::unreadRecordsText(1, folder.filePath(copies.first()), m_file));
+    EXPECT_EQ(store.error(),
+        DocumentTexts::unreadRecordsText(1, folder.filePath(copies.first()), m_file));
     EXPECT_EQ(store.data().onboardingComplete, true);
     EXPECT_FALSE(store.data().superpowers);
 

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "app/document/document_texts.h"
 #include "store_fixture.h"
 
 namespace
@@ -102,13 +103,13 @@ TEST_F(StoreTest, ABrokenRecordIsLeftOutAndTheRestOfTheDocumentLoads)
 
 TEST_F(StoreTest, TheBannerCountsTheRecordsLeftOut)
 {
-    EXPECT_EQ(Store::unreadRecordsText(
+    EXPECT_EQ(DocumentTexts::unreadRecordsText(
                   3, QStringLiteral("/d/state.json.original-1"), QStringLiteral("/d/state.json")),
         QStringLiteral("3 records of your data could not be read: they are damaged or from a "
                        "newer version. They are left out and kept in the file as they were; the "
                        "original file was copied to “/d/state.json.original-1”."));
     // No copy could be made: the records are still in the document itself.
-    EXPECT_EQ(Store::unreadRecordsText(2, std::nullopt, QStringLiteral("/d/state.json")),
+    EXPECT_EQ(DocumentTexts::unreadRecordsText(2, std::nullopt, QStringLiteral("/d/state.json")),
         QStringLiteral("2 records of your data could not be read: they are damaged or from a "
                        "newer version. They are left out and kept in the file as they were, in "
                        "“/d/state.json”."));

@@ -161,3 +161,36 @@ TEST(ManageCalendars, TheStoreInUseIsNamedAndTheOtherOffered)
     EXPECT_TRUE(row(u"Work"_s)->isChecked());
     EXPECT_EQ(engine.wording(), PlatformTexts::CalendarWording::desktop);
 }
+
+// The calendar folder's button with no file manager to open it: the sheet says so and
+// names the folder, instead of doing nothing.
+TEST(ManageCalendars, AFolderNothingCouldOpenIsSaidInTheSheet)
+{
+    QTemporaryDir dir;
+    UserDefaults defaults(dir.filePath(u"defaults.ini"_s));
+    auto clock = std::make_shared<FakeClock>();
+    clock->set(*berlin().date(2026, 3, 10, 10, 7));
+    FakeEventStore store;
+    store.granted = false;
+    store.storeFolder = dir.path();
+    CalendarCompanion engine(CalendarCompanion::Services(store, clock, defaults, berlin()));
+    const QString sentence = u"No file manager could open the folder “%1”. Open it yourself."_s.arg(
+        QDir::toNativeSeparators(dir.path()));
+    const auto said = [&](QWidget *sheet) {
+        return shown<QLabel>(sheet, [&](QLabel *label) { return label->text() == sentence; });
+    };
+
+    for (const bool works : { true, false }) {
+        SCOPED_TRACE(works);
+        FakeBrowserOpener browser;
+        browser.works = works;
+        ManageCalendarsSheet sheet(engine, browser, [] {});
+        sheet.show();
+        QAbstractButton *open = shown<QAbstractButton>(
+            &sheet, [](QAbstractButton *b) { return b->text() == u"Open calendar folder"_s; });
+        ASSERT_NE(open, nullptr);
+        QTest::mouseClick(open, Qt::LeftButton);
+        EXPECT_EQ(browser.opened, QList<QUrl> { QUrl::fromLocalFile(dir.path()) });
+        EXPECT_EQ(said(&sheet) != nullptr, !works);
+    }
+}

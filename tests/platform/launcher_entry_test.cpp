@@ -45,7 +45,7 @@ TEST(LauncherEntry, RegisteringWritesTheEntryAndTheIconItNames)
     const QByteArray saved = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", data.path().toUtf8());
 
-    ASSERT_TRUE(LauncherEntry::registerApplication(QStringLiteral("/opt/kelvo/kelvo")));
+    ASSERT_TRUE(LauncherEntry::registerApplication(QStringLiteral("/opt/kelvo/kelvo")).ok());
     QFile entry(data.filePath(QStringLiteral("applications/io.github.quorvel.Kelvo.desktop")));
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
     EXPECT_TRUE(entry.readAll().contains("\nIcon=io.github.quorvel.Kelvo\n"));
@@ -53,7 +53,7 @@ TEST(LauncherEntry, RegisteringWritesTheEntryAndTheIconItNames)
         data.filePath(QStringLiteral("icons/hicolor/512x512/apps/io.github.quorvel.Kelvo.png")));
     EXPECT_EQ(icon.size(), QSize(512, 512));
     // A second registration finds both unchanged.
-    EXPECT_TRUE(LauncherEntry::registerApplication(QStringLiteral("/opt/kelvo/kelvo")));
+    EXPECT_TRUE(LauncherEntry::registerApplication(QStringLiteral("/opt/kelvo/kelvo")).ok());
 
     qputenv("XDG_DATA_HOME", saved);
 }
@@ -98,7 +98,7 @@ TEST(LauncherEntry, RegisteringAndWithdrawingTouchOnlyKelvosOwnEntries)
 
     ASSERT_TRUE(writeFile(legacy, kLegacyEntry));
     ASSERT_TRUE(
-        LauncherEntry::registerApplication(QStringLiteral("/home/me/kelvo/build/src/kelvo")));
+        LauncherEntry::registerApplication(QStringLiteral("/home/me/kelvo/build/src/kelvo")).ok());
     EXPECT_FALSE(QFile::exists(legacy));
     EXPECT_TRUE(QFile::exists(own));
     EXPECT_TRUE(QFile::exists(icon));

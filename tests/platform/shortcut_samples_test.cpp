@@ -14,7 +14,7 @@ TEST(ShortcutSamples, PreparesAnOwnerOnlyFolderWhoseSamplesTheRunnerIgnores)
     QTemporaryDir dir;
     const QString folder = dir.filePath("Quorvel/shortcuts");
     const mode_t umask = ::umask(0);
-    const bool prepared = ShortcutSamples::prepare(folder);
+    const bool prepared = ShortcutSamples::prepare(folder).ok();
     ::umask(umask);
     ASSERT_TRUE(prepared);
     EXPECT_EQ(QFile::permissions(folder) & 0x0077, 0); // nothing for group or others
@@ -38,7 +38,7 @@ TEST(ShortcutSamples, PreparesAnOwnerOnlyFolderWhoseSamplesTheRunnerIgnores)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("mine");
     file.close();
-    ASSERT_TRUE(ShortcutSamples::prepare(folder));
+    ASSERT_TRUE(ShortcutSamples::prepare(folder).ok());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "mine");
 }

@@ -64,7 +64,7 @@ TEST(MacFocusSetup, ShowsTheBridgesStatusAndChecksOnRequest)
     UserDefaults defaults(dir.filePath("defaults.ini"));
     MacFocus focus({ tool, dir.path(), 30000, [] { return 0.0; } }, defaults);
 
-    MacFocusSetup setup(focus, [](const QUrl &) { return true; });
+    MacFocusSetup setup(focus, [](const QUrl &) { return Result<void>(); });
     EXPECT_EQ(setup.statusLabel()->text(), focus.status());
     EXPECT_FALSE(steps(setup)->isVisibleTo(&setup)); // collapsed until opened
     disclosure(setup)->click();
@@ -95,7 +95,7 @@ TEST(MacFocusSetup, TheCardShowsTheFolderTheCheckAndWhyNothingOpened)
         focus,
         [&](const QUrl &url) {
             asked << url;
-            return canOpen;
+            return canOpen ? Result<void>() : Result<void>(Failure::service(QString()));
         },
         folder);
     setup.resize(420, 600);
@@ -145,7 +145,7 @@ TEST(MacFocusSetup, AFolderThatCannotBeMadeIsReported)
         focus,
         [&](const QUrl &) {
             ++asked;
-            return true;
+            return Result<void>();
         },
         dir.filePath("file/shortcuts"));
     setup.show();
@@ -186,7 +186,7 @@ TEST(MacFocusSetup, TheCheckSaysWhatItFound)
         MacFocus focus({ tool, dir.path(), 30000, [] { return 0.0; } }, defaults);
         const QString folder = dir.filePath("shortcuts");
         MacFocusSetup setup(
-            focus, [](const QUrl &) { return true; }, folder);
+            focus, [](const QUrl &) { return Result<void>(); }, folder);
         setup.resize(420, 600);
         setup.show();
         EXPECT_FALSE(setup.finding()->isVisible());
@@ -203,7 +203,7 @@ TEST(MacFocusSetup, TheCheckSaysWhatItFound)
     MacFocus focus({ dir.filePath("tool"), dir.path(), 30000, [] { return 0.0; } }, defaults);
     const QString folder = dir.filePath("shortcuts");
     MacFocusSetup setup(
-        focus, [](const QUrl &) { return true; }, folder);
+        focus, [](const QUrl &) { return Result<void>(); }, folder);
     setup.show();
     QTest::mouseClick(disclosure(setup), Qt::LeftButton);
     QString written;

@@ -133,7 +133,7 @@ protected:
         m_window = m_store.get();
         SettingsPage::Services pageServices;
         pageServices.login = login ? login : &m_login;
-        pageServices.openUrl = [](const QUrl &) { return true; };
+        pageServices.openUrl = [](const QUrl &) { return Result<void>(); };
         m_page = std::make_unique<SettingsPage>(*m_window, *m_window, m_ui, pageServices);
         QObject::connect(m_window, &StoreView::changed, m_page.get(), &SettingsPage::refresh);
         m_page->resize(900, 1400);

@@ -50,7 +50,7 @@ TEST(UpdatesSettings, WithTheNullUpdaterTheButtonOpensOnlyTheDeploymentsPage)
         QList<QUrl> opened;
         UpdatesSettings section(updates, c.downloads, [&](const QUrl &url) {
             opened.append(url);
-            return true;
+            return Result<void>();
         });
         section.show();
         QApplication::processEvents();
@@ -78,7 +78,7 @@ TEST(UpdatesSettings, AConfiguredUpdaterOffersTheSwitchAndTheCheck)
     AppUpdates updates(std::make_unique<FakeUpdater>(flags), [] { return true; });
     int opened = 0;
     UpdatesSettings section(updates, DownloadPage::fromJson(R"({"domain": "kelvo.example"})"),
-        [&](const QUrl &) { return ++opened, true; });
+        [&](const QUrl &) { return ++opened, Result<void>(); });
     section.show();
     updates.start(); // the section follows the component as it starts
     QApplication::processEvents();

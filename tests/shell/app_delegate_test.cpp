@@ -158,7 +158,7 @@ struct Shell {
             };
         env.registerWithLauncher = [this] {
             ++registrations;
-            return true;
+            return Result<void>();
         };
         if (configure)
             configure(env);
@@ -996,7 +996,7 @@ TEST(AppDelegate, TheWindowOpensInsideASmallScreenARememberedFrameIncluded)
     EXPECT_EQ(window->frameGeometry().size(), available.size());
 }
 
-// On a screen smaller than the design's least size (offscreen: 800 × 800) the window
+// On a screen smaller than the window's least size (offscreen: 800 × 800) the window
 // takes what the screen holds: the content is as large as the window, Journal stacks its
 // columns, and a long page scrolls beside a sidebar that stays put.
 TEST(AppDelegate, OnASmallScreenThePagesFitStackAndScrollBesideTheSidebar)

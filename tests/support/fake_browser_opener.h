@@ -10,19 +10,27 @@
 class FakeBrowserOpener final : public BrowserOpener
 {
 public:
-    bool open(const QUrl &url) override
+    Result<void> open(const QUrl &url) override
     {
         opened.append(url);
-        return works;
+        return answer();
     }
 
-    bool launch(const QStringList &command) override
+    Result<void> launch(const QStringList &command) override
     {
         launched.append(command);
-        return works;
+        return answer();
     }
 
     QList<QUrl> opened;
     QList<QStringList> launched;
     bool works = true;
+
+private:
+    Result<void> answer() const
+    {
+        if (works)
+            return {};
+        return Failure::service(QStringLiteral("Nothing can be opened here."));
+    }
 };

@@ -17,6 +17,7 @@ public:
     QList<NewStoreEvent> saved;
     std::function<void(const NewStoreEvent &)> whileSaving; // runs inside save()
     PlatformTexts::CalendarWording storeWording = PlatformTexts::CalendarWording::folder;
+    QString storeFolder; // the calendar folder, none when empty
     int reopenCount = 0;
     int queryCount = 0;
 
@@ -31,6 +32,7 @@ public:
         Instant from, Instant to, const QStringList &calendarIds) override;
     Result<void> save(const NewStoreEvent &event) override;
     PlatformTexts::CalendarWording wording() const override { return storeWording; }
+    QString location() const override { return storeFolder; }
     void setChangedHandler(std::function<void()> handler) override
     {
         m_changed = std::move(handler);

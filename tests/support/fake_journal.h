@@ -30,18 +30,18 @@ public:
     {
         return DocumentReads::journalEntries(m_state);
     }
-    bool saveJournalEntry(Instant day, const QString &text) override
+    Result<void> saveJournalEntry(Instant day, const QString &text) override
     {
         DocumentEdits::saveJournalEntry(m_state, day, text, m_calendar);
         return write();
     }
-    bool deleteJournalEntry(const QUuid &id) override
+    Result<void> deleteJournalEntry(const QUuid &id) override
     {
         auto kept = DocumentEdits::deleteJournalEntry(m_state, id);
-        if (write())
-            return true;
-        m_state.journalEntries = std::move(kept);
-        return false;
+        Result<void> written = write();
+        if (!written.ok())
+            m_state.journalEntries = std::move(kept);
+        return written;
     }
     QMap<Instant, QString> journalDrafts() const override { return drafts; }
     void keepJournalDrafts(const QMap<Instant, QString> &kept) override { drafts = kept; }
@@ -49,13 +49,14 @@ public:
     QMap<Instant, QString> drafts;
 
 private:
-    bool write()
+    Result<void> write()
     {
         ++writes;
         error.reset();
-        if (failWrites)
-            error = QStringLiteral("Changes couldn’t be saved: the disk is full.");
-        return !failWrites;
+        if (!failWrites)
+            return {};
+        error = QStringLiteral("Changes couldn’t be saved: the disk is full.");
+        return Failure::fileSystem(*error);
     }
 
     SavedState m_state;

@@ -95,7 +95,6 @@ signals:
 
 private:
     class Listener;
-    struct Connection;
 
     void accept(qintptr descriptor);
     void readFrom(QSslSocket *socket);

@@ -8,8 +8,8 @@
 
 #include "companion/companion_compositions.h"
 #include "mainwindow/main_view.h"
-#include "support/find_named.h"
 #include "model/time/date_text.h"
+#include "support/find_named.h"
 #include "support/shown_main_view.h"
 #include "support/test_store.h"
 #include "today/today_page.h"

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/document/document_texts.h"
 #include "app/store/store.h"
 #include "model/document/saved_state.h"
 #include "platform/durable_file.h"
@@ -72,7 +73,8 @@ TEST(ErrorBannerTest, TryAgainSavesAtOnceAndTheBannerGoesWhenItWorks)
 
     answer = Failure::fileSystem(QStringLiteral("Disk quota exceeded"));
     QTest::mouseClick(retry, Qt::LeftButton);
-    EXPECT_EQ(store.error(), Store::saveFailureText(file, QStringLiteral("Disk quota exceeded")));
+    EXPECT_EQ(
+        store.error(), DocumentTexts::saveFailureText(file, QStringLiteral("Disk quota exceeded")));
 
     answer = {};
     QTest::mouseClick(retry, Qt::LeftButton);

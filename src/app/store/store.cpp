@@ -9,6 +9,7 @@
 
 #include "app/audio/reminder_audio.h"
 #include "app/do_not_disturb/focus_bridge.h"
+#include "app/document/document_texts.h"
 #include "app/document/state_file.h"
 #include "app/document/state_preload.h"
 #include "app/store/calendar_heads_up.h"
@@ -78,7 +79,7 @@ void Store::load(StatePreload *preload)
         // records, it is made once for them, not again at every launch while they last.
         if (const qsizetype unread = m_data.unread.count()) {
             const auto copy = StateFile::copyAside(m_file, m_data.unread.fingerprint());
-            m_error = unreadRecordsText(unread, copy, m_file);
+            m_error = DocumentTexts::unreadRecordsText(unread, copy, m_file);
         }
     } else if (loaded.found == DocumentFile::Found::blocked) {
         // Not a new user: their data may be there, only not readable now. An empty
@@ -88,15 +89,15 @@ void Store::load(StatePreload *preload)
         m_data.onboardingComplete = true;
         m_documentFile.standIn(m_data);
         m_error = loaded.blocked == DocumentFile::Blocked::denied
-            ? loadDeniedText(m_file)
-            : loadBlockedText(m_file, loaded.blocked);
+            ? DocumentTexts::loadDeniedText(m_file)
+            : DocumentTexts::loadBlockedText(m_file, loaded.blocked);
         m_saveFailureShown = m_error;
         m_saveRetry.soon();
     } else {
         m_data = SavedState::fresh(m_now, m_calendar);
         m_documentFile.standIn(m_data);
         if (loaded.found == DocumentFile::Found::damaged)
-            m_error = loadFailureText(loaded.keptAs.value_or(m_file));
+            m_error = DocumentTexts::loadFailureText(loaded.keptAs.value_or(m_file));
     }
 
     // A sleep the last run saw begin ends with this launch.
@@ -113,100 +114,6 @@ void Store::load(StatePreload *preload)
         save();
 }
 
-QString Store::loadFailureText(const QString &keptAs)
-{
-    return QStringLiteral("Your data could not be read: the file is damaged. A fresh session is "
-                          "open; the original file was kept as “%1”.")
-        .arg(QDir::toNativeSeparators(keptAs));
-}
-
-QString Store::unreadRecordsText(
-    qsizetype count, const std::optional<QString> &copiedTo, const QString &file)
-{
-    const QString leftOut = count == 1
-        ? QStringLiteral("1 record of your data could not be read: it is damaged or from a newer "
-                         "version. It is left out and kept in the file as it was")
-        : QStringLiteral("%1 records of your data could not be read: they are damaged or from a "
-                         "newer version. They are left out and kept in the file as they were")
-              .arg(count);
-    if (!copiedTo)
-        return leftOut + QStringLiteral(", in “%1”.").arg(QDir::toNativeSeparators(file));
-    return leftOut
-        + QStringLiteral("; the original file was copied to “%1”.")
-              .arg(QDir::toNativeSeparators(*copiedTo));
-}
-
-QString Store::saveFailureText(const QString &description)
-{
-    return QStringLiteral("Changes couldn’t be saved: ") + description;
-}
-
-QString Store::saveFailureText(const QString &file, const QString &reason)
-{
-    QString said = reason.trimmed();
-    while (said.endsWith(u'.'))
-        said.chop(1);
-    // "No space left" reads on as "no space left"; "I/O error" stays as it is.
-    if (said.size() > 1 && said.at(0).isUpper() && said.at(1).isLower())
-        said[0] = said.at(0).toLower();
-    return QStringLiteral("Changes couldn’t be saved to “%1”: %2. Your last saved data is "
-                          "unchanged.")
-        .arg(QDir::toNativeSeparators(file), said);
-}
-
-QString Store::loadBlockedText(const QString &file, DocumentFile::Blocked blocked)
-{
-    return DocumentFile::blockedText(file, blocked)
-        + QStringLiteral(": Kelvo leaves it as it is and runs without saving until it is your "
-                         "data file again.");
-}
-
-QString Store::draftsBlockedText(const QString &file, DocumentFile::Blocked blocked)
-{
-    return DocumentFile::blockedText(file, blocked)
-        + QStringLiteral(": Kelvo leaves it as it is and keeps your unsaved journal text only "
-                         "while it runs.");
-}
-
-QString Store::loadDeniedText(const QString &file)
-{
-    return QStringLiteral("Your data in “%1” can’t be read: no permission. Kelvo runs without "
-                          "saving until it can read the file; the file stays as it is.")
-        .arg(QDir::toNativeSeparators(file));
-}
-
-QString Store::outsideChangeText(
-    const QString &file, const QString &keptAs, OutsideChange change, qsizetype copies)
-{
-    QString text;
-    switch (change) {
-    case OutsideChange::conflicting:
-        text = QStringLiteral("Another program changed your data in “%1” while Kelvo was "
-                              "running. Kelvo took in its changes and, where both changed the "
-                              "same thing, kept its own; the other program’s version is kept "
-                              "as “%2”.");
-        break;
-    case OutsideChange::separate:
-        text = QStringLiteral("Another program changed your data in “%1” while Kelvo was "
-                              "running, in a way Kelvo can’t combine with its own changes. The "
-                              "other program’s version is kept as “%2”, and Kelvo saves its "
-                              "own in its place.");
-        break;
-    case OutsideChange::unreadable:
-        text = QStringLiteral("Another program put a document Kelvo can’t read in place of "
-                              "your data in “%1”. It is kept as “%2”, and Kelvo saves your "
-                              "data in its place.");
-        break;
-    }
-    text = text.arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(keptAs));
-    if (copies > 1) {
-        text += QStringLiteral(" Kelvo keeps the newest %1 such copies beside it and removes "
-                               "older ones.")
-                    .arg(copies);
-    }
-    return text;
-}
-
 QString Store::lockFailureText(const QString &description)
 {
     return QStringLiteral("Kelvo runs without its lock: ") + description;
@@ -220,7 +127,8 @@ void Store::reportLockFailure(const QString &description)
 
 void Store::save()
 {
-    saveNow();
+    // A failure is on the banner already, and the store tries the write again itself.
+    (void)saveNow();
 }
 
 Result<void> Store::saveNow()
@@ -237,7 +145,8 @@ Result<void> Store::saveNow()
 
 void Store::retrySave()
 {
-    saveNow();
+    // The banner's button: whatever happened is on the banner.
+    (void)saveNow();
 }
 
 void Store::retryFailedSave()
@@ -257,7 +166,7 @@ void Store::noteSaveFailure(const QString &description, bool announce)
     // dismissed nor rewords one that says more (a document that may not be read).
     if (!announce)
         return;
-    m_saveFailureShown = saveFailureText(m_file, description);
+    m_saveFailureShown = DocumentTexts::saveFailureText(m_file, description);
     setError(m_saveFailureShown);
 }
 
@@ -272,7 +181,7 @@ void Store::noteSaveSuccess()
 void Store::reportSettingsWrite(const Result<void> &written)
 {
     if (!written.ok()) {
-        m_settingsFailureShown = saveFailureText(written.failure().reason);
+        m_settingsFailureShown = DocumentTexts::saveFailureText(written.failure().reason);
         setError(m_settingsFailureShown);
         return;
     }
@@ -289,7 +198,7 @@ Result<void> Store::writeDocument()
         publishData();
     DocumentFile::Saved saved = m_documentFile.save(m_data, m_clock->now());
     if (saved.keptAside)
-        setError(outsideChangeText(
+        setError(DocumentTexts::outsideChangeText(
             m_file, saved.keptAside->path, saved.keptAside->change, saved.keptAside->copies));
     if (saved.merged) {
         m_data = std::move(*saved.merged);

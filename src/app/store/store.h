@@ -40,8 +40,6 @@
 #include "model/wellbeing/wellbeing_kind.h"
 #include "platform/durable_file.h"
 
-class QFileSystemWatcher;
-
 class AudioPlayer;
 class CalendarHeadsUp;
 class Clock;
@@ -142,8 +140,8 @@ public:
 
     // The journal (`JournalBook`).
     QList<JournalEntry> journalEntries() const override;
-    bool saveJournalEntry(Instant day, const QString &text) override;
-    bool deleteJournalEntry(const QUuid &id) override;
+    Result<void> saveJournalEntry(Instant day, const QString &text) override;
+    Result<void> deleteJournalEntry(const QUuid &id) override;
     QMap<Instant, QString> journalDrafts() const override { return m_journalDrafts; }
     void keepJournalDrafts(const QMap<Instant, QString> &drafts) override;
     // Where the journal's unsaved texts are kept: beside the document.
@@ -208,33 +206,7 @@ public:
     QString focusText() const override;
     QString status() const override;
 
-    // The sentences of failures, as shown in the main window's banner.
-    // `keptAs`: where the unreadable document now is.
-    static QString loadFailureText(const QString &keptAs);
-    static QString draftsLoadFailureText(const QString &keptAs);
-    // `count` records of `file` left out, their original copied to `copiedTo` (none: the
-    // copy could not be made).
-    static QString unreadRecordsText(
-        qsizetype count, const std::optional<QString> &copiedTo, const QString &file);
-    // A write of `file` that failed for `reason` (a description), which left the last
-    // saved data as it was.
-    static QString saveFailureText(const QString &file, const QString &reason);
-    // The same for a file whose failure's description names it already.
-    static QString saveFailureText(const QString &description);
-    // The document is there but may not be read.
-    static QString loadDeniedText(const QString &file);
-    // The document's or the drafts' place holds what is not a file to read (a folder, a
-    // named pipe, a device, one too large): left as it is, and nothing saved over it.
-    static QString loadBlockedText(const QString &file, DocumentFile::Blocked blocked);
-    static QString draftsBlockedText(const QString &file, DocumentFile::Blocked blocked);
-    static QString readDeniedFailure(const QString &file)
-    {
-        return DocumentFile::readDeniedFailure(file);
-    }
-    using OutsideChange = DocumentFile::OutsideChange;
-    // `copies`: how many such copies are kept beside the document, this one included.
-    static QString outsideChangeText(
-        const QString &file, const QString &keptAs, OutsideChange change, qsizetype copies);
+    // What the banner says when the lock could not be taken.
     static QString lockFailureText(const QString &description);
     void reportLockFailure(const QString &description) override;
 

@@ -1,5 +1,6 @@
 #include <QDir>
 
+#include "app/document/document_texts.h"
 #include "app/store/store.h"
 #include "model/document/document_edits.h"
 #include "model/document/document_reads.h"
@@ -10,34 +11,26 @@ QList<JournalEntry> Store::journalEntries() const
     return DocumentReads::journalEntries(m_data);
 }
 
-bool Store::saveJournalEntry(Instant day, const QString &text)
+Result<void> Store::saveJournalEntry(Instant day, const QString &text)
 {
     DocumentEdits::saveJournalEntry(m_data, day, text, m_calendar);
     publishData();
-    // The store reports a failed write only through `error`: clear it so what is left
-    // afterwards speaks of this write alone.
+    // What the banner shows afterwards speaks of this write alone.
     setError(std::nullopt);
-    save();
-    return !m_error;
+    return saveNow();
 }
 
-bool Store::deleteJournalEntry(const QUuid &id)
+Result<void> Store::deleteJournalEntry(const QUuid &id)
 {
     std::optional<QList<JournalEntry>> kept = DocumentEdits::deleteJournalEntry(m_data, id);
     publishData();
     setError(std::nullopt);
-    save();
-    if (!m_error)
-        return true;
-    m_data.journalEntries = std::move(kept);
-    publishData();
-    return false;
-}
-
-QString Store::draftsLoadFailureText(const QString &keptAs)
-{
-    return QStringLiteral("Your unsaved journal text could not be read. It was kept as “%1”.")
-        .arg(QDir::toNativeSeparators(keptAs));
+    Result<void> written = saveNow();
+    if (!written.ok()) {
+        m_data.journalEntries = std::move(kept);
+        publishData();
+    }
+    return written;
 }
 
 void Store::keepJournalDrafts(const QMap<Instant, QString> &drafts)
@@ -54,9 +47,10 @@ void Store::loadJournalDrafts()
     m_journalDrafts = std::move(loaded.drafts);
     QString sentence;
     if (loaded.blocked != DocumentFile::Blocked::none)
-        sentence = draftsBlockedText(journalDraftsFile(m_file), loaded.blocked);
+        sentence = DocumentTexts::draftsBlockedText(journalDraftsFile(m_file), loaded.blocked);
     else if (loaded.unreadable)
-        sentence = draftsLoadFailureText(loaded.keptAs.value_or(journalDraftsFile(m_file)));
+        sentence = DocumentTexts::draftsLoadFailureText(
+            loaded.keptAs.value_or(journalDraftsFile(m_file)));
     else
         return;
     m_error = m_error ? *m_error + u' ' + sentence : sentence;
@@ -73,8 +67,8 @@ void Store::writeJournalDrafts()
         // one stays dismissed while the write is tried again.
         const bool banner = !m_error || m_error == m_draftsFailureShown;
         if (m_draftsRetry.failed() && banner) {
-            m_draftsFailureShown
-                = saveFailureText(journalDraftsFile(m_file), written.failure().reason);
+            m_draftsFailureShown = DocumentTexts::saveFailureText(
+                journalDraftsFile(m_file), written.failure().reason);
             setError(m_draftsFailureShown);
         }
         return;

@@ -93,16 +93,16 @@ Result<void> CalendarEventEditorState::checkFields() const
 void CalendarEventEditorState::beginSave()
 {
     m_saving = true;
-    m_error.reset();
 }
 
-bool CalendarEventEditorState::save(CalendarCompanion &engine)
+Result<void> CalendarEventEditorState::save(CalendarCompanion &engine)
 {
     beginSave();
-    const Result<void> saved
-        = engine.createEvent(title, calendarId, m_start, m_end, m_allDay, location);
-    if (!saved.ok())
-        m_error = QStringLiteral("Couldn’t save your event: ") + saved.failure().reason;
+    Result<void> saved = engine.createEvent(title, calendarId, m_start, m_end, m_allDay, location);
     m_saving = false;
-    return saved.ok();
+    if (saved.ok())
+        return saved;
+    Failure failure = saved.failure();
+    failure.reason.prepend(QStringLiteral("Couldn’t save your event: "));
+    return failure;
 }

@@ -4,8 +4,6 @@
 #include <QSet>
 #include <QString>
 
-#include <optional>
-
 #include "model/result.h"
 #include "model/time/calendar.h"
 #include "model/time/instant.h"
@@ -37,7 +35,6 @@ public:
     Instant start() const { return m_start; }
     Instant end() const { return m_end; }
     bool allDay() const { return m_allDay; }
-    const std::optional<QString> &error() const { return m_error; }
     bool saving() const { return m_saving; }
 
     // Moves the end with it, keeping the length, until the end is set by hand.
@@ -48,8 +45,9 @@ public:
     bool canSave() const;
     // Whether the fields allow a save as they stand; fails with why not.
     Result<void> checkFields() const;
-    // Creates the event; on failure keeps every field and sets `error`.
-    bool save(CalendarCompanion &engine);
+    // Creates the event; on failure keeps every field and fails with the sentence the
+    // editor shows.
+    Result<void> save(CalendarCompanion &engine);
     // Marks the save as running before it starts, so the view can show it first.
     void beginSave();
 
@@ -59,6 +57,5 @@ private:
     Instant m_end;
     bool m_allDay = false;
     bool m_endByHand = false;
-    std::optional<QString> m_error;
     bool m_saving = false;
 };

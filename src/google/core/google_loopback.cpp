@@ -58,7 +58,7 @@ void GoogleLoopback::ready(const QString &clientID, const QString &verifier)
     m_redirect = QStringLiteral("http://127.0.0.1:%1/").arg(listening);
     const QUrl address = GoogleOAuthRules::authorization(
         m_authorizationHost, clientID, m_redirect, m_expectedState, verifier);
-    if (!m_browser.open(address))
+    if (!m_browser.open(address).ok())
         finish(Failure::service(QStringLiteral("Couldn’t open your default browser.")));
 }
 

@@ -92,14 +92,14 @@ void JournalPanelState::documentChanged()
 
 void JournalPanelState::save()
 {
-    const bool written = m_book.saveJournalEntry(m_draft.day(), m_draft.text());
+    const bool written = m_book.saveJournalEntry(m_draft.day(), m_draft.text()).ok();
     documentChanged();
     m_draft.setSaved(written);
 }
 
 void JournalPanelState::deleteEntry(const JournalEntry &entry)
 {
-    const bool written = m_book.deleteJournalEntry(entry.id);
+    const bool written = m_book.deleteJournalEntry(entry.id).ok();
     documentChanged();
     if (!written) {
         m_deletionError = deletionFailureText();

@@ -400,14 +400,6 @@ QList<qint64> integersOf(JsonDecoding &decoding, QLatin1String key, const JsonVa
 }
 } // namespace
 
-QList<qint64> JsonReader::integerList(QLatin1String key)
-{
-    const JsonValue value = required(key, JsonValue::Type::Array);
-    if (!value.isValid())
-        return {};
-    return integersOf(m_decoding, key, value);
-}
-
 std::optional<QList<qint64>> JsonReader::optionalIntegerList(QLatin1String key)
 {
     const JsonValue value = optional(key, JsonValue::Type::Array);

@@ -123,7 +123,6 @@ public:
     std::optional<Instant> optionalInstant(QLatin1String key);
     QUuid uuid(QLatin1String key);
     std::optional<QUuid> optionalUuid(QLatin1String key);
-    QList<qint64> integerList(QLatin1String key);
     std::optional<QList<qint64>> optionalIntegerList(QLatin1String key);
     QList<QString> textList(QLatin1String key);
     QMap<QString, QString> textMap(QLatin1String key);
@@ -147,26 +146,11 @@ public:
     {
         return objectFrom<T>(key, required(key, JsonValue::Type::Object), read);
     }
-    template <class T, class Read> std::optional<T> optionalObject(QLatin1String key, Read read)
-    {
-        const JsonValue value = optional(key, JsonValue::Type::Object);
-        if (!value.isValid())
-            return std::nullopt;
-        return objectFrom<T>(key, value, read);
-    }
 
     // An array of objects, each read by `read(JsonReader &)`.
     template <class T, class Read> QList<T> list(QLatin1String key, Read read)
     {
         return listFrom<T>(key, required(key, JsonValue::Type::Array), read);
-    }
-    template <class T, class Read>
-    std::optional<QList<T>> optionalList(QLatin1String key, Read read)
-    {
-        const JsonValue value = optional(key, JsonValue::Type::Array);
-        if (!value.isValid())
-            return std::nullopt;
-        return listFrom<T>(key, value, read);
     }
 
     // An array of records read one by one: a record that does not decode is left out of

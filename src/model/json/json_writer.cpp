@@ -247,13 +247,6 @@ void JsonWriter::boolean(bool value)
     }
 }
 
-QByteArray JsonWriter::uuidText(const QUuid &value)
-{
-    char buffer[36];
-    formatUuid(value, buffer);
-    return QByteArray(buffer, 36);
-}
-
 void JsonWriter::uuid(const QUuid &value)
 {
     separate();

@@ -131,8 +131,6 @@ public:
     // A value already in JSON (an array element kept as it was read), written as it is.
     void json(QByteArrayView value);
 
-    static QByteArray uuidText(const QUuid &value);
-
     // Ends the output; the byte array holds exactly the JSON written, or, with a sink,
     // the sink has had all of it.
     void finish();

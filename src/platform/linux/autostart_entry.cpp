@@ -127,5 +127,5 @@ void AutostartEntry::renew()
         || (execLine(current) != execLine(wanted) && execLine(current) != execLine(earlier)))
         return;
     // A failure leaves the earlier entry, which still starts Kelvo while it is installed.
-    DurableFile::write(m_path, wanted, entryOptions());
+    (void)DurableFile::write(m_path, wanted, entryOptions());
 }

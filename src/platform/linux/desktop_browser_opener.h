@@ -17,12 +17,13 @@ public:
         : m_launcher(std::move(launcher))
     {
     }
-    bool open(const QUrl &url) override;
-    bool launch(const QStringList &command) override;
+    Result<void> open(const QUrl &url) override;
+    Result<void> launch(const QStringList &command) override;
 
     // The program found to open addresses, or empty.
     static QString launcher();
 
 private:
+    static Failure startFailure(const QString &program);
     QString m_launcher;
 };

@@ -70,22 +70,31 @@ QString SingleInstance::defaultSocketPath()
     return QDir(dir).filePath(QStringLiteral("kelvo-%1.socket").arg(::getuid()));
 }
 
-bool SingleInstance::takeLock()
+Result<void> SingleInstance::takeLock()
 {
     if (m_lock.isLocked())
-        return true;
+        return m_locked = {};
     // The lock's folder is the data folder: it and the lock (process, host and boot ids)
     // are the user's alone, whatever the umask.
     const QString folder = QFileInfo(m_lock.fileName()).absolutePath();
-    OwnerOnly::makeFolder(folder);
+    if (const Result<void> made = OwnerOnly::makeFolder(folder); !made.ok())
+        return m_locked = made;
     OwnerOnly::narrow(folder);
     const OwnerOnly::CreationScope ownerOnly;
-    return m_lock.tryLock(0);
+    if (m_lock.tryLock(0))
+        return m_locked = {};
+    const QString file = QDir::toNativeSeparators(m_lock.fileName());
+    if (m_lock.error() == QLockFile::LockFailedError)
+        return m_locked = Failure::service(QStringLiteral("Another Kelvo holds the lock file "
+                                                          "“%1”.")
+                                               .arg(file));
+    return m_locked
+        = Failure::fileSystem(QStringLiteral("The lock file “%1” couldn’t be created.").arg(file));
 }
 
 SingleInstance::Role SingleInstance::claim(Ask ask)
 {
-    if (takeLock()) {
+    if (takeLock().ok()) {
         // The lock is ours, so a socket file left behind is from a run that crashed.
         QLocalServer::removeServer(m_socketPath);
         listen();
@@ -95,10 +104,6 @@ SingleInstance::Role SingleInstance::claim(Ask ask)
     // instance that got this far listens on the socket, and if none answers, this one
     // is alone and runs without the lock.
     const bool held = m_lock.error() == QLockFile::LockFailedError;
-    if (!held) {
-        m_lockFailure = QStringLiteral("The lock file “%1” couldn’t be created.")
-                            .arg(QDir::toNativeSeparators(m_lock.fileName()));
-    }
     switch (askRunningInstance(ask, held)) {
     case Answer::answered:
         return Role::Secondary;

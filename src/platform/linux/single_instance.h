@@ -49,11 +49,14 @@ public:
     Role claim(Ask ask = Ask::show);
 
     // Takes the lock file alone, before the application object exists, so that a launch
-    // knows early that it is the one instance; claim() then keeps the lock it holds.
-    bool takeLock();
+    // knows early that it is the one instance; claim() then keeps the lock it holds. Fails
+    // with why not: its folder could not be made, another instance holds it, or it could
+    // not be created.
+    Result<void> takeLock();
 
-    // Why the lock could not be taken, for the Unlocked role.
-    QString lockFailure() const { return m_lockFailure; }
+    // Whether this instance holds the lock, once it tried; else why not (what the
+    // Unlocked role says).
+    const Result<void> &locked() const { return m_locked; }
     // What a launch says for the NotAnswering role, naming the process holding the lock.
     QString notAnsweringText() const;
     // What a launch says for the Unreachable role.
@@ -83,6 +86,6 @@ private:
     std::chrono::milliseconds m_answerWait;
     QLockFile m_lock;
     std::unique_ptr<QLocalServer> m_server;
-    QString m_lockFailure;
+    Result<void> m_locked;
     Result<void> m_listening;
 };

@@ -9,7 +9,6 @@
 #include <cmath>
 
 #include "model/saturating.h"
-#include "platform/power/sysfs_power_source.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -83,29 +82,4 @@ bool UPowerPowerSource::available() const
 std::optional<PowerReading> UPowerPowerSource::battery()
 {
     return PowerSupplies::reading(supplies().value_or(QList<PowerSupply> {}));
-}
-
-namespace
-{
-
-class SystemPowerSource final : public PowerSource
-{
-public:
-    std::optional<PowerReading> battery() override
-    {
-        if (const std::optional<QList<PowerSupply>> devices = m_upower.supplies())
-            return PowerSupplies::reading(*devices);
-        return m_sysfs.battery();
-    }
-
-private:
-    UPowerPowerSource m_upower;
-    SysfsPowerSource m_sysfs;
-};
-
-} // namespace
-
-std::unique_ptr<PowerSource> createSystemPowerSource()
-{
-    return std::make_unique<SystemPowerSource>();
 }

@@ -25,6 +25,3 @@ public:
 private:
     QDBusConnection m_bus;
 };
-
-// UPower when it answers, else the kernel's power supply folders.
-std::unique_ptr<PowerSource> createSystemPowerSource();

@@ -7,7 +7,7 @@
 class QPainter;
 
 // The companion's still illustrations and their speech notes, drawn with QPainter so the
-// compositions can rotate and overlap as designed. Pictures are PNG resources found by
+// compositions can rotate and overlap their pictures. Pictures are PNG resources found by
 // name; a missing picture leaves its frame empty and nothing else moves.
 namespace DashboardArt
 {

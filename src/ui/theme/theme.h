@@ -140,8 +140,8 @@ QFont subheadline();
 QFont footnote();
 QFont caption();
 
-// Fusion style, light palette built from the theme colours, system font; call once
-// after the application object exists. The design is light everywhere.
+// Fusion style, system font and a light palette whatever the desktop's scheme (the theme's
+// colours are chosen against a light canvas); call once after the application exists.
 void install(QApplication &app);
 
 // Sets a widget's text colour through its palette.

@@ -22,16 +22,6 @@ Pill::Pill(const QString &label, const QString &icon, QWidget *parent)
     setAccessibleName(m_label);
 }
 
-void Pill::setLabel(const QString &label)
-{
-    if (label == m_label)
-        return;
-    m_label = label;
-    setAccessibleName(label);
-    updateGeometry();
-    update();
-}
-
 QSize Pill::sizeHint() const
 {
     const QFontMetrics fm(font());

@@ -12,7 +12,6 @@ public:
 
     QString label() const { return m_label; }
     QString icon() const { return m_icon; }
-    void setLabel(const QString &label);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

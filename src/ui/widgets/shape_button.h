@@ -6,7 +6,7 @@
 #include <optional>
 
 // A plain-style button that draws its own shape: optional leading symbol and a text,
-// padded, on a filled and/or stroked rounded rectangle or capsule. Covers the design's
+// padded, on a filled and/or stroked rounded rectangle or capsule. Covers the pages'
 // capsule chips, "Done", "Start focus" and similar custom buttons.
 class ShapeButton : public QAbstractButton
 {

@@ -5,8 +5,8 @@
 
 class QWidget;
 
-// How large a sheet opens: its designed size where the screen has room, else what the
-// screen's free area holds (its form scrolls, its buttons stay on screen).
+// How large a sheet opens: the size its form is laid out for where the screen has room,
+// else what the screen's free area holds (its form scrolls, its buttons stay on screen).
 namespace SheetSize
 {
 

@@ -320,7 +320,7 @@ class EditorSave : public EngineTest
 };
 INSTANTIATE_TEST_SUITE_P(Stores, EditorSave, testing::Values(StoreKind::vdir), storeKindName);
 
-TEST_P(EditorSave, AFailedSaveShowsWhyAndTheRetryClearsIt)
+TEST_P(EditorSave, AFailedSaveSaysWhyAndARetrySaves)
 {
     const QString cal = fixture().addCalendar(u"cal"_s, u"Cal"_s);
     CalendarCompanion &engine = connectedEngine();
@@ -329,11 +329,13 @@ TEST_P(EditorSave, AFailedSaveShowsWhyAndTheRetryClearsIt)
     EXPECT_EQ(state.calendarId, cal);
     state.title = u"Review"_s;
     state.setEnd(state.start());
-    EXPECT_FALSE(state.save(engine));
-    EXPECT_EQ(state.error(), u"Couldn’t save your event: The event must end after it starts."_s);
+    const Result<void> refused = state.save(engine);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.failure().reason,
+        u"Couldn’t save your event: The event must end after it starts."_s);
+    EXPECT_FALSE(state.saving());
     state.setEnd(state.start() + 1800);
-    EXPECT_TRUE(state.save(engine));
-    EXPECT_FALSE(state.error());
+    EXPECT_TRUE(state.save(engine).ok());
     ASSERT_EQ(engine.events().size(), 1); // inside the shown month, on its day
     EXPECT_EQ(engine.events()[0].start, local(2026, 3, 12, 9, 0));
     EXPECT_EQ(fixture().savedEvents(cal).size(), 1);

@@ -170,13 +170,13 @@ Reply FakeGoogle::page(const QList<QJsonObject> &items, const QString &pageToken
     return json(200, reply);
 }
 
-bool FakeBrowser::open(const QUrl &url)
+Result<void> FakeBrowser::open(const QUrl &url)
 {
     opened << url;
     if (!works)
-        return false;
+        return Failure::service(QStringLiteral("No browser here."));
     if (!follow)
-        return true;
+        return {};
     const QUrlQuery query(url);
     const QString redirect
         = query.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded);
@@ -196,5 +196,5 @@ bool FakeBrowser::open(const QUrl &url)
     QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     QObject::connect(socket, &QTcpSocket::errorOccurred, socket, &QObject::deleteLater);
     socket->connectToHost(QHostAddress::LocalHost, quint16(target.port()));
-    return true;
+    return {};
 }

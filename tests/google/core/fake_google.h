@@ -71,7 +71,7 @@ public:
         : m_google(google)
     {
     }
-    bool open(const QUrl &url) override;
+    Result<void> open(const QUrl &url) override;
 
     QList<QUrl> opened;
     bool works = true;

@@ -170,8 +170,8 @@ TEST_F(GoogleHttpTest, SendsTheBearerTokenAndNoCookies)
         reply.headers << qMakePair(QByteArray("Set-Cookie"), QByteArray("track=1; Path=/"));
         return reply;
     });
-    fetch();
-    fetch();
+    EXPECT_TRUE(fetch().ok());
+    EXPECT_TRUE(fetch().ok());
     ASSERT_EQ(server.requestCount(), 2);
     EXPECT_EQ(server.requests()[1].header("authorization"), "Bearer secret-access");
     EXPECT_EQ(server.requests()[1].header("cookie"), QByteArray());

@@ -26,12 +26,12 @@ void keep(QtMsgType, const QMessageLogContext &, const QString &message)
 }
 
 // What opening `url` printed: Qt's messages and anything written to standard error.
-std::pair<bool, QString> openAndListen(DesktopBrowserOpener &opener, const QUrl &url)
+std::pair<Result<void>, QString> openAndListen(DesktopBrowserOpener &opener, const QUrl &url)
 {
     messages.clear();
     const QtMessageHandler previous = qInstallMessageHandler(keep);
     ::testing::internal::CaptureStderr();
-    const bool opened = opener.open(url);
+    const Result<void> opened = opener.open(url);
     const QString printed = QString::fromStdString(::testing::internal::GetCapturedStderr());
     qInstallMessageHandler(previous);
     return { opened, printed + messages.join(QLatin1Char('\n')) };
@@ -53,13 +53,15 @@ TEST(DesktopBrowserOpener, WithoutABrowserNothingOfTheAddressIsPrinted)
     qputenv("PATH", path);
     if (!browser.isNull())
         qputenv("BROWSER", browser);
-    EXPECT_FALSE(opened);
+    ASSERT_FALSE(opened.ok());
     EXPECT_EQ(printed, QString());
 
     DesktopBrowserOpener missing(empty.filePath("no-such-browser"));
     const auto [started, said] = openAndListen(missing, kSignIn);
-    EXPECT_FALSE(started);
-    EXPECT_FALSE(said.contains(QStringLiteral("SECRET"))) << said.toStdString();
+    ASSERT_FALSE(started.ok());
+    // Neither what was printed nor the sentences a caller may show carry the address.
+    for (const QString &text : { said, opened.failure().reason, started.failure().reason })
+        EXPECT_FALSE(text.contains(QStringLiteral("SECRET"))) << text.toStdString();
 }
 
 // The handler gets the whole address as its one argument.
@@ -74,7 +76,7 @@ TEST(DesktopBrowserOpener, TheHandlerReceivesTheAddress)
     ::chmod(handler.toUtf8().constData(), 0700);
     DesktopBrowserOpener opener(handler);
     const auto [opened, printed] = openAndListen(opener, kSignIn);
-    EXPECT_TRUE(opened);
+    EXPECT_TRUE(opened.ok());
     EXPECT_EQ(printed, QString());
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(handler + ".got"); }, 10000));
     QFile got(handler + ".got");

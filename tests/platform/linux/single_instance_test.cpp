@@ -80,8 +80,8 @@ TEST(SingleInstance, ALeftoverSocketFromACrashedRunDoesNotBlockTheNextOne)
 }
 
 // A data folder that cannot hold the lock: the launch goes on alone instead of taking the
-// failure for a running instance, and says why. (A file in the folder's place fails even
-// for root, who may write anywhere.)
+// failure for a running instance, and says why, naming the folder that could not be made.
+// (A file in the folder's place fails even for root, who may write anywhere.)
 TEST(SingleInstance, ALockThatCannotBeCreatedIsNotARunningInstance)
 {
     QTemporaryDir dir;
@@ -94,7 +94,9 @@ TEST(SingleInstance, ALockThatCannotBeCreatedIsNotARunningInstance)
 
     SingleInstance first(lock, socket);
     ASSERT_EQ(first.claim(), SingleInstance::Role::Unlocked);
-    EXPECT_TRUE(first.lockFailure().contains(QStringLiteral("kelvo.lock")));
+    ASSERT_FALSE(first.locked().ok());
+    EXPECT_TRUE(first.locked().failure().reason.contains(blocker.fileName()))
+        << first.locked().failure().reason.toStdString();
 
     // The one that runs still answers a later launch.
     QSignalSpy shown(&first, &SingleInstance::activationRequested);
@@ -112,12 +114,16 @@ TEST(SingleInstance, ALockTakenEarlyIsKeptByTheClaim)
     const QString socket = QDir(dir.path()).filePath("kelvo.socket");
 
     SingleInstance first(lock, socket);
-    ASSERT_TRUE(first.takeLock());
-    EXPECT_TRUE(first.takeLock());
+    ASSERT_TRUE(first.takeLock().ok());
+    EXPECT_TRUE(first.takeLock().ok());
     ASSERT_EQ(first.claim(), SingleInstance::Role::Primary);
 
     SingleInstance second(lock, socket);
-    EXPECT_FALSE(second.takeLock());
+    const Result<void> taken = second.takeLock();
+    ASSERT_FALSE(taken.ok());
+    EXPECT_EQ(taken.failure().reason,
+        QStringLiteral("Another Kelvo holds the lock file “%1”.")
+            .arg(QDir::toNativeSeparators(lock)));
     QSignalSpy shown(&first, &SingleInstance::activationRequested);
     EXPECT_EQ(claimBesideTheFirst(second), SingleInstance::Role::Secondary);
     EXPECT_EQ(shown.count(), 1);
@@ -273,7 +279,7 @@ TEST(SingleInstance, AListenerOfAnotherUserIsNoRunningInstance)
 
     const QString lock = QDir(dir.path()).filePath("Quorvel/kelvo.lock");
     SingleInstance first(lock, QDir(dir.path()).filePath("run/kelvo.socket"));
-    ASSERT_TRUE(first.takeLock());
+    ASSERT_TRUE(first.takeLock().ok());
     SingleInstance later(lock, socket, 300ms);
     EXPECT_EQ(later.claim(), SingleInstance::Role::Unreachable);
     EXPECT_FALSE(QFile::exists(heard));
