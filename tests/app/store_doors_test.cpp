@@ -266,7 +266,8 @@ const QList<DoorCase> &cases()
             true, false, {} },
         { "the sound previewed", {},
             [](PageStore &s) {
-                s.settings.previewAudio();
+                // Without a sound device here, only what the preview leaves is looked at.
+                (void)s.settings.previewAudio();
                 return true;
             },
             true, false, {} },

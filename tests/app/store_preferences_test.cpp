@@ -117,8 +117,9 @@ TEST_F(StoreTest, PreviewAudioPlaysTheWaterSoundOfTheCurrentChoices)
         Store &store = storeWith(state);
         const QByteArray saved = fileBytes();
         m_audio->clear();
-        store.previewAudio();
-        store.previewAudio(); // pressed twice: the first sound ends before the second
+        EXPECT_TRUE(store.previewAudio().ok()) << c.what;
+        // Pressed twice: the first sound ends before the second.
+        EXPECT_TRUE(store.previewAudio().ok()) << c.what;
         ASSERT_EQ(m_audio->played().size(), 2) << c.what;
         EXPECT_EQ(m_audio->played().last(), c.expected)
             << c.what << " clip " << m_audio->played().last().clip.toStdString() << " fallback "
