@@ -14,6 +14,7 @@
 
 #include "calendar/calendar_event_editor.h"
 #include "calendar/core/calendar_companion.h"
+#include "named_control.h"
 #include "platform/clock.h"
 #include "platform/ical/vdir_event_store.h"
 #include "platform/user_defaults.h"
@@ -30,13 +31,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace
 {
 
-// The sheet's fields and buttons, by the names a screen reader reads.
-template <class T> T *named(const QWidget &editor, const QString &name)
-{
-    T *control = findNamed<T>(editor, name);
-    EXPECT_TRUE(control) << name.toStdString();
-    return control;
-}
 QLineEdit *titleField(const QWidget &editor)
 {
     return named<QLineEdit>(editor, u"Event name"_s);

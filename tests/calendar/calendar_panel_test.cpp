@@ -22,6 +22,7 @@
 #include "calendar/core/calendar_heads_up_adapter.h"
 #include "calendar/month_grid.h"
 #include "model/time/date_text.h"
+#include "named_control.h"
 #include "platform/clock.h"
 #include "platform/ical/vdir_event_store.h"
 #include "platform/user_defaults.h"
@@ -47,13 +48,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace
 {
 
-// The page's controls, by the names a screen reader reads.
-template <class T = ShapeButton> T *named(const QWidget &root, const QString &name)
-{
-    T *control = findNamed<T>(root, name);
-    EXPECT_TRUE(control) << name.toStdString();
-    return control;
-}
 // The day's tasks button reads what it does for the tasks there are.
 ShapeButton *planButton(const QWidget &page)
 {

@@ -41,23 +41,10 @@
 #include "ui/window/error_banner.h"
 #include "ui/window/page_view.h"
 #include "ui/window/view_state.h"
+#include "window_controls.h"
 
 namespace
 {
-
-// One of Today's cards, by the name a screen reader reads: its title.
-Card *todayCard(const QWidget *today, const QString &title)
-{
-    return findNamed<Card>(today, title);
-}
-
-// The pause menu, by what it reads: what it does now.
-MenuButton *pauseMenu(const QWidget *view)
-{
-    if (auto *pause = findNamed<MenuButton>(view, QStringLiteral("Pause reminders")))
-        return pause;
-    return findNamed<MenuButton>(view, QStringLiteral("Resume reminders"));
-}
 
 QStringList visibleLabelTexts(QWidget *root)
 {

@@ -27,18 +27,13 @@
 #include "ui/widgets/card.h"
 #include "ui/widgets/shape_button.h"
 #include "ui/window/page_context.h"
+#include "window_controls.h"
 
 // The window open on a page while nothing changes: the store still publishes every
 // second, and each of those ticks must leave the screen alone — no layout pass and no
 // repaint, except the animated companions' own frames.
 namespace
 {
-
-// One of Today's cards, by the name a screen reader reads: its title.
-Card *todayCard(const QWidget *today, const QString &title)
-{
-    return findNamed<Card>(today, title);
-}
 
 QString describe(const QObject *object)
 {

@@ -27,17 +27,10 @@
 #include "today/today_page.h"
 #include "ui/widgets/menu_button.h"
 #include "ui/widgets/shape_button.h"
+#include "window_controls.h"
 
 namespace
 {
-
-// The pause menu, by what it reads: what it does now.
-MenuButton *pauseMenu(const QWidget *view)
-{
-    if (auto *pause = findNamed<MenuButton>(view, QStringLiteral("Pause reminders")))
-        return pause;
-    return findNamed<MenuButton>(view, QStringLiteral("Resume reminders"));
-}
 
 // The period button, by what it reads: the period shown.
 QToolButton *periodButton(const InsightsPanel *page)

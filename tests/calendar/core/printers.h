@@ -5,12 +5,9 @@
 #include <ostream>
 
 #include "model/time/instant.h"
+#include "support/qt_printers.h"
 
 // Readable values in test failures.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 inline void PrintTo(const Instant &instant, std::ostream *out)
 {

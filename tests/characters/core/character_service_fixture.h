@@ -15,6 +15,7 @@
 #include "characters/core/service_config.h"
 #include "platform/linux/qt_image_decoder.h"
 #include "platform/user_defaults.h"
+#include "support/qt_printers.h"
 #include "test_ed25519.h"
 #include "tls_test_server.h"
 
@@ -74,9 +75,3 @@ QByteArray sha256Hex(const QByteArray &bytes);
 
 // The decoder every test library and rule checks frames with.
 const ImageDecoder &testDecoder();
-
-// Readable failure messages.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
