@@ -29,6 +29,12 @@ unsigned modeOf(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 0777 : 0;
 }
 
+// The path made, or the failure's sentence: either reads plainly in a failed expectation.
+QString madeOrWhy(const Result<QString> &made)
+{
+    return made.ok() ? made.value() : QStringLiteral("failed: ") + made.failure().reason;
+}
+
 } // namespace
 
 TEST(StateFile, DefaultLocationFollowsTheDataFolder)
@@ -71,15 +77,24 @@ TEST(StateFile, ReadTellsMissingFromUnreadable)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("state.json"));
-    EXPECT_EQ(StateFile::read(file).status, StateFile::ReadResult::Status::missing);
+    StateFile::Unread unread;
+    const Result<StateFile::ReadFile> none = StateFile::read(file, &unread);
+    EXPECT_FALSE(none.ok());
+    EXPECT_TRUE(unread.missing);
     ASSERT_TRUE(StateFile::write(file, "bytes").ok());
-    const auto read = StateFile::read(file);
-    EXPECT_EQ(read.status, StateFile::ReadResult::Status::read);
-    EXPECT_EQ(read.bytes, QByteArray("bytes"));
+    const Result<StateFile::ReadFile> read = StateFile::read(file, &unread);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read->bytes, QByteArray("bytes"));
+    EXPECT_EQ(read->stamp, FileStamp::of(file));
+    EXPECT_TRUE(read->held.isOpen());
+    EXPECT_FALSE(unread.missing);
     // A folder in the document's place cannot be read as a file.
     const QString folder = dir.filePath(QStringLiteral("folder.json"));
     ASSERT_TRUE(QDir().mkpath(folder));
-    EXPECT_EQ(StateFile::read(folder).status, StateFile::ReadResult::Status::unreadable);
+    const Result<StateFile::ReadFile> refused = StateFile::read(folder, &unread);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_FALSE(refused.failure().reason.isEmpty());
+    EXPECT_FALSE(unread.missing);
 }
 
 TEST(StateFile, MoveAsideNeverOverwritesAnEarlierCopy)
@@ -90,14 +105,20 @@ TEST(StateFile, MoveAsideNeverOverwritesAnEarlierCopy)
     const QString expected = file + QStringLiteral(".unreadable-20251214T000000Z");
 
     ASSERT_TRUE(StateFile::write(file, "first").ok());
-    EXPECT_EQ(StateFile::moveAside(file, now), expected);
+    EXPECT_EQ(madeOrWhy(StateFile::moveAside(file, now)), expected);
     ASSERT_TRUE(StateFile::write(file, "second").ok());
-    EXPECT_EQ(StateFile::moveAside(file, now), expected + QStringLiteral("-2"));
+    EXPECT_EQ(madeOrWhy(StateFile::moveAside(file, now)), expected + QStringLiteral("-2"));
 
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_EQ(contents(expected), QByteArray("first"));
     EXPECT_EQ(contents(expected + QStringLiteral("-2")), QByteArray("second"));
-    EXPECT_EQ(StateFile::moveAside(file, now), std::nullopt); // nothing left to move
+    // Nothing left to move: the failure names the file and says why.
+    const Result<QString> gone = StateFile::moveAside(file, now);
+    ASSERT_FALSE(gone.ok());
+    EXPECT_EQ(gone.failure().kind, Failure::Kind::FileSystem);
+    EXPECT_EQ(gone.failure().reason,
+        QStringLiteral("“%1” couldn’t be moved to “%2”: it is no longer there.")
+            .arg(file, expected + QStringLiteral("-3")));
 }
 
 // A copy is made once per tag: the first one stays the original, whatever the document
@@ -109,10 +130,10 @@ TEST(StateFile, CopyAsideKeepsTheOriginalInPlaceAndMakesOneCopyPerTag)
     const QString copy = file + QStringLiteral(".original-0123abcd");
 
     ASSERT_TRUE(StateFile::write(file, "first").ok());
-    EXPECT_EQ(StateFile::copyAside(file, QStringLiteral("0123abcd")), copy);
+    EXPECT_EQ(madeOrWhy(StateFile::copyAside(file, QStringLiteral("0123abcd"))), copy);
     ASSERT_TRUE(StateFile::write(file, "second").ok());
-    EXPECT_EQ(StateFile::copyAside(file, QStringLiteral("0123abcd")), copy);
-    EXPECT_EQ(StateFile::copyAside(file, QStringLiteral("4567ef01")),
+    EXPECT_EQ(madeOrWhy(StateFile::copyAside(file, QStringLiteral("0123abcd"))), copy);
+    EXPECT_EQ(madeOrWhy(StateFile::copyAside(file, QStringLiteral("4567ef01"))),
         file + QStringLiteral(".original-4567ef01"));
 
     EXPECT_EQ(contents(file), QByteArray("second"));
@@ -122,9 +143,14 @@ TEST(StateFile, CopyAsideKeepsTheOriginalInPlaceAndMakesOneCopyPerTag)
     EXPECT_FALSE(QFileInfo(copy).permissions()
         & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
             | QFileDevice::WriteOther));
-    EXPECT_EQ(StateFile::copyAside(
-                  dir.filePath(QStringLiteral("missing.json")), QStringLiteral("0123abcd")),
-        std::nullopt);
+    // No original to copy: the failure names both files and gives the system's reason.
+    const QString missing = dir.filePath(QStringLiteral("missing.json"));
+    const Result<QString> none = StateFile::copyAside(missing, QStringLiteral("0123abcd"));
+    ASSERT_FALSE(none.ok());
+    EXPECT_EQ(none.failure().kind, Failure::Kind::FileSystem);
+    EXPECT_EQ(none.failure().reason,
+        QStringLiteral("“%1” couldn’t be copied to “%2”: no such file or directory.")
+            .arg(missing, missing + QStringLiteral(".original-0123abcd")));
 }
 
 // Every copy of the user's data, and the document itself once rewritten, is for its owner
@@ -145,14 +171,14 @@ TEST(StateFile, EveryCopyAndTheRewrittenDocumentAreOwnerOnlyWhateverTheSourcesMo
             ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0666 & ~mask), 0);
         };
         placeOpenFile();
-        const std::optional<QString> original = StateFile::copyAside(file, QStringLiteral("tag"));
-        const std::optional<QString> unreadable = StateFile::moveAside(file, now);
+        const Result<QString> original = StateFile::copyAside(file, QStringLiteral("tag"));
+        const Result<QString> unreadable = StateFile::moveAside(file, now);
         placeOpenFile();
         const Result<QString> outside = StateFile::keepAside(file, "{\"b\":2}", now);
         const Result<void> rewritten = StateFile::write(file, "{\"c\":3}");
         ::umask(old);
 
-        ASSERT_TRUE(original && unreadable && outside.ok() && rewritten.ok());
+        ASSERT_TRUE(original.ok() && unreadable.ok() && outside.ok() && rewritten.ok());
         EXPECT_EQ(modeOf(*original), 0600u);
         EXPECT_EQ(modeOf(*unreadable), 0600u);
         EXPECT_EQ(contents(*unreadable), QByteArray("{\"a\":1}"));
@@ -190,11 +216,12 @@ TEST(StateFile, ANonFileInTheDocumentsPlaceIsRefusedUnread)
              Case { socketPath, HeldFile::Refused::other, S_IFSOCK },
              Case { device, HeldFile::Refused::other, S_IFCHR } }) {
         SCOPED_TRACE(c.path.toStdString());
-        const StateFile::ReadResult read = StateFile::read(c.path);
-        EXPECT_EQ(read.status, StateFile::ReadResult::Status::unreadable);
-        EXPECT_EQ(read.refused, c.refused);
-        EXPECT_FALSE(read.held.isOpen());
-        EXPECT_FALSE(read.denied);
+        StateFile::Unread unread;
+        const Result<StateFile::ReadFile> read = StateFile::read(c.path, &unread);
+        EXPECT_FALSE(read.ok());
+        EXPECT_EQ(unread.refused, c.refused);
+        EXPECT_FALSE(unread.missing);
+        EXPECT_FALSE(unread.denied);
         struct stat after {
         };
         ASSERT_EQ(::stat(QFile::encodeName(c.path).constData(), &after), 0);
@@ -209,8 +236,10 @@ TEST(StateFile, ANonFileInTheDocumentsPlaceIsRefusedUnread)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         ASSERT_TRUE(out.resize(HeldFile::kLongest + 1)); // sparse: costs no disk
     }
-    const StateFile::ReadResult read = StateFile::read(huge);
-    EXPECT_EQ(read.status, StateFile::ReadResult::Status::unreadable);
-    EXPECT_TRUE(read.tooLarge);
-    EXPECT_TRUE(read.bytes.isEmpty());
+    StateFile::Unread unread;
+    const Result<StateFile::ReadFile> read = StateFile::read(huge, &unread);
+    ASSERT_FALSE(read.ok());
+    EXPECT_FALSE(read.failure().reason.isEmpty());
+    EXPECT_TRUE(unread.tooLarge);
+    EXPECT_EQ(unread.refused, HeldFile::Refused::none);
 }

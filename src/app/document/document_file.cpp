@@ -23,22 +23,24 @@ constexpr int kLongestRetryPause = 60;
 // How often one save writes again what another program put in place during it.
 constexpr int kWriteRounds = 4;
 
-DocumentFile::Blocked blockedBy(bool denied, HeldFile::Refused refused, bool tooLarge)
+DocumentFile::Blocked blockedBy(const StateFile::Unread &unread)
 {
-    if (refused == HeldFile::Refused::folder)
+    if (unread.refused == HeldFile::Refused::folder)
         return DocumentFile::Blocked::folder;
-    if (refused == HeldFile::Refused::other)
+    if (unread.refused == HeldFile::Refused::other)
         return DocumentFile::Blocked::notAFile;
-    if (tooLarge)
+    if (unread.tooLarge)
         return DocumentFile::Blocked::tooLarge;
-    if (denied)
+    if (unread.denied)
         return DocumentFile::Blocked::denied;
     return DocumentFile::Blocked::none;
 }
 
-DocumentFile::Blocked blockedBy(const StateFile::ReadResult &read)
+// Whether nothing is in `file`'s place, as a read finds it.
+bool missing(const QString &file)
 {
-    return blockedBy(read.denied, read.refused, read.tooLarge);
+    StateFile::Unread unread;
+    return !StateFile::read(file, &unread).ok() && unread.missing;
 }
 
 // Encoded straight into the file a piece at a time: no copy of the whole document is
@@ -86,7 +88,7 @@ DocumentFile::Loaded DocumentFile::load(StatePreload *preload, Instant now)
         m_heldFile = std::move(read->held);
         return loaded;
     }
-    m_blocked = blockedBy(read->denied, read->refused, read->tooLarge);
+    m_blocked = blockedBy(read->unread);
     if (m_blocked != Blocked::none) {
         // Not a new user's: the data may be there, only not to be read now. It is neither
         // moved nor written over; every try of a save looks again.
@@ -94,17 +96,18 @@ DocumentFile::Loaded DocumentFile::load(StatePreload *preload, Instant now)
         loaded.blocked = m_blocked;
         return loaded;
     }
-    if (read->status == StateFile::ReadResult::Status::missing)
+    if (read->unread.missing)
         return loaded;
     // Moved aside at once: the first screen already saves, and the user is told where
     // their old data is. Where it cannot move, it stays untouched and the first save
     // tries again before writing.
     loaded.found = Found::damaged;
-    loaded.keptAs = StateFile::moveAside(m_path, now);
-    if (loaded.keptAs)
+    if (const Result<QString> moved = StateFile::moveAside(m_path, now); moved.ok()) {
+        loaded.keptAs = moved.value();
         m_diskStamp.reset();
-    else
+    } else {
         m_keepUnreadableFile = true;
+    }
     return loaded;
 }
 
@@ -120,8 +123,7 @@ DocumentFile::Saved DocumentFile::save(const SavedState &document, Instant now)
     if (m_keepUnreadableFile) {
         // The document that could not be read is the user's only copy of their data:
         // keep it beside the new one instead of replacing it.
-        if (!StateFile::moveAside(m_path, now)
-            && StateFile::read(m_path).status != StateFile::ReadResult::Status::missing) {
+        if (!StateFile::moveAside(m_path, now).ok() && !missing(m_path)) {
             saved.written = Failure::fileSystem(
                 QStringLiteral("the unreadable document couldn’t be moved aside"));
             return saved;
@@ -229,19 +231,20 @@ Result<void> DocumentFile::takeInOutsideChanges(
     }
     if (m_blocked == Blocked::none && FileStamp::of(m_path) == m_diskStamp)
         return {};
-    StateFile::ReadResult read = StateFile::read(m_path);
-    m_blocked = blockedBy(read);
+    StateFile::Unread unread;
+    Result<StateFile::ReadFile> read = StateFile::read(m_path, &unread);
+    m_blocked = blockedBy(unread);
     if (m_blocked != Blocked::none)
         return Failure::fileSystem(blockedFailure(m_path, m_blocked));
-    // What cannot be read cannot be kept: it is neither moved nor written over.
-    if (read.status == StateFile::ReadResult::Status::unreadable)
-        return Failure::fileSystem(read.failure);
-    if (read.status == StateFile::ReadResult::Status::missing) {
+    if (unread.missing) {
         m_diskStamp.reset(); // removed: nothing there to keep
         return {};
     }
-    HeldFile held = std::move(read.held);
-    const Result<Settled> theirs = settle(held, std::move(read));
+    // What cannot be read cannot be kept: it is neither moved nor written over.
+    if (!read.ok())
+        return Failure::fileSystem(read.failure().reason);
+    HeldFile held = std::move(read->held);
+    const Result<Settled> theirs = settle(held, std::move(read.value()));
     if (!theirs.ok())
         return theirs.failure();
     if (const Result<void> taken = absorb(theirs.value(), document, saved, changed, now);
@@ -253,7 +256,7 @@ Result<void> DocumentFile::takeInOutsideChanges(
 }
 
 Result<DocumentFile::Settled> DocumentFile::settle(
-    const HeldFile &file, std::optional<StateFile::ReadResult> first)
+    const HeldFile &file, std::optional<StateFile::ReadFile> first)
 {
     // A program writing in place empties the file first and writes it after: caught in
     // between, it is read again while it keeps changing, as the calendar reader waits for
@@ -357,16 +360,20 @@ DocumentFile::DraftsLoaded DocumentFile::loadDrafts(Instant now)
 {
     DraftsLoaded loaded;
     const QString file = draftsPath(m_path);
-    const StateFile::ReadResult read = StateFile::read(file);
-    if (read.status == StateFile::ReadResult::Status::missing)
+    StateFile::Unread unread;
+    const Result<StateFile::ReadFile> read = StateFile::read(file, &unread);
+    if (unread.missing)
         return loaded;
-    m_draftsBlocked = blockedBy(false, read.refused, read.tooLarge);
+    // The drafts' file is left alone only when it is not a file to read: one that may not
+    // be read is moved aside like a damaged one.
+    unread.denied = false;
+    m_draftsBlocked = blockedBy(unread);
     if (m_draftsBlocked != Blocked::none) {
         loaded.blocked = m_draftsBlocked;
         return loaded;
     }
-    if (read.status == StateFile::ReadResult::Status::read) {
-        if (Result<QMap<Instant, QString>> drafts = JournalDrafts::decode(read.bytes);
+    if (read.ok()) {
+        if (Result<QMap<Instant, QString>> drafts = JournalDrafts::decode(read->bytes);
             drafts.ok()) {
             loaded.drafts = std::move(drafts.value());
             return loaded;
@@ -374,8 +381,10 @@ DocumentFile::DraftsLoaded DocumentFile::loadDrafts(Instant now)
     }
     // Never overwritten: moved aside where it can be, else left in place untouched.
     loaded.unreadable = true;
-    loaded.keptAs = StateFile::moveAside(file, now);
-    m_keepUnreadableDrafts = !loaded.keptAs;
+    const Result<QString> moved = StateFile::moveAside(file, now);
+    if (moved.ok())
+        loaded.keptAs = moved.value();
+    m_keepUnreadableDrafts = !moved.ok();
     return loaded;
 }
 
@@ -385,13 +394,12 @@ Result<void> DocumentFile::saveDrafts(const QMap<Instant, QString> &drafts, Inst
     if (m_draftsBlocked != Blocked::none) {
         HeldFile::Refused refused = HeldFile::Refused::none;
         HeldFile::open(file, &refused);
-        m_draftsBlocked = blockedBy(false, refused, false);
+        m_draftsBlocked = blockedBy(StateFile::Unread { .refused = refused });
         if (m_draftsBlocked != Blocked::none)
             return Failure::fileSystem(blockedFailure(file, m_draftsBlocked));
     }
     if (m_keepUnreadableDrafts) {
-        if (!StateFile::moveAside(file, now)
-            && StateFile::read(file).status != StateFile::ReadResult::Status::missing)
+        if (!StateFile::moveAside(file, now).ok() && !missing(file))
             return Failure::fileSystem(
                 QStringLiteral("the unreadable journal drafts couldn’t be moved aside"));
         m_keepUnreadableDrafts = false;

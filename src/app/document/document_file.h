@@ -140,7 +140,7 @@ private:
     };
     // `first`: the file's bytes and stamp as already read.
     static Result<Settled> settle(
-        const HeldFile &file, std::optional<StateFile::ReadResult> first = std::nullopt);
+        const HeldFile &file, std::optional<StateFile::ReadFile> first = std::nullopt);
     // Takes `theirs` into `saved` (merged with what is to be written; `changed` set when
     // that changed it) or keeps it aside when that would lose anything; fails when it
     // could not be kept.

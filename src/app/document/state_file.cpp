@@ -37,31 +37,29 @@ QString defaultLocation()
     return QDir(base).filePath(QStringLiteral("Quorvel/state.json"));
 }
 
-ReadResult read(const QString &file)
+Result<ReadFile> read(const QString &file, Unread *unread)
 {
-    ReadResult result;
-    HeldFile held = HeldFile::open(file, &result.refused);
+    Unread why;
+    if (!unread)
+        unread = &why;
+    *unread = Unread();
+    HeldFile held = HeldFile::open(file, &unread->refused);
     if (!held.isOpen()) {
         const int error = errno;
-        if (result.refused == HeldFile::Refused::none && (error == ENOENT || error == ENOTDIR))
-            return result;
-        result.status = ReadResult::Status::unreadable;
-        result.denied = error == EACCES || error == EPERM;
-        result.failure = QString::fromLocal8Bit(std::strerror(error));
-        return result;
+        unread->missing
+            = unread->refused == HeldFile::Refused::none && (error == ENOENT || error == ENOTDIR);
+        unread->denied = error == EACCES || error == EPERM;
+        return Failure::fileSystem(QString::fromLocal8Bit(std::strerror(error)));
     }
+    ReadFile read;
     // Taken before the read: a change while reading then shows as a change later.
-    result.stamp = held.stamp();
-    Result<QByteArray> bytes = held.readAll(&result.tooLarge);
-    if (!bytes.ok()) {
-        result.status = ReadResult::Status::unreadable;
-        result.failure = bytes.failure().reason;
-        return result;
-    }
-    result.bytes = std::move(bytes.value());
-    result.held = std::move(held);
-    result.status = ReadResult::Status::read;
-    return result;
+    read.stamp = held.stamp();
+    Result<QByteArray> bytes = held.readAll(&unread->tooLarge);
+    if (!bytes.ok())
+        return bytes.failure();
+    read.bytes = std::move(bytes.value());
+    read.held = std::move(held);
+    return read;
 }
 
 namespace
@@ -109,6 +107,22 @@ QString asideName(const QString &file, const char *why, Instant now, int attempt
 
 constexpr int kAsideAttempts = 1000;
 
+// "“<file>” couldn’t be <done> to “<target>”: <reason>.", the system's reason read on
+// as part of the sentence.
+Failure asideFailure(
+    const char *done, const QString &file, const QString &target, const QString &reason)
+{
+    QString said = reason.trimmed();
+    while (said.endsWith(u'.'))
+        said.chop(1);
+    // "Permission denied" reads on as "permission denied"; "I/O error" stays as it is.
+    if (said.size() > 1 && said.at(0).isUpper() && said.at(1).isLower())
+        said[0] = said.at(0).toLower();
+    return Failure::fileSystem(QStringLiteral("“%1” couldn’t be %2 to “%3”: %4.")
+                                   .arg(QDir::toNativeSeparators(file), QLatin1String(done),
+                                       QDir::toNativeSeparators(target), said));
+}
+
 // A file moved aside keeps its mode, which another program or an older umask may have
 // left open to others; the copy of the user's data is narrowed to its owner. Opened
 // without following a link or waiting, so only the file just moved is changed.
@@ -127,21 +141,27 @@ void ownerOnly(const QString &moved)
 
 } // namespace
 
-std::optional<QString> moveAside(const QString &file, Instant now)
+Result<QString> moveAside(const QString &file, Instant now)
 {
     for (int attempt = 1; attempt < kAsideAttempts; ++attempt) {
         const QString target = asideName(file, "unreadable", now, attempt);
         if (QFileInfo::exists(target))
             continue;
         // QFile::rename never replaces an existing file.
-        if (QFile::rename(file, target)) {
+        QFile moving(file);
+        if (moving.rename(target)) {
             ownerOnly(target);
             return target;
         }
-        if (!QFileInfo::exists(file) || !QFileInfo::exists(target))
-            return std::nullopt;
+        if (!QFileInfo::exists(file))
+            return asideFailure("moved", file, target, QStringLiteral("it is no longer there"));
+        if (!QFileInfo::exists(target))
+            return asideFailure("moved", file, target, moving.errorString());
+        // Else another file took the name meanwhile: the next one is tried.
     }
-    return std::nullopt;
+    return Failure::fileSystem(QStringLiteral("“%1” couldn’t be moved aside: no free name was "
+                                              "left beside it.")
+                                   .arg(QDir::toNativeSeparators(file)));
 }
 
 Result<QString> keepAside(const QString &file, const QByteArray &bytes, Instant now)
@@ -198,18 +218,19 @@ qsizetype trimKept(const QString &file, const QString &newest)
     return count;
 }
 
-std::optional<QString> copyAside(const QString &file, const QString &tag)
+Result<QString> copyAside(const QString &file, const QString &tag)
 {
     const QString target = file + QStringLiteral(".original-") + tag;
     if (QFileInfo::exists(target))
         return target;
-    const ReadResult original = read(file);
-    if (original.status != ReadResult::Status::read)
-        return std::nullopt;
+    const Result<ReadFile> original = read(file);
+    if (!original.ok())
+        return asideFailure("copied", file, target, original.failure().reason);
     DurableFile::Options options = documentOptions();
     options.mustNotExist = true;
-    if (!DurableFile::write(target, original.bytes, options).ok())
-        return std::nullopt;
+    if (const Result<void> written = DurableFile::write(target, original->bytes, options);
+        !written.ok())
+        return asideFailure("copied", file, target, written.failure().reason);
     return target;
 }
 

@@ -19,24 +19,32 @@ namespace StateFile
 // "Quorvel/state.json" under the user's data folder (XDG_DATA_HOME moves it).
 QString defaultLocation();
 
-struct ReadResult {
-    enum class Status { missing, read, unreadable };
-    Status status = Status::missing;
+// A file read whole.
+struct ReadFile {
     QByteArray bytes;
-    QString failure;
-    // Unreadable for want of permission: the file is there and whole, only not ours to
-    // read until its owner says so.
+    // Taken before the read: a change while reading then shows as a change later.
+    std::optional<FileStamp> stamp;
+    // The file itself, held open.
+    HeldFile held;
+};
+
+// What kept a file from being read, beside the failure's sentence: each is met differently
+// (a new user's missing file, one left as it is until it can be read).
+struct Unread {
+    // Nothing in its place.
+    bool missing = false;
+    // For want of permission: the file is there and whole, only not ours to read until its
+    // owner says so.
     bool denied = false;
     // Not a regular file (a folder, a named pipe, a device...): never read, left as it is.
     HeldFile::Refused refused = HeldFile::Refused::none;
     // Longer than any real document (`HeldFile::kLongest`): not read.
     bool tooLarge = false;
-    // The file that was read, and the file itself, held open.
-    std::optional<FileStamp> stamp;
-    HeldFile held;
 };
 
-ReadResult read(const QString &file);
+// The file whole, or why it could not be read; `unread`, when given, receives what kept it
+// from being read (all clear on success).
+Result<ReadFile> read(const QString &file, Unread *unread = nullptr);
 
 // Creates the folder (0700) and replaces the file (0600) in one rename, so a crash at
 // any moment leaves either the old or the new document, failing with the platform's
@@ -50,9 +58,9 @@ Result<void> write(const QString &file, const DurableFile::Producer &produce,
     DurableFile::Options options, FileStamp *written = nullptr);
 
 // Renames the file to "<file>.unreadable-<UTC time>", adding "-2", "-3", ... when that
-// name is taken, so an earlier copy is never overwritten. Returns the new path, or
-// nothing when the file could not be moved.
-std::optional<QString> moveAside(const QString &file, Instant now);
+// name is taken, so an earlier copy is never overwritten. Returns the new path, or why
+// the file could not be moved (which file, and the system's reason).
+Result<QString> moveAside(const QString &file, Instant now);
 
 // Writes `bytes`, a document found in place of the one last read or written, to
 // "<file>.outside-<UTC time>" (numbered like moveAside's), never over another file.
@@ -68,7 +76,7 @@ constexpr qint64 kKeptBytes = qint64(256) << 20;
 qsizetype trimKept(const QString &file, const QString &newest);
 
 // Copies the file byte for byte to "<file>.original-<tag>" (owner-only, synced), unless
-// that copy is there already. Returns the copy's path, or nothing when there is none.
-std::optional<QString> copyAside(const QString &file, const QString &tag);
+// that copy is there already. Returns the copy's path, or why it could not be made.
+Result<QString> copyAside(const QString &file, const QString &tag);
 
 } // namespace StateFile

@@ -58,7 +58,6 @@ std::optional<StatePreload::Result> readLarge(const QString &file)
     if (filled != size)
         return std::nullopt;
     StatePreload::Result result;
-    result.status = StateFile::ReadResult::Status::read;
     result.stamp = stamp;
     result.held = std::move(in);
     result.decoded = preloadedDocument(QByteArray::fromRawData(memory.get(), qsizetype(size)));
@@ -71,16 +70,14 @@ StatePreload::Result StatePreload::readNow(const QString &file)
 {
     if (std::optional<Result> large = readLarge(file))
         return std::move(*large);
-    StateFile::ReadResult read = StateFile::read(file);
     Result result;
-    result.status = read.status;
-    result.denied = read.denied;
-    result.refused = read.refused;
-    result.tooLarge = read.tooLarge;
-    result.stamp = read.stamp;
-    result.held = std::move(read.held);
-    if (read.status == StateFile::ReadResult::Status::read)
-        result.decoded = preloadedDocument(read.bytes);
+    // Why it could not be read is said by the load, from `unread`.
+    ::Result<StateFile::ReadFile> read = StateFile::read(file, &result.unread);
+    if (!read.ok())
+        return result;
+    result.stamp = read->stamp;
+    result.held = std::move(read->held);
+    result.decoded = preloadedDocument(read->bytes);
     return result;
 }
 

@@ -17,14 +17,10 @@ class StatePreload
 {
 public:
     struct Result {
-        StateFile::ReadResult::Status status = StateFile::ReadResult::Status::missing;
         // None when the file is missing, unreadable or not a valid document.
         std::optional<SavedState> decoded;
-        // Unreadable for want of permission (see `StateFile::ReadResult`).
-        bool denied = false;
-        // Not a regular file, or too large to read (see `StateFile::ReadResult`).
-        HeldFile::Refused refused = HeldFile::Refused::none;
-        bool tooLarge = false;
+        // What kept the file from being read; all clear when it was read.
+        StateFile::Unread unread;
         // The file that was read, and the file itself, held open.
         std::optional<FileStamp> stamp;
         HeldFile held;

@@ -78,8 +78,10 @@ void Store::load(StatePreload *preload)
         // them byte for byte should the user want to mend them by hand. Named after the
         // records, it is made once for them, not again at every launch while they last.
         if (const qsizetype unread = m_data.unread.count()) {
-            const auto copy = StateFile::copyAside(m_file, m_data.unread.fingerprint());
-            m_error = DocumentTexts::unreadRecordsText(unread, copy, m_file);
+            // Where no copy could be made, the text says the records are only in the file.
+            const Result<QString> copy = StateFile::copyAside(m_file, m_data.unread.fingerprint());
+            m_error = DocumentTexts::unreadRecordsText(
+                unread, copy.ok() ? std::optional(copy.value()) : std::nullopt, m_file);
         }
     } else if (loaded.found == DocumentFile::Found::blocked) {
         // Not a new user: their data may be there, only not readable now. An empty
