@@ -14,6 +14,7 @@
 #include "journal/core/journal_panel_state.h"
 #include "journal/journal_dates.h"
 #include "journal/journal_entry_row.h"
+#include "ui/theme/focus_ring.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/labels.h"
@@ -133,6 +134,7 @@ QWidget *JournalSheet::buildEntry()
     m_text->document()->setDocumentMargin(18);
     m_text->setAccessibleName(u"Journal entry"_s);
     boxLayout->addWidget(m_text);
+    FocusRing::showOn(m_text, Theme::Radius::inset);
     column->addWidget(box, 1);
 
     m_error = Ui::label(QString(), Theme::caption(), Theme::red(), true);

@@ -11,6 +11,7 @@
 #include "platform/platform_texts.h"
 #include "ui/input/focus_scroller.h"
 #include "ui/input/mnemonic_text.h"
+#include "ui/theme/focus_ring.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/labels.h"
@@ -107,6 +108,7 @@ JournalWritingCard::JournalWritingCard(JournalPanelState &state, QWidget *parent
     m_editor->canUndo = [this] { return !m_state.draft().undoTexts().isEmpty(); };
     m_editor->canRedo = [this] { return !m_state.draft().redoTexts().isEmpty(); };
     grid->addWidget(m_editor, 0, 0);
+    FocusRing::showOn(m_editor, Theme::Radius::inset);
     // With the document's own margin: a comfortable room on every side, more below for the
     // counter.
     constexpr int kCounterRoom = 25;

@@ -16,6 +16,7 @@
 #include "model/planning/daily_planning.h"
 #include "model/time/date_text.h"
 #include "ui/input/mnemonic_text.h"
+#include "ui/theme/focus_ring.h"
 #include "ui/theme/symbols.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/buttons.h"
@@ -160,6 +161,7 @@ QWidget *DailyPriorityEditor::buildRow(int slot)
     row.title->setPlaceholderText(QString::fromUtf8(placeholders[slot]));
     row.title->setAccessibleName(QString::fromUtf8(placeholders[slot]));
     row.title->setFrame(false);
+    FocusRing::showOn(row.title, 14); // the corners of its style sheet's border
     row.title->installEventFilter(this);
     connect(row.title, &QLineEdit::textEdited, this, [this, slot](const QString &text) {
         m_draft.tasks[slot].title = text;

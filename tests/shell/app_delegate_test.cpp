@@ -879,16 +879,16 @@ TEST(AppDelegate, TheTrayPauseEntrySaysUntilWhen)
     Shell shell;
     QAction *pause = nullptr;
     for (QAction *action : shell.delegate->statusMenu()->actions())
-        if (action->text().startsWith("Pause reminders"))
+        if (action->text().startsWith("Pause / resume"))
             pause = action;
     ASSERT_NE(pause, nullptr);
-    EXPECT_EQ(pause->text(), "Pause reminders for an hour");
+    EXPECT_EQ(pause->text(), "Pause / resume reminders");
     pause->trigger();
     // 800000000 s is 06:13:20 UTC; the pause runs for an hour.
     const QString until = QLocale().toString(QTime(7, 13), DateText::shortTimeFormat(QLocale()));
     EXPECT_EQ(pause->text(), "Resume reminders (paused until " + until + ")");
     pause->trigger();
-    EXPECT_EQ(pause->text(), "Pause reminders for an hour");
+    EXPECT_EQ(pause->text(), "Pause / resume reminders");
 }
 
 TEST(AppDelegate, AboutAndQuitBoxesShowKelvosIcon)

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include <memory>
 #include <utility>
 
+#include "ui/theme/focus_ring.h"
 #include "ui/theme/focus_shown_style.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/dot_button.h"
@@ -96,6 +98,25 @@ QImage over(const QImage &image, const QColor &ground)
     painter.drawImage(0, 0, image);
     return seen;
 }
+
+// A frameless text area drawn on the box around it, with room around its text: the
+// journal's writing editor.
+class PaddedArea : public QPlainTextEdit
+{
+public:
+    PaddedArea()
+        : QPlainTextEdit(QStringLiteral("A walk at noon"))
+    {
+        setFrameShape(QFrame::NoFrame);
+        setBackgroundVisible(false);
+        viewport()->setAutoFillBackground(false);
+        QPalette shades = palette();
+        shades.setColor(QPalette::Base, Qt::transparent);
+        setPalette(shades);
+        setViewportMargins(18, 18, 18, 40);
+        FocusRing::showOn(this, 16);
+    }
+};
 
 // Tabs from a field to `button` in a window of its own; the button drawn before and after.
 std::pair<QImage, QImage> tabInto(QWidget *button, const char *name)
@@ -180,6 +201,39 @@ TEST(FocusRingTest, TabShowsFocusAtThreeToOneOnEveryKindOfControl)
             [] {
                 auto *area = new QPlainTextEdit(QStringLiteral("A walk at noon"));
                 FormField::setLook(area);
+                return area;
+            } },
+        { "text field, frameless",
+            [] {
+                auto *field = new QLineEdit(QStringLiteral("Stretch"));
+                field->setFrame(false);
+                FocusRing::showOn(field, 4);
+                return field;
+            } },
+        { "text area, frameless",
+            [] {
+                auto *area = new QPlainTextEdit(QStringLiteral("A walk at noon"));
+                area->setFrameShape(QFrame::NoFrame);
+                FocusRing::showOn(area, 4);
+                return area;
+            } },
+        { "text area, frameless, on its box and padded", [] { return new PaddedArea; } },
+        { "text area, frameless, read-only and selectable by keyboard",
+            [] {
+                auto *area = new QPlainTextEdit(QStringLiteral("A walk at noon"));
+                area->setReadOnly(true);
+                area->setTextInteractionFlags(
+                    Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+                area->setFrameShape(QFrame::NoFrame);
+                area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+                FocusRing::showOn(area, 16);
+                return area;
+            } },
+        { "rich text area, frameless",
+            [] {
+                auto *area = new QTextEdit(QStringLiteral("A walk at noon"));
+                area->setFrameShape(QFrame::NoFrame);
+                FocusRing::showOn(area, 4);
                 return area;
             } },
         { "push button", [] { return new QPushButton(QStringLiteral("Open shortcuts folder")); } },

@@ -45,7 +45,8 @@ QString pauseEntry(const SavedState &state, Instant now, const Calendar &calenda
     if (state.pauseUntil && *state.pauseUntil > now)
         return QStringLiteral("Resume reminders (paused until %1)")
             .arg(DateText::shortTime(*state.pauseUntil, calendar));
-    return QStringLiteral("Pause reminders for an hour");
+    // One entry toggles: it pauses for an hour, or resumes.
+    return QStringLiteral("Pause / resume reminders");
 }
 
 } // namespace DocumentReads

@@ -1,6 +1,9 @@
 #include "ui/theme/focus_ring.h"
 
+#include <QChildEvent>
+#include <QEvent>
 #include <QPainter>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -31,10 +34,80 @@ QColor accentRing()
     return Theme::accent();
 }
 
+// A child of the field stacked above its viewport and scroll bars, sized to it, that
+// clicks, the wheel and the cursor pass through.
+class RingOverlay : public QWidget
+{
+public:
+    RingOverlay(QWidget *field, qreal radius)
+        : QWidget(field)
+        , m_field(field)
+        , m_radius(radius)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(field->rect());
+        field->installEventFilter(this);
+        for (QWidget *part : field->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (part != this)
+                part->installEventFilter(this);
+        raise();
+        show();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_field) {
+            switch (event->type()) {
+            case QEvent::Resize:
+                setGeometry(m_field->rect());
+                break;
+            case QEvent::FocusIn:
+            case QEvent::FocusOut:
+            case QEvent::EnabledChange:
+                update();
+                break;
+            case QEvent::ChildAdded:
+                if (auto *part
+                    = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child());
+                    part && part != this)
+                    part->installEventFilter(this);
+                raise();
+                break;
+            default:
+                break;
+            }
+        } else if (event->type() == QEvent::ZOrderChange || event->type() == QEvent::Show) {
+            // A scroll area raises its scroll bars as it lays them out: the ring stays on top.
+            raise();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!m_field->hasFocus() || !m_field->isEnabled())
+            return;
+        QPainter painter(this);
+        FocusRing::paint(painter, QRectF(rect()), m_radius);
+    }
+
+private:
+    QWidget *m_field;
+    qreal m_radius;
+};
+
 } // namespace
 
 namespace FocusRing
 {
+
+void showOn(QWidget *field, qreal radius)
+{
+    new RingOverlay(field, radius);
+}
 
 void paint(QPainter &painter, const QRectF &bounds, qreal radius)
 {

@@ -35,6 +35,14 @@ bool editableText(const QWidget *widget)
     return false;
 }
 
+// A frameless text area's text covers the area's own surface, so it rings over its text
+// through `FocusRing::showOn` instead; a ring here too would double it.
+bool framedText(const QStyleOption *option, const QWidget *widget)
+{
+    const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option);
+    return editableText(widget) && frame && frame->frameShape != QFrame::NoFrame;
+}
+
 } // namespace
 
 FocusShownStyle::FocusShownStyle(QStyle *base)
@@ -75,7 +83,7 @@ void FocusShownStyle::drawControl(ControlElement element, const QStyleOption *op
     QPainter *painter, const QWidget *widget) const
 {
     QProxyStyle::drawControl(element, option, painter, widget);
-    if ((element == CE_PushButtonBevel || (element == CE_ShapedFrame && editableText(widget)))
+    if ((element == CE_PushButtonBevel || (element == CE_ShapedFrame && framedText(option, widget)))
         && focused(option))
         ring(painter, option->rect);
 }

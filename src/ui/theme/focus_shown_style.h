@@ -6,7 +6,8 @@
 // marks the focus of a combo box, a spin box or a button only with a faint 1 px outline,
 // and only after a Tab; here every one of them, every framed text field and text area, and
 // every focus rectangle (check boxes, tool buttons), shows the kit's 2 px ring while it has
-// the focus. A field with the form's look (`FormField`) draws its ring in its style sheet.
+// the focus. A field with the form's look (`FormField`) draws its ring in its style sheet,
+// and a frameless one takes `FocusRing::showOn`.
 class FocusShownStyle : public QProxyStyle
 {
     Q_OBJECT
