@@ -5,7 +5,8 @@
 // runs every way of writing.
 //
 //   outside_writes_bench SECONDS MODE FOLDER
-//   MODE: exchange, rename (no exchange), in-place, in-place-rename
+//   MODE: exchange, rename (no exchange), in-place, in-place-rename, in-place-held-up (every
+//   fifth write held up 40 ms between emptying the file and writing it)
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -31,6 +32,8 @@ int main(int argc, char *argv[])
                                                             : OutsideWriterRace::Writer::rename;
     options.withoutExchange
         = std::strcmp(mode, "rename") == 0 || std::strcmp(mode, "in-place-rename") == 0;
+    if (std::strcmp(mode, "in-place-held-up") == 0)
+        options.heldUp = std::chrono::milliseconds(40);
     options.folder = QString::fromLocal8Bit(argv[3]);
     options.seed = unsigned(QDateTime::currentMSecsSinceEpoch());
     if (!QDir(options.folder).isEmpty()) {

@@ -18,7 +18,7 @@ scratch=$(mktemp -d "$base/kelvo-outside-writes-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 echo "on $(stat -f -c %T "$scratch") ($scratch), $seconds s each"
 status=0
-for mode in exchange rename in-place in-place-rename; do
+for mode in exchange rename in-place in-place-rename in-place-held-up; do
     mkdir "$scratch/$mode"
     "$build/bench/outside_writes_bench" "$seconds" "$mode" "$scratch/$mode" || status=1
 done

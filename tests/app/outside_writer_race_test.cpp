@@ -8,7 +8,9 @@
 // Another program rewriting the document every few milliseconds while the store saves as
 // often, on the disk's file system: every one of its writes is in the document or in a
 // copy kept beside it, with the exchange and without, by a writer that renames its file
-// over the document and by one that writes the file in place; and the copies stay few.
+// over the document and by one that writes the file in place (also one held up between
+// emptying the file and writing it, for longer than many saves take); and the copies stay
+// few.
 // tools/measure_outside_writes.sh runs the same for minutes.
 TEST(OutsideWriterRace, NoOutsideWriteIsLostHoweverOftenBothSidesWrite)
 {
@@ -17,12 +19,15 @@ TEST(OutsideWriterRace, NoOutsideWriteIsLostHoweverOftenBothSidesWrite)
         const char *name;
         Writer writer;
         bool withoutExchange;
+        std::chrono::milliseconds heldUp { 0 };
     };
     const Case cases[] = {
         { "renamed over, exchanged", Writer::rename, false },
         { "renamed over, without the exchange", Writer::rename, true },
         { "written in place, exchanged", Writer::inPlace, false },
         { "written in place, without the exchange", Writer::inPlace, true },
+        { "written in place, held up after emptying it", Writer::inPlace, false,
+            std::chrono::milliseconds(40) },
     };
     unsigned seed = 1;
     for (const Case &test : cases) {
@@ -33,6 +38,7 @@ TEST(OutsideWriterRace, NoOutsideWriteIsLostHoweverOftenBothSidesWrite)
         options.folder = dir.path();
         options.writer = test.writer;
         options.withoutExchange = test.withoutExchange;
+        options.heldUp = test.heldUp;
         options.duration = std::chrono::milliseconds(1000);
         options.writes = 150;
         options.seed = seed++;

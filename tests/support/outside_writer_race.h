@@ -36,6 +36,9 @@ struct Options {
     QString folder; // on the file system to try
     Writer writer = Writer::rename;
     bool withoutExchange = false; // the store saves as where two files cannot be exchanged
+    // In place: every fifth write is held up this long between emptying the file and
+    // writing it, as a busy machine holds up a writer for a while.
+    std::chrono::milliseconds heldUp { 0 };
     // Both sides go on for this long at least, and until the other program wrote this
     // often and the store saved a fifth as often.
     std::chrono::milliseconds duration { 1000 };
@@ -63,7 +66,8 @@ inline QByteArray bytesOf(const QString &path)
 
 // The other program: it never writes a document it could not read whole (a moment with no
 // file, as a save on a file system without the exchange leaves, is waited out).
-inline void writeOutside(const QString &file, Writer writer, int write)
+inline void writeOutside(
+    const QString &file, Writer writer, int write, std::chrono::milliseconds heldUp)
 {
     for (;;) {
         Result<SavedState> read = SavedState::decode(bytesOf(file));
@@ -80,8 +84,11 @@ inline void writeOutside(const QString &file, Writer writer, int write)
         const QByteArray bytes = *read->encode();
         if (writer == Writer::inPlace) {
             QFile out(file);
-            if (out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+            if (out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+                if (write % 5 == 2)
+                    std::this_thread::sleep_for(heldUp);
                 out.write(bytes);
+            }
             return;
         }
         const QString temporary = file + QStringLiteral(".writer-tmp");
@@ -118,7 +125,7 @@ inline Outcome run(const Options &options)
         std::mt19937 random(options.seed);
         while (!stop) {
             std::this_thread::sleep_for(std::chrono::microseconds(1000 + random() % 4000));
-            writeOutside(file, options.writer, writes);
+            writeOutside(file, options.writer, writes, options.heldUp);
             ++writes;
         }
     });

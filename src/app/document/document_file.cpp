@@ -84,6 +84,7 @@ DocumentFile::Loaded DocumentFile::load(StatePreload *preload, Instant now)
     if (read->decoded) {
         loaded.found = Found::read;
         remember(*read->decoded);
+        m_diskDocument = read->decoded;
         loaded.document = std::move(read->decoded);
         m_heldFile = std::move(read->held);
         return loaded;
@@ -146,9 +147,10 @@ DocumentFile::Saved DocumentFile::save(const SavedState &document, Instant now)
         saved.written = StateFile::write(m_path, encoding(ours), options, &written);
         if (!saved.written.ok())
             return saved;
-        const std::optional<FileStamp> expected = m_diskStamp;
+        const Expected expected { m_diskStamp, m_diskWhole, m_diskDocument };
         remember(ours);
         wrote(written);
+        m_diskDocument = ours;
         // What the write displaced is the file last read or written, unless another
         // program put its own in place since the look before the write: then what is on
         // disk lacks that change for a moment, and it is written again with it.
@@ -167,25 +169,31 @@ DocumentFile::Saved DocumentFile::save(const SavedState &document, Instant now)
 
 void DocumentFile::remember(const SavedState &onDisk)
 {
-    m_onDisk.prepend(onDisk);
-    if (m_onDisk.size() > kRemembered)
+    const auto moment = std::chrono::steady_clock::now();
+    m_onDisk.prepend({ onDisk, moment });
+    // The oldest left the disk when the one after it came.
+    while (m_onDisk.size() > kRemembered
+        && (m_onDisk.size() > kRememberedMost
+            || moment - m_onDisk.at(m_onDisk.size() - 2).since > kRememberedFor))
         m_onDisk.removeLast();
     m_firstDocument.clear();
 }
 
-void DocumentFile::watch(HeldFile file)
+void DocumentFile::watch(HeldFile file, bool awaited, std::optional<SavedState> document)
 {
     if (!file.isOpen())
         return;
     const std::optional<FileStamp> stamp = file.stamp();
-    m_watched.push_back({ std::move(file), stamp });
-    if (m_watched.size() > size_t(kWatched))
-        m_watched.erase(m_watched.begin());
+    m_watched.push_back({ std::move(file), stamp, awaited, std::move(document) });
+    const auto kind = [awaited](const Watched &watched) { return watched.awaited == awaited; };
+    if (std::count_if(m_watched.begin(), m_watched.end(), kind) > (awaited ? kAwaited : kWatched))
+        m_watched.erase(std::find_if(m_watched.begin(), m_watched.end(), kind));
 }
 
 void DocumentFile::wrote(const FileStamp &written)
 {
     m_diskStamp = written;
+    m_diskWhole = true;
     // Held only when it is the file just written: one put in its place at once is found
     // by the next save.
     m_heldFile = HeldFile::open(m_path);
@@ -193,20 +201,25 @@ void DocumentFile::wrote(const FileStamp &written)
         m_heldFile = HeldFile();
 }
 
-Result<void> DocumentFile::takeInDisplaced(HeldFile displaced,
-    const std::optional<FileStamp> &expected, const SavedState &document, Saved &saved,
-    bool &changed, Instant now)
+Result<void> DocumentFile::takeInDisplaced(HeldFile displaced, const Expected &expected,
+    const SavedState &document, Saved &saved, bool &changed, Instant now)
 {
-    if (displaced.stamp() != expected) {
+    bool whole = expected.whole;
+    std::optional<SavedState> last = expected.document;
+    if (displaced.stamp() != expected.stamp) {
         const Result<Settled> theirs = settle(displaced);
+        whole = theirs.ok() && theirs->decoded;
         if (theirs.ok()) {
-            if (const Result<void> taken = absorb(theirs.value(), document, saved, changed, now);
+            if (const Result<void> taken
+                = absorb(theirs.value(), document, saved, changed, now, expected.document);
                 !taken.ok())
                 return taken;
+            if (theirs->decoded)
+                last = theirs->decoded;
         }
     }
     // A program that opened it to write it in place may not have written yet.
-    watch(std::move(displaced));
+    watch(std::move(displaced), !whole, std::move(last));
     return {};
 }
 
@@ -225,9 +238,13 @@ Result<void> DocumentFile::takeInOutsideChanges(
             continue;
         }
         watched.stamp = theirs->stamp;
-        if (const Result<void> taken = absorb(theirs.value(), document, saved, changed, now);
+        watched.awaited = !theirs->decoded;
+        if (const Result<void> taken
+            = absorb(theirs.value(), document, saved, changed, now, watched.document);
             !taken.ok())
             return taken;
+        if (theirs->decoded)
+            watched.document = theirs->decoded;
     }
     if (m_blocked == Blocked::none && FileStamp::of(m_path) == m_diskStamp)
         return {};
@@ -247,10 +264,14 @@ Result<void> DocumentFile::takeInOutsideChanges(
     const Result<Settled> theirs = settle(held, std::move(read.value()));
     if (!theirs.ok())
         return theirs.failure();
-    if (const Result<void> taken = absorb(theirs.value(), document, saved, changed, now);
+    if (const Result<void> taken
+        = absorb(theirs.value(), document, saved, changed, now, m_diskDocument);
         !taken.ok())
         return taken;
     m_diskStamp = theirs->stamp;
+    m_diskWhole = theirs->decoded.has_value();
+    if (theirs->decoded)
+        m_diskDocument = theirs->decoded;
     m_heldFile = std::move(held);
     return {};
 }
@@ -300,8 +321,8 @@ Result<DocumentFile::Settled> DocumentFile::settle(
     }
 }
 
-Result<void> DocumentFile::absorb(
-    const Settled &theirs, const SavedState &document, Saved &saved, bool &changed, Instant now)
+Result<void> DocumentFile::absorb(const Settled &theirs, const SavedState &document, Saved &saved,
+    bool &changed, Instant now, const std::optional<SavedState> &startedFrom)
 {
     // An empty file, or one put back as it was, holds nothing to take in.
     if (theirs.bytes.isEmpty())
@@ -313,11 +334,17 @@ Result<void> DocumentFile::absorb(
         const Result<QByteArray> own = ours.encode();
         qsizetype next = 0;
         bool first = true;
+        bool offeredStart = !startedFrom;
+        // Offered first, it wins a tie.
         const DocumentMerge::Bases bases = [&]() -> std::optional<QByteArray> {
+            if (!std::exchange(offeredStart, true)) {
+                if (Result<QByteArray> start = startedFrom->encode(); start.ok())
+                    return std::move(start.value());
+            }
             if (m_onDisk.isEmpty() && std::exchange(first, false) && !m_firstDocument.isEmpty())
                 return m_firstDocument;
             while (next < m_onDisk.size()) {
-                if (Result<QByteArray> base = m_onDisk.at(next++).encode(); base.ok())
+                if (Result<QByteArray> base = m_onDisk.at(next++).document.encode(); base.ok())
                     return std::move(base.value());
             }
             return std::nullopt;

@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -125,10 +126,17 @@ public:
     // "“file” is a folder, not a file" and the like.
     static QString blockedText(const QString &file, Blocked blocked);
 
-    // How many documents that were on disk are remembered as the bases of a merge, and how
-    // many displaced files are watched for a late write into them.
+    // The documents that were on disk remembered as the bases of a merge: the last few,
+    // and more of those on disk within the last seconds (a writer held up between its read
+    // and its write may have read any of them while Kelvo saved often); and how many
+    // displaced files are watched for a late write into them: whole documents for the next
+    // few saves, and files left empty or half written (a writer that emptied one may be
+    // held up for long before it writes) until they are whole.
     static constexpr int kRemembered = 8;
+    static constexpr int kRememberedMost = 64;
+    static constexpr std::chrono::seconds kRememberedFor { 10 };
     static constexpr int kWatched = 4;
+    static constexpr int kAwaited = 32;
 
 private:
     // Another program's bytes, read once its write into them looks finished.
@@ -144,16 +152,26 @@ private:
     // Takes `theirs` into `saved` (merged with what is to be written; `changed` set when
     // that changed it) or keeps it aside when that would lose anything; fails when it
     // could not be kept.
+    // `startedFrom`: what the file held when Kelvo last saw it whole, the likeliest start of
+    // theirs.
     Result<void> absorb(const Settled &theirs, const SavedState &document, Saved &saved,
-        bool &changed, Instant now);
+        bool &changed, Instant now, const std::optional<SavedState> &startedFrom);
     Result<void> takeInOutsideChanges(
         const SavedState &document, Saved &saved, bool &changed, Instant now);
+    // The file last read or written, as it was before a write displaced it.
+    struct Expected {
+        std::optional<FileStamp> stamp;
+        bool whole = true;
+        std::optional<SavedState> document;
+    };
     // What came of a file just displaced from the document's place: another program's
     // change taken in, or it is the file last read or written.
-    Result<void> takeInDisplaced(HeldFile displaced, const std::optional<FileStamp> &expected,
+    Result<void> takeInDisplaced(HeldFile displaced, const Expected &expected,
         const SavedState &document, Saved &saved, bool &changed, Instant now);
     void remember(const SavedState &onDisk);
-    void watch(HeldFile file);
+    // `awaited`: left empty or not yet a whole document, as by a program that emptied it
+    // to write it in place and has yet to write; `document`: what it held when last whole.
+    void watch(HeldFile file, bool awaited, std::optional<SavedState> document);
     void wrote(const FileStamp &written);
 
     QString m_path;
@@ -162,10 +180,18 @@ private:
     // itself, held open, so its inode is not given to another file meanwhile.
     std::optional<FileStamp> m_diskStamp;
     HeldFile m_heldFile;
+    // Whether that file was a whole document, and the last document it held: a program
+    // writing it in place started from that one.
+    bool m_diskWhole = true;
+    std::optional<SavedState> m_diskDocument;
     // The documents that were last on disk, newest first, as Kelvo read or wrote them:
     // another program's document started from one of them, maybe not the newest (it read
     // the file a moment before Kelvo replaced it). Never one Kelvo only held in memory.
-    QList<SavedState> m_onDisk;
+    struct OnDisk {
+        SavedState document;
+        std::chrono::steady_clock::time_point since;
+    };
+    QList<OnDisk> m_onDisk;
     // Without any, the document first shown stands for the file that could not be read.
     QByteArray m_firstDocument;
     // Files lately displaced from the document's place, each with its stamp then: a
@@ -173,6 +199,8 @@ private:
     struct Watched {
         HeldFile file;
         std::optional<FileStamp> stamp;
+        bool awaited = false;
+        std::optional<SavedState> document;
     };
     std::vector<Watched> m_watched;
     // The file in place may not be read: nothing is written until it can be.
