@@ -6,7 +6,8 @@
 //
 //   outside_writes_bench SECONDS MODE FOLDER
 //   MODE: exchange, rename (no exchange), in-place, in-place-rename, in-place-held-up (every
-//   fifth write held up 40 ms between emptying the file and writing it)
+//   fifth write held up 40 ms between emptying the file and writing it); any with
+//   "-background": the store saves on its own thread, as it does a large document
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -27,7 +28,11 @@ int main(int argc, char *argv[])
     }
     OutsideWriterRace::Options options;
     options.duration = std::chrono::seconds(std::atoi(argv[1]));
-    const char *mode = argv[2];
+    QString modeName = QString::fromLocal8Bit(argv[2]);
+    options.inBackground = modeName.endsWith(QStringLiteral("-background"));
+    modeName.chop(options.inBackground ? int(std::strlen("-background")) : 0);
+    const QByteArray modeBytes = modeName.toLocal8Bit();
+    const char *mode = modeBytes.constData();
     options.writer = std::strncmp(mode, "in-place", 8) == 0 ? OutsideWriterRace::Writer::inPlace
                                                             : OutsideWriterRace::Writer::rename;
     options.withoutExchange
@@ -41,8 +46,8 @@ int main(int argc, char *argv[])
         return 2;
     }
     const OutsideWriterRace::Outcome outcome = OutsideWriterRace::run(options);
-    std::printf("%-16s writes %6d  saves %6d  lost %4lld  copies kept %lld\n", mode, outcome.writes,
-        outcome.saves, static_cast<long long>(outcome.lost.size()),
+    std::printf("%-27s writes %6d  saves %6d  lost %4lld  copies kept %lld\n", argv[2],
+        outcome.writes, outcome.saves, static_cast<long long>(outcome.lost.size()),
         static_cast<long long>(outcome.copies));
     for (const QString &lost : outcome.lost)
         std::printf("  lost %s\n", qPrintable(lost));

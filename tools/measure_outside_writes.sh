@@ -3,7 +3,9 @@
 # every 1 to 5 ms (each time adding a reminder named for that write) while the store saves
 # every few ms, for minutes, in each way of writing: renamed over the document with the
 # store exchanging its file into place, renamed over it where the store cannot exchange
-# (as on a FUSE mount), and written in place, with and without the exchange. Each line
+# (as on a FUSE mount), and written in place, with and without the exchange, also with the
+# writer held up between emptying the file and writing it, and with the store saving on its
+# own thread (as it does a large document) while changes go on. Each line
 # counts the writes, the saves, the writes found neither in the document nor in a copy
 # kept beside it (lost), and the copies kept.
 #
@@ -18,7 +20,8 @@ scratch=$(mktemp -d "$base/kelvo-outside-writes-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 echo "on $(stat -f -c %T "$scratch") ($scratch), $seconds s each"
 status=0
-for mode in exchange rename in-place in-place-rename in-place-held-up; do
+for mode in exchange rename in-place in-place-rename in-place-held-up exchange-background \
+    in-place-background; do
     mkdir "$scratch/$mode"
     "$build/bench/outside_writes_bench" "$seconds" "$mode" "$scratch/$mode" || status=1
 done

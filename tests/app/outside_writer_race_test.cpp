@@ -9,8 +9,9 @@
 // often, on the disk's file system: every one of its writes is in the document or in a
 // copy kept beside it, with the exchange and without, by a writer that renames its file
 // over the document and by one that writes the file in place (also one held up between
-// emptying the file and writing it, for longer than many saves take); and the copies stay
-// few.
+// emptying the file and writing it, for longer than many saves take), with the store
+// saving at once and on its own thread while the window goes on changing; and the copies
+// stay few.
 // tools/measure_outside_writes.sh runs the same for minutes.
 TEST(OutsideWriterRace, NoOutsideWriteIsLostHoweverOftenBothSidesWrite)
 {
@@ -20,6 +21,7 @@ TEST(OutsideWriterRace, NoOutsideWriteIsLostHoweverOftenBothSidesWrite)
         Writer writer;
         bool withoutExchange;
         std::chrono::milliseconds heldUp { 0 };
+        bool inBackground = false;
     };
     const Case cases[] = {
         { "renamed over, exchanged", Writer::rename, false },
@@ -28,6 +30,8 @@ TEST(OutsideWriterRace, NoOutsideWriteIsLostHoweverOftenBothSidesWrite)
         { "written in place, without the exchange", Writer::inPlace, true },
         { "written in place, held up after emptying it", Writer::inPlace, false,
             std::chrono::milliseconds(40) },
+        { "renamed over, saved in the background", Writer::rename, false, {}, true },
+        { "written in place, saved in the background", Writer::inPlace, false, {}, true },
     };
     unsigned seed = 1;
     for (const Case &test : cases) {
@@ -39,6 +43,7 @@ TEST(OutsideWriterRace, NoOutsideWriteIsLostHoweverOftenBothSidesWrite)
         options.writer = test.writer;
         options.withoutExchange = test.withoutExchange;
         options.heldUp = test.heldUp;
+        options.inBackground = test.inBackground;
         options.duration = std::chrono::milliseconds(1000);
         options.writes = 150;
         options.seed = seed++;

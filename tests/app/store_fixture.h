@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "app/do_not_disturb/focus_bridge.h"
@@ -58,6 +59,8 @@ protected:
                 act();
         };
         services.startTimer = false;
+        if (m_savesInBackgroundFrom)
+            services.savesInBackgroundFrom = *m_savesInBackgroundFrom;
         m_store = std::make_unique<Store>(std::move(services), m_file);
         QObject::connect(m_store.get(), &ShellStore::delivered,
             [this](const Visit &visit) { m_shown.append(visit); });
@@ -125,6 +128,8 @@ protected:
     // Run once as the next saved file is about to go into place: another program's write
     // at that moment.
     std::function<void()> m_beforeReplace;
+    // From what size on the store saves on its own thread; none: as the application does.
+    std::optional<qint64> m_savesInBackgroundFrom;
     std::unique_ptr<Store> m_store;
     QList<Visit> m_shown;
     int m_dismissCalls = 0;

@@ -39,6 +39,9 @@ struct Options {
     // In place: every fifth write is held up this long between emptying the file and
     // writing it, as a busy machine holds up a writer for a while.
     std::chrono::milliseconds heldUp { 0 };
+    // The store saves on its own thread, as it does a large document, the loop making
+    // changes meanwhile.
+    bool inBackground = false;
     // Both sides go on for this long at least, and until the other program wrote this
     // often and the store saved a fifth as often.
     std::chrono::milliseconds duration { 1000 };
@@ -110,6 +113,8 @@ inline Outcome run(const Options &options)
     Store::Services services(clock, std::make_shared<FakeZoneSource>(calendar));
     services.startTimer = false;
     services.withoutExchange = options.withoutExchange;
+    if (options.inBackground)
+        services.savesInBackgroundFrom = 0;
     // The folder's own sync adds nothing to the race and much to its time.
     services.folderSync = [](const QString &) -> Result<void> { return {}; };
     SavedState start = SavedState::fresh(clock->now(), calendar);
@@ -146,7 +151,7 @@ inline Outcome run(const Options &options)
     // A write that was still landing as the last save ran is taken in by the next ones.
     for (int i = 0; i < 3; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        store.save();
+        (void)store.saveNow();
     }
     outcome.writes = writes;
 

@@ -84,7 +84,7 @@ DocumentFile::Loaded DocumentFile::load(StatePreload *preload, Instant now)
     if (read->decoded) {
         loaded.found = Found::read;
         remember(*read->decoded);
-        m_diskDocument = read->decoded;
+        m_diskDocument = m_onDisk.first();
         loaded.document = std::move(read->decoded);
         m_heldFile = std::move(read->held);
         return loaded;
@@ -118,9 +118,16 @@ void DocumentFile::standIn(const SavedState &document)
     m_firstDocument = encoded.ok() ? encoded.value() : QByteArray();
 }
 
-DocumentFile::Saved DocumentFile::save(const SavedState &document, Instant now)
+DocumentFile::Saved DocumentFile::save(
+    const SavedState &given, Instant now, const std::optional<Unadopted> &unadopted)
 {
     Saved saved;
+    // Written over the file that holds `merged`: what it took in must be in it.
+    std::optional<SavedState> rebased
+        = unadopted ? rebase(given, *unadopted, saved, now) : std::nullopt;
+    const SavedState &document = rebased ? *rebased : given;
+    if (rebased)
+        saved.merged = *rebased;
     if (m_keepUnreadableFile) {
         // The document that could not be read is the user's only copy of their data:
         // keep it beside the new one instead of replacing it.
@@ -150,7 +157,7 @@ DocumentFile::Saved DocumentFile::save(const SavedState &document, Instant now)
         const Expected expected { m_diskStamp, m_diskWhole, m_diskDocument };
         remember(ours);
         wrote(written);
-        m_diskDocument = ours;
+        m_diskDocument = m_onDisk.first();
         // What the write displaced is the file last read or written, unless another
         // program put its own in place since the look before the write: then what is on
         // disk lacks that change for a moment, and it is written again with it.
@@ -167,10 +174,33 @@ DocumentFile::Saved DocumentFile::save(const SavedState &document, Instant now)
     return saved;
 }
 
+std::optional<SavedState> DocumentFile::rebase(
+    const SavedState &document, const Unadopted &unadopted, Saved &saved, Instant now)
+{
+    const Result<QByteArray> sent = unadopted.sent.encode();
+    const Result<QByteArray> ours = document.encode();
+    const Result<QByteArray> merged = unadopted.merged.encode();
+    if (sent.ok() && ours.ok() && merged.ok()) {
+        // Ours is the newer: what the window changed since wins over what the save took in.
+        if (const auto result = DocumentMerge::merge(*sent, *ours, *merged)) {
+            if (!result->changedOurs)
+                return std::nullopt;
+            if (Result<SavedState> decoded = SavedState::decode(result->document); decoded.ok())
+                return std::move(decoded.value());
+        }
+    }
+    if (!merged.ok())
+        return std::nullopt;
+    if (const Result<QString> kept = StateFile::keepAside(m_path, *merged, now); kept.ok())
+        saved.keptAside = KeptAside { kept.value(), OutsideChange::conflicting,
+            StateFile::trimKept(m_path, kept.value()) };
+    return std::nullopt;
+}
+
 void DocumentFile::remember(const SavedState &onDisk)
 {
     const auto moment = std::chrono::steady_clock::now();
-    m_onDisk.prepend({ onDisk, moment });
+    m_onDisk.prepend({ onDisk, moment, ++m_remembered });
     // The oldest left the disk when the one after it came.
     while (m_onDisk.size() > kRemembered
         && (m_onDisk.size() > kRememberedMost
@@ -179,7 +209,7 @@ void DocumentFile::remember(const SavedState &onDisk)
     m_firstDocument.clear();
 }
 
-void DocumentFile::watch(HeldFile file, bool awaited, std::optional<SavedState> document)
+void DocumentFile::watch(HeldFile file, bool awaited, std::optional<OnDisk> document)
 {
     if (!file.isOpen())
         return;
@@ -205,7 +235,7 @@ Result<void> DocumentFile::takeInDisplaced(HeldFile displaced, const Expected &e
     const SavedState &document, Saved &saved, bool &changed, Instant now)
 {
     bool whole = expected.whole;
-    std::optional<SavedState> last = expected.document;
+    std::optional<OnDisk> last = expected.document;
     if (displaced.stamp() != expected.stamp) {
         const Result<Settled> theirs = settle(displaced);
         whole = theirs.ok() && theirs->decoded;
@@ -215,7 +245,7 @@ Result<void> DocumentFile::takeInDisplaced(HeldFile displaced, const Expected &e
                 !taken.ok())
                 return taken;
             if (theirs->decoded)
-                last = theirs->decoded;
+                last = m_onDisk.first();
         }
     }
     // A program that opened it to write it in place may not have written yet.
@@ -244,7 +274,7 @@ Result<void> DocumentFile::takeInOutsideChanges(
             !taken.ok())
             return taken;
         if (theirs->decoded)
-            watched.document = theirs->decoded;
+            watched.document = m_onDisk.first();
     }
     if (m_blocked == Blocked::none && FileStamp::of(m_path) == m_diskStamp)
         return {};
@@ -271,7 +301,7 @@ Result<void> DocumentFile::takeInOutsideChanges(
     m_diskStamp = theirs->stamp;
     m_diskWhole = theirs->decoded.has_value();
     if (theirs->decoded)
-        m_diskDocument = theirs->decoded;
+        m_diskDocument = m_onDisk.first();
     m_heldFile = std::move(held);
     return {};
 }
@@ -322,7 +352,7 @@ Result<DocumentFile::Settled> DocumentFile::settle(
 }
 
 Result<void> DocumentFile::absorb(const Settled &theirs, const SavedState &document, Saved &saved,
-    bool &changed, Instant now, const std::optional<SavedState> &startedFrom)
+    bool &changed, Instant now, const std::optional<OnDisk> &startedFrom)
 {
     // An empty file, or one put back as it was, holds nothing to take in.
     if (theirs.bytes.isEmpty())
@@ -338,13 +368,16 @@ Result<void> DocumentFile::absorb(const Settled &theirs, const SavedState &docum
         // Offered first, it wins a tie.
         const DocumentMerge::Bases bases = [&]() -> std::optional<QByteArray> {
             if (!std::exchange(offeredStart, true)) {
-                if (Result<QByteArray> start = startedFrom->encode(); start.ok())
+                if (Result<QByteArray> start = startedFrom->document.encode(); start.ok())
                     return std::move(start.value());
             }
             if (m_onDisk.isEmpty() && std::exchange(first, false) && !m_firstDocument.isEmpty())
                 return m_firstDocument;
             while (next < m_onDisk.size()) {
-                if (Result<QByteArray> base = m_onDisk.at(next++).document.encode(); base.ok())
+                const OnDisk &known = m_onDisk.at(next++);
+                if (startedFrom && known.id == startedFrom->id)
+                    continue;
+                if (Result<QByteArray> base = known.document.encode(); base.ok())
                     return std::move(base.value());
             }
             return std::nullopt;

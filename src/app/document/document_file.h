@@ -4,7 +4,9 @@
 #include <QMap>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -80,11 +82,22 @@ public:
         std::optional<SavedState> merged;
         std::optional<KeptAside> keptAside;
     };
+    // What the last save merged when the window's document did not take it in (it
+    // changed while the save ran): the document sent, and the one written for it.
+    struct Unadopted {
+        SavedState sent;
+        SavedState merged;
+    };
     // Writes `document` in the file's place, taking in what another program put there
-    // before or during the write; nothing another program wrote is lost.
-    Saved save(const SavedState &document, Instant now);
-    // Whether the file in place may not be read now, and why.
+    // before or during the write; nothing another program wrote is lost. With
+    // `unadopted`, `document` started from its `sent` and what it lacks of `merged` is
+    // taken in first (`merged` says so).
+    Saved save(const SavedState &document, Instant now,
+        const std::optional<Unadopted> &unadopted = std::nullopt);
+    // Whether the file in place may not be read now, and why; asked from any thread.
     Blocked blocked() const { return m_blocked; }
+    // The size of the file last read or written, 0 for none.
+    qint64 size() const { return m_diskStamp ? m_diskStamp->size : 0; }
 
     // What the drafts' file held at launch.
     struct DraftsLoaded {
@@ -139,6 +152,13 @@ public:
     static constexpr int kAwaited = 32;
 
 private:
+    // A document that was on disk, as Kelvo read or wrote it, and since when; `id` tells
+    // it apart from the others without comparing them.
+    struct OnDisk {
+        SavedState document;
+        std::chrono::steady_clock::time_point since;
+        std::uint64_t id = 0;
+    };
     // Another program's bytes, read once its write into them looks finished.
     struct Settled {
         QByteArray bytes;
@@ -155,23 +175,28 @@ private:
     // `startedFrom`: what the file held when Kelvo last saw it whole, the likeliest start of
     // theirs.
     Result<void> absorb(const Settled &theirs, const SavedState &document, Saved &saved,
-        bool &changed, Instant now, const std::optional<SavedState> &startedFrom);
+        bool &changed, Instant now, const std::optional<OnDisk> &startedFrom);
     Result<void> takeInOutsideChanges(
         const SavedState &document, Saved &saved, bool &changed, Instant now);
     // The file last read or written, as it was before a write displaced it.
     struct Expected {
         std::optional<FileStamp> stamp;
         bool whole = true;
-        std::optional<SavedState> document;
+        std::optional<OnDisk> document;
     };
     // What came of a file just displaced from the document's place: another program's
     // change taken in, or it is the file last read or written.
     Result<void> takeInDisplaced(HeldFile displaced, const Expected &expected,
         const SavedState &document, Saved &saved, bool &changed, Instant now);
+    // Remembered as the newest: `m_onDisk.first()`.
     void remember(const SavedState &onDisk);
+    // `document` with what it lacks of `unadopted.merged`; none when that is nothing (or
+    // `merged` could not be read with it, and is then kept aside whole, said in `saved`).
+    std::optional<SavedState> rebase(
+        const SavedState &document, const Unadopted &unadopted, Saved &saved, Instant now);
     // `awaited`: left empty or not yet a whole document, as by a program that emptied it
     // to write it in place and has yet to write; `document`: what it held when last whole.
-    void watch(HeldFile file, bool awaited, std::optional<SavedState> document);
+    void watch(HeldFile file, bool awaited, std::optional<OnDisk> document);
     void wrote(const FileStamp &written);
 
     QString m_path;
@@ -183,15 +208,12 @@ private:
     // Whether that file was a whole document, and the last document it held: a program
     // writing it in place started from that one.
     bool m_diskWhole = true;
-    std::optional<SavedState> m_diskDocument;
+    std::optional<OnDisk> m_diskDocument;
     // The documents that were last on disk, newest first, as Kelvo read or wrote them:
     // another program's document started from one of them, maybe not the newest (it read
     // the file a moment before Kelvo replaced it). Never one Kelvo only held in memory.
-    struct OnDisk {
-        SavedState document;
-        std::chrono::steady_clock::time_point since;
-    };
     QList<OnDisk> m_onDisk;
+    std::uint64_t m_remembered = 0;
     // Without any, the document first shown stands for the file that could not be read.
     QByteArray m_firstDocument;
     // Files lately displaced from the document's place, each with its stamp then: a
@@ -200,11 +222,11 @@ private:
         HeldFile file;
         std::optional<FileStamp> stamp;
         bool awaited = false;
-        std::optional<SavedState> document;
+        std::optional<OnDisk> document;
     };
     std::vector<Watched> m_watched;
     // The file in place may not be read: nothing is written until it can be.
-    Blocked m_blocked = Blocked::none;
+    std::atomic<Blocked> m_blocked = Blocked::none;
     // The document on disk could not be read: it is moved aside before the first save.
     bool m_keepUnreadableFile = false;
     bool m_keepUnreadableDrafts = false;

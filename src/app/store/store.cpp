@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/audio/reminder_audio.h"
 #include "app/do_not_disturb/focus_bridge.h"
@@ -48,7 +49,12 @@ Store::Store(Services services, const QString &fileLocation, QObject *parent)
     , m_documentFile(fileLocation,
           DocumentFile::Seams { std::move(services.folderSync), std::move(services.beforeReplace),
               services.withoutExchange })
+    , m_savesInBackgroundFrom(services.savesInBackgroundFrom)
 {
+    // Before the load, whose save may already run on the save thread.
+    connect(
+        &m_background, &BackgroundSave::finished, this,
+        [this] { finishBackgroundSave(false, true); }, Qt::QueuedConnection);
     load(services.preload.get());
     loadJournalDrafts();
     m_timer.setInterval(1000);
@@ -65,7 +71,13 @@ Store::Store(Services services, const QString &fileLocation, QObject *parent)
         m_timer.start();
 }
 
-Store::~Store() = default;
+Store::~Store()
+{
+    // A change made while the last save ran is not left unwritten.
+    finishBackgroundSave(true, false);
+    if (std::exchange(m_saveQueued, false))
+        (void)writeDocument();
+}
 
 void Store::load(StatePreload *preload)
 {
@@ -130,35 +142,81 @@ void Store::reportLockFailure(const QString &description)
 void Store::save()
 {
     // A failure is on the banner already, and the store tries the write again itself.
-    (void)saveNow();
+    requestSave(true);
 }
 
 Result<void> Store::saveNow()
 {
+    // Its caller must know at once: the save in flight is waited for, and this one
+    // written here, which covers a change made meanwhile.
+    finishBackgroundSave(true, false);
+    m_saveQueued = false;
+    m_queuedAnnounce = false;
     Result<void> written = writeDocument();
-    if (!written.ok()) {
-        noteSaveFailure(written.failure().reason, true);
-        return written;
-    }
-    noteSaveSuccess();
-    writeJournalDrafts();
+    reportSave(written, true);
     return written;
 }
 
 void Store::retrySave()
 {
     // The banner's button: whatever happened is on the banner.
-    (void)saveNow();
+    requestSave(true);
 }
 
 void Store::retryFailedSave()
 {
-    if (!m_saveRetry.due())
+    if (m_saveRetry.due())
+        requestSave(false);
+}
+
+void Store::requestSave(bool announce)
+{
+    if (m_inFlight) {
+        m_saveQueued = true;
+        m_queuedAnnounce = m_queuedAnnounce || announce;
         return;
-    if (const Result<void> written = writeDocument(); !written.ok())
-        noteSaveFailure(written.failure().reason, false);
-    else
-        noteSaveSuccess();
+    }
+    if (m_documentFile.size() >= m_savesInBackgroundFrom) {
+        startBackgroundSave(announce);
+        return;
+    }
+    reportSave(writeDocument(), announce);
+}
+
+void Store::startBackgroundSave(bool announce)
+{
+    if (m_data.preferences.limitVolume())
+        publishData();
+    m_inFlight = InFlight { m_data, m_revision, announce };
+    m_background.start([file = &m_documentFile, document = m_data, unadopted = m_unadopted,
+                           now = m_clock->now()] { return file->save(document, now, unadopted); });
+}
+
+void Store::finishBackgroundSave(bool wait, bool thenQueued)
+{
+    if (!m_inFlight)
+        return;
+    // A signal of a save taken in early (by a wait) may come while the next one runs.
+    std::optional<DocumentFile::Saved> saved
+        = wait ? m_background.wait() : m_background.takeIfDone();
+    if (!saved)
+        return;
+    const InFlight done = std::move(*m_inFlight);
+    m_inFlight.reset();
+    takeIn(*saved, done.revision, done.sent);
+    reportSave(saved->written, done.announce);
+    if (thenQueued && std::exchange(m_saveQueued, false))
+        requestSave(std::exchange(m_queuedAnnounce, false));
+}
+
+void Store::reportSave(const Result<void> &written, bool announce)
+{
+    if (!written.ok()) {
+        noteSaveFailure(written.failure().reason, announce);
+        return;
+    }
+    noteSaveSuccess();
+    writeJournalDrafts();
 }
 
 void Store::noteSaveFailure(const QString &description, bool announce)
@@ -198,15 +256,27 @@ Result<void> Store::writeDocument()
     // not be written, and every later save would fail.
     if (m_data.preferences.limitVolume())
         publishData();
-    DocumentFile::Saved saved = m_documentFile.save(m_data, m_clock->now());
+    DocumentFile::Saved saved = m_documentFile.save(m_data, m_clock->now(), m_unadopted);
+    takeIn(saved, m_revision, m_data);
+    return saved.written;
+}
+
+void Store::takeIn(DocumentFile::Saved &saved, std::uint64_t revision, const SavedState &sent)
+{
     if (saved.keptAside)
         setError(DocumentTexts::outsideChangeText(
             m_file, saved.keptAside->path, saved.keptAside->change, saved.keptAside->copies));
-    if (saved.merged) {
-        m_data = std::move(*saved.merged);
-        publishData();
+    if (!saved.merged) {
+        m_unadopted.reset();
+        return;
     }
-    return saved.written;
+    if (m_revision != revision) {
+        m_unadopted = DocumentFile::Unadopted { sent, std::move(*saved.merged) };
+        return;
+    }
+    m_unadopted.reset();
+    m_data = std::move(*saved.merged);
+    publishData();
 }
 
 void Store::publishData()

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/document/background_save.h"
 #include "app/document/document_file.h"
 #include "app/pages/page.h"
 #include "app/store/day_plan.h"
@@ -89,6 +90,9 @@ public:
         std::function<void()> beforeReplace;
         // Tests: save as on a file system that cannot exchange two files.
         bool withoutExchange = false;
+        // A document at least this large on disk is saved on a thread of its own, the
+        // window going on meanwhile; a smaller one at once (tests: 0, every one).
+        qint64 savesInBackgroundFrom = qint64(2) << 20;
     };
 
     // `fileLocation`: the document, which the composition root decides.
@@ -124,6 +128,8 @@ public:
 
     void save() override;
     Result<void> saveNow() override;
+    // A save runs on the save thread (a large document's); its outcome comes later.
+    bool saving() const { return m_inFlight.has_value(); }
     void reportSettingsWrite(const Result<void> &written) override;
     // The reminder engine, once a second.
     void tick();
@@ -233,6 +239,16 @@ private:
     // ends in `error` and is tried again at the next tick.
     void writeJournalDrafts();
     Result<void> writeDocument();
+    // A save as `save` asks for it: at once, on the save thread, or after the one there.
+    void requestSave(bool announce);
+    void startBackgroundSave(bool announce);
+    // Takes in the outcome of the save in flight, waiting for it (`wait`) or once it is
+    // over; a change made meanwhile is saved next, unless `thenQueued` is false.
+    void finishBackgroundSave(bool wait, bool thenQueued);
+    // The window's side of a save's outcome: the merged document shown when the window's
+    // did not change since `sent` (`revision`), else taken in by the next save.
+    void takeIn(DocumentFile::Saved &saved, std::uint64_t revision, const SavedState &sent);
+    void reportSave(const Result<void> &written, bool announce);
     void noteSaveFailure(const QString &description, bool announce);
     void noteSaveSuccess();
     void retryFailedSave();
@@ -308,6 +324,19 @@ private:
     bool m_journalDraftsChanged = false;
     // The document's file and the drafts' beside it.
     DocumentFile m_documentFile;
+    // The save running on its own thread (while it does, nothing else touches the
+    // document's file) and what it writes; a change meanwhile is saved after it.
+    qint64 m_savesInBackgroundFrom = 0;
+    BackgroundSave m_background;
+    struct InFlight {
+        SavedState sent;
+        std::uint64_t revision = 0;
+        bool announce = false;
+    };
+    std::optional<InFlight> m_inFlight;
+    bool m_saveQueued = false;
+    bool m_queuedAnnounce = false;
+    std::optional<DocumentFile::Unadopted> m_unadopted;
     // A failed save, and a failed write of the drafts, are tried again after a pause.
     DocumentFile::BackOff m_saveRetry;
     DocumentFile::BackOff m_draftsRetry;

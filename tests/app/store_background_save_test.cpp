@@ -1,0 +1,129 @@
+#include <future>
+
+#include "app/document/document_texts.h"
+#include "rename_over.h"
+#include "store_fixture.h"
+#include "support/edit_document.h"
+
+namespace
+{
+
+Reminder titled(const QString &title, Instant next)
+{
+    Reminder made;
+    made.title = title;
+    made.message = title;
+    made.minutes = 30;
+    made.nextFire = next;
+    return made;
+}
+
+QStringList titles(const SavedState &state)
+{
+    QStringList found;
+    for (const Reminder &reminder : state.reminders)
+        found.append(reminder.title);
+    return found;
+}
+
+} // namespace
+
+// Every save on the store's own thread, as a large document's is.
+class StoreBackgroundSaveTest : public StoreTest
+{
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        m_savesInBackgroundFrom = 0;
+    }
+
+    // The window's own change, saved as an action saves it, without waiting.
+    void addOwnReminder(Store &store, const QString &title)
+    {
+        SavedState mine = store.data();
+        mine.reminders.append(titled(title, m_clock->now() + 600));
+        store.setData(std::move(mine));
+        store.save();
+    }
+};
+
+// The save running takes in another program's reminder while the window adds its own: the
+// window's change is written after it, with the other program's, and both show.
+TEST_F(StoreBackgroundSaveTest, AChangeMadeWhileASaveRunsIsWrittenAfterItWithWhatThatSaveTookIn)
+{
+    Store &store = storeWith(readyDocument(0));
+    SavedState theirs = *onDisk();
+    theirs.reminders.append(titled(QStringLiteral("From another program"), m_clock->now() + 600));
+    renameOver(m_file, *theirs.encode());
+
+    std::promise<void> entered;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    m_beforeReplace = [&entered, released] {
+        entered.set_value();
+        released.wait();
+    };
+    store.startFocus(25);
+    entered.get_future().wait();
+    ASSERT_TRUE(store.saving());
+    addOwnReminder(store, QStringLiteral("Mine"));
+    release.set_value();
+    waitForSaves(store);
+
+    const QStringList both { QStringLiteral("From another program"), QStringLiteral("Mine") };
+    EXPECT_EQ(titles(store.data()), both);
+    EXPECT_TRUE(store.data().focusEnd);
+    EXPECT_EQ(fileBytes(), *store.data().encode());
+    EXPECT_FALSE(store.error());
+}
+
+// A caller that must know at once waits for the save running, then writes what changed.
+TEST_F(StoreBackgroundSaveTest, SaveNowWaitsForTheSaveRunningAndWritesWhatChangedSince)
+{
+    Store &store = storeWith(readyDocument(0));
+    store.startFocus(25);
+    ASSERT_TRUE(store.saving());
+    SavedState mine = store.data();
+    mine.reminders.append(titled(QStringLiteral("Mine"), m_clock->now() + 600));
+    store.setData(std::move(mine));
+
+    ASSERT_TRUE(store.saveNow().ok());
+    EXPECT_FALSE(store.saving());
+    EXPECT_EQ(titles(*onDisk()), QStringList { QStringLiteral("Mine") });
+    EXPECT_TRUE(onDisk()->focusEnd);
+}
+
+// A change waiting for the running save is written when the store goes.
+TEST_F(StoreBackgroundSaveTest, AChangeWaitingForTheRunningSaveIsWrittenWhenTheStoreGoes)
+{
+    Store &store = storeWith(readyDocument(0));
+    store.startFocus(25);
+    ASSERT_TRUE(store.saving());
+    addOwnReminder(store, QStringLiteral("Mine"));
+    m_store.reset();
+
+    EXPECT_EQ(titles(*onDisk()), QStringList { QStringLiteral("Mine") });
+    EXPECT_TRUE(onDisk()->focusEnd);
+}
+
+// A save that fails on its thread is said on the banner and tried again, as one at once.
+TEST_F(StoreBackgroundSaveTest, AFailureOnTheSaveThreadIsOnTheBannerAndTriedAgain)
+{
+    Store &store = storeWith(readyDocument(0));
+    m_folderSync = [](const QString &) -> Result<void> {
+        return Failure::fileSystem(QStringLiteral("the disk is full"));
+    };
+    store.startFocus(25);
+    waitForSaves(store);
+    ASSERT_TRUE(store.error());
+    EXPECT_TRUE(store.error()->startsWith(QStringLiteral("Changes couldn’t be saved")));
+    EXPECT_TRUE(store.saveFailed());
+
+    m_folderSync = nullptr;
+    store.tick();
+    waitForSaves(store);
+    EXPECT_FALSE(store.saveFailed());
+    EXPECT_FALSE(store.error());
+    EXPECT_TRUE(onDisk()->focusEnd);
+}
