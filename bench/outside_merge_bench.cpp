@@ -68,7 +68,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QStringList arguments = app.arguments().mid(1);
     const bool atOnce = arguments.removeAll(QStringLiteral("--at-once")) > 0;
-    const qint64 documentBytes = qint64(arguments.value(0, QStringLiteral("64")).toLongLong()) << 20;
+    const qint64 documentBytes = qint64(arguments.value(0, QStringLiteral("64")).toLongLong())
+        << 20;
     const qint64 changeBytes = qint64(arguments.value(1, QStringLiteral("12")).toLongLong()) << 20;
     QTemporaryDir dir;
     const QString file = QDir(dir.path()).filePath(QStringLiteral("state.json"));
@@ -95,7 +96,8 @@ int main(int argc, char *argv[])
     growTo(theirs, before + changeBytes, clock->now(), next);
     const qsizetype expected = theirs.activityHistory->size();
     const QString written = file + QStringLiteral(".other");
-    if (!StateFile::write(written, *theirs.encode()).ok() || std::rename(qPrintable(written), qPrintable(file)) != 0)
+    if (!StateFile::write(written, *theirs.encode()).ok()
+        || std::rename(qPrintable(written), qPrintable(file)) != 0)
         return 1;
     std::printf("document %.1f MB, another program's change %.1f MB\n", double(before) / (1 << 20),
         double(encodedSize(theirs) - before) / (1 << 20));
@@ -105,9 +107,8 @@ int main(int argc, char *argv[])
     QTimer turns;
     turns.setTimerType(Qt::PreciseTimer);
     turns.setInterval(1);
-    QObject::connect(&turns, &QTimer::timeout, [&] {
-        longest = std::max(longest, sinceTurn.restart());
-    });
+    QObject::connect(
+        &turns, &QTimer::timeout, [&] { longest = std::max(longest, sinceTurn.restart()); });
     QElapsedTimer total;
     QTimer::singleShot(0, &store, [&] {
         sinceTurn.start();
