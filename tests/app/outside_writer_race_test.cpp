@@ -5,6 +5,24 @@
 #include "app/document/state_file.h"
 #include "support/outside_writer_race.h"
 
+namespace
+{
+
+// Under AddressSanitizer every save costs ten to twenty times as much: fewer writes keep
+// that run within its time, and the plain build counts the full number.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER
+#endif
+#endif
+#if defined(UNDER_ADDRESS_SANITIZER) || defined(__SANITIZE_ADDRESS__)
+constexpr int kOutsideWrites = 50;
+#else
+constexpr int kOutsideWrites = 150;
+#endif
+
+} // namespace
+
 // Another program rewriting the document every few milliseconds while the store saves as
 // often, on the disk's file system: every one of its writes is in the document or in a
 // copy kept beside it, with the exchange and without, by a writer that renames its file
@@ -45,7 +63,7 @@ TEST(OutsideWriterRace, NoOutsideWriteIsLostHoweverOftenBothSidesWrite)
         options.heldUp = test.heldUp;
         options.inBackground = test.inBackground;
         options.duration = std::chrono::milliseconds(1000);
-        options.writes = 150;
+        options.writes = kOutsideWrites;
         options.seed = seed++;
         const OutsideWriterRace::Outcome outcome = OutsideWriterRace::run(options);
         EXPECT_EQ(outcome.lost, QStringList()) << outcome.lost.size() << " of " << outcome.writes;

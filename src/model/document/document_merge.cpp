@@ -278,8 +278,12 @@ std::optional<Result> merge(const Bases &bases, const QByteArray &ours, const QB
     if (!isObject(ourTree) || !isObject(theirTree))
         return std::nullopt;
     const JsonValue theirRoot = theirTree.value().root();
+    // Older documents drift further from theirs: past this many that were no nearer than
+    // the nearest so far, the search ends.
+    constexpr int kPastNearest = 8;
     std::optional<JsonTree> nearest;
     qsizetype nearestDistance = 0;
+    int sinceNearest = 0;
     while (const std::optional<QByteArray> base = bases()) {
         ::Result<JsonTree> tree = JsonTree::parse(*base);
         if (!isObject(tree))
@@ -288,6 +292,9 @@ std::optional<Result> merge(const Bases &bases, const QByteArray &ours, const QB
         if (!nearest || apart < nearestDistance) {
             nearestDistance = apart;
             nearest = std::move(tree.value());
+            sinceNearest = 0;
+        } else if (++sinceNearest >= kPastNearest) {
+            break;
         }
         // Theirs is this one with one change at most: an older one cannot be nearer but
         // by being theirs itself, and the newest is the likelier start.
