@@ -4,19 +4,10 @@
 #include "rename_over.h"
 #include "store_fixture.h"
 #include "support/edit_document.h"
+#include "titled_reminder.h"
 
 namespace
 {
-
-Reminder titled(const QString &title, Instant next)
-{
-    Reminder made;
-    made.title = title;
-    made.message = title;
-    made.minutes = 30;
-    made.nextFire = next;
-    return made;
-}
 
 QStringList titles(const SavedState &state)
 {
@@ -42,7 +33,7 @@ protected:
     void addOwnReminder(Store &store, const QString &title)
     {
         SavedState mine = store.data();
-        mine.reminders.append(titled(title, m_clock->now() + 600));
+        mine.reminders.append(titledReminder(title, m_clock->now() + 600));
         store.setData(std::move(mine));
         store.save();
     }
@@ -54,7 +45,8 @@ TEST_F(StoreBackgroundSaveTest, AChangeMadeWhileASaveRunsIsWrittenAfterItWithWha
 {
     Store &store = storeWith(readyDocument(0));
     SavedState theirs = *onDisk();
-    theirs.reminders.append(titled(QStringLiteral("From another program"), m_clock->now() + 600));
+    theirs.reminders.append(
+        titledReminder(QStringLiteral("From another program"), m_clock->now() + 600));
     renameOver(m_file, *theirs.encode());
 
     std::promise<void> entered;
@@ -85,7 +77,7 @@ TEST_F(StoreBackgroundSaveTest, SaveNowWaitsForTheSaveRunningAndWritesWhatChange
     store.startFocus(25);
     ASSERT_TRUE(store.saving());
     SavedState mine = store.data();
-    mine.reminders.append(titled(QStringLiteral("Mine"), m_clock->now() + 600));
+    mine.reminders.append(titledReminder(QStringLiteral("Mine"), m_clock->now() + 600));
     store.setData(std::move(mine));
 
     ASSERT_TRUE(store.saveNow().ok());

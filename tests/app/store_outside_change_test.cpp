@@ -9,6 +9,7 @@
 #include "app/document/document_texts.h"
 #include "rename_over.h"
 #include "store_fixture.h"
+#include "titled_reminder.h"
 
 namespace
 {
@@ -28,16 +29,6 @@ void replaceFile(const QString &file, const QByteArray &bytes, Replace how)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(bytes);
     }
-}
-
-Reminder titledReminder(const QString &title, Instant next)
-{
-    Reminder made;
-    made.title = title;
-    made.message = title;
-    made.minutes = 30;
-    made.nextFire = next;
-    return made;
 }
 
 } // namespace
