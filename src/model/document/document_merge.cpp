@@ -278,12 +278,14 @@ std::optional<Result> merge(const Bases &bases, const QByteArray &ours, const QB
     if (!isObject(ourTree) || !isObject(theirTree))
         return std::nullopt;
     const JsonValue theirRoot = theirTree.value().root();
-    // Older documents drift further from theirs: past this many that were no nearer than
-    // the nearest so far, the search ends.
+    // Older documents drift further from theirs: past this many in a row that were all
+    // farther than the nearest so far, the search ends. One as near as it keeps it going:
+    // theirs may have started from a document many saves back that differed from the
+    // newer ones only where theirs differs from them all.
     constexpr int kPastNearest = 8;
     std::optional<JsonTree> nearest;
     qsizetype nearestDistance = 0;
-    int sinceNearest = 0;
+    int fartherInARow = 0;
     while (const std::optional<QByteArray> base = bases()) {
         ::Result<JsonTree> tree = JsonTree::parse(*base);
         if (!isObject(tree))
@@ -292,10 +294,10 @@ std::optional<Result> merge(const Bases &bases, const QByteArray &ours, const QB
         if (!nearest || apart < nearestDistance) {
             nearestDistance = apart;
             nearest = std::move(tree.value());
-            sinceNearest = 0;
-        } else if (++sinceNearest >= kPastNearest) {
-            break;
         }
+        fartherInARow = apart > nearestDistance ? fartherInARow + 1 : 0;
+        if (fartherInARow >= kPastNearest)
+            break;
         // Theirs is this one with one change at most: an older one cannot be nearer but
         // by being theirs itself, and the newest is the likelier start.
         if (apart <= 1)

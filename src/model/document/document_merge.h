@@ -31,7 +31,7 @@ std::optional<Result> merge(
 // program that read the file a moment before Kelvo replaced it): `bases` gives them one
 // at a time, newest first, none once there are no more, and the one nearest to theirs,
 // the newest of the nearest, is taken; the search ends early at one that differs from
-// theirs in one place at most, or after 8 in a row no nearer than the nearest so far. None when
+// theirs in one place at most, or after 8 in a row farther than the nearest so far. None when
 // none of them, ours or theirs is a JSON object.
 using Bases = std::function<std::optional<QByteArray>()>;
 std::optional<Result> merge(const Bases &bases, const QByteArray &ours, const QByteArray &theirs);
