@@ -76,10 +76,6 @@ TEST(OutsideWriterRace, NoOutsideWriteIsLostHoweverOftenBothSidesWrite)
 // than many saves take.
 TEST(OutsideWriterRace, AWriterHeldUpAfterEmptyingTheFileLosesNothing)
 {
-#if defined(UNDER_ADDRESS_SANITIZER) || defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "under the sanitizer's slowness a held-up write is still lost now and then "
-                    "(about one run in ten); the plain build runs this";
-#endif
     expectNothingLost(
         { "written in place, held up after emptying it", OutsideWriterRace::Writer::inPlace, false,
             std::chrono::milliseconds(40) },

@@ -209,12 +209,12 @@ void DocumentFile::remember(const SavedState &onDisk)
     m_firstDocument.clear();
 }
 
-void DocumentFile::watch(HeldFile file, bool awaited, std::optional<OnDisk> document)
+void DocumentFile::watch(
+    HeldFile file, std::optional<FileStamp> stamp, bool awaited, std::optional<OnDisk> document)
 {
     if (!file.isOpen())
         return;
-    const std::optional<FileStamp> stamp = file.stamp();
-    m_watched.push_back({ std::move(file), stamp, awaited, std::move(document) });
+    m_watched.push_back({ std::move(file), std::move(stamp), awaited, std::move(document) });
     const auto kind = [awaited](const Watched &watched) { return watched.awaited == awaited; };
     if (std::count_if(m_watched.begin(), m_watched.end(), kind) > (awaited ? kAwaited : kWatched))
         m_watched.erase(std::find_if(m_watched.begin(), m_watched.end(), kind));
@@ -236,10 +236,14 @@ Result<void> DocumentFile::takeInDisplaced(HeldFile displaced, const Expected &e
 {
     bool whole = expected.whole;
     std::optional<OnDisk> last = expected.document;
-    if (displaced.stamp() != expected.stamp) {
+    // What it is watched for is a change from what was last looked at, never from a
+    // stamp taken later: a write landing in between would look like nothing new.
+    std::optional<FileStamp> seen = displaced.stamp();
+    if (seen != expected.stamp) {
         const Result<Settled> theirs = settle(displaced);
         whole = theirs.ok() && theirs->decoded;
         if (theirs.ok()) {
+            seen = theirs->stamp;
             if (const Result<void> taken
                 = absorb(theirs.value(), document, saved, changed, now, expected.document);
                 !taken.ok())
@@ -249,7 +253,7 @@ Result<void> DocumentFile::takeInDisplaced(HeldFile displaced, const Expected &e
         }
     }
     // A program that opened it to write it in place may not have written yet.
-    watch(std::move(displaced), !whole, std::move(last));
+    watch(std::move(displaced), std::move(seen), !whole, std::move(last));
     return {};
 }
 

@@ -194,9 +194,11 @@ private:
     // `merged` could not be read with it, and is then kept aside whole, said in `saved`).
     std::optional<SavedState> rebase(
         const SavedState &document, const Unadopted &unadopted, Saved &saved, Instant now);
-    // `awaited`: left empty or not yet a whole document, as by a program that emptied it
-    // to write it in place and has yet to write; `document`: what it held when last whole.
-    void watch(HeldFile file, bool awaited, std::optional<OnDisk> document);
+    // `stamp`: as it was when last read or looked at; `awaited`: left empty or not yet a
+    // whole document, as by a program that emptied it to write it in place and has yet to
+    // write; `document`: what it held when last whole.
+    void watch(HeldFile file, std::optional<FileStamp> stamp, bool awaited,
+        std::optional<OnDisk> document);
     void wrote(const FileStamp &written);
 
     QString m_path;
