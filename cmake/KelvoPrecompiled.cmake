@@ -69,6 +69,18 @@ function(kelvo_link_closure target out)
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
+# libFuzzer's coverage instrumentation is for the code the fuzz targets reach: the tests'
+# own code goes without it, which makes their batches about a tenth quicker to compile.
+# It goes by the precompiled header's level, since clang takes a header only with the
+# instrumentation it was built with.
+function(kelvo_uncovered_tests target level)
+  if(KELVO_FUZZ AND level MATCHES "^test_")
+    get_target_property(options ${target} COMPILE_OPTIONS)
+    list(REMOVE_ITEM options -fsanitize=fuzzer-no-link)
+    set_target_properties(${target} PROPERTIES COMPILE_OPTIONS "${options}")
+  endif()
+endfunction()
+
 function(kelvo_precompile_all)
   get_property(targets GLOBAL PROPERTY KELVO_PCH_TARGETS)
   set(source ${CMAKE_BINARY_DIR}/kelvo_pch_host.cpp)
@@ -93,6 +105,7 @@ function(kelvo_precompile_all)
     endif()
     kelvo_warnings(${host})
     target_precompile_headers(${host} PRIVATE ${kelvo_pch_${level}})
+    kelvo_uncovered_tests(${host} ${level})
   endforeach()
 
   foreach(target IN LISTS targets)
@@ -111,6 +124,7 @@ function(kelvo_precompile_all)
       continue()
     endif()
     target_precompile_headers(${target} REUSE_FROM kelvo_pch_${level})
+    kelvo_uncovered_tests(${target} ${level})
     # Where moc has nothing to do its file is empty, and gcc takes longer to load a
     # precompiled header than to compile that.
     get_target_property(sources ${target} SOURCES)

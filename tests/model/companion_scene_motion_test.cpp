@@ -7,14 +7,12 @@
 #include "model/character/character_reaction.h"
 #include "model/motion/character_motion.h"
 #include "model/motion/companion_scene_motion.h"
+#include "non_finite.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 const CharacterReaction &reaction(const QString &id)
 {

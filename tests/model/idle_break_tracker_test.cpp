@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <limits>
-
 #include "model/wellbeing/idle_break_tracker.h"
+#include "non_finite.h"
 
 namespace
 {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr Instant kT0 { 800'000'000 };
 
 struct Sample {

@@ -21,6 +21,7 @@
 #include <memory>
 #include <utility>
 
+#include "luminance.h"
 #include "ui/theme/focus_ring.h"
 #include "ui/theme/focus_shown_style.h"
 #include "ui/theme/theme.h"
@@ -39,13 +40,6 @@ bool moved(QRgb p, QRgb q)
     return std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q))
         + std::abs(qBlue(p) - qBlue(q))
         > 60;
-}
-
-double luminance(const QColor &c)
-{
-    const auto channel
-        = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
 // WCAG 2.1: a focus indicator needs 3:1 against what it is drawn over.

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 
+#include "luminance.h"
 #include "ui/theme/symbols.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/card.h"
@@ -45,15 +46,7 @@ TEST(ThemeTest, ColoursHoldTheirComponents)
     EXPECT_NEAR(Theme::withAlpha(Theme::accent(), -1).alphaF(), 0.0, 1e-6);
 }
 
-// WCAG 2.1 relative luminance and contrast, after compositing a translucent colour on
-// its opaque background.
-double luminance(const QColor &c)
-{
-    const auto channel
-        = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
+// WCAG 2.1 contrast, after compositing a translucent colour on its opaque background.
 QColor over(const QColor &top, const QColor &bottom)
 {
     const double a = top.alphaF();

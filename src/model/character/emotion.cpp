@@ -9,7 +9,7 @@ struct EmotionRow {
     const char *gesture;
 };
 
-constexpr EmotionRow kRows[] = {
+constexpr EmotionRow kEmotions[] = {
     { Emotion::curious, "curious", "Curious", "A thoughtful hand at the chin" },
     { Emotion::caring, "caring", "Caring", "A warm, open greeting" },
     { Emotion::sleepy, "sleepy", "Sleepy", "A gentle, sleepy pause" },
@@ -22,13 +22,13 @@ constexpr EmotionRow kRows[] = {
 
 const EmotionRow &row(Emotion emotion)
 {
-    return kRows[static_cast<int>(emotion)];
+    return kEmotions[static_cast<int>(emotion)];
 }
 } // namespace
 
 std::optional<Emotion> Emotions::fromRawValue(QStringView raw)
 {
-    for (const EmotionRow &r : kRows) {
+    for (const EmotionRow &r : kEmotions) {
         if (raw == QLatin1String(r.raw))
             return r.emotion;
     }
