@@ -8,13 +8,10 @@
 #include "insights/core/insight_windows.h"
 #include "model/document/saved_state.h"
 #include "model/time/calendar.h"
+#include "tool_setup.h"
 
 namespace
 {
-
-constexpr int kVisits = 50000;
-constexpr int kBreaks = 5000;
-constexpr int kJournal = 1000;
 
 Calendar berlin()
 {
@@ -25,51 +22,24 @@ Calendar berlin()
 SavedState heavyDocument(Instant now)
 {
     SavedState state;
-    const double span = 60 * 86400.0;
-    QList<Moment> history;
-    history.reserve(kVisits);
-    for (int i = 0; i < kVisits; ++i) {
-        Moment moment;
-        moment.title = QStringLiteral("Visit %1").arg(i);
-        moment.date = now - span * i / kVisits;
-        moment.outcome = i % 2 ? QStringLiteral("Acknowledged") : QStringLiteral("Delivered");
-        if (i % 2)
-            moment.outcomeDate = moment.date + 30.0;
-        moment.reminderKind = i % 5 == 0 ? KelvoMessage::focus : KelvoMessage::water;
-        history.append(moment);
-    }
-    state.moments = history.mid(0, 100);
-    state.activityHistory = std::move(history);
-    QList<IdleBreak> breaks;
+    ToolSetup::addHeavyHistory(state, now);
     QList<IdleBreak> sleep;
-    for (int i = 0; i < kBreaks; ++i) {
-        IdleBreak idle;
-        idle.started = now - span * (i + 1) / kBreaks;
-        idle.ended = idle.started + 600.0;
-        breaks.append(idle);
-    }
     for (int day = 0; day < 60; ++day) {
         IdleBreak night;
         night.started = now - (day + 1) * 86400.0;
         night.ended = night.started + 8 * 3600.0;
         sleep.append(night);
     }
-    state.idleBreaks = breaks;
     state.sleepIntervals = sleep;
-    QList<JournalEntry> entries;
     QList<DailyPriority> priorities;
-    for (int i = 0; i < kJournal; ++i) {
-        JournalEntry entry;
-        entry.day = now - span * i / kJournal;
-        entry.text = QStringLiteral("A walk by the river, then the long call.");
-        entries.append(entry);
+    const QList<JournalEntry> &entries = *state.journalEntries;
+    for (int i = 0; i < entries.size(); ++i) {
         DailyPriority priority;
-        priority.day = entry.day;
+        priority.day = entries[i].day;
         if (i % 3)
-            priority.completedAt = entry.day + 3600.0;
+            priority.completedAt = priority.day + 3600.0;
         priorities.append(priority);
     }
-    state.journalEntries = entries;
     state.dailyPriorities = priorities;
     return state;
 }

@@ -16,6 +16,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_idle_time.h"
 #include "support/test_calendars.h"
+#include "tool_setup.h"
 
 namespace
 {
@@ -28,16 +29,7 @@ SavedState largeHistory(const Calendar &calendar)
     state.onboardingComplete = true;
     for (Reminder &reminder : state.reminders)
         reminder.nextFire = kNow + 1e7; // nothing due while measured
-    QList<Moment> history;
-    history.reserve(50000);
-    for (int i = 0; i < 50000; ++i) {
-        Moment visit;
-        visit.title = QStringLiteral("Drink some water");
-        visit.date = kNow - i * 90.0;
-        visit.outcome = i % 2 ? Outcome::acknowledged() : Outcome::delivered();
-        visit.reminderKind = i % 3 ? KelvoMessage::water : KelvoMessage::stretch;
-        history.append(visit);
-    }
+    QList<Moment> history = ToolSetup::visits(50000, kNow, 90);
     state.moments = history.mid(0, 100);
     state.activityHistory = std::move(history);
     return state;

@@ -21,6 +21,7 @@
 #include "support/edit_document.h"
 #include "support/fake_clock.h"
 #include "support/fake_idle_time.h"
+#include "tool_setup.h"
 
 namespace
 {
@@ -47,21 +48,7 @@ SavedState heavyDocument(Instant now, const Calendar &calendar)
         reminder.nextFire = now + 1e7 + i; // never due while measured
         state.reminders.append(reminder);
     }
-    QList<Moment> history;
-    history.reserve(kHistory);
-    for (int i = 0; i < kHistory; ++i) {
-        Moment moment;
-        moment.title = QStringLiteral("Visit %1").arg(i);
-        moment.message = QStringLiteral("A few sips now. Your next idea can wait a moment.");
-        moment.date = now - i * 60.0;
-        moment.emotion = Emotion::caring;
-        moment.outcome = i % 2 ? QStringLiteral("Acknowledged") : QStringLiteral("Delivered");
-        if (i % 2)
-            moment.outcomeDate = now - i * 60.0 + 5;
-        moment.messageKey = KelvoMessage::water;
-        moment.reactionID = QStringLiteral("water");
-        history.append(moment);
-    }
+    QList<Moment> history = ToolSetup::visits(kHistory, now, 60);
     state.moments = history.mid(0, 100);
     state.activityHistory = std::move(history);
     return state;

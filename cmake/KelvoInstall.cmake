@@ -28,7 +28,7 @@ function(kelvo_install_rules)
   foreach(session gnome kde)
     foreach(state On Off)
       string(TOLOWER ${state} file)
-      install(FILES ${PROJECT_SOURCE_DIR}/resources/shortcuts/${session}-focus-${file}.sh
+      install(FILES ${PROJECT_BINARY_DIR}/resources/shortcuts/${session}-focus-${file}.sh
               DESTINATION ${CMAKE_INSTALL_DATADIR}/kelvo/shortcuts/${session}
               RENAME "Kelvo Focus ${state}"
               PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE

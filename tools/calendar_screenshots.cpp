@@ -30,6 +30,7 @@
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
+#include "tool_setup.h"
 #include "ui/theme/theme.h"
 #include "ui/window/page_context.h"
 
@@ -77,18 +78,14 @@ QPixmap overlay(const QPixmap &page, QWidget &sheet)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    Theme::install(app);
-    const QString out
-        = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screenshots");
-    QDir().mkpath(out);
+    ToolSetup::Application app(argc, argv);
+    const QString out = ToolSetup::outputFolder(argc, argv);
     const QSize size = Shots::windowSize(argc, argv);
     QTemporaryDir scratch;
 
     // Tuesday 10 March 2026, 10:40 in the local zone.
     const QDate today(2026, 3, 10);
-    const QDateTime morning(today, QTime(10, 40), QTimeZone::systemTimeZone());
-    auto clock = std::make_shared<FakeClock>(Instant::fromDateTime(morning));
+    auto clock = ToolSetup::clockAt(today, QTime(10, 40));
 
     const QString root = scratch.filePath(QStringLiteral("calendars"));
     const QString work = root + QStringLiteral("/work");

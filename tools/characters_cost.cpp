@@ -5,14 +5,9 @@
 // animating at the notch, and the window hidden with nothing shown.
 // Run by hand: tools/characters_cost.sh
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTimer>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <memory>
@@ -35,39 +30,15 @@
 #include "support/fake_browser_opener.h"
 #include "support/fake_idle_time.h"
 #include "support/fake_reduce_motion.h"
+#include "tool_setup.h"
 #include "ui/theme/theme.h"
 #include "ui/window/page_context.h"
 
-namespace
-{
-
-double cpuSeconds()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// Runs the event loop for `seconds`; CPU seconds spent per hour of wall time.
-double measure(int seconds)
-{
-    const double before = cpuSeconds();
-    QElapsedTimer wall;
-    wall.start();
-    // A local loop: quitting the application would close its windows.
-    QEventLoop loop;
-    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return (cpuSeconds() - before) * 3600 / (double(wall.elapsed()) / 1000);
-}
-
-} // namespace
+using ToolSetup::measure;
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    Theme::install(app);
+    ToolSetup::Application app(argc, argv);
     const int seconds = argc > 1 ? std::max(5, QString::fromLocal8Bit(argv[1]).toInt()) : 60;
     QTemporaryDir folder;
     auto clock = std::make_shared<SystemClock>();
@@ -98,7 +69,7 @@ int main(int argc, char **argv)
     if (!page)
         qFatal("the Character page did not open");
     qint64 painted = page->framesPainted();
-    const double top = measure(seconds);
+    const double top = measure(seconds) * 3600;
     const double paintedTop = double(page->framesPainted() - painted) / seconds;
 
     for (QScrollArea *area : root.findChildren<QScrollArea *>())
@@ -106,7 +77,7 @@ int main(int argc, char **argv)
             area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() / 2);
     measure(3);
     painted = page->framesPainted();
-    const double middle = measure(seconds);
+    const double middle = measure(seconds) * 3600;
     const double paintedMiddle = double(page->framesPainted() - painted) / seconds;
     root.hide();
 
@@ -125,11 +96,11 @@ int main(int argc, char **argv)
     notch.resize(int(layout.width()) + 316, 320);
     notch.show();
     measure(3);
-    const double companion = measure(seconds);
+    const double companion = measure(seconds) * 3600;
     notch.hide();
     store.dismiss(Outcome::acknowledged());
     measure(3);
-    const double idle = measure(seconds);
+    const double idle = measure(seconds) * 3600;
 
     qInfo("CPU seconds per hour, %d s per phase:", seconds);
     qInfo("  window open on the Character page, top:     %7.1f  (%.1f card repaints a second)", top,

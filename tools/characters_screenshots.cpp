@@ -22,6 +22,7 @@
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
+#include "tool_setup.h"
 #include "ui/theme/theme.h"
 #include "ui/window/page_context.h"
 
@@ -41,16 +42,12 @@ bool shoot(QWidget &widget, const QString &path)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    Theme::install(app);
-    const QString out
-        = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screenshots");
-    QDir().mkpath(out);
+    ToolSetup::Application app(argc, argv);
+    const QString out = ToolSetup::outputFolder(argc, argv);
     QTemporaryDir scratch;
 
     auto clock = std::make_shared<FakeClock>(Instant::fromUnixSeconds(1797250200)); // 14:10
-    Store::Services services(clock, std::make_shared<SystemZone>());
-    services.startTimer = false;
+    Store::Services services = ToolSetup::stillStore(clock);
     Store store(services, scratch.filePath(QStringLiteral("state.json")));
     const FakeReduceMotion motionAllowed;
     const QtImageDecoder decoder;

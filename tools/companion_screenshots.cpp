@@ -25,6 +25,7 @@
 #include "support/edit_document.h"
 #include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
+#include "tool_setup.h"
 #include "ui/theme/theme.h"
 
 namespace
@@ -94,8 +95,7 @@ bool shoot(CompanionView &view, const QString &file, int desktopHeight = kDeskto
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    Theme::install(app);
+    ToolSetup::Application app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
         return 2;
@@ -108,8 +108,7 @@ int main(int argc, char **argv)
 
     QTemporaryDir scratch;
     auto clock = std::make_shared<FakeClock>(Instant::fromUnixSeconds(1'765'000'000));
-    Store::Services services(clock, std::make_shared<SystemZone>());
-    services.startTimer = false;
+    Store::Services services = ToolSetup::stillStore(clock);
     Store store(services, scratch.filePath(QStringLiteral("state.json")));
     store.setNow(clock->now());
     editDocument(store, [](SavedState &data) { data.preferences.language = AppLanguage::english; });

@@ -4,14 +4,9 @@
 // on Insights (30 days), and hidden on Insights. Run by hand: tools/insights_cost.sh
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QMenu>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QToolButton>
-
-#include <sys/resource.h>
 
 #include <memory>
 
@@ -26,8 +21,11 @@
 #include "support/fake_browser_opener.h"
 #include "support/fake_reduce_motion.h"
 #include "support/find_named.h"
+#include "tool_setup.h"
 #include "ui/theme/theme.h"
 #include "ui/window/page_context.h"
+
+using ToolSetup::measure;
 
 namespace
 {
@@ -38,65 +36,11 @@ QToolButton *periodButton(const InsightsPanel *page)
     return findNamed<QToolButton>(page, InsightTexts::periodLabel(page->state().period));
 }
 
-double cpuSeconds()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// Runs the event loop for `seconds` and gives the CPU milliseconds spent per second.
-double measure(int seconds)
-{
-    const double before = cpuSeconds();
-    QElapsedTimer wall;
-    wall.start();
-    // A local loop: quitting the application would close its windows.
-    QEventLoop loop;
-    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return (cpuSeconds() - before) * 1000 / (double(wall.elapsed()) / 1000);
-}
-
-void heavy(SavedState &state, Instant now)
-{
-    const double span = 60 * 86400.0;
-    QList<Moment> history;
-    for (int i = 0; i < 50000; ++i) {
-        Moment moment;
-        moment.title = QStringLiteral("Visit");
-        moment.date = now - span * (i + 1) / 50000;
-        moment.outcome = i % 2 ? QStringLiteral("Acknowledged") : QStringLiteral("Delivered");
-        moment.reminderKind = i % 5 ? KelvoMessage::water : KelvoMessage::focus;
-        history.append(moment);
-    }
-    state.moments = history.mid(0, 100);
-    state.activityHistory = history;
-    QList<IdleBreak> breaks;
-    for (int i = 0; i < 5000; ++i) {
-        IdleBreak idle;
-        idle.started = now - span * (i + 1) / 5000;
-        idle.ended = idle.started + 600.0;
-        breaks.append(idle);
-    }
-    state.idleBreaks = breaks;
-    QList<JournalEntry> journal;
-    for (int i = 0; i < 1000; ++i) {
-        JournalEntry entry;
-        entry.day = now - span * (i + 1) / 1000;
-        entry.text = QStringLiteral("A walk by the river.");
-        journal.append(entry);
-    }
-    state.journalEntries = journal;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    Theme::install(app);
+    ToolSetup::Application app(argc, argv);
     const int seconds = argc > 1 ? std::max(5, QString::fromLocal8Bit(argv[1]).toInt()) : 30;
     QTemporaryDir folder;
     auto clock = std::make_shared<SystemClock>();
@@ -104,7 +48,7 @@ int main(int argc, char **argv)
     Store store(services, folder.filePath(QStringLiteral("state.json")));
     store.finishOnboarding();
     editDocument(store, [&](SavedState &state) {
-        heavy(state, clock->now());
+        ToolSetup::addHeavyHistory(state, clock->now());
         // Nothing due while measured.
         for (Reminder &reminder : state.reminders)
             reminder.enabled = false;
@@ -118,12 +62,12 @@ int main(int argc, char **argv)
     root.resize(1280, 860);
     root.show();
     measure(3); // settle
-    const double today = measure(seconds);
+    const double today = measure(seconds) * 1000;
     store.setPage(Page::insights);
     if (auto *page = root.findChild<InsightsPanel *>())
         periodButton(page)->menu()->actions().at(2)->trigger();
     measure(3);
-    const double insights = measure(seconds);
+    const double insights = measure(seconds) * 1000;
     int computations = 0;
     if (auto *page = root.findChild<InsightsPanel *>()) {
         computations = page->windows().computations();
@@ -132,7 +76,7 @@ int main(int argc, char **argv)
     }
     root.hide();
     measure(3);
-    const double hidden = measure(seconds);
+    const double hidden = measure(seconds) * 1000;
     qInfo("CPU ms per second over %d s: window open on Today %.2f, open on Insights (30 days) "
           "%.2f (window computations %d), hidden %.2f",
         seconds, today, insights, computations, hidden);

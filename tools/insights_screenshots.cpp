@@ -24,6 +24,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
 #include "support/find_named.h"
+#include "tool_setup.h"
 #include "ui/theme/theme.h"
 #include "ui/window/page_context.h"
 
@@ -124,20 +125,13 @@ void liveIn(SavedState &state, Instant now, const Calendar &calendar)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    Theme::install(app);
-    const QString out
-        = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screenshots");
-    QDir().mkpath(out);
+    ToolSetup::Application app(argc, argv);
+    const QString out = ToolSetup::outputFolder(argc, argv);
 
     // Monday 14 December 2026, 17:20 in the local zone.
-    const QDateTime evening(QDate(2026, 12, 14), QTime(17, 20), QTimeZone::systemTimeZone());
-    auto clock = std::make_shared<FakeClock>(Instant::fromDateTime(evening));
-    Store::Services services(clock, std::make_shared<SystemZone>());
-    services.startTimer = false;
-    const QString file = QDir(out).filePath(QStringLiteral("insights-state.json"));
-    QFile::remove(file);
-    Store store(services, file);
+    auto clock = ToolSetup::clockAt(QDate(2026, 12, 14), QTime(17, 20));
+    const QString file = ToolSetup::freshFile(out, QStringLiteral("insights-state.json"));
+    Store store(ToolSetup::stillStore(clock), file);
     store.finishOnboarding();
     store.setNow(clock->now());
 

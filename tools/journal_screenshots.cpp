@@ -21,10 +21,12 @@
 #include "platform/clock.h"
 #include "platform/linux/system_zone.h"
 #include "platform/reduce_motion.h"
+#include "screenshot_window.h"
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
 #include "support/find_named.h"
+#include "tool_setup.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/shape_button.h"
 #include "ui/window/page_context.h"
@@ -63,25 +65,14 @@ bool shoot(QWidget &window, const QString &path, QWidget *over = nullptr)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    Theme::install(app);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"build/screenshots"_s;
-    QDir().mkpath(out);
-    QSize size(1280, 860);
-    if (argc > 2) {
-        const QStringList parts = QString::fromLocal8Bit(argv[2]).split(QLatin1Char('x'));
-        if (parts.size() == 2 && parts[0].toInt() > 0 && parts[1].toInt() > 0)
-            size = QSize(parts[0].toInt(), parts[1].toInt());
-    }
+    ToolSetup::Application app(argc, argv);
+    const QString out = ToolSetup::outputFolder(argc, argv);
+    const QSize size = Shots::windowSize(argc, argv);
 
     // Monday 14 December 2026, 21:15 in the local zone.
-    const QDateTime evening(QDate(2026, 12, 14), QTime(21, 15), QTimeZone::systemTimeZone());
-    auto clock = std::make_shared<FakeClock>(Instant::fromDateTime(evening));
-    Store::Services services(clock, std::make_shared<SystemZone>());
-    services.startTimer = false;
-    const QString file = QDir(out).filePath(u"journal-state.json"_s);
-    QFile::remove(file);
-    Store store(services, file);
+    auto clock = ToolSetup::clockAt(QDate(2026, 12, 14), QTime(21, 15));
+    const QString file = ToolSetup::freshFile(out, u"journal-state.json"_s);
+    Store store(ToolSetup::stillStore(clock), file);
     store.finishOnboarding();
 
     const Instant now = clock->now();

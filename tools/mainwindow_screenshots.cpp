@@ -21,11 +21,13 @@
 #include "platform/linux/system_zone.h"
 #include "platform/reduce_motion.h"
 #include "reminders/reminder_editor.h"
+#include "screenshot_window.h"
 #include "support/edit_document.h"
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
 #include "today/daily_priority_editor.h"
+#include "tool_setup.h"
 #include "ui/theme/theme.h"
 #include "ui/window/confirmation.h"
 #include "ui/window/page_context.h"
@@ -91,25 +93,15 @@ DailyPriority priority(const QString &title, const QString &detail, Instant day)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    Theme::install(app);
-    const QString out
-        = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screenshots");
-    QDir().mkpath(out);
-    QSize size(1280, 860);
-    if (argc > 2) {
-        const QStringList parts = QString::fromLocal8Bit(argv[2]).split(QLatin1Char('x'));
-        if (parts.size() == 2 && parts[0].toInt() > 0 && parts[1].toInt() > 0)
-            size = QSize(parts[0].toInt(), parts[1].toInt());
-    }
+    ToolSetup::Application app(argc, argv);
+    const QString out = ToolSetup::outputFolder(argc, argv);
+    const QSize size = Shots::windowSize(argc, argv);
 
     // Monday 14 December 2026, 09:41 in the local zone.
-    const QDateTime morning(QDate(2026, 12, 14), QTime(9, 41), QTimeZone::systemTimeZone());
-    auto clock = std::make_shared<FakeClock>(Instant::fromDateTime(morning));
+    auto clock = ToolSetup::clockAt(QDate(2026, 12, 14), QTime(9, 41));
     // Lets the pictures show a save that failed.
     DurableFile::FolderSync diskFault;
-    Store::Services services(clock, std::make_shared<SystemZone>());
-    services.startTimer = false;
+    Store::Services services = ToolSetup::stillStore(clock);
     services.folderSync = [&diskFault](const QString &folder) {
         return diskFault ? diskFault(folder) : DurableFile::syncFolder(folder);
     };

@@ -22,6 +22,7 @@
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
+#include "tool_setup.h"
 #include "ui/theme/theme.h"
 #include "ui/window/page_context.h"
 
@@ -61,18 +62,13 @@ Moment visit(const QString &title, Instant date, const QString &outcome)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    Theme::install(app);
-    const QString out
-        = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screenshots");
-    QDir().mkpath(out);
+    ToolSetup::Application app(argc, argv);
+    const QString out = ToolSetup::outputFolder(argc, argv);
 
     // Monday 14 December 2026, 14:10 in the local zone.
-    const QDateTime afternoon(QDate(2026, 12, 14), QTime(14, 10), QTimeZone::systemTimeZone());
-    auto clock = std::make_shared<FakeClock>(Instant::fromDateTime(afternoon));
-    Store::Services services(clock, std::make_shared<SystemZone>());
-    services.startTimer = false;
-    Store store(services, QDir(out).filePath(QStringLiteral("reminders-state.json")));
+    auto clock = ToolSetup::clockAt(QDate(2026, 12, 14), QTime(14, 10));
+    Store store(ToolSetup::stillStore(clock),
+        ToolSetup::freshFile(out, QStringLiteral("reminders-state.json")));
     store.finishOnboarding();
     store.setPage(Page::reminders);
 

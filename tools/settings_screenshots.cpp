@@ -24,6 +24,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_login_item.h"
 #include "support/fake_reduce_motion.h"
+#include "tool_setup.h"
 #include "ui/theme/theme.h"
 #include "ui/window/page_context.h"
 
@@ -70,19 +71,12 @@ struct Frame {
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    Theme::install(app);
-    const QString out
-        = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screenshots");
-    QDir().mkpath(out);
+    ToolSetup::Application app(argc, argv);
+    const QString out = ToolSetup::outputFolder(argc, argv);
 
-    const QDateTime afternoon(QDate(2026, 12, 14), QTime(14, 10), QTimeZone::systemTimeZone());
-    auto clock = std::make_shared<FakeClock>(Instant::fromDateTime(afternoon));
-    Store::Services services(clock, std::make_shared<SystemZone>());
-    services.startTimer = false;
-    const QString file = QDir(out).filePath(QStringLiteral("settings-state.json"));
-    QFile::remove(file);
-    Store store(services, file);
+    auto clock = ToolSetup::clockAt(QDate(2026, 12, 14), QTime(14, 10));
+    Store store(ToolSetup::stillStore(clock),
+        ToolSetup::freshFile(out, QStringLiteral("settings-state.json")));
     store.finishOnboarding();
     store.setPage(Page::settings);
 
@@ -94,9 +88,7 @@ int main(int argc, char **argv)
     pageServices.login = &login;
     pageServices.updates = &updates;
     // Defaults of its own, so the user's settings neither show nor change.
-    const QString defaultsFile = QDir(out).filePath(QStringLiteral("settings-defaults.ini"));
-    QFile::remove(defaultsFile);
-    UserDefaults defaults(defaultsFile);
+    UserDefaults defaults(ToolSetup::freshFile(out, QStringLiteral("settings-defaults.ini")));
     MacFocus focus(MacFocus::systemConfig(defaults, clock), defaults);
     pageServices.focus = &focus;
     int failures = 0;

@@ -19,6 +19,7 @@
 #include "superpowers/superpowers_section.h"
 #include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
+#include "tool_setup.h"
 #include "ui/theme/theme.h"
 
 namespace
@@ -101,17 +102,12 @@ bool rigPoses(const QString &path)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    Theme::install(app);
-    const QString out
-        = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screenshots");
-    QDir().mkpath(out);
+    ToolSetup::Application app(argc, argv);
+    const QString out = ToolSetup::outputFolder(argc, argv);
 
-    const QDateTime morning(QDate(2026, 12, 14), QTime(9, 41), QTimeZone::systemTimeZone());
-    auto clock = std::make_shared<FakeClock>(Instant::fromDateTime(morning));
-    Store::Services services(clock, std::make_shared<SystemZone>());
-    services.startTimer = false;
-    Store store(services, QDir(out).filePath(QStringLiteral("superpowers-state.json")));
+    auto clock = ToolSetup::clockAt(QDate(2026, 12, 14), QTime(9, 41));
+    Store store(ToolSetup::stillStore(clock),
+        ToolSetup::freshFile(out, QStringLiteral("superpowers-state.json")));
     store.finishOnboarding();
     FakeReduceMotion reduceMotion;
     store.setPowerSetting(QStringLiteral("meal"), SuperpowerSetting { true, 12, 30, 50 });
