@@ -75,7 +75,7 @@ QString MacFocus::isoText(double instant)
         .toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
 }
 
-void MacFocus::command(const QStringList &arguments, Result done)
+void MacFocus::command(const QStringList &arguments, Finished done)
 {
     auto *process = new QProcess(this);
     auto *limit = new QTimer(process);

@@ -34,7 +34,7 @@ public:
         int timeLimitMs = 30000; // a run that takes longer counts as exit status -1
         std::function<double()> now; // seconds since 2001-01-01 UTC
     };
-    using Result = std::function<void(int exitStatus, const QString &output)>;
+    using Finished = std::function<void(int exitStatus, const QString &output)>;
 
     static inline const QString kOnShortcut = QStringLiteral("Kelvo Focus On");
     static inline const QString kOffShortcut = QStringLiteral("Kelvo Focus Off");
@@ -66,7 +66,7 @@ public:
 
     // Runs the tool; `done` gets (exit status, standard output as UTF-8, or "" when not
     // valid UTF-8). A tool that cannot start or exceeds the time limit gives (-1, "").
-    void command(const QStringList &arguments, Result done);
+    void command(const QStringList &arguments, Finished done);
 
     void check();
     void start(Instant until) override;

@@ -74,7 +74,7 @@ QString DocumentFile::draftsPath(const QString &document)
 
 DocumentFile::Loaded DocumentFile::load(StatePreload *preload, Instant now)
 {
-    std::optional<StatePreload::Result> read;
+    std::optional<StatePreload::Loaded> read;
     if (preload && preload->file() == m_path)
         read = preload->take();
     if (!read)

@@ -19,7 +19,7 @@ struct Release {
 // The document in `bytes`; none when they hold no valid one (the load says so).
 std::optional<SavedState> preloadedDocument(const QByteArray &bytes)
 {
-    ::Result<SavedState> decoded = SavedState::decode(bytes);
+    Result<SavedState> decoded = SavedState::decode(bytes);
     if (!decoded.ok())
         return std::nullopt;
     return std::move(decoded.value());
@@ -27,7 +27,7 @@ std::optional<SavedState> preloadedDocument(const QByteArray &bytes)
 
 // StateFile::read into memory that is cheap to fill, decoded while it lives. None when
 // the file changed size while being read: then it is read the usual way.
-std::optional<StatePreload::Result> readLarge(const QString &file)
+std::optional<StatePreload::Loaded> readLarge(const QString &file)
 {
     HeldFile in = HeldFile::open(file);
     if (!in.isOpen())
@@ -57,7 +57,7 @@ std::optional<StatePreload::Result> readLarge(const QString &file)
     }
     if (filled != size)
         return std::nullopt;
-    StatePreload::Result result;
+    StatePreload::Loaded result;
     result.stamp = stamp;
     result.held = std::move(in);
     result.decoded = preloadedDocument(QByteArray::fromRawData(memory.get(), qsizetype(size)));
@@ -66,13 +66,13 @@ std::optional<StatePreload::Result> readLarge(const QString &file)
 
 } // namespace
 
-StatePreload::Result StatePreload::readNow(const QString &file)
+StatePreload::Loaded StatePreload::readNow(const QString &file)
 {
-    if (std::optional<Result> large = readLarge(file))
+    if (std::optional<Loaded> large = readLarge(file))
         return std::move(*large);
-    Result result;
+    Loaded result;
     // Why it could not be read is said by the load, from `unread`.
-    ::Result<StateFile::ReadFile> read = StateFile::read(file, &result.unread);
+    Result<StateFile::ReadFile> read = StateFile::read(file, &result.unread);
     if (!read.ok())
         return result;
     result.stamp = read->stamp;
@@ -100,7 +100,7 @@ bool StatePreload::ready(std::chrono::milliseconds wait) const
     return !m_result.valid() || m_result.wait_for(wait) != std::future_status::timeout;
 }
 
-std::optional<StatePreload::Result> StatePreload::take()
+std::optional<StatePreload::Loaded> StatePreload::take()
 {
     if (!m_result.valid())
         return std::nullopt;

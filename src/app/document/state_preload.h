@@ -16,7 +16,7 @@
 class StatePreload
 {
 public:
-    struct Result {
+    struct Loaded {
         // None when the file is missing, unreadable or not a valid document.
         std::optional<SavedState> decoded;
         // What kept the file from being read; all clear when it was read.
@@ -27,7 +27,7 @@ public:
     };
 
     // Reads and decodes `file` on the calling thread.
-    static Result readNow(const QString &file);
+    static Loaded readNow(const QString &file);
 
     // Starts reading `file` on a worker thread.
     explicit StatePreload(QString file);
@@ -42,9 +42,9 @@ public:
     // launch can look at other things, a quit signal, while it waits.
     bool ready(std::chrono::milliseconds wait) const;
     // Waits for the worker and hands its result over; none once taken.
-    std::optional<Result> take();
+    std::optional<Loaded> take();
 
 private:
     QString m_file;
-    std::future<Result> m_result;
+    std::future<Loaded> m_result;
 };

@@ -11,7 +11,8 @@
 
 // The one store as the main window's pages reach it: what they read and one door per
 // concern for what they change. The application hands the real `Store` for every door
-// (`Store::pageStore`); view tests hand small fakes.
+// (`Store::pageStore`), and so do the view tests (`TestStore`); the journal door alone has
+// a fake, for the journal engine's tests, which need no store.
 struct PageStore {
     StoreView &view;
     ReminderBook &reminders;

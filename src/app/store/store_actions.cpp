@@ -1,7 +1,7 @@
 #include <QUuid>
 
 #include "app/do_not_disturb/focus_bridge.h"
-#include "app/sleep/sleep_rules.h"
+#include "model/wellbeing/sleep_rules.h"
 #include "app/store/store.h"
 #include "model/character/spoken_text.h"
 #include "model/document/document_edits.h"

@@ -15,7 +15,7 @@
 // shown and the banner's error. Pages never edit the document themselves: each change
 // goes through the door of its concern (`ReminderBook`, `DayPlan`, `JournalBook`,
 // `UserSettings`, `PowerSettings`, `FocusControl`, `VisitPreview`). `Store` is the one
-// implementation; view tests use small fakes.
+// implementation; view tests read the real one too, its document in memory (`TestStore`).
 class StoreView : public QObject
 {
     Q_OBJECT

@@ -251,14 +251,14 @@ qsizetype distance(const JsonValue &a, const JsonValue &b)
     return 1;
 }
 
-bool isObject(const ::Result<JsonTree> &tree)
+bool isObject(const Result<JsonTree> &tree)
 {
     return tree.ok() && tree.value().root().type() == JsonValue::Type::Object;
 }
 
 } // namespace
 
-std::optional<Result> merge(
+std::optional<Merged> merge(
     const QByteArray &base, const QByteArray &ours, const QByteArray &theirs)
 {
     bool given = false;
@@ -271,7 +271,7 @@ std::optional<Result> merge(
         ours, theirs);
 }
 
-std::optional<Result> merge(const Bases &bases, const QByteArray &ours, const QByteArray &theirs)
+std::optional<Merged> merge(const Bases &bases, const QByteArray &ours, const QByteArray &theirs)
 {
     const auto ourTree = JsonTree::parse(ours);
     const auto theirTree = JsonTree::parse(theirs);
@@ -287,7 +287,7 @@ std::optional<Result> merge(const Bases &bases, const QByteArray &ours, const QB
     qsizetype nearestDistance = 0;
     int fartherInARow = 0;
     while (const std::optional<QByteArray> base = bases()) {
-        ::Result<JsonTree> tree = JsonTree::parse(*base);
+        Result<JsonTree> tree = JsonTree::parse(*base);
         if (!isObject(tree))
             continue;
         const qsizetype apart = distance(tree.value().root(), theirRoot);
@@ -305,7 +305,7 @@ std::optional<Result> merge(const Bases &bases, const QByteArray &ours, const QB
     }
     if (!nearest)
         return std::nullopt;
-    Result result;
+    Merged result;
     result.document.reserve(std::max(ours.size(), theirs.size()) + 64);
     Merger merger;
     merger.value(nearest->root(), ourTree.value().root(), theirRoot, result.document);

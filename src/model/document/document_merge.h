@@ -17,14 +17,14 @@
 namespace DocumentMerge
 {
 
-struct Result {
+struct Merged {
     QByteArray document; // compact JSON
     bool conflicts = false; // ours was taken over a different change of theirs
     bool changedOurs = false; // something of theirs (a value, an entry gone, an order) is in it
 };
 
 // None when any of the three is not a JSON object.
-std::optional<Result> merge(
+std::optional<Merged> merge(
     const QByteArray &base, const QByteArray &ours, const QByteArray &theirs);
 
 // The same when it is not known which of several documents theirs started from (another
@@ -34,6 +34,6 @@ std::optional<Result> merge(
 // theirs in one place at most, or after 8 in a row farther than the nearest so far. None when
 // none of them, ours or theirs is a JSON object.
 using Bases = std::function<std::optional<QByteArray>()>;
-std::optional<Result> merge(const Bases &bases, const QByteArray &ours, const QByteArray &theirs);
+std::optional<Merged> merge(const Bases &bases, const QByteArray &ours, const QByteArray &theirs);
 
 } // namespace DocumentMerge

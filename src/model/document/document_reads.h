@@ -11,8 +11,8 @@
 
 struct SavedState;
 
-// What the pages' doors read of the document, in one place for the store and the view
-// tests' fakes.
+// What the pages' doors read of the document, in one place for the store and the journal
+// door's fake (`FakeJournal`).
 namespace DocumentReads
 {
 

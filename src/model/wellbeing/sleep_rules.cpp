@@ -1,4 +1,4 @@
-#include "app/sleep/sleep_rules.h"
+#include "model/wellbeing/sleep_rules.h"
 
 #include "model/document/document_edits.h"
 #include "model/document/saved_state.h"

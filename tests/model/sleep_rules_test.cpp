@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/sleep/sleep_rules.h"
+#include "model/wellbeing/sleep_rules.h"
 #include "model/document/saved_state.h"
 
 namespace
