@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/ical/ical_event_file.h"
 #include "platform/ical/vdir_event_store.h"
+#include "platform/settings.h"
 #include "platform/user_defaults.h"
 #include "support/fake_clock.h"
 #include "support/fake_event_store.h"
@@ -88,7 +89,7 @@ struct Engine {
     Engine(EventStore &store, Instant now)
         : clock(std::make_shared<FakeClock>(now))
     {
-        defaults.setValue(QStringLiteral("calendar.connected"), true);
+        defaults.write(Settings::calendarConnected, true);
         CalendarCompanion::Services services(store, clock, defaults, berlin());
         engine = std::make_unique<CalendarCompanion>(std::move(services));
     }

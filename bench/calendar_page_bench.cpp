@@ -28,6 +28,7 @@
 #include "calendar/month_grid.h"
 #include "model/app_language.h"
 #include "platform/ical/vdir_event_store.h"
+#include "platform/settings.h"
 #include "platform/user_defaults.h"
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
@@ -88,8 +89,8 @@ struct Session {
 
     Session()
     {
-        defaults.setValue(u"calendar.connected"_s, true);
-        defaults.setValue(u"calendar.selected"_s, folders().ids);
+        defaults.write(Settings::calendarConnected, true);
+        defaults.write(Settings::calendarSelected, folders().ids);
     }
 
     // What the first tick does: build the engine and tick it.
@@ -220,7 +221,7 @@ void BM_ConnectWithTheLoopRunning(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         Session session;
-        session.defaults.setValue(u"calendar.connected"_s, false);
+        session.defaults.write(Settings::calendarConnected, false);
         session.start();
         Page page(session);
         page.open(session);

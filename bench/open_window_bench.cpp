@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/idle_time.h"
 #include "platform/reduce_motion.h"
+#include "platform/settings.h"
 #include "platform/user_defaults.h"
 #include "support/fake_audio_player.h"
 #include "support/fake_browser_opener.h"
@@ -45,7 +46,7 @@ public:
     {
         m_clock->set(*m_calendar.date(2026, 12, 15, 10, 0));
         m_defaults = std::make_unique<UserDefaults>(m_dir.filePath(u"defaults.ini"_s));
-        m_defaults->setValue(u"calendar.connected"_s, true);
+        m_defaults->write(Settings::calendarConnected, true);
         m_events.calendarList = { { u"work"_s, u"Work"_s, u"Local"_s, true, 0xff3366cc } };
         m_events.occurrenceList = { { u"work"_s, u"standup"_s, u"Stand-up"_s, m_clock->now() + 3600,
             m_clock->now() + 5400, false, QString(), false, false } };

@@ -24,6 +24,7 @@
 #include "platform/clock.h"
 #include "platform/ical/vdir_event_store.h"
 #include "platform/linux/system_zone.h"
+#include "platform/settings.h"
 #include "platform/user_defaults.h"
 #include "screenshot_window.h"
 #include "support/edit_document.h"
@@ -121,7 +122,7 @@ int main(int argc, char **argv)
     event(home, "d4", QStringLiteral("Groceries"), at(18, 17), 30);
 
     UserDefaults defaults(scratch.filePath(QStringLiteral("defaults.ini")));
-    defaults.setValue(QStringLiteral("calendar.connected"), true);
+    defaults.write(Settings::calendarConnected, true);
     const auto zone = std::make_shared<SystemZone>();
     VdirEventStore::Config config(clock, zone->calendar());
     config.root = root;

@@ -89,11 +89,11 @@ UserDefaults::UserDefaults(const QString &file)
     m_settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
 }
 
-QVariant UserDefaults::value(const QString &key, const QVariant &fallback) const
+QVariant UserDefaults::value(const QString &key) const
 {
     if (!m_settings)
-        return m_kept.value(key, fallback);
-    return m_settings->value(key, fallback);
+        return m_kept.value(key);
+    return m_settings->value(key);
 }
 
 bool UserDefaults::contains(const QString &key) const

@@ -5,16 +5,19 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 #include "model/result.h"
+#include "platform/setting.h"
 
-// The user defaults: one INI file in the XDG config folder, keys named as the system
-// names them ("kelvoManagedFocus", "calendar.selected", ...). The composition root opens
-// it once and passes it to whatever keeps a setting, so the file has one owner. Every
-// change is written at once, as a crash must not lose it.
+// The user defaults: one INI file in the XDG config folder, its keys and their types listed
+// once, in `Settings` (settings.h). The composition root opens it once and passes it to
+// whatever keeps a setting, so the file has one owner. Every change is written at once, as
+// a crash must not lose it.
 class UserDefaults
 {
 public:
@@ -25,10 +28,39 @@ public:
     UserDefaults(const UserDefaults &) = delete;
     UserDefaults &operator=(const UserDefaults &) = delete;
 
-    QVariant value(const QString &key, const QVariant &fallback = {}) const;
-    bool contains(const QString &key) const;
-    // A value that could not be written stays here and goes with the next write.
-    void setValue(const QString &key, const QVariant &value);
+    // The setting's value: its `absent` while the file holds none, its `bad` for a value of
+    // another type.
+    template <typename T> T read(const Setting<T> &setting) const
+    {
+        const QVariant stored = value(setting.key);
+        if (!stored.isValid())
+            return setting.absent;
+        return SettingCodec<T>::read(stored).value_or(setting.bad);
+    }
+    // Whether the file holds a value for the setting, of whatever type.
+    template <typename T> bool holds(const Setting<T> &setting) const
+    {
+        return contains(setting.key);
+    }
+    // A value of the setting's own type only. One that could not be written stays here and
+    // goes with the next write.
+    template <typename T, typename V>
+    requires std::same_as<std::remove_cvref_t<V>, T>
+    void write(const Setting<T> &setting, V &&value)
+    {
+        setValue(setting.key, SettingCodec<T>::write(value));
+    }
+
+    // The value as the file holds it, and a value of any type written in its place, as an
+    // older version or a hand leaves one.
+    template <typename T> QVariant readRaw(const Setting<T> &setting) const
+    {
+        return value(setting.key);
+    }
+    template <typename T> void writeRaw(const Setting<T> &setting, const QVariant &raw)
+    {
+        setValue(setting.key, raw);
+    }
 
     // How the last write went: why it failed, as one sentence, until a write succeeds.
     const Result<void> &lastWrite() const { return m_lastWrite; }
@@ -53,6 +85,10 @@ public:
     const std::optional<SetAside> &setAside() const { return m_setAside; }
 
 private:
+    QVariant value(const QString &key) const;
+    bool contains(const QString &key) const;
+    void setValue(const QString &key, const QVariant &value);
+
     QString m_file;
     std::optional<SetAside> m_setAside;
     // None when the file in place is not one to read (a folder, a named pipe, a device,

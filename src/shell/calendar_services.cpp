@@ -3,10 +3,9 @@
 #include <QGuiApplication>
 
 #include "platform/clock.h"
+#include "platform/settings.h"
 #include "platform/user_defaults.h"
 #include "platform/zone_source.h"
-
-const QString CalendarServices::kStoreKey = QStringLiteral("calendar.store");
 
 void CalendarServices::setActivation(std::function<void()> activate)
 {
@@ -49,10 +48,10 @@ CalendarServices::StoreKind kindOf(PlatformTexts::CalendarWording store)
 
 void CalendarServices::keep(PlatformTexts::CalendarWording store, bool chosen)
 {
-    const QString setting = m_defaults.value(kStoreKey).toString().trimmed().toLower();
+    const QString setting = m_defaults.read(Settings::calendarStore).trimmed().toLower();
     const QString name = storeName(kindOf(store));
     if (setting != name && (chosen || (setting != u"desktop" && setting != u"folder")))
-        m_defaults.setValue(kStoreKey, name);
+        m_defaults.write(Settings::calendarStore, name);
 }
 
 CalendarServices::CalendarServices(std::unique_ptr<EventStore> store, std::shared_ptr<Clock> clock,

@@ -22,10 +22,9 @@ class CalendarServices : public QObject
     Q_OBJECT
 
 public:
-    // The user-defaults key that picks the calendar store: "auto" (also when absent or
+    // The calendar store setting (`Settings::calendarStore`) is "auto" (also when absent or
     // unknown) until the user connects a store or switches to one, then "desktop" or
     // "folder".
-    static const QString kStoreKey; // "calendar.store"
     enum class StoreKind { desktop, folder };
     // "auto" takes the calendar folder when it holds a calendar (the user set it up), else
     // the desktop's calendar service when it can be reached, else the folder.

@@ -30,6 +30,7 @@
 #include "platform/linux/system_zone.h"
 #include "platform/linux/window_pinning.h"
 #include "platform/linux/x11_compositing.h"
+#include "platform/settings.h"
 #include "platform/updater.h"
 #include "platform/user_defaults.h"
 #include "settings/core/download_page.h"
@@ -79,7 +80,7 @@ QString CompositionRoot::documentPath()
 std::unique_ptr<EventStore> CompositionRoot::calendarStore(
     const UserDefaults &defaults, std::shared_ptr<Clock> clock, const Calendar &local)
 {
-    const QString setting = defaults.value(CalendarServices::kStoreKey).toString();
+    const QString setting = defaults.read(Settings::calendarStore);
     auto folder = std::make_unique<VdirEventStore>(
         VdirEventStore::configFrom(defaults, std::move(clock), local));
     auto depends = [&](bool folderHasCalendars) {

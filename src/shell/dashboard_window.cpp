@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "mainwindow/main_view.h"
+#include "platform/settings.h"
 #include "platform/user_defaults.h"
 #include "shell/window_frame.h"
 #include "ui/theme/theme.h"
@@ -21,7 +22,7 @@
 DashboardWindow::DashboardWindow(UserDefaults &defaults, QWidget *parent)
     : QMainWindow(parent)
     , m_defaults(defaults)
-    , m_planned(WindowFrame::decorationsFrom(defaults.value(kDecorationsKey).toString())
+    , m_planned(WindowFrame::decorationsFrom(defaults.read(Settings::windowDecorations))
                     .value_or(WindowFrame::kEstimatedDecorations))
 {
     setWindowTitle(QStringLiteral("Kelvo — Your everyday companion"));
@@ -51,7 +52,7 @@ void DashboardWindow::setContent(QWidget *content)
 
 void DashboardWindow::placeInitially()
 {
-    const QByteArray saved = m_defaults.value(kFrameKey).toByteArray();
+    const QByteArray saved = m_defaults.read(Settings::windowFrame);
     const std::optional<QRect> wanted
         = !saved.isEmpty() && restoreGeometry(saved) ? std::optional(geometry()) : std::nullopt;
     if (!m_framed)
@@ -95,7 +96,7 @@ void DashboardWindow::framed()
         m_framed = true;
         if (measured != m_planned) {
             m_planned = measured;
-            m_defaults.setValue(kDecorationsKey, WindowFrame::decorationsText(measured));
+            m_defaults.write(Settings::windowDecorations, WindowFrame::decorationsText(measured));
             // Placed for another frame: placed again, as asked, for this one.
             if (m_placement) {
                 fitToScreen(*std::exchange(m_placement, std::nullopt));
@@ -111,7 +112,7 @@ void DashboardWindow::framed()
 
 void DashboardWindow::saveFrame() const
 {
-    m_defaults.setValue(kFrameKey, saveGeometry());
+    m_defaults.write(Settings::windowFrame, saveGeometry());
 }
 
 void DashboardWindow::closeEvent(QCloseEvent *event)

@@ -14,9 +14,6 @@ class DashboardWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    static inline const QString kFrameKey = QStringLiteral("KelvoDuskDashboard");
-    // The window manager's title bar and borders as last measured ("left top right bottom").
-    static inline const QString kDecorationsKey = QStringLiteral("KelvoDuskDashboard.decorations");
     static constexpr int kWidth = 1280;
     static constexpr int kHeight = 860;
 

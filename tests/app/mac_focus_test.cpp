@@ -10,6 +10,7 @@
 
 #include "app/do_not_disturb/mac_focus.h"
 #include "platform/platform_texts.h"
+#include "platform/settings.h"
 #include "platform/user_defaults.h"
 
 namespace
@@ -186,13 +187,13 @@ TEST(MacFocus, ManagedSurvivesARelaunchWhichRunsOffOnce)
     relaunched.stop();
     settle(relaunched);
     EXPECT_EQ(tool.log(), (QStringList { "list", tool.log().value(1), "off" }));
-    EXPECT_FALSE(UserDefaults(tool.path("defaults.ini")).value("kelvoManagedFocus").toBool());
+    EXPECT_FALSE(UserDefaults(tool.path("defaults.ini")).readRaw(Settings::managedFocus).toBool());
 }
 
 TEST(MacFocus, AFailedOffKeepsFocusManagedForALaterTry)
 {
     FakeTool tool;
-    tool.defaults().setValue("kelvoManagedFocus", true);
+    tool.defaults().write(Settings::managedFocus, true);
     tool.setRunStatus("off", 1);
     MacFocus focus(tool.config(), tool.defaults());
     focus.stop();

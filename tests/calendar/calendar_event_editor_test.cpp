@@ -17,6 +17,7 @@
 #include "named_control.h"
 #include "platform/clock.h"
 #include "platform/ical/vdir_event_store.h"
+#include "platform/settings.h"
 #include "platform/user_defaults.h"
 #include "support/fake_clock.h"
 #include "support/fake_event_store.h"
@@ -72,7 +73,7 @@ protected:
         name.write("Work");
         name.close();
         m_defaults = std::make_unique<UserDefaults>(m_dir.filePath(u"defaults.ini"_s));
-        m_defaults->setValue(u"calendar.connected"_s, true);
+        m_defaults->write(Settings::calendarConnected, true);
         m_clock->set(*m_local.date(2026, 3, 10, 10, 7));
         VdirEventStore::Config config(m_clock, m_local);
         config.root = m_root;
@@ -203,7 +204,7 @@ TEST(EventEditorSaving, TheButtonShowsSavingOnScreenWhileTheStoreWorks)
 {
     QTemporaryDir dir;
     UserDefaults defaults(dir.filePath(u"defaults.ini"_s));
-    defaults.setValue(u"calendar.connected"_s, true);
+    defaults.write(Settings::calendarConnected, true);
     const Calendar local = *Calendar::forTimeZone(u"Europe/Berlin"_s);
     auto clock = std::make_shared<FakeClock>();
     clock->set(*local.date(2026, 3, 10, 10, 7));

@@ -25,6 +25,7 @@
 #include "named_control.h"
 #include "platform/clock.h"
 #include "platform/ical/vdir_event_store.h"
+#include "platform/settings.h"
 #include "platform/user_defaults.h"
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
@@ -74,7 +75,7 @@ protected:
         QDir().mkpath(m_root + u"/work"_s);
         write(u"work/displayname"_s, "Work");
         m_defaults = std::make_unique<UserDefaults>(m_dir.filePath(u"defaults.ini"_s));
-        m_defaults->setValue(u"calendar.connected"_s, true);
+        m_defaults->write(Settings::calendarConnected, true);
         m_store.setClock(*m_local.date(2026, 3, 10, 10, 40));
         m_store.tickTo(m_store.clock->now());
         m_clock->set(m_store.clock->now());
@@ -148,7 +149,10 @@ protected:
         m_engine = &m_holder->engine();
     }
 
-    QVariant setting(const QString &key) const { return m_defaults->value(key); }
+    template <typename T> QVariant setting(const Setting<T> &setting) const
+    {
+        return m_defaults->readRaw(setting);
+    }
 
     // The first visible widget of `T` under `parent` whose `text` matches.
     template <typename T> static T *findIn(QWidget *parent, const std::function<bool(T *)> &match)
@@ -318,14 +322,14 @@ TEST_F(CalendarPage, ManageSheetSwitchesWriteTheirKeysAndTheStatusLineFollows)
     EXPECT_TRUE(row(u"Home"_s)->isChecked());
 
     press(reminders(), QAccessibleActionInterface::toggleAction());
-    EXPECT_EQ(setting(u"calendar.reminders"_s), QVariant(false));
+    EXPECT_EQ(setting(Settings::calendarReminders), QVariant(false));
     EXPECT_FALSE(m_engine->remindersEnabled());
     EXPECT_EQ(page.statusLabel()->text(),
         u"Meeting heads-ups are off. Turn them on in Manage calendars."_s);
     EXPECT_TRUE(named(page, u"New event"_s)->isEnabled());
 
     press(row(u"Home"_s), QAccessibleActionInterface::toggleAction());
-    EXPECT_FALSE(setting(u"calendar.selected"_s).toStringList().contains(homeId));
+    EXPECT_FALSE(setting(Settings::calendarSelected).toStringList().contains(homeId));
     EXPECT_FALSE(m_engine->selected().contains(homeId));
     ASSERT_TRUE(row(u"Home"_s));
     EXPECT_FALSE(row(u"Home"_s)->isChecked());
@@ -333,8 +337,8 @@ TEST_F(CalendarPage, ManageSheetSwitchesWriteTheirKeysAndTheStatusLineFollows)
 
     press(row(u"Home"_s), QAccessibleActionInterface::toggleAction());
     press(reminders(), QAccessibleActionInterface::toggleAction());
-    EXPECT_TRUE(setting(u"calendar.selected"_s).toStringList().contains(homeId));
-    EXPECT_EQ(setting(u"calendar.reminders"_s), QVariant(true));
+    EXPECT_TRUE(setting(Settings::calendarSelected).toStringList().contains(homeId));
+    EXPECT_EQ(setting(Settings::calendarReminders), QVariant(true));
     EXPECT_EQ(
         page.statusLabel()->text(), u"Kelvo will remind you 5 minutes before timed events."_s);
 }
@@ -369,7 +373,7 @@ TEST_F(CalendarPage, SpaceOnACalendarRowKeepsTheFocusOnIt)
 
 TEST_F(CalendarPage, ASuccessfulConnectBringsTheManageSheetBack)
 {
-    m_defaults->setValue(u"calendar.connected"_s, false);
+    m_defaults->write(Settings::calendarConnected, false);
     CalendarPanel &page = open();
     EXPECT_FALSE(named(page, u"New event"_s)->isEnabled());
     EXPECT_TRUE(says(page.agenda(), u"Your events will appear here."_s));
@@ -394,14 +398,14 @@ TEST_F(CalendarPage, ASuccessfulConnectBringsTheManageSheetBack)
     EXPECT_TRUE(findIn<QAbstractButton>(
         page.openSheet(), [](QAbstractButton *b) { return b->text() == u"Disconnect"_s; }));
     EXPECT_TRUE(named(page, u"New event"_s)->isEnabled());
-    EXPECT_EQ(setting(u"calendar.connected"_s), QVariant(true));
+    EXPECT_EQ(setting(Settings::calendarConnected), QVariant(true));
     EXPECT_TRUE(says(page.agenda(), u"Your day is clear."_s));
     EXPECT_FALSE(page.agenda()->manageButton()->isVisibleTo(&page));
 }
 
 TEST_F(CalendarPage, BeforeConnectingTheManageSheetSaysWhichFolderIsReadAndWhatItHolds)
 {
-    m_defaults->setValue(u"calendar.connected"_s, false);
+    m_defaults->write(Settings::calendarConnected, false);
     CalendarPanel &page = open();
     QTest::mouseClick(page.agenda()->manageButton(), Qt::LeftButton);
     QDialog *sheet = page.openSheet();
@@ -1020,7 +1024,7 @@ TEST_F(CalendarPage, ThePageShowsWhatIsReadAndFillsInOnceTheFolderIsRead)
 // heads-ups off.
 TEST_F(CalendarPage, TheFocusStaysOnConnectWhileItWorks)
 {
-    m_defaults->setValue(u"calendar.connected"_s, false);
+    m_defaults->write(Settings::calendarConnected, false);
     CalendarPanel &page = open();
     QTest::mouseClick(page.agenda()->manageButton(), Qt::LeftButton);
     QDialog *sheet = page.openSheet();
@@ -1041,5 +1045,5 @@ TEST_F(CalendarPage, TheFocusStaysOnConnectWhileItWorks)
     QTest::keyClick(focused ? focused : sheet, Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_engine->remindersEnabled());
-    EXPECT_NE(setting(u"calendar.reminders"_s), QVariant(false));
+    EXPECT_NE(setting(Settings::calendarReminders), QVariant(false));
 }

@@ -9,6 +9,7 @@
 
 #include "calendar/core/calendar_companion.h"
 #include "calendar/manage_calendars_sheet.h"
+#include "platform/settings.h"
 #include "platform/user_defaults.h"
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
@@ -65,7 +66,7 @@ TEST(ManageCalendars, ASilentCalendarServiceGetsAWayForward)
 {
     QTemporaryDir dir;
     UserDefaults defaults(dir.filePath(u"defaults.ini"_s));
-    defaults.setValue(u"calendar.connected"_s, true);
+    defaults.write(Settings::calendarConnected, true);
     auto clock = std::make_shared<FakeClock>();
     clock->set(*berlin().date(2026, 3, 10, 10, 7));
     FakeEventStore store;
@@ -111,7 +112,7 @@ TEST(ManageCalendars, TheStoreInUseIsNamedAndTheOtherOffered)
 {
     QTemporaryDir dir;
     UserDefaults defaults(dir.filePath(u"defaults.ini"_s));
-    defaults.setValue(u"calendar.connected"_s, true);
+    defaults.write(Settings::calendarConnected, true);
     auto clock = std::make_shared<FakeClock>();
     clock->set(*berlin().date(2026, 3, 10, 10, 7));
     FakeEventStore desktop;

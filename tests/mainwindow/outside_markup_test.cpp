@@ -23,6 +23,7 @@
 #include "characters/core/character_service_fixture.h"
 #include "mainwindow/main_view.h"
 #include "mainwindow/sidebar.h"
+#include "platform/settings.h"
 #include "platform/user_defaults.h"
 #include "support/fake_event_store.h"
 #include "support/shown_main_view.h"
@@ -98,7 +99,7 @@ protected:
         ASSERT_TRUE(m_characters->syncAndWait());
         m_characters->library->select(character.id);
 
-        m_defaults.setValue(QStringLiteral("calendar.connected"), true);
+        m_defaults.write(Settings::calendarConnected, true);
         const Instant now = m_store.now();
         m_events.calendarList
             = { { QStringLiteral("work"), marked("Work"), marked("Local"), true, 0xff3366cc } };

@@ -14,6 +14,7 @@
 #include "mainwindow/page_table.h"
 #include "mainwindow/sidebar.h"
 #include "platform/reduce_motion.h"
+#include "platform/settings.h"
 #include "platform/user_defaults.h"
 #include "support/fake_audio_player.h"
 #include "support/fake_browser_opener.h"
@@ -102,7 +103,7 @@ protected:
         m_clock->set(atSecond(m_minute, 10));
 
         m_defaults = std::make_unique<UserDefaults>(m_dir.filePath(QStringLiteral("defaults.ini")));
-        m_defaults->setValue(QStringLiteral("calendar.connected"), true);
+        m_defaults->write(Settings::calendarConnected, true);
         m_events.calendarList = { { QStringLiteral("work"), QStringLiteral("Work"),
             QStringLiteral("Local"), true, 0xff3366cc } };
         m_events.occurrenceList

@@ -9,6 +9,7 @@
 
 #include <optional>
 
+#include "platform/settings.h"
 #include "platform/user_defaults.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -21,7 +22,7 @@ TEST(UserDefaults, AChangeIsInTheFileBeforeTheInstanceEnds)
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(u"Quorvel/defaults.ini"_s);
     UserDefaults defaults(path);
-    defaults.setValue(u"selectedCharacter"_s, u"fox"_s);
+    defaults.write(Settings::selectedCharacter, u"fox"_s);
 
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -36,15 +37,15 @@ TEST(UserDefaults, TheNextRunReadsWhatThisOneStored)
     const QString path = dir.filePath(u"defaults.ini"_s);
     {
         UserDefaults defaults(path);
-        defaults.setValue(u"calendar.connected"_s, true);
-        defaults.setValue(u"calendar.selected"_s, QStringList { u"a"_s, u"b"_s });
-        EXPECT_FALSE(defaults.contains(u"calendar.reminders"_s));
+        defaults.write(Settings::calendarConnected, true);
+        defaults.write(Settings::calendarSelected, QStringList { u"a"_s, u"b"_s });
+        EXPECT_FALSE(defaults.holds(Settings::calendarReminders));
     }
     const UserDefaults next(path);
-    EXPECT_TRUE(next.value(u"calendar.connected"_s).toBool());
-    EXPECT_EQ(next.value(u"calendar.selected"_s).toStringList(), (QStringList { u"a"_s, u"b"_s }));
-    EXPECT_TRUE(next.contains(u"calendar.selected"_s));
-    EXPECT_EQ(next.value(u"calendar.reminders"_s, 7).toInt(), 7);
+    EXPECT_TRUE(next.read(Settings::calendarConnected));
+    EXPECT_EQ(next.read(Settings::calendarSelected), (QStringList { u"a"_s, u"b"_s }));
+    EXPECT_TRUE(next.holds(Settings::calendarSelected));
+    EXPECT_TRUE(next.read(Settings::calendarReminders)); // absent: its default
 }
 
 // A write that fails says so and keeps the value, which the next write that works takes
@@ -63,19 +64,19 @@ TEST(UserDefaults, AFailedWriteIsReportedAndCarriedByTheNextOne)
 
     const Result<void> failure
         = Failure::fileSystem(u"The settings file “%1” couldn’t be written."_s.arg(path));
-    defaults.setValue(u"calendar.store"_s, u"folder"_s);
-    defaults.setValue(u"calendar.connected"_s, true);
+    defaults.write(Settings::calendarStore, u"folder"_s);
+    defaults.write(Settings::calendarConnected, true);
     EXPECT_EQ(defaults.lastWrite(), failure);
-    EXPECT_EQ(defaults.value(u"calendar.store"_s).toString(), u"folder"_s);
+    EXPECT_EQ(defaults.read(Settings::calendarStore), u"folder"_s);
 
     ASSERT_TRUE(QFile::remove(dir.filePath(u"Quorvel"_s)));
-    defaults.setValue(u"selectedCharacter"_s, u"fox"_s);
+    defaults.write(Settings::selectedCharacter, u"fox"_s);
     EXPECT_TRUE(defaults.lastWrite().ok());
     EXPECT_EQ(told, (QList<Result<void>> { failure, failure, Result<void>() }));
     const UserDefaults next(path);
-    EXPECT_EQ(next.value(u"calendar.store"_s).toString(), u"folder"_s);
-    EXPECT_TRUE(next.value(u"calendar.connected"_s).toBool());
-    EXPECT_EQ(next.value(u"selectedCharacter"_s).toString(), u"fox"_s);
+    EXPECT_EQ(next.read(Settings::calendarStore), u"folder"_s);
+    EXPECT_TRUE(next.read(Settings::calendarConnected));
+    EXPECT_EQ(next.read(Settings::selectedCharacter), u"fox"_s);
 }
 
 // The settings hold calendar ids, delivered meetings and addresses: whatever the umask,
@@ -90,7 +91,7 @@ TEST(UserDefaults, TheSettingsAndTheirFolderAreOwnerOnly)
     const mode_t umask = ::umask(0);
     {
         UserDefaults defaults(path);
-        defaults.setValue(u"calendar.selected"_s, u"work"_s);
+        defaults.write(Settings::selectedCharacter, u"fox"_s);
     }
     ::umask(umask);
     EXPECT_EQ(QFile::permissions(folder) & 0x0077, 0);
@@ -101,7 +102,7 @@ TEST(UserDefaults, TheSettingsAndTheirFolderAreOwnerOnly)
     UserDefaults again(path);
     EXPECT_EQ(QFile::permissions(folder) & 0x0077, 0);
     EXPECT_EQ(QFile::permissions(path) & 0x0077, 0);
-    EXPECT_EQ(again.value(u"calendar.selected"_s).toString(), u"work"_s);
+    EXPECT_EQ(again.read(Settings::selectedCharacter), u"fox"_s);
 }
 
 // A folder or a named pipe in the settings file's place is looked at, never read: the
@@ -123,10 +124,10 @@ TEST(UserDefaults, ANonFileInPlaceIsLeftAsItIsAndTheValuesLiveForTheRun)
         EXPECT_EQ(defaults.lastWrite(), Result<void>(Failure::fileSystem(said)));
         Result<void> told;
         defaults.onWrite = [&](const Result<void> &written) { told = written; };
-        defaults.setValue(QStringLiteral("launchAtLogin"), true);
+        defaults.write(Settings::managedFocus, true);
         EXPECT_EQ(told, Result<void>(Failure::fileSystem(said)));
-        EXPECT_TRUE(defaults.contains(QStringLiteral("launchAtLogin")));
-        EXPECT_EQ(defaults.value(QStringLiteral("launchAtLogin")), QVariant(true));
+        EXPECT_TRUE(defaults.holds(Settings::managedFocus));
+        EXPECT_TRUE(defaults.read(Settings::managedFocus));
         struct stat info {
         };
         ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0);
@@ -163,11 +164,11 @@ TEST(UserDefaults, ASettingsFileTooLargeIsMovedAsideUnread)
                        "settings.")
             .arg(file, aside + u"-2"_s));
     EXPECT_TRUE(defaults.lastWrite().ok());
-    EXPECT_FALSE(defaults.contains(u"selectedCharacter"_s));
+    EXPECT_FALSE(defaults.holds(Settings::selectedCharacter));
 
-    defaults.setValue(u"launchAtLogin"_s, true);
+    defaults.write(Settings::managedFocus, true);
     EXPECT_TRUE(defaults.lastWrite().ok());
-    EXPECT_TRUE(UserDefaults(file).value(u"launchAtLogin"_s).toBool());
+    EXPECT_TRUE(UserDefaults(file).read(Settings::managedFocus));
     QFile kept(aside + u"-2"_s);
     EXPECT_EQ(kept.size(), 20 << 20);
     EXPECT_EQ(kept.permissions() & 0x0077, 0);

@@ -41,6 +41,7 @@
 #include "model/character/character_reaction.h"
 #include "model/time/date_text.h"
 #include "platform/clock.h"
+#include "platform/settings.h"
 #include "platform/user_defaults.h"
 #include "settings/onboarding_view.h"
 #include "shell/app_delegate.h"
@@ -744,15 +745,15 @@ TEST(AppDelegate, ASettingThatCannotBeWrittenShowsInTheBannerUntilOneIs)
     Shell shell;
     // A folder where the settings file should be makes every write fail.
     ASSERT_TRUE(QDir().mkpath(shell.settingsFile()));
-    shell.defaults->setValue("calendar.store", "folder");
+    shell.defaults->write(Settings::calendarStore, QStringLiteral("folder"));
     EXPECT_EQ(shell.store().error(),
         QStringLiteral("Changes couldn’t be saved: The settings file “%1” couldn’t be written.")
             .arg(shell.settingsFile()));
-    EXPECT_EQ(shell.defaults->value("calendar.store").toString(), "folder");
+    EXPECT_EQ(shell.defaults->readRaw(Settings::calendarStore).toString(), "folder");
 
     // Room again: the next write takes the one that failed with it, and the banner goes.
     ASSERT_TRUE(QDir(shell.settingsFile()).removeRecursively());
-    shell.defaults->setValue("selectedCharacter", "fox");
+    shell.defaults->write(Settings::selectedCharacter, QStringLiteral("fox"));
     EXPECT_FALSE(shell.store().error());
     QFile file(shell.settingsFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -18,6 +18,7 @@
 #include "platform/durable_file.h"
 #include "platform/installation.h"
 #include "platform/platform_texts.h"
+#include "platform/settings.h"
 #include "platform/user_defaults.h"
 
 namespace
@@ -43,7 +44,7 @@ MacFocus::MacFocus(Config config, UserDefaults &defaults, QObject *parent)
     , m_status(PlatformTexts::adapted(
           QStringLiteral("Connect Apple Shortcuts to turn on macOS Focus during a session.")))
 {
-    m_managed = m_defaults.value(kManagedKey, false).toBool();
+    m_managed = m_defaults.read(Settings::managedFocus);
 }
 
 QString MacFocus::defaultTool()
@@ -56,7 +57,7 @@ MacFocus::Config MacFocus::systemConfig(
     const UserDefaults &defaults, std::shared_ptr<const Clock> clock)
 {
     Config config;
-    const QString tool = defaults.value(kToolKey).toString();
+    const QString tool = defaults.read(Settings::focusShortcutsTool);
     // Only an absolute path to an executable file replaces the bundled runner.
     const QFileInfo info(tool);
     config.tool = info.isAbsolute() && info.isFile() && info.isExecutable() ? tool : defaultTool();
@@ -248,5 +249,5 @@ void MacFocus::setStatus(const QString &macText)
 void MacFocus::setManaged(bool managed)
 {
     m_managed = managed;
-    m_defaults.setValue(kManagedKey, managed);
+    m_defaults.write(Settings::managedFocus, managed);
 }

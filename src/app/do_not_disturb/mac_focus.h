@@ -38,10 +38,8 @@ public:
 
     static inline const QString kOnShortcut = QStringLiteral("Kelvo Focus On");
     static inline const QString kOffShortcut = QStringLiteral("Kelvo Focus Off");
-    static inline const QString kManagedKey = QStringLiteral("kelvoManagedFocus");
-    static inline const QString kToolKey = QStringLiteral("focusShortcutsTool");
 
-    // `defaults` holds "kelvoManagedFocus" and outlives the bridge.
+    // `defaults` holds `Settings::managedFocus` and outlives the bridge.
     MacFocus(Config config, UserDefaults &defaults, QObject *parent = nullptr);
 
     // The running application's: its clock and the tool set under "focusShortcutsTool"

@@ -11,46 +11,12 @@
 #include "model/character/character_reaction.h"
 #include "platform/clock.h"
 #include "platform/platform_texts.h"
+#include "platform/settings.h"
 #include "platform/user_defaults.h"
 
 namespace
 {
-const QString kConnectedKey = QStringLiteral("calendar.connected");
-const QString kSelectedKey = QStringLiteral("calendar.selected");
-const QString kRemindersKey = QStringLiteral("calendar.reminders");
-const QString kDeliveredKey = QStringLiteral("calendar.delivered");
-
 constexpr quint32 kSystemGreen = 0xff28cd41;
-
-// The INI file gives back booleans as the texts "true" and "false".
-std::optional<bool> storedBool(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::Bool)
-        return value.toBool();
-    if (value.typeId() == QMetaType::QString) {
-        const QString text = value.toString().toLower();
-        if (text == u"true")
-            return true;
-        if (text == u"false")
-            return false;
-    }
-    return std::nullopt;
-}
-
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
 
 Moment meetingVisit(const CalendarMeeting &meeting, Instant now, AppLanguage language)
 {
@@ -141,42 +107,22 @@ std::optional<qsizetype> CalendarCompanion::storeCalendarCount()
 
 void CalendarCompanion::readSettings()
 {
-    m_connected = storedBool(m_defaults.value(kConnectedKey)).value_or(false);
-    const QVariant selected = m_defaults.value(kSelectedKey);
-    if (selected.typeId() == QMetaType::QStringList || selected.typeId() == QMetaType::QString) {
-        for (const QString &id : selected.toStringList())
-            m_selected.insert(id);
-    } else if (selected.typeId() == QMetaType::QVariantList) {
-        const QVariantList list = selected.toList();
-        if (std::all_of(list.begin(), list.end(),
-                [](const QVariant &v) { return v.typeId() == QMetaType::QString; })) {
-            for (const QVariant &id : list)
-                m_selected.insert(id.toString());
-        }
-    }
-    m_remindersEnabled = storedBool(m_defaults.value(kRemindersKey)).value_or(true);
-    const QVariant delivered = m_defaults.value(kDeliveredKey);
-    if (delivered.typeId() == QMetaType::QVariantMap) {
-        const QVariantMap map = delivered.toMap();
-        if (std::all_of(map.begin(), map.end(), isNumber)) {
-            for (auto it = map.begin(); it != map.end(); ++it)
-                m_delivered.insert(it.key(), it.value().toDouble());
-        }
-    }
+    m_connected = m_defaults.read(Settings::calendarConnected);
+    for (const QString &id : m_defaults.read(Settings::calendarSelected))
+        m_selected.insert(id);
+    m_remindersEnabled = m_defaults.read(Settings::calendarReminders);
+    m_delivered = m_defaults.read(Settings::calendarDelivered);
 }
 
 void CalendarCompanion::writeSelected()
 {
     QStringList ids(m_selected.begin(), m_selected.end());
-    m_defaults.setValue(kSelectedKey, ids);
+    m_defaults.write(Settings::calendarSelected, ids);
 }
 
 void CalendarCompanion::writeDelivered()
 {
-    QVariantMap map;
-    for (auto it = m_delivered.begin(); it != m_delivered.end(); ++it)
-        map.insert(it.key(), it.value());
-    m_defaults.setValue(kDeliveredKey, map);
+    m_defaults.write(Settings::calendarDelivered, m_delivered);
 }
 
 QList<StoreCalendar> CalendarCompanion::writableCalendars() const
@@ -222,7 +168,7 @@ void CalendarCompanion::refresh(Instant now)
     // The first choice is every calendar, made once there are calendars to choose; so is
     // the first choice in a store switched to, where the choice of the other stays for
     // a switch back.
-    if (!m_defaults.contains(kSelectedKey) && !m_calendars.isEmpty()) {
+    if (!m_defaults.holds(Settings::calendarSelected) && !m_calendars.isEmpty()) {
         m_selected.clear();
         for (const StoreCalendar &calendar : std::as_const(m_calendars))
             m_selected.insert(calendar.id);
@@ -309,7 +255,7 @@ void CalendarCompanion::readEvents(Instant now)
     const qsizetype before = m_delivered.size();
     m_delivered.removeIf([oldest](const auto &entry) { return !(entry.value() > oldest); });
     // The stored map equals the memory unless an entry was dropped.
-    if (m_delivered.size() != before || !m_defaults.contains(kDeliveredKey))
+    if (m_delivered.size() != before || !m_defaults.holds(Settings::calendarDelivered))
         writeDelivered();
 }
 
@@ -328,7 +274,7 @@ void CalendarCompanion::connect()
                 = QStringLiteral("Couldn’t connect your calendars: ") + answer.failure().reason;
         } else if (answer.value()) {
             engine.m_connected = true;
-            engine.m_defaults.setValue(kConnectedKey, true);
+            engine.m_defaults.write(Settings::calendarConnected, true);
             engine.m_store->reopen();
             engine.refresh(engine.m_clock->now());
         } else {
@@ -346,7 +292,7 @@ void CalendarCompanion::connect()
 void CalendarCompanion::disconnect()
 {
     m_connected = false;
-    m_defaults.setValue(kConnectedKey, false);
+    m_defaults.write(Settings::calendarConnected, false);
     m_events.clear();
     m_calendars.clear();
     m_storeCalendars.clear();
@@ -368,7 +314,7 @@ void CalendarCompanion::toggleCalendar(const QString &calendarId, bool enabled)
 void CalendarCompanion::setReminders(bool enabled)
 {
     m_remindersEnabled = enabled;
-    m_defaults.setValue(kRemindersKey, enabled);
+    m_defaults.write(Settings::calendarReminders, enabled);
     emit changed();
 }
 

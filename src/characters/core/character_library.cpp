@@ -7,6 +7,7 @@
 #include "platform/crypto/crypto.h"
 #include "platform/durable_file.h"
 #include "platform/owner_only.h"
+#include "platform/settings.h"
 #include "platform/user_defaults.h"
 
 namespace
@@ -39,8 +40,9 @@ CharacterLibrary::CharacterLibrary(Setup setup, UserDefaults &defaults, QObject 
                       .filePath(QStringLiteral("Quorvel/Characters/") + folderName(m_config)))
     , m_client(new ServiceClient(m_config, this))
 {
-    const QVariant stored = m_defaults.value(kSelectionKey);
-    m_selected = stored.isValid() ? stored.toString() : CatalogRules::kBundledId;
+    m_selected = m_defaults.holds(Settings::selectedCharacter)
+        ? m_defaults.read(Settings::selectedCharacter)
+        : CatalogRules::kBundledId;
 }
 
 CharacterLibrary::~CharacterLibrary() = default;
@@ -67,7 +69,7 @@ void CharacterLibrary::setStatus(const QString &status)
 void CharacterLibrary::select(const QString &id)
 {
     m_selected = id;
-    m_defaults.setValue(kSelectionKey, id);
+    m_defaults.write(Settings::selectedCharacter, id);
     emit changed();
 }
 

@@ -25,7 +25,6 @@ class CharacterLibrary : public QObject
 public:
     static inline const QString kInitialStatus
         = QStringLiteral("Includes your original companion.");
-    static inline const QString kSelectionKey = QStringLiteral("selectedCharacter");
 
     struct Setup {
         std::optional<ServiceConfig> config;

@@ -3,6 +3,7 @@
 #include "google/core/google_oauth_rules.h"
 #include "google/core/google_token_exchange.h"
 #include "platform/clock.h"
+#include "platform/settings.h"
 #include "platform/user_defaults.h"
 #include "platform/zone_source.h"
 
@@ -11,13 +12,9 @@ GoogleCalendarClient::GoogleCalendarClient(GoogleCalendarServices services, QObj
     , m_services(std::move(services))
     , m_http(new GoogleHttp(m_services.http, this))
 {
-    const QVariant choice = m_services.defaults->value(kSelectedKey);
-    m_selectedConfigured = m_services.defaults->contains(kSelectedKey);
-    // The INI form keeps a one-element list as a plain string.
-    if (choice.typeId() == QMetaType::QStringList || choice.typeId() == QMetaType::QString) {
-        const QStringList ids = choice.toStringList();
-        m_selected = QSet<QString>(ids.begin(), ids.end());
-    }
+    m_selectedConfigured = m_services.defaults->holds(Settings::googleSelected);
+    const QStringList ids = m_services.defaults->read(Settings::googleSelected);
+    m_selected = QSet<QString>(ids.begin(), ids.end());
     // Without a configuration there is no sign-in to look up, and asking the keyring
     // would start it, or ask the user to unlock it, for nothing.
     if (!configured()) {
@@ -87,7 +84,7 @@ void GoogleCalendarClient::storeSelected()
     m_selectedConfigured = true;
     QStringList ids(m_selected.begin(), m_selected.end());
     ids.sort();
-    m_services.defaults->setValue(kSelectedKey, ids);
+    m_services.defaults->write(Settings::googleSelected, ids);
 }
 
 void GoogleCalendarClient::exchange(const GoogleOAuthConfig &config,

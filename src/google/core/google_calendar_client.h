@@ -56,7 +56,6 @@ class GoogleCalendarClient final : public QObject, public GoogleCalendarCompanio
     Q_OBJECT
 
 public:
-    static inline const QString kSelectedKey = QStringLiteral("google.calendar.selected");
     static constexpr double kSyncInterval = 120;
 
     // Reads the stored choice now and, when configured, the stored sign-in from the

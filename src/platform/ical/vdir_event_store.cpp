@@ -15,10 +15,8 @@
 
 #include "platform/durable_file.h"
 #include "platform/ical/ical_event_writer.h"
+#include "platform/settings.h"
 #include "platform/user_defaults.h"
-
-const QString VdirEventStore::kRootKey = QStringLiteral("calendar.root");
-const QString VdirEventStore::kAddressesKey = QStringLiteral("calendar.addresses");
 
 namespace
 {
@@ -131,11 +129,11 @@ VdirEventStore::Config VdirEventStore::configFrom(
     const UserDefaults &defaults, std::shared_ptr<Clock> clock, Calendar local)
 {
     Config config(std::move(clock), std::move(local));
-    QString root = defaults.value(kRootKey).toString().trimmed();
+    QString root = defaults.read(Settings::calendarRoot).trimmed();
     if (root.startsWith(u"~/"))
         root = QDir::homePath() + root.mid(1);
     config.root = root.isEmpty() ? defaultRoot() : root;
-    for (const QString &address : defaults.value(kAddressesKey).toStringList()) {
+    for (const QString &address : defaults.read(Settings::calendarAddresses)) {
         if (!address.trimmed().isEmpty())
             config.ownAddresses.append(address.trimmed());
     }

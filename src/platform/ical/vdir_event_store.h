@@ -40,9 +40,6 @@ public:
         int settleMilliseconds = 500; // a sync tool rewrites many files at once
     };
 
-    // User-defaults keys and the default root.
-    static const QString kRootKey; // "calendar.root"
-    static const QString kAddressesKey; // "calendar.addresses"
     static QString defaultRoot(); // "~/.calendars"
     static Config configFrom(
         const UserDefaults &defaults, std::shared_ptr<Clock> clock, Calendar local);

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/clock.h"
+#include "platform/settings.h"
 #include "platform/user_defaults.h"
 #include "shell/calendar_services.h"
 #include "shell/composition_root.h"
@@ -63,7 +64,7 @@ struct Starts {
     {
         EXPECT_TRUE(dir.isValid());
         EXPECT_TRUE(QDir().mkpath(root()));
-        defaults.setValue(u"calendar.root"_s, root());
+        defaults.write(Settings::calendarRoot, root());
     }
 
     QString root() const { return dir.filePath(u"calendars"_s); }
@@ -100,7 +101,7 @@ TEST(AutoCalendarStore, AFilledCalendarFolderWinsOverTheDesktopServiceBeforeACon
 
     // An empty folder: the service answers, so "auto" reads it; nothing is kept yet.
     EXPECT_EQ(starts.start()->engine().engine().wording(), PlatformTexts::CalendarWording::desktop);
-    EXPECT_FALSE(starts.defaults.contains(CalendarServices::kStoreKey));
+    EXPECT_FALSE(starts.defaults.holds(Settings::calendarStore));
 
     const EventSpec meeting = meetingAt(u"review"_s, u"Design review"_s, now);
     fillFolder(starts.root(), meeting, utc);
@@ -108,7 +109,7 @@ TEST(AutoCalendarStore, AFilledCalendarFolderWinsOverTheDesktopServiceBeforeACon
     CalendarCompanion &engine = folder->engine().engine();
     EXPECT_EQ(engine.wording(), PlatformTexts::CalendarWording::folder);
     ASSERT_TRUE(connectAndWait(engine));
-    EXPECT_EQ(starts.defaults.value(CalendarServices::kStoreKey).toString(), u"folder"_s);
+    EXPECT_EQ(starts.defaults.readRaw(Settings::calendarStore).toString(), u"folder"_s);
     EXPECT_FALSE(folder->headsUp().tick(now, true, AppLanguage::english, utc));
     // The folder is read in the background; its meeting comes in with the event loop.
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine.events().size() == 1; }, 5000));
@@ -137,7 +138,7 @@ TEST(AutoCalendarStore, TheConnectedDesktopServiceStaysWhenAFolderIsFilledLater)
         CalendarCompanion &engine = first->engine().engine();
         ASSERT_EQ(engine.wording(), PlatformTexts::CalendarWording::desktop);
         ASSERT_TRUE(connectAndWait(engine));
-        EXPECT_EQ(starts.defaults.value(CalendarServices::kStoreKey).toString(), u"desktop"_s);
+        EXPECT_EQ(starts.defaults.readRaw(Settings::calendarStore).toString(), u"desktop"_s);
     }
 
     fillFolder(starts.root(), meetingAt(u"review"_s, u"Design review"_s, now), utc);
@@ -153,7 +154,7 @@ TEST(AutoCalendarStore, TheConnectedDesktopServiceStaysWhenAFolderIsFilledLater)
 
     engine.switchStore();
     EXPECT_EQ(engine.wording(), PlatformTexts::CalendarWording::folder);
-    EXPECT_EQ(starts.defaults.value(CalendarServices::kStoreKey).toString(), u"folder"_s);
+    EXPECT_EQ(starts.defaults.readRaw(Settings::calendarStore).toString(), u"folder"_s);
     EXPECT_TRUE(QTest::qWaitFor([&] { return lists(engine, u"Design review"_s); }, 10000));
     EXPECT_TRUE(engine.connected());
     EXPECT_EQ(starts.start()->engine().engine().wording(), PlatformTexts::CalendarWording::folder);

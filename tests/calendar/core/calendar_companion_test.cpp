@@ -2,6 +2,7 @@
 
 #include "calendar/core/calendar_alert_rule.h"
 #include "engine_fixture.h"
+#include "platform/settings.h"
 #include "support/fake_event_store.h"
 #include "support/test_calendars.h"
 
@@ -25,14 +26,14 @@ TEST_P(CalendarEngine, FirstGrantSelectsEveryCalendarAndAnEmptyChoiceSurvivesARe
     CalendarCompanion &before = makeEngine();
     EXPECT_FALSE(before.connected());
     EXPECT_TRUE(before.events().isEmpty());
-    EXPECT_FALSE(stored(u"calendar.selected"_s).isValid());
+    EXPECT_FALSE(stored(Settings::calendarSelected).isValid());
 
     CalendarCompanion &engine = connectedEngine();
     EXPECT_TRUE(engine.connected());
     EXPECT_TRUE(engine.authorized());
     EXPECT_EQ(engine.selected(), (QSet<QString> { work, home }));
     EXPECT_EQ(engine.events().size(), 2);
-    EXPECT_EQ(stored(u"calendar.connected"_s).toString(), u"true"_s);
+    EXPECT_EQ(stored(Settings::calendarConnected).toString(), u"true"_s);
 
     engine.toggleCalendar(work, false);
     EXPECT_EQ(titles(engine.events()), QStringList { u"Standup"_s });
@@ -178,18 +179,18 @@ TEST_P(CalendarEngine, RefusedAccessSaysWhereToFixItAndDisconnectKeepsTheChoice)
     EXPECT_FALSE(engine.connected());
     EXPECT_FALSE(engine.refreshed().has_value());
     EXPECT_EQ(engine.selected(), QSet<QString> { cal });
-    EXPECT_EQ(stored(u"calendar.connected"_s).toString(), u"false"_s);
+    EXPECT_EQ(stored(Settings::calendarConnected).toString(), u"false"_s);
 }
 
 TEST_P(CalendarEngine, DeliveredMemoryIsPrunedAfterExactlySevenDays)
 {
     fixture().addCalendar(u"cal"_s, u"Cal"_s);
     const double now = m_clock->now().unixSeconds();
-    store(u"calendar.connected"_s, true);
-    store(u"calendar.delivered"_s,
+    store(Settings::calendarConnected, true);
+    store(Settings::calendarDelivered,
         QVariantMap { { u"old"_s, now - 604800 }, { u"kept"_s, now - 604799 } });
     CalendarCompanion &engine = makeEngine();
-    EXPECT_EQ(stored(u"calendar.delivered"_s).toMap().keys(), QStringList { u"kept"_s });
+    EXPECT_EQ(stored(Settings::calendarDelivered).toMap().keys(), QStringList { u"kept"_s });
     (void)engine;
 }
 
@@ -197,23 +198,23 @@ TEST_P(CalendarEngine, NoPruningWhileNoCalendarIsChosen)
 {
     fixture().addCalendar(u"cal"_s, u"Cal"_s);
     const double now = m_clock->now().unixSeconds();
-    store(u"calendar.connected"_s, true);
-    store(u"calendar.selected"_s, QStringList {});
-    store(u"calendar.delivered"_s, QVariantMap { { u"old"_s, now - 700000 } });
+    store(Settings::calendarConnected, true);
+    store(Settings::calendarSelected, QStringList {});
+    store(Settings::calendarDelivered, QVariantMap { { u"old"_s, now - 700000 } });
     makeEngine();
-    EXPECT_EQ(stored(u"calendar.delivered"_s).toMap().keys(), QStringList { u"old"_s });
+    EXPECT_EQ(stored(Settings::calendarDelivered).toMap().keys(), QStringList { u"old"_s });
 }
 
 TEST_P(CalendarEngine, UnreadableSettingsFallBackToDefaults)
 {
-    store(u"calendar.connected"_s, u"maybe"_s);
-    store(u"calendar.reminders"_s, 7);
-    store(u"calendar.delivered"_s, QVariantMap { { u"a"_s, u"text"_s }, { u"b"_s, 1.0 } });
+    store(Settings::calendarConnected, u"maybe"_s);
+    store(Settings::calendarReminders, 7);
+    store(Settings::calendarDelivered, QVariantMap { { u"a"_s, u"text"_s }, { u"b"_s, 1.0 } });
     CalendarCompanion &engine = makeEngine();
     EXPECT_FALSE(engine.connected());
     EXPECT_TRUE(engine.remindersEnabled());
     engine.setReminders(false);
-    EXPECT_EQ(stored(u"calendar.reminders"_s).toString(), u"false"_s);
+    EXPECT_EQ(stored(Settings::calendarReminders).toString(), u"false"_s);
     EXPECT_FALSE(makeEngine().remindersEnabled());
 }
 
@@ -234,17 +235,17 @@ TEST(CalendarEngineFirstChoice, WaitsForCalendarsToChooseFrom)
 {
     QTemporaryDir dir;
     UserDefaults defaults(dir.filePath(u"defaults.ini"_s));
-    defaults.setValue(u"calendar.connected"_s, true);
+    defaults.write(Settings::calendarConnected, true);
     FakeEventStore store;
     auto clock = std::make_shared<FakeClock>(Instant::fromUnixSeconds(1773132000));
     CalendarCompanion::Services services(store, clock, defaults, berlin());
     CalendarCompanion engine(std::move(services));
     EXPECT_TRUE(engine.selected().isEmpty());
-    EXPECT_FALSE(defaults.contains(u"calendar.selected"_s));
+    EXPECT_FALSE(defaults.holds(Settings::calendarSelected));
 
     store.calendarList = { { u"work"_s, u"Work"_s, u"local"_s, true, 0 },
         { u"home"_s, u"Home"_s, u"local"_s, true, 0 } };
     engine.refresh(clock->now());
     EXPECT_EQ(engine.selected(), (QSet<QString> { u"work"_s, u"home"_s }));
-    EXPECT_EQ(defaults.value(u"calendar.selected"_s).toStringList().size(), 2);
+    EXPECT_EQ(defaults.readRaw(Settings::calendarSelected).toStringList().size(), 2);
 }

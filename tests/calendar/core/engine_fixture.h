@@ -60,8 +60,15 @@ protected:
         return engine;
     }
 
-    QVariant stored(const QString &key) const { return m_defaults->value(key); }
-    void store(const QString &key, const QVariant &value) { m_defaults->setValue(key, value); }
+    // A setting as the file holds it, and any value planted in its place.
+    template <typename T> QVariant stored(const Setting<T> &setting) const
+    {
+        return m_defaults->readRaw(setting);
+    }
+    template <typename T> void store(const Setting<T> &setting, const QVariant &value)
+    {
+        m_defaults->writeRaw(setting, value);
+    }
 
     EventSpec meeting(const QString &uid, Instant start, double minutes = 30,
         std::optional<QString> title = QStringLiteral("Standup")) const

@@ -1,6 +1,7 @@
 #include "calendar/core/calendar_alert_rule.h"
 #include "engine_fixture.h"
 #include "model/character/character_reaction.h"
+#include "platform/settings.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -37,7 +38,7 @@ TEST_P(MeetingHeadsUp, ComesOnceInTheFiveMinutesBeforeTheStartAndSurvivesARestar
     EXPECT_FALSE(visit->reminderKind);
     EXPECT_EQ(visit->outcome, u"Delivered"_s);
 
-    const QVariantMap delivered = stored(u"calendar.delivered"_s).toMap();
+    const QVariantMap delivered = stored(Settings::calendarDelivered).toMap();
     const QString id = CalendarAlertRule::occurrenceId(cal, u"m"_s, start);
     ASSERT_TRUE(delivered.contains(id));
     EXPECT_EQ(delivered.value(id).toDouble(), (start - 300).unixSeconds());
@@ -73,7 +74,7 @@ TEST_P(MeetingHeadsUp, BlockedVisitsQueueNothingAndRecordNothing)
     fixture().addEvent(cal, meeting(u"m"_s, start));
     CalendarCompanion &engine = connectedEngine();
     EXPECT_FALSE(tickAt(engine, start - 290, false));
-    EXPECT_FALSE(stored(u"calendar.delivered"_s)
+    EXPECT_FALSE(stored(Settings::calendarDelivered)
                      .toMap()
                      .contains(CalendarAlertRule::occurrenceId(cal, u"m"_s, start)));
     // The block ends inside the window: the heads-up still comes.
@@ -89,7 +90,7 @@ TEST_P(MeetingHeadsUp, SwitchedOffAnnouncesNothingButStillRefreshes)
     fixture().addEvent(cal, meeting(u"m"_s, start));
     EXPECT_FALSE(tickAt(engine, start - 120));
     EXPECT_EQ(engine.events().size(), 1); // the minute had passed: refreshed
-    EXPECT_FALSE(stored(u"calendar.delivered"_s)
+    EXPECT_FALSE(stored(Settings::calendarDelivered)
                      .toMap()
                      .contains(CalendarAlertRule::occurrenceId(cal, u"m"_s, start)));
 }

@@ -11,6 +11,7 @@
 #include "platform/audio_player.h"
 #include "platform/clock.h"
 #include "platform/idle_time.h"
+#include "platform/settings.h"
 #include "platform/user_defaults.h"
 #include "printers.h"
 #include "support/fake_audio_player.h"
@@ -29,7 +30,7 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         m_defaults = std::make_unique<UserDefaults>(m_dir.filePath(u"defaults.ini"_s));
         m_document = m_dir.filePath(u"Quorvel/state.json"_s);
-        m_defaults->setValue(u"calendar.connected"_s, true);
+        m_defaults->write(Settings::calendarConnected, true);
         m_clock->set(*m_local.date(2026, 3, 10, 14, 0)); // outside quiet hours
         m_folder = makeStoreFixture(GetParam(), m_local);
     }

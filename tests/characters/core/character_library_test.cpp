@@ -10,6 +10,7 @@
 
 #include "character_service_fixture.h"
 #include "characters/core/character_library.h"
+#include "platform/settings.h"
 
 using TestTls::Reply;
 using TestTls::Request;
@@ -37,7 +38,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
 // What the file holds, as the next run reads it.
 QString storedSelection(const QString &defaultsFile)
 {
-    return UserDefaults(defaultsFile).value("selectedCharacter").toString();
+    return UserDefaults(defaultsFile).readRaw(Settings::selectedCharacter).toString();
 }
 
 class CharacterLibraryTest : public testing::Test
@@ -253,7 +254,7 @@ TEST_F(CharacterLibraryTest, AStoredSelectionIsKeptUntilASyncOrACacheLoad)
 {
     service.publish({ first });
     LibraryUnderTest under(service);
-    under.defaults->setValue("selectedCharacter", kSecond);
+    under.defaults->write(Settings::selectedCharacter, kSecond);
     under.library = std::make_unique<CharacterLibrary>(
         CharacterLibrary::Setup { service.config(), under.dataFolder, &testDecoder() },
         *under.defaults);

@@ -1,5 +1,6 @@
 #include "client_fixture.h"
 #include "platform/platform_texts.h"
+#include "platform/settings.h"
 
 TEST_F(GoogleClientTest, SignInExchangesTheCodeWithPkceStoresTheTokenAndSyncs)
 {
@@ -32,7 +33,7 @@ TEST_F(GoogleClientTest, SignInExchangesTheCodeWithPkceStoresTheTokenAndSyncs)
     // The first sync chooses every listed calendar but the deleted one, and remembers it.
     EXPECT_EQ(
         client->selected(), (QSet<QString> { QStringLiteral("work"), QStringLiteral("home") }));
-    QStringList stored = defaults->value(GoogleCalendarClient::kSelectedKey).toStringList();
+    QStringList stored = defaults->readRaw(Settings::googleSelected).toStringList();
     stored.sort();
     EXPECT_EQ(stored, (QStringList { QStringLiteral("home"), QStringLiteral("work") }));
 }
@@ -286,15 +287,15 @@ TEST_F(GoogleClientTest, StoredChoiceIsKeptAndAnEmptyChoiceSelectsNothing)
     google.events.insert(QStringLiteral("work"), { timed(QStringLiteral("standup"), 600) });
     google.events.insert(QStringLiteral("home"), { timed(QStringLiteral("dentist"), 300) });
 
-    defaults->setValue(GoogleCalendarClient::kSelectedKey,
-        QStringList { QStringLiteral("home"), QStringLiteral("gone") });
+    defaults->write(
+        Settings::googleSelected, QStringList { QStringLiteral("home"), QStringLiteral("gone") });
     auto client = makeClient();
     ASSERT_TRUE(settle(*client));
     EXPECT_EQ(ids(client->events()), QStringList { QStringLiteral("dentist") });
     EXPECT_EQ(
         client->selected(), (QSet<QString> { QStringLiteral("home"), QStringLiteral("gone") }));
 
-    defaults->setValue(GoogleCalendarClient::kSelectedKey, QStringList {});
+    defaults->write(Settings::googleSelected, QStringList {});
     auto none = makeClient();
     ASSERT_TRUE(settle(*none));
     EXPECT_TRUE(none->selected().isEmpty());
@@ -316,7 +317,7 @@ TEST_F(GoogleClientTest, ToggleOffDropsMeetingsAtOnce)
     client->toggle(QStringLiteral("home"), false);
     EXPECT_EQ(ids(client->events()), QStringList { QStringLiteral("standup") });
     EXPECT_EQ(google.server.requestCount(), before);
-    EXPECT_EQ(defaults->value(GoogleCalendarClient::kSelectedKey).toStringList(),
+    EXPECT_EQ(defaults->readRaw(Settings::googleSelected).toStringList(),
         QStringList { QStringLiteral("work") });
 }
 

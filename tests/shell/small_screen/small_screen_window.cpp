@@ -8,6 +8,7 @@
 #include "mainwindow/main_view.h"
 #include "mainwindow/root_view.h"
 #include "mainwindow/sidebar.h"
+#include "platform/settings.h"
 #include "support/fake_clock.h"
 #include "support/test_store.h"
 
@@ -88,7 +89,7 @@ VdirEventStore::Config folderConfig(
 
 UserDefaults &connected(UserDefaults &defaults)
 {
-    defaults.setValue(QStringLiteral("calendar.connected"), true);
+    defaults.write(Settings::calendarConnected, true);
     return defaults;
 }
 
