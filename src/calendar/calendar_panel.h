@@ -48,9 +48,7 @@ public:
     MonthGrid *monthGrid() const { return m_month; }
     AgendaView *agenda() const { return m_agenda; }
     ShapeButton *manageButton() const { return m_manage; }
-    ShapeButton *refreshButton() const { return m_refresh; }
     QLabel *statusLabel() const { return m_status; }
-    QLabel *errorLabel() const { return m_error; }
     QLabel *tasksTitle() const { return m_tasksTitle; }
     QDialog *openSheet() const { return m_sheet; }
     // The 15-second redraw of the agenda (and of the full-day sheet's while it is open).

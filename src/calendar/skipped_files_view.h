@@ -18,10 +18,6 @@ public:
 
     void setFiles(const QList<SkippedFile> &files);
 
-    QLabel *summary() const { return m_summary; }
-    QPushButton *disclosure() const { return m_disclosure; }
-    QLabel *list() const { return m_list; }
-
 private:
     void showList(bool shown);
 

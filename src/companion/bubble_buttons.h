@@ -13,7 +13,6 @@ public:
     CapsuleButton(const QString &title, QColor fill, QColor titleColour, const QFont &font,
         QWidget *parent = nullptr);
 
-    QColor fill() const { return m_fill; }
     // The whole button is drawn at this opacity (the bubble fades in).
     void setOpacity(double opacity);
 

@@ -14,7 +14,6 @@ public:
     // scenes step at the same moments.
     CharacterClock(const Clock &clock, Instant started);
 
-    Instant started() const { return m_started; }
     // Seconds since the start at the clock's current time.
     double elapsed() const;
 

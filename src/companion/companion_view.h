@@ -68,7 +68,6 @@ public:
     // Whether clear pixels show what is behind the panel (a compositor runs). Without,
     // the bubble does not fade and its edge blends into its own colour.
     void setTranslucent(bool translucent);
-    bool translucent() const { return m_translucent; }
 
     // What the view draws once revealed (the stage and the bubble), in view coordinates.
     QRegion drawnShape() const { return m_shape; }

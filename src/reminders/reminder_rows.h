@@ -152,8 +152,6 @@ public:
         m_options->setAccessibleName(QStringLiteral("Options for ") + reminder.title);
     }
 
-    SwitchControl *toggle() const { return m_switch; }
-    MenuButton *options() const { return m_options; }
     // The controls Tab stops on, in the order they show.
     QList<QWidget *> tabStops() const { return { m_text, m_switch, m_options }; }
 
@@ -259,11 +257,7 @@ public:
         applyExpanded();
     }
 
-    bool expanded() const { return m_expanded; }
-    AreaButton *header() const { return m_header; }
-    SymbolView *chevron() const { return m_chevron; }
     QLabel *count() const { return m_count; }
-    QLabel *heading() const { return m_heading; }
     QLabel *subtitle() const { return m_subtitle; }
 
     // Shows `items`; the rows built keep their places and are updated in place.

@@ -14,7 +14,6 @@ public:
     static QString noteText();
     // The title alone: the note and picture give way to a narrow page.
     QSize minimumSizeHint() const override;
-    QWidget *art() const { return m_art; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -29,13 +29,6 @@ QImage KelvoRigView::rigImage()
     return path.isEmpty() ? QImage() : QImage(path);
 }
 
-void KelvoRigView::setPose(const RigPose &pose)
-{
-    m_pose = pose;
-    m_renderer.setPose(pose);
-    update();
-}
-
 void KelvoRigView::initializeGL()
 {
     if (!context() || !context()->isValid()) {

@@ -16,7 +16,6 @@ public:
     explicit KelvoRigView(bool fullBody, QWidget *parent = nullptr);
     ~KelvoRigView() override;
 
-    void setPose(const RigPose &pose);
     const RigPose &pose() const { return m_pose; }
     const QString &failure() const { return m_failure; }
 

@@ -38,7 +38,6 @@ public:
 
     DocumentFile(QString path, Seams seams);
 
-    const QString &path() const { return m_path; }
     // "journal-drafts.json" beside the document.
     static QString draftsPath(const QString &document);
 

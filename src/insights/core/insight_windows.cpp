@@ -52,9 +52,3 @@ const InsightWindows::Windows &InsightWindows::get(const SavedState &state, std:
     ++m_computations;
     return m_windows;
 }
-
-void InsightWindows::clear()
-{
-    m_key.reset();
-    m_windows = {};
-}

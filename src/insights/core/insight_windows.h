@@ -29,9 +29,6 @@ public:
     const Windows &get(const SavedState &state, std::uint64_t revision, Instant now, int period,
         const Calendar &calendar);
 
-    // Forgets the windows (for a page that is hidden and wants its memory back).
-    void clear();
-
     // How many times the windows were computed, for tests and measurements.
     int computations() const { return m_computations; }
 

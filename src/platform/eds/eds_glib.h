@@ -41,5 +41,4 @@ struct GErrorHolder {
             g_error_free(error);
     }
     GError **out() { return &error; }
-    bool cancelled() const { return g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED); }
 };

@@ -60,7 +60,6 @@ public:
     QHash<QString, QList<SkippedFile>> skippedFiles() const override { return m_skipped; }
     bool listed() const override { return m_listed; }
 
-    const QString &root() const { return m_config.root; }
     // Whether the tree holds a calendar, read at once: stops at the first one.
     bool holdsCalendar() const;
     // Files read and parsed since creation (measured by tests and benchmarks).

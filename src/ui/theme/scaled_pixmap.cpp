@@ -78,11 +78,6 @@ QPixmap scaledAt(const QImage &image, QSize deviceSize, qreal ratio, const QColo
 
 } // namespace
 
-QPixmap scaled(const QImage &image, QSize deviceSize)
-{
-    return scaledAt(image, deviceSize, 1.0);
-}
-
 void draw(QPainter &painter, const QRectF &target, const QImage &image)
 {
     if (image.isNull() || target.isEmpty())

@@ -16,9 +16,6 @@ class QPainter;
 namespace ScaledPixmap
 {
 
-// `image` smoothly scaled to `deviceSize` pixels, from the cache when it was asked before.
-QPixmap scaled(const QImage &image, QSize deviceSize);
-
 // Draws `image` filling `target`, as a smooth drawImage would. From the cache whenever the
 // painter only translates; under a rotation or shear it scales as drawImage does.
 void draw(QPainter &painter, const QRectF &target, const QImage &image);

@@ -33,7 +33,6 @@ public:
     // Pressed by Return and Enter that reach the sheet, while it is enabled; a stock
     // dialog does this only for a QPushButton.
     void setDefaultButton(QAbstractButton *button);
-    QAbstractButton *defaultButton() const { return m_default; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
