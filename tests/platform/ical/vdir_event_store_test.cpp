@@ -562,3 +562,36 @@ TEST_F(VdirStore, DroppingTheStoreEndsAReadUnderWay)
     makeStore();
     EXPECT_EQ(read(local(2026, 3, 1), local(2026, 4, 1), ids).size(), ids.size());
 }
+
+// A file nesting components 262,000 deep, under the size cap: libical would free it
+// recursively past the reading thread's stack. It is listed, its neighbour shows, and
+// neither a change of it nor the store's going brings it to libical.
+TEST_F(VdirStore, AFileNestedTooDeeplyIsListedThroughAChangeAndTheEnd)
+{
+    const auto deep = [](const QByteArray &title) {
+        QByteArray nesting;
+        nesting.reserve(262000 * 14);
+        for (int i = 0; i < 262000; ++i)
+            nesting += "BEGIN:A\n";
+        for (int i = 0; i < 262000; ++i)
+            nesting += "END:A\n";
+        return calendarText(
+            eventText("deep", "SUMMARY:" + title + "\r\nDTSTART:20260313T090000Z\r\n" + nesting));
+    };
+    const QByteArray first = deep("Deep");
+    ASSERT_LT(first.size(), 4 * 1024 * 1024);
+    write(u"cal/deep.ics"_s, first);
+    write(u"cal/good.ics"_s,
+        calendarText(eventText("good", "SUMMARY:Good\r\nDTSTART:20260313T100000Z\r\n")));
+    const QList<SkippedFile> listed { { u"deep.ics"_s, SkippedFile::Reason::tooDeeplyNested } };
+    QList<StoreOccurrence> found = read(local(2026, 3, 1), local(2026, 4, 1));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].eventId, u"good"_s);
+    EXPECT_EQ(m_store->skippedFiles().value(u"cal"_s), listed);
+
+    write(u"cal/deep.ics"_s, deep("Deeper"));
+    found = read(local(2026, 3, 1), local(2026, 4, 1));
+    EXPECT_EQ(found.size(), 1);
+    EXPECT_EQ(m_store->skippedFiles().value(u"cal"_s), listed);
+    m_store.reset();
+}
