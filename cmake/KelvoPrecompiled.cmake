@@ -84,7 +84,9 @@ endfunction()
 function(kelvo_precompile_all)
   get_property(targets GLOBAL PROPERTY KELVO_PCH_TARGETS)
   set(source ${CMAKE_BINARY_DIR}/kelvo_pch_host.cpp)
-  file(WRITE ${source} "// the precompiled headers' host: no code of its own\n")
+  # Written only when it changes, so a configure with nothing changed rebuilds nothing.
+  file(CONFIGURE OUTPUT ${source} CONTENT "// the precompiled headers' host: no code of its own\n"
+       @ONLY)
   set(levels core gui)
   # The tests found GoogleTest in their own folder; its targets are seen here only so.
   find_package(GTest QUIET)

@@ -54,9 +54,10 @@ function(kelvo_library name)
     list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
   endif()
   if(NOT sources)
-    # A folder not written yet still gives a library, so dependants link.
+    # A folder not written yet still gives a library, so dependants link. Written only when
+    # it changes, so a configure with nothing changed recompiles and relinks nothing.
     set(placeholder ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
-    file(WRITE ${placeholder} "// no sources yet\n")
+    file(CONFIGURE OUTPUT ${placeholder} CONTENT "// no sources yet\n" @ONLY)
     set(sources ${placeholder})
   endif()
   add_library(${name} STATIC ${sources})

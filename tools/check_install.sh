@@ -8,6 +8,7 @@
 #   tools/check_install.sh BUILD_DIR
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/tools/xvfb.sh"
 build=$(cd "${1:?usage: tools/check_install.sh BUILD_DIR}" && pwd) || exit 2
 
 app_id=$(sed -n 's/^set(KELVO_APP_ID \([^ )]*\).*/\1/p' "$root/cmake/KelvoInstall.cmake")
@@ -176,10 +177,8 @@ grep -q -- "--version" <<<"$out" && grep -q -- "--help" <<<"$out" && pass "--hel
 "$program" --no-such-option >/dev/null 2>&1 && fail "an unknown option was accepted"
 
 check "the installed program under Xvfb for a few seconds"
-display=:$((100 + RANDOM % 400))
-Xvfb "$display" -screen 0 1280x860x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+start_xvfb 1280x860 || fail "Xvfb did not start"
+xvfb=$xvfb_pid
 home=$scratch/home
 mkdir -p "$home" && mkdir -m 700 "$scratch/runtime"
 run_env=(env -u DBUS_SESSION_BUS_ADDRESS -u SESSION_MANAGER -u WAYLAND_DISPLAY

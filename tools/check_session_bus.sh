@@ -11,6 +11,7 @@
 # when a check fails.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/tools/xvfb.sh"
 build=$(cd "${1:?Usage: $0 BUILD_DIR}" && pwd)
 kelvo=$build/src/kelvo
 generator=$build/src/kelvo_generate_document
@@ -57,10 +58,8 @@ prepare() {
   home=$scratch/$run
   mkdir -p "$home/home" "$home/data/Quorvel" "$home/config/Quorvel" "$home/cache"
   mkdir -m 700 "$home/runtime"
-  display=:$(( 100 + RANDOM % 400 ))
-  KELVO_BUS_CHECK="$marker-xvfb" Xvfb "$display" -screen 0 1280x860x24 -nolisten tcp \
-    >/dev/null 2>&1 &
-  pids+=($!)
+  start_xvfb 1280x860 env KELVO_BUS_CHECK="$marker-xvfb"
+  pids+=("$xvfb_pid")
 }
 
 # Runs a command with the run's environment, nothing of the caller's session, in place of

@@ -39,6 +39,7 @@
 # KELVO_STATE=FILE still selects a document to copy, as --document FILE does.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/tools/xvfb.sh"
 mode=closed page=Today document=${KELVO_STATE:-small} span= kelvo=$root/build/src/kelvo shot=
 perfdata= callgrind= app=kelvo settle= sideBySide=0 before= rounds= shared=0 display=
 positional=()
@@ -77,19 +78,10 @@ loadavg() { cut -d' ' -f1-3 /proc/loadavg; }
 # The toolkit's floor, built beside Kelvo by the benchmarks' CMake.
 emptyQt=$(dirname "$kelvo")/../bench/empty_qt_tray
 
-# Starts Xvfb on a display number no other run holds (the lock file is taken by the server
-# itself) and waits until it answers; sets xserver and display.
+# Starts Xvfb on the first free display and waits until it answers; sets xserver and display.
 startXvfb() {
-  local number
-  for _ in $(seq 20); do
-    number=$(( 100 + RANDOM % 400 ))
-    [ -e "/tmp/.X$number-lock" ] || break
-  done
-  display=:$number
-  Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-  xserver=$!
-  for _ in $(seq 50); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done \
-    2>/dev/null || sleep 1
+  start_xvfb 1920x1080 || { echo "Xvfb did not start" >&2; exit 1; }
+  xserver=$xvfb_pid
 }
 
 if [ "$sideBySide" = 1 ]; then

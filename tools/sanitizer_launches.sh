@@ -23,6 +23,7 @@
 #   --keep DIR where a failing launch's logs go (default: beside the program)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/tools/xvfb.sh"
 runs=40 load=4 leaks=0 generator=$root/build/src/kelvo_generate_document keep=
 while [ $# -gt 1 ]; do
   case $1 in
@@ -65,10 +66,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-display=:$((500 + RANDOM % 400))
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-helpers+=($!)
-for _ in $(seq 100); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb 1920x1080 || { echo "Xvfb did not start" >&2; exit 1; }
+helpers+=("$xvfb_pid")
 DISPLAY=$display xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start on $display" >&2; exit 1; }
 
 # The load: busy loops, each ending on its own after an hour at most.

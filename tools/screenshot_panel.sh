@@ -10,6 +10,7 @@
 # reminder a long title and message with emoji.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/tools/xvfb.sh"
 out=$(realpath -m "${1:-$root/build/panel-visit.png}")
 kelvo=${2:-$root/build/src/kelvo}
 [ -x "$kelvo" ] || { echo "Build first: $kelvo is missing" >&2; exit 1; }
@@ -59,11 +60,9 @@ json.dump(state, open(sys.argv[1], "w"))
 PY
 screen=${KELVO_SCREEN:-1920x1080}
 
-display=:$(( 90 + RANDOM % 500 ))
-Xvfb "$display" -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
+start_xvfb "$screen" || { echo "Xvfb did not start" >&2; exit 1; }
+pids+=("$xvfb_pid")
 export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 if [ "${KELVO_COMPOSITOR:-1}" != 0 ]; then
   xcompmgr -n >/dev/null 2>&1 &
   pids+=($!)

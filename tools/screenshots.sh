@@ -42,12 +42,11 @@ export XDG_RUNTIME_DIR="$scratch/runtime" XDG_DATA_HOME="$scratch/data" \
 # Insights and Character show days and hours: one zone for every run.
 case $page in insights | characters) export TZ=Europe/Berlin ;; esac
 if [ "$page" = superpowers ]; then
-  exec 3>"$scratch/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
+  . tools/xvfb.sh
+  start_xvfb 1280x1024 || { echo "Xvfb did not start" >&2; exit 1; }
+  xvfb=$xvfb_pid
   trap 'kill $xvfb 2>/dev/null; rm -rf "$scratch"' EXIT
-  for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-  export DISPLAY=":$(cat "$scratch/display")"
+  export DISPLAY=$display
 fi
 QT_QPA_PLATFORM=offscreen "$program" "$out"
 # A smaller screen: the offscreen platform given a screen of that size.

@@ -15,6 +15,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 . tools/as_user.sh
+. tools/xvfb.sh
 
 jobs=${KELVO_TEST_JOBS:-$(nproc)}
 scratch=$(mktemp -d)
@@ -75,11 +76,9 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 # The X11 stage: one Xvfb for all tests labelled x11, gone when the stage ends.
 run_x11() {
-  local dir=$1 display=:$((100 + RANDOM % 400))
-  Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-  local xvfb=$!
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-  local status=0
+  local dir=$1 display xvfb_pid
+  start_xvfb 1920x1080 || { echo "Xvfb did not start" >&2; return 1; }
+  local xvfb=$xvfb_pid status=0
   DISPLAY=$display QT_QPA_PLATFORM=xcb ctest --test-dir "$dir" -L x11 --output-on-failure \
     --timeout 300 || status=$?
   kill "$xvfb"; wait "$xvfb" 2>/dev/null || true

@@ -23,6 +23,9 @@ struct SkippedFile {
         noEvents,
         unreadable,
         tooComplex, // rules that would take the reader too long to work out
+        tooManyOccurrences, // an event repeating more often than a page can show
+        unknownTimeZone, // a time in a zone the file does not define and no table names
+        tooDeeplyNested, // components inside components far past any real calendar
         notAFile, // a folder, a device or a pipe under a calendar file's name
         brokenLink, // a symbolic link to nothing
     };

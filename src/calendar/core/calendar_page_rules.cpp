@@ -270,6 +270,12 @@ QString skippedReason(SkippedFile::Reason reason)
         return QStringLiteral("unreadable");
     case SkippedFile::Reason::tooComplex:
         return QStringLiteral("too complex");
+    case SkippedFile::Reason::tooManyOccurrences:
+        return QStringLiteral("too many occurrences");
+    case SkippedFile::Reason::unknownTimeZone:
+        return QStringLiteral("unknown time zone");
+    case SkippedFile::Reason::tooDeeplyNested:
+        return QStringLiteral("too deeply nested");
     case SkippedFile::Reason::notAFile:
         return QStringLiteral("not a file");
     case SkippedFile::Reason::brokenLink:
@@ -286,8 +292,9 @@ QString skippedSummary(const QList<SkippedFile> &files)
     constexpr SkippedFile::Reason kOrder[] = { SkippedFile::Reason::tooLarge,
         SkippedFile::Reason::malformed, SkippedFile::Reason::binary, SkippedFile::Reason::empty,
         SkippedFile::Reason::noEvents, SkippedFile::Reason::unreadable,
-        SkippedFile::Reason::tooComplex, SkippedFile::Reason::notAFile,
-        SkippedFile::Reason::brokenLink };
+        SkippedFile::Reason::tooComplex, SkippedFile::Reason::tooManyOccurrences,
+        SkippedFile::Reason::unknownTimeZone, SkippedFile::Reason::tooDeeplyNested,
+        SkippedFile::Reason::notAFile, SkippedFile::Reason::brokenLink };
     QStringList parts;
     for (const SkippedFile::Reason reason : kOrder) {
         const auto count = std::count_if(files.begin(), files.end(),

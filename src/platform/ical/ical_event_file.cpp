@@ -1,7 +1,9 @@
 #include "platform/ical/ical_event_file.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTimeZone>
 
@@ -24,6 +26,7 @@ struct ComponentDeleter {
 struct ZonedTime {
     icaltimetype time = icaltime_null_time();
     const icaltimezone *zone = nullptr;
+    bool unknownZone = false; // named a zone nothing defines: not to be guessed
 
     bool isNull() const { return icaltime_is_null_time(time); }
 };
@@ -36,9 +39,91 @@ std::chrono::nanoseconds threadCpuTime()
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
-// `calendar` is the VCALENDAR whose VTIMEZONEs the property may name.
+const icaltimezone *builtinZone(const QByteArray &name)
+{
+    if (name == "UTC" || name == "GMT" || name == "Etc/UTC" || name == "Etc/GMT" || name == "Z")
+        return icaltimezone_get_utc_timezone();
+    return icaltimezone_get_builtin_timezone(name.constData());
+}
+
+// Calendar programs prefix the zone's name with their own ("/mozilla.org/20070129_1/",
+// "/softwarestudio.org/Olson_20011030_5/"): the rest of it, from some slash on, is the
+// name of the zone.
+const icaltimezone *zoneAfterPrefix(const QByteArray &tzid)
+{
+    for (qsizetype slash = tzid.indexOf('/'); slash >= 0; slash = tzid.indexOf('/', slash + 1)) {
+        if (const icaltimezone *zone = builtinZone(tzid.mid(slash + 1)))
+            return zone;
+    }
+    return nullptr;
+}
+
+// "(UTC+01:00) Amsterdam, Berlin, Bern, Rome, Stockholm, Vienna": Outlook names a zone by
+// its display name at times. Most name cities; those that name a region are listed.
+const icaltimezone *zoneOfDisplayName(const QByteArray &tzid)
+{
+    static const QRegularExpression kDisplay(
+        QStringLiteral("^\\((?:UTC|GMT)(?:([+-])(\\d\\d):(\\d\\d))?\\)\\s*(.+)$"));
+    const QRegularExpressionMatch match = kDisplay.match(QString::fromUtf8(tzid).trimmed());
+    if (!match.hasMatch())
+        return nullptr;
+    const int sign = match.captured(1) == u"-" ? -1 : 1;
+    const int offset = sign * (match.captured(2).toInt() * 3600 + match.captured(3).toInt() * 60);
+    QString place = match.captured(4).simplified();
+    place.replace(u'&', QStringLiteral("and"));
+    static const QHash<QString, QByteArray> kRegions {
+        { QStringLiteral("International Date Line West"), "Etc/GMT+12" },
+        { QStringLiteral("Hawaii"), "Pacific/Honolulu" },
+        { QStringLiteral("Alaska"), "America/Anchorage" },
+        { QStringLiteral("Pacific Time (US and Canada)"), "America/Los_Angeles" },
+        { QStringLiteral("Arizona"), "America/Phoenix" },
+        { QStringLiteral("Mountain Time (US and Canada)"), "America/Denver" },
+        { QStringLiteral("Central Time (US and Canada)"), "America/Chicago" },
+        { QStringLiteral("Saskatchewan"), "America/Regina" },
+        { QStringLiteral("Eastern Time (US and Canada)"), "America/New_York" },
+        { QStringLiteral("Indiana (East)"), "America/Indiana/Indianapolis" },
+        { QStringLiteral("Atlantic Time (Canada)"), "America/Halifax" },
+        { QStringLiteral("Newfoundland"), "America/St_Johns" },
+        { QStringLiteral("Brasilia"), "America/Sao_Paulo" },
+        { QStringLiteral("Greenland"), "America/Nuuk" },
+        { QStringLiteral("Coordinated Universal Time"), "UTC" },
+        { QStringLiteral("West Central Africa"), "Africa/Lagos" },
+        { QStringLiteral("Central America"), "America/Guatemala" },
+    };
+    if (const auto region = kRegions.constFind(place); region != kRegions.cend())
+        return builtinZone(region.value());
+    // A city of the name whose zone keeps the standard offset named.
+    static const QHash<QString, QByteArray> kCities = [] {
+        QHash<QString, QByteArray> cities;
+        for (const QByteArray &id : QTimeZone::availableTimeZoneIds()) {
+            const qsizetype slash = id.lastIndexOf('/');
+            if (slash > 0 && !id.startsWith("Etc/"))
+                cities.insert(QString::fromUtf8(id.mid(slash + 1)).replace(u'_', u' '), id);
+        }
+        return cities;
+    }();
+    const QDateTime winter(QDate(2026, 1, 15), QTime(12, 0), Qt::UTC);
+    const QDateTime summer(QDate(2026, 7, 15), QTime(12, 0), Qt::UTC);
+    for (QString city : place.split(u',')) {
+        city = city.trimmed();
+        if (city.startsWith(QStringLiteral("St. ")))
+            city = QStringLiteral("St ") + city.mid(4);
+        const auto found = kCities.constFind(city);
+        if (found == kCities.cend())
+            continue;
+        const QTimeZone zone(found.value());
+        if (zone.standardTimeOffset(winter) != offset && zone.standardTimeOffset(summer) != offset)
+            continue;
+        if (const icaltimezone *builtin = builtinZone(found.value()))
+            return builtin;
+    }
+    return nullptr;
+}
+
+// `calendar` is the VCALENDAR whose VTIMEZONEs the property may name. Sets `unknown` for
+// a zone named that neither the file, libical, nor a table of other names knows.
 const icaltimezone *zoneFor(
-    icalcomponent *calendar, icalproperty *property, const icaltimetype &time)
+    icalcomponent *calendar, icalproperty *property, const icaltimetype &time, bool &unknown)
 {
     if (time.is_date)
         return nullptr;
@@ -48,7 +133,8 @@ const icaltimezone *zoneFor(
     const char *tzid = parameter ? icalparameter_get_tzid(parameter) : nullptr;
     if (!tzid || !*tzid)
         return nullptr;
-    if (const icaltimezone *zone = icaltimezone_get_builtin_timezone(tzid))
+    const QByteArray name(tzid);
+    if (const icaltimezone *zone = builtinZone(name))
         return zone;
     if (calendar && icalcomponent_isa(calendar) == ICAL_VCALENDAR_COMPONENT) {
         if (const icaltimezone *zone = icalcomponent_get_timezone(calendar, tzid))
@@ -56,12 +142,17 @@ const icaltimezone *zoneFor(
     }
     // Outlook and Exchange name Windows zones ("W. Europe Standard Time") and often send
     // no VTIMEZONE for them.
-    const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(QByteArray(tzid));
+    const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(name);
     if (!iana.isEmpty()) {
-        if (const icaltimezone *zone = icaltimezone_get_builtin_timezone(iana.constData()))
+        if (const icaltimezone *zone = builtinZone(iana))
             return zone;
     }
-    return nullptr; // unknown zone: read as local time
+    if (const icaltimezone *zone = zoneAfterPrefix(name))
+        return zone;
+    if (const icaltimezone *zone = zoneOfDisplayName(name))
+        return zone;
+    unknown = true;
+    return nullptr;
 }
 
 std::optional<Instant> toInstant(
@@ -165,21 +256,22 @@ bool expandable(const icalrecurrencetype &rule)
 // past the one asked, in one call that no budget reaches: a rule repeating every second
 // since 1601, or thousands of yearly rules, would keep it busy for minutes. So each rule
 // is walked for its first years here, as libical walks it, and what the whole walk would
-// cost (changes and CPU time) is worked out from that; a file whose zones cost more than
-// real ones do is refused.
+// cost is counted from that: the changes it makes and the years (or months) it walks, so
+// the answer is the same on a slow machine; a file whose zones cost more than real ones
+// do is refused.
 namespace ZoneCost
 {
 // libical expands to five years past the current one at least.
 constexpr int kHorizonYear = 2040;
 constexpr int kSampleYears = 4;
 // Real zones change a few times a year; a file may carry a few dozen of them, each with
-// its history since 1601 (Outlook's zones start there), at about 15 ms of libical's time
-// for each yearly rule.
+// its history since 1601 (Outlook's zones start there): about 30 µs of libical's time
+// for each year of each rule in an ordinary build.
 constexpr int kChangesPerRulePerYear = 24;
 constexpr double kChangesPerFile = 50000;
-constexpr std::chrono::milliseconds kCpuPerFile { 1000 };
-// For the sampling itself.
-constexpr std::chrono::milliseconds kSamplingCpu { 100 };
+constexpr double kRuleYearsPerFile = 40000;
+// Only a far outer bound for the sampling itself, for a rule libical walks slowly.
+constexpr std::chrono::milliseconds kSamplingCpu { 5000 };
 } // namespace ZoneCost
 
 // The shapes real zones use: yearly or monthly, by month, day of month, weekday, hour
@@ -196,12 +288,12 @@ bool zoneRuleShaped(const icalrecurrencetype &rule)
 
 struct ZoneWalk {
     double changes = 0; // expected of libical's whole walk
-    std::chrono::nanoseconds cpu {}; // expected of libical's whole walk
+    double ruleYears = 0; // the periods libical's whole walk goes through
     std::chrono::nanoseconds samplingDeadline;
 
     bool over() const
     {
-        return changes > ZoneCost::kChangesPerFile || cpu > ZoneCost::kCpuPerFile
+        return changes > ZoneCost::kChangesPerFile || ruleYears > ZoneCost::kRuleYearsPerFile
             || threadCpuTime() > samplingDeadline;
     }
 };
@@ -210,7 +302,10 @@ bool walkZoneRule(const icalrecurrencetype &rule, icaltimetype start, ZoneWalk &
 {
     if (!zoneRuleShaped(rule))
         return false;
-    const std::chrono::nanoseconds began = threadCpuTime();
+    const int years = std::max(1, ZoneCost::kHorizonYear - start.year + 1);
+    walk.ruleYears += double(years) * (rule.freq == ICAL_MONTHLY_RECURRENCE ? 12 : 1);
+    if (walk.over())
+        return false;
     icalrecur_iterator *iterator = icalrecur_iterator_new(rule, bare(start));
     if (!iterator)
         return true; // libical cannot walk it either
@@ -237,18 +332,15 @@ bool walkZoneRule(const icalrecurrencetype &rule, icaltimetype start, ZoneWalk &
         }
     }
     icalrecur_iterator_free(iterator);
-    const std::chrono::nanoseconds spent = threadCpuTime() - began;
     // The rest of the walk goes on at the pace of its first years.
-    const double scale
-        = ended ? 1.0 : double(ZoneCost::kHorizonYear - start.year + 1) / ZoneCost::kSampleYears;
+    const double scale = ended ? 1.0 : double(years) / ZoneCost::kSampleYears;
     walk.changes += changes * scale;
-    walk.cpu += std::chrono::nanoseconds(qint64(double(spent.count()) * scale));
     return fits && !walk.over();
 }
 
 bool zonesAffordable(const QList<icalcomponent *> &calendars)
 {
-    ZoneWalk walk { 0, {}, threadCpuTime() + ZoneCost::kSamplingCpu };
+    ZoneWalk walk { 0, 0, threadCpuTime() + ZoneCost::kSamplingCpu };
     for (icalcomponent *calendar : calendars) {
         for (icalcomponent *zone
              = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT);
@@ -300,6 +392,62 @@ QByteArray latin1AsUtf8(const QByteArray &bytes)
 {
     return QString::fromLatin1(bytes).toUtf8();
 }
+
+// libical frees a component's children recursively, a stack frame for each level: a file
+// nesting components thousands deep overflows the reading thread's stack when it is
+// freed. Real calendars nest four or five.
+constexpr int kMostNesting = 100;
+
+// Whether components would nest past the bound, counted as libical reads the lines: folded
+// lines joined, the name up to the first ';' or ':' with trailing blanks dropped, in any
+// case; "BEGIN" goes a level down, "END" (whatever it names) a level up.
+bool nestedTooDeeply(const QByteArray &bytes)
+{
+    int depth = 0;
+    char name[8];
+    int length = 0;
+    bool inName = true; // before the line's first ';' or ':'
+    bool overlong = false;
+    const char *data = bytes.constData();
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (c == '\n' || (c == '\r' && i + 1 < size && data[i + 1] == '\n')) {
+            if (c == '\r')
+                ++i;
+            if (i + 1 < size && (data[i + 1] == ' ' || data[i + 1] == '\t')) {
+                ++i; // a folded line goes on
+                continue;
+            }
+            inName = true;
+            length = 0;
+            overlong = false;
+            continue;
+        }
+        if (!inName)
+            continue;
+        if (c == ';' || c == ':') {
+            inName = false;
+            while (length > 0 && (name[length - 1] == ' ' || name[length - 1] == '\t'))
+                --length;
+            if (overlong)
+                continue;
+            const QByteArrayView word(name, length);
+            if (word.compare("BEGIN", Qt::CaseInsensitive) == 0) {
+                if (++depth > kMostNesting)
+                    return true;
+            } else if (word.compare("END", Qt::CaseInsensitive) == 0) {
+                depth = std::max(0, depth - 1);
+            }
+            continue;
+        }
+        if (length < int(sizeof name))
+            name[length++] = c;
+        else if (c != ' ' && c != '\t')
+            overlong = true; // blanks past the longest name counted are dropped anyway
+    }
+    return false;
+}
 } // namespace
 
 struct IcalEventFile::Impl {
@@ -315,6 +463,10 @@ struct IcalEventFile::Impl {
         bool allDay = false;
         int durationDays = 0; // all-day events keep whole days across DST changes
         double durationSeconds = 0;
+        // A timed event lasting whole days (DURATION:P1D) keeps them on its zone's clock
+        // across a DST change, then `restSeconds` more.
+        int nominalDays = 0;
+        double restSeconds = 0;
         bool cancelled = false;
         bool declined = false;
         int sequence = 0;
@@ -327,6 +479,11 @@ struct IcalEventFile::Impl {
         bool recurs = false;
         QList<Instant> exdates;
         QList<QDate> exdateDates;
+        QList<QDate> excludedDays; // dates excluding a timed series' instances on that day
+        // Per RRULE, the last instance its COUNT allows, found once when read; none for no
+        // COUNT, or one that runs on past what was walked.
+        QList<std::optional<Instant>> countEnds;
+        bool unknownZone = false;
     };
 
     std::unique_ptr<icalcomponent, ComponentDeleter> root;
@@ -343,7 +500,43 @@ struct IcalEventFile::Impl {
         if (event.allDay && event.durationDays > 0)
             return local.addingDays(start, event.durationDays)
                 .value_or(start + event.durationSeconds);
+        if (event.nominalDays > 0)
+            return addingDaysIn(event.start, start, event.nominalDays) + event.restSeconds;
         return start + event.durationSeconds;
+    }
+
+    // The same wall-clock time `days` later in the zone of `frame` (local time for a
+    // floating one).
+    Instant addingDaysIn(const ZonedTime &frame, Instant instant, int days) const
+    {
+        if (!frame.zone)
+            return local.addingDays(instant, days).value_or(instant + days * 86400.0);
+        const double whole = std::floor(instant.unixSeconds());
+        icaltimetype t = icaltime_from_timet_with_zone(time_t(whole), 0, frame.zone);
+        icaltime_adjust(&t, days, 0, 0, 0);
+        return Instant::fromUnixSeconds(
+            double(icaltime_as_timet_with_zone(t, frame.zone)) + (instant.unixSeconds() - whole));
+    }
+
+    // The date of an instant on the clock of `frame` (local time for a floating one).
+    QDate dateIn(const ZonedTime &frame, Instant instant) const
+    {
+        if (!frame.zone)
+            return localDate(instant);
+        const icaltimetype t = icaltime_from_timet_with_zone(
+            time_t(std::floor(instant.unixSeconds())), 0, frame.zone);
+        return QDate(t.year, t.month, t.day);
+    }
+
+    // Whether the master's EXDATEs take out the instance originally at `originalStart`
+    // (written as on `writtenDay`).
+    bool excludes(const Event &master, Instant originalStart, QDate writtenDay) const
+    {
+        if (master.allDay)
+            return master.exdateDates.contains(writtenDay);
+        return master.exdates.contains(originalStart)
+            || (!master.excludedDays.isEmpty()
+                && master.excludedDays.contains(dateIn(master.start, originalStart)));
     }
 
     QDate localDate(Instant instant) const
@@ -415,7 +608,7 @@ ZonedValue readValue(icalcomponent *calendar, icalproperty *property)
         }
     }
     if (!icaltime_is_null_time(result.time.time))
-        result.time.zone = zoneFor(calendar, property, result.time.time);
+        result.time.zone = zoneFor(calendar, property, result.time.time, result.time.unknownZone);
     return result;
 }
 
@@ -453,9 +646,11 @@ std::optional<Event> readEvent(
         return std::nullopt;
     event.startInstant = *start;
     event.allDay = event.start.time.is_date;
+    event.unknownZone = event.start.unknownZone;
 
     if (icalproperty *dtend = icalcomponent_get_first_property(component, ICAL_DTEND_PROPERTY)) {
         const ZonedTime end = readTime(calendar, dtend);
+        event.unknownZone = event.unknownZone || end.unknownZone;
         const std::optional<Instant> endInstant = toInstant(end.time, end.zone, context.local);
         if (endInstant) {
             event.durationSeconds = *endInstant - *start;
@@ -469,6 +664,11 @@ std::optional<Event> readEvent(
         event.durationSeconds = icaldurationtype_as_int(d);
         if (event.allDay && !d.is_neg && d.hours == 0 && d.minutes == 0 && d.seconds == 0)
             event.durationDays = int(d.days + 7 * d.weeks);
+        // Days and weeks are nominal: a day across a DST change is 23 or 25 hours.
+        if (!event.allDay && !d.is_neg && (d.days > 0 || d.weeks > 0)) {
+            event.nominalDays = int(d.days + 7 * d.weeks);
+            event.restSeconds = double(d.hours) * 3600 + d.minutes * 60 + d.seconds;
+        }
     } else if (event.allDay) {
         event.durationDays = 1;
         event.durationSeconds = 86400;
@@ -494,6 +694,7 @@ std::optional<Event> readEvent(
     if (icalproperty *rid
         = icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY)) {
         const ZonedTime original = readTime(calendar, rid);
+        event.unknownZone = event.unknownZone || original.unknownZone;
         event.recurrenceId = toInstant(original.time, original.zone, context.local);
         if (!event.recurrenceId)
             return std::nullopt;
@@ -506,14 +707,114 @@ std::optional<Event> readEvent(
         for (icalproperty *p = icalcomponent_get_first_property(component, ICAL_EXDATE_PROPERTY); p;
              p = icalcomponent_get_next_property(component, ICAL_EXDATE_PROPERTY)) {
             const ZonedTime excluded = readTime(calendar, p);
+            event.unknownZone = event.unknownZone || excluded.unknownZone;
+            // A date excludes that day of a timed series, on the series' own clock.
+            if (excluded.time.is_date && !event.allDay && !excluded.isNull()) {
+                event.excludedDays.append(
+                    QDate(excluded.time.year, excluded.time.month, excluded.time.day));
+                continue;
+            }
             if (const std::optional<Instant> at
                 = toInstant(excluded.time, excluded.zone, context.local)) {
                 event.exdates.append(*at);
                 event.exdateDates.append(writtenDate(excluded));
             }
         }
+        for (icalproperty *p = icalcomponent_get_first_property(component, ICAL_RDATE_PROPERTY); p;
+             p = icalcomponent_get_next_property(component, ICAL_RDATE_PROPERTY))
+            event.unknownZone = event.unknownZone || readTime(calendar, p).unknownZone;
     }
     return event;
+}
+
+// Sub-daily rules Kelvo walks itself: libical steps through them by wall-clock time, so a
+// series every few hours drifts by the hour a DST change moves, and it searches unit by
+// unit for its filters inside one call that no budget reaches. These keep every start on
+// DTSTART + k × INTERVAL and filter by the series' own clock.
+bool walkedHere(const icalrecurrencetype &rule, const ZonedTime &start)
+{
+    if (rule.freq != ICAL_HOURLY_RECURRENCE && rule.freq != ICAL_MINUTELY_RECURRENCE
+        && rule.freq != ICAL_SECONDLY_RECURRENCE)
+        return false;
+    if (start.time.is_date || hasFilter(rule.by_year_day) || hasFilter(rule.by_week_no)
+        || hasFilter(rule.by_set_pos))
+        return false;
+    for (int d = 0; d < ICAL_BY_DAY_SIZE && rule.by_day[d] != ICAL_RECURRENCE_ARRAY_MAX; ++d) {
+        if (icalrecurrencetype_day_position(rule.by_day[d]) != 0)
+            return false;
+    }
+    return true;
+}
+
+// Steps of the walk that finds where a COUNT ends, for all of a file's series.
+constexpr int kCountStepsPerFile = 100000;
+
+// Where each COUNT rule ends, so a window far past its start jumps there instead of
+// walking the series from its start: arithmetic for plain daily and weekly rules, a
+// walk of the rule for the others.
+void findCountEnds(Event &event, const Calendar &local, int &stepsLeft)
+{
+    for (icalproperty *p = icalcomponent_get_first_property(event.component, ICAL_RRULE_PROPERTY);
+         p; p = icalcomponent_get_next_property(event.component, ICAL_RRULE_PROPERTY)) {
+        std::optional<Instant> end;
+        const icalrecurrencetype rule = icalproperty_get_rrule(p);
+        const bool plain = !hasFilter(rule.by_second) && !hasFilter(rule.by_minute)
+            && !hasFilter(rule.by_hour) && !hasFilter(rule.by_day) && !hasFilter(rule.by_month_day)
+            && !hasFilter(rule.by_year_day) && !hasFilter(rule.by_week_no)
+            && !hasFilter(rule.by_month) && !hasFilter(rule.by_set_pos);
+        if (rule.count <= 0 || rule.freq == ICAL_NO_RECURRENCE || walkedHere(rule, event.start)
+            || !expandable(rule)) {
+        } else if (plain
+            && (rule.freq == ICAL_DAILY_RECURRENCE || rule.freq == ICAL_WEEKLY_RECURRENCE)) {
+            const qint64 days = qint64(rule.count - 1) * std::max(1, int(rule.interval))
+                * (rule.freq == ICAL_WEEKLY_RECURRENCE ? 7 : 1);
+            if (days < 3660000) { // ten thousand years
+                icaltimetype last = bare(event.start.time);
+                icaltime_adjust(&last, int(days), 0, 0, 0);
+                end = toInstant(last, event.start.zone, local);
+            }
+        } else if (icalrecur_iterator *iterator
+            = icalrecur_iterator_new(rule, bare(event.start.time))) {
+            icaltimetype last = icaltime_null_time();
+            bool ended = false;
+            while (stepsLeft > 0) {
+                --stepsLeft;
+                const icaltimetype next = icalrecur_iterator_next(iterator);
+                if (icaltime_is_null_time(next)) {
+                    ended = true;
+                    break;
+                }
+                last = next;
+            }
+            icalrecur_iterator_free(iterator);
+            if (ended && !icaltime_is_null_time(last))
+                end = toInstant(bare(last), event.start.zone, local);
+        }
+        event.countEnds.append(end);
+    }
+}
+
+// An override of an instance its master excludes, or one older than the master kept
+// (a later edit of the series superseded it), is not shown.
+void dropStaleOverrides(QList<Event> &events, const IcalEventFile::Impl &impl)
+{
+    QHash<QString, const Event *> masters;
+    for (const Event &event : std::as_const(events)) {
+        if (!event.recurrenceId && !event.uid.isEmpty())
+            masters.insert(event.uid, &event);
+    }
+    QList<bool> stale(events.size(), false);
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        const Event &event = events[i];
+        if (!event.recurrenceId)
+            continue;
+        const Event *master = masters.value(event.uid);
+        stale[i] = master
+            && (event.sequence < master->sequence
+                || impl.excludes(*master, *event.recurrenceId, event.recurrenceDate));
+    }
+    qsizetype next = 0;
+    events.removeIf([&](const Event &) { return stale[next++]; });
 }
 
 // A file written twice by a sync tool holds one event twice: the later edit counts, by
@@ -567,15 +868,163 @@ StoreOccurrence occurrenceOf(
     return occurrence;
 }
 
+bool listed(const short *list, int size, int value)
+{
+    for (int i = 0; i < size && list[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+        if (list[i] == value)
+            return true;
+    }
+    return false;
+}
+
+// The local fields of a sub-daily instance on its series' clock.
+std::optional<Calendar::Components> partsOn(
+    const ZonedTime &frame, Instant instant, const Calendar &local)
+{
+    if (!frame.zone)
+        return local.components(instant);
+    const icaltimetype t
+        = icaltime_from_timet_with_zone(time_t(std::floor(instant.unixSeconds())), 0, frame.zone);
+    return Calendar::Components { t.year, t.month, t.day, t.hour, t.minute, t.second,
+        icaltime_day_of_week(t) };
+}
+
+// Expands a sub-daily rule (see walkedHere) over [seekFrom, seekTo), giving each start to
+// `take`; false when `take` refused one (the event has too many). `outOfWork` counts a step
+// and says when the budget is spent.
+template <typename Work, typename Take>
+bool walkSubDaily(const icalrecurrencetype &rule, const Event &event,
+    const IcalEventFile::Impl &impl, Instant seekFrom, Instant seekTo, std::optional<Instant> last,
+    Work &outOfWork, Take &take)
+{
+    const int unit = rule.freq == ICAL_HOURLY_RECURRENCE ? 3600
+        : rule.freq == ICAL_MINUTELY_RECURRENCE          ? 60
+                                                         : 1;
+    const double step = double(unit) * std::max(1, int(rule.interval));
+    const double first = event.startInstant.unixSeconds();
+    // The units finer than the frequency expand each period into these offsets.
+    const int minute0 = event.start.time.minute;
+    const int second0 = event.start.time.second;
+    QList<int> offsets;
+    auto eachOf = [](const short *list, int size, int fallback) {
+        QList<int> values;
+        for (int i = 0; i < size && list[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+            if (list[i] >= 0 && list[i] <= 60)
+                values.append(list[i]);
+        }
+        return values.isEmpty() ? QList<int> { fallback } : values;
+    };
+    const QList<int> seconds = rule.freq == ICAL_SECONDLY_RECURRENCE
+        ? QList<int> { second0 }
+        : eachOf(rule.by_second, ICAL_BY_SECOND_SIZE, second0);
+    const QList<int> minutes = rule.freq == ICAL_HOURLY_RECURRENCE
+        ? eachOf(rule.by_minute, ICAL_BY_MINUTE_SIZE, minute0)
+        : QList<int> { minute0 };
+    for (const int m : minutes) {
+        for (const int sec : seconds)
+            offsets.append((m - minute0) * 60 + (sec - second0));
+    }
+    std::sort(offsets.begin(), offsets.end());
+    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+    // The coarser units only limit.
+    const bool byMonth = hasFilter(rule.by_month);
+    const bool byMonthDay = hasFilter(rule.by_month_day);
+    const bool byDay = hasFilter(rule.by_day);
+    const bool byHour = hasFilter(rule.by_hour);
+    const bool byMinute = rule.freq != ICAL_HOURLY_RECURRENCE && hasFilter(rule.by_minute);
+    const bool bySecond = rule.freq == ICAL_SECONDLY_RECURRENCE && hasFilter(rule.by_second);
+    const bool filtered = byMonth || byMonthDay || byDay || byHour || byMinute || bySecond;
+    // Where the day or hour a start fell in ends, when it failed for that day or hour.
+    std::optional<Instant> skipTo;
+    auto fits = [&](Instant at) {
+        skipTo.reset();
+        const std::optional<Calendar::Components> c = partsOn(event.start, at, impl.local);
+        if (!c)
+            return false;
+        bool dayFits = !byMonth || listed(rule.by_month, ICAL_BY_MONTH_SIZE, c->month);
+        if (dayFits && byMonthDay) {
+            const int length = QDate(c->year, c->month, 1).daysInMonth();
+            dayFits = listed(rule.by_month_day, ICAL_BY_MONTHDAY_SIZE, c->day)
+                || listed(rule.by_month_day, ICAL_BY_MONTHDAY_SIZE, c->day - length - 1);
+        }
+        if (dayFits && byDay) {
+            dayFits = false;
+            for (int d = 0; d < ICAL_BY_DAY_SIZE && rule.by_day[d] != ICAL_RECURRENCE_ARRAY_MAX;
+                 ++d)
+                dayFits = dayFits
+                    || int(icalrecurrencetype_day_day_of_week(rule.by_day[d])) == c->weekday;
+        }
+        const double into = c->minute * 60 + c->second;
+        if (!dayFits) {
+            const QDate next = QDate(c->year, c->month, c->day).addDays(1);
+            skipTo = impl.local.date(next.year(), next.month(), next.day());
+            if (event.start.zone) {
+                icaltimetype midnight = icaltime_null_time();
+                midnight.year = next.year();
+                midnight.month = next.month();
+                midnight.day = next.day();
+                skipTo = Instant::fromUnixSeconds(
+                    double(icaltime_as_timet_with_zone(midnight, event.start.zone)));
+            }
+            return false;
+        }
+        if (byHour && !listed(rule.by_hour, ICAL_BY_HOUR_SIZE, c->hour)) {
+            skipTo = Instant::fromUnixSeconds(std::floor(at.unixSeconds()) - into + 3600);
+            return false;
+        }
+        return (!byMinute || listed(rule.by_minute, ICAL_BY_MINUTE_SIZE, c->minute))
+            && (!bySecond || listed(rule.by_second, ICAL_BY_SECOND_SIZE, c->second));
+    };
+    const bool counting = rule.count > 0;
+    qint64 counted = 0;
+    qint64 k = 0;
+    // Without filters the k-th period is known, COUNT or not: jump to the window.
+    if (!counting || (!filtered && offsets.size() == 1)) {
+        const double earliest
+            = seekFrom.unixSeconds() - event.durationSeconds - offsets.last() - first;
+        if (earliest > 0)
+            k = qint64(std::floor(earliest / step));
+        counted = k * offsets.size();
+    }
+    for (;;) {
+        if (outOfWork())
+            return true;
+        const double period = first + double(k) * step;
+        if (period + offsets.first() >= seekTo.unixSeconds()
+            || (last && period + offsets.first() > last->unixSeconds()))
+            return true;
+        qint64 nextK = k + 1;
+        for (const int offset : std::as_const(offsets)) {
+            const Instant at = Instant::fromUnixSeconds(period + offset);
+            if (at.unixSeconds() < first)
+                continue;
+            if (filtered && !fits(at)) {
+                if (skipTo && offsets.size() == 1)
+                    nextK = std::max(
+                        nextK, qint64(std::ceil((skipTo->unixSeconds() - offset - first) / step)));
+                continue;
+            }
+            if (counting && counted++ >= rule.count)
+                return true;
+            if (at >= seekTo || (last && at > *last))
+                return true;
+            if (!take(at))
+                return false;
+        }
+        k = nextK;
+    }
+}
+
 // The last start a rule's UNTIL allows, in the frame of the series' start: a UTC UNTIL
 // is an instant, a floating one a wall-clock time of the start's zone, and a date the
-// whole of that day.
+// whole of that day. An all-day series' instances are dates, so a time there (Google's
+// "T235959Z", Outlook's "T000000Z") names the date it is written on.
 std::optional<Instant> lastStartAllowed(
     const icaltimetype &until, const ZonedTime &start, const Calendar &local)
 {
     if (icaltime_is_null_time(until) || !icaltime_is_valid_time(until))
         return std::nullopt;
-    if (until.is_date) {
+    if (until.is_date || start.time.is_date) {
         icaltimetype nextDay = icaltime_null_time();
         nextDay.year = until.year;
         nextDay.month = until.month;
@@ -611,6 +1060,8 @@ std::optional<IcalEventFile> IcalEventFile::parse(
         return fail(SkippedFile::Reason::empty);
     if (!isText(bytes))
         return fail(SkippedFile::Reason::binary);
+    if (nestedTooDeeply(bytes))
+        return fail(SkippedFile::Reason::tooDeeplyNested);
     auto impl = std::make_shared<Impl>(context.local);
     // libical reads up to a terminating NUL, which bytes viewed from elsewhere lack: a
     // terminated copy keeps it inside them.
@@ -646,10 +1097,20 @@ std::optional<IcalEventFile> IcalEventFile::parse(
     if (!zonesAffordable(calendars))
         return fail(SkippedFile::Reason::tooComplex);
     for (const auto &[calendar, component] : std::as_const(components)) {
-        if (std::optional<Event> event = readEvent(calendar, component, context))
+        if (std::optional<Event> event = readEvent(calendar, component, context)) {
+            // Read as local time, it would be hours off with nothing to say so.
+            if (event->unknownZone)
+                return fail(SkippedFile::Reason::unknownTimeZone);
             impl->events.append(std::move(*event));
+        }
     }
     keepLatestEdits(impl->events);
+    dropStaleOverrides(impl->events, *impl);
+    int countSteps = kCountStepsPerFile;
+    for (Event &event : impl->events) {
+        if (!event.recurrenceId && event.recurs)
+            findCountEnds(event, impl->local, countSteps);
+    }
     if (impl->events.isEmpty())
         return fail(components.isEmpty() && !calendars.isEmpty() ? SkippedFile::Reason::noEvents
                                                                  : SkippedFile::Reason::malformed);
@@ -707,7 +1168,7 @@ QList<StoreOccurrence> IcalEventFile::occurrences(Instant from, Instant to,
             }
             return std::any_of(replaced.begin(), replaced.end(), [&](const Event *o) {
                 return *o->recurrenceId == originalStart;
-            }) || event.exdates.contains(originalStart);
+            }) || impl.excludes(event, originalStart, QDate());
         };
         const auto ranged = ranges.constFind(event.uid);
         const QList<const Event *> &range = ranged == ranges.cend() ? kNone : ranged.value();
@@ -736,59 +1197,87 @@ QList<StoreOccurrence> IcalEventFile::occurrences(Instant from, Instant to,
             std::optional<double> seconds; // a period's own length
         };
         QList<Slot> instances;
+        QSet<double> taken;
+        // False once the event has more instances than a window may hold.
         auto take = [&](Instant start, std::optional<double> seconds = std::nullopt) {
             const Instant end = seconds ? start + *seconds : impl.endOf(event, start);
-            if (!overlaps(start, end, seekFrom, seekTo) || isReplaced(start))
-                return;
-            if (std::none_of(instances.begin(), instances.end(),
-                    [&](const Slot &s) { return s.start == start; }))
-                instances.append({ start, seconds });
+            if (!overlaps(start, end, seekFrom, seekTo) || isReplaced(start)
+                || taken.contains(start.unixSeconds()))
+                return true;
+            if (instances.size() >= limits.occurrencesPerEvent) {
+                budget.ranOut = true;
+                budget.shortfall = SkippedFile::Reason::tooManyOccurrences;
+                return false;
+            }
+            taken.insert(start.unixSeconds());
+            instances.append({ start, seconds });
+            return true;
         };
         if (!event.recurs) {
             take(event.startInstant);
         } else {
             int steps = 0;
+            int ruleIndex = -1;
+            bool full = false;
             for (icalproperty *p
                  = icalcomponent_get_first_property(event.component, ICAL_RRULE_PROPERTY);
-                 p; p = icalcomponent_get_next_property(event.component, ICAL_RRULE_PROPERTY)) {
+                 p && !full;
+                 p = icalcomponent_get_next_property(event.component, ICAL_RRULE_PROPERTY)) {
+                ++ruleIndex;
                 icalrecurrencetype rule = icalproperty_get_rrule(p);
-                if (rule.freq == ICAL_NO_RECURRENCE || !expandable(rule))
+                if (rule.freq == ICAL_NO_RECURRENCE)
                     continue;
                 if (budget.cpuLeft <= std::chrono::nanoseconds::zero()) {
                     budget.ranOut = true;
                     break;
                 }
                 const std::chrono::nanoseconds began = threadCpuTime();
-                auto outOfTime = [&] { return threadCpuTime() - began >= budget.cpuLeft; };
-                // UNTIL and the window's end, in the frame the iterator walks: nothing
-                // after the window matters, and an UNTIL there stops libical's own search.
-                const std::optional<Instant> last
-                    = lastStartAllowed(rule.until, event.start, impl.local);
+                auto outOfWork = [&] {
+                    if (steps >= limits.stepsPerEvent || budget.stepsLeft <= 0
+                        || (steps % 256 == 255 && threadCpuTime() - began >= budget.cpuLeft)) {
+                        budget.ranOut = true;
+                        return true;
+                    }
+                    ++steps;
+                    --budget.stepsLeft;
+                    return false;
+                };
+                std::optional<Instant> last = lastStartAllowed(rule.until, event.start, impl.local);
+                const std::optional<Instant> countEnd = ruleIndex < event.countEnds.size()
+                    ? event.countEnds[ruleIndex]
+                    : std::nullopt;
+                if (countEnd)
+                    last = last ? std::min(*last, *countEnd) : *countEnd;
                 // A series that ended before the window has nothing in it.
                 if (last && *last + event.durationSeconds + 86400.0 < seekFrom)
                     continue;
+                if (walkedHere(rule, event.start)) {
+                    full
+                        = !walkSubDaily(rule, event, impl, seekFrom, seekTo, last, outOfWork, take);
+                    budget.cpuLeft -= threadCpuTime() - began;
+                    continue;
+                }
+                if (!expandable(rule))
+                    continue;
+                // Where its COUNT ends was found when the file was read (or the series runs
+                // on past what was walked): jump as for a rule without one.
+                rule.count = 0;
+                // UNTIL and the window's end, in the frame the iterator walks: nothing
+                // after the window matters, and an UNTIL there stops libical's own search.
                 const Instant stop = last ? std::min(*last, seekTo + 86400.0) : seekTo + 86400.0;
                 rule.until = inFrameOf(stop, event.start, impl.local);
                 icalrecur_iterator *iterator = icalrecur_iterator_new(rule, bare(event.start.time));
                 if (!iterator)
                     continue;
                 // Jump to the first start whose occurrence can still reach into the
-                // window (libical refuses to jump on COUNT rules, which are walked from
-                // the start under the step bound instead). All-day lengths vary by an
-                // hour across DST changes: step back a whole day for those.
+                // window. All-day lengths vary by an hour across DST changes: step back a
+                // whole day for those.
                 const Instant jumpTo
                     = seekFrom - event.durationSeconds - (event.allDay ? 86400.0 : 0.0);
-                if (rule.count == 0 && jumpTo > event.startInstant)
+                if (jumpTo > event.startInstant)
                     icalrecur_iterator_set_start(
                         iterator, inFrameOf(jumpTo, event.start, impl.local));
-                while (instances.size() < limits.occurrencesPerEvent) {
-                    if (steps >= limits.stepsPerEvent || budget.stepsLeft <= 0
-                        || (steps % 256 == 255 && outOfTime())) {
-                        budget.ranOut = true;
-                        break;
-                    }
-                    ++steps;
-                    --budget.stepsLeft;
+                while (!outOfWork()) {
                     const icaltimetype next = icalrecur_iterator_next(iterator);
                     if (icaltime_is_null_time(next))
                         break;
@@ -798,14 +1287,17 @@ QList<StoreOccurrence> IcalEventFile::occurrences(Instant from, Instant to,
                         break;
                     if (last && *start > *last)
                         break;
-                    take(*start);
+                    if (!take(*start)) {
+                        full = true;
+                        break;
+                    }
                 }
                 icalrecur_iterator_free(iterator);
                 budget.cpuLeft -= threadCpuTime() - began;
             }
             for (icalproperty *p
                  = icalcomponent_get_first_property(event.component, ICAL_RDATE_PROPERTY);
-                 p && instances.size() < limits.occurrencesPerEvent;
+                 p && !budget.ranOut;
                  p = icalcomponent_get_next_property(event.component, ICAL_RDATE_PROPERTY)) {
                 const ZonedValue extra = readValue(event.calendar, p);
                 if (const std::optional<Instant> start

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -13,17 +14,18 @@
 #include "platform/event_store.h"
 
 // Caps that keep a hostile or broken file from holding the reader. Each file has its own,
-// so one slow file never delays the occurrences of another.
+// so one slow file never delays the occurrences of another. Work is counted in steps of
+// the recurrence walk; CPU time is only a far outer bound, for a rule libical walks slowly
+// inside one step, so a slow or loaded machine never refuses an ordinary file.
 struct ExpansionLimits {
-    int stepsPerEvent = 5000; // recurrence iterator steps for one event and window
-    int occurrencesPerEvent = 1000;
+    int stepsPerEvent = 50000; // recurrence steps for one event and window
+    // More instances of one event in one window than this: "too many occurrences".
+    int occurrencesPerEvent = 5000;
     int stepsPerFile = 200000; // across every event of one file and window
-    // Of the reading thread's CPU time, for rules libical walks slowly: CPU time, so a
-    // loaded machine does not cut an expansion short.
-    int cpuMillisecondsPerFile = 100;
+    int cpuMillisecondsPerFile = 2000; // of the reading thread's CPU time
     // Of every file's expansions together in one read of a tree of calendars.
     qint64 stepsPerRead = 2000000;
-    int cpuMillisecondsPerRead = 1000;
+    int cpuMillisecondsPerRead = 10000;
 };
 
 // What is left for one file's expansion in one window.
@@ -31,12 +33,18 @@ struct ExpansionBudget {
     qint64 stepsLeft = 0;
     // CPU time of expanding recurrences (parsing does not count).
     std::chrono::nanoseconds cpuLeft = std::chrono::nanoseconds::max();
-    // Set when an expansion stopped for the budget: the occurrences are incomplete.
+    // Set when an expansion stopped short: the occurrences are incomplete, for `shortfall`.
     bool ranOut = false;
+    SkippedFile::Reason shortfall = SkippedFile::Reason::tooComplex;
 
     static ExpansionBudget of(const ExpansionLimits &limits)
     {
         return { limits.stepsPerFile, std::chrono::milliseconds(limits.cpuMillisecondsPerFile) };
+    }
+    // No bound but the limits' per-event ones: for tests of what a file holds.
+    static ExpansionBudget unlimited()
+    {
+        return { std::numeric_limits<qint64>::max(), std::chrono::nanoseconds::max() };
     }
 };
 
@@ -53,14 +61,17 @@ public:
     // None for bytes that are not an iCalendar object holding at least one event; then
     // `why`, when given, says what they are instead. Bytes that are not UTF-8 are read
     // as Latin-1, as iCalendar readers commonly do. Several calendar objects one after
-    // another are read as one. Time zones whose changes would cost libical more than a
-    // bounded number of changes or of CPU time make the file "too complex".
+    // another are read as one. Components nested far deeper than real calendars nest them
+    // are refused before libical reads them; time zones whose changes would cost libical
+    // more than a bounded count of changes and rule-years make the file "too complex"; a
+    // time in a zone neither the file nor a known table names makes it "unknown time zone".
     static std::optional<IcalEventFile> parse(const QByteArray &bytes,
         const IcalReadContext &context, SkippedFile::Reason *why = nullptr);
 
     // Every occurrence overlapping [from, to), master expansions with their moved and
     // cancelled overrides applied, in time order per event. `fallbackUid` names events
-    // without a UID. Sets `budget.ranOut` when the budget ends the expansion early.
+    // without a UID. Sets `budget.ranOut` (and why) when the expansion ends early: out of
+    // steps or time, or an event with more occurrences than the limits allow.
     QList<StoreOccurrence> occurrences(Instant from, Instant to, const QString &calendarId,
         const QString &fallbackUid, const ExpansionLimits &limits, ExpansionBudget &budget) const;
 

@@ -68,7 +68,13 @@ const char *whyUnread(SkippedFile::Reason reason)
     case SkippedFile::Reason::noEvents:
         return "it holds no events";
     case SkippedFile::Reason::tooComplex:
-        return "its time zones would take too long to work out";
+        return "its rules or time zones would take too long to work out";
+    case SkippedFile::Reason::tooManyOccurrences:
+        return "an event in it repeats too many times";
+    case SkippedFile::Reason::unknownTimeZone:
+        return "it names a time zone it does not define";
+    case SkippedFile::Reason::tooDeeplyNested:
+        return "its components are nested too deeply";
     default:
         return "it is not an iCalendar file, or none of its events has a start";
     }
@@ -246,11 +252,11 @@ VdirReading VdirReader::read(const VdirRequest &request, const std::atomic<bool>
         QString name;
     };
     QList<Deferred> deferred;
-    // False when the file ran out of its budget in a window: then it is listed as
+    // Why, when the file ran out of its budget in a window: then it is listed as
     // skipped rather than shown incomplete, and read again next time rather than kept.
     auto expand = [&](CachedFile &cached, const QString &id, const QString &folderPath,
-                      const QString &name) {
-        bool complete = true;
+                      const QString &name) -> std::optional<SkippedFile::Reason> {
+        std::optional<SkippedFile::Reason> shortfall;
         bool ownFault = false;
         for (VdirWindowReading &window : reading.windows) {
             const auto hit = std::find_if(cached.windows.begin(), cached.windows.end(),
@@ -269,7 +275,7 @@ VdirReading VdirReader::read(const VdirRequest &request, const std::atomic<bool>
             readSteps -= given.stepsLeft - budget.stepsLeft;
             readCpu -= given.cpuLeft - budget.cpuLeft;
             if (budget.ranOut) {
-                complete = false;
+                shortfall = budget.shortfall;
                 ownFault = ownFault || ownBudget;
                 continue;
             }
@@ -280,12 +286,11 @@ VdirReading VdirReader::read(const VdirRequest &request, const std::atomic<bool>
         }
         // Only a file that ran out of a whole budget of its own is slow; one the read's
         // left too little for is not. A slow file stays slow until it completes.
-        cached.slow = ownFault || (cached.slow && !complete);
-        if (!complete)
-            qWarning("Calendar file skipped for now, its repeating events take too long to "
-                     "work out: %s",
+        cached.slow = ownFault || (cached.slow && shortfall);
+        if (shortfall)
+            qWarning("Calendar file skipped for now, %s: %s", whyUnread(*shortfall),
                 qUtf8Printable(folderPath + u'/' + name));
-        return complete;
+        return shortfall;
     };
     QSet<QString> present;
     for (const VdirFolder &folder : std::as_const(reading.folders)) {
@@ -326,8 +331,8 @@ VdirReading VdirReader::read(const VdirRequest &request, const std::atomic<bool>
                 deferred.append({ folder.path, id, name });
                 continue;
             }
-            if (!expand(*cached, id, folder.path, name))
-                skipped.append({ name, SkippedFile::Reason::tooComplex });
+            if (const auto shortfall = expand(*cached, id, folder.path, name))
+                skipped.append({ name, *shortfall });
         }
         ::close(folderFd);
         if (!skipped.isEmpty())
@@ -342,8 +347,8 @@ VdirReading VdirReader::read(const VdirRequest &request, const std::atomic<bool>
         if (cancelled && cancelled->load(std::memory_order_relaxed))
             break;
         CachedFile &cached = m_files[late.folderPath][late.name];
-        if (!expand(cached, late.id, late.folderPath, late.name))
-            reading.skipped[late.id].append({ late.name, SkippedFile::Reason::tooComplex });
+        if (const auto shortfall = expand(cached, late.id, late.folderPath, late.name))
+            reading.skipped[late.id].append({ late.name, *shortfall });
     }
     // And folders.
     m_files.removeIf([&](const auto &entry) { return !present.contains(entry.key()); });

@@ -148,6 +148,20 @@ TEST_P(StoreHeadsUp, ShapesCalendarProgramsWriteComeOutOnceOrNever)
             "BEGIN:VEVENT\r\nUID:review\r\nSUMMARY:Review\r\n"
             "DTSTART;TZID=Exchange Berlin:20260127T150000\r\nEND:VEVENT\r\n",
             "2026-01-27T14:00:00Z", 1 },
+        { "an instance the newest series excludes, moved by an older edit",
+            "BEGIN:VEVENT\r\nUID:sync\r\nSUMMARY:Sync\r\nSEQUENCE:2\r\n"
+            "DTSTART;TZID=Europe/Berlin:20260202T100000\r\nDURATION:PT30M\r\n"
+            "RRULE:FREQ=DAILY;COUNT=5\r\nEXDATE;TZID=Europe/Berlin:20260204T100000\r\n"
+            "END:VEVENT\r\n"
+            "BEGIN:VEVENT\r\nUID:sync\r\nSUMMARY:Moved sync\r\nSEQUENCE:1\r\n"
+            "RECURRENCE-ID;TZID=Europe/Berlin:20260204T100000\r\n"
+            "DTSTART;TZID=Europe/Berlin:20260204T150000\r\nDURATION:PT30M\r\nEND:VEVENT\r\n",
+            "2026-02-04T14:00:00Z", 0 },
+        { "a day a date excludes from a timed series",
+            "BEGIN:VEVENT\r\nUID:standup\r\nSUMMARY:Standup\r\n"
+            "DTSTART;TZID=Europe/Berlin:20260210T100000\r\nDURATION:PT15M\r\n"
+            "RRULE:FREQ=DAILY;COUNT=3\r\nEXDATE;VALUE=DATE:20260211\r\nEND:VEVENT\r\n",
+            "2026-02-11T09:00:00Z", 0 },
     };
     for (const auto &c : cases) {
         QFile file(QDir(m_folder->store().location())

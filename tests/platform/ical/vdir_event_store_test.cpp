@@ -160,8 +160,6 @@ TEST_F(VdirStore, TimeFormsBecomeInstants)
             "DTSTART;TZID=Office Time:20260313T140000\r\nDTEND;TZID=Office "
             "Time:20260313T150000\r\n",
             utcNine, utcNine + 3600, false },
-        { "unknown-zone", "DTSTART;TZID=Nowhere/Else:20260313T100000\r\n", utcNine, utcNine,
-            false },
         { "floating", "DTSTART:20260313T100000\r\nDTEND:20260313T113000\r\n", utcNine,
             utcNine + 5400, false },
         { "date", "DTSTART;VALUE=DATE:20260313\r\n", local(2026, 3, 13), local(2026, 3, 14), true },
@@ -172,7 +170,12 @@ TEST_F(VdirStore, TimeFormsBecomeInstants)
     for (const Case &c : cases)
         events += eventText(c.uid, c.body);
     write(u"cal/all.ics"_s, calendarText(zone + events));
+    // A zone nothing defines is not guessed at: its file is listed.
+    write(u"cal/unknown.ics"_s,
+        calendarText(eventText("unknown", "DTSTART;TZID=Nowhere/Else:20260313T100000\r\n")));
     const QList<StoreOccurrence> found = read(local(2026, 3, 1), local(2026, 4, 1));
+    EXPECT_EQ(m_store->skippedFiles().value(u"cal"_s),
+        (QList<SkippedFile> { { u"unknown.ics"_s, SkippedFile::Reason::unknownTimeZone } }));
     ASSERT_EQ(found.size(), int(std::size(cases)));
     for (int i = 0; i < found.size(); ++i) {
         EXPECT_EQ(found[i].eventId, QString::fromLatin1(cases[i].uid));
@@ -239,24 +242,24 @@ TEST_F(VdirStore, RunawayRulesStayBounded)
     // Rules libical would search for ever keep only their first instance.
     for (const StoreOccurrence &o : found)
         EXPECT_TRUE(o.eventId != u"filtered" || o.start == Instant::fromUnixSeconds(1772323200));
-    // A flood is shown up to its cap or, when it runs out of its budget first, listed
-    // as too complex; never both, never a part of it as if complete.
+    // A flood is listed for what it is, never shown in part as if complete; the count
+    // rule, jumped to the window, floods it just as much.
     const QList<SkippedFile> skipped = m_store->skippedFiles().value(u"cal"_s);
-    const bool floodSkipped
-        = skipped.contains(SkippedFile { u"seconds.ics"_s, SkippedFile::Reason::tooComplex });
-    EXPECT_EQ(flood, floodSkipped ? 0 : ExpansionLimits {}.occurrencesPerEvent);
-    // Walked from 1990 a minute at a time, the count rule never reaches the window.
+    EXPECT_EQ(flood, 0);
+    EXPECT_TRUE(skipped.contains(
+        SkippedFile { u"seconds.ics"_s, SkippedFile::Reason::tooManyOccurrences }));
     EXPECT_EQ(huge, 0);
-    EXPECT_TRUE(skipped.contains(SkippedFile { u"count.ics"_s, SkippedFile::Reason::tooComplex }));
+    EXPECT_TRUE(
+        skipped.contains(SkippedFile { u"count.ics"_s, SkippedFile::Reason::tooManyOccurrences }));
     EXPECT_TRUE(plain);
 }
 
 TEST_F(VdirStore, AFileOutOfItsBudgetIsListedAndReadAgainNextTime)
 {
-    // Walked from its start, the series needs some 430 steps to reach March 2026.
+    // The hourly series takes some 740 steps to walk March 2026.
     write(u"cal/long.ics"_s,
-        calendarText(eventText("long",
-            "SUMMARY:Long\r\nDTSTART:20250101T090000Z\r\nRRULE:FREQ=DAILY;COUNT=1000\r\n")));
+        calendarText(eventText(
+            "long", "SUMMARY:Long\r\nDTSTART:20260301T090000Z\r\nRRULE:FREQ=HOURLY\r\n")));
     write(u"cal/plain.ics"_s,
         calendarText(eventText("plain", "SUMMARY:Plain\r\nDTSTART:20260313T090000Z\r\n")));
     write(u"cal/weekly.ics"_s,
@@ -280,15 +283,15 @@ TEST_F(VdirStore, AFileOutOfItsBudgetIsListedAndReadAgainNextTime)
 
 TEST_F(VdirStore, AFileSlowBeforeGoesLastInTheRead)
 {
-    // By name the slow file comes first. Walked from their starts, the long series needs
-    // some 450 steps to reach March 2026 and the daily one 120: the read has steps for the
-    // daily one or for the long one's share.
+    // By name the slow file comes first. Over March 2026 the hourly series takes some 740
+    // steps and the six-hourly one 124: the read has steps for the six-hourly one or for
+    // the hourly one's share.
     write(u"cal/a-long.ics"_s,
-        calendarText(eventText("long",
-            "SUMMARY:Long\r\nDTSTART:20250101T090000Z\r\nRRULE:FREQ=DAILY;COUNT=1000\r\n")));
+        calendarText(eventText(
+            "long", "SUMMARY:Long\r\nDTSTART:20260301T090000Z\r\nRRULE:FREQ=HOURLY\r\n")));
     write(u"cal/b-daily.ics"_s,
         calendarText(eventText("daily",
-            "SUMMARY:Daily\r\nDTSTART:20251201T090000Z\r\nRRULE:FREQ=DAILY;COUNT=1000\r\n")));
+            "SUMMARY:Daily\r\nDTSTART:20260301T090000Z\r\nRRULE:FREQ=HOURLY;INTERVAL=6\r\n")));
     makeStore(4 * 1024 * 1024, { .stepsPerFile = 200, .stepsPerRead = 300 });
     const auto daily = [&] {
         const QList<StoreOccurrence> found = read(local(2026, 3, 1), local(2026, 4, 1));
@@ -303,7 +306,7 @@ TEST_F(VdirStore, AFileSlowBeforeGoesLastInTheRead)
             { u"a-long.ics"_s, R::tooComplex }, { u"b-daily.ics"_s, R::tooComplex } }));
     // From then on the neighbour comes first, read after read.
     for (int pass = 0; pass < 2; ++pass) {
-        EXPECT_EQ(daily(), 31) << pass;
+        EXPECT_EQ(daily(), 123) << pass;
         EXPECT_EQ(m_store->skippedFiles().value(u"cal"_s),
             (QList<SkippedFile> { { u"a-long.ics"_s, R::tooComplex } }))
             << pass;
@@ -558,4 +561,37 @@ TEST_F(VdirStore, DroppingTheStoreEndsAReadUnderWay)
     }
     makeStore();
     EXPECT_EQ(read(local(2026, 3, 1), local(2026, 4, 1), ids).size(), ids.size());
+}
+
+// A file nesting components 262,000 deep, under the size cap: libical would free it
+// recursively past the reading thread's stack. It is listed, its neighbour shows, and
+// neither a change of it nor the store's going brings it to libical.
+TEST_F(VdirStore, AFileNestedTooDeeplyIsListedThroughAChangeAndTheEnd)
+{
+    const auto deep = [](const QByteArray &title) {
+        QByteArray nesting;
+        nesting.reserve(262000 * 14);
+        for (int i = 0; i < 262000; ++i)
+            nesting += "BEGIN:A\n";
+        for (int i = 0; i < 262000; ++i)
+            nesting += "END:A\n";
+        return calendarText(
+            eventText("deep", "SUMMARY:" + title + "\r\nDTSTART:20260313T090000Z\r\n" + nesting));
+    };
+    const QByteArray first = deep("Deep");
+    ASSERT_LT(first.size(), 4 * 1024 * 1024);
+    write(u"cal/deep.ics"_s, first);
+    write(u"cal/good.ics"_s,
+        calendarText(eventText("good", "SUMMARY:Good\r\nDTSTART:20260313T100000Z\r\n")));
+    const QList<SkippedFile> listed { { u"deep.ics"_s, SkippedFile::Reason::tooDeeplyNested } };
+    QList<StoreOccurrence> found = read(local(2026, 3, 1), local(2026, 4, 1));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].eventId, u"good"_s);
+    EXPECT_EQ(m_store->skippedFiles().value(u"cal"_s), listed);
+
+    write(u"cal/deep.ics"_s, deep("Deeper"));
+    found = read(local(2026, 3, 1), local(2026, 4, 1));
+    EXPECT_EQ(found.size(), 1);
+    EXPECT_EQ(m_store->skippedFiles().value(u"cal"_s), listed);
+    m_store.reset();
 }
