@@ -91,7 +91,7 @@ int main(int argc, char **argv)
     page.show();
     QApplication::processEvents();
 
-    QLineEdit *field = findNamed<QLineEdit>(page, QStringLiteral("Name"));
+    QLineEdit *field = findNamed<QLineEdit>(page, QStringLiteral("What should I call you?"));
     if (!field) {
         std::fprintf(stderr, "settings_typing: no field named Name\n");
         return 1;

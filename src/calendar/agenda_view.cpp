@@ -9,6 +9,7 @@
 
 #include "calendar/core/calendar_companion.h"
 #include "calendar/core/calendar_page_rules.h"
+#include "ui/theme/readable_color.h"
 #include "ui/theme/symbols.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/buttons.h"
@@ -21,6 +22,8 @@ namespace
 constexpr int kInset = Theme::Space::large;
 constexpr int kDot = 12;
 constexpr int kDotDrop = 5;
+// The ink over the card behind a row that is not live.
+constexpr double kRowTint = 0.025;
 constexpr int kTextLeft = kInset + kDot + 13;
 
 QLabel *plainLabel(const QFont &font, const QColor &color)
@@ -143,7 +146,11 @@ void AgendaRow::display(
         m_finished = finished;
         m_live = live;
         m_tone = tone;
-        Theme::setForeground(m_phase, m_tone);
+        // The tag in the calendar's colour, as dark as it takes to read on the row: a
+        // calendar's light colour would leave it faint.
+        const QColor ground
+            = Theme::over(Theme::withAlpha(Theme::ink(), kRowTint), Theme::surface());
+        Theme::setForeground(m_phase, live ? m_tone : Theme::readableOn(m_tone, ground));
         update();
     }
 }
@@ -173,7 +180,8 @@ void AgendaRow::paintEvent(QPaintEvent *)
     shape.addRoundedRect(
         QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Theme::Radius::inset, Theme::Radius::inset);
     painter.fillPath(shape,
-        m_live ? Theme::withAlpha(Theme::accent(), 0.07) : Theme::withAlpha(Theme::ink(), 0.025));
+        m_live ? Theme::withAlpha(Theme::accent(), 0.07)
+               : Theme::withAlpha(Theme::ink(), kRowTint));
     painter.strokePath(shape,
         QPen(m_live ? Theme::withAlpha(Theme::accent(), 0.2) : Theme::withAlpha(Theme::ink(), 0.06),
             1));

@@ -74,7 +74,8 @@ SummaryRing::SummaryRing(const QString &title, const QString &symbol, QColor col
     , m_color(color)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFocusPolicy(Qt::TabFocus);
+    // Read, not operated: a screen reader finds it by its name, and Tab passes it by.
+    setFocusPolicy(Qt::NoFocus);
     setFigures(0, 0);
 }
 

@@ -8,7 +8,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyleOptionToolButton>
@@ -16,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/store/store_view.h"
+#include "insights/chart_strip.h"
 #include "insights/core/insight_metrics.h"
 #include "insights/core/insight_texts.h"
 #include "insights/details_sheet.h"
@@ -265,31 +265,6 @@ QWidget *InsightsPanel::chartHeading(const QString &title, QLabel *&subtitle)
     return heading;
 }
 
-QScrollArea *InsightsPanel::chartScroller(QHBoxLayout *&row)
-{
-    auto *scroll = new QScrollArea;
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    // The card's own surface behind the columns, not the window's.
-    QPalette palette = scroll->palette();
-    palette.setColor(QPalette::Window, Theme::surface());
-    palette.setColor(QPalette::Base, Theme::surface());
-    scroll->setPalette(palette);
-    auto *strip = new QWidget;
-    strip->setPalette(palette);
-    row = new QHBoxLayout(strip);
-    row->setContentsMargins(0, Theme::Space::hairline, 0, 0);
-    row->setSpacing(Theme::Space::xlarge);
-    row->addStretch(1);
-    scroll->setWidget(strip);
-    return scroll;
-}
-
 QWidget *InsightsPanel::buildTaskChart()
 {
     auto *chart = new QWidget;
@@ -297,7 +272,7 @@ QWidget *InsightsPanel::buildTaskChart()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(Theme::Space::large);
     column->addWidget(chartHeading(QStringLiteral("Task consistency"), m_taskSubtitle));
-    m_taskScroller = chartScroller(m_taskRow);
+    m_taskScroller = new ChartStrip;
     column->addWidget(m_taskScroller);
     return chart;
 }
@@ -309,7 +284,7 @@ QWidget *InsightsPanel::buildWellbeingChart()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(Theme::Space::large);
     column->addWidget(chartHeading(QStringLiteral("Wellbeing consistency"), m_wellbeingSubtitle));
-    m_wellbeingScroller = chartScroller(m_wellbeingRow);
+    m_wellbeingScroller = new ChartStrip;
     column->addWidget(m_wellbeingScroller);
     column->addWidget(new GoalLegend(goalColors()));
     return chart;
@@ -450,19 +425,16 @@ void InsightsPanel::showWindows(const InsightWindows::Windows &windows)
 
     Ui::setText(m_taskSubtitle, InsightTexts::taskChartSubtitle(period));
     Ui::setText(m_wellbeingSubtitle, InsightTexts::wellbeingChartSubtitle(period));
-    const Qt::ScrollBarPolicy indicators = InsightTexts::showsScrollIndicators(period)
-        ? Qt::ScrollBarAsNeeded
-        : Qt::ScrollBarAlwaysOff;
-    m_taskScroller->setHorizontalScrollBarPolicy(indicators);
-    m_wellbeingScroller->setHorizontalScrollBarPolicy(indicators);
 
     // Columns are kept and only added or removed as the period changes.
     const std::array<QColor, 4> colors = goalColors();
+    QHBoxLayout *taskRow = m_taskScroller->row();
+    QHBoxLayout *wellbeingRow = m_wellbeingScroller->row();
     while (m_taskColumns.size() < days.size()) {
         auto *task = new TaskColumn;
         auto *wellbeing = new WellbeingColumn(colors);
-        m_taskRow->insertWidget(m_taskRow->count() - 1, task, 0, Qt::AlignBottom);
-        m_wellbeingRow->insertWidget(m_wellbeingRow->count() - 1, wellbeing, 0, Qt::AlignBottom);
+        taskRow->insertWidget(taskRow->count() - 1, task, 0, Qt::AlignBottom);
+        wellbeingRow->insertWidget(wellbeingRow->count() - 1, wellbeing, 0, Qt::AlignBottom);
         m_taskColumns.append(task);
         m_wellbeingColumns.append(wellbeing);
     }
@@ -478,8 +450,9 @@ void InsightsPanel::showWindows(const InsightWindows::Windows &windows)
             days[i], day, InsightTexts::wellbeingColumnLabel(date, days[i]));
     }
     const int stripHeight = TaskColumn().sizeHint().height() + 2;
-    for (QScrollArea *scroller : { m_taskScroller, m_wellbeingScroller }) {
+    for (ChartStrip *scroller : { m_taskScroller, m_wellbeingScroller }) {
         const bool bar = InsightTexts::showsScrollIndicators(period);
+        scroller->setScrolls(bar);
         scroller->setFixedHeight(
             stripHeight + (bar ? scroller->horizontalScrollBar()->sizeHint().height() + 4 : 0));
     }

@@ -12,6 +12,7 @@
 class DotChoice;
 namespace InsightsUi
 {
+class ChartStrip;
 class InsightRowButton;
 class SummaryRing;
 class TaskColumn;
@@ -20,8 +21,6 @@ class WellbeingColumn;
 class QLabel;
 class QBoxLayout;
 class QGridLayout;
-class QHBoxLayout;
-class QScrollArea;
 class QToolButton;
 class QuotePicture;
 class SheetPresenter;
@@ -71,7 +70,6 @@ private:
     QWidget *buildTopInsights();
     QWidget *buildInspiration();
     QWidget *chartHeading(const QString &title, QLabel *&subtitle);
-    QScrollArea *chartScroller(QHBoxLayout *&row);
 
     void setPeriod(int period);
     void openDetails();
@@ -105,10 +103,8 @@ private:
     std::array<InsightsUi::SummaryRing *, 4> m_rings {};
     QLabel *m_taskSubtitle = nullptr;
     QLabel *m_wellbeingSubtitle = nullptr;
-    QScrollArea *m_taskScroller = nullptr;
-    QScrollArea *m_wellbeingScroller = nullptr;
-    QHBoxLayout *m_taskRow = nullptr;
-    QHBoxLayout *m_wellbeingRow = nullptr;
+    InsightsUi::ChartStrip *m_taskScroller = nullptr;
+    InsightsUi::ChartStrip *m_wellbeingScroller = nullptr;
     QList<InsightsUi::TaskColumn *> m_taskColumns;
     QList<InsightsUi::WellbeingColumn *> m_wellbeingColumns;
     std::array<InsightsUi::InsightRowButton *, 4> m_insightRows {};

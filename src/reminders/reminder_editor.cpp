@@ -377,7 +377,6 @@ QWidget *ReminderEditor::buildReaction()
     reaction->addWidget(FormField::heading(QStringLiteral("Kelvo\u2019s reaction")));
 
     m_reactionButton = new AreaButton;
-    m_reactionButton->setAccessibleName(QStringLiteral("Kelvo\u2019s reaction"));
     m_reactionButton->setFill(Theme::withAlpha(Theme::ink(), 0.055), 10);
     auto *label = new QHBoxLayout;
     label->setContentsMargins(
@@ -488,6 +487,10 @@ void ReminderEditor::refresh()
 
     const CharacterReaction &reaction = EditorRules::currentReaction(r);
     Ui::setText(m_reactionTitle, reaction.title);
+    // The reaction it shows first, as a user who sees it names it, then what it chooses.
+    const QString name = reaction.title + QStringLiteral(", Kelvo\u2019s reaction");
+    if (m_reactionButton->accessibleName() != name)
+        m_reactionButton->setAccessibleName(name);
     Ui::setText(m_reactionCategory, reaction.browsingCategory());
     Ui::setText(m_note, EditorRules::closingNote(r));
     m_saveButton->setEnabled(!EditorRules::invalid(r));

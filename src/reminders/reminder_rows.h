@@ -16,6 +16,8 @@
 #include "reminders/reminders_dashboard.h"
 #include "reminders/reminders_rules.h"
 #include "reminders/reminders_widgets.h"
+#include "ui/input/accessible_controls.h"
+#include "ui/theme/readable_color.h"
 #include "ui/theme/symbols.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/area_button.h"
@@ -140,7 +142,9 @@ public:
             }
             const QColor color = RemindersRules::categoryColor(*reminder.category);
             Ui::setText(m_badge, title(*reminder.category));
-            m_badge->setColors(color, Theme::withAlpha(color, 0.09));
+            // The tag's text in a shade of the category's colour that reads on its tint.
+            const QColor tint = Theme::withAlpha(color, 0.09);
+            m_badge->setColors(Theme::readableOn(color, Theme::over(tint, Theme::surface())), tint);
         }
         if (m_badge)
             m_badge->setVisible(reminder.category.has_value());
@@ -190,6 +194,9 @@ public:
         stack->setSpacing(Theme::Space::medium);
 
         m_header = new AreaButton;
+        // Named by the title it shows; whether the group is open is its expanded state.
+        AccessibleControls::setDisclosure(m_header);
+        m_header->setAccessibleName(title);
         // As tall as its wrapped lines: a button's fixed height would hold it to one.
         m_header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         auto *header = new QHBoxLayout;
@@ -276,7 +283,7 @@ private:
         m_empty->setVisible(m_expanded && m_list->count() == 0);
         m_chevron->setSymbol(
             m_expanded ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"));
-        m_header->setAccessibleName(RemindersRules::groupToggleLabel(m_title, m_expanded));
+        AccessibleControls::setExpanded(m_header, m_expanded);
     }
 
     RemindersDashboard &m_page;

@@ -256,11 +256,6 @@ QString groupCountText(qsizetype count, bool builtIn)
     return CountText::count(count, QStringLiteral("reminder"), QStringLiteral("reminders"));
 }
 
-QString groupToggleLabel(const QString &title, bool expanded)
-{
-    return (expanded ? QStringLiteral("Collapse ") : QStringLiteral("Expand ")) + title;
-}
-
 double completionFraction(int completed, qsizetype visits)
 {
     return visits > 0 ? double(completed) / double(visits) : 0.0;

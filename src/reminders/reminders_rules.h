@@ -72,8 +72,6 @@ Moment previewMoment(const Reminder &reminder, const QString &response, Instant 
 
 // The count line of a group: "6 available" for the built-in group, "2 reminders" else.
 QString groupCountText(qsizetype count, bool builtIn);
-// The group header's accessibility label.
-QString groupToggleLabel(const QString &title, bool expanded);
 
 // Ring fraction: completed / visits, 0 without visits.
 double completionFraction(int completed, qsizetype visits);

@@ -10,6 +10,7 @@
 #include "app/do_not_disturb/mac_focus.h"
 #include "platform/platform_texts.h"
 #include "platform/shortcut_samples.h"
+#include "ui/input/accessible_controls.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/labels.h"
@@ -41,6 +42,7 @@ MacFocusSetup::MacFocusSetup(MacFocus &connection, OpenUrl openUrl, QString fold
     column->addWidget(m_status);
 
     m_disclosure = new QToolButton;
+    AccessibleControls::setDisclosure(m_disclosure);
     m_disclosure->setText(local("Connect macOS Focus"));
     m_disclosure->setCheckable(true);
     m_disclosure->setChecked(false);

@@ -145,11 +145,12 @@ QWidget *SettingsPage::everydaySection()
 
     auto *nameRow = new QHBoxLayout;
     nameRow->setContentsMargins(0, 0, 0, 0);
-    nameRow->addWidget(
-        Ui::label(QStringLiteral("What should I call you?"), Theme::body(), Theme::ink(), true), 1);
+    const QString question = QStringLiteral("What should I call you?");
+    nameRow->addWidget(Ui::label(question, Theme::body(), Theme::ink(), true), 1);
     m_name = new QLineEdit;
     m_name->setPlaceholderText(QStringLiteral("Name"));
-    m_name->setAccessibleName(QStringLiteral("Name"));
+    // Named by the question beside it, which is what a sighted user reads as its label.
+    m_name->setAccessibleName(question);
     m_name->setFixedWidth(220);
     m_name->setFont(Theme::body());
     nameRow->addWidget(m_name);
@@ -260,7 +261,7 @@ QWidget *SettingsPage::voiceSection()
     volumeRow->addWidget(m_preview);
     layout->addLayout(volumeRow);
     m_previewNote = Ui::label(QString(), Theme::caption(), Theme::secondary(), true);
-    m_previewNote->setAccessibleName(QStringLiteral("Preview audio result"));
+    // Named by its own sentence, which a screen reader reads as it appears.
     m_previewNote->hide();
     layout->addWidget(m_previewNote);
     // Every value the slider reports while it is dragged is written and saved.

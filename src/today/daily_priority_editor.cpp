@@ -255,6 +255,11 @@ void DailyPriorityEditor::refreshRow(int slot)
     const bool focused = row.title->hasFocus();
     if (row.title->text() != task.title)
         row.title->setText(task.title);
+    // Named by what shows: the placeholder while it is empty, then the number beside it.
+    const QString name = task.title.isEmpty() ? row.title->placeholderText()
+                                              : QStringLiteral("Task %1").arg(slot + 1);
+    if (row.title->accessibleName() != name)
+        row.title->setAccessibleName(name);
     if (row.detail->text() != task.detail)
         row.detail->setText(task.detail);
     // setText leaves the caret at the end, so a long title would show only its end: a

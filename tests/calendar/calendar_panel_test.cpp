@@ -37,6 +37,7 @@
 #include "support/shown_main_view.h"
 #include "support/test_store.h"
 #include "today/daily_priority_editor.h"
+#include "ui/theme/readable_color.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/elided_line.h"
 #include "ui/widgets/shape_button.h"
@@ -221,7 +222,7 @@ TEST_F(CalendarPage, DayCellsSelectAndNeighbouringDaysMoveTheMonth)
     DayCellButton *twelfth = cell(12);
     ASSERT_TRUE(twelfth);
     EXPECT_EQ(twelfth->accessibleName(),
-        DateText::longDate(*m_local.date(2026, 3, 12), m_local) + u", 1 event"_s);
+        u"12, "_s + DateText::longDate(*m_local.date(2026, 3, 12), m_local) + u", 1 event"_s);
     QTest::mouseClick(twelfth, Qt::LeftButton);
     EXPECT_EQ(page.selectedDay(), *m_local.date(2026, 3, 12));
     EXPECT_EQ(m_engine->displayedMonth(), *m_local.date(2026, 3, 1));
@@ -485,7 +486,7 @@ TEST_F(CalendarPage, AgendaRowsCarryTheirCalendarAndPlaceInTheirTooltip)
     DayCellButton *tenth = cell(10);
     ASSERT_TRUE(tenth);
     EXPECT_EQ(tenth->accessibleName(),
-        DateText::longDate(*m_local.date(2026, 3, 10), m_local) + u", 2 events"_s);
+        u"10, "_s + DateText::longDate(*m_local.date(2026, 3, 10), m_local) + u", 2 events"_s);
 }
 
 // Counts the paints of one widget and everything inside it.
@@ -730,6 +731,33 @@ TEST_F(CalendarPage, AFinishedRowFadesAsAWholeTextIncluded)
     EXPECT_LT(full, 80);
     // Ink at 0.45 over the light card stays far lighter than the full-strength title.
     EXPECT_GT(faded, full + 60);
+}
+
+// A calendar's light colour (the desktop's "Personal" blue-grey) still gives a tag that
+// reads on its row: its text at 4.5:1 or more, as drawn.
+TEST_F(CalendarPage, ATagInALightCalendarColourStaysReadable)
+{
+    write(u"work/color"_s, "#becedd");
+    write(u"work/a.ics"_s,
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\nBEGIN:VEVENT\r\nUID:b\r\n"
+        "DTSTAMP:20260101T000000Z\r\nSUMMARY:Later\r\nDTSTART:20260310T100000Z\r\n"
+        "DTEND:20260310T110000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    CalendarPanel &page = open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QLabel *tag = findNamed<QLabel>(page, u"UPCOMING"_s, Among::shown);
+    ASSERT_TRUE(tag);
+    const QImage image = page.grab().toImage();
+    const QPoint origin = tag->mapTo(&page, QPoint());
+    // The row's own ground just left of the tag, and the tag's darkest pixel.
+    const QColor ground = image.pixelColor(origin + QPoint(-2, tag->height() / 2));
+    QColor ink = ground;
+    for (int y = 0; y < tag->height(); ++y)
+        for (int x = 0; x < tag->width(); ++x)
+            if (qGray(image.pixel(origin + QPoint(x, y))) < qGray(ink.rgb()))
+                ink = image.pixelColor(origin + QPoint(x, y));
+    EXPECT_GE(Theme::contrast(ink, ground), 4.5);
+    // Still the calendar's hue, not a grey.
+    EXPECT_NEAR(ink.hue(), QColor(u"#becedd"_s).hue(), 15);
 }
 
 TEST_F(CalendarPage, AChangeOfZoneMovesDaysAndTimesWithTheStore)

@@ -2,6 +2,7 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QScrollArea>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include "insights/insight_widgets.h"
 #include "insights/insights_panel.h"
 #include "mainwindow/main_view.h"
+#include "model/time/date_text.h"
 #include "support/find_named.h"
 #include "support/test_store.h"
 #include "ui/widgets/card.h"
@@ -348,6 +350,47 @@ TEST(InsightsPanelTest, ReturningToThePageStartsAtSevenDays)
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->state().period, 7);
     EXPECT_EQ(periodButton(page)->text(), QStringLiteral("Last 7 days"));
+}
+
+// On a 1024 × 600 screen the charts stand side by side in narrower cards: every day of
+// the week, today the last, still shows whole in both.
+TEST(InsightsPanelTest, EveryDayOfTheWeekShowsOnTheSmallestScreen)
+{
+    TestStore store("Europe/Berlin");
+    store.tickTo(*berlin().date(2026, 3, 11, 18, 0));
+    MainView view(store, store.services);
+    view.resize(1024, 600);
+    view.show();
+    store.view.setPage(Page::insights);
+    QApplication::processEvents();
+    for (int day = 5; day <= 11; ++day) {
+        const QString date = DateText::fromSkeleton(*berlin().date(2026, 3, day, 12, 0),
+            store.view.calendar(), QLocale().name(), QStringLiteral("yMMMd"));
+        for (const QString &name : { InsightTexts::taskColumnLabel(date, InsightDay()),
+                 InsightTexts::wellbeingColumnLabel(date, InsightDay()) }) {
+            const QWidget *column = findNamed(view, name);
+            ASSERT_NE(column, nullptr) << name.toStdString();
+            // The strip's viewport, which clips what the card has no room for.
+            const QWidget *viewport = column->parentWidget()->parentWidget();
+            EXPECT_TRUE(
+                viewport->rect().contains(QRect(column->mapTo(viewport, QPoint()), column->size())))
+                << name.toStdString();
+        }
+    }
+}
+
+// The glance's four figures are read, not operated: Tab passes them by.
+TEST(InsightsPanelTest, TabPassesTheGlanceFiguresBy)
+{
+    Fixture f;
+    QApplication::setActiveWindow(f.page.get());
+    periodButton(f.page.get())->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 12; ++i) {
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused);
+        EXPECT_FALSE(qobject_cast<SummaryRing *>(focused)) << spokenName(focused).toStdString();
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
 }
 
 TEST(DuskLandscapeTest, RidgesReachTheBottomCorners)

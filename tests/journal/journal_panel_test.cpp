@@ -404,6 +404,14 @@ TEST_F(JournalPanelTest, TheSheetIsNamedForWhatItShows)
         u"Your journal entries"_s);
 }
 
+// A saved entry's row is named by the day and month it shows, then the whole date.
+TEST_F(JournalPanelTest, AnEntryRowIsNamedByTheDayItShows)
+{
+    setEntries({ JournalEntry { QUuid::createUuid(), local(2026, 5, 4, 9), u"Kept"_s } });
+    const QString name = u"4 MAY, "_s + JournalDates::complete(local(2026, 5, 4, 9), berlin());
+    EXPECT_TRUE(findNamed<QAbstractButton>(&supportingCards(), name));
+}
+
 TEST_F(JournalPanelTest, TheLayoutStacksWhenTheColumnDoesNotFit)
 {
     panel().resize(

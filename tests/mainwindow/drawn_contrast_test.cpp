@@ -83,6 +83,16 @@ TEST(DrawnContrastTest, UnchosenControlsReadAgainstTheirBackground)
     chip = named(&view, QStringLiteral("45 min"));
     ASSERT_NE(chip, nullptr);
     EXPECT_GE(strongestDrawnContrast(chip, QPoint(4, chip->height() / 2)), 4.5);
+
+    // Settings: a switch turned off is a shape of its own too (its track, on the card).
+    store.edit([](SavedState &state) { state.preferences.quietEnabled = false; });
+    store.view.setPage(Page::settings);
+    QApplication::processEvents();
+    QAbstractButton *off = named(&view, QStringLiteral("Enable quiet hours"));
+    ASSERT_NE(off, nullptr);
+    ASSERT_FALSE(off->isChecked());
+    ASSERT_TRUE(off->isEnabled());
+    EXPECT_GE(strongestDrawnContrast(off, QPoint(0, 0)), 3.0);
 }
 
 } // namespace

@@ -39,7 +39,7 @@ TEST_F(AmpersandTextTest, ReactionTitlesAndThePreviewButtonKeepTheirAmpersand)
     QPushButton *preview = nullptr;
     for (auto *button : editor.findChildren<QAbstractButton *>()) {
         if (auto *area = qobject_cast<AreaButton *>(button);
-            area && accessibleName(area) == QStringLiteral("Kelvo\u2019s reaction"))
+            area && accessibleName(area) == QStringLiteral("Stand & walk, Kelvo\u2019s reaction"))
             reactionButton = area;
         if (button->objectName() == QStringLiteral("previewReaction"))
             preview = qobject_cast<QPushButton *>(button);

@@ -1,4 +1,5 @@
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -202,13 +203,21 @@ TEST_F(RemindersPageTest, GroupHeaderCollapsesAndExpands)
 {
     Store &store = pageStore();
     RemindersDashboard *dashboard = page(store);
-    auto *header = findNamed<AreaButton>(dashboard, QStringLiteral("Collapse My reminders"));
+    // Named by the title it shows, a disclosure whose state says whether it is open.
+    auto *header = findNamed<AreaButton>(dashboard, QStringLiteral("My reminders"));
     ASSERT_TRUE(header);
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(header);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->role(), QAccessible::Button);
+    EXPECT_TRUE(reader->state().expandable);
+    EXPECT_TRUE(reader->state().expanded);
+    EXPECT_FALSE(reader->state().checkable);
     auto *row = findNamed<AreaButton>(dashboard, QStringLiteral("Edit Stand up"));
     ASSERT_TRUE(row->isVisible());
     QTest::mouseClick(
         header, Qt::LeftButton, {}, QPoint(header->width() / 2, header->height() / 2));
-    EXPECT_EQ(header->accessibleName(), QStringLiteral("Expand My reminders"));
+    EXPECT_FALSE(reader->state().expanded);
+    EXPECT_TRUE(reader->state().collapsed);
     EXPECT_FALSE(row->isVisible());
     auto *group = dashboard->findChild<QWidget *>(QStringLiteral("My reminders"));
     bool chevronDown = false;
@@ -216,7 +225,8 @@ TEST_F(RemindersPageTest, GroupHeaderCollapsesAndExpands)
         chevronDown |= symbol->symbol() == QStringLiteral("chevron.down");
     EXPECT_TRUE(chevronDown);
     QTest::mouseClick(header, Qt::LeftButton);
-    EXPECT_EQ(header->accessibleName(), QStringLiteral("Collapse My reminders"));
+    EXPECT_TRUE(reader->state().expanded);
+    EXPECT_EQ(header->accessibleName(), QStringLiteral("My reminders"));
     EXPECT_TRUE(row->isVisible());
 }
 
@@ -486,7 +496,9 @@ TEST_F(ReminderEditorTest, ReactionMenuMarksTheCurrentReactionAndAPickClearsTheS
     r.reactionID = QStringLiteral("lunch");
     r.soundID = QStringLiteral("Glass");
     auto editor = open(r);
-    auto *button = findNamed<AreaButton>(editor.get(), QStringLiteral("Kelvo\u2019s reaction"));
+    // Named by the reaction it shows, then by what it chooses.
+    auto *button = findNamed<AreaButton>(editor.get(),
+        EditorRules::currentReaction(r).title + QStringLiteral(", Kelvo\u2019s reaction"));
     ASSERT_TRUE(button);
     button->click();
     auto *menu = button->findChild<QMenu *>(QStringLiteral("reactionMenu"));
@@ -523,6 +535,43 @@ TEST_F(ReminderEditorTest, ReactionMenuMarksTheCurrentReactionAndAPickClearsTheS
     EXPECT_TRUE(store.data().moments.isEmpty());
     EXPECT_EQ(editor->reminder().reactionID, copy.reactionID);
     EXPECT_TRUE(m_saved.isEmpty());
+}
+
+// The editor is shorter than its form on a small screen: the message field, clicked where
+// it peeks in at the bottom, comes into view with the first key and stays in view as it
+// grows line by line.
+TEST_F(ReminderEditorTest, TheMessageFieldShowsWhileItIsTypedIn)
+{
+    FocusScroller scroller;
+    Reminder r;
+    r.title = QStringLiteral("Message");
+    auto editor = open(r);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    auto *message
+        = findNamed<QPlainTextEdit>(editor.get(), QStringLiteral("Reminder message, optional"));
+    ASSERT_NE(message, nullptr);
+    QScrollArea *form = nullptr;
+    for (QWidget *up = message->parentWidget(); up && !form; up = up->parentWidget())
+        form = qobject_cast<QScrollArea *>(up);
+    ASSERT_NE(form, nullptr);
+    const auto shown = [&] {
+        const QRect at(message->mapTo(form->viewport(), QPoint(0, 0)), message->size());
+        return form->viewport()->rect().contains(at);
+    };
+    // Its top edge just inside the form's bottom.
+    form->verticalScrollBar()->setValue(
+        message->mapTo(form->widget(), QPoint(0, 0)).y() - form->viewport()->height() + 4);
+    ASSERT_FALSE(shown());
+    QTest::mouseClick(message->viewport(), Qt::LeftButton, {}, QPoint(10, 2));
+    ASSERT_TRUE(message->hasFocus());
+    QTest::keyClicks(message, QStringLiteral("line 1"));
+    EXPECT_TRUE(shown());
+    for (int line = 2; line <= 5; ++line) {
+        QTest::keyClick(message, Qt::Key_Return);
+        QTest::keyClicks(message, QStringLiteral("line %1").arg(line));
+        QApplication::processEvents();
+        EXPECT_TRUE(shown()) << line;
+    }
 }
 
 // Typed as a user types: the field stands three lines tall (85 px at least), grows a
@@ -607,11 +656,11 @@ TEST_F(RemindersPageTest, TabWalksEachGroupFromItsHeaderInTheOrderShown)
     RemindersDashboard *dashboard = page(store);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dashboard));
     QApplication::setActiveWindow(dashboard);
-    QStringList expected { QStringLiteral("Collapse Default reminders") };
+    QStringList expected { QStringLiteral("Default reminders") };
     for (const Reminder &r : RemindersRules::defaults(store.data()))
         expected << QStringLiteral("Edit ") + r.title << QStringLiteral("Enable ") + r.title
                  << QStringLiteral("Options for ") + r.title;
-    expected << QStringLiteral("Collapse My reminders") << QStringLiteral("Edit Stand up")
+    expected << QStringLiteral("My reminders") << QStringLiteral("Edit Stand up")
              << QStringLiteral("Enable Stand up") << QStringLiteral("Options for Stand up");
     ASSERT_EQ(expected.size(), 23);
 
@@ -679,8 +728,7 @@ TEST_F(RemindersPageTest, ALongListBuildsTheRowsOnScreenAndTabWalksThemInTurn)
     EXPECT_LT(built(), 30);
 
     area.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
-    findNamed<AreaButton>(dashboard, QStringLiteral("Collapse My reminders"))
-        ->setFocus(Qt::TabFocusReason);
+    findNamed<AreaButton>(dashboard, QStringLiteral("My reminders"))->setFocus(Qt::TabFocusReason);
     QStringList expected;
     QStringList walked;
     for (int i = 1; i <= 40; ++i)

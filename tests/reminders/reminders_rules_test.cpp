@@ -328,8 +328,4 @@ TEST(RemindersRules, GroupTexts)
     EXPECT_EQ(groupCountText(0, false), QStringLiteral("0 reminders"));
     EXPECT_EQ(groupCountText(1, false), QStringLiteral("1 reminder"));
     EXPECT_EQ(groupCountText(2, false), QStringLiteral("2 reminders"));
-    EXPECT_EQ(groupToggleLabel(QStringLiteral("My reminders"), true),
-        QStringLiteral("Collapse My reminders"));
-    EXPECT_EQ(groupToggleLabel(QStringLiteral("My reminders"), false),
-        QStringLiteral("Expand My reminders"));
 }

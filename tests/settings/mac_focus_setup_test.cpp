@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -67,8 +68,16 @@ TEST(MacFocusSetup, ShowsTheBridgesStatusAndChecksOnRequest)
     MacFocusSetup setup(focus, [](const QUrl &) { return Result<void>(); });
     EXPECT_EQ(setup.statusLabel()->text(), focus.status());
     EXPECT_FALSE(steps(setup)->isVisibleTo(&setup)); // collapsed until opened
+    // A screen reader hears a disclosure, collapsed then expanded, never a check box.
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(disclosure(setup));
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->role(), QAccessible::Button);
+    EXPECT_FALSE(reader->state().checkable);
+    EXPECT_TRUE(reader->state().collapsed);
     disclosure(setup)->click();
     EXPECT_TRUE(steps(setup)->isVisibleTo(&setup));
+    EXPECT_TRUE(reader->state().expanded);
+    EXPECT_FALSE(reader->state().checked);
 
     QSignalSpy changed(&focus, &MacFocus::statusChanged);
     checkButton(setup)->click();

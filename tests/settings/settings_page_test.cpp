@@ -49,7 +49,7 @@ QComboBox *languagePicker(const QWidget &page)
 }
 QLineEdit *nameField(const QWidget &page)
 {
-    return named<QLineEdit>(page, QStringLiteral("Name"));
+    return named<QLineEdit>(page, QStringLiteral("What should I call you?"));
 }
 SwitchControl *visitsSwitch(const QWidget &page)
 {
@@ -325,18 +325,20 @@ TEST_F(SettingsPageTest, PreviewAudioPlaysTheChosenSoundAtTheChosenVolumeEvenWit
     EXPECT_EQ(m_audio->played().last().clip, QStringLiteral("VoiceWater"));
 }
 
-// With no sound device (no sound server), the preview says so in one line, and a preview
-// that plays again takes the line away.
+// With no sound device (no sound server), the preview says so in one line, which a screen
+// reader reads as its text, and a preview that plays again takes the line away.
 TEST_F(SettingsPageTest, PreviewAudioSaysWhenNoSoundDeviceAnswers)
 {
     SettingsPage &page = open();
-    auto *note = findNamed<QLabel>(&page, QStringLiteral("Preview audio result"));
-    ASSERT_TRUE(note);
-    EXPECT_FALSE(note->isVisibleTo(&page));
+    const QString sentence = QStringLiteral("No sound device answered, so nothing plays.");
+    EXPECT_FALSE(findNamed<QLabel>(&page, sentence, Among::shown));
     m_audio->setOutput(false);
     click(previewButton(page));
-    EXPECT_TRUE(note->isVisibleTo(&page));
-    EXPECT_EQ(note->text(), QStringLiteral("No sound device answered, so nothing plays."));
+    auto *note = findNamed<QLabel>(&page, sentence, Among::shown);
+    ASSERT_TRUE(note);
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(note);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->text(QAccessible::Name), sentence);
     m_audio->setOutput(true);
     click(previewButton(page));
     EXPECT_FALSE(note->isVisibleTo(&page));

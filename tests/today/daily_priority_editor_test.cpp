@@ -53,6 +53,24 @@ TEST(DailyPriorityEditorTest, OpensEmptyAndSavesTheStartOfTheDay)
     EXPECT_FALSE(editor.isVisible());
 }
 
+// A field is named by what shows: its placeholder while empty, its number once filled (the
+// placeholder is gone then).
+TEST(DailyPriorityEditorTest, ATaskFieldIsNamedByWhatItShows)
+{
+    DailyPriorityEditor editor(utcInstant("2026-06-01T09:00:00"), {}, {}, utc());
+    editor.show();
+    QApplication::processEvents();
+    auto *first = findNamed<QLineEdit>(editor, QStringLiteral("Add your first task…"));
+    ASSERT_TRUE(first);
+    first->setFocus();
+    QTest::keyClicks(first, QStringLiteral("Walk"));
+    EXPECT_EQ(findNamed<QLineEdit>(editor, QStringLiteral("Task 1")), first);
+    EXPECT_FALSE(findNamed<QLineEdit>(editor, QStringLiteral("Add your first task…")));
+    QTest::keyClick(first, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(first, Qt::Key_Backspace);
+    EXPECT_EQ(findNamed<QLineEdit>(editor, QStringLiteral("Add your first task…")), first);
+}
+
 TEST(DailyPriorityEditorTest, TypingCountsAndAddAnotherFocusesTheFirstBlank)
 {
     DailyPriorityEditor editor(utcInstant("2026-06-01T09:00:00"), {}, {}, utc());

@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -231,6 +232,13 @@ TEST(FocusRingTest, TabShowsFocusAtThreeToOneOnEveryKindOfControl)
                 return area;
             } },
         { "push button", [] { return new QPushButton(QStringLiteral("Open shortcuts folder")); } },
+        { "slider",
+            [] {
+                auto *slider = new QSlider(Qt::Horizontal);
+                slider->setRange(0, 100);
+                slider->setValue(40);
+                return slider;
+            } },
         { "switch, off", [] { return new SwitchControl; } },
         { "switch, on",
             [] {

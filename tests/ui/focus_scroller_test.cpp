@@ -114,4 +114,30 @@ TEST(FocusScrollerTest, AClickScrollsNothing)
     EXPECT_EQ(window.page->verticalScrollBar()->value(), peek);
 }
 
+// A field clicked while it peeks in at the page's edge, or scrolled away from, comes into
+// view as soon as it takes typing: no text goes into a field out of sight.
+TEST(FocusScrollerTest, TypingBringsTheFocusedFieldIntoView)
+{
+    FocusScroller scroller;
+    PageWindow window;
+    const int peek = window.bottom->mapTo(window.page->widget(), QPoint(0, 0)).y()
+        - window.page->viewport()->height() + 4;
+    window.scrollTo(peek, 0);
+    QTest::mouseClick(window.bottom, Qt::LeftButton, {}, QPoint(10, 2));
+    ASSERT_TRUE(window.bottom->hasFocus());
+    ASSERT_FALSE(shows(window.bottom));
+    QTest::keyClick(window.bottom, Qt::Key_W);
+    EXPECT_TRUE(shows(window.bottom));
+
+    window.scrollTo(0, 0);
+    ASSERT_FALSE(shows(window.bottom));
+    QTest::keyClick(window.bottom, Qt::Key_Backspace);
+    EXPECT_TRUE(shows(window.bottom));
+    EXPECT_TRUE(window.bottom->text().isEmpty());
+    // A shortcut is not typing: nothing moves.
+    window.scrollTo(0, 0);
+    QTest::keyClick(window.bottom, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(window.page->verticalScrollBar()->value(), 0);
+}
+
 } // namespace

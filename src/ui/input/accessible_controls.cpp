@@ -19,6 +19,8 @@ constexpr char kRole[] = "kelvoAccessibleRole";
 constexpr char kSelectable[] = "kelvoAccessibleSelectable";
 constexpr char kSelected[] = "kelvoAccessibleSelected";
 constexpr char kSelectionValue[] = "kelvoAccessibleSelectionValue";
+constexpr char kDisclosure[] = "kelvoAccessibleDisclosure";
+constexpr char kExpanded[] = "kelvoAccessibleExpanded";
 
 QString withoutMnemonic(const QString &text)
 {
@@ -111,6 +113,48 @@ public:
     }
 };
 
+// A button that shows or hides what follows it: expanded or collapsed, not checked.
+class AccessibleDisclosure : public AccessibleButton
+{
+public:
+    using AccessibleButton::AccessibleButton;
+
+    QAccessible::Role role() const override { return QAccessible::Button; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = AccessibleButton::state();
+        s.checkable = false;
+        s.checked = false;
+        s.expandable = true;
+        s.expanded = expanded(button());
+        s.collapsed = !s.expanded;
+        return s;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (widget()->isEnabled())
+            names << pressAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+
+    static bool expanded(const QAbstractButton *button)
+    {
+        return button->isCheckable() ? button->isChecked() : button->property(kExpanded).toBool();
+    }
+};
+
+void announceExpansion(QAbstractButton *button)
+{
+    QAccessible::State changed;
+    changed.expanded = true;
+    changed.collapsed = true;
+    QAccessibleStateChangeEvent event(button, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
 // A tool button with an instant popup: press and show-menu open its menu without
 // blocking (the stock action runs a nested event loop, or nothing), and the menu is its
 // one child in the tree. The button builds its menu on first use: only reaching the child
@@ -192,6 +236,9 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     if (className == QLatin1String("QComboBox"))
         if (auto *box = qobject_cast<QComboBox *>(object))
             return new AccessibleComboBox(box);
+    if (object && object->property(kDisclosure).toBool())
+        if (auto *button = qobject_cast<QAbstractButton *>(object))
+            return new AccessibleDisclosure(button);
     if (!object || !object->isWidgetType() || isQtClass(className))
         return nullptr;
     if (auto *menuButton = qobject_cast<MenuButton *>(object))
@@ -247,6 +294,22 @@ void setSelected(QAbstractButton *button, bool selected)
     changed.selected = true;
     QAccessibleStateChangeEvent event(button, changed);
     QAccessible::updateAccessibility(&event);
+}
+
+void setDisclosure(QAbstractButton *button)
+{
+    install();
+    button->setProperty(kDisclosure, true);
+    QObject::connect(
+        button, &QAbstractButton::toggled, button, [button] { announceExpansion(button); });
+}
+
+void setExpanded(QAbstractButton *button, bool expanded)
+{
+    if (button->property(kExpanded).toBool() == expanded && button->property(kExpanded).isValid())
+        return;
+    button->setProperty(kExpanded, expanded);
+    announceExpansion(button);
 }
 
 void closeOnChoice(QMenu *menu)

@@ -34,6 +34,14 @@ QString selectionValue(bool selected);
 // and tells a listening screen reader when that changes.
 void setSelected(QAbstractButton *button, bool selected);
 
+// Reads `button` as a disclosure, a button that shows or hides what follows it: a push
+// button, expandable, expanded while it is checked (or, for one that is not checkable, as
+// `setExpanded` last said), never a check box. Call before anything asks for its interface.
+void setDisclosure(QAbstractButton *button);
+// For a disclosure that is not checkable: whether what it shows is open. A listening
+// screen reader is told when that changes.
+void setExpanded(QAbstractButton *button, bool expanded);
+
 // Closes `menu`, and the menus it opened from, whenever one of its entries is chosen. A
 // click closes a menu by itself; an entry pressed through its accessible action only
 // triggers, and the menu would stay open over the window.

@@ -1,6 +1,9 @@
 #include "ui/input/focus_scroller.h"
 
+#include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -15,6 +18,21 @@ namespace
 
 // Room left beside the control, so its neighbours show what it belongs to.
 constexpr int kRevealMargin = 24;
+
+// A key that writes or erases text, as against one that moves the focus or is a shortcut.
+bool takesTyping(const QKeyEvent &key)
+{
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        return true;
+    default:
+        return !key.text().isEmpty() && key.text().at(0).isPrint()
+            && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    }
+}
 
 } // namespace
 
@@ -70,7 +88,24 @@ void FocusScroller::showIn(QScrollArea *area, QWidget *widget)
 
 bool FocusScroller::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::FocusIn || !watched->isWidgetType())
+    if (!watched->isWidgetType())
+        return false;
+    // The focused control that takes typing, or grows as it is typed in (a message field
+    // of a few lines), shows too, however the user scrolled or clicked it into focus.
+    if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget()) {
+        if (takesTyping(*static_cast<QKeyEvent *>(event)))
+            reveal(static_cast<QWidget *>(watched));
+        return false;
+    }
+    // Grown taller at the same width: a field growing with its text, not a window resized.
+    if (event->type() == QEvent::Resize && watched == QApplication::focusWidget()) {
+        const auto *resize = static_cast<QResizeEvent *>(event);
+        if (resize->oldSize().isValid() && resize->size().width() == resize->oldSize().width()
+            && resize->size().height() > resize->oldSize().height())
+            revealWhenPlaced(static_cast<QWidget *>(watched));
+        return false;
+    }
+    if (event->type() != QEvent::FocusIn)
         return false;
     switch (static_cast<QFocusEvent *>(event)->reason()) {
     case Qt::MouseFocusReason:

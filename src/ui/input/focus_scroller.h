@@ -9,7 +9,9 @@ class QWidget;
 // shows: Tab from the sidebar into a page scrolled down, or a shortcut into a sheet's
 // lower fields, never leaves the focus on a control out of sight. A click or the window
 // coming back to the front moves nothing: the user sees what they clicked, and where they
-// scrolled to stays. Installed on the application, so every page and sheet follows it.
+// scrolled to stays; but the focused control that takes typing, or grows as it is typed
+// in, is shown then, so no text goes into a field out of sight. Installed on the
+// application, so every page and sheet follows it.
 class FocusScroller : public QObject
 {
     Q_OBJECT

@@ -91,7 +91,9 @@ void FocusShownStyle::drawControl(ControlElement element, const QStyleOption *op
 void FocusShownStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
     QPainter *painter, const QWidget *widget) const
 {
-    const bool ringed = (control == CC_ComboBox || control == CC_SpinBox) && focused(option);
+    // A slider too: Fusion shows its focus only by a 1 px change of the handle's colour.
+    const bool ringed = (control == CC_ComboBox || control == CC_SpinBox || control == CC_Slider)
+        && focused(option);
     if (!ringed) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;

@@ -4,7 +4,8 @@
 
 // The application's style: Fusion, with the kit's focus ring on Qt's own controls. Fusion
 // marks the focus of a combo box, a spin box or a button only with a faint 1 px outline,
-// and only after a Tab; here every one of them, every framed text field and text area, and
+// and only after a Tab, and a slider's only by its handle's shade; here every one of them,
+// every framed text field and text area, and
 // every focus rectangle (check boxes, tool buttons), shows the kit's 2 px ring while it has
 // the focus. A field with the form's look (`FormField`) draws its ring in its style sheet,
 // and a frameless one takes `FocusRing::showOn`.

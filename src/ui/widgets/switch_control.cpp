@@ -37,7 +37,8 @@ void SwitchControl::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF track = QRectF(rect()).adjusted(3, 3, -3, -3);
     const qreal r = track.height() / 2;
-    QColor fill = isChecked() ? Theme::accent() : Theme::withAlpha(Theme::ink(), 0.16);
+    // Off, the track is an off control's colour: 3:1 against the page, as the accent is on.
+    QColor fill = isChecked() ? Theme::accent() : Theme::inactiveControl();
     if (!isEnabled())
         fill = Theme::withAlpha(fill, 0.4);
     painter.setPen(Qt::NoPen);
