@@ -221,7 +221,8 @@ bool anyWeekdayFits(const icalrecurrencetype &rule)
 
 // libical searches unit by unit for a match and never gives up on a rule that cannot
 // match (30 February), or on fine units with filters: such rules would hold the main
-// thread for seconds or for ever. Those events keep only their first instance.
+// thread for seconds or for ever. Those events keep only their first instance (the
+// sub-daily shapes walkedHere() takes are walked by the reader instead).
 bool expandable(const icalrecurrencetype &rule)
 {
     const bool filtered = hasFilter(rule.by_second) || hasFilter(rule.by_minute)
@@ -934,7 +935,24 @@ bool walkSubDaily(const icalrecurrencetype &rule, const Event &event,
     const bool byMinute = rule.freq != ICAL_HOURLY_RECURRENCE && hasFilter(rule.by_minute);
     const bool bySecond = rule.freq == ICAL_SECONDLY_RECURRENCE && hasFilter(rule.by_second);
     const bool filtered = byMonth || byMonthDay || byDay || byHour || byMinute || bySecond;
-    // Where the day or hour a start fell in ends, when it failed for that day or hour.
+    // The first hour a start may have (BYHOUR's first, else midnight), and a local hour of
+    // a date on the series' clock.
+    int firstHour = 24;
+    for (int i = 0; i < ICAL_BY_HOUR_SIZE && rule.by_hour[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+        firstHour = std::min(firstHour, int(rule.by_hour[i]));
+    if (firstHour > 23)
+        firstHour = 0;
+    auto atLocal = [&](QDate date, int hour) -> std::optional<Instant> {
+        if (!event.start.zone)
+            return impl.local.date(date.year(), date.month(), date.day(), hour);
+        icaltimetype t = icaltime_null_time();
+        t.year = date.year();
+        t.month = date.month();
+        t.day = date.day();
+        t.hour = hour;
+        return Instant::fromUnixSeconds(double(icaltime_as_timet_with_zone(t, event.start.zone)));
+    };
+    // Where the next start that may fit lies, when one failed for its day or hour.
     std::optional<Instant> skipTo;
     auto fits = [&](Instant at) {
         skipTo.reset();
@@ -954,22 +972,19 @@ bool walkSubDaily(const icalrecurrencetype &rule, const Event &event,
                 dayFits = dayFits
                     || int(icalrecurrencetype_day_day_of_week(rule.by_day[d])) == c->weekday;
         }
-        const double into = c->minute * 60 + c->second;
+        const QDate today(c->year, c->month, c->day);
         if (!dayFits) {
-            const QDate next = QDate(c->year, c->month, c->day).addDays(1);
-            skipTo = impl.local.date(next.year(), next.month(), next.day());
-            if (event.start.zone) {
-                icaltimetype midnight = icaltime_null_time();
-                midnight.year = next.year();
-                midnight.month = next.month();
-                midnight.day = next.day();
-                skipTo = Instant::fromUnixSeconds(
-                    double(icaltime_as_timet_with_zone(midnight, event.start.zone)));
-            }
+            skipTo = atLocal(today.addDays(1), firstHour);
             return false;
         }
         if (byHour && !listed(rule.by_hour, ICAL_BY_HOUR_SIZE, c->hour)) {
-            skipTo = Instant::fromUnixSeconds(std::floor(at.unixSeconds()) - into + 3600);
+            int later = 24;
+            for (int i = 0; i < ICAL_BY_HOUR_SIZE && rule.by_hour[i] != ICAL_RECURRENCE_ARRAY_MAX;
+                 ++i) {
+                if (rule.by_hour[i] > c->hour)
+                    later = std::min(later, int(rule.by_hour[i]));
+            }
+            skipTo = later < 24 ? atLocal(today, later) : atLocal(today.addDays(1), firstHour);
             return false;
         }
         return (!byMinute || listed(rule.by_minute, ICAL_BY_MINUTE_SIZE, c->minute))
@@ -1041,6 +1056,37 @@ std::optional<Instant> lastStartAllowed(
         return toInstant(until, icaltimezone_get_utc_timezone(), local);
     return toInstant(bare(until), start.zone, local);
 }
+
+// Where a filtered sub-daily COUNT rule ends, walked once from its start, so its windows
+// jump there too; plain ones the walk works out by arithmetic every time.
+void findSubDailyCountEnds(Event &event, const IcalEventFile::Impl &impl, int &stepsLeft)
+{
+    qsizetype index = 0;
+    for (icalproperty *p = icalcomponent_get_first_property(event.component, ICAL_RRULE_PROPERTY);
+         p && index < event.countEnds.size();
+         p = icalcomponent_get_next_property(event.component, ICAL_RRULE_PROPERTY), ++index) {
+        const icalrecurrencetype rule = icalproperty_get_rrule(p);
+        const bool filtered = hasFilter(rule.by_second) || hasFilter(rule.by_minute)
+            || hasFilter(rule.by_hour) || hasFilter(rule.by_day) || hasFilter(rule.by_month_day)
+            || hasFilter(rule.by_month);
+        if (rule.count <= 0 || !filtered || !walkedHere(rule, event.start))
+            continue;
+        bool spent = false;
+        auto outOfWork = [&] {
+            spent = --stepsLeft < 0;
+            return spent;
+        };
+        std::optional<Instant> lastSeen;
+        auto record = [&](Instant at) {
+            lastSeen = at;
+            return true;
+        };
+        walkSubDaily(rule, event, impl, event.startInstant, Instant::fromUnixSeconds(1e12),
+            lastStartAllowed(rule.until, event.start, impl.local), outOfWork, record);
+        if (!spent && lastSeen)
+            event.countEnds[index] = lastSeen;
+    }
+}
 } // namespace
 
 std::optional<IcalEventFile> IcalEventFile::parse(
@@ -1108,8 +1154,10 @@ std::optional<IcalEventFile> IcalEventFile::parse(
     dropStaleOverrides(impl->events, *impl);
     int countSteps = kCountStepsPerFile;
     for (Event &event : impl->events) {
-        if (!event.recurrenceId && event.recurs)
+        if (!event.recurrenceId && event.recurs) {
             findCountEnds(event, impl->local, countSteps);
+            findSubDailyCountEnds(event, *impl, countSteps);
+        }
     }
     if (impl->events.isEmpty())
         return fail(components.isEmpty() && !calendars.isEmpty() ? SkippedFile::Reason::noEvents
@@ -1252,6 +1300,8 @@ QList<StoreOccurrence> IcalEventFile::occurrences(Instant from, Instant to,
                 if (last && *last + event.durationSeconds + 86400.0 < seekFrom)
                     continue;
                 if (walkedHere(rule, event.start)) {
+                    if (countEnd)
+                        rule.count = 0;
                     full
                         = !walkSubDaily(rule, event, impl, seekFrom, seekTo, last, outOfWork, take);
                     budget.cpuLeft -= threadCpuTime() - began;

@@ -406,6 +406,14 @@ TEST(IcalEventFile, ReadsTheShapesCalendarProgramsWrite)
             "DTSTART;TZID=Europe/Berlin:20260302T090000\r\n"
             "RRULE:FREQ=MINUTELY;INTERVAL=20;BYHOUR=9,10,11,12,13,14,15,16\r\nEND:VEVENT\r\n",
             kEvery20MinutesBerlin, {}, "2026-03-04T00:00:00Z" },
+        { "twice an hour, every four hours, six times (HOURLY with BYMINUTE and COUNT)",
+            "BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:Stretch\r\n"
+            "DTSTART;TZID=Europe/Berlin:20260302T090000\r\n"
+            "RRULE:FREQ=HOURLY;INTERVAL=4;BYMINUTE=0,30;COUNT=6\r\nEND:VEVENT\r\n",
+            { u"2026-03-02 08:00 0m Stretch"_s, u"2026-03-02 08:30 0m Stretch"_s,
+                u"2026-03-02 12:00 0m Stretch"_s, u"2026-03-02 12:30 0m Stretch"_s,
+                u"2026-03-02 16:00 0m Stretch"_s, u"2026-03-02 16:30 0m Stretch"_s },
+            {} },
         { "a series that ended long ago beside an appointment",
             "BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:Pill\r\nDTSTART:20000101T080000Z\r\n"
             "RRULE:FREQ=DAILY;COUNT=6000\r\nEND:VEVENT\r\n"
@@ -526,9 +534,12 @@ TEST(IcalEventFile, ALongSeriesCostsItsWindowNotItsPast)
         { "twice a month, ended", "FREQ=MONTHLY;BYMONTHDAY=1,15;COUNT=400", 0 },
         { "twice a month, going on", "FREQ=MONTHLY;BYMONTHDAY=1,15;COUNT=1000", 2 },
         { "hourly for thirty years", "FREQ=HOURLY;INTERVAL=24;COUNT=11000", 31 },
+        { "every morning hour for twenty years, ended", "FREQ=HOURLY;BYHOUR=8,9,10;COUNT=21000",
+            0 },
+        { "every morning hour for thirty years", "FREQ=HOURLY;BYHOUR=8;COUNT=11000", 31 },
     };
     const Instant from = *Calendar::forTimeZone(u"UTC"_s)->date(2026, 3, 1);
-    const ExpansionLimits limits { .stepsPerFile = 60 };
+    const ExpansionLimits limits { .stepsPerFile = 100 };
     for (const auto &c : cases) {
         const std::optional<IcalEventFile> file = IcalEventFile::parse(
             calendarOf("BEGIN:VEVENT\r\nUID:a\r\nDTSTART:20000101T080000Z\r\nRRULE:" + c.rule
