@@ -5,10 +5,13 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include "calendar/core/calendar_companion.h"
 #include "calendar/core/calendar_page_rules.h"
+#include "model/outside_text.h"
 #include "ui/theme/readable_color.h"
 #include "ui/theme/symbols.h"
 #include "ui/theme/theme.h"
@@ -38,33 +41,37 @@ QLabel *plainLabel(const QFont &font, const QColor &color)
     return label;
 }
 
-// At most two lines; an unbroken word is cut rather than allowed to widen the row.
-QString twoLines(const QString &text, const QFont &font, int width)
+// At most two lines; an unbroken word is cut rather than allowed to widen the row. The
+// text is laid out once, and only the first two lines of it are.
+QString twoLines(const QString &title, const QFont &font, int width)
 {
-    const QFontMetrics metrics(font);
-    if (width <= 0)
+    const QString text = OutsideText::shown(title, OutsideText::kTitleMaximum).simplified();
+    if (width <= 0 || text.isEmpty())
         return text;
-    QString rest = text.simplified();
-    QStringList lines;
-    while (!rest.isEmpty() && lines.size() < 2) {
-        int fit = rest.size();
-        while (fit > 1 && metrics.horizontalAdvance(rest.left(fit)) > width)
-            --fit;
-        if (fit < rest.size()) {
-            const int space = rest.left(fit + 1).lastIndexOf(u' ');
-            if (space > 0)
-                fit = space;
-        }
-        if (lines.size() == 1 && fit < rest.size()) {
-            lines.append(metrics.elidedText(rest, Qt::ElideRight, width));
-            rest.clear();
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QList<QTextLine> lines;
+    while (lines.size() < 2) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
             break;
-        }
-        lines.append(rest.left(fit).trimmed());
-        rest = rest.mid(fit).trimmed();
+        line.setLineWidth(width);
+        lines.append(line);
     }
-    return lines.join(u'\n');
+    layout.endLayout();
+    if (lines.isEmpty())
+        return text;
+    const QTextLine first = lines.first();
+    const QString top = text.mid(first.textStart(), first.textLength()).trimmed();
+    if (lines.size() == 1)
+        return top;
+    const QString rest = text.mid(lines.at(1).textStart());
+    return top + u'\n' + QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
 }
+
 // The soft rounded fill behind the empty state.
 class SoftPanel final : public QFrame
 {
@@ -128,8 +135,8 @@ void AgendaRow::display(
     }
     const QString label = CalendarPageRules::phaseLabel(phase, meeting.allDay);
     Ui::setText(m_phase, label);
-    const QString name
-        = meeting.title + QStringLiteral(", ") + m_time->text() + QStringLiteral(", ") + label;
+    const QString name = OutsideText::shown(meeting.title, OutsideText::kTitleMaximum)
+        + QStringLiteral(", ") + m_time->text() + QStringLiteral(", ") + label;
     if (accessibleName() != name)
         setAccessibleName(name);
     if (tone != m_tone || live != m_live || finished != m_finished) {
@@ -164,7 +171,8 @@ void AgendaRow::wrapTitle()
 void AgendaRow::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
-    wrapTitle();
+    if (event->size().width() != event->oldSize().width())
+        wrapTitle();
 }
 
 QString AgendaRow::phaseText() const

@@ -15,6 +15,7 @@
 #include "calendar/core/calendar_companion.h"
 #include "calendar/core/calendar_page_rules.h"
 #include "calendar/skipped_files_view.h"
+#include "model/outside_text.h"
 #include "platform/browser_opener.h"
 #include "platform/desktop_entry.h"
 #include "platform/platform_texts.h"
@@ -269,7 +270,8 @@ void ManageCalendarsSheet::followRows()
     for (qsizetype i = 0; i < calendars.size(); ++i) {
         const StoreCalendar &calendar = calendars.at(i);
         QCheckBox *row = m_rowBoxes.at(i);
-        const QString text = Ui::literalAmpersands(calendar.title);
+        const QString text
+            = Ui::literalAmpersands(OutsideText::shown(calendar.title, OutsideText::kTitleMaximum));
         if (row->text() != text)
             row->setText(text);
         if (m_rowSources.at(i)->text() != calendar.source)

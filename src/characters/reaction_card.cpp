@@ -14,6 +14,7 @@
 #include "characters/character_page_rules.h"
 #include "companion/mid_body_companion.h"
 #include "model/character/character_reaction.h"
+#include "model/outside_text.h"
 #include "ui/theme/focus_ring.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/buttons.h"
@@ -176,7 +177,7 @@ ReactionCard::ReactionCard(
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
     m_title->setFont(Theme::rounded(Theme::TextSize::title3, QFont::Bold));
-    m_title->setText(reaction.title);
+    Ui::setText(m_title, reaction.title);
     Theme::setForeground(m_title, Theme::ink());
     info->addWidget(m_title);
 
@@ -285,7 +286,8 @@ void ReactionCard::updateDialogue()
         return;
     const QString line = CharacterPageRules::dialogueLine(m_reaction, *m_language);
     Ui::setToolTip(m_dialogue, line);
-    m_dialogue->setText(elideToLines(line, m_dialogue->font(), m_dialogue->width(), 2));
+    m_dialogue->setText(elideToLines(OutsideText::shown(line, OutsideText::kMessageMaximum),
+        m_dialogue->font(), m_dialogue->width(), 2));
 }
 
 void ReactionCard::placeBadge()

@@ -12,6 +12,7 @@
 #include "companion/bubble_buttons.h"
 #include "companion/companion_geometry.h"
 #include "companion/companion_shapes.h"
+#include "model/outside_text.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/labels.h"
 
@@ -85,6 +86,9 @@ void draw(QPainter &painter, const QString &text, const QRectF &area, double off
 
 namespace
 {
+// The panel never makes a bubble narrower than 160.
+constexpr int kNarrowestMeasured = 120;
+
 QFont buttonFont(QFont::Weight weight)
 {
     return Theme::font(Theme::TextSize::body, weight);
@@ -94,7 +98,7 @@ QFont buttonFont(QFont::Weight weight)
 SoftReminderBubble::SoftReminderBubble(const QString &message, const QString &laterTitle,
     bool showsLater, Action onOkay, Action onLater, Action onClose, QWidget *parent)
     : QWidget(parent)
-    , m_message(message)
+    , m_message(OutsideText::shown(message, OutsideText::kMessageMaximum))
     , m_titleHeight(QFontMetricsF(buttonFont(QFont::DemiBold)).height())
     , m_showsLater(showsLater)
     , m_onOkay(std::move(onOkay))
@@ -133,7 +137,7 @@ SoftReminderBubble::SoftReminderBubble(const QString &message, const QString &la
             m_onClose();
     });
 
-    setAccessibleName(message);
+    setAccessibleName(m_message);
     QSizePolicy policy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -162,11 +166,12 @@ QColor SoftReminderBubble::messageColour()
 
 void SoftReminderBubble::setMessage(const QString &message)
 {
-    if (message == m_message)
+    const QString shown = OutsideText::shown(message, OutsideText::kMessageMaximum);
+    if (shown == m_message)
         return;
-    m_message = message;
+    m_message = shown;
     m_scroll = 0;
-    setAccessibleName(message);
+    setAccessibleName(shown);
     relayout();
     updateGeometry();
     update();
@@ -197,10 +202,14 @@ SoftReminderBubble::Measures SoftReminderBubble::measure(int width) const
 {
     Measures m;
     const double title = m_titleHeight;
-    // Wrapping the message is the costly part and the panel asks every second.
+    // Wrapping the message is the costly part and the panel asks every second. Narrower
+    // than a bubble can be, the widget has not been given its size yet: a line a glyph
+    // wide would cost as many lines as the message has characters, for nothing shown.
     if (m_wrapped.width != width || m_wrapped.message != m_message)
         m_wrapped = { m_message, width,
-            BubbleText::height(m_message, CompanionGeometry::messageWidth(width)) };
+            width < kNarrowestMeasured
+                ? 0
+                : BubbleText::height(m_message, CompanionGeometry::messageWidth(width)) };
     m.text = m_wrapped.height;
     m.shown
         = CompanionGeometry::shownMessageHeight(width, m.text, title, m_showsLater, m_heightLimit);

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 
 #include "insights/core/insight_texts.h"
+#include "model/outside_text.h"
 #include "ui/theme/focus_ring.h"
 #include "ui/theme/symbols.h"
 #include "ui/theme/theme.h"
@@ -212,8 +213,10 @@ InsightRowButton::InsightRowButton(const QString &symbol, QColor color, QWidget 
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-void InsightRowButton::setTexts(const QString &title, const QString &detail)
+void InsightRowButton::setTexts(const QString &fullTitle, const QString &fullDetail)
 {
+    const QString title = OutsideText::shown(fullTitle, OutsideText::kTitleMaximum);
+    const QString detail = OutsideText::shown(fullDetail, OutsideText::kTitleMaximum);
     if (title == m_title && detail == m_detail)
         return;
     m_title = title;

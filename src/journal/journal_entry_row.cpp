@@ -7,6 +7,7 @@
 
 #include "journal/core/graphemes.h"
 #include "journal/journal_dates.h"
+#include "model/outside_text.h"
 #include "ui/theme/theme.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -84,7 +85,7 @@ QString JournalEntryRow::preview(const QString &text)
     // Two lines never show more than this; laying out a whole long entry for each row
     // of a long list would not be free.
     constexpr qsizetype kShown = 500;
-    QString flat = Graphemes::prefix(text, kShown);
+    QString flat = OutsideText::withoutFormatCharacters(Graphemes::prefix(text, kShown));
     flat.replace(u'\n', u' ');
     return flat;
 }

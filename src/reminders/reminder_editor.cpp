@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/store/page_store.h"
+#include "model/outside_text.h"
 #include "model/reminders/moment_factory.h"
 #include "reminders/editor_rules.h"
 #include "reminders/reminders_rules.h"
@@ -295,7 +296,10 @@ QWidget *ReminderEditor::buildMessage()
     auto *message = block(10);
     message->addWidget(FormField::heading(QStringLiteral("Message")));
     // Three lines tall, growing with the text to five, then scrolling.
-    m_message = new GrowingTextEdit(3, 5, 85);
+    auto *field = new GrowingTextEdit(3, 5, 85);
+    // As much as the visit's bubble shows.
+    field->setMaximumLength(OutsideText::kMessageMaximum);
+    m_message = field;
     m_message->setPlaceholderText(QStringLiteral("Leave empty for a gentle message from Kelvo"));
     m_message->setAccessibleName(QStringLiteral("Reminder message, optional"));
     FormField::setLook(m_message);
@@ -482,8 +486,13 @@ void ReminderEditor::refresh()
             m_interval->setCurrentIndex(i);
     m_intervalStepper->setValue(r.minutes, EditorRules::intervalText(r.minutes));
 
-    if (m_message->toPlainText() != r.message)
-        m_message->setPlainText(r.message);
+    // A longer message from an edit elsewhere is shown to the field's maximum; the
+    // reminder keeps it whole until the message is edited here.
+    QString message = r.message.left(OutsideText::kMessageMaximum);
+    if (message.size() < r.message.size() && message.back().isHighSurrogate())
+        message.chop(1);
+    if (m_message->toPlainText() != message)
+        m_message->setPlainText(message);
 
     const CharacterReaction &reaction = EditorRules::currentReaction(r);
     Ui::setText(m_reactionTitle, reaction.title);

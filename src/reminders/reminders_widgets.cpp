@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "model/outside_text.h"
 #include "ui/input/accessible_controls.h"
 #include "ui/theme/symbols.h"
 #include "ui/theme/theme.h"
@@ -65,10 +66,11 @@ SymbolLine::SymbolLine(const QString &symbol, int pixels, const QColor &color, Q
 
 void SymbolLine::setText(const QString &text)
 {
-    if (text == m_text)
+    const QString shown = OutsideText::shown(text, OutsideText::kTitleMaximum);
+    if (shown == m_text)
         return;
-    m_text = text;
-    setAccessibleName(text);
+    m_text = shown;
+    setAccessibleName(shown);
     updateGeometry();
     update();
 }

@@ -23,6 +23,7 @@
 #include "mainwindow/root_view.h"
 #include "model/character/character_reaction.h"
 #include "model/document/document_reads.h"
+#include "model/outside_text.h"
 #include "model/reminders/schedule.h"
 #include "platform/bundle.h"
 #include "platform/clock.h"
@@ -449,7 +450,8 @@ PanelContent AppDelegate::panelContent(const Visit *visit) const
         content.hasVisit = true;
         content.focusKind = kind == KelvoMessage::focus;
         content.reactionWidth = visit->reaction->notchWidth();
-        content.text = visit->message;
+        // Measured as the bubble shows it.
+        content.text = OutsideText::shown(visit->message, OutsideText::kMessageMaximum);
     }
     return content;
 }

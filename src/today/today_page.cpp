@@ -12,6 +12,7 @@
 
 #include "app/store/store_view.h"
 #include "companion/companion_compositions.h"
+#include "model/outside_text.h"
 #include "model/planning/daily_planning.h"
 #include "model/time/day_span.h"
 #include "model/wellbeing/wellbeing_check_in.h"
@@ -238,7 +239,8 @@ void TodayPage::refresh()
 void TodayPage::fitGreeting()
 {
     // Drawn as written, spaces included, on one line.
-    QString name = TodayRules::displayName(m_store.view.data().preferences.name);
+    QString name = OutsideText::shown(
+        TodayRules::displayName(m_store.view.data().preferences.name), OutsideText::kTitleMaximum);
     for (QChar &c : name)
         if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator
             || c == QChar::ParagraphSeparator)

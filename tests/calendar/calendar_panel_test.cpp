@@ -602,6 +602,57 @@ TEST_F(CalendarPage, LongTitlesAndNarrowWidthsNeverWidenThePage)
     }
 }
 
+// A calendar file is outside text: a title of any length, with no space to wrap at, shows
+// its start on two lines that fit the row at every width, and a direction override in
+// it is not followed.
+TEST_F(CalendarPage, AnOutsideTitleOfAnyLengthShowsItsStartOnTwoLines)
+{
+    const struct {
+        QByteArray summary;
+        QString start;
+        bool cut;
+    } cases[] = {
+        { QByteArray(10'000, 'W'), QString(20, u'W'), true },
+        { QByteArray(1'000'000, 'W'), QString(20, u'W'), true },
+        { QByteArray("Plan the week ").repeated(1000), u"Plan the week"_s, true },
+        { u"\u202Egnp.exe\u202C"_s.toUtf8(), u"gnp.exe"_s, false },
+    };
+    QByteArray events;
+    for (int i = 0; i < 4; ++i)
+        events += "BEGIN:VEVENT\r\nUID:e" + QByteArray::number(i)
+            + "\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:" + cases[i].summary
+            + "\r\nDTSTART:20260310T1" + QByteArray::number(2 + i) + "0000Z\r\nDTEND:20260310T1"
+            + QByteArray::number(2 + i) + "3000Z\r\nEND:VEVENT\r\n";
+    write(u"work/long.ics"_s,
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\n" + events + "END:VCALENDAR\r\n");
+    CalendarPanel &page = open();
+    EXPECT_EQ(page.agenda()->rows().size(), 3);
+    QTest::mouseClick(named(page, u"View full day"_s), Qt::LeftButton);
+    ASSERT_TRUE(page.openSheet());
+    auto *full = page.openSheet()->findChild<AgendaView *>();
+    ASSERT_NE(full, nullptr);
+    ASSERT_EQ(full->rows().size(), 4);
+    for (const int width : { 700, 420 }) {
+        page.openSheet()->resize(width, 900);
+        QCoreApplication::processEvents();
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(testing::Message() << width << " " << cases[i].summary.size());
+            AgendaRow *row = full->rows().at(i);
+            QLabel *title = row->findChildren<QLabel *>().value(0);
+            ASSERT_NE(title, nullptr);
+            const QStringList lines = title->text().split(u'\n');
+            ASSERT_LE(lines.size(), 2);
+            EXPECT_TRUE(lines.first().startsWith(cases[i].start));
+            EXPECT_EQ(lines.last().endsWith(QChar(u'…')), cases[i].cut);
+            for (const QString &line : lines)
+                EXPECT_LE(title->fontMetrics().horizontalAdvance(line), title->width());
+            EXPECT_LE(row->geometry().right(), page.openSheet()->width());
+            EXPECT_TRUE(row->accessibleName().startsWith(cases[i].start));
+            EXPECT_LT(row->accessibleName().size(), 2100);
+        }
+    }
+}
+
 TEST_F(CalendarPage, TheFullDaySheetListsEveryEventAndFollowsChanges)
 {
     auto events = [](int first, int count) {

@@ -87,8 +87,9 @@ TEST(SoftReminderBubbleTest, LongMessageMakesItTaller)
     EXPECT_GT(shortOne.heightForWidth(300), 21 + 24 + 16 + 1 + 16);
 }
 
-// A long message is read whole: the bubble grows to fit it within the room it is given,
-// and beyond that the wheel scrolls it to its end, all without the keyboard focus.
+// A long message, up to the most a bubble shows, is read whole: the bubble grows to fit
+// it within the room it is given, and beyond that the wheel scrolls it to its end, all
+// without the keyboard focus.
 TEST(SoftReminderBubbleTest, AVeryLongMessageGrowsToItsLimitThenScrollsByTheWheel)
 {
     const QString sentence = QStringLiteral("Drop your shoulders and take one slow breath. ");
@@ -97,7 +98,7 @@ TEST(SoftReminderBubbleTest, AVeryLongMessageGrowsToItsLimitThenScrollsByTheWhee
         int limit;
         bool scrolls;
     } cases[] = { { 1, 0, false }, { 12, 0, false }, { 12, 900, false }, { 12, 250, true },
-        { 400, 700, true } };
+        { 80, 700, true } };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.repeats);
         const QString message = sentence.repeated(c.repeats).trimmed();
@@ -189,5 +190,47 @@ TEST(SoftReminderBubbleTest, ButtonsAreReachedByTabAndPressedThroughAccessibilit
         ASSERT_NE(iface->actionInterface(), nullptr);
         iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         EXPECT_EQ(calls, QStringList { QString::fromUtf8(c.call) });
+    }
+}
+
+// A message from outside (an edit of the document elsewhere) may be of any length and
+// have no space in it: the bubble shows its start, scrolls within the room it is given,
+// and follows no direction override in it.
+TEST(SoftReminderBubbleTest, AnOutsideMessageOfAnyLengthShowsItsStartAndScrolls)
+{
+    const struct {
+        QString message;
+        QString shownStart;
+        bool cut;
+    } cases[] = {
+        { QString(10'000, u'W'), QString(100, u'W'), true },
+        { QString(1'000'000, u'W'), QString(100, u'W'), true },
+        { QStringLiteral("take a break ").repeated(100'000), QStringLiteral("take a break"), true },
+        { QStringLiteral("\u202Egnp.exe\u202C is ready"), QStringLiteral("gnp.exe is ready"),
+            false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message.size());
+        // Given its message before its size, as the panel does.
+        SoftReminderBubble bubble(QStringLiteral("Hi."));
+        bubble.setMessage(c.message);
+        bubble.setHeightLimit(600);
+        const int height = bubble.heightForWidth(320);
+        bubble.resize(320, height);
+        bubble.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&bubble));
+        EXPECT_TRUE(bubble.message().startsWith(c.shownStart));
+        EXPECT_EQ(bubble.accessibleName(), bubble.message());
+        EXPECT_EQ(bubble.message().endsWith(QChar(u'…')), c.cut);
+        EXPECT_LE(bubble.message().size(), 4000);
+        EXPECT_EQ(bubble.messageScrolls(), c.cut);
+        if (c.cut) {
+            EXPECT_EQ(height, 600);
+            EXPECT_GT(bubble.scrollRange(), 600);
+        }
+        QAbstractButton *okay = findNamed<QAbstractButton>(bubble, QStringLiteral("Okay, Kelvo"));
+        ASSERT_NE(okay, nullptr);
+        EXPECT_LE(okay->geometry().bottom(), height);
+        EXPECT_GE(okay->geometry().width(), 80);
     }
 }

@@ -8,6 +8,7 @@
 
 #include "support/shown_tool_tip.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/elided_line.h"
 #include "ui/widgets/labels.h"
 
 namespace
@@ -67,6 +68,71 @@ TEST(LabelsTest, AToolTipShowsItsTextAsWritten)
     widget.setAccessibleDescription(QStringLiteral("Opens the calendar"));
     Ui::setToolTip(&widget, QStringLiteral("<b>Bold</b>"));
     EXPECT_EQ(widget.accessibleDescription(), QStringLiteral("Opens the calendar"));
+}
+
+// Text from outside of any length lays out at once: a label shows its start, cut with
+// "…", and no direction override in it is followed.
+TEST(LabelsTest, AnOutsideTextOfAnyLengthShowsItsStartWithoutItsOverrides)
+{
+    const struct {
+        QString text;
+        QString shownStart;
+        bool cut;
+    } cases[] = {
+        { QString(10'000, u'W'), QString(100, u'W'), true },
+        { QString(1'000'000, u'W'), QString(100, u'W'), true },
+        { QStringLiteral("\u202Egnp.exe\u202C"), QStringLiteral("gnp.exe"), false },
+        { QStringLiteral("\u2067name\u2069 \u200Fx"), QStringLiteral("name x"), false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.size());
+        for (const bool wrap : { false, true }) {
+            std::unique_ptr<QLabel> label(Ui::label(QString(), Theme::body(), Theme::ink(), wrap));
+            Ui::setText(label.get(), c.text);
+            EXPECT_TRUE(label->text().startsWith(c.shownStart));
+            EXPECT_EQ(label->text().endsWith(QChar(u'…')), c.cut);
+            EXPECT_LE(label->text().size(), 4000);
+            if (!c.cut) {
+                EXPECT_EQ(label->text(), c.shownStart);
+            }
+            label->resize(300, wrap ? label->heightForWidth(300) : label->sizeHint().height());
+            label->show();
+            EXPECT_GT(label->height(), 0);
+            std::unique_ptr<QLabel> made(Ui::label(c.text, Theme::body(), Theme::ink(), wrap));
+            EXPECT_EQ(made->text(), label->text());
+        }
+    }
+}
+
+// The single line of outside text: elided to its width from the text's start, the whole
+// text in its tooltip.
+TEST(LabelsTest, AnElidedLineOfAnyLengthFitsItsWidth)
+{
+    const struct {
+        QString text;
+        QString shown;
+        bool elided;
+    } cases[] = {
+        { QString(10'000, u'W'), QString(5, u'W'), true },
+        { QString(1'000'000, u'W'), QString(5, u'W'), true },
+        { QStringLiteral("\u202Egnp.exe\u202C"), QStringLiteral("gnp.exe"), false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.size());
+        ElidedLine line;
+        line.setText(c.text);
+        line.resize(300, line.sizeHint().height());
+        line.show();
+        EXPECT_LE(line.sizeHint().width(), 600);
+        EXPECT_EQ(line.text(), c.text);
+        const QString shown = line.shownText();
+        EXPECT_TRUE(shown.startsWith(c.shown));
+        EXPECT_EQ(shown.endsWith(QChar(u'…')), c.elided);
+        EXPECT_LE(line.fontMetrics().horizontalAdvance(shown), 300);
+        EXPECT_FALSE(shown.contains(QChar(0x202E)));
+        EXPECT_LE(line.accessibleName().size(), 4000);
+        EXPECT_EQ(line.toolTip(), c.text);
+    }
 }
 
 } // namespace

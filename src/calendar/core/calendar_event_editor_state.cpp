@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "calendar/core/calendar_companion.h"
+#include "model/outside_text.h"
 
 CalendarEventEditorState::CalendarEventEditorState(Instant day, Instant now,
     const QList<StoreCalendar> &writable, const QSet<QString> &selected, const Calendar &calendar)
@@ -38,7 +39,8 @@ QString CalendarEventEditorState::proposedCalendar(
 
 QString CalendarEventEditorState::pickerText(const StoreCalendar &calendar)
 {
-    return calendar.title + QStringLiteral(" · ") + calendar.source;
+    return OutsideText::shown(calendar.title, OutsideText::kTitleMaximum) + QStringLiteral(" · ")
+        + OutsideText::shown(calendar.source, OutsideText::kTitleMaximum);
 }
 
 void CalendarEventEditorState::setStart(Instant start)

@@ -6,6 +6,7 @@
 #include <QNetworkRequest>
 
 #include "characters/core/bounded_download.h"
+#include "model/outside_text.h"
 
 namespace
 {
@@ -20,10 +21,8 @@ QString boundedDetail(const QString &detail)
 {
     QString line;
     line.reserve(detail.size());
-    for (const QChar c : detail) {
+    for (const QChar c : OutsideText::withoutFormatCharacters(detail)) {
         const QChar::Category category = c.category();
-        if (category == QChar::Other_Format)
-            continue;
         const bool control = category == QChar::Other_Control || category == QChar::Separator_Line
             || category == QChar::Separator_Paragraph;
         line.append(control ? QChar(u' ') : c);

@@ -125,8 +125,8 @@ void GoogleCalendarClient::connectAccount(std::function<void()> finished)
     const quint64 generation = m_generation;
     if (m_flow)
         m_flow->deleteLater();
-    m_flow = new GoogleLoopback(
-        *m_services.browser, config->endpoints.authorizationHost, m_services.loopback, this);
+    m_flow = new GoogleLoopback(*m_services.browser, config->endpoints.authorizationHost,
+        m_services.loopback, LoopbackPeers::owner, this);
 
     const Result<QString> verifier = GoogleOAuthRules::random();
     const Result<QString> state = GoogleOAuthRules::random();

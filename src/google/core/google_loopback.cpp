@@ -9,12 +9,13 @@
 #include "google/core/google_oauth_rules.h"
 #include "platform/browser_opener.h"
 
-GoogleLoopback::GoogleLoopback(
-    BrowserOpener &browser, QString authorizationHost, Limits limits, QObject *parent)
+GoogleLoopback::GoogleLoopback(BrowserOpener &browser, QString authorizationHost, Limits limits,
+    LoopbackPeers::Owner owner, QObject *parent)
     : QObject(parent)
     , m_browser(browser)
     , m_authorizationHost(std::move(authorizationHost))
     , m_limits(limits)
+    , m_owner(std::move(owner))
 {
     m_timeout.setSingleShot(true);
     connect(&m_timeout, &QTimer::timeout, this, [this] {
@@ -78,7 +79,9 @@ void GoogleLoopback::receive()
         QTcpSocket *socket = m_listener->nextPendingConnection();
         // Accepted connections outlive the listener: each ends by its own reply or expiry.
         socket->setParent(this);
-        if (!m_pending || (m_open.size() >= m_limits.connections && !dropOldestWaiting())) {
+        // Another user's connection is closed unread and takes no room; the wait goes on.
+        if (!m_pending || !fromThisUser(*socket)
+            || (m_open.size() >= m_limits.connections && !dropOldestWaiting())) {
             drop(socket);
             continue;
         }
@@ -94,6 +97,15 @@ void GoogleLoopback::receive()
         if (socket->bytesAvailable() > 0)
             read(socket);
     }
+}
+
+bool GoogleLoopback::fromThisUser(const QTcpSocket &socket) const
+{
+    const std::optional<uint> owner = m_owner({ .address = socket.peerAddress(),
+        .port = socket.peerPort(),
+        .listener = socket.localAddress(),
+        .listenerPort = socket.localPort() });
+    return owner == LoopbackPeers::thisUser();
 }
 
 void GoogleLoopback::read(QTcpSocket *socket)

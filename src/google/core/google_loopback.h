@@ -10,6 +10,7 @@
 
 #include "google/core/google_calendar_error.h"
 #include "google/core/google_loopback_request.h"
+#include "google/core/loopback_peer.h"
 
 class BrowserOpener;
 class QTcpServer;
@@ -26,10 +27,11 @@ struct GoogleLoopbackLimits {
 // chooses (the loopback redirect of RFC 8252), the authorization page opened in the
 // browser, and the redirect checked and answered. The caller hears exactly once,
 // whichever of a valid redirect, a refusal, a failure, the timeout or `cancel()` comes
-// first. Requests that are too big, too slow or of the wrong shape are closed or refused
-// without ending the sign-in. Past the limit of connections open at once, a new one
-// closes the oldest still waiting for its request, so idle peers cannot keep the
-// browser's redirect out.
+// first. Only a connection from this user is read: another local user could see the
+// port and state in the browser's command line and answer first. Requests that are too big, too
+// slow or of the wrong shape are closed or refused without ending the sign-in. Past the limit of
+// connections open at once, a new one closes the oldest still waiting for its request, so idle
+// peers cannot keep the browser's redirect out.
 class GoogleLoopback : public QObject
 {
     Q_OBJECT
@@ -39,8 +41,9 @@ public:
     using SignIn = GoogleLoopbackRequest::SignIn;
     using Done = std::function<void(Result<SignIn>)>;
 
+    // `owner` tells who owns a connecting socket: only this user's are answered.
     GoogleLoopback(BrowserOpener &browser, QString authorizationHost, Limits limits = {},
-        QObject *parent = nullptr);
+        LoopbackPeers::Owner owner = LoopbackPeers::owner, QObject *parent = nullptr);
     ~GoogleLoopback() override;
 
     // Once per instance. `done` may run before this returns when the listener cannot open.
@@ -55,6 +58,7 @@ public:
 private:
     void ready(const QString &clientID, const QString &verifier);
     void receive();
+    bool fromThisUser(const QTcpSocket &socket) const;
     void read(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const QByteArray &request);
     void finish(Result<SignIn> result);
@@ -65,6 +69,7 @@ private:
     BrowserOpener &m_browser;
     QString m_authorizationHost;
     Limits m_limits;
+    LoopbackPeers::Owner m_owner;
     QTcpServer *m_listener = nullptr;
     Done m_pending;
     QTimer m_timeout;

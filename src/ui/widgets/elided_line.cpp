@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "model/outside_text.h"
 #include "ui/widgets/labels.h"
 
 namespace
@@ -35,8 +36,9 @@ void ElidedLine::setText(const QString &text)
     if (line == m_text)
         return;
     m_text = line;
+    m_shown = OutsideText::shown(line, OutsideText::kTitleMaximum);
     Ui::setToolTip(this, line);
-    setAccessibleName(line);
+    setAccessibleName(m_shown);
     updateGeometry();
     update();
 }
@@ -50,14 +52,14 @@ void ElidedLine::setColor(const QColor &color)
 QString ElidedLine::shownText() const
 {
     // elidedText counts the glyphs' overhang too and would cut a text that fits its advance.
-    if (fontMetrics().horizontalAdvance(m_text) <= width())
-        return m_text;
-    return fontMetrics().elidedText(m_text, Qt::ElideRight, width());
+    if (fontMetrics().horizontalAdvance(m_shown) <= width())
+        return m_shown;
+    return fontMetrics().elidedText(m_shown, Qt::ElideRight, width());
 }
 
 QSize ElidedLine::sizeHint() const
 {
-    return { qMin(fontMetrics().horizontalAdvance(m_text), 600), fontMetrics().height() };
+    return { qMin(fontMetrics().horizontalAdvance(m_shown), 600), fontMetrics().height() };
 }
 
 QSize ElidedLine::minimumSizeHint() const

@@ -4,7 +4,7 @@
 
 // One line of outside text (a server's sentence, a character's name), always plain text,
 // elided at the end to the width it is given, never widening its container. The full
-// text is the tooltip and the accessible name.
+// text is the tooltip; direction overrides in it are not followed on the line.
 class ElidedLine : public QWidget
 {
     Q_OBJECT
@@ -26,5 +26,6 @@ protected:
 
 private:
     QString m_text;
+    QString m_shown; // without format characters, cut to a length that lays out at once
     QColor m_color;
 };

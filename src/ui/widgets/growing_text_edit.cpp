@@ -1,5 +1,6 @@
 #include "ui/widgets/growing_text_edit.h"
 
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -15,7 +16,44 @@ GrowingTextEdit::GrowingTextEdit(int fewest, int most, int leastHeight, QWidget 
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFixedHeight(leastHeight);
+    connect(this, &QPlainTextEdit::textChanged, this, &GrowingTextEdit::keepWithinMaximum);
     connect(this, &QPlainTextEdit::textChanged, this, &GrowingTextEdit::fit);
+}
+
+void GrowingTextEdit::setMaximumLength(qsizetype maximum)
+{
+    m_maximum = maximum;
+    keepWithinMaximum();
+}
+
+qsizetype GrowingTextEdit::length() const
+{
+    return document()->characterCount() - 1; // the document's own closing separator
+}
+
+void GrowingTextEdit::insertFromMimeData(const QMimeData *source)
+{
+    if (m_maximum <= 0 || !source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    const qsizetype kept = length() - (cursor.selectionEnd() - cursor.selectionStart());
+    QString text = source->text().left(std::max<qsizetype>(m_maximum - kept, 0));
+    if (!text.isEmpty() && text.back().isHighSurrogate())
+        text.chop(1);
+    cursor.insertText(text);
+    setTextCursor(cursor);
+}
+
+void GrowingTextEdit::keepWithinMaximum()
+{
+    if (m_maximum <= 0 || length() <= m_maximum)
+        return;
+    QTextCursor cut(document());
+    cut.setPosition(int(m_maximum));
+    cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cut.removeSelectedText(); // changes the text again, within the maximum this time
 }
 
 int GrowingTextEdit::lineCount() const

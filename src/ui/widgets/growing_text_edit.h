@@ -12,14 +12,21 @@ public:
 
     // The lines the text takes at the current width, counted up to one past `most`.
     int lineCount() const;
+    // At most `maximum` characters (0: no limit): a paste is cut to the room left, and
+    // typing past it gives way at the end.
+    void setMaximumLength(qsizetype maximum);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
 
 private:
     void fit();
+    void keepWithinMaximum();
+    qsizetype length() const;
 
     int m_fewest;
     int m_most;
     int m_leastHeight;
+    qsizetype m_maximum = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <QTextDocument>
 
+#include "model/outside_text.h"
 #include "ui/theme/theme.h"
 
 namespace
@@ -29,7 +30,8 @@ namespace Ui
 QLabel *label(
     const QString &text, const QFont &font, const QColor &color, bool wrap, QWidget *parent)
 {
-    auto *result = wrap ? new WrappedLabel(text, parent) : new QLabel(text, parent);
+    const QString shown = OutsideText::shown(text, OutsideText::kMessageMaximum);
+    auto *result = wrap ? new WrappedLabel(shown, parent) : new QLabel(shown, parent);
     result->setFont(font);
     result->setTextFormat(Qt::PlainText);
     result->setWordWrap(wrap);
@@ -39,8 +41,9 @@ QLabel *label(
 
 void setText(QLabel *label, const QString &text)
 {
-    if (label->text() != text)
-        label->setText(text);
+    const QString shown = OutsideText::shown(text, OutsideText::kMessageMaximum);
+    if (label->text() != shown)
+        label->setText(shown);
 }
 
 QString plainToolTip(const QString &text)

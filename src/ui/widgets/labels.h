@@ -7,6 +7,9 @@
 namespace Ui
 {
 
+// Labels show text as written but for format characters (direction overrides and
+// the like), which text from outside could use to disguise itself, and up to a length
+// that lays out at once (OutsideText::shown).
 // A text label in a font and colour; `wrap` lets it take as many lines as it needs
 // within the width it is given (a word longer than that width is clipped).
 QLabel *label(const QString &text, const QFont &font, const QColor &color, bool wrap = false,

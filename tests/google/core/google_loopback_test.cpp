@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QHash>
 #include <QTcpSocket>
 #include <QTest>
 #include <QUrlQuery>
@@ -11,6 +12,7 @@
 
 #include "fake_google.h"
 #include "google/core/google_loopback.h"
+#include "google/core/loopback_peer.h"
 
 namespace
 {
@@ -34,8 +36,15 @@ public:
     void start()
     {
         results.clear();
-        loopback = std::make_unique<GoogleLoopback>(
-            browser, QStringLiteral("accounts.example.test"), limits);
+        // The system's own table of socket owners, but for the ports a test gives
+        // another owner.
+        loopback
+            = std::make_unique<GoogleLoopback>(browser, QStringLiteral("accounts.example.test"),
+                limits, [this](const LoopbackPeer &peer) -> std::optional<uint> {
+                    if (standInOwners.contains(peer.port))
+                        return standInOwners.value(peer.port);
+                    return LoopbackPeers::owner(peer);
+                });
         loopback->signIn(QStringLiteral("id.apps.googleusercontent.com"),
             QStringLiteral("verifier"), QStringLiteral("S"),
             [this](Result<GoogleLoopback::SignIn> result) { results << result; });
@@ -52,9 +61,15 @@ public:
 
     // Sends `pieces` (with a pause between them) and collects what comes back until the
     // listener closes the connection or `waitMs` pass.
-    Answer send(const QList<QByteArray> &pieces, int waitMs = 3000, int pauseMs = 50)
+    // `owner`: the user the owner table names for this connection.
+    Answer send(const QList<QByteArray> &pieces, int waitMs = 3000, int pauseMs = 50,
+        std::optional<uint> owner = std::nullopt)
     {
         QTcpSocket socket;
+        if (owner) {
+            EXPECT_TRUE(socket.bind(QHostAddress::LocalHost));
+            standInOwners.insert(socket.localPort(), *owner);
+        }
         socket.connectToHost(QHostAddress::LocalHost, port);
         Answer answer;
         if (!socket.waitForConnected(3000)) {
@@ -87,6 +102,7 @@ public:
     std::unique_ptr<GoogleLoopback> loopback;
     QList<Result<GoogleLoopback::SignIn>> results;
     quint16 port = 0;
+    QHash<quint16, uint> standInOwners; // by the connecting socket's port
 };
 
 } // namespace
@@ -121,6 +137,46 @@ TEST_F(GoogleLoopbackTest, AValidRedirectGetsThePageAndEndsTheSignIn)
     late.connectToHost(QHostAddress::LocalHost, port);
     EXPECT_FALSE(late.waitForConnected(1000) && late.waitForReadyRead(500));
     EXPECT_EQ(results.size(), 1);
+}
+
+// Another local user can read the port and state from the browser's command line.
+TEST_F(GoogleLoopbackTest, AnotherUsersRedirectIsClosedUnreadAndTheSignInGoesOn)
+{
+    const uint other = LoopbackPeers::thisUser() + 1;
+    for (const QByteArray &request :
+        { get("/?state=S&code=stolen"), get("/?error=access_denied&state=S") }) {
+        const Answer answer = send({ request }, 3000, 50, other);
+        EXPECT_TRUE(answer.closed);
+        EXPECT_TRUE(answer.reply.isEmpty());
+    }
+    QTest::qWait(50);
+    EXPECT_TRUE(results.isEmpty());
+    EXPECT_TRUE(loopback->waiting());
+
+    EXPECT_EQ(
+        status(send({ get("/?state=S&code=mine") }, 3000, 50, LoopbackPeers::thisUser())), 200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, 3000));
+    ASSERT_TRUE(results.first().ok());
+    EXPECT_EQ(results.first().value().code, QStringLiteral("mine"));
+}
+
+// Every other test's connection is checked against the system's own table; this one
+// asks it directly.
+TEST_F(GoogleLoopbackTest, TheSystemNamesThisUserAsTheOwnerOfItsOwnConnection)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(socket.waitForConnected(3000));
+    const LoopbackPeer peer { .address = socket.localAddress(),
+        .port = socket.localPort(),
+        .listener = socket.peerAddress(),
+        .listenerPort = socket.peerPort() };
+    EXPECT_EQ(LoopbackPeers::owner(peer), LoopbackPeers::thisUser());
+    const LoopbackPeer nobody { .address = socket.localAddress(),
+        .port = quint16(socket.localPort() ^ 1),
+        .listener = socket.peerAddress(),
+        .listenerPort = socket.peerPort() };
+    EXPECT_EQ(LoopbackPeers::owner(nobody), std::nullopt);
 }
 
 TEST_F(GoogleLoopbackTest, RefusalWithTheRightStateEndsAsDenied)

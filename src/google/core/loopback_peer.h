@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QHostAddress>
+
+#include <functional>
+#include <optional>
+
+// A connection to the sign-in listener, seen from the listener's side: the peer's
+// address and port, and the listener's.
+struct LoopbackPeer {
+    QHostAddress address;
+    quint16 port = 0;
+    QHostAddress listener;
+    quint16 listenerPort = 0;
+};
+
+// Who owns the connecting end of a loopback connection: every local user can reach
+// the listener, and the browser's command line, which any of them can read, names its
+// port and state.
+namespace LoopbackPeers
+{
+
+// The user id owning the peer's socket; nothing when it cannot be told.
+using Owner = std::function<std::optional<uint>(const LoopbackPeer &)>;
+
+// The owner as one table in the form of /proc/net/tcp or /proc/net/tcp6 lists it: the
+// row whose local end is the peer and whose remote end is the listener.
+std::optional<uint> ownerIn(QByteArrayView table, const LoopbackPeer &peer);
+
+// The owner as the system lists it now (/proc/net/tcp, then /proc/net/tcp6).
+std::optional<uint> owner(const LoopbackPeer &peer);
+
+// The user this process runs as.
+uint thisUser();
+
+} // namespace LoopbackPeers

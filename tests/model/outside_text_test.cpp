@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "model/outside_text.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+// A name, title or message from outside cannot make "gnp.exe" look like "exe.png", nor
+// hide or reorder what follows it.
+TEST(OutsideText, FormatCharactersGoAndJoinersStay)
+{
+    const struct {
+        QString written;
+        QString shown;
+    } cases[] = {
+        { u"\u202Egnp.exe\u202C"_s, u"gnp.exe"_s },
+        { u"a\u202Ab\u202Bc\u202Dd\u202Ee\u202Cf"_s, u"abcdef"_s },
+        { u"\u2066x\u2067y\u2068z\u2069"_s, u"xyz"_s },
+        { u"left\u200E right\u200F \u061Cmark"_s, u"left right mark"_s },
+        { u"zero\u200Bwidth\uFEFF soft\u00ADhyphen\u2060"_s, u"zerowidth softhyphen"_s },
+        { u"שלום and مرحبا"_s, u"שלום and مرحبا"_s },
+        { u"dev \U0001F469\u200D\U0001F4BB, ZWNJ\u200Ckept"_s,
+            u"dev \U0001F469\u200D\U0001F4BB, ZWNJ\u200Ckept"_s },
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(OutsideText::withoutFormatCharacters(c.written), c.shown);
+        EXPECT_EQ(OutsideText::shown(c.written, 100), c.shown);
+    }
+}
+
+TEST(OutsideText, ALongTextIsCutToTheMaximumWithAnEllipsis)
+{
+    const QChar face[] = { QChar(0xD83D), QChar(0xDE00) };
+    const QString smiles = QString(face, 2).repeated(6);
+    const struct {
+        QString written;
+        qsizetype maximum;
+        QString shown;
+    } cases[] = {
+        { QString(10'000, u'W'), 2000, QString(1999, u'W') + u'…' },
+        { QString(1'000'000, u'W'), 4000, QString(3999, u'W') + u'…' },
+        { QString(2000, u'W'), 2000, QString(2000, u'W') },
+        { u"\u202E"_s + QString(5000, u'W'), 2000, QString(1999, u'W') + u'…' },
+        // A character of two code units is never split.
+        { smiles, 6, QString(face, 2).repeated(2) + u'…' },
+        { smiles, 5, QString(face, 2).repeated(2) + u'…' },
+    };
+    for (const auto &c : cases) {
+        const QString shown = OutsideText::shown(c.written, c.maximum);
+        EXPECT_EQ(shown.size(), c.shown.size()) << c.written.size() << " " << c.maximum;
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_LE(shown.size(), c.maximum);
+    }
+}
