@@ -7,7 +7,8 @@
 # writer held up between emptying the file and writing it, and with the store saving on its
 # own thread (as it does a large document) while changes go on. Each line
 # counts the writes, the saves, the writes found neither in the document nor in a copy
-# kept beside it (lost), and the copies kept.
+# kept beside it (lost), and the copies kept. The "kill-" ways run 50 times, each killed
+# (SIGKILL) 1 to 8 s in and followed by a start, and count the writes done before a kill.
 #
 # Usage: tools/measure_outside_writes.sh [BUILD_DIR, default build] [seconds per way, default
 # 150] [folder on the file system to try, default a new one under $TMPDIR or /tmp]
@@ -21,7 +22,7 @@ trap 'rm -rf "$scratch"' EXIT
 echo "on $(stat -f -c %T "$scratch") ($scratch), $seconds s each"
 status=0
 for mode in exchange rename in-place in-place-rename in-place-held-up exchange-background \
-    in-place-background; do
+    in-place-background kill-exchange kill-in-place; do
     mkdir "$scratch/$mode"
     "$build/bench/outside_writes_bench" "$seconds" "$mode" "$scratch/$mode" || status=1
 done

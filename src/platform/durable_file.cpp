@@ -55,7 +55,12 @@ class Temporary
 {
 public:
     explicit Temporary(const QString &target)
-        : m_name(QFile::encodeName(target) + ".XXXXXX")
+        : Temporary(QFile::encodeName(target) + ".XXXXXX")
+    {
+    }
+    // `pattern` ends in "XXXXXX".
+    explicit Temporary(QByteArray pattern)
+        : m_name(std::move(pattern))
         , m_fd(::mkostemp(m_name.data(), O_CLOEXEC))
     {
     }
@@ -90,13 +95,44 @@ bool openRegular(const char *name, HeldFile &held)
     return refused == HeldFile::Refused::none && !isLink;
 }
 
+// A name for a displaced file to be kept under (see `Options::keptDisplaced`).
+std::unique_ptr<Temporary> keptName(const QByteArray &target)
+{
+    return std::make_unique<Temporary>(
+        QFile::encodeName(keptDisplacedPrefix(QFile::decodeName(target))) + "XXXXXX");
+}
+
+// The displaced file is another program's, or the user's: narrowed to its owner unless it
+// has names elsewhere too.
+void narrow(const HeldFile &held)
+{
+    struct stat info {
+    };
+    if (::fstat(held.descriptor(), &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1)
+        ::fchmod(held.descriptor(), 0600);
+}
+
+// Puts what `from` names under a kept name in one step (it always has a name), or removes
+// it where none could be made. Returns the kept name, or empty.
+QString keep(const char *from, const QByteArray &target, const HeldFile &held)
+{
+    const std::unique_ptr<Temporary> kept = keptName(target);
+    if (kept->fd() >= 0 && ::rename(from, kept->name()) == 0) {
+        kept->placed();
+        narrow(held);
+        return QFile::decodeName(kept->name());
+    }
+    ::unlink(from);
+    return QString();
+}
+
 // Moves what stands at `target` to a name of its own (`asides` keeps it until the write
 // ends) in one step and holds it: whatever stood there at that moment comes back. Returns
 // the error, or 0 (also when nothing was there).
 int moveOut(const QByteArray &target, std::vector<std::unique_ptr<Temporary>> &asides,
-    std::vector<HeldFile> &displaced)
+    std::vector<HeldFile> &displaced, bool kept)
 {
-    auto aside = std::make_unique<Temporary>(QFile::decodeName(target));
+    auto aside = kept ? keptName(target) : std::make_unique<Temporary>(QFile::decodeName(target));
     if (aside->fd() < 0)
         return errno;
     if (::rename(target.constData(), aside->name()) != 0)
@@ -127,6 +163,20 @@ int placeNew(const char *from, const QByteArray &target)
     return 0;
 }
 
+// The files moved out to kept names stay there, named in `Options::keptDisplaced`.
+void keepAsides(std::vector<std::unique_ptr<Temporary>> &asides,
+    const std::vector<HeldFile> &displaced, const Options &options)
+{
+    if (!options.keptDisplaced)
+        return;
+    for (size_t i = 0; i < asides.size(); ++i) {
+        asides[i]->placed();
+        narrow(displaced[i]);
+        options.keptDisplaced->push_back(QFile::decodeName(asides[i]->name()));
+    }
+    options.keptDisplaced->resize(displaced.size());
+}
+
 // Puts `temporary` in place of `target`; `displaced` receives what it replaced. Returns
 // the error, or 0.
 int replace(Temporary &temporary, const QByteArray &target, const Options &options)
@@ -143,6 +193,8 @@ int replace(Temporary &temporary, const QByteArray &target, const Options &optio
     }
     std::vector<HeldFile> &displaced = *options.displaced;
     displaced.clear();
+    if (options.keptDisplaced)
+        options.keptDisplaced->clear();
     constexpr int kAttempts = 8;
     if (!options.withoutExchange) {
         // A new file that appears between two tries is exchanged on the next one.
@@ -154,8 +206,11 @@ int replace(Temporary &temporary, const QByteArray &target, const Options &optio
                     ::renameat2(AT_FDCWD, from, AT_FDCWD, target.constData(), RENAME_EXCHANGE);
                     return EISDIR;
                 }
+                if (options.keptDisplaced)
+                    options.keptDisplaced->push_back(keep(from, target, old));
+                else
+                    ::unlink(from);
                 displaced.push_back(std::move(old));
-                ::unlink(from);
                 temporary.placed();
                 return 0;
             }
@@ -175,11 +230,12 @@ int replace(Temporary &temporary, const QByteArray &target, const Options &optio
     }
     std::vector<std::unique_ptr<Temporary>> asides;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (const int error = moveOut(target, asides, displaced))
+        if (const int error = moveOut(target, asides, displaced, options.keptDisplaced))
             return error;
         const int placed = placeNew(from, target);
         if (placed == 0) {
             temporary.placed();
+            keepAsides(asides, displaced, options);
             return 0;
         }
         if (placed == EEXIST)
@@ -199,7 +255,10 @@ int replace(Temporary &temporary, const QByteArray &target, const Options &optio
     HeldFile last = HeldFile::open(QFile::decodeName(target));
     if (last.isOpen())
         displaced.push_back(std::move(last));
-    return ::rename(from, target.constData()) == 0 ? 0 : errno;
+    if (::rename(from, target.constData()) != 0)
+        return errno;
+    keepAsides(asides, displaced, options);
+    return 0;
 }
 
 bool writeAll(int fd, const char *data, qsizetype size)
@@ -242,6 +301,12 @@ QString reason(int error)
     if (!text.isEmpty())
         text[0] = text[0].toLower();
     return text;
+}
+
+QString keptDisplacedPrefix(const QString &target)
+{
+    const QFileInfo info(target);
+    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".displaced-"));
 }
 
 QString replacedFile(const QString &path)

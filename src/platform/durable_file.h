@@ -41,6 +41,12 @@ struct Options {
     // where the file system can do neither is the file there opened just before the
     // rename.
     std::vector<HeldFile> *displaced = nullptr;
+    // With `displaced`: each displaced file is kept under a hidden name of its own beside
+    // the target (".<name>.displaced-XXXXXX", owner-only) rather than removed, its name
+    // given here in the order of `displaced` (empty for one that could not be kept). It is
+    // never without a name on the disk: a crash cannot leave another program's write only
+    // in a removed file. The caller removes it once what it holds is safe elsewhere.
+    std::vector<QString> *keptDisplaced = nullptr;
     // How the folder is synced once the file is renamed into it; empty: `syncFolder`.
     // Tests pass their own to observe the order or make it fail.
     FolderSync folderSync;
@@ -70,6 +76,10 @@ Result<void> syncFolder(const QString &folder);
 
 // The file a write to `path` replaces: the target of a symbolic link there, else `path`.
 QString replacedFile(const QString &path);
+
+// The pattern of the hidden names `Options::keptDisplaced` gives beside `target`: the
+// folder's path, ".<file name>.displaced-".
+QString keptDisplacedPrefix(const QString &target);
 
 // What went wrong, said as the end of a sentence ("no space left on the disk").
 QString reason(int error);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -360,5 +362,70 @@ TEST_F(DocumentFileTest, AFileCaughtBetweenTruncateAndWriteIsTakenInOnceWritten)
         EXPECT_EQ(onDisk->reminders.at(1).title, QStringLiteral("Stretch"));
         EXPECT_FALSE(onDisk->focusEnd);
         EXPECT_TRUE(keptAside().isEmpty());
+    }
+}
+
+// A run that ends between the exchange that displaced another program's write and the
+// write of the document that took it in (a crash, a kill) leaves that write under a hidden
+// name of Kelvo's own, owner-only; the next start takes it in and writes it.
+TEST_F(DocumentFileTest, AWriteDisplacedJustBeforeACrashIsTakenInAtTheNextStart)
+{
+    for (const bool withoutExchange : { false, true }) {
+        SCOPED_TRACE(withoutExchange ? "renamed" : "exchanged");
+        for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(QDir(m_dir.path()).filePath(name));
+        {
+            DocumentFile file(m_path, seams(withoutExchange));
+            file.load(nullptr, kNow);
+            file.standIn(base());
+            ASSERT_TRUE(file.save(base(), kNow).written.ok());
+        }
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SavedState theirs = base();
+            theirs.reminders.append(titled(QStringLiteral("Stretch")));
+            int replaced = 0;
+            DocumentFile::Seams crashing = seams(withoutExchange);
+            crashing.beforeReplace = [&] {
+                if (++replaced == 1)
+                    renameOver(m_path, *theirs.encode());
+                else
+                    ::_exit(0); // the merge's write is about to go into place
+            };
+            DocumentFile racing(m_path, std::move(crashing));
+            racing.load(nullptr, kNow);
+            SavedState ours = base();
+            ours.focusEnd = kNow + 1500;
+            (void)racing.save(ours, kNow);
+            ::_exit(1); // the merge was never written
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0) << "the run ended between the exchange and the merge";
+        const Result<SavedState> left = SavedState::decode(bytesAt(m_path));
+        ASSERT_TRUE(left.ok());
+        EXPECT_EQ(left->reminders.size(), 1) << "the merge was not written";
+        const QStringList hidden = QDir(m_dir.path())
+                                       .entryList({ QStringLiteral(".state.json.displaced-*") },
+                                           QDir::Files | QDir::Hidden);
+        ASSERT_FALSE(hidden.isEmpty());
+        for (const QString &name : hidden) {
+            struct stat info {
+            };
+            ASSERT_EQ(::stat(QFile::encodeName(QDir(m_dir.path()).filePath(name)), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0600u) << qPrintable(name);
+        }
+
+        DocumentFile next(m_path, seams(withoutExchange));
+        const DocumentFile::Loaded loaded = next.load(nullptr, kNow);
+        ASSERT_TRUE(loaded.document);
+        const Result<SavedState> onDisk = SavedState::decode(bytesAt(m_path));
+        ASSERT_TRUE(onDisk.ok());
+        for (const SavedState &found : { *loaded.document, onDisk.value() }) {
+            ASSERT_EQ(found.reminders.size(), 2);
+            EXPECT_EQ(found.reminders.at(1).title, QStringLiteral("Stretch"));
+        }
     }
 }

@@ -81,3 +81,23 @@ TEST(OutsideWriterRace, AWriterHeldUpAfterEmptyingTheFileLosesNothing)
             std::chrono::milliseconds(40) },
         5);
 }
+
+// A writer that opens the file and reads it, then is held up for up to 2 s before it
+// empties and writes it, while the store saves every 25 ms: the file it writes into left
+// the document's place long before, and its write is still taken in.
+TEST(OutsideWriterRace, AWriterHeldUpForSecondsWhileTheStoreSavesOftenLosesNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    OutsideWriterRace::Options options;
+    options.folder = dir.path();
+    options.writer = OutsideWriterRace::Writer::heldOpen;
+    options.heldUp = std::chrono::milliseconds(2000);
+    options.saveEvery = std::chrono::milliseconds(25);
+    options.duration = std::chrono::milliseconds(1000);
+    options.writes = 4;
+    options.seed = 11;
+    const OutsideWriterRace::Outcome outcome = OutsideWriterRace::run(options);
+    EXPECT_EQ(outcome.lost, QStringList()) << outcome.lost.size() << " of " << outcome.writes;
+    EXPECT_LE(outcome.copies, StateFile::kKeptCopies);
+}

@@ -7,10 +7,14 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -30,6 +34,9 @@ namespace OutsideWriterRace
 enum class Writer {
     rename, // a new file written beside it and renamed over it
     inPlace, // the file itself emptied and written again
+    // The file opened and read without emptying it, then the writer held up (a random
+    // 0.2 s to `heldUp`) before it empties and writes it: Kelvo saves many times meanwhile.
+    heldOpen,
 };
 
 struct Options {
@@ -42,11 +49,19 @@ struct Options {
     // The store saves on its own thread, as it does a large document, the loop making
     // changes meanwhile.
     bool inBackground = false;
+    // The store saves this often; none: every 0.5 to 3.5 ms.
+    std::optional<std::chrono::milliseconds> saveEvery;
     // Both sides go on for this long at least, and until the other program wrote this
     // often and the store saved a fifth as often.
     std::chrono::milliseconds duration { 1000 };
     int writes = 0;
     unsigned seed = 1;
+    // A run that goes on from an earlier one killed midway: the document there is kept,
+    // the writes are numbered from `firstWrite`, and each one done is noted in
+    // `completedLog` as it is done.
+    bool goesOn = false;
+    int firstWrite = 0;
+    QString completedLog;
 };
 
 struct Outcome {
@@ -69,9 +84,37 @@ inline QByteArray bytesOf(const QString &path)
 
 // The other program: it never writes a document it could not read whole (a moment with no
 // file, as a save on a file system without the exchange leaves, is waited out).
-inline void writeOutside(
-    const QString &file, Writer writer, int write, std::chrono::milliseconds heldUp)
+inline void writeOutside(const QString &file, Writer writer, int write,
+    std::chrono::milliseconds heldUp, std::mt19937 *random = nullptr)
 {
+    if (writer == Writer::heldOpen) {
+        for (;;) {
+            QFile out(file);
+            if (!out.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+                continue;
+            }
+            Result<SavedState> read = SavedState::decode(out.readAll());
+            if (!read.ok()) {
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+                continue;
+            }
+            Reminder added;
+            added.title = marker(write);
+            added.message = added.title;
+            added.minutes = 30;
+            added.nextFire = Instant { 787363200.0 + 600 };
+            read->reminders.append(added);
+            const auto shortest = std::chrono::milliseconds(200);
+            const auto longer = std::max(heldUp - shortest, std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(
+                shortest + std::chrono::milliseconds(random ? (*random)() % longer.count() : 0));
+            out.resize(0);
+            out.seek(0);
+            out.write(*read->encode());
+            return;
+        }
+    }
     for (;;) {
         Result<SavedState> read = SavedState::decode(bytesOf(file));
         if (!read.ok()) {
@@ -105,6 +148,24 @@ inline void writeOutside(
     }
 }
 
+// The writes found in the document and in the copies kept beside it (`copies` counts
+// those).
+inline QSet<QString> markersIn(const QString &folder, qsizetype *copies = nullptr)
+{
+    QSet<QString> found;
+    const QRegularExpression markers(QStringLiteral("outside-write-[0-9]{6}"));
+    const QFileInfoList kept
+        = QDir(folder).entryInfoList({ QStringLiteral("state.json*") }, QDir::Files);
+    for (const QFileInfo &info : kept) {
+        if (copies && info.fileName().startsWith(QStringLiteral("state.json.outside-")))
+            ++*copies;
+        const QString text = QString::fromUtf8(bytesOf(info.absoluteFilePath()));
+        for (const QRegularExpressionMatch &match : markers.globalMatch(text))
+            found.insert(match.captured());
+    }
+    return found;
+}
+
 inline Outcome run(const Options &options)
 {
     const QString file = QDir(options.folder).filePath(QStringLiteral("state.json"));
@@ -120,7 +181,12 @@ inline Outcome run(const Options &options)
     SavedState start = SavedState::fresh(clock->now(), calendar);
     start.onboardingComplete = true;
     QDir().mkpath(options.folder);
-    (void)StateFile::write(file, *start.encode());
+    if (!options.goesOn || !QFileInfo::exists(file))
+        (void)StateFile::write(file, *start.encode());
+    const int log = options.completedLog.isEmpty()
+        ? -1
+        : ::open(QFile::encodeName(options.completedLog).constData(),
+            O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     Store store(std::move(services), file);
 
     Outcome outcome;
@@ -130,7 +196,12 @@ inline Outcome run(const Options &options)
         std::mt19937 random(options.seed);
         while (!stop) {
             std::this_thread::sleep_for(std::chrono::microseconds(1000 + random() % 4000));
-            writeOutside(file, options.writer, writes, options.heldUp);
+            const int write = options.firstWrite + writes;
+            writeOutside(file, options.writer, write, options.heldUp, &random);
+            if (log >= 0) {
+                const QByteArray line = QByteArray::number(write) + '\n';
+                (void)!::write(log, line.constData(), size_t(line.size()));
+            }
             ++writes;
         }
     });
@@ -144,10 +215,15 @@ inline Outcome run(const Options &options)
             store.startFocus(25);
         ++outcome.saves;
         QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::microseconds(500 + random() % 3000));
+        if (options.saveEvery)
+            std::this_thread::sleep_for(*options.saveEvery);
+        else
+            std::this_thread::sleep_for(std::chrono::microseconds(500 + random() % 3000));
     }
     stop = true;
     outside.join();
+    if (log >= 0)
+        ::close(log);
     // A write that was still landing as the last save ran is taken in by the next ones.
     for (int i = 0; i < 3; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -155,17 +231,7 @@ inline Outcome run(const Options &options)
     }
     outcome.writes = writes;
 
-    QSet<QString> found;
-    const QRegularExpression markers(QStringLiteral("outside-write-[0-9]{6}"));
-    const QFileInfoList kept
-        = QDir(options.folder).entryInfoList({ QStringLiteral("state.json*") }, QDir::Files);
-    for (const QFileInfo &info : kept) {
-        if (info.fileName().startsWith(QStringLiteral("state.json.outside-")))
-            ++outcome.copies;
-        const QString text = QString::fromUtf8(bytesOf(info.absoluteFilePath()));
-        for (const QRegularExpressionMatch &match : markers.globalMatch(text))
-            found.insert(match.captured());
-    }
+    const QSet<QString> found = markersIn(options.folder, &outcome.copies);
     for (int write = 0; write < outcome.writes; ++write) {
         if (!found.contains(marker(write)))
             outcome.lost.append(marker(write));

@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 #include <utility>
 
@@ -14,6 +16,7 @@
 #include "model/document/document_merge.h"
 #include "model/journal/journal_drafts.h"
 #include "model/json/json_writer.h"
+#include "platform/durable_file.h"
 
 namespace
 {
@@ -43,6 +46,39 @@ bool missing(const QString &file)
     return !StateFile::read(file, &unread).ok() && unread.missing;
 }
 
+// Whether `bytes`, read from a file written in place, may be a document caught while it
+// is written (a prefix of one, or one with the tail of the one before): judged only once
+// the file is quiet. Anything else is no document at all.
+bool mayBeMidWrite(const QByteArray &bytes, bool inPlace)
+{
+    return inPlace && !bytes.trimmed().isEmpty() && bytes.trimmed().front() == '{';
+}
+
+bool sameFile(const std::optional<FileStamp> &a, const std::optional<FileStamp> &b)
+{
+    return a && b && a->device == b->device && a->inode == b->inode;
+}
+
+// A kept name says the stamp as of which what it holds is safe elsewhere: the next start
+// takes it in only when it changed since.
+QString safeName(const QString &name, const FileStamp &safe)
+{
+    const qsizetype prefix = QFileInfo(name).fileName().indexOf(QStringLiteral(".displaced-"));
+    const qsizetype idEnd = name.size() - QFileInfo(name).fileName().size() + prefix
+        + qsizetype(std::strlen(".displaced-")) + 6;
+    return name.left(idEnd) + QStringLiteral(".%1-%2").arg(safe.size).arg(safe.modifiedNanoseconds);
+}
+
+// The stamp a kept name says, if any.
+std::optional<std::pair<qint64, qint64>> safeStampOf(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\.displaced-.{6}\\.(\\d+)-(-?\\d+)$"));
+    const QRegularExpressionMatch match = pattern.match(name);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return std::pair(match.captured(1).toLongLong(), match.captured(2).toLongLong());
+}
+
 // Encoded straight into the file a piece at a time: no copy of the whole document is
 // held, and the disk takes the first pieces while the rest are encoded.
 DurableFile::Producer encoding(const SavedState &document)
@@ -67,6 +103,14 @@ DocumentFile::DocumentFile(QString path, Seams seams)
 {
 }
 
+DocumentFile::~DocumentFile()
+{
+    for (Watched &watched : m_watched) {
+        if (watched.file.stamp() == watched.safe)
+            forget(watched);
+    }
+}
+
 QString DocumentFile::draftsPath(const QString &document)
 {
     return QFileInfo(document).dir().filePath(QStringLiteral("journal-drafts.json"));
@@ -87,6 +131,7 @@ DocumentFile::Loaded DocumentFile::load(StatePreload *preload, Instant now)
         m_diskDocument = m_onDisk.first();
         loaded.document = std::move(read->decoded);
         m_heldFile = std::move(read->held);
+        recover(*loaded.document, loaded, now);
         return loaded;
     }
     m_blocked = blockedBy(read->unread);
@@ -110,6 +155,72 @@ DocumentFile::Loaded DocumentFile::load(StatePreload *preload, Instant now)
         m_keepUnreadableFile = true;
     }
     return loaded;
+}
+
+void DocumentFile::recover(SavedState &document, Loaded &loaded, Instant now)
+{
+    const QString prefix = DurableFile::keptDisplacedPrefix(m_path);
+    const QFileInfo pattern(prefix);
+    const QStringList names = pattern.dir().entryList(
+        { pattern.fileName() + QLatin1Char('*') }, QDir::Files | QDir::Hidden | QDir::System);
+    QStringList done;
+    bool changed = false;
+    for (const QString &fileName : names) {
+        const QString name = pattern.dir().filePath(fileName);
+        const std::optional<FileStamp> stamp = FileStamp::of(name);
+        if (const auto safe = safeStampOf(name); safe && stamp && stamp->size == safe->first
+            && stamp->modifiedNanoseconds == safe->second) {
+            done.append(name);
+            continue;
+        }
+        const Result<StateFile::ReadFile> read = StateFile::read(name);
+        if (!read.ok())
+            continue;
+        if (read->bytes.trimmed().isEmpty()) {
+            done.append(name);
+            continue;
+        }
+        // Nothing is known of where it started: what only it has is added, and where it
+        // holds a value otherwise it is kept aside whole.
+        bool conflicts = true;
+        if (const Result<SavedState> theirs = SavedState::decode(read->bytes); theirs.ok()) {
+            const Result<QByteArray> own = document.encode();
+            if (own.ok()) {
+                if (const auto merged
+                    = DocumentMerge::merge(QByteArrayLiteral("{}"), *own, read->bytes)) {
+                    Result<SavedState> decoded = SavedState::decode(merged->document);
+                    if (decoded.ok()) {
+                        conflicts = merged->conflicts;
+                        if (merged->changedOurs) {
+                            document = std::move(decoded.value());
+                            changed = true;
+                        }
+                    }
+                }
+            }
+        }
+        if (conflicts) {
+            const Result<QString> kept = StateFile::keepAside(m_path, read->bytes, now);
+            if (!kept.ok())
+                continue;
+            const bool decodes = SavedState::decode(read->bytes).ok();
+            loaded.keptAside = KeptAside { kept.value(),
+                decodes ? OutsideChange::conflicting : OutsideChange::unreadable,
+                StateFile::trimKept(m_path, kept.value()) };
+        }
+        done.append(name);
+    }
+    if (changed) {
+        const Saved saved = save(document, now);
+        if (!saved.written.ok())
+            return; // the names stay for the next start
+        if (saved.merged)
+            document = *saved.merged;
+        if (saved.keptAside)
+            loaded.keptAside = saved.keptAside;
+    }
+    for (const QString &name : done)
+        QFile::remove(name);
 }
 
 void DocumentFile::standIn(const SavedState &document)
@@ -149,12 +260,14 @@ DocumentFile::Saved DocumentFile::save(
         options.beforeReplace = m_seams.beforeReplace;
         options.withoutExchange = m_seams.withoutExchange;
         std::vector<HeldFile> displaced;
+        std::vector<QString> names;
         options.displaced = &displaced;
+        options.keptDisplaced = &names;
         FileStamp written;
         saved.written = StateFile::write(m_path, encoding(ours), options, &written);
         if (!saved.written.ok())
             return saved;
-        const Expected expected { m_diskStamp, m_diskWhole, m_diskDocument };
+        const Expected expected { m_diskStamp, m_diskWhole, m_diskSafe, m_diskDocument };
         remember(ours);
         wrote(written);
         m_diskDocument = m_onDisk.first();
@@ -162,14 +275,16 @@ DocumentFile::Saved DocumentFile::save(
         // program put its own in place since the look before the write: then what is on
         // disk lacks that change for a moment, and it is written again with it.
         changed = false;
-        for (HeldFile &file : displaced) {
-            saved.written
-                = takeInDisplaced(std::move(file), expected, document, saved, changed, now);
+        for (size_t i = 0; i < displaced.size(); ++i) {
+            saved.written = takeInDisplaced(std::move(displaced[i]),
+                i < names.size() ? names[i] : QString(), expected, document, saved, changed, now);
             if (!saved.written.ok())
                 return saved;
         }
-        if (!changed)
+        if (!changed) {
+            keptSafe();
             return saved;
+        }
     }
     return saved;
 }
@@ -209,21 +324,50 @@ void DocumentFile::remember(const SavedState &onDisk)
     m_firstDocument.clear();
 }
 
-void DocumentFile::watch(
-    HeldFile file, std::optional<FileStamp> stamp, bool awaited, std::optional<OnDisk> document)
+void DocumentFile::watch(Watched watched)
 {
-    if (!file.isOpen())
+    if (!watched.file.isOpen()) {
+        forget(watched);
         return;
-    m_watched.push_back({ std::move(file), std::move(stamp), awaited, std::move(document) });
-    const auto kind = [awaited](const Watched &watched) { return watched.awaited == awaited; };
-    if (std::count_if(m_watched.begin(), m_watched.end(), kind) > (awaited ? kAwaited : kWatched))
-        m_watched.erase(std::find_if(m_watched.begin(), m_watched.end(), kind));
+    }
+    if (watched.safe)
+        nameSafe(watched);
+    m_watched.push_back(std::move(watched));
+}
+
+void DocumentFile::nameSafe(Watched &watched)
+{
+    if (watched.name.isEmpty() || !watched.safe)
+        return;
+    const QString named = safeName(watched.name, *watched.safe);
+    if (named != watched.name
+        && ::rename(
+               QFile::encodeName(watched.name).constData(), QFile::encodeName(named).constData())
+            == 0)
+        watched.name = named;
+}
+
+void DocumentFile::forget(Watched &watched)
+{
+    if (!watched.name.isEmpty())
+        QFile::remove(std::exchange(watched.name, QString()));
+}
+
+void DocumentFile::keptSafe()
+{
+    for (Watched &watched : m_watched) {
+        if (!watched.takenIn)
+            continue;
+        watched.safe = std::exchange(watched.takenIn, std::nullopt);
+        nameSafe(watched);
+    }
 }
 
 void DocumentFile::wrote(const FileStamp &written)
 {
     m_diskStamp = written;
     m_diskWhole = true;
+    m_diskSafe = true;
     // Held only when it is the file just written: one put in its place at once is found
     // by the next save.
     m_heldFile = HeldFile::open(m_path);
@@ -231,41 +375,62 @@ void DocumentFile::wrote(const FileStamp &written)
         m_heldFile = HeldFile();
 }
 
-Result<void> DocumentFile::takeInDisplaced(HeldFile displaced, const Expected &expected,
-    const SavedState &document, Saved &saved, bool &changed, Instant now)
+Result<void> DocumentFile::takeInDisplaced(HeldFile displaced, QString name,
+    const Expected &expected, const SavedState &document, Saved &saved, bool &changed, Instant now)
 {
-    bool whole = expected.whole;
-    std::optional<OnDisk> last = expected.document;
+    Watched watched;
+    watched.name = std::move(name);
+    watched.changed = std::chrono::steady_clock::now();
+    watched.awaited = !expected.whole;
+    watched.document = expected.document;
     // What it is watched for is a change from what was last looked at, never from a
     // stamp taken later: a write landing in between would look like nothing new.
-    std::optional<FileStamp> seen = displaced.stamp();
-    if (seen != expected.stamp) {
-        const Result<Settled> theirs = settle(displaced);
-        whole = theirs.ok() && theirs->decoded;
-        if (theirs.ok()) {
-            seen = theirs->stamp;
+    watched.stamp = displaced.stamp();
+    if (watched.stamp == expected.stamp) {
+        // The file last read or written: what it held is in the document just written.
+        if (expected.safe)
+            watched.safe = watched.stamp;
+    } else if (const Result<Settled> theirs = settle(displaced); theirs.ok()) {
+        watched.stamp = theirs->stamp;
+        watched.awaited = !theirs->decoded;
+        // Written in place and caught while it is written: waited out, not judged.
+        if (theirs->decoded
+            || !mayBeMidWrite(theirs->bytes, sameFile(theirs->stamp, expected.stamp))) {
             if (const Result<void> taken
                 = absorb(theirs.value(), document, saved, changed, now, expected.document);
-                !taken.ok())
+                !taken.ok()) {
+                watched.file = std::move(displaced);
+                watch(std::move(watched));
                 return taken;
+            }
+            watched.takenIn = theirs->stamp;
             if (theirs->decoded)
-                last = m_onDisk.first();
+                watched.document = m_onDisk.first();
         }
+    } else {
+        watched.awaited = true;
     }
     // A program that opened it to write it in place may not have written yet.
-    watch(std::move(displaced), std::move(seen), !whole, std::move(last));
+    watched.file = std::move(displaced);
+    watch(std::move(watched));
     return {};
 }
 
-Result<void> DocumentFile::takeInOutsideChanges(
+Result<void> DocumentFile::lookAtWatched(
     const SavedState &document, Saved &saved, bool &changed, Instant now)
 {
+    const auto moment = std::chrono::steady_clock::now();
+    const auto quiet
+        = [moment](const Watched &watched) { return moment - watched.changed >= kQuietFor; };
     // Written into after it left the document's place: the write is taken in as one
     // found there.
     for (Watched &watched : m_watched) {
         const std::optional<FileStamp> stamp = watched.file.stamp();
-        if (stamp == watched.stamp)
+        const bool judged = watched.stamp == watched.safe || watched.stamp == watched.takenIn;
+        if (stamp == watched.stamp && (judged || !quiet(watched)))
             continue;
+        if (stamp != watched.stamp)
+            watched.changed = moment;
         const Result<Settled> theirs = settle(watched.file);
         if (!theirs.ok()) {
             watched.stamp = stamp;
@@ -273,13 +438,45 @@ Result<void> DocumentFile::takeInOutsideChanges(
         }
         watched.stamp = theirs->stamp;
         watched.awaited = !theirs->decoded;
+        // Caught while it is written: judged once it has been quiet for long.
+        if (!theirs->decoded && !quiet(watched) && mayBeMidWrite(theirs->bytes, true))
+            continue;
         if (const Result<void> taken
             = absorb(theirs.value(), document, saved, changed, now, watched.document);
             !taken.ok())
             return taken;
+        watched.takenIn = theirs->stamp;
         if (theirs->decoded)
             watched.document = m_onDisk.first();
     }
+    // Quiet for long, and what it holds safe elsewhere: no write is coming into it.
+    for (auto it = m_watched.begin(); it != m_watched.end();) {
+        if (it->stamp == it->safe && quiet(*it)) {
+            forget(*it);
+            it = m_watched.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Past the most held open, the oldest safe one goes first; one that is not keeps its
+    // name for the next start.
+    while (m_watched.size() > size_t(kWatchedMost)) {
+        auto oldest = std::find_if(m_watched.begin(), m_watched.end(),
+            [](const Watched &watched) { return watched.stamp == watched.safe; });
+        if (oldest == m_watched.end())
+            oldest = m_watched.begin();
+        else
+            forget(*oldest);
+        m_watched.erase(oldest);
+    }
+    return {};
+}
+
+Result<void> DocumentFile::takeInOutsideChanges(
+    const SavedState &document, Saved &saved, bool &changed, Instant now)
+{
+    if (const Result<void> taken = lookAtWatched(document, saved, changed, now); !taken.ok())
+        return taken;
     if (m_blocked == Blocked::none && FileStamp::of(m_path) == m_diskStamp)
         return {};
     StateFile::Unread unread;
@@ -298,12 +495,22 @@ Result<void> DocumentFile::takeInOutsideChanges(
     const Result<Settled> theirs = settle(held, std::move(read.value()));
     if (!theirs.ok())
         return theirs.failure();
+    if (!theirs->decoded && mayBeMidWrite(theirs->bytes, sameFile(theirs->stamp, m_diskStamp))) {
+        // Being written in place: the save goes on, and the file it displaces is watched
+        // until it is whole, or quiet for long.
+        m_diskStamp = theirs->stamp;
+        m_diskWhole = false;
+        m_diskSafe = false;
+        m_heldFile = std::move(held);
+        return {};
+    }
     if (const Result<void> taken
         = absorb(theirs.value(), document, saved, changed, now, m_diskDocument);
         !taken.ok())
         return taken;
     m_diskStamp = theirs->stamp;
     m_diskWhole = theirs->decoded.has_value();
+    m_diskSafe = true;
     if (theirs->decoded)
         m_diskDocument = m_onDisk.first();
     m_heldFile = std::move(held);

@@ -37,10 +37,26 @@ public:
     };
 
     DocumentFile(QString path, Seams seams);
+    // Leaves a displaced file's name on the disk only when what it holds may not be safe
+    // elsewhere: the next start takes it in.
+    ~DocumentFile();
+    DocumentFile(const DocumentFile &) = delete;
+    DocumentFile &operator=(const DocumentFile &) = delete;
 
     // "journal-drafts.json" beside the document.
     static QString draftsPath(const QString &document);
 
+    // Another program left a document in place of the one last read or written, kept as
+    // `path`: taken in but for what both changed, not combined with Kelvo's own (no common
+    // ground is left when the file was written in place), or not a document Kelvo can read.
+    enum class OutsideChange { conflicting, separate, unreadable };
+    struct KeptAside {
+        QString path;
+        OutsideChange change = OutsideChange::unreadable;
+        // How many such copies are kept beside the document now, this one included
+        // (`StateFile::trimKept`).
+        qsizetype copies = 1;
+    };
     // What a launch found in the document's place.
     enum class Found {
         missing,
@@ -54,6 +70,9 @@ public:
         std::optional<SavedState> document;
         Blocked blocked = Blocked::none;
         std::optional<QString> keptAs;
+        // A displaced file left by a run that ended before the document that took it in
+        // was written: taken in now, but for what is kept aside here.
+        std::optional<KeptAside> keptAside;
     };
     // Takes the preload's result when it read this file, else reads it now. Without a
     // document read, `standIn` must be told what the application shows instead.
@@ -62,17 +81,6 @@ public:
     // another program puts in place.
     void standIn(const SavedState &document);
 
-    // Another program left a document in place of the one last read or written, kept as
-    // `path`: taken in but for what both changed, not combined with Kelvo's own (no common
-    // ground is left when the file was written in place), or not a document Kelvo can read.
-    enum class OutsideChange { conflicting, separate, unreadable };
-    struct KeptAside {
-        QString path;
-        OutsideChange change = OutsideChange::unreadable;
-        // How many such copies are kept beside the document now, this one included
-        // (`StateFile::trimKept`).
-        qsizetype copies = 1;
-    };
     struct Saved {
         // Success once the document is on disk; else why nothing was written.
         Result<void> written;
@@ -140,15 +148,16 @@ public:
 
     // The documents that were on disk remembered as the bases of a merge: the last few,
     // and more of those on disk within the last seconds (a writer held up between its read
-    // and its write may have read any of them while Kelvo saved often); and how many
-    // displaced files are watched for a late write into them: whole documents for the next
-    // few saves, and files left empty or half written (a writer that emptied one may be
-    // held up for long before it writes) until they are whole.
+    // and its write may have read any of them while Kelvo saved often).
     static constexpr int kRemembered = 8;
-    static constexpr int kRememberedMost = 64;
+    static constexpr int kRememberedMost = 160;
     static constexpr std::chrono::seconds kRememberedFor { 10 };
-    static constexpr int kWatched = 4;
-    static constexpr int kAwaited = 32;
+    // A displaced file is watched for a late write into it (a program that opened it
+    // before it was displaced may be held up for long) until it has been quiet this long
+    // and what it holds is safe elsewhere; one that is still not a whole document then is
+    // what it is. At most `kWatchedMost` are held open.
+    static constexpr std::chrono::seconds kQuietFor { 4 };
+    static constexpr int kWatchedMost = 256;
 
 private:
     // A document that was on disk, as Kelvo read or wrote it, and since when; `id` tells
@@ -181,11 +190,13 @@ private:
     struct Expected {
         std::optional<FileStamp> stamp;
         bool whole = true;
+        // What it held is in a document written or a copy kept aside.
+        bool safe = true;
         std::optional<OnDisk> document;
     };
     // What came of a file just displaced from the document's place: another program's
     // change taken in, or it is the file last read or written.
-    Result<void> takeInDisplaced(HeldFile displaced, const Expected &expected,
+    Result<void> takeInDisplaced(HeldFile displaced, QString name, const Expected &expected,
         const SavedState &document, Saved &saved, bool &changed, Instant now);
     // Remembered as the newest: `m_onDisk.first()`.
     void remember(const SavedState &onDisk);
@@ -193,11 +204,35 @@ private:
     // `merged` could not be read with it, and is then kept aside whole, said in `saved`).
     std::optional<SavedState> rebase(
         const SavedState &document, const Unadopted &unadopted, Saved &saved, Instant now);
-    // `stamp`: as it was when last read or looked at; `awaited`: left empty or not yet a
-    // whole document, as by a program that emptied it to write it in place and has yet to
-    // write; `document`: what it held when last whole.
-    void watch(HeldFile file, std::optional<FileStamp> stamp, bool awaited,
-        std::optional<OnDisk> document);
+    // Files lately displaced from the document's place: a program that opened one before
+    // (to write it in place) may still be writing into it. Each keeps a hidden name of
+    // its own beside the document until what it holds is safe elsewhere, so a crash
+    // leaves it for the next start.
+    struct Watched {
+        HeldFile file;
+        QString name; // empty: none could be kept
+        // As it was when last read or looked at.
+        std::optional<FileStamp> stamp;
+        std::chrono::steady_clock::time_point changed;
+        // Left empty or not yet a whole document, as by a program that emptied it to
+        // write it in place and has yet to write.
+        bool awaited = false;
+        // What it held when last whole.
+        std::optional<OnDisk> document;
+        // What it held as of this stamp is in a document written or a copy kept aside.
+        std::optional<FileStamp> safe;
+        // Taken into the document this save writes.
+        std::optional<FileStamp> takenIn;
+    };
+    void watch(Watched watched);
+    Result<void> lookAtWatched(
+        const SavedState &document, Saved &saved, bool &changed, Instant now);
+    // Once the document that took them in is written.
+    void keptSafe();
+    static void nameSafe(Watched &watched);
+    static void forget(Watched &watched);
+    // Takes in what a run that ended early left under displaced files' names.
+    void recover(SavedState &document, Loaded &loaded, Instant now);
     void wrote(const FileStamp &written);
 
     QString m_path;
@@ -206,9 +241,11 @@ private:
     // itself, held open, so its inode is not given to another file meanwhile.
     std::optional<FileStamp> m_diskStamp;
     HeldFile m_heldFile;
-    // Whether that file was a whole document, and the last document it held: a program
+    // Whether that file was a whole document, whether what it held is safe elsewhere (not
+    // while another program is writing it), and the last document it held: a program
     // writing it in place started from that one.
     bool m_diskWhole = true;
+    bool m_diskSafe = true;
     std::optional<OnDisk> m_diskDocument;
     // The documents that were last on disk, newest first, as Kelvo read or wrote them:
     // another program's document started from one of them, maybe not the newest (it read
@@ -217,14 +254,6 @@ private:
     std::uint64_t m_remembered = 0;
     // Without any, the document first shown stands for the file that could not be read.
     QByteArray m_firstDocument;
-    // Files lately displaced from the document's place, each with its stamp then: a
-    // program that opened one before (to write it in place) may still be writing into it.
-    struct Watched {
-        HeldFile file;
-        std::optional<FileStamp> stamp;
-        bool awaited = false;
-        std::optional<OnDisk> document;
-    };
     std::vector<Watched> m_watched;
     // The file in place may not be read: nothing is written until it can be.
     std::atomic<Blocked> m_blocked = Blocked::none;

@@ -95,6 +95,9 @@ void Store::load(StatePreload *preload)
             m_error = DocumentTexts::unreadRecordsText(
                 unread, copy.ok() ? std::optional(copy.value()) : std::nullopt, m_file);
         }
+        if (loaded.keptAside && !m_error)
+            m_error = DocumentTexts::outsideChangeText(
+                m_file, loaded.keptAside->path, loaded.keptAside->change, loaded.keptAside->copies);
     } else if (loaded.found == DocumentFile::Found::blocked) {
         // Not a new user: their data may be there, only not readable now. An empty
         // document stands in until it can be read, which every try of a save checks.
