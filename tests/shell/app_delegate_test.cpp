@@ -722,25 +722,42 @@ TEST(AppDelegate, AQuitWithoutAskingTriesTheSaveOnceAndEndsTheRun)
     }
 }
 
-// A settings file too large to read is moved aside at start, and the banner says where.
-TEST(AppDelegate, ASettingsFileTooLargeToReadIsNamedInTheBanner)
+// A settings file too large to read, or one that is no settings file, is moved aside at
+// start, and the banner says where.
+TEST(AppDelegate, ASettingsFileSetAsideIsNamedInTheBanner)
 {
-    QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("settings.ini"));
-    {
-        QFile large(file);
-        ASSERT_TRUE(large.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(large.resize(20 << 20));
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        qint64 size;
+        const char *suffix;
+        QString said;
+    };
+    const Case cases[] = {
+        { "too large", {}, 20 << 20, ".too-large",
+            QStringLiteral("The settings file “%1” is larger than 1 MB, far more than any "
+                           "settings file holds; Kelvo moved it to “%1.too-large” unread and "
+                           "starts with its default settings.") },
+        { "garbage", QByteArray::fromHex("00ff13e2") + QByteArray(496, '#'), 500, ".unreadable",
+            QStringLiteral("The settings file “%1” is damaged; Kelvo moved it to "
+                           "“%1.unreadable” and starts with its default settings.") },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("settings.ini"));
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(c.bytes);
+            ASSERT_TRUE(out.resize(c.size));
+        }
+        Shell shell({}, false, false, [&](AppDelegate::Environment &env) {
+            env.defaults = std::make_shared<UserDefaults>(file);
+        });
+        EXPECT_EQ(shell.store().error(), c.said.arg(file));
+        EXPECT_EQ(QFileInfo(file + QLatin1String(c.suffix)).size(), c.size);
     }
-    Shell shell({}, false, false, [&](AppDelegate::Environment &env) {
-        env.defaults = std::make_shared<UserDefaults>(file);
-    });
-    EXPECT_EQ(shell.store().error(),
-        QStringLiteral("The settings file “%1” is larger than 1 MB, far more than any settings "
-                       "file holds; Kelvo moved it to “%1.too-large” unread and starts with its "
-                       "default settings.")
-            .arg(file));
-    EXPECT_EQ(QFileInfo(file + QStringLiteral(".too-large")).size(), 20 << 20);
 }
 
 TEST(AppDelegate, ASettingThatCannotBeWrittenShowsInTheBannerUntilOneIs)
