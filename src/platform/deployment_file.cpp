@@ -1,5 +1,6 @@
 #include "platform/deployment_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 
@@ -17,7 +18,7 @@ QStringList searchPaths(const QString &name)
     return paths;
 }
 
-std::optional<QByteArray> read(const QString &name)
+Result<std::optional<QByteArray>> read(const QString &name)
 {
     // The first file found decides, readable or not: a broken copy in front never lets
     // one further down the search order take effect unnoticed.
@@ -25,25 +26,27 @@ std::optional<QByteArray> read(const QString &name)
         QFile file(path);
         if (!file.exists())
             continue;
-        if (file.size() > kMaximumSize) {
-            qWarning("Deployment file %s is larger than %lld bytes: ignored", qPrintable(path),
-                static_cast<long long>(kMaximumSize));
-            return std::nullopt;
-        }
-        if (!file.open(QIODevice::ReadOnly)) {
-            qWarning("Deployment file %s cannot be read (%s): ignored", qPrintable(path),
-                qPrintable(file.errorString()));
-            return std::nullopt;
-        }
-        QByteArray bytes = file.read(kMaximumSize + 1);
-        if (file.error() != QFileDevice::NoError || bytes.size() > kMaximumSize) {
-            qWarning("Deployment file %s cannot be read (%s): ignored", qPrintable(path),
-                qPrintable(file.errorString()));
-            return std::nullopt;
-        }
-        return bytes;
+        const QString shown = QDir::toNativeSeparators(path);
+        if (file.size() > kMaximumSize)
+            return Failure::fileSystem(
+                QStringLiteral("The deployment file “%1” is larger than %2 MB; Kelvo ignores it.")
+                    .arg(shown)
+                    .arg(kMaximumSize >> 20));
+        QByteArray bytes;
+        if (file.open(QIODevice::ReadOnly))
+            bytes = file.read(kMaximumSize + 1);
+        if (!file.isOpen() || file.error() != QFileDevice::NoError)
+            return Failure::fileSystem(
+                QStringLiteral("The deployment file “%1” couldn’t be read: %2.")
+                    .arg(shown, file.errorString()));
+        if (bytes.size() > kMaximumSize)
+            return Failure::fileSystem(
+                QStringLiteral("The deployment file “%1” is larger than %2 MB; Kelvo ignores it.")
+                    .arg(shown)
+                    .arg(kMaximumSize >> 20));
+        return std::optional(bytes);
     }
-    return std::nullopt;
+    return std::optional<QByteArray>();
 }
 
 } // namespace DeploymentFile

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+#include "model/result.h"
+
 // Deployment files ("ServiceConfig", "GoogleOAuth", "Superpowers", ...): JSON that a
 // package or an administrator places as "kelvo/<Name>.json" in the XDG data folders
 // (e.g. /usr/share/kelvo/), else the copy built into the application's resources
@@ -19,9 +21,9 @@ inline constexpr qint64 kMaximumSize = 4 * 1024 * 1024;
 // The folders searched, most important first: the XDG data folders, then resources.
 QStringList searchPaths(const QString &name);
 
-// The bytes of the first file found for `name`. Nothing when there is none, or when that
-// first one cannot be read or is too large (the reason is logged): later folders' copies
-// are then not consulted.
-std::optional<QByteArray> read(const QString &name);
+// The bytes of the first file found for `name`; none when there is none anywhere. When
+// that first one cannot be read or is too large it fails, saying which file and why: later
+// folders' copies are then not consulted.
+Result<std::optional<QByteArray>> read(const QString &name);
 
 } // namespace DeploymentFile

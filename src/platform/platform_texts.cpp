@@ -59,8 +59,10 @@ const QList<QPair<QString, QString>> &table()
                          "available now."),
             QStringLiteral("Google Calendar sign-in is being set up for Kelvo. Calendars on this "
                            "computer are available now.") },
-        { QStringLiteral("Couldn’t save Google sign-in in your Mac Keychain. Please try again."),
-            QStringLiteral("Couldn’t save Google sign-in in your keyring. Please try again.") },
+        { QStringLiteral("Couldn’t save Google sign-in in your Mac Keychain."),
+            QStringLiteral("Couldn’t save Google sign-in in your keyring.") },
+        { QStringLiteral("Couldn’t read Google sign-in from your Mac Keychain."),
+            QStringLiteral("Couldn’t read Google sign-in from your keyring.") },
         // Calendar access.
         { QStringLiteral("Calendar access is off. Allow Kelvo in System Settings → Privacy & "
                          "Security → Calendars."),

@@ -1,9 +1,11 @@
 #include "platform/user_defaults.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 #include "platform/file_stamp.h"
 #include "platform/held_file.h"
@@ -32,12 +34,13 @@ namespace
 {
 // Renamed, not copied: a file of any length goes in an instant, and nothing of it is read.
 // It is found beside the settings under a name no run writes, the first one free.
-std::optional<QString> moveAside(const QString &file, const FileStamp &measured)
+std::optional<QString> moveAside(
+    const QString &file, const FileStamp &measured, const QString &suffix)
 {
     constexpr int kAttempts = 100;
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
-        const QString target = file + QStringLiteral(".too-large")
-            + (attempt == 1 ? QString() : QStringLiteral("-%1").arg(attempt));
+        const QString target
+            = file + suffix + (attempt == 1 ? QString() : QStringLiteral("-%1").arg(attempt));
         if (QFileInfo::exists(target))
             continue;
         // QFile::rename never replaces an existing file.
@@ -55,6 +58,40 @@ std::optional<QString> moveAside(const QString &file, const FileStamp &measured)
     }
     return std::nullopt;
 }
+
+// Whether `bytes` read as a settings file: UTF-8 text without control characters but tabs
+// and line ends, each line blank, a comment, a [section] or a key=value. QSettings reads
+// anything, keeping what it makes out of it, and its next write would drop the rest.
+bool readsAsSettings(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    if (utf8.hasError())
+        return false;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
+            return false;
+    }
+    for (const QStringView line : QStringView(text).split(u'\n')) {
+        const QStringView trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(u';') || trimmed.startsWith(u'#')
+            || (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) || trimmed.contains(u'='))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+// At most what the INI form makes of `key` and `value`: six characters for an escaped
+// one, four bytes for each byte of a value written in binary.
+qint64 writtenAtMost(const QString &key, const QVariant &value)
+{
+    QByteArray streamed;
+    QDataStream out(&streamed, QIODevice::WriteOnly);
+    out << value;
+    return 6 * qint64(key.size()) + 4 * qint64(streamed.size()) + 64;
+}
+
 } // namespace
 
 UserDefaults::UserDefaults(const QString &file)
@@ -69,7 +106,8 @@ UserDefaults::UserDefaults(const QString &file)
     const std::optional<FileStamp> stamp = held.stamp();
     const bool tooLarge = stamp && stamp->size > kLongest;
     if (tooLarge) {
-        if (const std::optional<QString> kept = moveAside(file, *stamp)) {
+        if (const std::optional<QString> kept
+            = moveAside(file, *stamp, QStringLiteral(".too-large"))) {
             const QString name = QDir::toNativeSeparators(file);
             m_setAside = SetAside { *kept,
                 QStringLiteral("The settings file “%1” is larger than %2 MB, far more than any "
@@ -84,6 +122,30 @@ UserDefaults::UserDefaults(const QString &file)
         m_lastWrite = Failure::fileSystem(
             refusalText(file, refused == HeldFile::Refused::folder, tooLarge));
         return;
+    }
+    if (!tooLarge && held.isOpen()) {
+        // Kept aside as the document is, since a write would drop what QSettings could
+        // not make out of it. A file that could not be read at all is QSettings' to judge.
+        const Result<QByteArray> bytes = held.readAll();
+        if (bytes.ok() && !readsAsSettings(bytes.value())) {
+            const QString name = QDir::toNativeSeparators(file);
+            const std::optional<QString> kept
+                = moveAside(file, *stamp, QStringLiteral(".unreadable"));
+            if (!kept) {
+                m_lastWrite = Failure::fileSystem(
+                    QStringLiteral("The settings file “%1” is damaged and couldn’t be moved "
+                                   "aside; Kelvo leaves it as it is and keeps its settings only "
+                                   "while it runs.")
+                        .arg(name));
+                return;
+            }
+            m_setAside = SetAside { *kept,
+                QStringLiteral("The settings file “%1” is damaged; Kelvo moved it to “%2” and "
+                               "starts with its default settings.")
+                    .arg(name, QDir::toNativeSeparators(*kept)) };
+        } else if (stamp) {
+            m_written = stamp->size;
+        }
     }
     OwnerOnly::narrow(file);
     m_settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
@@ -109,6 +171,17 @@ void UserDefaults::setValue(const QString &key, const QVariant &value)
             onWrite(m_lastWrite);
         return;
     }
+    // Read whole at every start, the file stays far below the length refused there.
+    const qint64 entry = writtenAtMost(key, value);
+    if (entry > kLongestValue || m_written + entry > kLongest) {
+        m_lastWrite = Failure::fileSystem(
+            QStringLiteral("The setting “%1” wasn’t saved: it would make the settings file “%2” "
+                           "larger than any settings file Kelvo reads.")
+                .arg(key, QDir::toNativeSeparators(m_file)));
+        if (onWrite)
+            onWrite(m_lastWrite);
+        return;
+    }
     if (!m_lastWrite.ok()) {
         // QSettings keeps an error for good once it had one: a new one, holding every
         // value of the old, tells whether this write works.
@@ -126,6 +199,7 @@ void UserDefaults::setValue(const QString &key, const QVariant &value)
     const QSettings::Status status = m_settings->status();
     if (status == QSettings::NoError) {
         m_lastWrite = {};
+        m_written = QFileInfo(m_file).size();
     } else {
         const QString file = QDir::toNativeSeparators(m_file);
         m_lastWrite = Failure::fileSystem(status == QSettings::FormatError

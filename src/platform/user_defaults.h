@@ -70,13 +70,16 @@ public:
     // The longest settings file read: the real one holds well under a kilobyte, and
     // QSettings reads the whole file on the thread that opens it, deaf to a quit signal.
     static constexpr qint64 kLongest = qint64(1) << 20;
+    // The most one value may take in the file (a window's geometry takes under 200 bytes).
+    static constexpr qint64 kLongestValue = qint64(64) << 10;
 
     // "“file” is a folder, not a file" and the like, for a path that holds no regular
     // file to read.
     static QString refusalText(const QString &file, bool folder, bool tooLarge);
 
-    // Where a settings file longer than kLongest was moved, unread, and the sentence
-    // telling the user so; none when the file in place was read. The values start from
+    // Where a settings file longer than kLongest, or one that is not a settings file
+    // (`.unreadable`), was moved, and the sentence telling the user so; none when the file
+    // in place was read. The values start from
     // their defaults, and are written to a new file at the first change.
     struct SetAside {
         QString path;
@@ -87,6 +90,9 @@ public:
 private:
     QVariant value(const QString &key) const;
     bool contains(const QString &key) const;
+    // A value that could not be written stays here and goes with the next write. One
+    // that would take the file past `kLongest`, or is itself longer than `kLongestValue`,
+    // is refused: the file is never made too long to be read at the next start.
     void setValue(const QString &key, const QVariant &value);
 
     QString m_file;
@@ -97,4 +103,6 @@ private:
     std::unique_ptr<QSettings> m_settings;
     QVariantMap m_kept;
     Result<void> m_lastWrite;
+    // The file's length as last read or written.
+    qint64 m_written = 0;
 };

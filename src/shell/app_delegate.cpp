@@ -401,6 +401,13 @@ Result<void> AppDelegate::quitWithoutAsking()
     return saved;
 }
 
+void AppDelegate::commitSessionData()
+{
+    // Nobody is asked: the session manager may end the session at any moment. The
+    // failure's sentence is on the banner, and the save is tried again on the tick.
+    (void)m_store->saveNow();
+}
+
 void AppDelegate::endRun(int status)
 {
     if (m_window)
@@ -422,7 +429,7 @@ void AppDelegate::screenChanged()
 
 void AppDelegate::suspendActivity()
 {
-    // Saved before this returns: the sleep inhibitor is released only afterwards.
+    // Written before this returns: the sleep inhibitor is released only afterwards.
     m_store->suspendActivity();
 }
 

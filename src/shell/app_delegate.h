@@ -115,6 +115,10 @@ public:
     // so the document is tried once and the run ends whatever came of it, with status 1
     // when it was not saved. Fails with why not.
     Result<void> quitWithoutAsking();
+    // The session manager's request at logout: everything not on disk yet (the journal's
+    // unsaved text included) is written before this returns, whatever ends the process
+    // afterwards. A failure is on the banner, as a failed save's always is.
+    void commitSessionData();
     void about();
     void screenChanged();
     void suspendActivity();

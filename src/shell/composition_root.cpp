@@ -117,9 +117,16 @@ AppDelegate::Environment AppDelegate::Environment::system()
     env.store.idle = createSystemIdleTime();
     env.store.audio = createReminderAudioPlayer();
     env.systemFocus = std::make_shared<MacFocus>(MacFocus::systemConfig(defaults, clock), defaults);
-    const std::optional<ServiceConfig> service = ServiceConfig::load();
+    const Result<std::optional<ServiceConfig>> serviceFile = ServiceConfig::load();
+    // A broken file is said where the updates are (Settings); the library stays off.
+    const std::optional<ServiceConfig> service
+        = serviceFile.ok() ? serviceFile.value() : std::nullopt;
     env.systemUpdates = std::make_shared<AppUpdates>(
-        std::make_unique<NullUpdater>(), [configured = service.has_value()] { return configured; });
+        std::make_unique<NullUpdater>(), [serviceFile]() -> Result<bool> {
+            if (!serviceFile.ok())
+                return serviceFile.failure();
+            return serviceFile.value().has_value();
+        });
     const QString program = QCoreApplication::applicationFilePath();
     const auto autostart = std::make_shared<AutostartEntry>(
         Installation::launchCommand(program, qEnvironmentVariable("PATH")));

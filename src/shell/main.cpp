@@ -190,10 +190,9 @@ int run(int argc, char *argv[])
                     qPrintable(saved.failure().reason));
             }
         });
-    // A logout through the session manager: what is not on disk yet (the journal's unsaved
-    // text) is written before the session ends, whatever ends this process afterwards.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, delegate.get(),
-        [&] { delegate->store().save(); });
+    // A logout through the session manager: written before the handler returns.
+    QObject::connect(
+        &app, &QGuiApplication::commitDataRequest, delegate.get(), &AppDelegate::commitSessionData);
     delegate->applicationDidFinishLaunching(
         background ? AppDelegate::Launch::inBackground : AppDelegate::Launch::inFront);
     // Said as what it is, unless the document's own failure already speaks.

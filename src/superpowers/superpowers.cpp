@@ -9,8 +9,15 @@ namespace Superpowers
 const QList<SuperpowerDefinition> &definitions()
 {
     // A function-local static is made once, even on a first access from two threads.
-    static const QList<SuperpowerDefinition> catalogue
-        = Superpowers::catalogue(DeploymentFile::read(QStringLiteral("Superpowers")));
+    static const QList<SuperpowerDefinition> catalogue = [] {
+        const Result<std::optional<QByteArray>> read
+            = DeploymentFile::read(QStringLiteral("Superpowers"));
+        // A file that cannot be read offers no superpowers, as a refused one does; its
+        // reason goes to the log, the only reader of a broken package's files.
+        if (!read.ok())
+            qWarning("%s", qPrintable(read.failure().reason));
+        return Superpowers::catalogue(read.ok() ? read.value() : std::nullopt);
+    }();
     return catalogue;
 }
 

@@ -86,6 +86,16 @@ TEST(AppUpdates, StartNeedsTheServiceConfigurationAndAConfiguredUpdater)
         EXPECT_EQ(flags.touches + flags.checkRequests, c.ready ? 3 : 0);
         EXPECT_EQ(updates.automatic(), false);
     }
+    // A deployment file that is there but broken says why, and the updater stays untouched.
+    {
+        Flags flags;
+        AppUpdates updates(std::make_unique<FakeUpdater>(flags, true),
+            [] { return Result<bool>(Failure::fileSystem(QStringLiteral("It is broken."))); });
+        updates.start();
+        EXPECT_FALSE(updates.ready());
+        EXPECT_FALSE(flags.started);
+        EXPECT_EQ(updates.message(), "Updates are not configured. It is broken.");
+    }
     // No function at all counts as no configuration.
     Flags flags;
     AppUpdates updates(std::make_unique<FakeUpdater>(flags, true), {});

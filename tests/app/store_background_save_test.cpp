@@ -1,3 +1,5 @@
+#include <QThread>
+
 #include <future>
 
 #include "app/document/document_texts.h"
@@ -118,4 +120,29 @@ TEST_F(StoreBackgroundSaveTest, AFailureOnTheSaveThreadIsOnTheBannerAndTriedAgai
     EXPECT_FALSE(store.saveFailed());
     EXPECT_FALSE(store.error());
     EXPECT_TRUE(onDisk()->focusEnd);
+}
+
+// Going to sleep tells logind it may go on: the sleep's start is on disk when the call
+// returns, not on its way there on the save thread (held here until the file is read).
+TEST_F(StoreBackgroundSaveTest, TheSleepIsOnDiskWhenSuspendReturns)
+{
+    Store &store = storeWith(readyDocument(0));
+    waitForSaves(store);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    QThread *const window = QThread::currentThread();
+    m_beforeReplace = [released, window] {
+        if (QThread::currentThread() != window)
+            released.wait();
+    };
+
+    store.suspendActivity();
+    const std::optional<SavedState> written = onDisk();
+    release.set_value();
+    waitForSaves(store);
+
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->sleepStarted, std::optional(m_clock->now()));
+    EXPECT_FALSE(store.saving());
+    EXPECT_FALSE(store.error());
 }

@@ -19,6 +19,24 @@ TEST_F(StoreTest, FirstLaunchStartsFreshAndWritesNothingUntilTheFirstChange)
     EXPECT_EQ(onDisk()->onboardingComplete, true);
 }
 
+// An empty file where the document goes (a first start that wrote nothing yet) is as if
+// there were none: a first run, no copy of nothing, no banner.
+TEST_F(StoreTest, AnEmptyDocumentAtStartIsAFirstRun)
+{
+    writeBytes({});
+    Store &store = makeStore();
+    EXPECT_EQ(store.data().onboardingComplete, false);
+    EXPECT_FALSE(store.error());
+    const QDir folder = QFileInfo(m_file).absoluteDir();
+    EXPECT_EQ(folder.entryList({ QStringLiteral("state.json.*") }), QStringList());
+
+    store.finishOnboarding();
+    ASSERT_TRUE(onDisk());
+    EXPECT_EQ(onDisk()->onboardingComplete, true);
+    EXPECT_EQ(folder.entryList({ QStringLiteral("state.json.*") }), QStringList());
+    EXPECT_FALSE(store.error());
+}
+
 TEST_F(StoreTest, UndecodableDocumentIsMovedAsideAtLoadAndTheSentenceSaysWhere)
 {
     for (const QByteArray &bytes :

@@ -48,6 +48,8 @@ TEST_F(StoreTest, ABrokenRecordIsLeftOutAndTheRestOfTheDocumentLoads)
             broken(reminder, "6BA7B810-9DAD-11D1-80B4-00C04FD430C8", "tea-1") },
         { "visit without a date", "moments", broken(visit, R"("date":5,)", "") },
         { "a text in the list of snoozes", "snoozes", R"("later")" },
+        { "a title given twice", "reminders",
+            broken(reminder, R"("title":"Tea",)", R"("title":"Tea","title":"Chai",)") },
     };
     SavedState state = readyDocument(2);
     state.preferences.name = QStringLiteral("Ann");
@@ -99,6 +101,29 @@ TEST_F(StoreTest, ABrokenRecordIsLeftOutAndTheRestOfTheDocumentLoads)
         EXPECT_EQ(folder.entryList({ QStringLiteral("state.json.original-*") }), copies);
         EXPECT_EQ(QFile(copy).size(), original.size());
     }
+}
+
+// Another program wrote the reminders twice over: the second list's records load after the
+// first's, and a save writes all of them as one list.
+TEST_F(StoreTest, ASecondListUnderTheSameNameAddsItsRecords)
+{
+    const QByteArray first = *readyDocument(3).encode();
+    SavedState theirs = readyDocument(6);
+    for (Reminder &reminder : theirs.reminders)
+        reminder.title += QStringLiteral(" (theirs)");
+    const QByteArray second = *theirs.encode();
+    const qsizetype listStart = second.indexOf("\"reminders\":");
+    const QByteArray list = second.mid(listStart, second.indexOf("],", listStart) + 2 - listStart);
+    writeBytes(inserted(first, "", "\"moments\"", list));
+
+    Store &store = makeStore();
+    ASSERT_EQ(store.data().reminders.size(), 9);
+    EXPECT_EQ(store.data().reminders.at(3).title, QStringLiteral("Reminder 1 (theirs)"));
+    EXPECT_FALSE(store.error());
+    ASSERT_TRUE(store.setReminderEnabled(store.data().reminders.at(0).id, false));
+    EXPECT_EQ(fileBytes().count("\"reminders\""), 1);
+    ASSERT_TRUE(onDisk());
+    EXPECT_EQ(onDisk()->reminders.size(), 9);
 }
 
 TEST_F(StoreTest, TheBannerCountsTheRecordsLeftOut)

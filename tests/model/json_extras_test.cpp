@@ -149,19 +149,66 @@ TEST(JsonExtras, UnknownValuesAreWrittenCompactWithTheirTokensAsTheyCame)
         R"({"later":{"list":[1.0,2E5,"\u0041"],"empty":{}},"reminders":)"));
 }
 
-// A repeat of a name the program reads: the first is the one read, and the save writes
-// it once, so the next load reads the same value.
-TEST(JsonExtras, ARepeatOfAKnownNameIsReadOnceAndWrittenOnce)
+// A name the program reads given twice never costs the other value: a record's repeat
+// leaves the record unread and kept whole, a list's repeat adds its records, and a
+// repeat outside any record fails the document (which is then kept aside whole).
+TEST(JsonExtras, ARepeatOfAKnownNameLosesNothing)
 {
-    QByteArray json = writtenDocument();
-    insertBefore(json, "\"reminders\":[{", "}", R"(,"title":"Second")");
-    insertBefore(json, "", ",\"focusMinutes\"", R"(,"pauseUntil":null,"x":1,"pauseUntil":5)");
-    const Result<SavedState> state = SavedState::decode(json);
-    ASSERT_TRUE(state.ok());
-    EXPECT_EQ(state->reminders.at(0).title, u"Drink water"_s);
-    EXPECT_FALSE(state->pauseUntil.has_value());
-    const QByteArray saved = state->encode().value();
-    EXPECT_EQ(saved.count("\"title\""), writtenDocument().count("\"title\"")) << saved.constData();
-    EXPECT_FALSE(saved.contains("pauseUntil")) << saved.constData();
-    EXPECT_TRUE(saved.contains(R"("x":1)")) << saved.constData();
+    struct Case {
+        const char *name;
+        QByteArray after; // the text the repeat goes after
+        QByteArray anchor;
+        QByteArray repeat;
+        int reminders; // that load; -1: the document fails
+        QString unreadIn; // where the record kept whole was
+        QByteArray kept; // what a save writes of the repeat
+    };
+    const Case cases[] = {
+        { "a reminder's title", "\"reminders\":[{", "}", R"(,"title":"Second")", 0, u"reminders"_s,
+            R"("title":"Second")" },
+        { "a visit's member", "\"moments\":[{", "}", R"(,"title":"Other")", 1, u"moments"_s,
+            R"("title":"Other")" },
+        { "a member of the preferences", "\"preferences\":{", "}", R"(,"name":"Other")", 1,
+            u"preferences"_s, R"("name":"Other")" },
+        { "a key of the superpowers' settings", "\"settings\":{", "\"break\"",
+            R"("break":{"enabled":true,"hour":9,"minute":0,"workMinutes":50},)", 1,
+            u"superpowers"_s, R"("break":{"enabled":true,"hour":9,)" },
+        { "the list of reminders", "", ",\"moments\"",
+            R"(,"reminders":[{"title":"Theirs","message":"","symbol":"cup","minutes":5,)"
+            R"("enabled":true,"nextFire":0,"emotion":"caring",)"
+            R"("id":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8"}])",
+            2, {}, R"("title":"Theirs")" },
+        { "a list of the visits that is no list", "", ",\"focusMinutes\"", R"(,"moments":7)", 1,
+            u"moments"_s, ",7]" },
+        { "the pause outside any record", "", ",\"focusMinutes\"",
+            R"(,"pauseUntil":null,"x":1,"pauseUntil":5)", -1, {}, {} },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray json = writtenDocument();
+        insertBefore(json, c.after, c.anchor, c.repeat);
+        const Result<SavedState> state = SavedState::decode(json);
+        if (c.reminders < 0) {
+            ASSERT_FALSE(state.ok());
+            EXPECT_TRUE(state.failure().reason.contains(u"given more than once"_s))
+                << state.failure().reason.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(state.ok()) << state.failure().reason.toStdString();
+        EXPECT_EQ(state->reminders.size(), c.reminders);
+        if (c.unreadIn.isEmpty()) {
+            EXPECT_EQ(state->unread.count(), 0);
+        } else {
+            ASSERT_EQ(state->unread.count(), 1);
+            EXPECT_EQ(state->unread.records().at(0).list, c.unreadIn);
+            EXPECT_TRUE(state->unread.records().at(0).why.contains(u"given"_s))
+                << state->unread.records().at(0).why.toStdString();
+        }
+        // Saved and read again, everything is still there, and stays so.
+        const QByteArray saved = state->encode().value();
+        EXPECT_TRUE(saved.contains(c.kept)) << saved.constData();
+        const Result<SavedState> again = SavedState::decode(saved);
+        ASSERT_TRUE(again.ok()) << again.failure().reason.toStdString();
+        EXPECT_EQ(*again->encode(), saved);
+    }
 }

@@ -324,8 +324,9 @@ TEST(JsonReader, UuidsReadPlainOrEscapedAndMalformedOnesFail)
     }
 }
 
-// However a record asks for its members, a name given twice reads as its first value.
-TEST(JsonReader, ANameGivenTwiceReadsAsItsFirstValueInAnyOrderOfAsking)
+// However a record asks for its members, a name given twice reads as its first value,
+// and the record then fails as a whole: the other value is not to be lost to a save.
+TEST(JsonReader, ANameGivenTwiceReadsAsItsFirstValueInAnyOrderOfAskingAndFailsTheRecord)
 {
     const QList<QByteArray> documents = {
         R"({"a":1,"b":2,"a":3,"c":4,"b":5})",
@@ -343,19 +344,21 @@ TEST(JsonReader, ANameGivenTwiceReadsAsItsFirstValueInAnyOrderOfAsking)
     const QMap<QByteArray, qint64> first { { "a", 1 }, { "b", 2 }, { "c", 4 } };
     for (const QByteArray &json : documents) {
         for (const QList<const char *> &order : orders) {
+            QList<std::optional<qint64>> values;
             auto read = [&](JsonReader &r) {
-                QList<std::optional<qint64>> values;
                 for (const char *name : order)
                     values.append(r.optionalInteger(QLatin1String(name)));
                 return values;
             };
-            const auto values = JsonReader::decode<QList<std::optional<qint64>>>(json, read);
-            ASSERT_TRUE(values.ok());
+            const auto decoded = JsonReader::decode<QList<std::optional<qint64>>>(json, read);
+            ASSERT_FALSE(decoded.ok());
+            EXPECT_TRUE(decoded.failure().reason.endsWith(u"is given more than once"_s))
+                << decoded.failure().reason.toStdString();
             for (qsizetype i = 0; i < order.size(); ++i) {
                 const auto expected = first.contains(order[i])
                     ? std::optional<qint64>(first.value(order[i]))
                     : std::nullopt;
-                EXPECT_EQ(values->at(i), expected) << json.constData() << " " << order[i];
+                EXPECT_EQ(values.at(i), expected) << json.constData() << " " << order[i];
             }
         }
     }

@@ -51,10 +51,16 @@ protected:
 
 } // namespace
 
+TEST_F(DeploymentFolders, NoFileAnywhereIsNoneNotAFailure)
+{
+    EXPECT_EQ(DeploymentFile::read(u"Test"_s), Result<std::optional<QByteArray>>(std::nullopt));
+}
+
 TEST_F(DeploymentFolders, TheFirstFileFoundDecidesEvenWhenItCannotBeRead)
 {
     write(place(m_system), R"({"from": "system"})");
-    EXPECT_EQ(DeploymentFile::read(u"Test"_s), QByteArray(R"({"from": "system"})"));
+    EXPECT_EQ(DeploymentFile::read(u"Test"_s),
+        (Result<std::optional<QByteArray>>(QByteArray(R"({"from": "system"})"))));
 
     const struct {
         const char *name;
@@ -73,10 +79,16 @@ TEST_F(DeploymentFolders, TheFirstFileFoundDecidesEvenWhenItCannotBeRead)
         QFile::remove(front);
         QDir(front).removeRecursively();
         c.spoil(front);
-        const std::optional<QByteArray> read = DeploymentFile::read(u"Test"_s);
-        if (std::string_view(c.name) == "readable")
-            EXPECT_EQ(read, QByteArray(R"({"from": "home"})"));
-        else
-            EXPECT_FALSE(read.has_value()) << "the system's copy must not stand in for it";
+        const Result<std::optional<QByteArray>> read = DeploymentFile::read(u"Test"_s);
+        if (std::string_view(c.name) == "readable") {
+            ASSERT_TRUE(read.ok());
+            EXPECT_EQ(read.value(), QByteArray(R"({"from": "home"})"));
+        } else {
+            // The system's copy must not stand in for it; the failure names the file.
+            ASSERT_FALSE(read.ok());
+            EXPECT_TRUE(read.failure().reason.startsWith(
+                QStringLiteral("The deployment file “%1”").arg(front)))
+                << read.failure().reason.toStdString();
+        }
     }
 }

@@ -39,12 +39,23 @@ protected:
         m_env.remove("XDG_CACHE_HOME");
         m_env.insert("HOME", path("home"));
         m_env.insert("PATH", path("bin") + ":" + m_env.value("PATH"));
+        // The test's own stand-in for a shared folder such as /tmp, open to the other user
+        // as that is, and where the samples would look for one.
+        ASSERT_TRUE(QDir().mkpath(path("tmp")));
+        ::chmod(m_dir.path().toUtf8().constData(), 0711);
+        ::chmod(path("tmp").toUtf8().constData(), 01777);
+        m_env.insert("TMPDIR", path("tmp"));
     }
 
     QString path(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
     QString state(const QString &desktop) const
     {
         return path("home/.cache/Quorvel/kelvo-focus-" + desktop + ".pid");
+    }
+    // The name earlier samples kept their state under in the shared folder.
+    QString sharedName(const QString &desktop) const
+    {
+        return path(QStringLiteral("tmp/kelvo-focus-%1-%2.pid").arg(desktop).arg(::getuid()));
     }
 
     // Runs the sample shipped as `desktop`/`name`; its exit status. What it wrote to its
@@ -148,8 +159,7 @@ TEST_F(FocusSamples, GnomeFocusOffEndsTheTimerOfFocusOnKeptInAPrivateFolder)
     // What the earlier samples would have written through: another user's link at the
     // shared name, towards a file of the user's.
     writeSampleFile(path("mine.txt"), "mine");
-    const QString shared = QStringLiteral("/tmp/kelvo-focus-gnome-%1.pid").arg(::getuid());
-    QFile::remove(shared);
+    const QString shared = sharedName("gnome");
     asAnotherUser(QStringLiteral("ln -s '%1' '%2'").arg(path("mine.txt"), shared));
 
     writeSampleFile(path("end.txt"),
@@ -177,7 +187,6 @@ TEST_F(FocusSamples, GnomeFocusOffEndsTheTimerOfFocusOnKeptInAPrivateFolder)
     ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
     EXPECT_EQ(mine.readAll(), "mine");
     EXPECT_TRUE(QFileInfo(shared).isSymLink());
-    QFile::remove(shared);
 }
 
 // A state that does not name the process "On" started (planted at the old shared name,
@@ -197,8 +206,7 @@ TEST_F(FocusSamples, FocusOffEndsNoProcessItDidNotStart)
     ::chmod(path("open-runtime").toUtf8().constData(), 0777);
 
     for (const QString desktop : { "gnome", "kde" }) {
-        const QString shared
-            = QStringLiteral("/tmp/kelvo-focus-%1-%2.pid").arg(desktop).arg(::getuid());
+        const QString shared = sharedName(desktop);
         const struct {
             const char *what;
             QString file;
@@ -206,9 +214,7 @@ TEST_F(FocusSamples, FocusOffEndsNoProcessItDidNotStart)
             bool openRuntime;
             bool othersFile = false;
         } cases[] = {
-            // GNOME's old shared name is another test's (ctest runs them side by side).
-            { "the old shared name", desktop == "kde" ? shared : state(desktop),
-                QByteArray::number(pid), false },
+            { "the old shared name", shared, QByteArray::number(pid), false },
             { "no start time", state(desktop), QByteArray::number(pid), false },
             { "another start time", state(desktop), QByteArray::number(pid) + " 1\n", false },
             { "a runtime folder others can write to",

@@ -176,3 +176,110 @@ TEST(UserDefaults, ASettingsFileTooLargeIsMovedAsideUnread)
     EXPECT_EQ(kept.read(head.size()), head);
     EXPECT_EQ(QFileInfo(aside).size(), 0);
 }
+
+// Bytes that are no settings file are moved aside whole, owner-only, and the settings
+// start from their defaults with a sentence for the banner; every file Kelvo writes,
+// whatever its values hold, reads as one.
+TEST(UserDefaults, AFileThatIsNoSettingsFileIsKeptAside)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        bool keptAside;
+    };
+    QByteArray everyByte;
+    for (int b = 0; b < 256; ++b)
+        everyByte.append(char(b));
+    const Case cases[] = {
+        { "random bytes", QByteArray::fromHex("8f00e3c21a7ffe0d0a41423d43ff00"), true },
+        { "a line that is no setting", "[General]\nselectedCharacter=fox\nnot a setting\n", true },
+        { "a raw control character",
+            "[General]\nname=a\x01"
+            "b\n",
+            true },
+        { "comments, sections, blank lines", "; note\n# note\n\n[General]\nname = fox\n", false },
+        { "an empty file", "", false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"settings.ini"_s);
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(c.bytes);
+        }
+        UserDefaults defaults(file);
+        EXPECT_TRUE(defaults.lastWrite().ok());
+        if (!c.keptAside) {
+            EXPECT_FALSE(defaults.setAside());
+            continue;
+        }
+        ASSERT_TRUE(defaults.setAside());
+        const QString aside = file + u".unreadable"_s;
+        EXPECT_EQ(defaults.setAside()->path, aside);
+        EXPECT_EQ(defaults.setAside()->said,
+            QStringLiteral("The settings file “%1” is damaged; Kelvo moved it to “%2” and starts "
+                           "with its default settings.")
+                .arg(file, aside));
+        EXPECT_FALSE(defaults.contains(u"selectedCharacter"_s));
+        QFile kept(aside);
+        EXPECT_EQ(kept.permissions() & 0x0077, 0);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), c.bytes);
+    }
+
+    // What Kelvo itself writes: a geometry of every byte, texts with line ends, lists, maps.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"settings.ini"_s);
+    {
+        UserDefaults defaults(file);
+        defaults.setValue(u"frame"_s, everyByte);
+        defaults.setValue(u"name"_s, u"two\nlines\t\x01 ünïcode; = , \"q\""_s);
+        defaults.setValue(u"ids"_s, QStringList { u"a,b"_s, u"c=d"_s, QString() });
+        defaults.setValue(u"delivered"_s, QVariantMap { { u"x"_s, 1.5 }, { u"y\n"_s, u"z"_s } });
+        ASSERT_TRUE(defaults.lastWrite().ok());
+    }
+    UserDefaults again(file);
+    EXPECT_FALSE(again.setAside());
+    EXPECT_EQ(again.value(u"frame"_s).toByteArray(), everyByte);
+}
+
+// A file near its limit (another program's doing) takes no write that would carry it past
+// it, so the next start still reads it; a value far longer than any Kelvo keeps is refused.
+TEST(UserDefaults, AWriteNeverTakesTheFilePastItsLimit)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"settings.ini"_s);
+    QByteArray full = "[General]\nselectedCharacter=fox\n";
+    full += "; " + QByteArray(UserDefaults::kLongest - full.size() - 3, 'x') + "\n";
+    ASSERT_EQ(full.size(), UserDefaults::kLongest);
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(full);
+    }
+    {
+        UserDefaults defaults(file);
+        ASSERT_FALSE(defaults.setAside());
+        EXPECT_EQ(defaults.value(u"selectedCharacter"_s).toString(), u"fox"_s);
+        int told = 0;
+        defaults.onWrite = [&told](const Result<void> &) { ++told; };
+        defaults.setValue(u"frame"_s, QByteArray(100, 'g'));
+        EXPECT_FALSE(defaults.lastWrite().ok());
+        EXPECT_TRUE(defaults.lastWrite().failure().reason.startsWith(
+            u"The setting “frame” wasn’t saved"_s));
+        EXPECT_EQ(told, 1);
+    }
+    EXPECT_LE(QFileInfo(file).size(), UserDefaults::kLongest);
+    UserDefaults next(file);
+    EXPECT_FALSE(next.setAside());
+    EXPECT_EQ(next.value(u"selectedCharacter"_s).toString(), u"fox"_s);
+
+    QTemporaryDir empty;
+    UserDefaults fresh(empty.filePath(u"settings.ini"_s));
+    fresh.setValue(u"ids"_s, QStringList(1000, QString(100, u'i')));
+    EXPECT_FALSE(fresh.lastWrite().ok());
+    fresh.setValue(u"ids"_s, QStringList(10, QString(100, u'i')));
+    EXPECT_TRUE(fresh.lastWrite().ok());
+}

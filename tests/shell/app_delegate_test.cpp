@@ -20,6 +20,7 @@
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -28,6 +29,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <future>
+#include <memory>
 
 #include "app/do_not_disturb/focus_bridge.h"
 #include "app/store/store.h"
@@ -49,6 +52,7 @@
 #include "shell/companion_panel.h"
 #include "shell/dashboard_window.h"
 #include "shell/shell_dialogs.h"
+#include "support/edit_document.h"
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
 #include "support/fake_compositing.h"
@@ -719,25 +723,42 @@ TEST(AppDelegate, AQuitWithoutAskingTriesTheSaveOnceAndEndsTheRun)
     }
 }
 
-// A settings file too large to read is moved aside at start, and the banner says where.
-TEST(AppDelegate, ASettingsFileTooLargeToReadIsNamedInTheBanner)
+// A settings file too large to read, or one that is no settings file, is moved aside at
+// start, and the banner says where.
+TEST(AppDelegate, ASettingsFileSetAsideIsNamedInTheBanner)
 {
-    QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("settings.ini"));
-    {
-        QFile large(file);
-        ASSERT_TRUE(large.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(large.resize(20 << 20));
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        qint64 size;
+        const char *suffix;
+        QString said;
+    };
+    const Case cases[] = {
+        { "too large", {}, 20 << 20, ".too-large",
+            QStringLiteral("The settings file “%1” is larger than 1 MB, far more than any "
+                           "settings file holds; Kelvo moved it to “%1.too-large” unread and "
+                           "starts with its default settings.") },
+        { "garbage", QByteArray::fromHex("00ff13e2") + QByteArray(496, '#'), 500, ".unreadable",
+            QStringLiteral("The settings file “%1” is damaged; Kelvo moved it to "
+                           "“%1.unreadable” and starts with its default settings.") },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("settings.ini"));
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(c.bytes);
+            ASSERT_TRUE(out.resize(c.size));
+        }
+        Shell shell({}, false, false, [&](AppDelegate::Environment &env) {
+            env.defaults = std::make_shared<UserDefaults>(file);
+        });
+        EXPECT_EQ(shell.store().error(), c.said.arg(file));
+        EXPECT_EQ(QFileInfo(file + QLatin1String(c.suffix)).size(), c.size);
     }
-    Shell shell({}, false, false, [&](AppDelegate::Environment &env) {
-        env.defaults = std::make_shared<UserDefaults>(file);
-    });
-    EXPECT_EQ(shell.store().error(),
-        QStringLiteral("The settings file “%1” is larger than 1 MB, far more than any settings "
-                       "file holds; Kelvo moved it to “%1.too-large” unread and starts with its "
-                       "default settings.")
-            .arg(file));
-    EXPECT_EQ(QFileInfo(file + QStringLiteral(".too-large")).size(), 20 << 20);
 }
 
 TEST(AppDelegate, ASettingThatCannotBeWrittenShowsInTheBannerUntilOneIs)
@@ -808,6 +829,57 @@ TEST(AppDelegate, SleepAppendsTheBreakInProgressAndWakeRecordsOneInterval)
     QFile file(shell.document());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("sleepIntervals"));
+}
+
+// Going to sleep, powering off and the session manager's request at logout each tell
+// another party the data is written: it is on disk when the call returns, even for a
+// document saved on a thread of its own (held there here until the file is read).
+TEST(AppDelegate, WhatSleepPowerOffAndLogoutAreToldIsOnDiskWhenTheyReturn)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Shell &)> act;
+        std::function<bool(const SavedState &, Instant)> written;
+    };
+    const auto sleptNow
+        = [](const SavedState &state, Instant now) { return state.sleepStarted == now; };
+    for (const Case &c : {
+             Case { "sleep", [](Shell &shell) { shell.power->sleep(); }, sleptNow },
+             Case { "power off", [](Shell &shell) { shell.power->powerOff(); }, sleptNow },
+             Case { "logout",
+                 [](Shell &shell) {
+                     SavedState changed = shell.store().data();
+                     changed.focusEnd = shell.clock->now() + 600;
+                     shell.store().setData(std::move(changed));
+                     shell.delegate->commitSessionData();
+                 },
+                 [](const SavedState &state, Instant now) { return state.focusEnd == now + 600; } },
+         }) {
+        SCOPED_TRACE(c.name);
+        auto held = std::make_shared<std::optional<std::shared_future<void>>>();
+        QThread *const window = QThread::currentThread();
+        Shell shell({}, false, false, [held, window](AppDelegate::Environment &env) {
+            env.store.savesInBackgroundFrom = 0;
+            env.store.beforeReplace = [held, window] {
+                if (*held && QThread::currentThread() != window)
+                    (*held)->wait();
+            };
+        });
+        waitForSaves(shell.store());
+        std::promise<void> release;
+        *held = release.get_future().share();
+
+        c.act(shell);
+        QFile file(shell.document());
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        release.set_value();
+        waitForSaves(shell.store());
+
+        Result<SavedState> onDisk = SavedState::decode(bytes);
+        ASSERT_TRUE(onDisk.ok());
+        EXPECT_TRUE(c.written(onDisk.value(), shell.clock->now()));
+        EXPECT_FALSE(shell.store().error());
+    }
 }
 
 TEST(AppDelegate, AWakeWithoutASleepStartRecordsNothing)

@@ -12,7 +12,9 @@ using namespace Qt::Literals::StringLiterals;
 
 TEST(SuperpowersCatalogueTest, KelvoShipsTheThreeSuperpowers)
 {
-    const std::optional<QByteArray> shipped = DeploymentFile::read(u"Superpowers"_s);
+    const Result<std::optional<QByteArray>> read = DeploymentFile::read(u"Superpowers"_s);
+    ASSERT_TRUE(read.ok()) << read.failure().reason.toStdString();
+    const std::optional<QByteArray> shipped = read.value();
     ASSERT_TRUE(shipped) << "no Superpowers file in the resources";
     const auto loaded = SuperpowerDefinition::load(*shipped);
     ASSERT_TRUE(loaded.ok()) << loaded.failure().reason.toStdString();

@@ -2,30 +2,34 @@
 
 #include <QMetaObject>
 
-void FakeSecretStore::load(
-    const Key &key, QObject *context, std::function<void(std::optional<QByteArray>)> done)
+void FakeSecretStore::load(const Key &key, QObject *context, std::function<void(Loaded)> done)
 {
     ++loads;
-    std::optional<QByteArray> secret;
-    if (available && secrets.contains(key))
-        secret = secrets.value(key);
+    Loaded answer = std::optional<QByteArray>();
+    if (fault)
+        answer = *fault;
+    else if (secrets.contains(key))
+        answer = std::optional(secrets.value(key));
     QMetaObject::invokeMethod(
-        context, [done = std::move(done), secret] { done(secret); }, Qt::QueuedConnection);
+        context, [done = std::move(done), answer] { done(answer); }, Qt::QueuedConnection);
 }
 
 void FakeSecretStore::save(const Key &key, const QByteArray &secret, const QString &,
-    QObject *context, std::function<void(bool)> done)
+    QObject *context, std::function<void(Result<void>)> done)
 {
     ++saves;
-    if (available)
+    Result<void> answer;
+    if (fault)
+        answer = *fault;
+    else
         secrets.insert(key, secret);
     QMetaObject::invokeMethod(
-        context, [done = std::move(done), ok = available] { done(ok); }, Qt::QueuedConnection);
+        context, [done = std::move(done), answer] { done(answer); }, Qt::QueuedConnection);
 }
 
 void FakeSecretStore::remove(const Key &key)
 {
     ++removes;
-    if (available)
+    if (!fault)
         secrets.remove(key);
 }

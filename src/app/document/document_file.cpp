@@ -142,7 +142,9 @@ DocumentFile::Loaded DocumentFile::load(StatePreload *preload, Instant now)
         loaded.blocked = m_blocked;
         return loaded;
     }
-    if (read->unread.missing)
+    // An empty file holds nothing to keep (a first start that wrote nothing yet): as if
+    // there were none, so no empty copy is made.
+    if (read->unread.missing || (read->stamp && read->stamp->size == 0))
         return loaded;
     // Moved aside at once: the first screen already saves, and the user is told where
     // their old data is. Where it cannot move, it stays untouched and the first save

@@ -73,7 +73,10 @@ Store::Store(Services services, const QString &fileLocation, QObject *parent)
 
 Store::~Store()
 {
-    // A change made while the last save ran is not left unwritten.
+    // A change made while the last save ran is not left unwritten. Its failure has nobody
+    // left to tell: every path that ends a run on purpose (quit, a quit signal, the session's
+    // end) saved with `saveNow` first and said what failed; this one only catches a change
+    // queued since, and the document on disk stays the last one written.
     finishBackgroundSave(true, false);
     if (std::exchange(m_saveQueued, false))
         (void)writeDocument();

@@ -154,8 +154,11 @@ void Store::suspendActivity()
     const Instant now = m_clock->now();
     SleepRules::suspend(m_data, m_idleBreakTracker.ongoing(now), now);
     m_idleBreakTracker = IdleBreakTracker();
-    // Saved before this returns: the sleep inhibitor is released only afterwards.
-    commit();
+    // Written before this returns, whatever the document's size: the sleep inhibitor is
+    // released only afterwards, and a battery that dies in the sleep must not cost the
+    // changes. A failure is on the banner and tried again on the tick after the wake.
+    publishData();
+    (void)saveNow();
 }
 
 void Store::resumeActivity()

@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 
-AppUpdates::AppUpdates(
-    std::unique_ptr<Updater> updater, std::function<bool()> serviceConfigured, QObject *parent)
+AppUpdates::AppUpdates(std::unique_ptr<Updater> updater,
+    std::function<Result<bool>()> serviceConfigured, QObject *parent)
     : QObject(parent)
     , m_updater(std::move(updater))
     , m_serviceConfigured(std::move(serviceConfigured))
@@ -12,7 +12,15 @@ AppUpdates::AppUpdates(
 
 void AppUpdates::start()
 {
-    if (!m_serviceConfigured || !m_serviceConfigured())
+    if (!m_serviceConfigured)
+        return;
+    const Result<bool> service = m_serviceConfigured();
+    if (!service.ok()) {
+        m_message = QStringLiteral("Updates are not configured. ") + service.failure().reason;
+        emit messageChanged();
+        return;
+    }
+    if (!service.value())
         return;
     if (!m_updater || !m_updater->configured())
         return;

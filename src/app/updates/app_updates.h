@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "model/result.h"
 #include "platform/updater.h"
 
 // The application-update component. It runs the updater only when the deployment is
@@ -19,8 +20,9 @@ class AppUpdates : public QObject
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
 public:
     // `serviceConfigured` tells at start whether the deployment carries the service
-    // configuration; without it the updater is never touched.
-    AppUpdates(std::unique_ptr<Updater> updater, std::function<bool()> serviceConfigured,
+    // configuration; without it the updater is never touched, and a broken one is said as
+    // the message.
+    AppUpdates(std::unique_ptr<Updater> updater, std::function<Result<bool>()> serviceConfigured,
         QObject *parent = nullptr);
 
     bool automatic() const { return m_automatic; }
@@ -38,7 +40,7 @@ signals:
 
 private:
     std::unique_ptr<Updater> m_updater;
-    std::function<bool()> m_serviceConfigured;
+    std::function<Result<bool>()> m_serviceConfigured;
     bool m_started = false; // the updater was created and started (the controller)
     bool m_automatic = false;
     bool m_ready = false;

@@ -35,10 +35,17 @@ std::optional<ServiceConfig> ServiceConfig::decode(const QByteArray &json)
     return read.value();
 }
 
-std::optional<ServiceConfig> ServiceConfig::load()
+Result<std::optional<ServiceConfig>> ServiceConfig::load()
 {
-    const std::optional<QByteArray> bytes = DeploymentFile::read(QStringLiteral("ServiceConfig"));
-    if (!bytes)
-        return std::nullopt;
-    return decode(*bytes);
+    const Result<std::optional<QByteArray>> bytes
+        = DeploymentFile::read(QStringLiteral("ServiceConfig"));
+    if (!bytes.ok())
+        return bytes.failure();
+    if (!bytes.value())
+        return std::optional<ServiceConfig>();
+    if (std::optional<ServiceConfig> config = decode(*bytes.value()))
+        return config;
+    return Failure::decoding(
+        QStringLiteral("The deployment file “ServiceConfig.json” holds no valid service "
+                       "configuration (an https address and the keys)."));
 }

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "model/result.h"
+
 // Where the character service lives and the key that signs its replies. A package or an
 // administrator ships it as the deployment file "ServiceConfig"; without a valid one the
 // character library and the updates stay off.
@@ -16,8 +18,10 @@ struct ServiceConfig {
     // The configuration in `json`, or nothing when any rule fails.
     static std::optional<ServiceConfig> decode(const QByteArray &json);
 
-    // Reads the deployment file now; the composition root reads it once for the run.
-    static std::optional<ServiceConfig> load();
+    // Reads the deployment file now; the composition root reads it once for the run. None
+    // when there is no file; one that cannot be read or holds no valid configuration fails,
+    // saying why.
+    static Result<std::optional<ServiceConfig>> load();
 
     bool operator==(const ServiceConfig &) const = default;
 };

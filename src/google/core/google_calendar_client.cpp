@@ -23,14 +23,21 @@ GoogleCalendarClient::GoogleCalendarClient(GoogleCalendarServices services, QObj
     }
     const quint64 generation = m_generation;
     m_services.secrets->load(
-        tokenKey(), this, [this, generation](std::optional<QByteArray> stored) {
+        tokenKey(), this, [this, generation](const SecretStore::Loaded &stored) {
             m_loaded = true;
             // A sign-in or sign-out that happened meanwhile decides instead.
-            if (generation != m_generation || m_token || !stored) {
+            if (generation != m_generation || m_token) {
                 emit changed();
                 return;
             }
-            m_token = GoogleToken::fromJson(*stored);
+            // A keyring locked or away is not a sign-out: the user is told why.
+            if (!stored.ok())
+                m_error = GoogleTexts::keyringLoadFailed(stored.failure());
+            if (!stored.ok() || !stored.value()) {
+                emit changed();
+                return;
+            }
+            m_token = GoogleToken::fromJson(*stored.value());
             emit changed();
             if (m_token)
                 sync();
@@ -73,7 +80,8 @@ void GoogleCalendarClient::tick(Instant at)
         this, [this] { sync(); }, Qt::QueuedConnection);
 }
 
-void GoogleCalendarClient::saveToken(const GoogleToken &token, std::function<void(bool)> done)
+void GoogleCalendarClient::saveToken(
+    const GoogleToken &token, std::function<void(Result<void>)> done)
 {
     m_services.secrets->save(
         tokenKey(), token.toJson(), QStringLiteral("Kelvo Google Calendar"), this, std::move(done));
@@ -176,21 +184,22 @@ void GoogleCalendarClient::afterSignIn(quint64 generation, Result<GoogleLoopback
                 return;
             }
             const GoogleToken token = exchanged.value();
-            saveToken(token, [this, generation, token, failed, finished](bool saved) {
-                if (generation != m_generation) {
+            saveToken(
+                token, [this, generation, token, failed, finished](const Result<void> &saved) {
+                    if (generation != m_generation) {
+                        endSignIn(finished);
+                        return;
+                    }
+                    if (!saved.ok()) {
+                        failed(Failure::service(GoogleTexts::keyringSaveFailed(saved.failure())));
+                        return;
+                    }
+                    m_token = token;
+                    m_tokenUnsaved = false;
+                    if (m_services.activate)
+                        m_services.activate();
                     endSignIn(finished);
-                    return;
-                }
-                if (!saved) {
-                    failed(Failure::service(GoogleTexts::keyringSaveFailed()));
-                    return;
-                }
-                m_token = token;
-                m_tokenUnsaved = false;
-                if (m_services.activate)
-                    m_services.activate();
-                endSignIn(finished);
-            });
+                });
         });
 }
 

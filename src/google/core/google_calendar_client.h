@@ -99,7 +99,7 @@ private:
     Instant now() const;
     Calendar calendar() const;
     void setBusy(bool busy);
-    void saveToken(const GoogleToken &token, std::function<void(bool)> done);
+    void saveToken(const GoogleToken &token, std::function<void(Result<void>)> done);
     void storeSelected();
     void exchange(const GoogleOAuthConfig &config, const QList<QPair<QString, QString>> &pairs,
         const std::optional<GoogleToken> &previous, std::function<void(Result<GoogleToken>)> done);

@@ -34,10 +34,18 @@ QString notSetUp()
         "Google Calendar sign-in is being set up for Kelvo. Mac calendars are available now."));
 }
 
-QString keyringSaveFailed()
+QString keyringSaveFailed(const Failure &why)
 {
     return PlatformTexts::adapted(
-        QStringLiteral("Couldn’t save Google sign-in in your Mac Keychain. Please try again."));
+               QStringLiteral("Couldn’t save Google sign-in in your Mac Keychain."))
+        + QLatin1Char(' ') + why.reason;
+}
+
+QString keyringLoadFailed(const Failure &why)
+{
+    return PlatformTexts::adapted(
+               QStringLiteral("Couldn’t read Google sign-in from your Mac Keychain."))
+        + QLatin1Char(' ') + why.reason;
 }
 
 } // namespace GoogleTexts

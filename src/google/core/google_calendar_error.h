@@ -26,5 +26,7 @@ inline const QString kRandomFailed = QStringLiteral("Couldn’t start a secure s
 inline const QString kTimedOut = QStringLiteral("The request timed out.");
 // These two name the other platform's places; the local wording comes from the one table.
 QString notSetUp();
-QString keyringSaveFailed();
+// What the keyring said (`why`) follows what could not be done.
+QString keyringSaveFailed(const Failure &why);
+QString keyringLoadFailed(const Failure &why);
 } // namespace GoogleTexts

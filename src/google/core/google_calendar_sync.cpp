@@ -94,15 +94,15 @@ void GoogleCalendarClient::syncWithToken(std::shared_ptr<SyncRun> run)
         readCalendarList(run);
         return;
     }
-    saveToken(*m_token, [this, run, saved = *m_token](bool ok) {
+    saveToken(*m_token, [this, run, saved = *m_token](const Result<void> &written) {
         if (outdated(run)) {
             endSync(run);
             return;
         }
-        if (ok && m_token == saved)
+        if (written.ok() && m_token == saved)
             m_tokenUnsaved = false;
-        if (!ok)
-            run->notice = GoogleTexts::keyringSaveFailed();
+        if (!written.ok())
+            run->notice = GoogleTexts::keyringSaveFailed(written.failure());
         readCalendarList(run);
     });
 }

@@ -7,10 +7,15 @@
 
 std::optional<GoogleOAuthConfig> GoogleOAuthConfig::current()
 {
-    const std::optional<QByteArray> bytes = DeploymentFile::read(QStringLiteral("GoogleOAuth"));
-    if (!bytes)
+    const Result<std::optional<QByteArray>> bytes
+        = DeploymentFile::read(QStringLiteral("GoogleOAuth"));
+    // Without a readable file Google stays "being set up", as it does without one: the
+    // sign-in cannot start either way, and the reason goes to the log.
+    if (!bytes.ok()) {
+        qWarning("%s", qPrintable(bytes.failure().reason));
         return std::nullopt;
-    return parse(*bytes);
+    }
+    return bytes.value() ? parse(*bytes.value()) : std::nullopt;
 }
 
 std::optional<GoogleOAuthConfig> GoogleOAuthConfig::parse(const QByteArray &json)

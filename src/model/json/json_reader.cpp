@@ -186,13 +186,56 @@ JsonExtras JsonReader::unreadMembers() const
         }
         member = member.nextSibling();
     }
-    // A repeat of a name the program reads is not kept: the program reads the first one,
-    // and a repeat written back could be read in its place after the next save.
-    for (qsizetype i = unread.size() - 1; i >= 0; --i) {
-        if (askedNames.contains(unreadNames.at(i)))
-            unread.removeAt(i);
+    for (const QString &name : unreadNames) {
+        if (askedNames.contains(name)) {
+            m_decoding.fail(QStringLiteral("\"%1\" is given more than once").arg(name));
+            return {};
+        }
     }
     return JsonExtras(std::move(unread));
+}
+
+std::optional<QString> JsonReader::repeatedName() const
+{
+    if (m_nextOrdinal + m_lateCount >= m_object.size())
+        return std::nullopt;
+    QList<QString> asked;
+    QList<QString> others;
+    JsonValue member = m_object.firstChild();
+    for (qsizetype i = 0; i < m_object.size(); ++i) {
+        (i < m_nextOrdinal || wasFoundLate(i) ? asked : others).append(member.key());
+        member = member.nextSibling();
+    }
+    for (const QString &name : others) {
+        if (asked.contains(name))
+            return name;
+    }
+    return std::nullopt;
+}
+
+void JsonReader::refuseRepeats() const
+{
+    if (const std::optional<QString> name = repeatedName())
+        m_decoding.fail(QStringLiteral("\"%1\" is given more than once").arg(*name));
+}
+
+QList<JsonValue> JsonReader::takeRepeats(QLatin1String key)
+{
+    QList<JsonValue> repeats;
+    bool first = true;
+    JsonValue member = m_object.firstChild();
+    for (qsizetype i = 0; i < m_object.size(); ++i) {
+        if (member.hasKey(key)) {
+            if (!first) {
+                repeats.append(member);
+                if (i >= m_nextOrdinal)
+                    foundLate(i);
+            }
+            first = false;
+        }
+        member = member.nextSibling();
+    }
+    return repeats;
 }
 
 JsonValue JsonReader::checked(QLatin1String key, const JsonValue &value, JsonValue::Type type)
@@ -445,6 +488,10 @@ QMap<QString, QString> JsonReader::textMap(QLatin1String key)
     for (qsizetype i = 0; i < value.size(); ++i) {
         if (member.type() != JsonValue::Type::String || member.fault()) {
             failAt(key, QStringLiteral("expected a text for \"%1\"").arg(member.key()));
+            return {};
+        }
+        if (result.contains(member.key())) {
+            failAt(key, QStringLiteral("\"%1\" is given more than once").arg(member.key()));
             return {};
         }
         result.insert(member.key(), member.toString());

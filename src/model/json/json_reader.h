@@ -91,18 +91,28 @@ public:
 
     // Reads one record with `read(JsonReader &)` and keeps the members it did not ask
     // for in the record's `extras`, if it has them.
+    // A name it reads given twice fails the record (see `unreadMembers`).
     template <class T, class Read> static T readRecord(JsonReader &reader, Read read)
     {
         T result = read(reader);
+        if (reader.failed())
+            return result;
         if constexpr (requires(T & record) { record.extras = JsonExtras(); }) {
+            JsonExtras extras = reader.unreadMembers();
             if (!reader.failed())
-                result.extras = reader.unreadMembers();
+                result.extras = std::move(extras);
+        } else {
+            reader.refuseRepeats();
         }
         return result;
     }
     // The members not asked for so far, each with the name of the first member after it
-    // that was.
+    // that was. A repeat of a name asked for fails the reading instead: which of the two
+    // to keep would be a guess, and the other would be lost to the next save; failed,
+    // the record is kept whole as it came (`records`), or the file is.
     JsonExtras unreadMembers() const;
+    // The same check, for a record that keeps no unknown members.
+    void refuseRepeats() const;
 
     JsonDecoding &decoding() const { return m_decoding; }
     bool failed() const { return m_decoding.failed(); }
@@ -155,18 +165,28 @@ public:
 
     // An array of records read one by one: a record that does not decode is left out of
     // the list and kept in `unread` under `key`, as it was, with why; the rest still load.
+    // A second list under the same name (another program's fault, a hand edit) adds its
+    // records after the first's: none is lost, and the next save writes them as one list.
     template <class T, class Read>
     QList<T> records(QLatin1String key, Read read, UnreadRecords &unread)
     {
-        return recordsFrom<T>(key, required(key, JsonValue::Type::Array), read, unread);
+        QList<T> result = recordsFrom<T>(key, required(key, JsonValue::Type::Array), read, unread);
+        addRepeats(result, key, read, unread);
+        return result;
     }
     template <class T, class Read>
     std::optional<QList<T>> optionalRecords(QLatin1String key, Read read, UnreadRecords &unread)
     {
         const JsonValue value = optional(key, JsonValue::Type::Array);
-        if (!value.isValid())
-            return std::nullopt;
-        return recordsFrom<T>(key, value, read, unread);
+        std::optional<QList<T>> result;
+        if (value.isValid())
+            result = recordsFrom<T>(key, value, read, unread);
+        const qsizetype unreadBefore = unread.count();
+        QList<T> added;
+        addRepeats(added, key, read, unread);
+        if (!added.isEmpty() || unread.count() > unreadBefore)
+            result = result.value_or(QList<T>()) + added;
+        return result;
     }
 
     // A nested object read as one record: when it does not decode, `standIn` takes its
@@ -202,6 +222,10 @@ public:
         for (qsizetype i = 0; i < members.size() && !failed(); ++i) {
             if (member.type() != JsonValue::Type::Object || member.fault()) {
                 m_decoding.fail(QStringLiteral("expected an object for \"%1\"").arg(member.key()));
+                break;
+            }
+            if (result.contains(member.key())) {
+                m_decoding.fail(QStringLiteral("\"%1\" is given more than once").arg(member.key()));
                 break;
             }
             JsonReader inner(m_decoding, member);
@@ -273,6 +297,24 @@ private:
     {
         return elementsFrom<T>(key, value, read, &unread);
     }
+    // The records of every later member named `key`; one that is no list is kept whole.
+    template <class T, class Read>
+    void addRepeats(QList<T> &list, QLatin1String key, Read read, UnreadRecords &unread)
+    {
+        if (failed())
+            return;
+        for (const JsonValue &repeat : takeRepeats(key)) {
+            if (repeat.type() == JsonValue::Type::Array && !repeat.fault())
+                list.append(elementsFrom<T>(key, repeat, read, &unread));
+            else if (!repeat.isNull())
+                unread.add(key, repeat.toJson(),
+                    QStringLiteral("%1: given again, not as a list").arg(key));
+        }
+    }
+    // The members named `key` after the first, counted as asked for.
+    QList<JsonValue> takeRepeats(QLatin1String key);
+    // The first name asked for that is given again among the members not asked for.
+    std::optional<QString> repeatedName() const;
     template <class T, class Read>
     QList<T> elementsFrom(
         QLatin1String key, const JsonValue &value, Read read, UnreadRecords *unread)

@@ -40,12 +40,12 @@ const SecretSchema *schema()
 // first; without a bus nothing is called. libsecret keeps its service object, and with it
 // the connection, between calls: letting go of it after each call means a bus that went
 // away is not held on to, and the next call finds the bus that is there then.
-template <typename Result> Result onSessionBus(Result withoutBus, std::function<Result()> call)
+template <typename Answer> Answer onSessionBus(std::function<Answer()> call)
 {
     GDBusConnection *bus = glibSessionBus();
     if (!bus)
-        return withoutBus;
-    Result result = call();
+        return SecretStore::unreachable(QStringLiteral("There is no session bus."));
+    Answer result = call();
     secret_service_disconnect();
     g_object_unref(bus);
     return result;
@@ -54,14 +54,14 @@ template <typename Result> Result onSessionBus(Result withoutBus, std::function<
 // Runs `work` on the worker and hands its result to `done` on the caller's thread,
 // unless `context` is gone by then. The relay object belongs to the caller's thread and
 // is deleted only by its own delivery, so the worker may always post to it.
-template <typename Result>
-void runThenReply(QThreadPool &worker, QObject *context, std::function<Result()> work,
-    std::function<void(Result)> done)
+template <typename Answer>
+void runThenReply(QThreadPool &worker, QObject *context, std::function<Answer()> work,
+    std::function<void(Answer)> done)
 {
     auto *relay = new QObject;
     QPointer<QObject> guard(context);
     worker.start([relay, guard, work = std::move(work), done = std::move(done)]() mutable {
-        Result result = work();
+        Answer result = work();
         QMetaObject::invokeMethod(
             relay,
             [relay, guard, done = std::move(done), result = std::move(result)] {
@@ -71,6 +71,40 @@ void runThenReply(QThreadPool &worker, QObject *context, std::function<Result()>
             },
             Qt::QueuedConnection);
     });
+}
+
+// The keyring's error as one of the three failures, its own message kept; freed here.
+Failure failureOf(GError *error)
+{
+    const QString said = QString::fromUtf8(error->message);
+    const bool locked = error->domain == SECRET_ERROR && error->code == SECRET_ERROR_IS_LOCKED;
+    const bool denied = error->domain == G_DBUS_ERROR
+        && (error->code == G_DBUS_ERROR_ACCESS_DENIED || error->code == G_DBUS_ERROR_AUTH_FAILED);
+    const bool unreachable = !denied
+        && (error->domain == G_DBUS_ERROR
+            || (error->domain == G_IO_ERROR && error->code != G_IO_ERROR_CANCELLED));
+    g_error_free(error);
+    if (locked)
+        return SecretStore::locked(said);
+    if (unreachable)
+        return SecretStore::unreachable(said);
+    return SecretStore::refused(said);
+}
+
+// Whether the keyring holds an item for the attributes, locked or not: a lookup that found
+// nothing to read while one is there met a keyring that stayed locked (an unlock prompt
+// dismissed or impossible).
+bool lockedItemThere(const QByteArray &service, const QByteArray &account)
+{
+    GError *error = nullptr;
+    GList *items = secret_password_search_sync(schema(), SECRET_SEARCH_ALL, nullptr, &error,
+        "service", service.constData(), "account", account.constData(), nullptr);
+    // A search that fails says nothing more than the lookup did: no item, as that said.
+    if (error)
+        g_error_free(error);
+    const bool found = items != nullptr;
+    g_list_free_full(items, g_object_unref);
+    return found;
 }
 
 } // namespace
@@ -85,44 +119,44 @@ SecretServiceStore::~SecretServiceStore()
     m_worker.waitForDone();
 }
 
-void SecretServiceStore::load(
-    const Key &key, QObject *context, std::function<void(std::optional<QByteArray>)> done)
+void SecretServiceStore::load(const Key &key, QObject *context, std::function<void(Loaded)> done)
 {
     const QByteArray service = key.service.toUtf8();
     const QByteArray account = key.account.toUtf8();
-    runThenReply<std::optional<QByteArray>>(
+    runThenReply<Loaded>(
         m_worker, context,
-        [service, account]() -> std::optional<QByteArray> {
-            return onSessionBus<std::optional<QByteArray>>(
-                std::nullopt, [&]() -> std::optional<QByteArray> {
-                    GError *error = nullptr;
-                    SecretValue *value
-                        = secret_password_lookup_binary_sync(schema(), nullptr, &error, "service",
-                            service.constData(), "account", account.constData(), nullptr);
-                    if (error)
-                        g_error_free(error);
-                    if (!value)
-                        return std::nullopt;
-                    gsize length = 0;
-                    const gchar *bytes = secret_value_get(value, &length);
-                    QByteArray secret(bytes, static_cast<qsizetype>(length));
-                    secret_value_unref(value);
-                    return secret;
-                });
+        [service, account]() -> Loaded {
+            return onSessionBus<Loaded>([&]() -> Loaded {
+                GError *error = nullptr;
+                SecretValue *value = secret_password_lookup_binary_sync(schema(), nullptr, &error,
+                    "service", service.constData(), "account", account.constData(), nullptr);
+                if (error)
+                    return failureOf(error);
+                if (!value) {
+                    if (lockedItemThere(service, account))
+                        return SecretStore::locked({});
+                    return std::optional<QByteArray>();
+                }
+                gsize length = 0;
+                const gchar *bytes = secret_value_get(value, &length);
+                QByteArray secret(bytes, static_cast<qsizetype>(length));
+                secret_value_unref(value);
+                return std::optional(secret);
+            });
         },
         std::move(done));
 }
 
 void SecretServiceStore::save(const Key &key, const QByteArray &secret, const QString &label,
-    QObject *context, std::function<void(bool)> done)
+    QObject *context, std::function<void(Result<void>)> done)
 {
     const QByteArray service = key.service.toUtf8();
     const QByteArray account = key.account.toUtf8();
     const QByteArray name = label.toUtf8();
-    runThenReply<bool>(
+    runThenReply<Result<void>>(
         m_worker, context,
         [service, account, name, secret]() {
-            return onSessionBus<bool>(false, [&] {
+            return onSessionBus<Result<void>>([&]() -> Result<void> {
                 SecretValue *value = secret_value_new(
                     secret.constData(), secret.size(), "application/octet-stream");
                 GError *error = nullptr;
@@ -131,8 +165,10 @@ void SecretServiceStore::save(const Key &key, const QByteArray &secret, const QS
                     service.constData(), "account", account.constData(), nullptr);
                 secret_value_unref(value);
                 if (error)
-                    g_error_free(error);
-                return stored == TRUE;
+                    return failureOf(error);
+                if (stored != TRUE)
+                    return SecretStore::refused({});
+                return {};
             });
         },
         std::move(done));
@@ -143,13 +179,15 @@ void SecretServiceStore::remove(const Key &key)
     const QByteArray service = key.service.toUtf8();
     const QByteArray account = key.account.toUtf8();
     m_worker.start([service, account] {
-        onSessionBus<bool>(false, [&] {
+        // Nobody waits for the answer: a sign-out goes on whatever the keyring says, and an
+        // item it could not delete is replaced by the next sign-in's save.
+        (void)onSessionBus<Result<void>>([&]() -> Result<void> {
             GError *error = nullptr;
-            const gboolean cleared = secret_password_clear_sync(schema(), nullptr, &error,
-                "service", service.constData(), "account", account.constData(), nullptr);
+            secret_password_clear_sync(schema(), nullptr, &error, "service", service.constData(),
+                "account", account.constData(), nullptr);
             if (error)
-                g_error_free(error);
-            return cleared == TRUE;
+                return failureOf(error);
+            return {};
         });
     });
 }

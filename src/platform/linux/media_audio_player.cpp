@@ -94,6 +94,11 @@ void MediaAudioPlayer::play(const SoundRequest &request)
     start(file);
 }
 
+float MediaAudioPlayer::outputVolume() const
+{
+    return m_output ? m_output->volume() : 0.0f;
+}
+
 void MediaAudioPlayer::start(const QString &file)
 {
     m_currentFile = file;

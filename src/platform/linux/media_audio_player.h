@@ -32,6 +32,8 @@ public:
     QString systemSoundFile(const QString &name) const;
     // The file that is playing (or was started last), for tests.
     QString currentFile() const { return m_currentFile; }
+    // The output's volume as last set, for tests.
+    float outputVolume() const;
 
 private:
     void start(const QString &file);

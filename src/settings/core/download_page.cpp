@@ -29,6 +29,13 @@ std::optional<DownloadPage> DownloadPage::fromJson(const QByteArray &json)
 
 std::optional<DownloadPage> DownloadPage::load()
 {
-    const auto json = DeploymentFile::read(QStringLiteral("ProductWebsite"));
-    return json ? fromJson(*json) : std::nullopt;
+    const Result<std::optional<QByteArray>> json
+        = DeploymentFile::read(QStringLiteral("ProductWebsite"));
+    // Without a readable file Settings offers no download link, as without one; the
+    // reason goes to the log.
+    if (!json.ok()) {
+        qWarning("%s", qPrintable(json.failure().reason));
+        return std::nullopt;
+    }
+    return json.value() ? fromJson(*json.value()) : std::nullopt;
 }

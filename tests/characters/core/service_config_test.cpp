@@ -88,7 +88,8 @@ TEST(ServiceConfigTest, LoadsTheDeploymentFileFromTheDataFolder)
     qputenv("XDG_DATA_HOME", data.path().toUtf8());
     qputenv("XDG_DATA_DIRS", data.filePath("none").toUtf8());
 
-    EXPECT_FALSE(ServiceConfig::load().has_value()) << "Kelvo ships no configuration";
+    ASSERT_TRUE(ServiceConfig::load().ok());
+    EXPECT_FALSE(ServiceConfig::load().value().has_value()) << "Kelvo ships no configuration";
 
     ASSERT_TRUE(QDir(data.path()).mkpath("kelvo"));
     QFile file(data.filePath("kelvo/ServiceConfig.json"));
@@ -96,13 +97,16 @@ TEST(ServiceConfigTest, LoadsTheDeploymentFileFromTheDataFolder)
     file.write(configJson("https://characters.example.com/base"));
     file.close();
     const auto config = ServiceConfig::load();
-    ASSERT_TRUE(config.has_value());
-    EXPECT_EQ(config->serverURL, "https://characters.example.com/base");
+    ASSERT_TRUE(config.ok() && config.value().has_value());
+    EXPECT_EQ(config.value()->serverURL, "https://characters.example.com/base");
 
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(configJson("http://characters.example.com"));
     file.close();
-    EXPECT_FALSE(ServiceConfig::load().has_value());
+    // There but not valid: said, not taken for a deployment without one.
+    const auto broken = ServiceConfig::load();
+    ASSERT_FALSE(broken.ok());
+    EXPECT_TRUE(broken.failure().reason.contains("ServiceConfig.json"));
 
     qputenv("XDG_DATA_HOME", previousHome);
     qputenv("XDG_DATA_DIRS", previousDirs);

@@ -59,9 +59,17 @@ TEST_F(GoogleClientTest, SignInFailuresLeaveNoTokenAndSayWhy)
                     = QStringLiteral("https://www.googleapis.com/auth/calendar.events.readonly");
             },
             QStringLiteral("Please allow calendar list and event access when connecting Google.") },
-        { "keyring unavailable", [](GoogleClientTest &t) { t.secrets.available = false; },
-            PlatformTexts::adapted(QStringLiteral(
-                "Couldn’t save Google sign-in in your Mac Keychain. Please try again.")) },
+        { "keyring locked",
+            [](GoogleClientTest &t) {
+                t.secrets.fault = SecretStore::locked(QStringLiteral("No unlock"));
+            },
+            QStringLiteral("Couldn’t save Google sign-in in your keyring. Your keyring is locked: "
+                           "unlock it, then try again. The keyring said: “No unlock”.") },
+        { "keyring away",
+            [](GoogleClientTest &t) { t.secrets.fault = SecretStore::unreachable({}); },
+            QStringLiteral("Couldn’t save Google sign-in in your keyring. Kelvo couldn’t reach "
+                           "your keyring: check that a Secret Service (such as GNOME Keyring or "
+                           "KWallet) is running.") },
         { "no configuration", [](GoogleClientTest &t) { t.config.reset(); },
             QStringLiteral("Google Calendar sign-in is being set up for Kelvo. Calendars on this "
                            "computer are available now.") },
@@ -70,7 +78,7 @@ TEST_F(GoogleClientTest, SignInFailuresLeaveNoTokenAndSayWhy)
         browser = FakeBrowser(&google);
         google.sendRefreshToken = true;
         google.scope.reset();
-        secrets.available = true;
+        secrets.fault.reset();
         config = google.config();
         c.arrange(*this);
         auto client = makeClient();
@@ -347,14 +355,14 @@ TEST_F(GoogleClientTest, RefreshedTokenTheKeyringRefusesIsKeptAndSavedLater)
     google.accessToken = QStringLiteral("access-token-2");
     google.events.insert(QStringLiteral("work"), { timed(QStringLiteral("review"), 1800) });
     auto client = makeClient(); // reads the stored token before the keyring goes away
-    secrets.available = false;
+    secrets.fault = SecretStore::refused(QStringLiteral("Not allowed"));
     ASSERT_TRUE(settle(*client));
-    EXPECT_EQ(client->error(), GoogleTexts::keyringSaveFailed());
+    EXPECT_EQ(client->error(), GoogleTexts::keyringSaveFailed(*secrets.fault));
     EXPECT_EQ(ids(client->events()), QStringList { QStringLiteral("review") });
     EXPECT_TRUE(client->connected());
     EXPECT_EQ(storedToken()->access, QStringLiteral("access-token-1"));
 
-    secrets.available = true;
+    secrets.fault.reset();
     clock.advance(120);
     client->tick(clock.now());
     ASSERT_TRUE(settle(*client));
@@ -380,6 +388,25 @@ TEST_F(GoogleClientTest, WithoutConfigurationNothingSyncsAndTheOldItemIsNotRead)
     auto other = makeClient();
     ASSERT_TRUE(settle(*other));
     EXPECT_FALSE(other->connected());
+}
+
+// A keyring locked or away at start is no sign-out: the client says why it has no sign-in.
+TEST_F(GoogleClientTest, AKeyringThatCannotBeReadAtStartIsSaidWithItsReason)
+{
+    storeToken();
+    secrets.fault = SecretStore::locked(QStringLiteral("Collection is locked"));
+    auto client = makeClient();
+    ASSERT_TRUE(settle(*client));
+    EXPECT_FALSE(client->connected());
+    EXPECT_EQ(client->error(),
+        QStringLiteral("Couldn’t read Google sign-in from your keyring. Your keyring is locked: "
+                       "unlock it, then try again. The keyring said: “Collection is locked”."));
+
+    secrets.fault.reset();
+    auto unlocked = makeClient();
+    ASSERT_TRUE(settle(*unlocked));
+    EXPECT_TRUE(unlocked->connected());
+    EXPECT_EQ(unlocked->error(), std::nullopt);
 }
 
 // Asking the keyring starts it, or asks the user to unlock it: a run without a Google

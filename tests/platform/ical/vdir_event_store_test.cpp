@@ -202,9 +202,18 @@ TEST_F(VdirStore, RecurrencesExpandOverTheWindowIncludingOneThatBeganBefore)
         (o.eventId == u"weekly" ? retreat : course).append(o.start);
     EXPECT_EQ(retreat, QList<Instant> { local(2026, 3, 12, 9, 0) });
     EXPECT_EQ(course, QList<Instant> { local(2026, 3, 14, 18, 0) }); // within its 500 days
-    // Across the DST change the wall-clock time stays.
+    // Across the DST change (29 March) the wall-clock times stay: 09:00 and 18:00 in
+    // summer time are an hour earlier in UTC than in winter.
     const QList<StoreOccurrence> april = read(local(2026, 4, 2), local(2026, 4, 3));
-    ASSERT_EQ(april.size(), 2);
+    QList<QPair<Instant, Instant>> aprilRetreat, aprilCourse;
+    for (const StoreOccurrence &o : april)
+        (o.eventId == u"weekly" ? aprilRetreat : aprilCourse).append({ o.start, o.end });
+    EXPECT_EQ(aprilRetreat,
+        (QList<QPair<Instant, Instant>> { { local(2026, 4, 2, 9, 0), local(2026, 4, 5, 9, 0) } }));
+    EXPECT_EQ(aprilCourse,
+        (QList<QPair<Instant, Instant>> {
+            { local(2026, 4, 2, 18, 0), local(2026, 4, 2, 19, 0) } }));
+    EXPECT_EQ(local(2026, 4, 2, 18, 0), Instant::fromUnixSeconds(1775145600)); // 16:00 UTC
 }
 
 TEST_F(VdirStore, RunawayRulesStayBounded)

@@ -91,11 +91,28 @@ TEST_F(AudioPlayerTest, MissingFilesPlayNothing)
 
 TEST_F(AudioPlayerTest, MissingClipPlaysTheStandInAtOnce)
 {
-    m_player.play({ QStringLiteral("VoiceNotShipped"), QStringLiteral("Glass"), 2.0 });
+    m_player.play({ QStringLiteral("VoiceNotShipped"), QStringLiteral("Glass"), 0.5 });
     EXPECT_TRUE(m_player.isPlaying());
     EXPECT_EQ(m_player.currentFile(), fileIn(QStringLiteral("Glass.wav")));
     m_player.stop();
     EXPECT_FALSE(m_player.isPlaying());
+}
+
+// A volume outside 0...1 plays at the nearest end of it, one that is not a number at half.
+TEST_F(AudioPlayerTest, TheVolumeIsKeptWithinZeroToOne)
+{
+    struct Case {
+        double asked;
+        float played;
+    };
+    for (const Case c : { Case { 2.0, 1.0f }, Case { -1.0, 0.0f }, Case { 0.25, 0.25f },
+             Case { std::nan(""), 0.5f }, Case { HUGE_VAL, 0.5f } }) {
+        SCOPED_TRACE(c.asked);
+        m_player.play({ QStringLiteral("VoiceNotShipped"), QStringLiteral("Glass"), c.asked });
+        EXPECT_TRUE(m_player.isPlaying());
+        EXPECT_FLOAT_EQ(m_player.outputVolume(), c.played);
+        m_player.stop();
+    }
 }
 
 TEST_F(AudioPlayerTest, UndecodableClipFallsBackToTheStandInWhenTheErrorArrives)

@@ -27,16 +27,40 @@ QByteArray readText(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// XDG_CONFIG_HOME points at `folder` for the scope, then is as it was: unset when it was
+// unset, since an empty value is not the same to every reader.
+class ConfigHomeFor
+{
+public:
+    explicit ConfigHomeFor(const QString &folder)
+        : m_was(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+        , m_value(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("XDG_CONFIG_HOME", folder.toUtf8());
+    }
+    ~ConfigHomeFor()
+    {
+        if (m_was)
+            qputenv("XDG_CONFIG_HOME", m_value);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    }
+    ConfigHomeFor(const ConfigHomeFor &) = delete;
+    ConfigHomeFor &operator=(const ConfigHomeFor &) = delete;
+
+private:
+    bool m_was;
+    QByteArray m_value;
+};
+
 } // namespace
 
 TEST(AutostartEntry, LivesInTheConfigFoldersAutostartFolder)
 {
     QTemporaryDir config;
-    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    const ConfigHomeFor scope(config.path());
     EXPECT_EQ(AutostartEntry(QStringLiteral("/usr/bin/kelvo")).path(),
         config.path() + QStringLiteral("/autostart/io.github.quorvel.Kelvo.desktop"));
-    qputenv("XDG_CONFIG_HOME", saved);
 }
 
 TEST(AutostartEntry, OnWritesAnEntryOffRemovesIt)
