@@ -397,6 +397,11 @@ QList<QImage> frames(const QString &name, int columns, int rows, const QString &
     return result;
 }
 
+void release()
+{
+    frameCache().clear();
+}
+
 double danceDisplayScale(const QList<QImage> &dancingFrames, QSizeF size, const QString &directory)
 {
     const QList<QImage> curious = frames(QStringLiteral("KelvoUnified-curious"), 4, 2, directory);

@@ -15,7 +15,7 @@
 // common canvas so that the figure does not jump between frames.
 //
 // Every frame is QImage::Format_RGBA8888_Premultiplied (bytes R, G, B, A). Results are
-// cached for the whole run; a request that gives up stores nothing and is retried.
+// cached until release(); a request that gives up stores nothing and is retried.
 namespace CompanionArtwork
 {
 
@@ -31,6 +31,10 @@ struct Component {
 // a crop cannot become an image, none when the sheet cannot be used. Without a
 // directory the sheet is a bundled resource; with one, "<directory>/<name>.png".
 QList<QImage> frames(const QString &name, int columns, int rows, const QString &directory = {});
+
+// Lets go of the frames cut so far (a view showing some keeps its own copies); they are
+// cut again when next asked for.
+void release();
 
 // How much to enlarge the dancing frames so that the dancer's hair, fitted into a box of
 // the given size, is as wide on screen as the curious character's. 1 when either scene

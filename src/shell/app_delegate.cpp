@@ -32,6 +32,7 @@
 #include "platform/screen_info.h"
 #include "platform/tray_host.h"
 #include "platform/user_defaults.h"
+#include "shell/artwork_caches.h"
 #include "shell/calendar_services.h"
 #include "shell/companion_panel.h"
 #include "shell/dashboard_window.h"
@@ -82,26 +83,8 @@ void AppDelegate::applicationDidFinishLaunching(Launch launch)
     // 2. A Do Not Disturb left on by an earlier run that quit mid-session goes off.
     if (!m_store->data().focusEnd && m_env.focus)
         m_env.focus->stop();
-    // 5. Main window.
-    m_window = new DashboardWindow(*m_env.defaults);
-    QWidget *content = nullptr;
-    if (m_env.rootView) {
-        m_pageServices = std::make_unique<PageServices>(PageServices { *m_env.store.clock,
-            *m_env.reduceMotion, *m_env.browser, m_env.systemFocus.get(), m_env.updates,
-            m_env.calendar ? &m_env.calendar->engine() : nullptr, m_env.login.get(),
-            m_env.downloads ? &*m_env.downloads : nullptr, m_env.characters.get() });
-        content = m_env.rootView(*m_store, *m_pageServices);
-    } else {
-        content = new PlaceholderRootView(*m_store);
-    }
-    m_window->setContent(content);
-    m_window->placeInitially();
-    // The pages follow the store once a second; while the window is hidden nobody sees
-    // them, so they are told and wait until it is shown again.
-    if (auto *root = qobject_cast<RootView *>(content)) {
-        root->setOnScreen(false);
-        connect(m_window, &DashboardWindow::shownChanged, root, &RootView::setOnScreen);
-    }
+    // 5. The main window is made when it is first opened: a launch at login may never
+    // show it, and its pages cost memory and start-up time (makeWindow).
     // 6. Companion panel, hidden until a visit or a focus session.
     m_panel = new CompanionPanel(m_env.pinToAllWorkspaces);
     m_panel->setWindowTitle(QStringLiteral("Kelvo notch companion"));
@@ -138,7 +121,6 @@ void AppDelegate::applicationDidFinishLaunching(Launch launch)
     // 8, 9. Tray menu and main menu; the tray icon itself appears from finishLaunching.
     buildVisitActions();
     buildStatusItem();
-    buildMainMenu();
     // 10. Screens, sleep, power-off and wake.
     connect(m_env.screens.get(), &ScreenSource::changed, this, &AppDelegate::screenChanged);
     connect(m_env.power.get(), &PowerEvents::willSleep, this, &AppDelegate::suspendActivity);
@@ -342,8 +324,39 @@ void AppDelegate::updatePauseAction()
         DocumentReads::pauseEntry(m_store->data(), m_store->now(), m_store->calendar()));
 }
 
+void AppDelegate::makeWindow()
+{
+    m_window = new DashboardWindow(*m_env.defaults);
+    QWidget *content = nullptr;
+    if (m_env.rootView) {
+        m_pageServices = std::make_unique<PageServices>(PageServices { *m_env.store.clock,
+            *m_env.reduceMotion, *m_env.browser, m_env.systemFocus.get(), m_env.updates,
+            m_env.calendar ? &m_env.calendar->engine() : nullptr, m_env.login.get(),
+            m_env.downloads ? &*m_env.downloads : nullptr, m_env.characters.get() });
+        content = m_env.rootView(*m_store, *m_pageServices);
+    } else {
+        content = new PlaceholderRootView(*m_store);
+    }
+    m_window->setContent(content);
+    m_window->placeInitially();
+    // The pages follow the store once a second; while the window is hidden nobody sees
+    // them, so they are told and wait until it is shown again.
+    if (auto *root = qobject_cast<RootView *>(content)) {
+        root->setOnScreen(false);
+        connect(m_window, &DashboardWindow::shownChanged, root, &RootView::setOnScreen);
+    }
+    // What the closed pages drew is drawn again when they show; the panel keeps its own.
+    connect(m_window, &DashboardWindow::shownChanged, this, [](bool shown) {
+        if (!shown)
+            ArtworkCaches::release();
+    });
+    buildMainMenu();
+}
+
 void AppDelegate::openWindow()
 {
+    if (!m_window)
+        makeWindow();
     m_window->show();
     m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
     m_window->raise();

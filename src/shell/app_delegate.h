@@ -106,7 +106,7 @@ public:
     // The launch steps the first frame does not need; queued by the one above, runs once.
     void finishLaunching();
 
-    // Menu commands and platform notifications.
+    // Menu commands and platform notifications. The first open makes the window.
     void openWindow();
     void preview();
     void pause();
@@ -132,6 +132,7 @@ public:
     PanelContent panelContent() const;
 
     Store &store() { return *m_store; }
+    // None until the window is first opened.
     DashboardWindow *window() const { return m_window; }
     CompanionPanel *panel() const { return m_panel; }
     NotchLayout &notchLayout() { return *m_notchLayout; }
@@ -140,6 +141,7 @@ public:
 
 private:
     PanelContent panelContent(const Visit *visit) const;
+    void makeWindow();
     void placePanel(const PanelContent &content);
     void showVisit(const Visit &visit);
     void reveal();

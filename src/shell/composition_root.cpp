@@ -6,6 +6,7 @@
 #include "app/do_not_disturb/mac_focus.h"
 #include "app/document/state_file.h"
 #include "app/updates/app_updates.h"
+#include "calendar/core/calendar_companion.h"
 #include "characters/core/character_library.h"
 #include "characters/core/service_config.h"
 #include "google/core/google_calendar_client.h"
@@ -91,16 +92,25 @@ std::unique_ptr<EventStore> CompositionRoot::calendarStore(
     const bool reachable = depends(folderHasCalendars) && EdsEventStore::eventLoopRunsGlib()
         && EdsEventStore::serviceAvailable();
     if (CalendarServices::chooseStore(setting, folderHasCalendars, reachable)
-        == CalendarServices::StoreKind::desktop)
-        return std::make_unique<EdsEventStore>(EdsEventStore::Config(local));
+        == CalendarServices::StoreKind::desktop) {
+        // Started at once only for a user who connected it: the service is several
+        // processes that nothing else on the desktop may be using.
+        EdsEventStore::Config config(local);
+        config.connectAtOnce = CalendarCompanion::connectedBefore(defaults);
+        return std::make_unique<EdsEventStore>(config);
+    }
     return folder;
 }
 
 std::unique_ptr<EventStore> CompositionRoot::calendarStore(CalendarServices::StoreKind kind,
     const UserDefaults &defaults, std::shared_ptr<Clock> clock, const Calendar &local)
 {
-    if (kind == CalendarServices::StoreKind::desktop)
-        return std::make_unique<EdsEventStore>(EdsEventStore::Config(local));
+    if (kind == CalendarServices::StoreKind::desktop) {
+        // A switch asks it for access when the user had connected, which starts it.
+        EdsEventStore::Config config(local);
+        config.connectAtOnce = false;
+        return std::make_unique<EdsEventStore>(config);
+    }
     return std::make_unique<VdirEventStore>(
         VdirEventStore::configFrom(defaults, std::move(clock), local));
 }

@@ -65,6 +65,7 @@
 #include "support/fake_tray_host.h"
 #include "support/find_named.h"
 #include "support/test_calendars.h"
+#include "ui/theme/scaled_pixmap.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/menu_button.h"
 #include "ui/widgets/shape_button.h"
@@ -109,7 +110,8 @@ struct Shell {
     // real pages, as the application's does.
     // `configure` changes the environment last, as the composition root would.
     explicit Shell(const std::function<void(SavedState &)> &prepare = {}, bool withCalendar = false,
-        bool pages = false, const std::function<void(AppDelegate::Environment &)> &configure = {})
+        bool pages = false, const std::function<void(AppDelegate::Environment &)> &configure = {},
+        AppDelegate::Launch launch = AppDelegate::Launch::inFront)
     {
         SavedState state = SavedState::fresh(clock->now(), zone->calendar());
         state.onboardingComplete = true;
@@ -168,7 +170,7 @@ struct Shell {
         if (configure)
             configure(env);
         delegate = std::make_unique<AppDelegate>(std::move(env));
-        delegate->applicationDidFinishLaunching();
+        delegate->applicationDidFinishLaunching(launch);
     }
     Store &store() { return delegate->store(); }
 };
@@ -329,6 +331,54 @@ TEST(AppDelegate, ClosingTheWindowHidesItAndOpenBringsTheSameOneBack)
     EXPECT_EQ(window->centralWidget(), content);
     ASSERT_NE(window->windowHandle(), nullptr);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+}
+
+// A launch at login makes no window at all (nor its pages) until the user opens one;
+// then it opens on the first page as a launch in front does.
+TEST(AppDelegate, ABackgroundLaunchMakesTheWindowWhenItIsFirstOpened)
+{
+    Shell shell({}, false, true, {}, AppDelegate::Launch::inBackground);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shell.delegate->window(), nullptr);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::none_of(windows.begin(), windows.end(),
+        [](QWidget *widget) { return qobject_cast<DashboardWindow *>(widget); }));
+
+    shell.delegate->statusMenu()->actions().at(0)->trigger(); // "Open Kelvo"
+    DashboardWindow *window = shell.delegate->window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto *main = window->findChild<MainView *>();
+    ASSERT_NE(main, nullptr);
+    QWidget *first = main->currentPage();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(openPage(main, Page::today), first);
+    EXPECT_FALSE(window->menuBar()->actions().isEmpty());
+    // Opened again, it is the same window.
+    window->close();
+    shell.delegate->statusMenu()->actions().at(0)->trigger();
+    EXPECT_EQ(shell.delegate->window(), window);
+}
+
+// The pictures a page drew are let go when the window closes (a companion frame scaled
+// for the page is made again after reopening), and kept while it stays open.
+TEST(AppDelegate, ClosingTheWindowLetsGoOfThePicturesItsPagesDrew)
+{
+    Shell shell({}, false, true);
+    DashboardWindow *window = shell.delegate->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const auto drawn = [&] {
+        (void)window->grab();
+        return ScaledPixmap::scalings();
+    };
+    const int first = drawn();
+    EXPECT_EQ(drawn(), first); // kept while open
+
+    window->close();
+    shell.delegate->statusMenu()->actions().at(0)->trigger(); // "Open Kelvo"
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_GT(drawn(), first);
 }
 
 TEST(AppDelegate, AfterABrowserSignInTheWindowComesBackToTheFront)

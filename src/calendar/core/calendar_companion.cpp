@@ -36,6 +36,11 @@ Moment meetingVisit(const CalendarMeeting &meeting, Instant now, AppLanguage lan
 }
 } // namespace
 
+bool CalendarCompanion::connectedBefore(const UserDefaults &defaults)
+{
+    return storedBool(defaults.value(kConnectedKey)).value_or(false);
+}
+
 CalendarCompanion::CalendarCompanion(Services services, QObject *parent)
     : QObject(parent)
     , m_store(services.store)

@@ -54,6 +54,9 @@ public:
     static constexpr double kRefreshInterval = 60;
     static constexpr double kDeliveredMemory = 604800; // seven days
 
+    // Whether the user's calendars were connected when an earlier run ended.
+    static bool connectedBefore(const UserDefaults &defaults);
+
     // Reads the stored settings and refreshes at once.
     explicit CalendarCompanion(Services services, QObject *parent = nullptr);
     ~CalendarCompanion() override;

@@ -1,20 +1,20 @@
 #include "platform/crypto/crypto.h"
 
+#include <QCryptographicHash>
+
 #include <openssl/evp.h>
 #include <openssl/rand.h>
-#include <openssl/sha.h>
 
 #include <memory>
 
 namespace Crypto
 {
 
+// Qt's own hash: OpenSSL sets itself up (its providers, its tables: a couple of MiB) on
+// its first call, which only a signature needs.
 QByteArray sha256(const QByteArray &bytes)
 {
-    QByteArray digest(SHA256_DIGEST_LENGTH, Qt::Uninitialized);
-    SHA256(reinterpret_cast<const unsigned char *>(bytes.constData()),
-        static_cast<size_t>(bytes.size()), reinterpret_cast<unsigned char *>(digest.data()));
-    return digest;
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
 bool verifyEd25519(

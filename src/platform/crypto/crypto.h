@@ -4,7 +4,8 @@
 
 #include <optional>
 
-// SHA-256, Ed25519 verification and secure random bytes, over OpenSSL's libcrypto.
+// SHA-256 (Qt's), Ed25519 verification and secure random bytes (OpenSSL's libcrypto, set
+// up on its first call: nothing at start uses it).
 namespace Crypto
 {
 

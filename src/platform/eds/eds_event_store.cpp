@@ -621,9 +621,8 @@ EdsEventStore::EdsEventStore(Config config, QObject *parent)
         d->retry.setTimerType(Qt::VeryCoarseTimer);
     connect(&d->retry, &QTimer::timeout, this, [this] { d->everythingUp(); });
     d->usable = eventLoopRunsGlib();
-    if (!d->usable)
-        return;
-    d->connectRegistry();
+    if (d->usable && d->config.connectAtOnce)
+        d->connectRegistry();
 }
 
 EdsEventStore::~EdsEventStore()

@@ -29,10 +29,13 @@ public:
         int retryMilliseconds = 10000; // while the service, or one calendar, is away
         int saveTimeoutMilliseconds = 15000;
         int occurrencesPerEvent = 1000;
+        // False: the service is left alone (neither started nor watched) until access is
+        // asked for, as connecting asks; it starts several processes the user may never use.
+        bool connectAtOnce = true;
     };
 
     // Whether the session bus has the service running or can start it. Asks only the
-    // bus itself, briefly.
+    // bus itself, briefly, and starts nothing.
     static bool serviceAvailable();
     // The store needs Qt's event loop to run GLib's main context.
     static bool eventLoopRunsGlib();

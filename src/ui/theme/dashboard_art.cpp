@@ -38,12 +38,18 @@ void drawCapsule(QPainter &painter, QPointF centre, QSizeF size, qreal degrees)
     painter.restore();
 }
 
+// Decoded once per file: pages redraw every second.
+QHash<QString, QImage> &decoded()
+{
+    static QHash<QString, QImage> cache;
+    return cache;
+}
+
 } // namespace
 
 QImage image(const QString &name)
 {
-    // Decoded once per file: pages redraw every second.
-    static QHash<QString, QImage> cache;
+    QHash<QString, QImage> &cache = decoded();
     const QString path = Bundle::path(name, QStringLiteral("png"));
     if (path.isEmpty())
         return {};
@@ -51,6 +57,11 @@ QImage image(const QString &name)
     if (found == cache.constEnd())
         found = cache.insert(path, QImage(path));
     return *found;
+}
+
+void release()
+{
+    decoded().clear();
 }
 
 bool drawArt(QPainter &painter, const QRectF &frame, const QString &name)

@@ -21,6 +21,8 @@ QImage image(const QString &name);
 
 // Draws `name` fitted into `frame` keeping its aspect ratio; false when it has none.
 bool drawArt(QPainter &painter, const QRectF &frame, const QString &name);
+// Lets go of the decoded pictures; they are decoded again when next drawn.
+void release();
 
 // The note's tail in its own frame (origin zero): from (0,0) a quadratic curve to the
 // bottom-right corner with its control point at the bottom middle, back up to 0.7 × width.

@@ -125,6 +125,11 @@ void drawOver(QPainter &painter, const QRectF &target, const QImage &image, cons
         painter.drawPixmap(rect->topLeft(), pixmap);
 }
 
+void release()
+{
+    cache().clear();
+}
+
 int scalings()
 {
     return g_scalings;

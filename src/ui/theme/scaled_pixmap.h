@@ -31,6 +31,9 @@ std::optional<QRect> opaqueRect(const QPainter &painter, const QRectF &target);
 // caller's.
 void drawOver(QPainter &painter, const QRectF &target, const QImage &image, const QColor &ground);
 
+// Lets go of every scaled copy; each is made again when next drawn.
+void release();
+
 // How many scaled copies have been made: one per image, size and pixel ratio.
 int scalings();
 

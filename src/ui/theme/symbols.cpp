@@ -18,6 +18,18 @@ QString pathOf(const QString &name)
     return QStringLiteral(":/symbols/") + name + QStringLiteral(".svg");
 }
 
+QHash<QString, QPixmap> &pixmapCache()
+{
+    static QHash<QString, QPixmap> cache;
+    return cache;
+}
+
+QHash<QString, QIcon> &iconCache()
+{
+    static QHash<QString, QIcon> cache;
+    return cache;
+}
+
 } // namespace
 
 bool has(const QString &name)
@@ -37,7 +49,7 @@ QString resourcePath(const QString &name)
 QPixmap pixmap(const QString &name, int pixels, const QColor &color, qreal devicePixelRatio)
 {
     // Pages redraw every second; keep tinted pixmaps rather than re-rendering SVGs.
-    static QHash<QString, QPixmap> cache;
+    QHash<QString, QPixmap> &cache = pixmapCache();
     const QString key = name + QLatin1Char('|') + QString::number(pixels) + QLatin1Char('|')
         + color.name(QColor::HexArgb) + QLatin1Char('|') + QString::number(devicePixelRatio);
     if (auto found = cache.constFind(key); found != cache.constEnd())
@@ -71,7 +83,7 @@ QPixmap pixmap(const QString &name, int pixels, const QColor &color, qreal devic
 QIcon icon(const QString &name, const QColor &color, int pixels)
 {
     // Shared: every row's menu asks for the same few icons.
-    static QHash<QString, QIcon> cache;
+    QHash<QString, QIcon> &cache = iconCache();
     const QString key = name + QLatin1Char('|') + QString::number(pixels) + QLatin1Char('|')
         + color.name(QColor::HexArgb);
     if (auto found = cache.constFind(key); found != cache.constEnd())
@@ -83,6 +95,12 @@ QIcon icon(const QString &name, const QColor &color, int pixels)
         cache.clear();
     cache.insert(key, result);
     return result;
+}
+
+void release()
+{
+    pixmapCache().clear();
+    iconCache().clear();
 }
 
 } // namespace Symbols

@@ -21,4 +21,7 @@ QPixmap pixmap(const QString &name, int pixels, const QColor &color, qreal devic
 
 QIcon icon(const QString &name, const QColor &color, int pixels = 16);
 
+// Lets go of the tinted pixmaps and icons kept so far; they are rendered again when asked.
+void release();
+
 } // namespace Symbols

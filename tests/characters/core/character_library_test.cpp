@@ -325,7 +325,9 @@ TEST_F(CharacterLibraryTest, EachServiceHasItsOwnFolder)
     EXPECT_EQ(a.size(), 16);
     EXPECT_TRUE(QRegularExpression("^[0-9a-f]{16}$").match(a).hasMatch());
     EXPECT_NE(a, b);
-    EXPECT_EQ(none, QString::fromLatin1(sha256Hex("unconfigured").left(16)));
+    // The SHA-256 of "unconfigured" as written down once: whichever library hashes it, the
+    // characters an earlier version downloaded stay where it looks.
+    EXPECT_EQ(none, QStringLiteral("80c00e100ce65521"));
 
     // Two configurations one after the other: two folders on disk.
     service.publish({ first });

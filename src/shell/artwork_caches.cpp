@@ -1,0 +1,28 @@
+#include "shell/artwork_caches.h"
+
+#include <QPixmapCache>
+
+#include <malloc.h>
+
+#include "companion/companion_artwork.h"
+#include "ui/theme/dashboard_art.h"
+#include "ui/theme/scaled_pixmap.h"
+#include "ui/theme/symbols.h"
+
+namespace ArtworkCaches
+{
+
+void release()
+{
+    CompanionArtwork::release();
+    DashboardArt::release();
+    ScaledPixmap::release();
+    Symbols::release();
+    // The style's drawn controls and the pages' own cached pixmaps.
+    QPixmapCache::clear();
+    // The pictures are a few large blocks among the heap's small ones: freed, they stay
+    // with the process until the heap is trimmed.
+    malloc_trim(0);
+}
+
+} // namespace ArtworkCaches

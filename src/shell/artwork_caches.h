@@ -1,0 +1,12 @@
+#pragma once
+
+// The pictures the pages drew, kept while they show: the companion's cut frames, the
+// decoded still pictures, the scaled copies, the tinted symbols and Qt's pixmap cache.
+namespace ArtworkCaches
+{
+
+// Lets go of all of them once no page shows (each is made again when next drawn), and
+// hands the freed memory back to the system.
+void release();
+
+} // namespace ArtworkCaches

@@ -1,0 +1,230 @@
+#!/usr/bin/env bash
+# Kelvo's resident set beside the empty Qt tray program's (the toolkit's floor), all side by
+# side on one Xvfb display, each program on its own private session bus and in folders of
+# its own, as tools/measure_cost.sh sets them up. Figures, each with no document (the
+# built-in reminders) and with a year-sized one (20 reminders, 21,900 visits):
+#   closed after Today   launched, the window (open on Today) closed, then the settle
+#   closed after pages   every sidebar page opened in turn, the window closed, the settle
+#   after 1 / 50 visits  the window closed, a reminder due every minute and the wall clock
+#                        run 60 times as fast (tools/fast_wall_clock.cpp, preloaded), so a
+#                        visit comes each second; the companion is off, so none waits for
+#                        an answer; read as the document records the first and the 50th
+#   --background         launched as at login, nothing opened, then the settle
+#   calendar connected   closed after Today with the desktop's calendar service connected
+#                        by an earlier run (the bus starts it on demand, as a desktop's
+#                        does); also the processes the bus started for it and their
+#                        resident sets together
+# Each figure is the resident set (VmRSS) in MiB, min/median/max over the rounds.
+#
+# Usage: tools/measure_memory.sh [--rounds N] [--settle S] [BUILD_DIR, default build]
+#   BUILD_DIR holds src/kelvo, src/kelvo_generate_document and bench/empty_qt_tray (the
+#   targets kelvo, kelvo_generate_document and empty_qt_tray)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+rounds=3 settle=30 build=$root/build run="" document="" display=""
+while [ $# -gt 0 ]; do
+  case $1 in
+    --rounds) rounds=$2; shift 2 ;;
+    --settle) settle=$2; shift 2 ;;
+    --run) run=$2; document=$3; display=$4; shift 4 ;; # one run, for the rounds below
+    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
+    *) build=$(cd "$1" && pwd); shift ;;
+  esac
+done
+kelvo=$build/src/kelvo
+generator=$build/src/kelvo_generate_document
+emptyQt=$build/bench/empty_qt_tray
+for program in "$kelvo" "$generator" "$emptyQt"; do
+  [ -x "$program" ] || { echo "Build first: $program is missing" >&2; exit 1; }
+done
+command -v Xvfb >/dev/null || { echo "Xvfb is missing: run tools/setup.sh" >&2; exit 1; }
+command -v dbus-daemon >/dev/null || { echo "dbus-daemon is missing: run tools/setup.sh" >&2; exit 1; }
+rssMiB() { awk '/^VmRSS:/ { printf "%.1f\n", $2 / 1024 }' "/proc/$1/status"; }
+
+if [ -n "$run" ]; then
+  scratch=$(mktemp -d)
+  pids=()
+  # What the bus started on demand (the calendar service, dconf): it leaves the bus's
+  # process tree, but carries the bus's address as its starter's.
+  started() {
+    grep -lsFz "DBUS_STARTER_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus" /proc/[0-9]*/environ |
+      cut -d/ -f3 || true
+  }
+  cleanup() {
+    for p in "${pids[@]}" $(started); do kill "$p" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$scratch"
+  }
+  trap cleanup EXIT
+  mkdir -m 700 "$scratch/runtime"
+  export XDG_RUNTIME_DIR="$scratch/runtime" XDG_DATA_HOME="$scratch/data" HOME="$scratch/home"
+  export XDG_CONFIG_HOME="$scratch/config" XDG_CACHE_HOME="$scratch/cache"
+  export QT_QPA_PLATFORM=xcb TZ=UTC LANG=C.UTF-8 DISPLAY=$display
+  mkdir -p "$HOME" "$XDG_DATA_HOME/Quorvel"
+  dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 \
+    --address="unix:path=$XDG_RUNTIME_DIR/bus" 3>"$scratch/bus" 4>"$scratch/buspid"
+  read -r DBUS_SESSION_BUS_ADDRESS <"$scratch/bus"
+  export DBUS_SESSION_BUS_ADDRESS
+  pids+=("$(cat "$scratch/buspid")")
+  if [ "$run" = empty ]; then
+    "$emptyQt" >/dev/null 2>&1 &
+    pid=$!
+    pids+=("$pid")
+    sleep "$settle"
+    echo "RESULT $(rssMiB "$pid")"
+    exit 0
+  fi
+  state=$XDG_DATA_HOME/Quorvel/state.json
+  size=()
+  [ "$document" = year ] && size=(--reminders 20 --visits 21900)
+  "$generator" "$state" "${size[@]}" >/dev/null
+  if [ "$run" = calendar ]; then
+    mkdir -p "$XDG_CONFIG_HOME/Quorvel"
+    printf '[General]\ncalendar.store=desktop\ncalendar.connected=true\n' \
+      >"$XDG_CONFIG_HOME/Quorvel/Kelvo.ini"
+  fi
+  preload=
+  if [ "$run" = visits ]; then
+    # The first reminder due now and every minute after; no quiet hours and no companion,
+    # so every minute's visit is delivered and recorded whatever the hour.
+    python3 - "$state" <<'EOF'
+import json, sys
+path = sys.argv[1]
+doc = json.load(open(path))
+doc["preferences"].update(quietEnabled=False, companionEnabled=False, sound=False)
+first = doc["reminders"][0]
+first.update(minutes=1, nextFire=first["nextFire"] - 86400)
+json.dump(doc, open(path, "w"))
+EOF
+    c++ -std=c++20 -Wall -Wextra -Werror -shared -fPIC -O2 "$root/tools/fast_wall_clock.cpp" \
+      -o "$scratch/fast_wall_clock.so" -ldl
+    preload=$scratch/fast_wall_clock.so
+  fi
+  visits() {
+    python3 -c 'import json, sys
+try:
+    print(len(json.load(open(sys.argv[1])).get("activityHistory", [])))
+except Exception:
+    print(-1)' "$state"
+  }
+  before=$(visits)
+  options=()
+  [ "$run" = background ] && options=(--background)
+  LD_PRELOAD=$preload FAST_WALL_CLOCK=60 "$kelvo" "${options[@]}" >"$scratch/out" 2>"$scratch/err" &
+  pid=$!
+  pids+=("$pid")
+  if [ "$run" = background ]; then
+    sleep "$settle"
+  else
+    "$root/tools/x11_window.py" wait-mapped "Your everyday companion" 120 "$pid" >"$scratch/first" ||
+      { echo "The main window never appeared: $(tail -n 3 "$scratch/err")" >&2; exit 1; }
+    read -r _ window <"$scratch/first"
+    sleep 3
+    if [ "$run" = pages ]; then
+      # The sidebar's rows: 49 px high, 10 apart, below a header of about 120 px.
+      for i in 0 1 2 3 4 5 6; do
+        "$root/tools/x11_window.py" click "$window" 100 $(( 145 + 59 * i ))
+        sleep 3
+      done
+      "$root/tools/x11_window.py" click "$window" 100 145
+      sleep 2
+    fi
+    "$root/tools/x11_window.py" close "$window"
+    if [ "$run" = visits ]; then
+      first=
+      for _ in $(seq 600); do
+        count=$(visits)
+        if [ -z "$first" ] && [ "$count" -gt "$before" ]; then first=$(rssMiB "$pid"); fi
+        if [ "$count" -ge $(( before + 50 )) ]; then
+          echo "RESULT $first $(rssMiB "$pid")"
+          exit 0
+        fi
+        sleep 0.2
+      done
+      echo "Fewer than 50 visits were recorded in two minutes" >&2
+      exit 1
+    fi
+    sleep "$settle"
+  fi
+  kill -0 "$pid" 2>/dev/null || { echo "Kelvo ended early: $(tail -n 3 "$scratch/err")" >&2; exit 1; }
+  if [ "$run" = calendar ]; then
+    services=$(started)
+    count=$(wc -w <<<"$services")
+    total=0
+    for p in $services; do
+      total=$(awk -v a="$total" -v b="$(rssMiB "$p" || echo 0)" 'BEGIN { print a + b }')
+    done
+    echo "RESULT $(rssMiB "$pid") $count $total"
+    exit 0
+  fi
+  echo "RESULT $(rssMiB "$pid")"
+  exit 0
+fi
+
+results=$(mktemp -d)
+jobs=()
+xserver=
+trap 'for p in "${jobs[@]}" $xserver; do kill "$p" 2>/dev/null || true; done; wait
+  rm -rf "$results"' EXIT
+for _ in $(seq 20); do
+  number=$(( 100 + RANDOM % 400 ))
+  [ -e "/tmp/.X$number-lock" ] || break
+done
+display=:$number
+Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+xserver=$!
+for _ in $(seq 50); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done \
+  2>/dev/null || sleep 1
+
+table=("empty|none" "today|none" "pages|none" "visits|none" "background|none"
+  "today|year" "pages|year" "visits|year" "background|year" "calendar|none")
+echo "$kelvo: ${#table[@]} runs side by side on $display, $rounds rounds, ${settle} s settle," \
+  "load $(cut -d' ' -f1-3 /proc/loadavg)"
+for round in $(seq "$rounds"); do
+  jobs=()
+  for i in "${!table[@]}"; do
+    IFS='|' read -r kind doc <<<"${table[$i]}"
+    "$0" --settle "$settle" --run "$kind" "$doc" "$display" "$build" \
+      >"$results/$round.$i.out" 2>&1 &
+    jobs+=("$!")
+    sleep 1
+  done
+  for p in "${jobs[@]}"; do wait "$p" || true; done
+  jobs=()
+  echo "Round $round of $rounds done, load $(cut -d' ' -f1-3 /proc/loadavg)"
+done
+
+# min/median/max of one field of the runs' RESULT lines.
+spread() { # run index, field
+  cat "$results"/*."$1".out 2>/dev/null | awk -v f="$2" '/^RESULT/ { print $(f + 1) }' | sort -g |
+    awk '{ v[NR] = $1 } END {
+      if (NR == 0) { print "-"; exit }
+      m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+      printf "%.1f/%.1f/%.1f (%d)\n", v[1], m, v[NR], NR }'
+}
+label() {
+  case $1 in
+    empty) echo "empty Qt tray program" ;;
+    today) echo "Kelvo, closed after Today" ;;
+    pages) echo "Kelvo, closed after every page" ;;
+    visits) echo "Kelvo, after 1 visit" ;;
+    background) echo "Kelvo, --background start" ;;
+    calendar) echo "Kelvo, desktop calendar connected" ;;
+  esac
+}
+printf '%-34s %-10s %s\n' "resident MiB, min/median/max (runs)" document figure
+for i in "${!table[@]}"; do
+  IFS='|' read -r kind doc <<<"${table[$i]}"
+  [ "$kind" = empty ] && doc=-
+  printf '%-34s %-10s %s\n' "$(label "$kind")" "$doc" "$(spread "$i" 1)"
+  [ "$kind" = visits ] && printf '%-34s %-10s %s\n' "Kelvo, after 50 visits" "$doc" "$(spread "$i" 2)"
+  if [ "$kind" = calendar ]; then
+    printf '%-34s %-10s %s\n' "  the service's processes (count)" "$doc" "$(spread "$i" 2)"
+    printf '%-34s %-10s %s\n' "  the service's processes (MiB)" "$doc" "$(spread "$i" 3)"
+  fi
+done
+for i in "${!table[@]}"; do
+  if ! grep -q '^RESULT' "$results/1.$i.out" 2>/dev/null; then
+    echo "${table[$i]} failed in round 1: $(tail -n 3 "$results/1.$i.out" | tr '\n' ' ')"
+  fi
+done
