@@ -181,6 +181,14 @@ start_xvfb 1280x860 || fail "Xvfb did not start"
 xvfb=$xvfb_pid
 home=$scratch/home
 mkdir -p "$home" && mkdir -m 700 "$scratch/runtime"
+# The entry an earlier run from a build folder left under the package's id, which hides
+# the package's own until the installed program takes it away.
+mkdir -p "$home/.local/share/applications"
+printf '%s\n' '[Desktop Entry]' 'Type=Application' 'Name=Kelvo' \
+  'Comment=Gentle reminders from a companion at the top of your screen' \
+  'TryExec=/home/me/kelvo/build/src/kelvo' 'Exec="/home/me/kelvo/build/src/kelvo"' \
+  "Icon=$app_id" 'Terminal=false' 'Categories=Utility;' 'StartupWMClass=Kelvo' \
+  >"$home/.local/share/applications/$app_id.desktop"
 run_env=(env -u DBUS_SESSION_BUS_ADDRESS -u SESSION_MANAGER -u WAYLAND_DISPLAY
   HOME="$home" DISPLAY="$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$scratch/runtime"
   XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache"
@@ -219,8 +227,10 @@ if grep -qiE "could not (load|find)|cannot (load|open|find)|no such file|failed 
 fi
 [ -d "$home/.local/share/Quorvel" ] && pass "it wrote its document under the home folder" \
   || fail "no document under ~/.local/share/Quorvel"
-[ -e "$home/.local/share/applications/$app_id.desktop" ] \
-  && fail "an installed Kelvo registered its own menu entry over the installed one"
+for own in "$app_id" "$app_id.Devel"; do
+  [ -e "$home/.local/share/applications/$own.desktop" ] \
+    && fail "a menu entry of a build folder's ($own) is left beside the installed one"
+done
 
 if [ $failures -eq 0 ]; then
   echo "== Install checks passed"

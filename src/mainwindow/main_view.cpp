@@ -38,6 +38,18 @@ const QString kPause = QStringLiteral("Pause reminders");
 const QString kHour = QStringLiteral("Pause for an hour");
 const QString kToday = QStringLiteral("Pause for today");
 const QString kPresenting = QStringLiteral("I’m presenting");
+
+// An entry as its menu shows it, with its mnemonic.
+QString menuTitle(const QString &entry)
+{
+    if (entry == kResume)
+        return QStringLiteral("&Resume reminders");
+    if (entry == kHour)
+        return QStringLiteral("Pause for an &hour");
+    if (entry == kToday)
+        return QStringLiteral("Pause for &today");
+    return QStringLiteral("I’m &presenting");
+}
 constexpr int kPageMargin = Theme::Space::pageSide;
 constexpr int kNarrowPageMargin = Theme::Space::section;
 // The page area (beside the sidebar) below which its margins narrow.
@@ -106,6 +118,9 @@ MainView::MainView(PageStore store, const PageServices &services, QWidget *paren
     m_topBar = topBar;
     topBar->setContentsMargins(kPageMargin, Theme::Space::medium, kPageMargin, 0);
     topBar->addStretch();
+    // While paused the header says until when, beside the menu that resumes.
+    m_pauseStatus = Ui::label(QString(), Theme::callout(), Theme::secondary());
+    topBar->addWidget(m_pauseStatus);
     m_pauseMenu = new MenuButton(kPause);
     m_pauseMenu->setFont(Theme::callout());
     m_pauseMenu->setSymbol(QStringLiteral("moon"), Theme::accent(), 12);
@@ -241,6 +256,9 @@ void MainView::refresh()
         showPage(page);
     m_sidebar->refresh();
     m_pauseMenu->setTitle(paused() ? kResume : kPause);
+    m_pauseStatus->setVisible(paused());
+    if (paused())
+        Ui::setText(m_pauseStatus, m_store.view.status());
 
     m_header->setVisible(Pages::hasHeader(page));
     Ui::setText(m_headerTitle, Pages::title(page));
@@ -351,7 +369,7 @@ void MainView::rebuildPauseMenu()
     menu->clear();
     const QStringList entries = pauseEntries();
     for (const QString &entry : entries) {
-        menu->addAction(entry, this, [this, entry] { choosePauseEntry(entry); });
+        menu->addAction(menuTitle(entry), this, [this, entry] { choosePauseEntry(entry); });
         if (entry == kResume)
             menu->addSeparator();
     }

@@ -81,6 +81,7 @@ private:
     QMetaObject::Connection m_following;
     Sidebar *m_sidebar;
     MenuButton *m_pauseMenu;
+    QLabel *m_pauseStatus;
     QScrollArea *m_scroll;
     QWidget *m_header;
     QLabel *m_headerTitle;

@@ -28,6 +28,11 @@ QString desktopFileName()
     return appId() + QStringLiteral(".desktop");
 }
 
+QString buildFolderAppId()
+{
+    return appId() + QStringLiteral(".Devel");
+}
+
 bool isInstalled(const QString &program)
 {
     const QDir folder = QFileInfo(program).absoluteDir();

@@ -15,6 +15,10 @@ QString appId();
 // The desktop entry's file name: appId() + ".desktop".
 QString desktopFileName();
 
+// The id a run from a build folder registers its own menu entry and icon under: never
+// appId(), since an entry in the user's data folder hides the installed one of that id.
+QString buildFolderAppId();
+
 // True when `program` runs from an installed tree: its menu entry is installed beside
 // it, in "<prefix>/share/applications".
 bool isInstalled(const QString &program);

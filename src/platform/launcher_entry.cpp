@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 #include "platform/bundle.h"
 #include "platform/durable_file.h"
 #include "platform/installation.h"
@@ -106,24 +108,42 @@ QString entryPath(const QString &dataFolder, const QString &fileName)
     return QDir(dataFolder).filePath(QStringLiteral("applications/") + fileName);
 }
 
-// Removes the entry at `path` and its icon when Kelvo wrote them.
-void removeOwn(const QString &path, const QString &icon, const QByteArray &iconBytes)
+// Removes the entry `id` and its icon from the data folder `data` when Kelvo wrote them.
+void removeOwn(const QString &data, const QString &id, const QByteArray &iconBytes)
 {
-    QFile entry(path);
+    QFile entry(entryPath(data, id + QStringLiteral(".desktop")));
     if (!entry.open(QIODevice::ReadOnly) || !writtenByKelvo(entry.read(64 * 1024)))
         return;
     entry.close();
     entry.remove();
-    QFile image(icon);
+    QFile image(iconPath(data, id));
     if (!iconBytes.isEmpty() && image.open(QIODevice::ReadOnly) && image.readAll() == iconBytes) {
         image.close();
         image.remove();
     }
 }
 
-} // namespace
+// Removes what runs from build folders registered under the old name and under the
+// package's id, where it hides the package's own entry.
+void removeEarlierRegistrations(const QString &data, const QByteArray &iconBytes)
+{
+    removeOwn(data, QString::fromLatin1(kLegacyName), iconBytes);
+    removeOwn(data, Installation::appId(), iconBytes);
+}
 
-QString text(const QString &command, const QStringList &arguments)
+// True when a data folder holds an entry under the package's id that Kelvo did not
+// write: the package's, one `cmake --install` put in the user's folder, or the user's own.
+bool installedEntryExists()
+{
+    const QStringList found = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+        QStringLiteral("applications/") + Installation::desktopFileName());
+    return std::any_of(found.begin(), found.end(), [](const QString &path) {
+        QFile entry(path);
+        return entry.open(QIODevice::ReadOnly) && !writtenByKelvo(entry.read(64 * 1024));
+    });
+}
+
+QString entryText(const QString &command, const QStringList &arguments, const QString &icon)
 {
     const auto clean
         = [](QString value) { return value.remove(QLatin1Char('\n')).remove(QLatin1Char('\r')); };
@@ -143,27 +163,44 @@ QString text(const QString &command, const QStringList &arguments)
                           "Terminal=false\n"
                           "Categories=Utility;\n"
                           "StartupWMClass=Kelvo\n")
-        .arg(stringValue(cleaned), exec, Installation::appId());
+        .arg(stringValue(cleaned), exec, icon);
+}
+
+} // namespace
+
+QString text(const QString &command, const QStringList &arguments)
+{
+    return entryText(command, arguments, Installation::appId());
 }
 
 bool writtenByKelvo(const QByteArray &entry)
 {
     const QByteArray shape = withoutCommand(entry);
-    return shape == withoutCommand(text(QString()).toUtf8()) || shape == kLegacyText;
+    const QByteArray underPackageId = withoutCommand(text(QString()).toUtf8());
+    const QByteArray underOwnId
+        = withoutCommand(entryText(QString(), {}, Installation::buildFolderAppId()).toUtf8());
+    return shape == underPackageId || shape == underOwnId || shape == kLegacyText;
 }
 
 Result<void> registerApplication(const QString &executable)
 {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     const QByteArray icon = bundledIcon();
-    removeOwn(entryPath(data, QString::fromLatin1(kLegacyName) + QStringLiteral(".desktop")),
-        iconPath(data, QString::fromLatin1(kLegacyName)), icon);
-    // The entry names its icon by the app id: launchers find it in the user's icon theme.
-    const Result<void> iconInstalled = icon.isEmpty()
-        ? Result<void>()
-        : writeIfChanged(iconPath(data, Installation::appId()), icon);
-    if (Result<void> entry = writeIfChanged(
-            entryPath(data, Installation::desktopFileName()), text(executable).toUtf8());
+    removeEarlierRegistrations(data, icon);
+    const QString id = Installation::buildFolderAppId();
+    if (installedEntryExists()) {
+        removeOwn(data, id, icon);
+        return {};
+    }
+    // An entry of that name the user wrote is theirs to keep.
+    const QString path = entryPath(data, id + QStringLiteral(".desktop"));
+    if (QFile existing(path);
+        existing.open(QIODevice::ReadOnly) && !writtenByKelvo(existing.read(64 * 1024)))
+        return {};
+    // The entry names its icon by its id: launchers find it in the user's icon theme.
+    const Result<void> iconInstalled
+        = icon.isEmpty() ? Result<void>() : writeIfChanged(iconPath(data, id), icon);
+    if (Result<void> entry = writeIfChanged(path, entryText(executable, {}, id).toUtf8());
         !entry.ok())
         return entry;
     return iconInstalled;
@@ -173,10 +210,8 @@ void withdrawRegistration()
 {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     const QByteArray icon = bundledIcon();
-    removeOwn(entryPath(data, QString::fromLatin1(kLegacyName) + QStringLiteral(".desktop")),
-        iconPath(data, QString::fromLatin1(kLegacyName)), icon);
-    removeOwn(entryPath(data, Installation::desktopFileName()),
-        iconPath(data, Installation::appId()), icon);
+    removeEarlierRegistrations(data, icon);
+    removeOwn(data, Installation::buildFolderAppId(), icon);
 }
 
 } // namespace LauncherEntry

@@ -6,9 +6,10 @@
 
 #include "model/result.h"
 
-// Registers Kelvo with the desktop's launcher: a desktop entry under
-// "$XDG_DATA_HOME/applications" that starts this executable. An installed Kelvo has
-// its entry in the system's data folder and needs none of its own.
+// Registers a run from a build folder with the desktop's launcher: a desktop entry under
+// "$XDG_DATA_HOME/applications" that starts this executable, named by
+// Installation::buildFolderAppId() so that it never hides an installed Kelvo's entry. An
+// installed Kelvo has its entry from the package and needs none of its own.
 namespace LauncherEntry
 {
 
@@ -17,16 +18,18 @@ namespace LauncherEntry
 QString text(const QString &command, const QStringList &arguments = {});
 
 // True when `entry` is a text this module wrote (for any command), now or by an
-// earlier version under the old file name.
+// earlier version under another file name.
 bool writtenByKelvo(const QByteArray &entry);
 
-// Writes the entry when it is missing or names another executable, and drops one an
-// earlier version wrote under another name. Fails with why the entry or its icon could not
-// be written.
+// Writes the entry when it is missing or names another executable (never over one the
+// user wrote), unless a data folder holds an entry under the package's id that Kelvo did
+// not write (an installed Kelvo, or the user's own), which the menu shows instead. Drops
+// the entries earlier versions wrote under another name or under the package's id. Fails
+// with why the entry or its icon could not be written.
 Result<void> registerApplication(const QString &executable);
 
-// For an installed Kelvo: removes the entries a run from a build folder registered,
-// which would otherwise hide the installed one. Files the user wrote stay.
+// For an installed Kelvo: removes the entries runs from build folders registered, which
+// would otherwise hide or double the installed one. Files the user wrote stay.
 void withdrawRegistration();
 
 } // namespace LauncherEntry

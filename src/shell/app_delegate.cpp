@@ -41,6 +41,7 @@
 #include "shell/shell_dialogs.h"
 #include "ui/input/app_wide_shortcuts.h"
 #include "ui/input/focus_scroller.h"
+#include "ui/input/mnemonic_text.h"
 #include "ui/input/return_presses_button.h"
 #include "ui/input/wheel_guard.h"
 #include "ui/window/page_context.h"
@@ -311,7 +312,8 @@ void AppDelegate::updateVisitActions()
         CompanionViewRules::laterTitle(m_store->language()), QStringLiteral("Dismiss reminder") };
     const bool offered[] = { visit.has_value(), showsLater, visit.has_value() };
     for (int i = 0; i < 3; ++i) {
-        m_visitActions[i]->setText(titles[i]);
+        // The window's menu underlines each entry's first letter, the letter of its keys.
+        m_visitActions[i]->setText(u'&' + Ui::literalAmpersands(titles[i]));
         m_visitActions[i]->setEnabled(offered[i]);
         m_trayVisitActions[i]->setText(titles[i]);
         m_trayVisitActions[i]->setVisible(offered[i]);

@@ -168,7 +168,8 @@ AppDelegate::Environment AppDelegate::Environment::system()
     env.updates = env.systemUpdates.get();
     env.pinToAllWorkspaces = &WindowPinning::pinToAllWorkspaces;
     // An installed Kelvo has its menu entry from the package; a run from a build folder
-    // writes its own. An autostart entry an earlier version wrote gets today's text.
+    // writes its own under another id, or none when Kelvo is installed too. An autostart
+    // entry an earlier version wrote gets today's text.
     env.registerWithLauncher = [program, autostart] {
         autostart->renew();
         if (!Installation::isInstalled(program))

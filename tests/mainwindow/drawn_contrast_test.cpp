@@ -85,10 +85,11 @@ TEST(DrawnContrastTest, UnchosenControlsReadAgainstTheirBackground)
     EXPECT_GE(strongestDrawnContrast(chip, QPoint(4, chip->height() / 2)), 4.5);
 
     // Settings: a switch turned off is a shape of its own too (its track, on the card).
-    store.edit([](SavedState &state) { state.preferences.quietEnabled = false; });
+    store.edit([](SavedState &state) { state.preferences.companionEnabled = false; });
     store.view.setPage(Page::settings);
     QApplication::processEvents();
-    QAbstractButton *off = named(&view, QStringLiteral("Enable quiet hours"));
+    QAbstractButton *off
+        = named(&view, QStringLiteral("Show companion visits near the top of the screen"));
     ASSERT_NE(off, nullptr);
     ASSERT_FALSE(off->isChecked());
     ASSERT_TRUE(off->isEnabled());

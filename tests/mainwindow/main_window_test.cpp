@@ -24,6 +24,7 @@
 #include "mainwindow/page_table.h"
 #include "mainwindow/root_view.h"
 #include "mainwindow/sidebar.h"
+#include "model/time/date_text.h"
 #include "reminders/reminders_dashboard.h"
 #include "settings/onboarding_view.h"
 #include "settings/settings_page.h"
@@ -362,6 +363,43 @@ TEST(MainViewTest, PauseMenuEntries)
     EXPECT_EQ(pauseMenu(&view)->text(), QStringLiteral("Resume reminders"));
     store.tickTo(store.now() + 2);
     EXPECT_EQ(pauseMenu(&view)->text(), QStringLiteral("Pause reminders"));
+}
+
+// The pause menu's entries answer their mnemonics, and while paused the window's header
+// says until when, above every page.
+TEST(MainViewTest, TheHeaderSaysUntilWhenRemindersArePaused)
+{
+    TestStore store("Europe/London");
+    store.setClock(utcInstant("2026-06-01T10:00:00"));
+    ShownMainView window(store);
+    const QString until = QStringLiteral("Paused until ")
+        + DateText::shortTime(utcInstant("2026-06-01T11:00:00"), store.view.calendar());
+    EXPECT_FALSE(findNamed<QLabel>(window.view, until, Among::shown));
+
+    QMenu *menu = pauseMenu(&window.view)->menu();
+    const auto choose = [&](Qt::Key key) {
+        menu->popup(QPoint(0, 0));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QTest::keyClick(menu, key);
+        QApplication::processEvents();
+        EXPECT_FALSE(menu->isVisible());
+    };
+    choose(Qt::Key_H);
+    EXPECT_EQ(store.data().pauseUntil, utcInstant("2026-06-01T11:00:00"));
+    for (Page page : { Page::today, Page::settings }) {
+        store.view.setPage(page);
+        QApplication::processEvents();
+        EXPECT_TRUE(findNamed<QLabel>(window.view, until, Among::shown));
+    }
+
+    choose(Qt::Key_P);
+    EXPECT_TRUE(store.data().presenting.value_or(false));
+    EXPECT_TRUE(findNamed<QLabel>(
+        window.view, QStringLiteral("Presenting · reminders paused"), Among::shown));
+    choose(Qt::Key_R);
+    EXPECT_FALSE(store.data().presenting.value_or(false));
+    EXPECT_FALSE(findNamed<QLabel>(
+        window.view, QStringLiteral("Presenting · reminders paused"), Among::shown));
 }
 
 // Return and Escape keep the reminder: Cancel is the default, the destructive button is

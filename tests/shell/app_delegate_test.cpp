@@ -481,6 +481,16 @@ TEST(AppDelegate, AVisitIsAnsweredFromTheWindowsKeysAndTheTrayMenu)
     EXPECT_EQ(outcome(third), Outcome::dismissed());
     EXPECT_FALSE(shell.delegate->panel()->isVisible());
 
+    // From the window's Visit menu, by its entry's mnemonic.
+    const QUuid fourth = deliver();
+    QMenu *answers = visitMenu();
+    answers->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(answers));
+    QTest::keyClick(answers, Qt::Key_L);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(answers->isVisible());
+    EXPECT_EQ(outcome(fourth), Outcome::snoozed());
+
     // A preview has no "Later", as its bubble has none.
     shell.delegate->preview();
     window->activateWindow();

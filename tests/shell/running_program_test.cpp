@@ -56,6 +56,8 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", path("home"));
         env.insert("XDG_DATA_HOME", path("data"));
+        // No installed Kelvo's menu entry, which keeps a build folder's run from writing its own.
+        env.insert("XDG_DATA_DIRS", path("share"));
         env.insert("XDG_CONFIG_HOME", path("config"));
         env.insert("XDG_CACHE_HOME", path("cache"));
         env.insert("XDG_RUNTIME_DIR", path("run"));
