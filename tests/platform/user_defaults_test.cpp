@@ -222,7 +222,7 @@ TEST(UserDefaults, AFileThatIsNoSettingsFileIsKeptAside)
             QStringLiteral("The settings file “%1” is damaged; Kelvo moved it to “%2” and starts "
                            "with its default settings.")
                 .arg(file, aside));
-        EXPECT_FALSE(defaults.contains(u"selectedCharacter"_s));
+        EXPECT_FALSE(defaults.holds(Settings::selectedCharacter));
         QFile kept(aside);
         EXPECT_EQ(kept.permissions() & 0x0077, 0);
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -230,19 +230,24 @@ TEST(UserDefaults, AFileThatIsNoSettingsFileIsKeptAside)
     }
 
     // What Kelvo itself writes: a geometry of every byte, texts with line ends, lists, maps.
+    const Setting<QByteArray> frame { "frame"_L1, {}, {} };
+    const Setting<QString> name { "name"_L1, {}, {} };
+    const Setting<QStringList> ids { "ids"_L1, {}, {} };
+    const Setting<NumbersByName> delivered { "delivered"_L1, {}, {} };
     QTemporaryDir dir;
     const QString file = dir.filePath(u"settings.ini"_s);
     {
         UserDefaults defaults(file);
-        defaults.setValue(u"frame"_s, everyByte);
-        defaults.setValue(u"name"_s, u"two\nlines\t\x01 ünïcode; = , \"q\""_s);
-        defaults.setValue(u"ids"_s, QStringList { u"a,b"_s, u"c=d"_s, QString() });
-        defaults.setValue(u"delivered"_s, QVariantMap { { u"x"_s, 1.5 }, { u"y\n"_s, u"z"_s } });
+        defaults.write(frame, everyByte);
+        defaults.write(name, u"two\nlines\t\x01 ünïcode; = , \"q\""_s);
+        defaults.write(ids, QStringList { u"a,b"_s, u"c=d"_s, QString() });
+        defaults.write(delivered, NumbersByName { { u"x"_s, 1.5 }, { u"y\n"_s, 2.0 } });
         ASSERT_TRUE(defaults.lastWrite().ok());
     }
     UserDefaults again(file);
     EXPECT_FALSE(again.setAside());
-    EXPECT_EQ(again.value(u"frame"_s).toByteArray(), everyByte);
+    EXPECT_EQ(again.read(frame), everyByte);
+    EXPECT_EQ(again.read(delivered).value(u"y\n"_s), 2.0);
 }
 
 // A file near its limit (another program's doing) takes no write that would carry it past
@@ -262,24 +267,24 @@ TEST(UserDefaults, AWriteNeverTakesTheFilePastItsLimit)
     {
         UserDefaults defaults(file);
         ASSERT_FALSE(defaults.setAside());
-        EXPECT_EQ(defaults.value(u"selectedCharacter"_s).toString(), u"fox"_s);
+        EXPECT_EQ(defaults.read(Settings::selectedCharacter), u"fox"_s);
         int told = 0;
         defaults.onWrite = [&told](const Result<void> &) { ++told; };
-        defaults.setValue(u"frame"_s, QByteArray(100, 'g'));
+        defaults.write(Settings::windowFrame, QByteArray(100, 'g'));
         EXPECT_FALSE(defaults.lastWrite().ok());
         EXPECT_TRUE(defaults.lastWrite().failure().reason.startsWith(
-            u"The setting “frame” wasn’t saved"_s));
+            u"The setting “KelvoDuskDashboard” wasn’t saved"_s));
         EXPECT_EQ(told, 1);
     }
     EXPECT_LE(QFileInfo(file).size(), UserDefaults::kLongest);
     UserDefaults next(file);
     EXPECT_FALSE(next.setAside());
-    EXPECT_EQ(next.value(u"selectedCharacter"_s).toString(), u"fox"_s);
+    EXPECT_EQ(next.read(Settings::selectedCharacter), u"fox"_s);
 
     QTemporaryDir empty;
     UserDefaults fresh(empty.filePath(u"settings.ini"_s));
-    fresh.setValue(u"ids"_s, QStringList(1000, QString(100, u'i')));
+    fresh.write(Settings::calendarSelected, QStringList(1000, QString(100, u'i')));
     EXPECT_FALSE(fresh.lastWrite().ok());
-    fresh.setValue(u"ids"_s, QStringList(10, QString(100, u'i')));
+    fresh.write(Settings::calendarSelected, QStringList(10, QString(100, u'i')));
     EXPECT_TRUE(fresh.lastWrite().ok());
 }
