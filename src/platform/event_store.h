@@ -23,6 +23,7 @@ struct SkippedFile {
         noEvents,
         unreadable,
         tooComplex, // rules that would take the reader too long to work out
+        crowded, // past the occurrences a window shows, every calendar together
         notAFile, // a folder, a device or a pipe under a calendar file's name
         brokenLink, // a symbolic link to nothing
     };

@@ -270,6 +270,8 @@ QString skippedReason(SkippedFile::Reason reason)
         return QStringLiteral("unreadable");
     case SkippedFile::Reason::tooComplex:
         return QStringLiteral("too complex");
+    case SkippedFile::Reason::crowded:
+        return QStringLiteral("too many events at once");
     case SkippedFile::Reason::notAFile:
         return QStringLiteral("not a file");
     case SkippedFile::Reason::brokenLink:
@@ -286,8 +288,8 @@ QString skippedSummary(const QList<SkippedFile> &files)
     constexpr SkippedFile::Reason kOrder[] = { SkippedFile::Reason::tooLarge,
         SkippedFile::Reason::malformed, SkippedFile::Reason::binary, SkippedFile::Reason::empty,
         SkippedFile::Reason::noEvents, SkippedFile::Reason::unreadable,
-        SkippedFile::Reason::tooComplex, SkippedFile::Reason::notAFile,
-        SkippedFile::Reason::brokenLink };
+        SkippedFile::Reason::tooComplex, SkippedFile::Reason::crowded,
+        SkippedFile::Reason::notAFile, SkippedFile::Reason::brokenLink };
     QStringList parts;
     for (const SkippedFile::Reason reason : kOrder) {
         const auto count = std::count_if(files.begin(), files.end(),
@@ -303,5 +305,15 @@ QString skippedSummary(const QList<SkippedFile> &files)
 QString skippedLine(const SkippedFile &file)
 {
     return file.name + QStringLiteral(": ") + skippedReason(file.reason);
+}
+
+QString skippedOnPage(const QHash<QString, QList<SkippedFile>> &byCalendar)
+{
+    QList<SkippedFile> files;
+    for (const QList<SkippedFile> &skipped : byCalendar)
+        files += skipped;
+    if (files.isEmpty())
+        return {};
+    return skippedSummary(files) + QStringLiteral(" Manage calendars names them.");
 }
 } // namespace CalendarPageRules
