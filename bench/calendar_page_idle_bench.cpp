@@ -5,7 +5,8 @@
 //   Counters: reads of the folder per second, the process's share of a core.
 // - BM_ManyRepeatingEvents: 20,000 files of one daily series each (COUNT=400) with the
 //   Calendar page open. Counters: the longest stretch the window's thread did not get
-//   back to its loop ("longest_stall_ms", from a 5 ms timer), the peak resident memory of
+//   back to its loop ("longest_stall_ms", from a 5 ms timer), the longest of its own CPU
+//   time between two turns of its loop ("longest_busy_ms"), the peak resident memory of
 //   the process, reads and warnings logged. Run it alone for a memory figure of its own:
 //   ./build/bench/calendar_page_idle_bench --benchmark_filter=ManyRepeating
 #include <QApplication>
@@ -18,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -125,6 +127,13 @@ double cpuSeconds()
         + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+double threadCpuMilliseconds()
+{
+    timespec time {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6;
+}
+
 void BM_IdleWithAMeetingThisWeek(benchmark::State &state)
 {
     constexpr int kSpan = 10000;
@@ -168,10 +177,18 @@ void BM_ManyRepeatingEvents(benchmark::State &state)
         panel.show();
         QElapsedTimer sinceLoop;
         qint64 longest = 0;
+        // The window's thread's own time between two beats: on a loaded machine the
+        // stretches above also hold the time it waited for a core.
+        double busySince = threadCpuMilliseconds();
+        double longestBusy = 0;
         QTimer beat;
         beat.setInterval(5);
-        QObject::connect(
-            &beat, &QTimer::timeout, [&] { longest = std::max(longest, sinceLoop.restart()); });
+        QObject::connect(&beat, &QTimer::timeout, [&] {
+            longest = std::max(longest, sinceLoop.restart());
+            const double busy = threadCpuMilliseconds();
+            longestBusy = std::max(longestBusy, busy - busySince);
+            busySince = busy;
+        });
         sinceLoop.start();
         beat.start();
         runLoop(kSpan);
@@ -180,6 +197,7 @@ void BM_ManyRepeatingEvents(benchmark::State &state)
         rusage usage {};
         getrusage(RUSAGE_SELF, &usage);
         state.counters["longest_stall_ms"] = double(longest);
+        state.counters["longest_busy_ms"] = longestBusy;
         state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
         state.counters["reads"] = session.store->readCount();
         state.counters["parsed"] = session.store->parseCount();
