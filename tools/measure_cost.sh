@@ -13,6 +13,8 @@
 #   --document big   a generated document with 1,000 reminders and 50,000 visits;
 #                    "small" (the default) has the built-in reminders and no history;
 #                    any other value is the path of a state document to copy
+#   --calendar WHEN  a calendar folder connected, holding one event: "week" (three days
+#                    after the launch) or "far" (75 days after); none by default
 #   --app NAME       measures another program instead of Kelvo, idle: empty-qt (the
 #                    toolkit's floor: bench/empty_qt_tray, a tray icon and a one-second
 #                    timer, built with the benchmarks), rsibreak or workrave
@@ -41,7 +43,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/xvfb.sh"
 mode=closed page=Today document=${KELVO_STATE:-small} span= kelvo=$root/build/src/kelvo shot=
-perfdata= callgrind= app=kelvo settle= sideBySide=0 before= rounds= shared=0 display=
+perfdata= callgrind= app=kelvo calendar= settle= sideBySide=0 before= rounds= shared=0 display=
 positional=()
 while [ $# -gt 0 ]; do
   case $1 in
@@ -58,7 +60,8 @@ while [ $# -gt 0 ]; do
     --rounds) rounds=$2; shift 2 ;;
     --display-shared) shared=1; shift ;;
     --before) before=$2; shift 2 ;;
-    -h|--help) sed -n '2,39p' "$0"; exit 0 ;;
+    --calendar) calendar=$2; shift 2 ;;
+    -h|--help) sed -n '2,41p' "$0"; exit 0 ;;
     *) positional+=("$1"); shift ;;
   esac
 done
@@ -66,6 +69,7 @@ done
 [ ${#positional[@]} -gt 1 ] && kelvo=${positional[1]}
 case $mode in closed|open|visit) ;; *) echo "Unknown mode: $mode" >&2; exit 2 ;; esac
 case $app in kelvo|empty-qt|rsibreak|workrave) ;; *) echo "Unknown app: $app" >&2; exit 2 ;; esac
+case $calendar in ''|week|far) ;; *) echo "Unknown calendar: $calendar" >&2; exit 2 ;; esac
 pages=(Today Reminders Character Calendar Journal Insights Settings)
 pageIndex=-1
 for i in "${!pages[@]}"; do [ "${pages[$i]}" = "$page" ] && pageIndex=$i; done
@@ -240,6 +244,21 @@ if [ "$app" = kelvo ]; then
   }
   due=()
   [ "$mode" = visit ] && due=(--due-now)
+  if [ -n "$calendar" ]; then
+    # The folder store, connected, its one calendar chosen, as after the user connected.
+    ahead=3
+    [ "$calendar" = far ] && ahead=75
+    mkdir -p "$HOME/.calendars/personal" "$XDG_CONFIG_HOME/Quorvel"
+    {
+      printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//measure//EN\r\nBEGIN:VEVENT\r\n'
+      printf 'UID:measure-meeting\r\nDTSTAMP:20250101T000000Z\r\nSUMMARY:Meeting\r\n'
+      printf 'DTSTART:%s\r\n' "$(date -u -d "+$ahead days" +%Y%m%dT100000Z)"
+      printf 'DTEND:%s\r\n' "$(date -u -d "+$ahead days" +%Y%m%dT110000Z)"
+      printf 'END:VEVENT\r\nEND:VCALENDAR\r\n'
+    } >"$HOME/.calendars/personal/meeting.ics"
+    printf '[General]\ncalendar.connected=true\ncalendar.store=folder\ncalendar.selected=personal\n' \
+      >"$XDG_CONFIG_HOME/Quorvel/Kelvo.ini"
+  fi
   case $document in
     small) generate "${due[@]}" ;;
     big) generate --reminders 1000 --visits 50000 "${due[@]}" ;;

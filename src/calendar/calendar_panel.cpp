@@ -150,6 +150,9 @@ CalendarPanel::CalendarPanel(StoreView &store, DayPlan &plan, ViewState &ui,
     statusRow->addWidget(m_refresh);
     statusRow->addWidget(m_manage);
     layout->addLayout(statusRow);
+    m_skipped = textLabel({}, Theme::caption(), Theme::warningText());
+    m_skipped->hide();
+    layout->addWidget(m_skipped);
     m_error = textLabel({}, Theme::caption(), Theme::warningText());
     layout->addWidget(m_error);
     layout->addStretch();
@@ -288,6 +291,9 @@ void CalendarPanel::refresh()
     Ui::setText(m_status,
         CalendarPageRules::statusLine(
             m_engine.connected(), m_engine.authorized(), m_engine.remindersEnabled()));
+    const QString skipped = CalendarPageRules::skippedOnPage(m_engine.skippedFiles());
+    m_skipped->setVisible(!skipped.isEmpty());
+    Ui::setText(m_skipped, skipped);
     m_error->setVisible(m_engine.error().has_value());
     Ui::setText(m_error, m_engine.error().value_or(QString()));
     m_month->refresh();

@@ -49,6 +49,8 @@ public:
     AgendaView *agenda() const { return m_agenda; }
     ShapeButton *manageButton() const { return m_manage; }
     QLabel *statusLabel() const { return m_status; }
+    QLabel *errorLabel() const { return m_error; }
+    QLabel *skippedLabel() const { return m_skipped; }
     QLabel *tasksTitle() const { return m_tasksTitle; }
     QDialog *openSheet() const { return m_sheet; }
     // The 15-second redraw of the agenda (and of the full-day sheet's while it is open).
@@ -134,6 +136,7 @@ private:
     QLabel *m_status;
     ShapeButton *m_refresh;
     ShapeButton *m_manage;
+    QLabel *m_skipped;
     QLabel *m_error;
     // Cleared by the sheet's deletion, also the one during the page's own destruction.
     QPointer<QDialog> m_sheet;

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "calendar/core/calendar_page_rules.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/labels.h"
@@ -42,9 +44,13 @@ void SkippedFilesView::setFiles(const QList<SkippedFile> &files)
     m_files = files;
     setVisible(!files.isEmpty());
     Ui::setText(m_summary, CalendarPageRules::skippedSummary(files));
+    // The first lines only: a label of thousands of lines holds the window as it lays
+    // them out. The folder itself lists the rest.
     QStringList lines;
-    for (const SkippedFile &file : files)
+    for (const SkippedFile &file : files.first(std::min(files.size(), kListedFiles)))
         lines.append(CalendarPageRules::skippedLine(file));
+    if (files.size() > kListedFiles)
+        lines.append(QStringLiteral("… and %L1 more").arg(files.size() - kListedFiles));
     Ui::setText(m_list, lines.join(u'\n'));
     if (files.isEmpty())
         showList(false);

@@ -16,6 +16,9 @@ class SkippedFilesView : public QWidget
 public:
     explicit SkippedFilesView(QWidget *parent = nullptr);
 
+    // The list names this many files, then says how many more there are.
+    static constexpr qsizetype kListedFiles = 50;
+
     void setFiles(const QList<SkippedFile> &files);
 
 private:

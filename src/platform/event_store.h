@@ -26,6 +26,7 @@ struct SkippedFile {
         tooManyOccurrences, // an event repeating more often than a page can show
         unknownTimeZone, // a time in a zone the file does not define and no table names
         tooDeeplyNested, // components inside components far past any real calendar
+        crowded, // past the occurrences a window shows, every calendar together
         notAFile, // a folder, a device or a pipe under a calendar file's name
         brokenLink, // a symbolic link to nothing
     };

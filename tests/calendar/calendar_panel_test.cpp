@@ -1026,8 +1026,8 @@ TEST_F(CalendarPage, EverySheetIsBuiltFromTheKit)
     }
 }
 
-// Files the folder could not read are counted under their calendar, and named on request
-// from the keyboard; a Latin-1 file reads as such.
+// Files the folder could not read are counted on the page and under their calendar, and
+// named on request from the keyboard; a Latin-1 file reads as such.
 TEST_F(CalendarPage, TheManageSheetSaysWhichFilesWereSkippedAndWhy)
 {
     write(u"work/lunch.ics"_s,
@@ -1038,6 +1038,10 @@ TEST_F(CalendarPage, TheManageSheetSaysWhichFilesWereSkippedAndWhy)
     CalendarPanel &page = open();
     ASSERT_EQ(m_engine->events().size(), 1);
     EXPECT_EQ(m_engine->events().first().title, u"Café Müller"_s);
+    // The page itself says so, and where to look.
+    EXPECT_TRUE(page.skippedLabel()->isVisible());
+    EXPECT_EQ(page.skippedLabel()->text(),
+        u"2 files skipped: 1 malformed, 1 empty. Manage calendars names them."_s);
 
     QTest::mouseClick(page.manageButton(), Qt::LeftButton);
     QDialog *sheet = page.openSheet();

@@ -217,8 +217,10 @@ void CalendarCompanion::readEvents(Instant now)
     const QList<Instant> gridDays = CalendarMonth::days(m_displayedMonth, m_calendar);
     const Instant monthFrom = gridDays.first();
     const Instant monthTo = m_calendar.addingDays(gridDays.last(), 1).value_or(gridDays.last());
+    // Whole days, to the end of the seventh day ahead: bounds that move with the clock
+    // would be a new window for the store at every refresh.
     const Instant weekFrom = m_calendar.startOfDay(now).value_or(now);
-    const Instant weekTo = m_calendar.addingDays(now, 7).value_or(now + 7 * 86400.0);
+    const Instant weekTo = m_calendar.addingDays(weekFrom, 8).value_or(weekFrom + 8 * 86400.0);
 
     QList<StoreOccurrence> found = m_store->occurrences(monthFrom, monthTo, chosen);
     found += m_store->occurrences(weekFrom, weekTo, chosen);

@@ -278,6 +278,8 @@ QString skippedReason(SkippedFile::Reason reason)
         return QStringLiteral("unknown time zone");
     case SkippedFile::Reason::tooDeeplyNested:
         return QStringLiteral("too deeply nested");
+    case SkippedFile::Reason::crowded:
+        return QStringLiteral("too many events at once");
     case SkippedFile::Reason::notAFile:
         return QStringLiteral("not a file");
     case SkippedFile::Reason::brokenLink:
@@ -296,6 +298,7 @@ QString skippedSummary(const QList<SkippedFile> &files)
         SkippedFile::Reason::noEvents, SkippedFile::Reason::unreadable,
         SkippedFile::Reason::tooComplex, SkippedFile::Reason::tooManyOccurrences,
         SkippedFile::Reason::unknownTimeZone, SkippedFile::Reason::tooDeeplyNested,
+        SkippedFile::Reason::crowded,
         SkippedFile::Reason::notAFile, SkippedFile::Reason::brokenLink };
     QStringList parts;
     for (const SkippedFile::Reason reason : kOrder) {
@@ -312,5 +315,15 @@ QString skippedSummary(const QList<SkippedFile> &files)
 QString skippedLine(const SkippedFile &file)
 {
     return file.name + QStringLiteral(": ") + skippedReason(file.reason);
+}
+
+QString skippedOnPage(const QHash<QString, QList<SkippedFile>> &byCalendar)
+{
+    QList<SkippedFile> files;
+    for (const QList<SkippedFile> &skipped : byCalendar)
+        files += skipped;
+    if (files.isEmpty())
+        return {};
+    return skippedSummary(files) + QStringLiteral(" Manage calendars names them.");
 }
 } // namespace CalendarPageRules

@@ -101,4 +101,7 @@ QString switchStoreTitle(PlatformTexts::CalendarWording other);
 QString skippedSummary(const QList<SkippedFile> &files);
 QString skippedReason(SkippedFile::Reason reason);
 QString skippedLine(const SkippedFile &file);
+// Calendar page, under the status line: the skipped files of every chosen calendar
+// counted as the manage sheet counts them, and where they are named; empty when none.
+QString skippedOnPage(const QHash<QString, QList<SkippedFile>> &byCalendar);
 } // namespace CalendarPageRules

@@ -7,6 +7,7 @@
 #include <QUuid>
 
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -22,6 +23,26 @@ namespace
 {
 // Months the user moves between stay at hand, as the reader keeps them per file.
 constexpr qsizetype kWindowsHeld = 4;
+// Between changes the tree is listed again this often all the same: a folder on a
+// network file system changes without the watch hearing of it.
+constexpr double kListingSeconds = 60;
+
+// A window is read and held to the end of a whole day of UTC: a window whose end moves
+// with the clock (the next seven days) stays the one held all day, instead of being a
+// new one to read and announce at every refresh.
+VdirWindow heldWindow(Instant from, Instant to)
+{
+    constexpr double kDay = 86400;
+    return { from, Instant { std::ceil(to.seconds / kDay) * kDay } };
+}
+
+// As the reader counts an occurrence in a window: one without length at the start counts.
+bool overlaps(const StoreOccurrence &occurrence, Instant from, Instant to)
+{
+    return occurrence.start < to
+        && (occurrence.end > from
+            || (occurrence.end <= occurrence.start && occurrence.start >= from));
+}
 } // namespace
 
 // The reading thread: takes one request at a time and leaves its reading for the store.
@@ -67,6 +88,8 @@ public:
     }
 
     int parseCount() const { return m_state->parseCount; }
+    int readCount() const { return m_state->readCount; }
+    int listCount() const { return m_state->listCount; }
     const VdirWatch &watch() const { return m_state->watch; }
 
 private:
@@ -90,6 +113,8 @@ private:
         bool ended = false;
         std::atomic<bool> cancelled = false;
         std::atomic<int> parseCount = 0;
+        std::atomic<int> readCount = 0;
+        std::atomic<int> listCount = 0;
     };
 
     static void run(State &state)
@@ -103,6 +128,8 @@ private:
             lock.unlock();
             VdirReading reading = state.reader.read(request, &state.cancelled);
             state.parseCount = state.reader.parseCount();
+            state.listCount = state.reader.listCount();
+            ++state.readCount;
             state.watch.follow(reading.watched);
             lock.lock();
             if (state.stopping)
@@ -145,7 +172,7 @@ VdirEventStore::VdirEventStore(Config config, QObject *parent)
     , m_config(std::move(config))
 {
     VdirReader::Config reader { m_config.root, { m_config.local, {} }, m_config.maxFileBytes,
-        m_config.limits };
+        m_config.limits, m_config.occurrencesPerWindow };
     for (QString address : std::as_const(m_config.ownAddresses)) {
         if (address.startsWith(u"mailto:", Qt::CaseInsensitive))
             address = address.mid(7);
@@ -156,6 +183,7 @@ VdirEventStore::VdirEventStore(Config config, QObject *parent)
     m_settle.setInterval(m_config.settleMilliseconds);
     QObject::connect(&m_settle, &QTimer::timeout, this, [this] {
         m_rereadShown = true;
+        m_listAgain = true;
         askRead();
     });
     if (m_worker->watch().fd() >= 0) {
@@ -190,6 +218,16 @@ int VdirEventStore::parseCount() const
     return m_worker->parseCount();
 }
 
+int VdirEventStore::readCount() const
+{
+    return m_worker->readCount();
+}
+
+int VdirEventStore::listCount() const
+{
+    return m_worker->listCount();
+}
+
 void VdirEventStore::requestAccess(std::function<void(AccessAnswer)> done)
 {
     // Nothing to ask: the folder is there or it is not. Answer on a later turn all the same.
@@ -205,6 +243,7 @@ void VdirEventStore::reopen()
 {
     ++m_generation;
     m_next.forget = true;
+    m_listAgain = true;
     askRead();
 }
 
@@ -230,6 +269,16 @@ void VdirEventStore::startRead()
         return;
     m_wanted = false;
     VdirRequest request = std::exchange(m_next, VdirRequest {});
+    // A change the event loop has not passed on yet is taken into this read.
+    if (m_worker->watch().drain()) {
+        m_listAgain = true;
+        m_rereadShown = true;
+    }
+    const Instant now = m_config.clock->now();
+    request.listAgain = std::exchange(m_listAgain, false) || m_worker->watch().fd() < 0
+        || !m_listedAt || !(now - *m_listedAt < kListingSeconds);
+    if (request.listAgain)
+        m_listedAt = now;
     if (std::exchange(m_rereadShown, false)) {
         for (const VdirWindowReading &held : std::as_const(m_windows)) {
             if (!request.windows.contains(held.window))
@@ -326,7 +375,7 @@ QList<StoreOccurrence> VdirEventStore::occurrences(
     QList<StoreOccurrence> result;
     if (!accessGranted())
         return result;
-    const VdirWindow window { from, to };
+    const VdirWindow window = heldWindow(from, to);
     if (!m_next.windows.contains(window))
         m_next.windows.append(window);
     const QSet<QString> asked(calendarIds.begin(), calendarIds.end());
@@ -336,10 +385,20 @@ QList<StoreOccurrence> VdirEventStore::occurrences(
         [&](const VdirWindowReading &w) { return w.window == window; });
     if (held == m_windows.end())
         return result;
+    const bool whole = window == VdirWindow { from, to };
     // In folder order, as one read of the tree lists them.
     for (const VdirFolder &folder : std::as_const(m_folders)) {
-        if (asked.contains(folder.calendar.id))
-            result += held->byCalendar.value(folder.calendar.id);
+        if (!asked.contains(folder.calendar.id))
+            continue;
+        const QList<StoreOccurrence> found = held->byCalendar.value(folder.calendar.id);
+        if (whole) {
+            result += found;
+            continue;
+        }
+        for (const StoreOccurrence &occurrence : found) {
+            if (overlaps(occurrence, from, to))
+                result.append(occurrence);
+        }
     }
     return result;
 }
@@ -382,6 +441,7 @@ Result<void> VdirEventStore::save(const NewStoreEvent &event)
         return written;
     // The new file shows in every window held.
     m_rereadShown = true;
+    m_listAgain = true;
     askRead();
     return {};
 }

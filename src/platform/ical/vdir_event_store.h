@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 #include "model/time/calendar.h"
 #include "platform/clock.h"
@@ -31,12 +32,13 @@ public:
             , local(std::move(local))
         {
         }
-        std::shared_ptr<Clock> clock; // stamps new events
+        std::shared_ptr<Clock> clock; // stamps new events, times the tree's listings
         QString root;
         QStringList ownAddresses; // the user's e-mail addresses, for declined invitations
         Calendar local; // the zone of all-day and floating times
         qint64 maxFileBytes = 4 * 1024 * 1024; // bigger files are skipped
         ExpansionLimits limits;
+        qsizetype occurrencesPerWindow = 5000; // every calendar together
         int settleMilliseconds = 500; // a sync tool rewrites many files at once
     };
 
@@ -64,6 +66,9 @@ public:
     bool holdsCalendar() const;
     // Files read and parsed since creation (measured by tests and benchmarks).
     int parseCount() const;
+    // Reads and listings of the tree since creation (measured by tests and benchmarks).
+    int readCount() const;
+    int listCount() const;
     // Whether a read is asked for or under way.
     bool reading() const { return m_wanted || m_inFlight; }
     // Waits for every read asked for so far and takes in what it found, calling the
@@ -93,6 +98,8 @@ private:
     bool m_wanted = false;
     bool m_startPosted = false;
     bool m_rereadShown = false; // the tree changed: the windows held, too
+    bool m_listAgain = true; // the tree changed: list it and look at its files again
+    std::optional<Instant> m_listedAt;
     VdirRequest m_next;
     QSet<QString> m_lastIds;
     bool m_inFlight = false;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 #include <variant>
 
 namespace
@@ -75,6 +76,8 @@ const char *whyUnread(SkippedFile::Reason reason)
         return "it names a time zone it does not define";
     case SkippedFile::Reason::tooDeeplyNested:
         return "its components are nested too deeply";
+    case SkippedFile::Reason::crowded:
+        return "the calendars hold more events at once than can be shown";
     default:
         return "it is not an iCalendar file, or none of its events has a start";
     }
@@ -234,11 +237,24 @@ std::variant<VdirReader::CachedFile *, SkippedFile::Reason> VdirReader::cachedFi
 VdirReading VdirReader::read(const VdirRequest &request, const std::atomic<bool> *cancelled)
 {
     VdirReading reading;
-    if (request.forget)
+    if (request.forget) {
         m_files.clear();
-    if (!accessible(m_config.root))
+        m_listing.reset();
+    }
+    if (!accessible(m_config.root)) {
+        m_listing.reset();
         return reading;
-    reading.folders = scanCalendars(reading.watched);
+    }
+    // Between changes the listing stands, and so do the files as last looked at: an idle
+    // refresh costs no look at the disk.
+    const bool listAgain = request.listAgain || !m_listing;
+    if (listAgain) {
+        m_listing = Listing {};
+        m_listing->folders = scanCalendars(m_listing->watched);
+        ++m_listCount;
+    }
+    reading.folders = m_listing->folders;
+    reading.watched = m_listing->watched;
     for (const VdirWindow &window : request.windows)
         reading.windows.append({ window, {} });
     // Each file expands under its own budget, and all of them under the read's: files
@@ -252,17 +268,39 @@ VdirReading VdirReader::read(const VdirRequest &request, const std::atomic<bool>
         QString name;
     };
     QList<Deferred> deferred;
-    // Why, when the file ran out of its budget in a window: then it is listed as
-    // skipped rather than shown incomplete, and read again next time rather than kept.
+    // Occurrences given in each window so far, every file together.
+    QList<qsizetype> shown(reading.windows.size(), 0);
+    qsizetype crowdedFiles = 0;
+    // Why the file is listed as skipped in this read; none when it showed in every window.
+    // A file that ran out of its budget in a window shows nothing partial there and keeps
+    // nothing of it; the first one past the window's share of occurrences shows none there,
+    // and the files after it are not worked out for it at all.
     auto expand = [&](CachedFile &cached, const QString &id, const QString &folderPath,
                       const QString &name) -> std::optional<SkippedFile::Reason> {
         std::optional<SkippedFile::Reason> shortfall;
         bool ownFault = false;
-        for (VdirWindowReading &window : reading.windows) {
+        bool crowded = false;
+        for (qsizetype w = 0; w < reading.windows.size(); ++w) {
+            VdirWindowReading &window = reading.windows[w];
+            const qsizetype room = m_config.occurrencesPerWindow - shown[w];
+            if (room <= 0) {
+                crowded = true;
+                continue;
+            }
             const auto hit = std::find_if(cached.windows.begin(), cached.windows.end(),
                 [&](const auto &entry) { return entry.first == window.window; });
             if (hit != cached.windows.end()) {
+                if (hit->second.size() > room) {
+                    crowded = true;
+                    shown[w] = m_config.occurrencesPerWindow;
+                    continue;
+                }
                 window.byCalendar[id] += hit->second;
+                shown[w] += hit->second.size();
+                continue;
+            }
+            if (cached.beyondBudget.contains(window.window)) {
+                shortfall = cached.beyondReason;
                 continue;
             }
             ExpansionBudget budget = ExpansionBudget::of(m_config.limits);
@@ -276,18 +314,39 @@ VdirReading VdirReader::read(const VdirRequest &request, const std::atomic<bool>
             readCpu -= given.cpuLeft - budget.cpuLeft;
             if (budget.ranOut) {
                 shortfall = budget.shortfall;
-                ownFault = ownFault || ownBudget;
+                if (ownBudget) {
+                    ownFault = true;
+                    if (cached.beyondBudget.size() >= kWindowsPerFile)
+                        cached.beyondBudget.removeFirst();
+                    cached.beyondBudget.append(window.window);
+                    cached.beyondReason = budget.shortfall;
+                }
+                continue;
+            }
+            // Not kept either: the memory the share saves would go to the file's cache.
+            if (found.size() > room) {
+                crowded = true;
+                shown[w] = m_config.occurrencesPerWindow;
                 continue;
             }
             if (cached.windows.size() >= kWindowsPerFile)
                 cached.windows.removeFirst();
             cached.windows.append({ window.window, found });
             window.byCalendar[id] += found;
+            shown[w] += found.size();
         }
         // Only a file that ran out of a whole budget of its own is slow; one the read's
         // left too little for is not. A slow file stays slow until it completes.
         cached.slow = ownFault || (cached.slow && shortfall);
-        if (shortfall)
+        if (!shortfall && !crowded)
+            return std::nullopt;
+        if (!shortfall) {
+            ++crowdedFiles;
+            return SkippedFile::Reason::crowded;
+        }
+        // Once for the file as it is: a read of thousands of files would repeat it at
+        // every refresh.
+        if (!std::exchange(cached.logged, true))
             qWarning("Calendar file skipped for now, %s: %s", whyUnread(*shortfall),
                 qUtf8Printable(folderPath + u'/' + name));
         return shortfall;
@@ -308,21 +367,35 @@ VdirReading VdirReader::read(const VdirRequest &request, const std::atomic<bool>
         for (VdirWindowReading &window : reading.windows)
             window.byCalendar.insert(id, {});
         QHash<QString, CachedFile> &files = m_files[folder.path];
-        // Every entry by the name, so a folder or a broken link there is listed as skipped.
-        const QStringList names
-            = QDir(folder.path)
-                  .entryList({ QStringLiteral("*.ics") },
-                      QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        auto listed = m_listing->names.find(folder.path);
+        const bool listFolder = listAgain || listed == m_listing->names.end();
+        if (listFolder) {
+            // Every entry by the name, so a folder or a broken link there is listed as
+            // skipped.
+            listed = m_listing->names.insert(folder.path,
+                QDir(folder.path)
+                    .entryList({ QStringLiteral("*.ics") },
+                        QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name));
+        }
+        const QStringList names = *listed;
         QList<SkippedFile> skipped;
         for (const QString &name : names) {
             if (cancelled && cancelled->load(std::memory_order_relaxed))
                 break;
-            const auto looked = cachedFile(files, folderFd, folder.path, name);
-            if (const auto *reason = std::get_if<SkippedFile::Reason>(&looked)) {
-                skipped.append({ name, *reason });
-                continue;
+            CachedFile *cached = nullptr;
+            if (!listFolder) {
+                const auto seen = files.find(name);
+                if (seen != files.end())
+                    cached = &*seen;
             }
-            CachedFile *cached = std::get<CachedFile *>(looked);
+            if (!cached) {
+                const auto looked = cachedFile(files, folderFd, folder.path, name);
+                if (const auto *reason = std::get_if<SkippedFile::Reason>(&looked)) {
+                    skipped.append({ name, *reason });
+                    continue;
+                }
+                cached = std::get<CachedFile *>(looked);
+            }
             if (!cached->file) {
                 skipped.append({ name, cached->problem });
                 continue;
@@ -331,25 +404,31 @@ VdirReading VdirReader::read(const VdirRequest &request, const std::atomic<bool>
                 deferred.append({ folder.path, id, name });
                 continue;
             }
-            if (const auto shortfall = expand(*cached, id, folder.path, name))
-                skipped.append({ name, *shortfall });
+            if (const auto reason = expand(*cached, id, folder.path, name))
+                skipped.append({ name, *reason });
         }
         ::close(folderFd);
         if (!skipped.isEmpty())
             reading.skipped.insert(id, skipped);
         // Forget files that went away.
         if (files.size() > names.size()) {
-            const QSet<QString> listed(names.begin(), names.end());
-            files.removeIf([&](const auto &entry) { return !listed.contains(entry.key()); });
+            const QSet<QString> kept(names.begin(), names.end());
+            files.removeIf([&](const auto &entry) { return !kept.contains(entry.key()); });
         }
     }
     for (const Deferred &late : std::as_const(deferred)) {
         if (cancelled && cancelled->load(std::memory_order_relaxed))
             break;
         CachedFile &cached = m_files[late.folderPath][late.name];
-        if (const auto shortfall = expand(cached, late.id, late.folderPath, late.name))
-            reading.skipped[late.id].append({ late.name, *shortfall });
+        if (const auto reason = expand(cached, late.id, late.folderPath, late.name))
+            reading.skipped[late.id].append({ late.name, *reason });
     }
+    // Counted, not named: thousands of files would fill the log.
+    if (crowdedFiles > 0 && crowdedFiles != m_crowdedLogged)
+        qWarning("%lld calendar files left out, the calendars hold more events at once than "
+                 "can be shown",
+            qlonglong(crowdedFiles));
+    m_crowdedLogged = crowdedFiles;
     // And folders.
     m_files.removeIf([&](const auto &entry) { return !present.contains(entry.key()); });
     return reading;

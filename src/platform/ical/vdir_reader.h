@@ -36,6 +36,9 @@ struct VdirRequest {
     QList<VdirWindow> windows;
     QSet<QString> calendarIds;
     bool forget = false; // parse every file again
+    // List the tree and look at every file again; else the last listing and the files as
+    // last seen stand (the tree's watch tells when something changed).
+    bool listAgain = true;
 };
 
 // The occurrences of each calendar read in one window, each list in file-name order (files
@@ -67,6 +70,9 @@ public:
         IcalReadContext context;
         qint64 maxFileBytes = 4 * 1024 * 1024; // bigger files are skipped
         ExpansionLimits limits;
+        // Occurrences of one window, every calendar together: showing many more would hold
+        // the window's thread for seconds, and keeping them gigabytes.
+        qsizetype occurrencesPerWindow = 5000;
     };
 
     explicit VdirReader(Config config);
@@ -81,6 +87,8 @@ public:
 
     // Files read and parsed since creation (measured by tests and benchmarks).
     int parseCount() const { return m_parseCount; }
+    // Listings of the tree since creation (measured by tests and benchmarks).
+    int listCount() const { return m_listCount; }
 
 private:
     struct CachedFile {
@@ -91,7 +99,19 @@ private:
         SkippedFile::Reason problem = SkippedFile::Reason::malformed;
         // The last windows asked for, with their occurrences.
         QList<std::pair<VdirWindow, QList<StoreOccurrence>>> windows;
+        // Windows it ran out of a whole budget of its own in: not worked out again until
+        // the file changes.
+        QList<VdirWindow> beyondBudget;
+        SkippedFile::Reason beyondReason = SkippedFile::Reason::tooComplex; // why it ran out
         bool slow = false; // ran out of its expansion budget last time
+        bool logged = false; // its running out was logged
+    };
+
+    // The calendars and the names in each folder, as last listed.
+    struct Listing {
+        QList<VdirFolder> folders;
+        QStringList watched;
+        QHash<QString, QStringList> names; // folder path -> the "*.ics" names in it
     };
 
     QList<VdirFolder> scanCalendars(QStringList &watched) const;
@@ -102,5 +122,8 @@ private:
 
     Config m_config;
     QHash<QString, QHash<QString, CachedFile>> m_files; // folder path -> file name -> file
+    std::optional<Listing> m_listing;
     int m_parseCount = 0;
+    int m_listCount = 0;
+    qsizetype m_crowdedLogged = 0; // files past their windows' share, as last logged
 };

@@ -246,6 +246,11 @@ TEST(CalendarPageRules, SkippedFilesAreCountedByReason)
     for (const auto &c : cases)
         EXPECT_EQ(skippedSummary(c.files), c.expected);
     EXPECT_EQ(skippedLine({ u"Team lunch.ics"_s, R::tooLarge }), u"Team lunch.ics: too large"_s);
+    // The page counts every chosen calendar's together.
+    EXPECT_EQ(skippedOnPage({ { u"a"_s, { { u"x.ics"_s, R::tooComplex } } },
+                  { u"b"_s, { { u"y.ics"_s, R::tooComplex }, { u"z.ics"_s, R::empty } } } }),
+        u"3 files skipped: 1 empty, 2 too complex. Manage calendars names them."_s);
+    EXPECT_TRUE(skippedOnPage({}).isEmpty());
 }
 
 TEST(CalendarEventEditorState, ProposesStartEndAndCalendar)

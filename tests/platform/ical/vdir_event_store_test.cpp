@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -25,6 +26,13 @@ QByteArray eventText(const QByteArray &uid, const QByteArray &body)
     return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20250101T000000Z\r\n" + body
         + "END:VEVENT\r\n";
 }
+int g_slowWarnings = 0;
+
+void countSlowWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtWarningMsg && message.contains(u"skipped for now"_s))
+        ++g_slowWarnings;
+}
 } // namespace
 
 class VdirStore : public testing::Test
@@ -42,13 +50,14 @@ protected:
         QDir().mkpath(m_root);
     }
 
-    VdirEventStore &makeStore(
-        qint64 maxFileBytes = 4 * 1024 * 1024, const ExpansionLimits &limits = {})
+    VdirEventStore &makeStore(qint64 maxFileBytes = 4 * 1024 * 1024,
+        const ExpansionLimits &limits = {}, qsizetype occurrencesPerWindow = 5000)
     {
         VdirEventStore::Config config(m_clock, m_local);
         config.root = m_root;
         config.maxFileBytes = maxFileBytes;
         config.limits = limits;
+        config.occurrencesPerWindow = occurrencesPerWindow;
         config.ownAddresses = { u"me@example.org"_s };
         config.settleMilliseconds = 20;
         m_store = std::make_unique<VdirEventStore>(config);
@@ -263,7 +272,7 @@ TEST_F(VdirStore, RunawayRulesStayBounded)
     EXPECT_TRUE(plain);
 }
 
-TEST_F(VdirStore, AFileOutOfItsBudgetIsListedAndReadAgainNextTime)
+TEST_F(VdirStore, AFileOutOfItsBudgetIsListedAndLoggedOnceUntilItChanges)
 {
     // The hourly series takes some 740 steps to walk March 2026.
     write(u"cal/long.ics"_s,
@@ -275,7 +284,9 @@ TEST_F(VdirStore, AFileOutOfItsBudgetIsListedAndReadAgainNextTime)
         calendarText(eventText(
             "weekly", "SUMMARY:Weekly\r\nDTSTART:20260302T090000Z\r\nRRULE:FREQ=WEEKLY\r\n")));
     makeStore(4 * 1024 * 1024, { .stepsPerFile = 100 });
-    for (int pass = 0; pass < 2; ++pass) {
+    g_slowWarnings = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(countSlowWarnings);
+    for (int pass = 0; pass < 3; ++pass) {
         QStringList ids;
         for (const StoreOccurrence &o : read(local(2026, 3, 1), local(2026, 4, 1)))
             ids << o.eventId;
@@ -288,6 +299,43 @@ TEST_F(VdirStore, AFileOutOfItsBudgetIsListedAndReadAgainNextTime)
             (QList<SkippedFile> { { u"long.ics"_s, SkippedFile::Reason::tooComplex } }))
             << pass;
     }
+    EXPECT_EQ(g_slowWarnings, 1);
+    // Written again, it is worked out again: now within its budget.
+    write(u"cal/long.ics"_s,
+        calendarText(eventText("long",
+            "SUMMARY:Long\r\nDTSTART:20260301T090000Z\r\nRRULE:FREQ=DAILY;COUNT=1000\r\n")));
+    QStringList ids;
+    for (const StoreOccurrence &o : read(local(2026, 3, 1), local(2026, 4, 1)))
+        ids << o.eventId;
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(ids.count(u"long"_s), 31);
+    EXPECT_TRUE(m_store->skippedFiles().value(u"cal"_s).isEmpty());
+    EXPECT_EQ(g_slowWarnings, 1);
+}
+
+// A window holds so many occurrences, every file together: the files past that are listed
+// as skipped, and nothing of them is worked out or kept for it.
+TEST_F(VdirStore, FilesPastAWindowsShareOfOccurrencesAreListedAsSkipped)
+{
+    for (const char *name : { "a", "b", "c" })
+        write(u"cal/%1.ics"_s.arg(QLatin1StringView(name)),
+            calendarText(eventText(name,
+                "SUMMARY:Daily\r\nDTSTART:20260302T090000Z\r\nRRULE:FREQ=DAILY;COUNT=5\r\n")));
+    makeStore(4 * 1024 * 1024, {}, 12);
+    for (int pass = 0; pass < 2; ++pass) {
+        QStringList ids;
+        for (const StoreOccurrence &o : read(local(2026, 3, 1), local(2026, 4, 1)))
+            ids << o.eventId;
+        EXPECT_EQ(ids.size(), 10) << pass;
+        EXPECT_EQ(ids.count(u"c"_s), 0) << pass;
+        EXPECT_EQ(m_store->skippedFiles().value(u"cal"_s),
+            (QList<SkippedFile> { { u"c.ics"_s, SkippedFile::Reason::crowded } }))
+            << pass;
+    }
+    // A window with room for all three shows all three.
+    makeStore(4 * 1024 * 1024, {}, 12);
+    EXPECT_EQ(read(local(2026, 3, 5), local(2026, 4, 1)).size(), 6);
+    EXPECT_TRUE(m_store->skippedFiles().value(u"cal"_s).isEmpty());
 }
 
 TEST_F(VdirStore, AFileSlowBeforeGoesLastInTheRead)
@@ -535,6 +583,51 @@ TEST_F(VdirStore, QueriesAnswerFromTheLastReadAndAnnounceWhatTheNextFinds)
     EXPECT_EQ(titles(), QStringList { u"Before"_s });
     ASSERT_TRUE(QTest::qWaitFor([&] { return announced > 0; }, 5000));
     EXPECT_EQ(titles(), QStringList { u"After"_s });
+}
+
+// A window asked for again with its end moved within the day (the next seven days, a
+// minute later) is the one held: answered at once, nothing new to announce, and only what
+// lies inside the bounds asked for.
+TEST_F(VdirStore, AWindowWhoseEndMovedWithinTheDayIsTheOneHeld)
+{
+    write(u"cal/e.ics"_s,
+        calendarText(
+            eventText("e", "SUMMARY:E\r\nDTSTART:20260313T090000Z\r\nDTEND:20260313T100000Z\r\n")));
+    VdirEventStore &store = makeStore();
+    const Instant from = local(2026, 3, 13);
+    ASSERT_EQ(read(from, local(2026, 3, 13, 10, 30)).size(), 1);
+    int announced = 0;
+    store.setChangedHandler([&] { ++announced; });
+    // The event starts at 10:00, where this window ends.
+    EXPECT_TRUE(store.occurrences(from, local(2026, 3, 13, 10, 0), { u"cal"_s }).isEmpty());
+    EXPECT_EQ(store.occurrences(from, local(2026, 3, 13, 12, 0), { u"cal"_s }).size(), 1);
+    store.settle();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(announced, 0);
+}
+
+// Between changes a read takes the last listing and the files as last seen; a change, or
+// a minute gone by, lists the tree again.
+TEST_F(VdirStore, TheTreeIsListedOncePerChangeOrMinute)
+{
+    write(
+        u"cal/a.ics"_s, calendarText(eventText("a", "SUMMARY:A\r\nDTSTART:20260313T090000Z\r\n")));
+    VdirEventStore &store = makeStore();
+    const Instant from = local(2026, 3, 1), to = local(2026, 4, 1);
+    ASSERT_EQ(read(from, to).size(), 1);
+    const int listings = store.listCount();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(read(from, to).size(), 1);
+    EXPECT_EQ(store.listCount(), listings);
+    write(
+        u"cal/b.ics"_s, calendarText(eventText("b", "SUMMARY:B\r\nDTSTART:20260314T090000Z\r\n")));
+    EXPECT_EQ(read(from, to).size(), 2);
+    EXPECT_EQ(store.listCount(), listings + 1);
+    EXPECT_EQ(read(from, to).size(), 2);
+    EXPECT_EQ(store.listCount(), listings + 1);
+    m_clock->advance(61);
+    EXPECT_EQ(read(from, to).size(), 2);
+    EXPECT_EQ(store.listCount(), listings + 2);
 }
 
 // A grant comes with the calendars already listed, so the first choice finds them.
