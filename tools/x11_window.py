@@ -11,6 +11,9 @@
   x11_window.py click ID X Y                raises the window and clicks the left button
                                             at X, Y inside it, as a user does (XTest)
   x11_window.py wm-class ID                 prints the window's WM_CLASS: instance, class
+  x11_window.py answers ID SECONDS          pings the window (_NET_WM_PING, which its event
+                                            loop answers) again and again for SECONDS and
+                                            prints the longest wait for an answer, in s
 """
 import ctypes
 import sys
@@ -181,3 +184,43 @@ elif sys.argv[1] == "close":
     event.xclient.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
     x.XSendEvent(display, window, 0, 0, ctypes.byref(event))
     x.XFlush(display)
+elif sys.argv[1] == "answers":
+    window = int(sys.argv[2])
+    span = float(sys.argv[3])
+    root = x.XDefaultRootWindow(display)
+    x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+    x.XSelectInput(display, root, 1 << 17)  # StructureNotifyMask: the answers come there
+    x.XPending.argtypes = [ctypes.c_void_p]
+    x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(XEvent)]
+    protocols = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    ping = x.XInternAtom(display, b"_NET_WM_PING", 0)
+    longest = 0.0
+    start = time.monotonic()
+    stamp = 1
+    while time.monotonic() - start < span:
+        event = XEvent()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = window
+        event.xclient.message_type = protocols
+        event.xclient.format = 32
+        event.xclient.data[0] = ping
+        event.xclient.data[1] = stamp
+        event.xclient.data[2] = window
+        sent = time.monotonic()
+        x.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+        x.XFlush(display)
+        answered = False
+        while not answered:
+            while x.XPending(display):
+                got = XEvent()
+                x.XNextEvent(display, ctypes.byref(got))
+                answered |= got.xclient.type == 33 and got.xclient.data[0] == ping \
+                    and got.xclient.data[1] == stamp
+            if not answered:
+                if time.monotonic() - sent > 120:
+                    sys.exit("no answer within 120 s")
+                time.sleep(0.001)
+        longest = max(longest, time.monotonic() - sent)
+        stamp += 1
+        time.sleep(0.05)
+    print(f"{longest:.3f}")

@@ -306,7 +306,8 @@ void SoftReminderBubble::paintEvent(QPaintEvent *)
 
     const Measures m = measure(width());
     const auto &layout = m.layout;
-    BubbleText::draw(painter, m_message, layout.message, m_scroll);
+    if (width() >= kNarrowestMeasured) // else not measured either: nothing shows
+        BubbleText::draw(painter, m_message, layout.message, m_scroll);
     painter.fillRect(layout.hairline, QColor::fromRgbF(0, 0, 0, 0.055));
     if (m.text > m.shown && m.text > 0) {
         // A slim thumb in the gap beside the text says there is more, and how far along.

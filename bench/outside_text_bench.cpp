@@ -1,0 +1,140 @@
+// The window's time for outside text of a given length: the Calendar page opened over one
+// event of that title (unbroken, as a hostile file writes it) and then made narrower, a
+// visit's bubble given a message of that length and its size, and an elided line given
+// that text and painted. Run by hand: ./build/bench/outside_text_bench
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPixmap>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "calendar/calendar_panel.h"
+#include "calendar/core/calendar_companion.h"
+#include "companion/soft_reminder_bubble.h"
+#include "model/app_language.h"
+#include "platform/ical/vdir_event_store.h"
+#include "platform/user_defaults.h"
+#include "support/fake_browser_opener.h"
+#include "support/fake_clock.h"
+#include "support/test_calendars.h"
+#include "support/test_store.h"
+#include "ui/widgets/elided_line.h"
+#include "ui/window/view_state.h"
+#include "widget_bench_main.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+
+// One calendar with one event today, titled `length` letters without a space.
+struct Folder {
+    QTemporaryDir dir;
+    QString root = dir.filePath(u"calendars"_s);
+    Instant now = *berlin().date(2026, 3, 10, 9, 0);
+
+    explicit Folder(qsizetype length)
+    {
+        QDir().mkpath(root + u"/work"_s);
+        QFile file(root + u"/work/event.ics"_s);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\n"
+                       "BEGIN:VEVENT\r\nUID:long\r\nDTSTAMP:20250101T000000Z\r\nSUMMARY:"
+                + QByteArray(length, 'W')
+                + "\r\nDTSTART:20260310T120000Z\r\nDTEND:20260310T130000Z\r\n"
+                  "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    }
+};
+
+void BM_CalendarPageWithLongTitle(benchmark::State &state)
+{
+    const Folder folder(state.range(0));
+    QTemporaryDir settings;
+    UserDefaults defaults(settings.filePath(u"defaults.ini"_s));
+    defaults.setValue(u"calendar.connected"_s, true);
+    defaults.setValue(u"calendar.selected"_s, QStringList { u"work"_s });
+    auto clock = std::make_shared<FakeClock>(folder.now);
+    VdirEventStore::Config config(clock, berlin());
+    config.root = folder.root;
+    VdirEventStore store(config);
+    CalendarCompanion engine(CalendarCompanion::Services(store, clock, defaults, berlin()));
+    engine.tick(clock->now(), true, AppLanguage::english);
+    do {
+        store.settle();
+        QApplication::processEvents();
+    } while (store.reading());
+
+    TestStore window { "Europe/Berlin" };
+    window.setClock(folder.now);
+    window.tickTo(folder.now);
+    FakeBrowserOpener browser;
+    ViewState ui;
+    // The first page of the run loads the fonts and the artwork: not this title's cost.
+    CalendarPanel(window.view, window.plan, ui, engine, browser).show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        CalendarPanel panel(window.view, window.plan, ui, engine, browser);
+        panel.resize(1000, 900);
+        panel.show();
+        QApplication::processEvents();
+        panel.resize(700, 900); // every width wraps the title again
+        QApplication::processEvents();
+        state.counters["events"] = double(engine.events().size());
+    }
+}
+BENCHMARK(BM_CalendarPageWithLongTitle)
+    ->Arg(3'000)
+    ->Arg(10'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+void BM_BubbleWithLongMessage(benchmark::State &state)
+{
+    const QString message(state.range(0), u'W');
+    // The first draws the letters into the glyph cache: not this length's cost.
+    SoftReminderBubble first(QString(100, u'W'));
+    first.resize(320, first.heightForWidth(320));
+    first.grab();
+    for (auto _ : state) {
+        SoftReminderBubble bubble(u"Hello"_s);
+        bubble.setMessage(message);
+        bubble.setGeometry(0, 0, 320, bubble.heightForWidth(320));
+        QPixmap canvas(bubble.size());
+        bubble.render(&canvas);
+    }
+}
+BENCHMARK(BM_BubbleWithLongMessage)
+    ->Arg(30'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+void BM_ElidedLineWithLongText(benchmark::State &state)
+{
+    const QString text(state.range(0), u'W');
+    for (auto _ : state) {
+        ElidedLine line;
+        line.setText(text);
+        line.resize(300, line.sizeHint().height());
+        QPixmap canvas(line.size());
+        line.render(&canvas);
+    }
+}
+BENCHMARK(BM_ElidedLineWithLongText)
+    ->Arg(10'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runWidgetBenchmarks(argc, argv);
+}
