@@ -14,7 +14,8 @@
 #                        by an earlier run (the bus starts it on demand, as a desktop's
 #                        does); also the processes the bus started for it and their
 #                        resident sets together
-# Each figure is the resident set (VmRSS) in MiB, min/median/max over the rounds.
+# Each figure is the resident set (VmRSS) in MiB, min/median/max over the rounds; beside
+# it, the anonymous part of it (RssAnon: the program's own memory, not mapped files).
 #
 # Usage: tools/measure_memory.sh [--rounds N] [--settle S] [BUILD_DIR, default build]
 #   BUILD_DIR holds src/kelvo, src/kelvo_generate_document and bench/empty_qt_tray (the
@@ -40,6 +41,9 @@ done
 command -v Xvfb >/dev/null || { echo "Xvfb is missing: run tools/setup.sh" >&2; exit 1; }
 command -v dbus-daemon >/dev/null || { echo "dbus-daemon is missing: run tools/setup.sh" >&2; exit 1; }
 rssMiB() { awk '/^VmRSS:/ { printf "%.1f\n", $2 / 1024 }' "/proc/$1/status"; }
+# The part of it that is the program's own memory, not pages of files it mapped (code,
+# fonts, data files), which the system may take back and read again at any time.
+anonMiB() { awk '/^RssAnon:/ { printf "%.1f\n", $2 / 1024 }' "/proc/$1/status"; }
 
 if [ -n "$run" ]; then
   scratch=$(mktemp -d)
@@ -71,7 +75,7 @@ if [ -n "$run" ]; then
     pid=$!
     pids+=("$pid")
     sleep "$settle"
-    echo "RESULT $(rssMiB "$pid")"
+    echo "RESULT $(rssMiB "$pid") $(anonMiB "$pid")"
     exit 0
   fi
   state=$XDG_DATA_HOME/Quorvel/state.json
@@ -157,7 +161,7 @@ except Exception:
     echo "RESULT $(rssMiB "$pid") $count $total"
     exit 0
   fi
-  echo "RESULT $(rssMiB "$pid")"
+  echo "RESULT $(rssMiB "$pid") $(anonMiB "$pid")"
   exit 0
 fi
 
@@ -212,11 +216,13 @@ label() {
     calendar) echo "Kelvo, desktop calendar connected" ;;
   esac
 }
-printf '%-34s %-10s %s\n' "resident MiB, min/median/max (runs)" document figure
+printf '%-34s %-10s %-24s %s\n' "resident MiB, min/median/max (runs)" document resident anonymous
 for i in "${!table[@]}"; do
   IFS='|' read -r kind doc <<<"${table[$i]}"
   [ "$kind" = empty ] && doc=-
-  printf '%-34s %-10s %s\n' "$(label "$kind")" "$doc" "$(spread "$i" 1)"
+  anonymous=
+  case $kind in empty|today|pages|background) anonymous=$(spread "$i" 2) ;; esac
+  printf '%-34s %-10s %-24s %s\n' "$(label "$kind")" "$doc" "$(spread "$i" 1)" "$anonymous"
   [ "$kind" = visits ] && printf '%-34s %-10s %s\n' "Kelvo, after 50 visits" "$doc" "$(spread "$i" 2)"
   if [ "$kind" = calendar ]; then
     printf '%-34s %-10s %s\n' "  the service's processes (count)" "$doc" "$(spread "$i" 2)"
