@@ -362,6 +362,7 @@ TEST(InsightsPanelTest, EveryDayOfTheWeekShowsOnTheSmallestScreen)
     view.resize(1024, 600);
     view.show();
     store.view.setPage(Page::insights);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     QApplication::processEvents();
     for (int day = 5; day <= 11; ++day) {
         const QString date = DateText::fromSkeleton(*berlin().date(2026, 3, day, 12, 0),
