@@ -64,7 +64,7 @@ TEST_F(StoreTest, APreloadedDocumentThatIsMissingOrDamagedEndsAsAReadOneWould)
     };
     const Case cases[] = {
         { "missing", std::nullopt, false },
-        { "empty", QByteArray(), true },
+        { "empty", QByteArray(), false }, // a first start that wrote nothing yet
         { "not JSON", QByteArray("{\"reminders\":["), true },
         { "wrong shape", QByteArray(R"({"reminders":[],"moments":[]})"), true },
     };
@@ -80,6 +80,7 @@ TEST_F(StoreTest, APreloadedDocumentThatIsMissingOrDamagedEndsAsAReadOneWould)
         EXPECT_EQ(aside.size(), c.movedAside ? 1 : 0);
         EXPECT_EQ(store.error().has_value(), c.movedAside);
         EXPECT_EQ(store.data().onboardingComplete, false);
-        EXPECT_FALSE(QFileInfo::exists(m_file));
+        // Only an empty file stays where it is, to be written over by the first save.
+        EXPECT_EQ(QFileInfo::exists(m_file), c.bytes && c.bytes->isEmpty());
     }
 }
