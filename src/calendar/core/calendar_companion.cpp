@@ -38,7 +38,7 @@ Moment meetingVisit(const CalendarMeeting &meeting, Instant now, AppLanguage lan
 
 bool CalendarCompanion::connectedBefore(const UserDefaults &defaults)
 {
-    return storedBool(defaults.value(kConnectedKey)).value_or(false);
+    return defaults.read(Settings::calendarConnected);
 }
 
 CalendarCompanion::CalendarCompanion(Services services, QObject *parent)
