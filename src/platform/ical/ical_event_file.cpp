@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 namespace
@@ -43,7 +44,16 @@ const icaltimezone *builtinZone(const QByteArray &name)
 {
     if (name == "UTC" || name == "GMT" || name == "Etc/UTC" || name == "Etc/GMT" || name == "Z")
         return icaltimezone_get_utc_timezone();
-    return icaltimezone_get_builtin_timezone(name.constData());
+    // libical looks a name up by comparing it with each of its zones', for every time read;
+    // its zones live as long as the program.
+    thread_local QHash<QByteArray, const icaltimezone *> known;
+    if (const auto found = known.constFind(name); found != known.cend())
+        return found.value();
+    if (known.size() > 1000)
+        known.clear(); // a file of made-up names does not grow this for ever
+    const icaltimezone *zone = icaltimezone_get_builtin_timezone(name.constData());
+    known.insert(name, zone);
+    return zone;
 }
 
 // Calendar programs prefix the zone's name with their own ("/mozilla.org/20070129_1/",
@@ -407,45 +417,43 @@ bool nestedTooDeeply(const QByteArray &bytes)
     int depth = 0;
     char name[8];
     int length = 0;
-    bool inName = true; // before the line's first ';' or ':'
-    bool overlong = false;
+    bool inName = false; // before the logical line's first ';' or ':'
     const char *data = bytes.constData();
     const qsizetype size = bytes.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char c = data[i];
-        if (c == '\n' || (c == '\r' && i + 1 < size && data[i + 1] == '\n')) {
-            if (c == '\r')
-                ++i;
-            if (i + 1 < size && (data[i + 1] == ' ' || data[i + 1] == '\t')) {
-                ++i; // a folded line goes on
-                continue;
-            }
+    qsizetype i = 0;
+    while (i < size) {
+        // `i` begins a line: a folded one goes on with the line before.
+        if (i > 0 && (data[i] == ' ' || data[i] == '\t')) {
+            ++i;
+        } else {
             inName = true;
             length = 0;
-            overlong = false;
-            continue;
         }
-        if (!inName)
-            continue;
-        if (c == ';' || c == ':') {
-            inName = false;
-            while (length > 0 && (name[length - 1] == ' ' || name[length - 1] == '\t'))
-                --length;
-            if (overlong)
-                continue;
-            const QByteArrayView word(name, length);
-            if (word.compare("BEGIN", Qt::CaseInsensitive) == 0) {
-                if (++depth > kMostNesting)
-                    return true;
-            } else if (word.compare("END", Qt::CaseInsensitive) == 0) {
-                depth = std::max(0, depth - 1);
+        for (; inName && i < size && data[i] != '\n'; ++i) {
+            const char c = data[i];
+            if (c == '\r' && i + 1 < size && data[i + 1] == '\n')
+                break;
+            if (c == ';' || c == ':') {
+                inName = false;
+                while (length > 0 && (name[length - 1] == ' ' || name[length - 1] == '\t'))
+                    --length;
+                const QByteArrayView word(name, length);
+                if (word.compare("BEGIN", Qt::CaseInsensitive) == 0) {
+                    if (++depth > kMostNesting)
+                        return true;
+                } else if (word.compare("END", Qt::CaseInsensitive) == 0) {
+                    depth = std::max(0, depth - 1);
+                }
+            } else if (length < int(sizeof name)) {
+                name[length++] = c;
+            } else if (c != ' ' && c != '\t') {
+                inName = false; // longer than any name counted (trailing blanks aside)
             }
-            continue;
         }
-        if (length < int(sizeof name))
-            name[length++] = c;
-        else if (c != ' ' && c != '\t')
-            overlong = true; // blanks past the longest name counted are dropped anyway
+        const void *end = i < size ? std::memchr(data + i, '\n', size_t(size - i)) : nullptr;
+        if (!end)
+            break;
+        i = static_cast<const char *>(end) - data + 1;
     }
     return false;
 }
