@@ -8,8 +8,9 @@ Reads the sources of src/, tests/, bench/ and fuzz/ (tools/ holds programs of th
 each its own root) and fails on:
   - `SystemClock` outside platform/clock.{h,cpp} and the composition root: everything
     else is given its clock, and tests a fake one;
-  - `QSettings` or the settings file's name outside platform/user_defaults.{h,cpp}: the
-    one `UserDefaults` the root opens is the only way to the user's settings;
+  - `QSettings` or the settings file's name outside platform/user_defaults.{h,cpp} (and
+    the settings table's test, which writes a file as earlier versions did): the one
+    `UserDefaults` the root opens is the only way to the user's settings;
   - `QDesktopServices` outside platform/linux and the composition root: views are given
     the root's browser opener, and tests a fake one;
   - an include of a Linux implementation (platform/linux, eds, ical, keyring, power,
@@ -81,7 +82,9 @@ def faults(top, paths):
         (re.compile(r"\bSystemClock\b"), {"src/platform/clock.h", "src/platform/clock.cpp", root},
             "SystemClock outside the composition root: take the clock as a parameter"),
         (re.compile(r"\bQSettings\b|Kelvo\.ini"),
-            {"src/platform/user_defaults.h", "src/platform/user_defaults.cpp"},
+            {"src/platform/user_defaults.h", "src/platform/user_defaults.cpp",
+             # writes a file as earlier versions did, to read it back through the table
+             "tests/platform/settings_test.cpp"},
             "the settings file outside UserDefaults: take the root's UserDefaults"),
         (re.compile(r"\bQDesktopServices\b"), linux | {root},
             "QDesktopServices outside the composition root: take the root's BrowserOpener"),

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <optional>
 
-// One setting of the user defaults: its key as Kelvo.ini names it, its type, what it reads
+// One setting of the user defaults: its key as the settings file names it, its type, what it reads
 // while the file holds none, and what it reads when the file holds a value of another
 // type (an older version's or a hand's). `Settings` (settings.h) lists every one;
 // `UserDefaults` reads and writes only through them.
@@ -23,7 +23,7 @@ template <typename T> struct Setting {
     T bad;
 };
 
-// How a type is kept in the INI file, as QSettings writes and reads it back: the value or
+// How a type is kept in the INI file, as Qt writes and reads it back: the value or
 // none for a value of another type.
 template <typename T> struct SettingCodec;
 

@@ -2,7 +2,7 @@
 
 #include "platform/setting.h"
 
-// Every setting Kelvo keeps in its user defaults (Kelvo.ini), each named once: key, type,
+// Every setting Kelvo keeps in its user defaults (its settings file), each named once: key, type,
 // what it reads while the file holds none, what a value of another type reads.
 namespace Settings
 {

@@ -20,13 +20,13 @@ QByteArray contents(const QString &path)
 
 } // namespace
 
-// A Kelvo.ini as earlier versions wrote it, every setting in it, is read through the table
+// A settings file as earlier versions wrote it, every setting in it, is read through the table
 // and written back the same bytes: the table keeps each key's name and stored type.
 TEST(Settings, AnExistingFileReadsAndRewritesByteForByte)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(u"Kelvo.ini"_s);
+    const QString path = dir.filePath(u"settings.ini"_s);
     const QByteArray frame("\x01\xd9\xd0\xcb\x00\x03\x00\x00", 8);
     {
         QSettings earlier(path, QSettings::IniFormat);
@@ -91,7 +91,7 @@ TEST(Settings, AMissingOrMistypedValueReadsWhatTheTableSays)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(u"Kelvo.ini"_s);
+    const QString path = dir.filePath(u"settings.ini"_s);
     {
         UserDefaults empty(path);
         EXPECT_FALSE(empty.read(Settings::calendarConnected));
