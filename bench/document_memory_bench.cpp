@@ -50,8 +50,8 @@ Moment visit(int i, Instant date)
     made.date = date;
     made.emotion = i % 3 ? Emotion::caring : Emotion::curious;
     made.outcome = i % 4 ? Outcome::acknowledged() : Outcome::delivered();
-    made.reminderKind = std::array { KelvoMessage::water, KelvoMessage::stretch,
-        KelvoMessage::eyes, KelvoMessage::focus }[i % 4];
+    made.reminderKind = std::array { KelvoMessage::water, KelvoMessage::stretch, KelvoMessage::eyes,
+        KelvoMessage::focus }[i % 4];
     made.messageKey = made.reminderKind;
     return made;
 }
@@ -120,9 +120,9 @@ void measure(const QString &folder, const char *name, int history, int visits)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir scratch(argc > 1 ? QDir(QString::fromLocal8Bit(argv[1])).filePath(
-                                         QStringLiteral("kelvo-memory-XXXXXX"))
-                                   : QDir::temp().filePath(QStringLiteral("kelvo-memory-XXXXXX")));
+    QTemporaryDir scratch(argc > 1
+            ? QDir(QString::fromLocal8Bit(argv[1])).filePath(QStringLiteral("kelvo-memory-XXXXXX"))
+            : QDir::temp().filePath(QStringLiteral("kelvo-memory-XXXXXX")));
     if (!scratch.isValid())
         return 2;
     measure(scratch.path(), "year (21,900 visits)", 21900, 50);

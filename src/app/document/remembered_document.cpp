@@ -28,8 +28,8 @@ qsizetype RememberedDocument::sharedTail(const QList<Moment> &older, const QList
         return older.size();
     qsizetype shared = 0;
     const qsizetype most = std::min(older.size(), newer.size());
-    while (shared < most
-        && older.at(older.size() - 1 - shared) == newer.at(newer.size() - 1 - shared))
+    while (
+        shared < most && older.at(older.size() - 1 - shared) == newer.at(newer.size() - 1 - shared))
         ++shared;
     return shared;
 }
