@@ -8,9 +8,9 @@
 //   MODE: exchange, rename (no exchange), in-place, in-place-rename, in-place-held-up (every
 //   fifth write held up 40 ms between emptying the file and writing it); any with
 //   "-background": the store saves on its own thread, as it does a large document;
-//   "kill-" and one of them: 50 runs, each killed (SIGKILL) 1 to 8 s in and followed by
-//   a start that takes in what it left; SECONDS is then unused. Counted are the writes
-//   done before each kill.
+//   "kill-" and one of them: the store killed (SIGKILL) 50 times, each 1 to 8 s in and
+//   followed by a start that takes in what it left, while the other program, a process
+//   of its own, goes on writing; SECONDS is then unused.
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -29,6 +29,7 @@
 #include <thread>
 
 #include "app/document/document_file.h"
+#include "app/document/state_file.h"
 #include "support/outside_writer_race.h"
 
 namespace
@@ -36,65 +37,83 @@ namespace
 
 constexpr int kKills = 50;
 
-// Each run killed at a random moment, and the next start taking in what it left.
+volatile sig_atomic_t g_stopWriting = 0;
+
+// The other program, in a process of its own that outlives every kill of the store: it
+// notes each write in `log` once it is done.
+[[noreturn]] void writeUntilStopped(const OutsideWriterRace::Options &options, const QString &log)
+{
+    ::signal(SIGTERM, [](int) { g_stopWriting = 1; });
+    const QString file = QDir(options.folder).filePath(QStringLiteral("state.json"));
+    QFile noted(log);
+    if (!noted.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        ::_exit(2);
+    std::mt19937 random(options.seed);
+    for (int write = 0; !g_stopWriting; ++write) {
+        std::this_thread::sleep_for(std::chrono::microseconds(1000 + random() % 4000));
+        OutsideWriterRace::writeOutside(file, options.writer, write, options.heldUp, &random);
+        noted.write(QByteArray::number(write) + '\n');
+    }
+    ::_exit(0);
+}
+
+// The store killed at a random moment again and again, each time followed by a start
+// that takes in what it left, while the other program goes on writing.
 int killedRuns(OutsideWriterRace::Options options, const char *mode)
 {
     const QString log = QDir(options.folder).filePath(QStringLiteral("completed.log"));
     const QString file = QDir(options.folder).filePath(QStringLiteral("state.json"));
+    SavedState start = SavedState::fresh(Instant { 787363200.0 }, zone());
+    start.onboardingComplete = true;
+    if (!StateFile::write(file, *start.encode()).ok())
+        return 2;
+    std::fflush(nullptr);
+    const pid_t writer = ::fork();
+    if (writer < 0)
+        return 2;
+    if (writer == 0)
+        writeUntilStopped(options, log);
     std::mt19937 random(options.seed);
     options.goesOn = true;
-    options.completedLog = log;
+    options.withoutWriter = true;
     options.duration = std::chrono::hours(1);
-    int killsWithLoss = 0;
-    QSet<QString> done;
-    QStringList lost;
+    const auto startAgain = [&file] {
+        DocumentFile next(file, {});
+        (void)next.load(nullptr, Instant { 787363200.0 });
+    };
     for (int kill = 0; kill < kKills; ++kill) {
-        options.firstWrite = 0;
-        for (const QByteArray &line : OutsideWriterRace::bytesOf(log).split('\n')) {
-            if (!line.isEmpty())
-                options.firstWrite = std::max(options.firstWrite, line.toInt() + 1);
-        }
         ++options.seed;
         std::fflush(nullptr);
-        const pid_t child = ::fork();
-        if (child < 0)
+        const pid_t store = ::fork();
+        if (store < 0)
             return 2;
-        if (child == 0) {
+        if (store == 0) {
             OutsideWriterRace::run(options);
             ::_exit(0);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1000 + random() % 7000));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        {
-            // The next start.
-            DocumentFile next(file, {});
-            (void)next.load(nullptr, Instant { 787363200.0 });
-        }
-        const QSet<QString> found = OutsideWriterRace::markersIn(options.folder);
-        const qsizetype before = lost.size();
-        for (const QByteArray &line : OutsideWriterRace::bytesOf(log).split('\n')) {
-            if (line.isEmpty())
-                continue;
-            const QString marker = OutsideWriterRace::marker(line.toInt());
-            if (done.contains(marker))
-                continue;
-            done.insert(marker);
-            if (!found.contains(marker))
-                lost.append(marker);
-        }
-        killsWithLoss += lost.size() > before ? 1 : 0;
+        ::kill(store, SIGKILL);
+        ::waitpid(store, nullptr, 0);
+        startAgain();
     }
-    // Kept to the end: a copy trimmed later would lose what only it held.
+    ::kill(writer, SIGTERM);
+    ::waitpid(writer, nullptr, 0);
+    startAgain();
     const QSet<QString> found = OutsideWriterRace::markersIn(options.folder);
-    for (const QString &marker : done) {
-        if (!found.contains(marker) && !lost.contains(marker))
-            lost.append(marker);
+    QStringList lost;
+    int writes = 0;
+    for (const QByteArray &line : OutsideWriterRace::bytesOf(log).split('\n')) {
+        if (line.isEmpty())
+            continue;
+        ++writes;
+        if (!found.contains(OutsideWriterRace::marker(line.toInt())))
+            lost.append(OutsideWriterRace::marker(line.toInt()));
     }
-    std::printf("%-27s writes %6lld  kills %d  lost %4lld (in %d kills)\n", mode,
-        static_cast<long long>(done.size()), kKills, static_cast<long long>(lost.size()),
-        killsWithLoss);
+    std::printf("%-27s writes %6d  kills %d  lost %4lld  copies kept %lld\n", mode, writes, kKills,
+        static_cast<long long>(lost.size()),
+        static_cast<long long>(QDir(options.folder)
+                                   .entryList({ QStringLiteral("state.json.*") }, QDir::Files)
+                                   .size()));
     for (const QString &marker : lost)
         std::printf("  lost %s\n", qPrintable(marker));
     return lost.isEmpty() ? 0 : 1;

@@ -60,6 +60,8 @@ struct Options {
     // the writes are numbered from `firstWrite`, and each one done is noted in
     // `completedLog` as it is done.
     bool goesOn = false;
+    // The store alone, the other program running on its own (in another process).
+    bool withoutWriter = false;
     int firstWrite = 0;
     QString completedLog;
 };
@@ -194,7 +196,7 @@ inline Outcome run(const Options &options)
     std::atomic<int> writes { 0 };
     std::thread outside([&] {
         std::mt19937 random(options.seed);
-        while (!stop) {
+        while (!stop && !options.withoutWriter) {
             std::this_thread::sleep_for(std::chrono::microseconds(1000 + random() % 4000));
             const int write = options.firstWrite + writes;
             writeOutside(file, options.writer, write, options.heldUp, &random);

@@ -123,11 +123,21 @@ DocumentFile::Loaded DocumentFile::load(StatePreload *preload, Instant now)
         read = preload->take();
     if (!read)
         read = StatePreload::readNow(m_path);
+    if (!read->decoded && read->held.isOpen()) {
+        // Caught while another program writes it in place: waited out before it is
+        // taken for a damaged document.
+        const Result<Settled> again = settle(read->held, std::nullopt,
+            std::chrono::milliseconds(200), std::chrono::milliseconds(2000));
+        if (again.ok() && again->decoded) {
+            read->decoded = again->decoded;
+            read->stamp = again->stamp;
+        }
+    }
     m_diskStamp = read->stamp;
     Loaded loaded;
     if (read->decoded) {
         loaded.found = Found::read;
-        remember(*read->decoded);
+        remember(*read->decoded, read->stamp ? read->stamp->size : 0);
         m_diskDocument = m_onDisk.first();
         loaded.document = std::move(read->decoded);
         m_heldFile = std::move(read->held);
@@ -270,7 +280,7 @@ DocumentFile::Saved DocumentFile::save(
         if (!saved.written.ok())
             return saved;
         const Expected expected { m_diskStamp, m_diskWhole, m_diskSafe, m_diskDocument };
-        remember(ours);
+        remember(ours, written.size);
         wrote(written);
         m_diskDocument = m_onDisk.first();
         // What the write displaced is the file last read or written, unless another
@@ -314,15 +324,35 @@ std::optional<SavedState> DocumentFile::rebase(
     return std::nullopt;
 }
 
-void DocumentFile::remember(const SavedState &onDisk)
+void DocumentFile::remember(const SavedState &onDisk, qint64 bytes)
 {
     const auto moment = std::chrono::steady_clock::now();
-    m_onDisk.prepend({ onDisk, moment, ++m_remembered });
+    const QList<Moment> *newest
+        = m_onDisk.isEmpty() ? nullptr : m_onDisk.first().document->wholeHistory();
+    if (newest && onDisk.activityHistory) {
+        // Every document kept shares what it has in common with the newest history.
+        const QList<Moment> older = *newest;
+        const QList<Moment> &newer = *onDisk.activityHistory;
+        const qsizetype shared = RememberedDocument::sharedTail(older, newer);
+        for (const OnDisk &known : std::as_const(m_onDisk))
+            known.document->moveTo(older, newer, shared);
+        for (const Watched &watched : m_watched) {
+            if (watched.document)
+                watched.document->document->moveTo(older, newer, shared);
+        }
+    }
+    m_onDisk.prepend(
+        { std::make_shared<RememberedDocument>(onDisk), moment, ++m_remembered, bytes });
     // The oldest left the disk when the one after it came.
     while (m_onDisk.size() > kRemembered
         && (m_onDisk.size() > kRememberedMost
             || moment - m_onDisk.at(m_onDisk.size() - 2).since > kRememberedFor))
         m_onDisk.removeLast();
+    qint64 kept = 0;
+    for (const OnDisk &known : std::as_const(m_onDisk))
+        kept += known.bytes;
+    while (m_onDisk.size() > 2 && kept > kRememberedBytes)
+        kept -= m_onDisk.takeLast().bytes;
     m_firstDocument.clear();
 }
 
@@ -519,15 +549,14 @@ Result<void> DocumentFile::takeInOutsideChanges(
     return {};
 }
 
-Result<DocumentFile::Settled> DocumentFile::settle(
-    const HeldFile &file, std::optional<StateFile::ReadFile> first)
+Result<DocumentFile::Settled> DocumentFile::settle(const HeldFile &file,
+    std::optional<StateFile::ReadFile> first, std::chrono::milliseconds kQuiet,
+    std::chrono::milliseconds kLongest)
 {
     // A program writing in place empties the file first and writes it after: caught in
     // between, it is read again while it keeps changing, as the calendar reader waits for
     // a sync to finish, but only briefly on the window's thread. A file still empty
     // then holds nothing to keep; a later write into it is found by the next save.
-    constexpr auto kQuiet = std::chrono::milliseconds(20);
-    constexpr auto kLongest = std::chrono::milliseconds(150);
     constexpr auto kStep = std::chrono::milliseconds(1);
     const auto start = std::chrono::steady_clock::now();
     auto changed = start;
@@ -581,7 +610,7 @@ Result<void> DocumentFile::absorb(const Settled &theirs, const SavedState &docum
         // Offered first, it wins a tie.
         const DocumentMerge::Bases bases = [&]() -> std::optional<QByteArray> {
             if (!std::exchange(offeredStart, true)) {
-                if (Result<QByteArray> start = startedFrom->document.encode(); start.ok())
+                if (Result<QByteArray> start = startedFrom->document->encode(); start.ok())
                     return std::move(start.value());
             }
             if (m_onDisk.isEmpty() && std::exchange(first, false) && !m_firstDocument.isEmpty())
@@ -590,7 +619,7 @@ Result<void> DocumentFile::absorb(const Settled &theirs, const SavedState &docum
                 const OnDisk &known = m_onDisk.at(next++);
                 if (startedFrom && known.id == startedFrom->id)
                     continue;
-                if (Result<QByteArray> base = known.document.encode(); base.ok())
+                if (Result<QByteArray> base = known.document->encode(); base.ok())
                     return std::move(base.value());
             }
             return std::nullopt;
@@ -611,7 +640,7 @@ Result<void> DocumentFile::absorb(const Settled &theirs, const SavedState &docum
             }
         }
         // It was on disk: another program's next document may start from it.
-        remember(*theirs.decoded);
+        remember(*theirs.decoded, theirs.bytes.size());
     }
     if (merged && !conflicts)
         return {};

@@ -8,9 +8,11 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "app/document/remembered_document.h"
 #include "app/document/state_file.h"
 #include "model/document/saved_state.h"
 #include "model/result.h"
@@ -152,6 +154,8 @@ public:
     static constexpr int kRemembered = 8;
     static constexpr int kRememberedMost = 160;
     static constexpr std::chrono::seconds kRememberedFor { 10 };
+    // Past the newest two, no more than documents this large together on disk.
+    static constexpr qint64 kRememberedBytes = qint64(256) << 20;
     // A displaced file is watched for a late write into it (a program that opened it
     // before it was displaced may be held up for long) until it has been quiet this long
     // and what it holds is safe elsewhere; one that is still not a whole document then is
@@ -163,9 +167,12 @@ private:
     // A document that was on disk, as Kelvo read or wrote it, and since when; `id` tells
     // it apart from the others without comparing them.
     struct OnDisk {
-        SavedState document;
+        // Shared by every copy: a newer document takes over what they have in common.
+        std::shared_ptr<RememberedDocument> document;
         std::chrono::steady_clock::time_point since;
         std::uint64_t id = 0;
+        // Its size on disk.
+        qint64 bytes = 0;
     };
     // Another program's bytes, read once its write into them looks finished.
     struct Settled {
@@ -175,8 +182,12 @@ private:
         std::optional<FileStamp> stamp;
     };
     // `first`: the file's bytes and stamp as already read.
-    static Result<Settled> settle(
-        const HeldFile &file, std::optional<StateFile::ReadFile> first = std::nullopt);
+    // Read again while it keeps changing, until `quiet` passed without a change or
+    // `longest` in all.
+    static Result<Settled> settle(const HeldFile &file,
+        std::optional<StateFile::ReadFile> first = std::nullopt,
+        std::chrono::milliseconds quiet = std::chrono::milliseconds(20),
+        std::chrono::milliseconds longest = std::chrono::milliseconds(150));
     // Takes `theirs` into `saved` (merged with what is to be written; `changed` set when
     // that changed it) or keeps it aside when that would lose anything; fails when it
     // could not be kept.
@@ -199,7 +210,7 @@ private:
     Result<void> takeInDisplaced(HeldFile displaced, QString name, const Expected &expected,
         const SavedState &document, Saved &saved, bool &changed, Instant now);
     // Remembered as the newest: `m_onDisk.first()`.
-    void remember(const SavedState &onDisk);
+    void remember(const SavedState &onDisk, qint64 bytes);
     // `document` with what it lacks of `unadopted.merged`; none when that is nothing (or
     // `merged` could not be read with it, and is then kept aside whole, said in `saved`).
     std::optional<SavedState> rebase(

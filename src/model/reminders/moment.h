@@ -30,6 +30,7 @@ struct Moment {
     std::optional<QString> soundID;
 
     bool isWaterReminder() const;
+    bool operator==(const Moment &) const = default;
 
     JsonExtras extras {}; // members of a newer version or another tool, kept
 
