@@ -29,6 +29,7 @@
 #include "calendar/core/calendar_companion.h"
 #include "model/app_language.h"
 #include "platform/ical/vdir_event_store.h"
+#include "platform/settings.h"
 #include "platform/user_defaults.h"
 #include "support/fake_browser_opener.h"
 #include "support/test_calendars.h"
@@ -93,8 +94,8 @@ struct Session {
     Session()
     {
         QDir().mkpath(root + u"/personal"_s);
-        defaults.setValue(u"calendar.connected"_s, true);
-        defaults.setValue(u"calendar.selected"_s, QStringList { u"personal"_s });
+        defaults.write(Settings::calendarConnected, true);
+        defaults.write(Settings::calendarSelected, QStringList { u"personal"_s });
     }
 
     void start()

@@ -17,6 +17,7 @@
 #include "companion/soft_reminder_bubble.h"
 #include "model/app_language.h"
 #include "platform/ical/vdir_event_store.h"
+#include "platform/settings.h"
 #include "platform/user_defaults.h"
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
@@ -55,8 +56,8 @@ void BM_CalendarPageWithLongTitle(benchmark::State &state)
     const Folder folder(state.range(0));
     QTemporaryDir settings;
     UserDefaults defaults(settings.filePath(u"defaults.ini"_s));
-    defaults.setValue(u"calendar.connected"_s, true);
-    defaults.setValue(u"calendar.selected"_s, QStringList { u"work"_s });
+    defaults.write(Settings::calendarConnected, true);
+    defaults.write(Settings::calendarSelected, QStringList { u"work"_s });
     auto clock = std::make_shared<FakeClock>(folder.now);
     VdirEventStore::Config config(clock, berlin());
     config.root = folder.root;
