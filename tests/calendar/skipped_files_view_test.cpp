@@ -31,8 +31,13 @@ TEST(SkippedFiles, TheListNamesTheFirstFilesAndCountsTheRest)
         auto *show = findNamed<QPushButton>(&view, u"Show files"_s);
         ASSERT_TRUE(show) << c.files;
         QTest::mouseClick(show, Qt::LeftButton);
-        ASSERT_TRUE(view.list()->isVisible()) << c.files;
-        const QStringList lines = view.list()->text().split(u'\n');
+        // The list as shown: the label that names the first file.
+        const QLabel *list = nullptr;
+        for (const QLabel *label : view.findChildren<QLabel *>())
+            if (label->isVisible() && label->text().startsWith(u"e0.ics"_s))
+                list = label;
+        ASSERT_TRUE(list) << c.files;
+        const QStringList lines = list->text().split(u'\n');
         EXPECT_EQ(lines.size(), c.lines) << c.files;
         EXPECT_EQ(lines.first(), u"e0.ics: empty"_s) << c.files;
         EXPECT_EQ(lines.last(), c.last) << c.files;

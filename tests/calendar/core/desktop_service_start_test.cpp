@@ -9,6 +9,7 @@
 
 #include "calendar/core/calendar_companion.h"
 #include "platform/eds/eds_event_store.h"
+#include "platform/settings.h"
 #include "platform/user_defaults.h"
 #include "shell/calendar_services.h"
 #include "shell/composition_root.h"
@@ -148,7 +149,7 @@ TEST(DesktopCalendarService, IsStartedOnlyOnceTheUserConnectsIt)
     const Calendar utc = *Calendar::forTimeZone(u"UTC"_s);
     QTemporaryDir dir;
     UserDefaults defaults(dir.filePath(u"defaults.ini"_s));
-    defaults.setValue(u"calendar.root"_s, dir.filePath(u"calendars"_s));
+    defaults.write(Settings::calendarRoot, dir.filePath(u"calendars"_s));
     const auto clock = std::make_shared<FakeClock>(*utc.date(2026, 3, 10) + 9 * 3600);
     auto start = [&] {
         auto stores = [&](CalendarServices::StoreKind kind) {

@@ -8,6 +8,7 @@
 #include "calendar/core/calendar_companion.h"
 #include "model/app_language.h"
 #include "platform/ical/vdir_event_store.h"
+#include "platform/settings.h"
 #include "platform/user_defaults.h"
 #include "printers.h"
 #include "support/test_calendars.h"
@@ -69,7 +70,7 @@ TEST(IdleFolder, AMeetingThisWeekIsReadOncePerRefreshPeriod)
     writeEvent(root + u"/personal/slow.ics"_s, "slow",
         "SUMMARY:Slow\r\nDTSTART:20250101T090000Z\r\nRRULE:FREQ=DAILY;COUNT=1000\r\n");
     UserDefaults defaults(dir.filePath(u"defaults.ini"_s));
-    defaults.setValue(u"calendar.connected"_s, true);
+    defaults.write(Settings::calendarConnected, true);
     auto clock = std::make_shared<CreepingClock>(*local.date(2026, 3, 10, 14, 0));
     VdirEventStore::Config config(clock, local);
     config.root = root;
