@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "model/wellbeing/sleep_rules.h"
 #include "model/document/saved_state.h"
+#include "model/wellbeing/sleep_rules.h"
 
 namespace
 {

@@ -1,13 +1,13 @@
 #include <QUuid>
 
 #include "app/do_not_disturb/focus_bridge.h"
-#include "model/wellbeing/sleep_rules.h"
 #include "app/store/store.h"
 #include "model/character/spoken_text.h"
 #include "model/document/document_edits.h"
 #include "model/document/document_reads.h"
 #include "model/reminders/pauses.h"
 #include "model/reminders/schedule.h"
+#include "model/wellbeing/sleep_rules.h"
 #include "platform/clock.h"
 
 void Store::togglePause()
