@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <chrono>
@@ -57,26 +56,6 @@ bool mayBeMidWrite(const QByteArray &bytes, bool inPlace)
 bool sameFile(const std::optional<FileStamp> &a, const std::optional<FileStamp> &b)
 {
     return a && b && a->device == b->device && a->inode == b->inode;
-}
-
-// A kept name says the stamp as of which what it holds is safe elsewhere: the next start
-// takes it in only when it changed since.
-QString safeName(const QString &name, const FileStamp &safe)
-{
-    const qsizetype prefix = QFileInfo(name).fileName().indexOf(QStringLiteral(".displaced-"));
-    const qsizetype idEnd = name.size() - QFileInfo(name).fileName().size() + prefix
-        + qsizetype(std::strlen(".displaced-")) + 6;
-    return name.left(idEnd) + QStringLiteral(".%1-%2").arg(safe.size).arg(safe.modifiedNanoseconds);
-}
-
-// The stamp a kept name says, if any.
-std::optional<std::pair<qint64, qint64>> safeStampOf(const QString &name)
-{
-    static const QRegularExpression pattern(QStringLiteral("\\.displaced-.{6}\\.(\\d+)-(-?\\d+)$"));
-    const QRegularExpressionMatch match = pattern.match(name);
-    if (!match.hasMatch())
-        return std::nullopt;
-    return std::pair(match.captured(1).toLongLong(), match.captured(2).toLongLong());
 }
 
 // Encoded straight into the file a piece at a time: no copy of the whole document is
@@ -179,12 +158,6 @@ void DocumentFile::recover(SavedState &document, Loaded &loaded, Instant now)
     bool changed = false;
     for (const QString &fileName : names) {
         const QString name = pattern.dir().filePath(fileName);
-        const std::optional<FileStamp> stamp = FileStamp::of(name);
-        if (const auto safe = safeStampOf(name); safe && stamp && stamp->size == safe->first
-            && stamp->modifiedNanoseconds == safe->second) {
-            done.append(name);
-            continue;
-        }
         const Result<StateFile::ReadFile> read = StateFile::read(name);
         if (!read.ok())
             continue;
@@ -363,20 +336,8 @@ void DocumentFile::watch(Watched watched)
         return;
     }
     if (watched.safe)
-        nameSafe(watched);
+        forget(watched);
     m_watched.push_back(std::move(watched));
-}
-
-void DocumentFile::nameSafe(Watched &watched)
-{
-    if (watched.name.isEmpty() || !watched.safe)
-        return;
-    const QString named = safeName(watched.name, *watched.safe);
-    if (named != watched.name
-        && ::rename(
-               QFile::encodeName(watched.name).constData(), QFile::encodeName(named).constData())
-            == 0)
-        watched.name = named;
 }
 
 void DocumentFile::forget(Watched &watched)
@@ -391,7 +352,7 @@ void DocumentFile::keptSafe()
         if (!watched.takenIn)
             continue;
         watched.safe = std::exchange(watched.takenIn, std::nullopt);
-        nameSafe(watched);
+        forget(watched);
     }
 }
 

@@ -216,9 +216,9 @@ private:
     std::optional<SavedState> rebase(
         const SavedState &document, const Unadopted &unadopted, Saved &saved, Instant now);
     // Files lately displaced from the document's place: a program that opened one before
-    // (to write it in place) may still be writing into it. Each keeps a hidden name of
-    // its own beside the document until what it holds is safe elsewhere, so a crash
-    // leaves it for the next start.
+    // (to write it in place) may still be writing into it. One that holds what is not yet
+    // in a document written keeps a hidden name of its own beside the document until it
+    // is, so a crash leaves it for the next start.
     struct Watched {
         HeldFile file;
         QString name; // empty: none could be kept
@@ -240,7 +240,6 @@ private:
         const SavedState &document, Saved &saved, bool &changed, Instant now);
     // Once the document that took them in is written.
     void keptSafe();
-    static void nameSafe(Watched &watched);
     static void forget(Watched &watched);
     // Takes in what a run that ended early left under displaced files' names.
     void recover(SavedState &document, Loaded &loaded, Instant now);
