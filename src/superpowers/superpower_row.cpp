@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "model/outside_text.h"
 #include "superpowers/core/superpower_section_rules.h"
 #include "ui/input/mnemonic_text.h"
 #include "ui/theme/symbols.h"
@@ -98,7 +99,10 @@ SuperpowerRow::SuperpowerRow(const SuperpowerDefinition &definition, QWidget *pa
     top->addWidget(m_title, 1);
     top->addWidget(m_switch, 0, Qt::AlignVCenter);
     layout->addLayout(top);
-    QLabel *subtitle = caption(breakable(definition.subtitle));
+    // The break points are Kelvo's own format characters: set after the outside text lost its.
+    QLabel *subtitle = caption({});
+    subtitle->setText(
+        breakable(OutsideText::shown(definition.subtitle, OutsideText::kMessageMaximum)));
     subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(subtitle);
 

@@ -298,8 +298,8 @@ QString skippedSummary(const QList<SkippedFile> &files)
         SkippedFile::Reason::noEvents, SkippedFile::Reason::unreadable,
         SkippedFile::Reason::tooComplex, SkippedFile::Reason::tooManyOccurrences,
         SkippedFile::Reason::unknownTimeZone, SkippedFile::Reason::tooDeeplyNested,
-        SkippedFile::Reason::crowded,
-        SkippedFile::Reason::notAFile, SkippedFile::Reason::brokenLink };
+        SkippedFile::Reason::crowded, SkippedFile::Reason::notAFile,
+        SkippedFile::Reason::brokenLink };
     QStringList parts;
     for (const SkippedFile::Reason reason : kOrder) {
         const auto count = std::count_if(files.begin(), files.end(),

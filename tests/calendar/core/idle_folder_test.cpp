@@ -66,9 +66,9 @@ TEST(IdleFolder, AMeetingThisWeekIsReadOncePerRefreshPeriod)
     QDir().mkpath(root + u"/personal"_s);
     writeEvent(root + u"/personal/meeting.ics"_s, "meeting",
         "SUMMARY:Review\r\nDTSTART:20260313T090000Z\r\nDTEND:20260313T100000Z\r\n");
-    // Walked from its start, the series needs some 430 steps to reach March 2026.
+    // A week of an hourly series takes more than the 100 steps the file is given.
     writeEvent(root + u"/personal/slow.ics"_s, "slow",
-        "SUMMARY:Slow\r\nDTSTART:20250101T090000Z\r\nRRULE:FREQ=DAILY;COUNT=1000\r\n");
+        "SUMMARY:Slow\r\nDTSTART:20260301T090000Z\r\nRRULE:FREQ=HOURLY\r\n");
     UserDefaults defaults(dir.filePath(u"defaults.ini"_s));
     defaults.write(Settings::calendarConnected, true);
     auto clock = std::make_shared<CreepingClock>(*local.date(2026, 3, 10, 14, 0));
