@@ -12,7 +12,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace
 {
 
-QByteArray contents(const QString &path)
+QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -44,7 +44,7 @@ TEST(Settings, AnExistingFileReadsAndRewritesByteForByte)
         earlier.setValue(u"KelvoDuskDashboard"_s, frame);
         earlier.setValue(u"KelvoDuskDashboard.decorations"_s, u"1 37 1 1"_s);
     }
-    const QByteArray before = contents(path);
+    const QByteArray before = fileBytes(path);
     ASSERT_TRUE(before.contains("calendar.connected=true"));
 
     UserDefaults defaults(path);
@@ -82,7 +82,7 @@ TEST(Settings, AnExistingFileReadsAndRewritesByteForByte)
     again(Settings::focusShortcutsTool);
     again(Settings::windowFrame);
     again(Settings::windowDecorations);
-    EXPECT_EQ(contents(path), before);
+    EXPECT_EQ(fileBytes(path), before);
 }
 
 // A value missing reads the setting's default; one of another type (a hand's or an older
