@@ -151,7 +151,9 @@ public:
         m_detail->setText(look.detail);
         m_schedule->setText(schedule);
         m_switch->setChecked(enabled);
-        m_text->setAccessibleName(QStringLiteral("Edit ") + reminder.title);
+        // The name starts with what the row shows, as voice control and a screen reader's
+        // search expect; what a press does follows.
+        m_text->setAccessibleName(reminder.title + QStringLiteral(", edit"));
         m_switch->setAccessibleName(QStringLiteral("Enable ") + reminder.title);
         m_options->setAccessibleName(QStringLiteral("Options for ") + reminder.title);
     }

@@ -125,7 +125,7 @@ TEST_F(RemindersPageTest, TabCountsFollowSaveAndDelete)
     ASSERT_EQ(store.data().reminders.size(), 8);
     EXPECT_EQ(store.data().reminders.last().title, QStringLiteral("Tea"));
     EXPECT_EQ(tabTitles(dashboard).at(2), QStringLiteral("My reminders (2)"));
-    EXPECT_EQ(findNamed<AreaButton>(dashboard, QStringLiteral("Edit Tea"))->isVisible(), true);
+    EXPECT_EQ(findNamed<AreaButton>(dashboard, QStringLiteral("Tea, edit"))->isVisible(), true);
 
     // The shell's confirmation removes it in place and saves.
     const QUuid id = store.data().reminders.last().id;
@@ -143,7 +143,7 @@ TEST_F(RemindersPageTest, RedrawsOnlyWhenWhatItShowsChanges)
 {
     Store &store = pageStore();
     RemindersDashboard *dashboard = page(store);
-    auto *row = findNamed<AreaButton>(dashboard, QStringLiteral("Edit Stand up"));
+    auto *row = findNamed<AreaButton>(dashboard, QStringLiteral("Stand up, edit"));
     ASSERT_TRUE(row);
     const int drawn = dashboard->redraws();
 
@@ -153,7 +153,7 @@ TEST_F(RemindersPageTest, RedrawsOnlyWhenWhatItShowsChanges)
         store.tick();
     }
     EXPECT_EQ(dashboard->redraws(), drawn);
-    EXPECT_EQ(findNamed<AreaButton>(dashboard, QStringLiteral("Edit Stand up")), row);
+    EXPECT_EQ(findNamed<AreaButton>(dashboard, QStringLiteral("Stand up, edit")), row);
 
     struct Case {
         const char *what;
@@ -176,7 +176,7 @@ TEST_F(RemindersPageTest, RedrawsOnlyWhenWhatItShowsChanges)
         c.change();
         EXPECT_GT(dashboard->redraws(), before) << c.what;
     }
-    EXPECT_EQ(findNamed<AreaButton>(dashboard, QStringLiteral("Edit Stand up")), row);
+    EXPECT_EQ(findNamed<AreaButton>(dashboard, QStringLiteral("Stand up, edit")), row);
 }
 
 TEST_F(RemindersPageTest, AnUpcomingReminderLeavesTheListWhenItsTimePasses)
@@ -212,7 +212,7 @@ TEST_F(RemindersPageTest, GroupHeaderCollapsesAndExpands)
     EXPECT_TRUE(reader->state().expandable);
     EXPECT_TRUE(reader->state().expanded);
     EXPECT_FALSE(reader->state().checkable);
-    auto *row = findNamed<AreaButton>(dashboard, QStringLiteral("Edit Stand up"));
+    auto *row = findNamed<AreaButton>(dashboard, QStringLiteral("Stand up, edit"));
     ASSERT_TRUE(row->isVisible());
     QTest::mouseClick(
         header, Qt::LeftButton, {}, QPoint(header->width() / 2, header->height() / 2));
@@ -289,7 +289,7 @@ TEST_F(RemindersPageTest, ACategoryGivenLaterShowsItsBadgeInTheSameRow)
 {
     Store &store = pageStore();
     RemindersDashboard *dashboard = page(store);
-    AreaButton *row = findNamed<AreaButton>(dashboard, QStringLiteral("Edit Stand up"));
+    AreaButton *row = findNamed<AreaButton>(dashboard, QStringLiteral("Stand up, edit"));
     ASSERT_TRUE(row);
     auto badge = [row] {
         QStringList shown;
@@ -303,7 +303,7 @@ TEST_F(RemindersPageTest, ACategoryGivenLaterShowsItsBadgeInTheSameRow)
     Reminder changed = store.data().reminders.last();
     changed.category = ReminderCategory::health;
     store.saveReminder(changed);
-    EXPECT_EQ(findNamed<AreaButton>(dashboard, QStringLiteral("Edit Stand up")), row);
+    EXPECT_EQ(findNamed<AreaButton>(dashboard, QStringLiteral("Stand up, edit")), row);
     EXPECT_EQ(badge(), QStringList { title(ReminderCategory::health) });
 
     changed.category = ReminderCategory::work;
@@ -658,9 +658,9 @@ TEST_F(RemindersPageTest, TabWalksEachGroupFromItsHeaderInTheOrderShown)
     QApplication::setActiveWindow(dashboard);
     QStringList expected { QStringLiteral("Default reminders") };
     for (const Reminder &r : RemindersRules::defaults(store.data()))
-        expected << QStringLiteral("Edit ") + r.title << QStringLiteral("Enable ") + r.title
+        expected << r.title + QStringLiteral(", edit") << QStringLiteral("Enable ") + r.title
                  << QStringLiteral("Options for ") + r.title;
-    expected << QStringLiteral("My reminders") << QStringLiteral("Edit Stand up")
+    expected << QStringLiteral("My reminders") << QStringLiteral("Stand up, edit")
              << QStringLiteral("Enable Stand up") << QStringLiteral("Options for Stand up");
     ASSERT_EQ(expected.size(), 23);
 
@@ -722,7 +722,8 @@ TEST_F(RemindersPageTest, ALongListBuildsTheRowsOnScreenAndTabWalksThemInTurn)
     EXPECT_GT(dashboard->height(), kCount * 80);
 
     area.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
-    AreaButton *last = findNamed<AreaButton>(dashboard, QStringLiteral("Edit Item %1").arg(kCount));
+    AreaButton *last
+        = findNamed<AreaButton>(dashboard, QStringLiteral("Item %1, edit").arg(kCount));
     ASSERT_TRUE(last);
     EXPECT_TRUE(onScreen(last));
     EXPECT_LT(built(), 30);
@@ -732,9 +733,9 @@ TEST_F(RemindersPageTest, ALongListBuildsTheRowsOnScreenAndTabWalksThemInTurn)
     QStringList expected;
     QStringList walked;
     for (int i = 1; i <= 40; ++i)
-        for (const QString &part : { QStringLiteral("Edit "), QStringLiteral("Enable "),
-                 QStringLiteral("Options for ") }) {
-            expected << part + QStringLiteral("Item %1").arg(i);
+        for (const QString &name : { QStringLiteral("Item %1, edit"),
+                 QStringLiteral("Enable Item %1"), QStringLiteral("Options for Item %1") }) {
+            expected << name.arg(i);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             walked << QApplication::focusWidget()->accessibleName();
             ASSERT_TRUE(onScreen(QApplication::focusWidget())) << walked.last().toStdString();
@@ -744,7 +745,7 @@ TEST_F(RemindersPageTest, ALongListBuildsTheRowsOnScreenAndTabWalksThemInTurn)
 
     // A click far down takes the focus from a row scrolled away, which then goes.
     area.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
-    last = findNamed<AreaButton>(dashboard, QStringLiteral("Edit Item %1").arg(kCount));
+    last = findNamed<AreaButton>(dashboard, QStringLiteral("Item %1, edit").arg(kCount));
     ASSERT_TRUE(last);
     QTest::mouseClick(last, Qt::LeftButton);
     EXPECT_EQ(QApplication::focusWidget(), last);
