@@ -81,12 +81,14 @@ AppDelegate::~AppDelegate()
 
 void AppDelegate::applicationDidFinishLaunching(Launch launch)
 {
-    // 2. A Do Not Disturb left on by an earlier run that quit mid-session goes off.
+    // The start-up's steps, numbered as in docs/architecture.md (Start-up); 10 to 13 wait
+    // for the event loop (finishLaunching).
+    // 1. A Do Not Disturb left on by an earlier run that quit mid-session goes off.
     if (!m_store->data().focusEnd && m_env.focus)
         m_env.focus->stop();
-    // 5. The main window is made when it is first opened: a launch at login may never
+    // 2. The main window is made when it is first opened: a launch at login may never
     // show it, and its pages cost memory and start-up time (makeWindow).
-    // 6. Companion panel, hidden until a visit or a focus session.
+    // 3. Companion panel, hidden until a visit or a focus session.
     m_panel = new CompanionPanel(m_env.pinToAllWorkspaces);
     m_panel->setWindowTitle(QStringLiteral("Kelvo notch companion"));
     m_panel->resize(500, 185);
@@ -114,30 +116,31 @@ void AppDelegate::applicationDidFinishLaunching(Launch launch)
                     rest.x(), rest.y() - int(std::lround(rest.height() * (1 - progress))));
             } },
         this);
-    // 7. The store's visits and focus sessions.
+    // 4. The store's visits and focus sessions.
     connect(m_store.get(), &ShellStore::delivered, this, &AppDelegate::showVisit);
     connect(m_store.get(), &ShellStore::visitEnded, this, &AppDelegate::syncFocusPanel);
     connect(m_store.get(), &ShellStore::focusShownChanged, this, &AppDelegate::syncFocusPanel);
     QPointer<AppDelegate> self(this);
-    // 8, 9. Tray menu and main menu; the tray icon itself appears from finishLaunching.
+    // 5. The visit's keys and the tray menu; the main menu comes with the window
+    // (makeWindow), the tray icon from finishLaunching.
     buildVisitActions();
     buildStatusItem();
-    // 10. Screens, sleep, power-off and wake.
+    // 6. Screens, sleep, power-off and wake.
     connect(m_env.screens.get(), &ScreenSource::changed, this, &AppDelegate::screenChanged);
     connect(m_env.power.get(), &PowerEvents::willSleep, this, &AppDelegate::suspendActivity);
     connect(m_env.power.get(), &PowerEvents::willPowerOff, this, &AppDelegate::suspendActivity);
     connect(m_env.power.get(), &PowerEvents::didWake, this, &AppDelegate::resumeActivity);
-    // After the browser had the focus for a Google sign-in, the window comes back.
+    // 7. After the browser had the focus for a Google sign-in, the window comes back.
     if (m_env.calendar) {
         m_env.calendar->setActivation([self] {
             if (self)
                 self->openWindow();
         });
     }
-    // 12. The window in front, unless Kelvo starts at login.
+    // 8. The window in front, unless Kelvo starts at login.
     if (launch == Launch::inFront)
         openWindow();
-    // 13. A session recorded by an earlier run shows its timer at once.
+    // 9. A session recorded by an earlier run shows its timer at once.
     syncFocusPanel();
     // What the first frame does not need (decoding the large icon, rendering the tray
     // symbol, asking the desktop for a tray, writing the launcher entry, the update
@@ -150,20 +153,20 @@ void AppDelegate::finishLaunching()
     if (m_finishedLaunching)
         return;
     m_finishedLaunching = true;
-    // 1. Known to the desktop's launcher.
+    // 10. Known to the desktop's launcher.
     if (m_env.registerWithLauncher) {
         // Without it Kelvo runs as well, only missing from the menu; every launch tries
         // again, so there is nothing to tell.
         (void)m_env.registerWithLauncher();
     }
-    // 4. Icon; a missing or unreadable one is skipped.
+    // 11. Icon; a missing or unreadable one is skipped.
     if (const QIcon icon = windowIcon(); !icon.isNull())
         QApplication::setWindowIcon(icon);
-    // 8. Tray icon; without a tray host Kelvo stays reachable by launching it again.
+    // 12. Tray icon; without a tray host Kelvo stays reachable by launching it again.
     m_status->setIcon(trayIcon());
     if (m_env.tray && m_env.tray->available())
         m_status->show();
-    // 11. Updates.
+    // 13. Updates.
     if (m_env.updates)
         m_env.updates->start();
 }
