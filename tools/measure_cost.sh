@@ -192,19 +192,8 @@ fi
 span=${span:-300} settle=${settle:-12}
 generator=$(dirname "$kelvo")/kelvo_generate_document
 
-scratch=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-mkdir -m 700 "$scratch/runtime"
-export XDG_RUNTIME_DIR="$scratch/runtime" XDG_DATA_HOME="$scratch/data" HOME="$scratch/home"
-export XDG_CONFIG_HOME="$scratch/config" XDG_CACHE_HOME="$scratch/cache"
-export QT_QPA_PLATFORM=xcb TZ=UTC LANG=C.UTF-8
-mkdir -p "$HOME"
+. "$root/tools/scratch_session.sh"
+scratch_session
 
 if [ -n "$display" ]; then
   # Another run's server: its time is every client's together.

@@ -13,18 +13,8 @@ generator=$(dirname "$kelvo")/kelvo_generate_document
 command -v Xvfb >/dev/null || { echo "Xvfb is missing: run tools/setup.sh" >&2; exit 1; }
 [ -x "$generator" ] || { echo "Build kelvo_generate_document first" >&2; exit 1; }
 
-scratch=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-mkdir -m 700 "$scratch/runtime"
-export XDG_RUNTIME_DIR="$scratch/runtime" XDG_DATA_HOME="$scratch/data" HOME="$scratch/home"
-export XDG_CONFIG_HOME="$scratch/config" XDG_CACHE_HOME="$scratch/cache"
-export QT_QPA_PLATFORM=xcb TZ=UTC LANG=C.UTF-8
+. "$root/tools/scratch_session.sh"
+scratch_session
 mkdir -p "$HOME/.calendars/work" "$XDG_CONFIG_HOME/Quorvel" "$XDG_DATA_HOME/Quorvel"
 
 # Today's event, an hour from now, in the folder store, connected and chosen.
@@ -52,11 +42,11 @@ dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 \
   --address="unix:path=$XDG_RUNTIME_DIR/bus" 3>"$scratch/bus" 4>"$scratch/buspid"
 read -r DBUS_SESSION_BUS_ADDRESS <"$scratch/bus"
 export DBUS_SESSION_BUS_ADDRESS
-pids+=($(cat "$scratch/buspid"))
+pids+=("$(cat "$scratch/buspid")")
 
 "$kelvo" >"$scratch/out" 2>"$scratch/err" &
 pid=$!
-pids+=($pid)
+pids+=("$pid")
 read -r _ window < <("$root/tools/x11_window.py" wait-mapped "Your everyday companion" 90 "$pid") ||
   { echo "The main window never appeared:" >&2; cat "$scratch/err" >&2; exit 1; }
 sleep 2

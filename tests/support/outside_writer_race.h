@@ -78,6 +78,17 @@ inline QString marker(int write)
     return QStringLiteral("outside-write-%1").arg(write, 6, 10, QLatin1Char('0'));
 }
 
+// The reminder an outside write adds, titled with its marker.
+inline Reminder markedReminder(int write)
+{
+    Reminder added;
+    added.title = marker(write);
+    added.message = added.title;
+    added.minutes = 30;
+    added.nextFire = Instant { 787363200.0 + 600 };
+    return added;
+}
+
 inline QByteArray bytesOf(const QString &path)
 {
     QFile file(path);
@@ -101,12 +112,7 @@ inline void writeOutside(const QString &file, Writer writer, int write,
                 std::this_thread::sleep_for(std::chrono::microseconds(100));
                 continue;
             }
-            Reminder added;
-            added.title = marker(write);
-            added.message = added.title;
-            added.minutes = 30;
-            added.nextFire = Instant { 787363200.0 + 600 };
-            read->reminders.append(added);
+            read->reminders.append(markedReminder(write));
             const auto shortest = std::chrono::milliseconds(200);
             const auto longer = std::max(heldUp - shortest, std::chrono::milliseconds(1));
             std::this_thread::sleep_for(
@@ -123,12 +129,7 @@ inline void writeOutside(const QString &file, Writer writer, int write,
             std::this_thread::sleep_for(std::chrono::microseconds(100));
             continue;
         }
-        Reminder added;
-        added.title = marker(write);
-        added.message = added.title;
-        added.minutes = 30;
-        added.nextFire = Instant { 787363200.0 + 600 };
-        read->reminders.append(added);
+        read->reminders.append(markedReminder(write));
         const QByteArray bytes = *read->encode();
         if (writer == Writer::inPlace) {
             QFile out(file);
