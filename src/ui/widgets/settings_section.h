@@ -25,14 +25,14 @@ public:
     // without an alignment takes the column's width, so its wrapped texts wrap there.
     QVBoxLayout *contentLayout() const { return m_content; }
     QSize minimumSizeHint() const override;
-    // Whether the badge stands above the heading (a narrow page) instead of beside it.
-    bool stacked() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Whether the badge stands above the heading (a narrow page) instead of beside it.
+    bool stacked() const;
     static constexpr int kMargin = 24;
     static constexpr int kNarrowMargin = 18;
     // Below this width for the controls beside the badge, the badge goes above them.
