@@ -104,7 +104,6 @@ public:
     }
 
     SymbolButton *endButton() const { return m_end; }
-    const QString &text() const { return m_text; }
 
     // `running`: the session's row (margins, small symbol, end button); otherwise the
     // centred "00:00" of a focus-completion visit.
@@ -291,11 +290,6 @@ QRect CompanionView::bubbleGeometry() const
 {
     return m_bubbleHolder->isVisible() ? m_bubble->geometry().translated(m_bubbleHolder->pos())
                                        : QRect();
-}
-
-QString CompanionView::timerText() const
-{
-    return m_row->isVisible() ? m_row->text() : QString();
 }
 
 void CompanionView::refresh()

@@ -60,8 +60,6 @@ public:
     // The stage and bubble as placed now, in view coordinates (slides included).
     QRect stageContentGeometry() const;
     QRect bubbleGeometry() const;
-    // The text of the row above the companion; empty when there is no row.
-    QString timerText() const;
 
     void refresh();
 

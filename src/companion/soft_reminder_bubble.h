@@ -44,7 +44,6 @@ public:
     double opacity() const { return m_opacity; }
 
     QString message() const { return m_message; }
-    bool showsLater() const { return m_showsLater; }
 
     // The most the bubble may take (the screen's room below it); 0: no limit.
     void setHeightLimit(int limit);

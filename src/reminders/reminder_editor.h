@@ -41,7 +41,6 @@ public:
     static constexpr int kHeight = 650;
 
     const Reminder &reminder() const;
-    bool invalid() const;
 
     // The save action of "Save reminder" (and Return while it is enabled).
     void save();
@@ -49,6 +48,7 @@ public:
     void previewReaction();
 
 private:
+    bool invalid() const;
     void build();
     void buildHeader();
     QWidget *buildName();

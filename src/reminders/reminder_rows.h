@@ -266,9 +266,6 @@ public:
         applyExpanded();
     }
 
-    QLabel *count() const { return m_count; }
-    QLabel *subtitle() const { return m_subtitle; }
-
     // Shows `items`; the rows built keep their places and are updated in place.
     void setItems(
         const QList<Reminder> &items, const QStringList &schedules, const QList<bool> &enabled)

@@ -51,8 +51,6 @@ public:
     RemindersDashboard(StoreView &store, ReminderBook &reminders, Callback onEdit,
         Callback onDelete, QWidget *parent = nullptr);
 
-    const RemindersDashboardState &ui() const { return m_ui; }
-
     // Builds a fresh reminder and hands it to `onEdit`.
     void newReminder(const QString &symbol, std::optional<ReminderCategory> category);
     // Shows the reminder at the notch as a preview: nothing is recorded or saved.
@@ -72,8 +70,6 @@ public:
     void requestDelete(const Reminder &reminder);
 
     QSize minimumSizeHint() const override;
-    // Whether the summary column stands beside the reminder groups (else below them).
-    bool sideBySide() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -86,6 +82,8 @@ private:
     static constexpr int kStackedMinimum = 300;
 
     void build();
+    // Whether the summary column stands beside the reminder groups (else below them).
+    bool sideBySide() const;
     void arrange();
     QWidget *buildSummary();
     QWidget *buildQuickAdd();

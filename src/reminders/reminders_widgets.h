@@ -145,13 +145,14 @@ public:
     void setValue(qint64 value, const QString &label);
     qint64 value() const { return m_value; }
     QString label() const;
-    // The value one step up or down, kept within the range.
-    qint64 stepped(int direction) const;
 
 signals:
     void stepRequested(qint64 value);
 
 private:
+    // The value one step up or down, kept within the range.
+    qint64 stepped(int direction) const;
+
     qint64 m_minimum;
     qint64 m_maximum;
     qint64 m_value = 0;

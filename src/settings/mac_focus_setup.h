@@ -31,11 +31,6 @@ public:
     MacFocusSetup(
         MacFocus &connection, OpenUrl openUrl, QString folder = {}, QWidget *parent = nullptr);
 
-    QLabel *statusLabel() const { return m_status; }
-    QLabel *openProblem() const { return m_openProblem; }
-    // What the last "Check connection" found, under the button (hidden before one).
-    QLabel *finding() const { return m_finding; }
-
     // The sentence for what a check found in `folder`.
     static QString findingText(const MacFocus::Finding &finding, const QString &folder);
 

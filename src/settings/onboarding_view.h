@@ -39,13 +39,6 @@ public:
     OnboardingView(StoreView &store, UserSettings &settings, const PageServices &services,
         QWidget *parent = nullptr);
 
-    OnboardingState &ui() const { return *m_ui; }
-    QString counterText() const;
-    QLabel *counter() const { return m_counter; }
-    QLabel *preview() const { return m_preview; }
-    ShapeButton *back() const { return m_back; }
-    ShapeButton *next() const { return m_next; }
-
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -53,6 +46,7 @@ private:
     QHBoxLayout *buildHeader();
     QWidget *buildWelcome();
     QWidget *buildLanguage();
+    QString counterText() const;
     void refresh();
     StoreView &m_store;
     UserSettings &m_settings;

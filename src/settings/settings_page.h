@@ -43,8 +43,6 @@ public:
 
     void refresh() override;
 
-    QLabel *audioCaption() const { return m_audioCaption; }
-
     // The volume slider's steps between silent and full.
     static constexpr int kVolumeSteps = 1000;
 

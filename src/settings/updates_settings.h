@@ -26,10 +26,6 @@ public:
     UpdatesSettings(AppUpdates &updates, std::optional<DownloadPage> downloads, OpenUrl open,
         QWidget *parent = nullptr);
 
-    QLabel *caption() const { return m_caption; }
-    ShapeButton *button() const { return m_button; }
-    QLabel *message() const { return m_message; }
-
     static QString packageManagerText();
 
 private:

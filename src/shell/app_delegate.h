@@ -128,8 +128,6 @@ public:
     void showCompanion();
     void positionPanel();
     void syncFocusPanel();
-    // What the panel shows now: the visit on screen, the focus session.
-    PanelContent panelContent() const;
 
     Store &store() { return *m_store; }
     // None until the window is first opened.
@@ -140,6 +138,8 @@ public:
     QMenu *statusMenu() const { return m_statusMenu; }
 
 private:
+    // What the panel shows now: the visit on screen, the focus session.
+    PanelContent panelContent() const;
     PanelContent panelContent(const Visit *visit) const;
     void makeWindow();
     void placePanel(const PanelContent &content);

@@ -26,7 +26,6 @@ public:
 
     // The root view the panel hosts, filling it.
     void setContent(QWidget *content);
-    QWidget *content() const { return m_content; }
 
     // Without a compositor the clear background shows black: the panel is then cut to
     // `shape`, what its content draws (panel coordinates). With one, or with no answer,

@@ -32,11 +32,8 @@ public:
         const ReduceMotion &reduceMotion, QList<SuperpowerDefinition> definitions,
         CharacterLibrary *library = nullptr, QWidget *parent = nullptr);
 
-    SuperpowerViewState &viewState() { return m_ui; }
-    SuperpowerPortrait *portrait() const { return m_portrait; }
-    SuperpowerRow *row(const QString &id) const;
-
 private:
+    SuperpowerRow *row(const QString &id) const;
     void rebuildPortrait();
     void refresh();
     bool portraitAnimated() const;

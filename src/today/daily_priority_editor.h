@@ -32,10 +32,6 @@ public:
     // Runs "Save my day".
     void save();
 
-    QString heading() const;
-    QString counterText() const;
-    QLineEdit *titleField(int slot) const;
-
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -54,6 +50,9 @@ private:
     };
 
     QWidget *buildRow(int slot);
+    QString heading() const;
+    QString counterText() const;
+    QLineEdit *titleField(int slot) const;
     void refreshRow(int slot);
     void refresh();
     void focusSlot(int slot);

@@ -48,9 +48,10 @@ public:
         int completed, int total, int water, int move, int rest, QWidget *parent = nullptr);
     static QList<QColor> colors();
     QList<double> fractions() const;
-    QList<QString> legendValues() const;
 
 private:
+    QList<QString> legendValues() const;
+
     int m_completed, m_total, m_water, m_move, m_rest;
 };
 

@@ -35,24 +35,23 @@ public:
 
     void refresh() override;
 
-    // Derived lists of the current day (stored order).
-    QList<DailyPriority> todayTasks() const;
-    QList<DailyPriority> pendingTasks() const;
     // Marks the stored priority with this id completed now; nothing when it is no
     // longer stored.
     void finishPriority(const QUuid &id);
     // Adds one water check-in at `now` and saves.
     void drankWater();
 
+    // Whether the cards stand in two columns (else one).
     bool isWide() const { return m_wide; }
-    TwoToneLabel *greetingLabel() const { return m_greeting; }
-    QLabel *dateLabel() const { return m_date; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Derived lists of the current day (stored order).
+    QList<DailyPriority> todayTasks() const;
+    QList<DailyPriority> pendingTasks() const;
     void buildHeader(QVBoxLayout *page);
     void buildPrioritiesCard();
     void buildFocusCard();

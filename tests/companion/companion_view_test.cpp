@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -53,6 +54,17 @@ protected:
         return visit;
     }
 
+    // The time the row above the companion reads to a screen reader; empty when no row
+    // shows.
+    QString shownTime() const
+    {
+        static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d$"));
+        for (QWidget *widget : m_view->findChildren<QWidget *>())
+            if (widget->isVisibleTo(m_view.get()) && time.match(spokenName(widget)).hasMatch())
+                return spokenName(widget);
+        return {};
+    }
+
     QAbstractButton *button(const QString &accessibleName) const
     {
         return findNamed<QAbstractButton>(m_view.get(), accessibleName, Among::shown);
@@ -93,7 +105,7 @@ TEST_F(CompanionViewTest, WaterVisitInEnglish)
     EXPECT_EQ(okay->text(), QStringLiteral("Okay, Kelvo"));
     EXPECT_EQ(later->toolTip(), QStringLiteral("Remind me in 10 minutes"));
     EXPECT_TRUE(button(QStringLiteral("Dismiss reminder")));
-    EXPECT_TRUE(m_view->timerText().isEmpty());
+    EXPECT_TRUE(shownTime().isEmpty());
     EXPECT_EQ(m_view->companion()->geometry().size(), QSize(196, 196));
     EXPECT_EQ(m_view->companion()->accessibleName(),
         QStringLiteral("Kelvo, waist up, Water reminder, A coconut offered just for you"));
@@ -170,7 +182,7 @@ TEST_F(CompanionViewTest, FocusCompletionAndPreviewHaveNoLaterButton)
     focus.messageKey = KelvoMessage::focus;
     focus.emotion = Emotion::approving;
     m_store->deliver(focus);
-    EXPECT_EQ(m_view->timerText(), QStringLiteral("00:00"));
+    EXPECT_EQ(shownTime(), QStringLiteral("00:00"));
     EXPECT_FALSE(button(QStringLiteral("Later")));
     EXPECT_EQ(m_view->companion()->geometry(), QRect(12, 70, 196, 158));
     m_store->dismiss();
@@ -186,21 +198,21 @@ TEST_F(CompanionViewTest, FocusCompletionAndPreviewHaveNoLaterButton)
     plain.message = QStringLiteral("Just saying hello.");
     m_store->deliver(plain);
     EXPECT_TRUE(button(QStringLiteral("Later")));
-    EXPECT_TRUE(m_view->timerText().isEmpty());
+    EXPECT_TRUE(shownTime().isEmpty());
 }
 
 TEST_F(CompanionViewTest, FocusTimerWhileASessionRuns)
 {
     m_store->startFocus(25);
     ASSERT_EQ(m_view->content(), CompanionViewRules::Content::FocusTimer);
-    EXPECT_EQ(m_view->timerText(), QStringLiteral("25:00"));
+    EXPECT_EQ(shownTime(), QStringLiteral("25:00"));
     EXPECT_TRUE(m_view->bubbleGeometry().isNull());
     EXPECT_EQ(m_view->companion()->geometry(), QRect(12, 78, 196, 158));
     EXPECT_EQ(m_view->companion()->accessibleName(),
         QStringLiteral("Kelvo waiting with his gun while your focus timer runs"));
     m_clock->advance(61);
     m_store->setNow(m_clock->now());
-    EXPECT_EQ(m_view->timerText(), QStringLiteral("23:59"));
+    EXPECT_EQ(shownTime(), QStringLiteral("23:59"));
 
     m_store->pauseReminders(m_clock->now() + 3600);
     EXPECT_EQ(m_view->content(), CompanionViewRules::Content::Nothing);

@@ -24,6 +24,8 @@
 #include "mainwindow/page_table.h"
 #include "mainwindow/root_view.h"
 #include "mainwindow/sidebar.h"
+#include "model/app_language.h"
+#include "model/character/kelvo_message.h"
 #include "model/time/date_text.h"
 #include "reminders/reminders_dashboard.h"
 #include "settings/onboarding_view.h"
@@ -39,6 +41,7 @@
 #include "ui/widgets/card.h"
 #include "ui/widgets/menu_button.h"
 #include "ui/widgets/shape_button.h"
+#include "ui/widgets/two_tone_label.h"
 #include "ui/window/error_banner.h"
 #include "ui/window/page_view.h"
 #include "ui/window/view_state.h"
@@ -79,7 +82,8 @@ TEST(RootViewTest, OnboardingUntilCompleteThenTheShell)
     ASSERT_NE(onboarding, nullptr);
     EXPECT_EQ(findNamed<ShapeButton>(onboarding, QStringLiteral("Get started"))->look(),
         prominent->look());
-    EXPECT_EQ(onboarding->next()->look(), prominent->look());
+    EXPECT_EQ(
+        findNamed<ShapeButton>(onboarding, QStringLiteral("Next"))->look(), prominent->look());
     store.settings.finishOnboarding();
     QApplication::processEvents();
     EXPECT_NE(root.mainView(), nullptr);
@@ -136,24 +140,32 @@ TEST(OnboardingTest, StepsLanguageAndFinish)
     OnboardingView view(store.view, store.settings, store.services);
     view.resize(1280, 860);
     view.show();
-    EXPECT_EQ(view.counter()->text(), QStringLiteral("1 of 2"));
+    // The step counter, as a reader finds it: the line that says it.
+    const auto step = [&view](const char *counter) {
+        return findNamed<QLabel>(view, QString::fromUtf8(counter), Among::shown) != nullptr;
+    };
+    const QString englishPreview
+        = QStringLiteral("A gentle reminder: you deserve a little care today, too.");
+    EXPECT_TRUE(step("1 of 2"));
     EXPECT_TRUE(findNamed<ShapeButton>(view, QStringLiteral("Get started"))->isVisible());
     EXPECT_TRUE(findNamed<QLabel>(view, QStringLiteral("Your reminders stay on this computer.")));
     findNamed<ShapeButton>(view, QStringLiteral("Get started"))->click();
-    EXPECT_EQ(view.counter()->text(), QStringLiteral("2 of 2"));
+    EXPECT_TRUE(step("2 of 2"));
+    EXPECT_FALSE(step("1 of 2"));
     EXPECT_EQ(findNamed<QComboBox>(view, QStringLiteral("Preferred language"))->count(), 2);
     EXPECT_EQ(findNamed<QComboBox>(view, QStringLiteral("Preferred language"))->itemText(0),
         QStringLiteral("English"));
-    EXPECT_EQ(view.preview()->text(),
-        QStringLiteral("A gentle reminder: you deserve a little care today, too."));
-    view.back()->click();
-    EXPECT_EQ(view.counter()->text(), QStringLiteral("1 of 2"));
+    EXPECT_TRUE(findNamed<QLabel>(view, englishPreview, Among::shown));
+    findNamed<ShapeButton>(view, QStringLiteral("Back"), Among::shown)->click();
+    EXPECT_TRUE(step("1 of 2"));
+    EXPECT_FALSE(step("2 of 2"));
     findNamed<ShapeButton>(view, QStringLiteral("Get started"))->click();
     emit findNamed<QComboBox>(view, QStringLiteral("Preferred language"))->activated(1);
     EXPECT_EQ(store.settings.language(), AppLanguage::malayalam);
-    EXPECT_NE(view.preview()->text(),
-        QStringLiteral("A gentle reminder: you deserve a little care today, too."));
-    view.next()->click();
+    EXPECT_FALSE(findNamed<QLabel>(view, englishPreview, Among::shown));
+    EXPECT_TRUE(
+        findNamed<QLabel>(view, text(AppLanguage::malayalam, KelvoMessage::preview), Among::shown));
+    findNamed<ShapeButton>(view, QStringLiteral("Next"), Among::shown)->click();
     EXPECT_TRUE(store.data().onboardingComplete.value_or(false));
     EXPECT_EQ(store.saves(), 2); // the language, then the end of onboarding
 }
@@ -181,7 +193,9 @@ TEST(OnboardingTest, TheLanguagePreviewWrapsAndIsNeverCut)
         QTest::mouseClick(
             findNamed<ShapeButton>(view, QStringLiteral("Get started")), Qt::LeftButton);
         QApplication::processEvents();
-        QLabel *preview = view.preview();
+        QLabel *preview
+            = findNamed<QLabel>(view, text(c.language, KelvoMessage::preview), Among::shown);
+        ASSERT_TRUE(preview) << int(c.language);
         const int needed = preview->heightForWidth(preview->width());
         EXPECT_GE(preview->height(), needed)
             << int(c.language) << " at " << c.window.width() << "x" << c.window.height();
@@ -504,7 +518,7 @@ TEST(TodayPageTest, GreetingNameAndEmptyPriorities)
     ShownMainView window(store);
     auto *today = qobject_cast<TodayPage *>(window.view.currentPage());
     ASSERT_NE(today, nullptr);
-    EXPECT_EQ(today->greetingLabel()->accessibleName(), QStringLiteral("Good morning, Friend"));
+    EXPECT_TRUE(findNamed<TwoToneLabel>(today, QStringLiteral("Good morning, Friend")));
     EXPECT_TRUE(findNamed<QLabel>(today, QStringLiteral("Ready when you need a nudge")));
     const QStringList texts
         = visibleLabelTexts(todayCard(today, QStringLiteral("Your top 3 for today")));
@@ -521,7 +535,8 @@ TEST(TodayPageTest, GreetingNameAndEmptyPriorities)
 
     store.edit([](SavedState &state) { state.preferences.name = QStringLiteral(" Asha "); });
     store.tickTo(utcInstant("2026-06-01T17:00:00"));
-    EXPECT_EQ(today->greetingLabel()->accessibleName(), QStringLiteral("Good evening,  Asha "));
+    EXPECT_TRUE(findNamed<TwoToneLabel>(today, QStringLiteral("Good evening,  Asha ")));
+    EXPECT_FALSE(findNamed<TwoToneLabel>(today, QStringLiteral("Good morning, Friend")));
 }
 
 TEST(TodayPageTest, PrioritiesCompleteRenumberAndKeepTheirMenus)
@@ -535,7 +550,11 @@ TEST(TodayPageTest, PrioritiesCompleteRenumberAndKeepTheirMenus)
     ShownMainView window(store);
     auto *today = qobject_cast<TodayPage *>(window.view.currentPage());
     ASSERT_NE(today, nullptr);
-    EXPECT_EQ(today->pendingTasks().size(), 4);
+    int doneButtons = 0;
+    for (ShapeButton *button : today->findChildren<ShapeButton *>())
+        doneButtons += button->isVisibleTo(today)
+            && spokenName(button).startsWith(QStringLiteral("Done, mark "));
+    EXPECT_EQ(doneButtons, 4);
     for (const char *title : { "Write", "Call", "Read", "Walk" }) {
         EXPECT_NE(findNamed<ShapeButton>(today,
                       QStringLiteral("Done, mark %1 complete").arg(QString::fromUtf8(title)),
@@ -594,9 +613,14 @@ TEST(TodayPageTest, PrioritiesSheetKeepsUnseenPriorities)
     QApplication::processEvents();
     auto *editor = qobject_cast<DailyPriorityEditor *>(window.view.priorityEditor());
     ASSERT_NE(editor, nullptr);
-    editor->titleField(1)->clear();
-    emit editor->titleField(1)->textEdited(QString());
-    editor->save();
+    auto *second = findNamed<QLineEdit>(editor, QStringLiteral("Task 2"));
+    ASSERT_NE(second, nullptr);
+    second->setFocus();
+    QTest::keyClick(second, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(second, Qt::Key_Backspace);
+    ASSERT_TRUE(second->text().isEmpty());
+    QTest::mouseClick(
+        findNamed<ShapeButton>(editor, QStringLiteral("Save my day")), Qt::LeftButton);
     QApplication::processEvents();
     QStringList titles;
     for (const auto &p : *store.data().dailyPriorities)

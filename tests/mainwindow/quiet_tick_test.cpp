@@ -24,6 +24,7 @@
 #include "support/fake_reduce_motion.h"
 #include "support/find_named.h"
 #include "support/test_calendars.h"
+#include "today/core/today_rules.h"
 #include "today/today_page.h"
 #include "ui/widgets/card.h"
 #include "ui/widgets/shape_button.h"
@@ -268,11 +269,20 @@ TEST_F(TodayAfterQuietTicks, ADocumentChangeTimeAwayAndMidnightStillShow)
     // Midnight: the date line and the day's priorities turn over with the day.
     m_idle->set(0);
     tick();
-    const QString date = today->dateLabel()->text();
+    const auto shows = [&](const QString &line) {
+        return findNamed<QLabel>(today, line, Among::shown) != nullptr;
+    };
+    const QString tenth
+        = TodayRules::dateLine(*m_calendar.date(2025, 6, 10, 12, 0), m_calendar, QLocale().name());
+    const QString eleventh
+        = TodayRules::dateLine(*m_calendar.date(2025, 6, 11, 12, 0), m_calendar, QLocale().name());
+    ASSERT_NE(tenth, eleventh);
+    EXPECT_TRUE(shows(tenth));
     m_clock->set(*m_calendar.date(2025, 6, 10, 23, 59, 58));
     tick();
-    EXPECT_EQ(today->dateLabel()->text(), date);
+    EXPECT_TRUE(shows(tenth));
     tick();
-    EXPECT_NE(today->dateLabel()->text(), date);
+    EXPECT_TRUE(shows(eleventh));
+    EXPECT_FALSE(shows(tenth));
     EXPECT_EQ(progressLine(today, QStringLiteral("Tasks")), QStringLiteral("0/0"));
 }

@@ -45,6 +45,11 @@ QLineEdit *folderField(const QWidget &setup)
 {
     return named<QLineEdit>(setup, "Shortcuts folder");
 }
+// Whether `text` is a line the block shows, as a reader finds it.
+bool shows(const QWidget &setup, const QString &text)
+{
+    return findNamed<QLabel>(setup, text, Among::shown) != nullptr;
+}
 // The steps the disclosure opens, around the folder's field.
 QWidget *steps(const QWidget &setup)
 {
@@ -66,7 +71,7 @@ TEST(MacFocusSetup, ShowsTheBridgesStatusAndChecksOnRequest)
     MacFocus focus({ tool, dir.path(), 30000, [] { return 0.0; } }, defaults);
 
     MacFocusSetup setup(focus, [](const QUrl &) { return Result<void>(); });
-    EXPECT_EQ(setup.statusLabel()->text(), focus.status());
+    EXPECT_TRUE(shows(setup, focus.status()));
     EXPECT_FALSE(steps(setup)->isVisibleTo(&setup)); // collapsed until opened
     // A screen reader hears a disclosure, collapsed then expanded, never a check box.
     QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(disclosure(setup));
@@ -82,8 +87,7 @@ TEST(MacFocusSetup, ShowsTheBridgesStatusAndChecksOnRequest)
     QSignalSpy changed(&focus, &MacFocus::statusChanged);
     checkButton(setup)->click();
     ASSERT_TRUE(changed.wait(5000));
-    EXPECT_EQ(setup.statusLabel()->text(),
-        PlatformTexts::adapted(QStringLiteral("macOS Focus is connected.")));
+    EXPECT_TRUE(shows(setup, PlatformTexts::adapted(QStringLiteral("macOS Focus is connected."))));
 }
 
 TEST(MacFocusSetup, TheCardShowsTheFolderTheCheckAndWhyNothingOpened)
@@ -113,32 +117,35 @@ TEST(MacFocusSetup, TheCardShowsTheFolderTheCheckAndWhyNothingOpened)
     ASSERT_TRUE(folderField(setup)->isVisible());
     EXPECT_EQ(folderField(setup)->text(), folder);
     EXPECT_TRUE(folderField(setup)->isReadOnly());
-    EXPECT_FALSE(setup.openProblem()->isVisible());
+    const QString cannotOpen = QStringLiteral(
+        "No file manager could open the folder. Copy its path above and open it yourself.");
+    EXPECT_FALSE(shows(setup, cannotOpen));
 
     // Nothing can open the folder: the card says so and what to do instead.
     QTest::mouseClick(openButton(setup), Qt::LeftButton);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0], QUrl::fromLocalFile(folder));
     EXPECT_TRUE(QFileInfo(folder).isDir());
-    EXPECT_TRUE(setup.openProblem()->isVisible());
-    EXPECT_EQ(setup.openProblem()->text(),
-        "No file manager could open the folder. Copy its path above and open it yourself.");
+    EXPECT_TRUE(shows(setup, cannotOpen));
     canOpen = true;
     QTest::mouseClick(openButton(setup), Qt::LeftButton);
-    EXPECT_FALSE(setup.openProblem()->isVisible());
+    EXPECT_FALSE(shows(setup, cannotOpen));
 
     // The check shows that it runs, then its result, even when that is the sentence shown
     // before.
     QSignalSpy changed(&focus, &MacFocus::statusChanged);
+    const QString checking = QStringLiteral("Checking the connection…");
     QTest::mouseClick(checkButton(setup), Qt::LeftButton);
-    EXPECT_EQ(setup.statusLabel()->text(), "Checking the connection…");
+    EXPECT_TRUE(shows(setup, checking));
     ASSERT_TRUE(changed.wait(5000));
-    const QString result = setup.statusLabel()->text();
-    EXPECT_EQ(result, focus.status());
+    const QString result = focus.status();
+    EXPECT_TRUE(shows(setup, result));
+    EXPECT_FALSE(shows(setup, checking));
     QTest::mouseClick(checkButton(setup), Qt::LeftButton);
-    EXPECT_EQ(setup.statusLabel()->text(), "Checking the connection…");
+    EXPECT_TRUE(shows(setup, checking));
     ASSERT_TRUE(changed.wait(5000));
-    EXPECT_EQ(setup.statusLabel()->text(), result);
+    EXPECT_TRUE(shows(setup, result));
+    EXPECT_FALSE(shows(setup, checking));
 }
 
 TEST(MacFocusSetup, AFolderThatCannotBeMadeIsReported)
@@ -161,9 +168,9 @@ TEST(MacFocusSetup, AFolderThatCannotBeMadeIsReported)
     QTest::mouseClick(disclosure(setup), Qt::LeftButton);
     QTest::mouseClick(openButton(setup), Qt::LeftButton);
     EXPECT_EQ(asked, 0);
-    EXPECT_TRUE(setup.openProblem()->isVisible());
-    EXPECT_TRUE(
-        setup.openProblem()->text().startsWith("Kelvo couldn’t create the shortcuts folder."));
+    EXPECT_TRUE(shows(setup,
+        QStringLiteral("Kelvo couldn’t create the shortcuts folder. Check that your home folder "
+                       "can be written to.")));
 }
 
 // "Check connection" says what it found in the folder, whatever the status line reads,
@@ -198,13 +205,13 @@ TEST(MacFocusSetup, TheCheckSaysWhatItFound)
             focus, [](const QUrl &) { return Result<void>(); }, folder);
         setup.resize(420, 600);
         setup.show();
-        EXPECT_FALSE(setup.finding()->isVisible());
+        const QString found = QString::fromUtf8(c.found).arg(folder);
+        EXPECT_FALSE(shows(setup, found));
 
         QSignalSpy changed(&focus, &MacFocus::statusChanged);
         QTest::mouseClick(checkButton(setup), Qt::LeftButton);
         ASSERT_TRUE(changed.wait(5000));
-        EXPECT_TRUE(setup.finding()->isVisible());
-        EXPECT_EQ(setup.finding()->text(), QString::fromUtf8(c.found).arg(folder));
+        EXPECT_TRUE(shows(setup, found));
     }
 
     QTemporaryDir dir;

@@ -199,7 +199,8 @@ TEST_F(SettingsPageTest, AFreshDocumentShowsTheDefaults)
     EXPECT_TRUE(animationSwitch(page)->isChecked());
     EXPECT_FALSE(loginSwitch(page)->isChecked());
     EXPECT_EQ(audioModePicker(page)->currentText(), "Notification sounds");
-    EXPECT_EQ(page.audioCaption()->text(), "Use a notification tone for your reminders.");
+    EXPECT_TRUE(findNamed<QLabel>(
+        page, "Use a notification tone for your reminders.", Among::shown)); // under the picker
     EXPECT_TRUE(notificationPicker(page)->isVisible());
     EXPECT_EQ(notificationPicker(page)->currentText(), "Glass");
     EXPECT_FALSE(soundSwitch(page)->isChecked());
@@ -252,7 +253,12 @@ TEST_F(SettingsPageTest, EveryControlWritesItsFieldAndSaves)
     // With no audio mode stored, the Malayalam language brings the Malayalam voice.
     EXPECT_EQ(audioModePicker(page)->currentText(), "Kelvo’s voice · Malayalam");
     EXPECT_FALSE(notificationPicker(page)->isVisible());
-    EXPECT_TRUE(page.audioCaption()->text().startsWith("Default reminders use their matching"));
+    EXPECT_TRUE(findNamed<QLabel>(page,
+        "Default reminders use their matching Malayalam dialogue. Each reminder uses the voice "
+        "paired with its selected reaction.",
+        Among::shown));
+    EXPECT_FALSE(
+        findNamed<QLabel>(page, "Use a notification tone for your reminders.", Among::shown));
 
     pick(audioModePicker(page), QStringLiteral("Notification sounds"));
     EXPECT_EQ(saved().audioMode, QStringLiteral("notification"));

@@ -32,6 +32,22 @@ SwitchControl *automaticSwitch(const QWidget &section)
     return toggle;
 }
 
+// Whether `text` is a line the section shows, as a reader finds it.
+bool shows(const QWidget &section, const QString &text)
+{
+    return findNamed<QLabel>(section, text, Among::shown) != nullptr;
+}
+
+// The buttons the section shows, by the names a screen reader reads.
+QStringList shownButtons(const QWidget &section)
+{
+    QStringList names;
+    for (QAbstractButton *button : section.findChildren<QAbstractButton *>())
+        if (button->isVisibleTo(&section))
+            names << spokenName(button);
+    return names;
+}
+
 } // namespace
 
 TEST(UpdatesSettings, WithTheNullUpdaterTheButtonOpensOnlyTheDeploymentsPage)
@@ -55,17 +71,20 @@ TEST(UpdatesSettings, WithTheNullUpdaterTheButtonOpensOnlyTheDeploymentsPage)
         section.show();
         QApplication::processEvents();
         EXPECT_FALSE(automaticSwitch(section)->isVisible());
-        EXPECT_FALSE(section.message()->isVisible());
+        ASSERT_FALSE(updates.message().isEmpty());
+        EXPECT_FALSE(shows(section, updates.message()));
         if (!c.downloads) {
             // Nothing to open: the sentence only, no button that can never be pressed.
-            EXPECT_EQ(section.caption()->text(), UpdatesSettings::packageManagerText());
-            EXPECT_FALSE(section.button()->isVisible());
+            EXPECT_TRUE(shows(section, UpdatesSettings::packageManagerText()));
+            EXPECT_EQ(shownButtons(section), QStringList());
             continue;
         }
-        EXPECT_EQ(section.button()->text(), "Open downloads");
-        EXPECT_TRUE(section.button()->isEnabled());
-        EXPECT_EQ(section.caption()->text(), c.caption);
-        click(section.button());
+        EXPECT_EQ(shownButtons(section), QStringList { "Open downloads" });
+        auto *open = findNamed<ShapeButton>(section, "Open downloads");
+        ASSERT_TRUE(open);
+        EXPECT_TRUE(open->isEnabled());
+        EXPECT_TRUE(shows(section, c.caption));
+        click(open);
         EXPECT_EQ(opened, QList<QUrl> { QUrl(QStringLiteral("https://kelvo.example/#download")) });
     }
 }
@@ -84,10 +103,8 @@ TEST(UpdatesSettings, AConfiguredUpdaterOffersTheSwitchAndTheCheck)
     QApplication::processEvents();
     ASSERT_TRUE(automaticSwitch(section)->isVisible());
     EXPECT_FALSE(automaticSwitch(section)->isChecked()); // one flag of two is off
-    EXPECT_EQ(section.caption()->text(), "Turn this off to update manually.");
-    EXPECT_EQ(
-        section.message()->text(), "Signed updates install when the app is ready to relaunch.");
-    EXPECT_TRUE(section.message()->isVisible());
+    EXPECT_TRUE(shows(section, "Turn this off to update manually."));
+    EXPECT_TRUE(shows(section, "Signed updates install when the app is ready to relaunch."));
 
     click(automaticSwitch(section));
     EXPECT_TRUE(flags.checks && flags.downloads);
@@ -96,8 +113,9 @@ TEST(UpdatesSettings, AConfiguredUpdaterOffersTheSwitchAndTheCheck)
     EXPECT_FALSE(flags.checks || flags.downloads);
     EXPECT_FALSE(automaticSwitch(section)->isChecked());
 
-    EXPECT_EQ(section.button()->text(), "Check for updates…");
-    click(section.button());
+    auto *check = findNamed<ShapeButton>(section, "Check for updates…", Among::shown);
+    ASSERT_TRUE(check);
+    click(check);
     EXPECT_EQ(flags.checkRequests, 1);
     EXPECT_EQ(opened, 0);
 }

@@ -585,9 +585,11 @@ TEST(AppDelegate, ReturnAndEnterPressTheFocusedButtonOfTheFirstRun)
     ASSERT_TRUE(tabTo(findNamed<ShapeButton>(onboarding, QStringLiteral("Get started"))));
     QTest::keyClick(
         findNamed<ShapeButton>(onboarding, QStringLiteral("Get started")), Qt::Key_Return);
-    EXPECT_EQ(onboarding->ui().step, 1);
-    ASSERT_TRUE(tabTo(onboarding->next()));
-    QTest::keyClick(onboarding->next(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(findNamed<QLabel>(onboarding, QStringLiteral("2 of 2"), Among::shown));
+    auto *next = findNamed<ShapeButton>(onboarding, QStringLiteral("Next"), Among::shown);
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(tabTo(next));
+    QTest::keyClick(next, Qt::Key_Enter, Qt::KeypadModifier);
     QCoreApplication::processEvents();
     EXPECT_TRUE(shell.store().data().onboardingComplete);
 

@@ -67,6 +67,22 @@ QToolButton *moreMinutesButton(const SuperpowerRow *row)
 {
     return named<QToolButton>(row, u"Lengthen work session"_s);
 }
+// A superpower's row, as a reader finds it: the row of the button named after its title.
+SuperpowerRow *rowOf(const QWidget *section, const QString &id)
+{
+    QWidget *at = findNamed<QPushButton>(section, id + u" title"_s);
+    while (at && !qobject_cast<SuperpowerRow *>(at))
+        at = at->parentWidget();
+    EXPECT_TRUE(at) << id.toStdString();
+    return qobject_cast<SuperpowerRow *>(at);
+}
+// The portrait, by the name a screen reader reads: the character and the superpower shown.
+SuperpowerPortrait *portrait(
+    const QWidget *section, const QString &id, const QString &character = u"Kelvo"_s)
+{
+    return findNamed<SuperpowerPortrait>(
+        section, character + u", "_s + id + u" title, using your selected character"_s);
+}
 // The preview's play button reads what it does next.
 QPushButton *playButton(const QWidget *section)
 {
@@ -104,7 +120,7 @@ protected:
 TEST_F(SectionTest, WorkStepperStoresWholeSettingsWithinBounds)
 {
     auto section = make();
-    SuperpowerRow *row = section->row(u"break"_s);
+    SuperpowerRow *row = rowOf(section.get(), u"break"_s);
     EXPECT_TRUE(findNamed<QLabel>(row, u"After 50 minutes"_s));
     // Named after what they change, as a screen reader reads them.
     EXPECT_EQ(
@@ -133,7 +149,7 @@ TEST_F(SectionTest, WorkStepperStoresWholeSettingsWithinBounds)
 TEST_F(SectionTest, SwitchingOffStoresTheCompleteSetting)
 {
     auto section = make();
-    SwitchControl *toggle = enabledSwitch(section->row(u"meal"_s));
+    SwitchControl *toggle = enabledSwitch(rowOf(section.get(), u"meal"_s));
     EXPECT_TRUE(toggle->isChecked());
     EXPECT_EQ(toggle->accessibleName(), u"Enable meal title"_s);
     const int saves = store.saves();
@@ -154,7 +170,7 @@ TEST_F(SectionTest, MealTimeKeepsSwitchAndWorkMinutes)
 {
     store.powers.setPowerSetting(u"meal"_s, SuperpowerSetting { false, 13, 0, 90 });
     auto section = make();
-    TimeField *edit = named<TimeField>(section->row(u"meal"_s), u"Meal time"_s);
+    TimeField *edit = named<TimeField>(rowOf(section.get(), u"meal"_s), u"Meal time"_s);
     EXPECT_EQ(edit->time(), QTime(13, 0));
     edit->setFocus();
     edit->setTime(QTime(19, 30));
@@ -164,74 +180,81 @@ TEST_F(SectionTest, MealTimeKeepsSwitchAndWorkMinutes)
 TEST_F(SectionTest, PortraitFollowsSelectionAndPlayback)
 {
     auto section = make();
-    SuperpowerPortrait *portrait = section->portrait();
-    ASSERT_TRUE(portrait);
-    EXPECT_EQ(portrait->definition().id, u"battery"_s);
-    EXPECT_EQ(portrait->captionText(), u"10% · Connect your charger"_s);
-    EXPECT_EQ(portrait->companion()->choice().reaction->emotion, Emotion::annoyed);
-    EXPECT_TRUE(portrait->timelineRunning());
-    EXPECT_EQ(portrait->accessibleName(), u"Kelvo, battery title, using your selected character"_s);
-    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(portrait);
+    SuperpowerPortrait *battery = portrait(section.get(), u"battery"_s);
+    ASSERT_TRUE(battery);
+    EXPECT_EQ(battery->definition().id, u"battery"_s);
+    EXPECT_EQ(battery->captionText(), u"10% · Connect your charger"_s);
+    EXPECT_EQ(battery->companion()->choice().reaction->emotion, Emotion::annoyed);
+    EXPECT_TRUE(battery->timelineRunning());
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(battery);
     ASSERT_TRUE(accessible);
     EXPECT_EQ(accessible->childCount(), 0);
-    EXPECT_TRUE(section->row(u"battery"_s)->isSelected());
+    EXPECT_TRUE(rowOf(section.get(), u"battery"_s)->isSelected());
 
     click(playButton(section.get()));
     EXPECT_EQ(playButton(section.get())->text(), u"Play preview"_s);
-    EXPECT_FALSE(portrait->timelineRunning());
-    EXPECT_FALSE(portrait->companion()->choice().enabled);
+    EXPECT_FALSE(battery->timelineRunning());
+    EXPECT_FALSE(battery->companion()->choice().enabled);
 
     // Choosing a row makes a new portrait and plays again, even after a pause.
-    click(titleButton(section->row(u"meal"_s)));
-    EXPECT_TRUE(section->viewState().playing());
+    click(titleButton(rowOf(section.get(), u"meal"_s)));
+    EXPECT_TRUE(findNamed<QPushButton>(section.get(), u"Pause preview"_s));
     EXPECT_EQ(playButton(section.get())->text(), u"Pause preview"_s);
-    ASSERT_TRUE(section->portrait());
-    EXPECT_EQ(section->portrait()->definition().id, u"meal"_s);
-    EXPECT_EQ(section->portrait()->captionText(), u"Time for a meal"_s);
-    EXPECT_EQ(section->portrait()->companion()->choice().reaction->emotion, Emotion::caring);
-    EXPECT_TRUE(section->row(u"meal"_s)->isSelected());
-    EXPECT_FALSE(section->row(u"battery"_s)->isSelected());
+    SuperpowerPortrait *meal = portrait(section.get(), u"meal"_s);
+    ASSERT_TRUE(meal);
+    EXPECT_EQ(meal->definition().id, u"meal"_s);
+    EXPECT_EQ(meal->captionText(), u"Time for a meal"_s);
+    EXPECT_EQ(meal->companion()->choice().reaction->emotion, Emotion::caring);
+    EXPECT_TRUE(rowOf(section.get(), u"meal"_s)->isSelected());
+    EXPECT_FALSE(rowOf(section.get(), u"battery"_s)->isSelected());
 
     // Caption by cue, emotion by trigger.
-    click(titleButton(section->row(u"break"_s)));
-    EXPECT_EQ(section->portrait()->captionText(), u"10% · Connect your charger"_s);
-    EXPECT_EQ(section->portrait()->companion()->choice().reaction->emotion, Emotion::sleepy);
+    click(titleButton(rowOf(section.get(), u"break"_s)));
+    SuperpowerPortrait *rest = portrait(section.get(), u"break"_s);
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(rest->captionText(), u"10% · Connect your charger"_s);
+    EXPECT_EQ(rest->companion()->choice().reaction->emotion, Emotion::sleepy);
 
     reduceMotion.setReduceMotion(true);
-    EXPECT_FALSE(section->portrait()->timelineRunning());
+    EXPECT_FALSE(rest->timelineRunning());
     reduceMotion.setReduceMotion(false);
-    EXPECT_TRUE(section->portrait()->timelineRunning());
+    EXPECT_TRUE(rest->timelineRunning());
 }
 
 TEST_F(SectionTest, AnimationPreferenceOffKeepsThePortraitStill)
 {
     store.edit([](SavedState &state) { state.preferences.animateCharacter = false; });
     auto section = make();
-    EXPECT_FALSE(section->portrait()->animated());
-    EXPECT_FALSE(section->portrait()->timelineRunning());
+    SuperpowerPortrait *battery = portrait(section.get(), u"battery"_s);
+    ASSERT_TRUE(battery);
+    EXPECT_FALSE(battery->animated());
+    EXPECT_FALSE(battery->timelineRunning());
     click(playButton(section.get()));
     EXPECT_EQ(playButton(section.get())->text(), u"Play preview"_s);
     click(playButton(section.get()));
     EXPECT_EQ(playButton(section.get())->text(), u"Pause preview"_s);
-    EXPECT_FALSE(section->portrait()->animated());
+    EXPECT_FALSE(battery->animated());
 }
 
 TEST_F(SectionTest, PreviewAsksTheStoreAndSelects)
 {
     auto section = make();
-    click(named<QPushButton>(section->row(u"break"_s), u"Preview at notch"_s));
+    click(named<QPushButton>(rowOf(section.get(), u"break"_s), u"Preview at notch"_s));
     ASSERT_EQ(store.previewed.size(), 1);
     EXPECT_EQ(store.previewed.last().title, u"break title"_s);
-    EXPECT_EQ(section->viewState().selection(), u"break"_s);
+    // The previewed superpower is the one selected and shown.
+    EXPECT_TRUE(rowOf(section.get(), u"break"_s)->isSelected());
+    EXPECT_FALSE(rowOf(section.get(), u"battery"_s)->isSelected());
+    EXPECT_TRUE(portrait(section.get(), u"break"_s));
     EXPECT_FALSE(store.data().superpowers); // nothing stored
 }
 
 TEST_F(SectionTest, EmptyCatalogueShowsNoPreview)
 {
     auto section = make({});
-    EXPECT_EQ(section->portrait(), nullptr);
+    EXPECT_TRUE(section->findChildren<SuperpowerPortrait *>().isEmpty());
+    EXPECT_TRUE(section->findChildren<SuperpowerRow *>().isEmpty());
     EXPECT_EQ(playButton(section.get())->isVisible(), false);
-    EXPECT_EQ(section->viewState().selection(), QString());
 }
 
 TEST_F(SectionTest, ASubtitleBreaksOnlyBetweenWholeCharacters)
@@ -247,7 +270,7 @@ TEST_F(SectionTest, ASubtitleBreaksOnlyBetweenWholeCharacters)
         definition.subtitle = subtitle;
         auto section = make({ definition });
         QLabel *shown = nullptr;
-        for (QLabel *label : section->row(u"meal"_s)->findChildren<QLabel *>())
+        for (QLabel *label : rowOf(section.get(), u"meal"_s)->findChildren<QLabel *>())
             if (QString(label->text()).remove(QChar(0x200B)) == subtitle)
                 shown = label;
         ASSERT_TRUE(shown);
@@ -278,13 +301,12 @@ TEST_F(SectionTest, ThePortraitNamesTheChosenCharacterAndFollowsTheChoice)
     service.publish({ pim });
     LibraryUnderTest under(service);
     auto section = make(kDefinitions, under.library.get());
-    EXPECT_EQ(section->portrait()->accessibleName(),
-        u"Kelvo, battery title, using your selected character"_s);
+    EXPECT_TRUE(portrait(section.get(), u"battery"_s));
     ASSERT_TRUE(under.syncAndWait());
     under.library->select(pim.id);
-    EXPECT_EQ(section->portrait()->accessibleName(),
-        u"Pim, battery title, using your selected character"_s);
+    EXPECT_TRUE(portrait(section.get(), u"battery"_s, u"Pim"_s));
+    EXPECT_FALSE(portrait(section.get(), u"battery"_s));
     under.library->select(u"bundled"_s);
-    EXPECT_EQ(section->portrait()->accessibleName(),
-        u"Kelvo, battery title, using your selected character"_s);
+    EXPECT_TRUE(portrait(section.get(), u"battery"_s));
+    EXPECT_FALSE(portrait(section.get(), u"battery"_s, u"Pim"_s));
 }

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDateTimeEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QUuid>
@@ -20,6 +21,25 @@ Calendar utc()
     return zone(QStringLiteral("UTC"));
 }
 
+// The title field of a slot (0 to 2) as a screen reader finds it: by its placeholder while
+// it is empty, by its number once filled.
+QLineEdit *titleField(const QWidget &editor, int slot)
+{
+    static const char *const empty[]
+        = { "Add your first task…", "Add your second task…", "Add your third task…" };
+    auto *field = findNamed<QLineEdit>(editor, QStringLiteral("Task %1").arg(slot + 1));
+    if (!field)
+        field = findNamed<QLineEdit>(editor, QString::fromUtf8(empty[slot]));
+    EXPECT_TRUE(field) << slot;
+    return field;
+}
+
+// Whether `text` is a line the editor shows, as a reader finds it.
+bool shows(const QWidget &editor, const QString &text)
+{
+    return findNamed<QLabel>(editor, text, Among::shown) != nullptr;
+}
+
 TEST(DailyPriorityEditorTest, OpensEmptyAndSavesTheStartOfTheDay)
 {
     std::optional<Instant> savedDay;
@@ -35,16 +55,17 @@ TEST(DailyPriorityEditorTest, OpensEmptyAndSavesTheStartOfTheDay)
     editor.show();
     QApplication::processEvents();
     EXPECT_EQ(editor.size(), QSize(620, 560));
-    EXPECT_EQ(editor.heading(), QStringLiteral("Your top 3 for today"));
-    EXPECT_EQ(editor.counterText(), QStringLiteral("0 of 3 priorities"));
+    EXPECT_TRUE(shows(editor, QStringLiteral("Your top 3 for today")));
+    EXPECT_TRUE(shows(editor, QStringLiteral("0 of 3 priorities")));
     EXPECT_TRUE(
         findNamed<ShapeButton>(editor, QStringLiteral("Add another priority"))->isEnabled());
-    EXPECT_TRUE(editor.titleField(0)->hasFocus());
-    EXPECT_EQ(editor.titleField(1)->placeholderText(), QStringLiteral("Add your second task…"));
+    EXPECT_TRUE(titleField(editor, 0)->hasFocus());
+    EXPECT_EQ(titleField(editor, 1)->placeholderText(), QStringLiteral("Add your second task…"));
     EXPECT_EQ(editor.draft().tasks[0].day, opened);
 
     editor.setNow(utcInstant("2026-06-02T00:00:01"));
-    EXPECT_EQ(editor.heading(), QStringLiteral("Your top 3 for this day"));
+    EXPECT_TRUE(shows(editor, QStringLiteral("Your top 3 for this day")));
+    EXPECT_FALSE(shows(editor, QStringLiteral("Your top 3 for today")));
 
     editor.save();
     ASSERT_TRUE(savedDay);
@@ -77,14 +98,15 @@ TEST(DailyPriorityEditorTest, TypingCountsAndAddAnotherFocusesTheFirstBlank)
     editor.show();
     QApplication::processEvents();
     for (int slot : { 0, 2 }) {
-        editor.titleField(slot)->setFocus();
-        editor.titleField(slot)->insert(QStringLiteral("Task"));
+        titleField(editor, slot)->setFocus();
+        titleField(editor, slot)->insert(QStringLiteral("Task"));
     }
-    EXPECT_EQ(editor.counterText(), QStringLiteral("2 of 3 priorities"));
+    EXPECT_TRUE(shows(editor, QStringLiteral("2 of 3 priorities")));
     findNamed<ShapeButton>(editor, QStringLiteral("Add another priority"))->click();
-    EXPECT_TRUE(editor.titleField(1)->hasFocus());
-    editor.titleField(1)->insert(QStringLiteral("Third"));
-    EXPECT_EQ(editor.counterText(), QStringLiteral("3 of 3 priorities"));
+    EXPECT_TRUE(titleField(editor, 1)->hasFocus());
+    titleField(editor, 1)->insert(QStringLiteral("Third"));
+    EXPECT_TRUE(shows(editor, QStringLiteral("3 of 3 priorities")));
+    EXPECT_FALSE(shows(editor, QStringLiteral("2 of 3 priorities")));
     EXPECT_FALSE(
         findNamed<ShapeButton>(editor, QStringLiteral("Add another priority"))->isEnabled());
 }
@@ -102,21 +124,21 @@ TEST(DailyPriorityEditorTest, LongTitlesOpenShowingTheirStart)
     editor.show();
     QApplication::processEvents();
     for (int slot : { 0, 1 }) {
-        QLineEdit *field = editor.titleField(slot);
+        QLineEdit *field = titleField(editor, slot);
         ASSERT_EQ(field->text(), longTitle);
         ASSERT_GT(field->fontMetrics().horizontalAdvance(longTitle), field->width());
         EXPECT_EQ(field->cursorPosition(), 0) << slot;
     }
     // Leaving a field after reading its end shows its start again.
-    QTest::keyClick(editor.titleField(0), Qt::Key_End);
-    QTest::keyClick(editor.titleField(0), Qt::Key_Tab);
-    EXPECT_FALSE(editor.titleField(0)->hasFocus());
-    EXPECT_EQ(editor.titleField(0)->cursorPosition(), 0);
+    QTest::keyClick(titleField(editor, 0), Qt::Key_End);
+    QTest::keyClick(titleField(editor, 0), Qt::Key_Tab);
+    EXPECT_FALSE(titleField(editor, 0)->hasFocus());
+    EXPECT_EQ(titleField(editor, 0)->cursorPosition(), 0);
     // Tabbing into a field selects it all and still shows its start.
-    editor.titleField(1)->setFocus(Qt::TabFocusReason);
+    titleField(editor, 1)->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    EXPECT_EQ(editor.titleField(1)->selectedText(), longTitle);
-    EXPECT_EQ(editor.titleField(1)->cursorPosition(), 0);
+    EXPECT_EQ(titleField(editor, 1)->selectedText(), longTitle);
+    EXPECT_EQ(titleField(editor, 1)->cursorPosition(), 0);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "companion/companion_compositions.h"
+#include "support/find_named.h"
 #include "today/progress_widgets.h"
 #include "ui/theme/dashboard_art.h"
 
@@ -148,9 +149,9 @@ TEST(ProgressWidgetsTest, DiagramFractionsAndLegend)
 {
     TodayProgressDiagram diagram(0, 0, 8, 1, 3);
     EXPECT_EQ(diagram.fractions(), (QList<double> { 0, 1, 1.0 / 3, 1 }));
-    EXPECT_EQ(diagram.legendValues(),
-        (QList<QString> { QStringLiteral("0/0"), QStringLiteral("8/6"), QStringLiteral("1/3"),
-            QStringLiteral("3/3") }));
+    // The legend's lines, as a screen reader reads them.
+    for (const char *line : { "Tasks 0/0", "Water 8/6", "Move 1/3", "Rest 3/3" })
+        EXPECT_TRUE(findNamed(diagram, QString::fromUtf8(line))) << line;
 }
 
 TEST(ProgressWidgetsTest, BlinkWeightAndFrames)

@@ -16,6 +16,7 @@
 #include "ui/theme/dashboard_art.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/card.h"
+#include "ui/widgets/two_tone_label.h"
 
 namespace
 {
@@ -31,9 +32,8 @@ TEST(TodayLayoutTest, CompanionRestsOnTheCardAndTheNameIsShortened)
     for (const int width : { 1280, 1100, 900 }) {
         SCOPED_TRACE(width);
         TestStore store;
-        store.edit([](SavedState &state) {
-            state.preferences.name = QStringLiteral("Asha ").repeated(60).trimmed();
-        });
+        const QString name = QStringLiteral("Asha ").repeated(60).trimmed();
+        store.edit([&](SavedState &state) { state.preferences.name = name; });
         ShownMainView shown(store, width);
         MainView &view = shown.view;
         auto *today = qobject_cast<TodayPage *>(view.currentPage());
@@ -45,7 +45,8 @@ TEST(TodayLayoutTest, CompanionRestsOnTheCardAndTheNameIsShortened)
         EXPECT_EQ(companion->geometry().bottom(), cardBox.top());
         EXPECT_LE(companion->geometry().right(), cardBox.right());
 
-        QLabel *greeting = today->greetingLabel();
+        auto *greeting = findNamed<TwoToneLabel>(today, QStringLiteral("Good morning, ") + name);
+        ASSERT_TRUE(greeting);
         EXPECT_LE(greeting->sizeHint().width(), greeting->width());
         // Side by side the note's row begins beside the greeting; in one column the
         // companion rests on the progress card below it.
@@ -87,7 +88,9 @@ TEST(TodayLayoutTest, TheNameIsDrawnAsWrittenSpacesIncluded)
         Drawn drawn;
         if (!today)
             return drawn;
-        QLabel *greeting = today->greetingLabel();
+        auto *greeting = findNamed<TwoToneLabel>(today, QStringLiteral("Good morning, ") + name);
+        if (!greeting)
+            return drawn;
         drawn.text = greeting->text();
         drawn.width = greeting->sizeHint().width();
         // The first column holding the accent's green, which the ink has not.

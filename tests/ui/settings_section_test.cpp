@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/find_named.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/settings_section.h"
 
@@ -27,8 +28,9 @@ TEST(SettingsSectionTest, KeepsFullWidthWithNarrowContentAtLeadingEdge)
     QApplication::processEvents();
 
     EXPECT_EQ(section->width(), 700);
-    EXPECT_EQ(section->title(), QStringLiteral("Sound"));
-    EXPECT_EQ(section->subtitle(), QStringLiteral("How Kelvo sounds."));
+    // The title and subtitle, as a screen reader reads them.
+    EXPECT_TRUE(findNamed<QLabel>(section, QStringLiteral("Sound"), Among::shown));
+    EXPECT_TRUE(findNamed<QLabel>(section, QStringLiteral("How Kelvo sounds."), Among::shown));
     EXPECT_EQ(section->icon(), QStringLiteral("speaker.wave.2"));
     // Badge 58 px at 24 px inset; the text column starts 24 px after it.
     auto labels = section->findChildren<QLabel *>();

@@ -25,13 +25,12 @@ public:
     };
     CardShadow(QWidget *card, const Look &look);
 
-    // Where the shadow may draw on the parent, in the parent's coordinates.
-    QRect area() const;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Where the shadow may draw on the parent, in the parent's coordinates.
+    QRect area() const;
     void hostOn(QWidget *parent);
     void paint(QWidget *host);
 

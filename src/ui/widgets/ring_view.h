@@ -39,7 +39,6 @@ public:
     explicit RingView(int side, QWidget *parent = nullptr);
 
     void setRings(const QList<Rings::Ring> &rings);
-    const QList<Rings::Ring> &rings() const { return m_rings; }
     QVBoxLayout *centerLayout() const { return m_center; }
 
 protected:

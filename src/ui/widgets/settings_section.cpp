@@ -15,7 +15,6 @@
 SettingsSection::SettingsSection(const QString &title, const QString &subtitle, const QString &icon,
     const QColor &color, QWidget *content, QWidget *parent)
     : QFrame(parent)
-    , m_color(color)
 {
     auto *row = new QBoxLayout(QBoxLayout::LeftToRight, this);
     m_row = row;
@@ -83,14 +82,6 @@ void SettingsSection::resizeEvent(QResizeEvent *event)
     m_row->setSpacing(stack ? Theme::Space::medium : Theme::Space::wide);
 }
 
-QString SettingsSection::title() const
-{
-    return m_title->text();
-}
-QString SettingsSection::subtitle() const
-{
-    return m_subtitle->text();
-}
 QString SettingsSection::icon() const
 {
     return m_badge->symbol();

@@ -17,28 +17,25 @@ public:
     SettingsSection(const QString &title, const QString &subtitle, const QString &icon,
         const QColor &color, QWidget *content = nullptr, QWidget *parent = nullptr);
 
-    QString title() const;
-    QString subtitle() const;
+    // The badge's symbol, which the badge draws.
     QString icon() const;
-    QColor color() const { return m_color; }
     // Where the controls go, under the heading (16 px below it). A widget added here
     // without an alignment takes the column's width, so its wrapped texts wrap there.
     QVBoxLayout *contentLayout() const { return m_content; }
     QSize minimumSizeHint() const override;
-    // Whether the badge stands above the heading (a narrow page) instead of beside it.
-    bool stacked() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Whether the badge stands above the heading (a narrow page) instead of beside it.
+    bool stacked() const;
     static constexpr int kMargin = 24;
     static constexpr int kNarrowMargin = 18;
     // Below this width for the controls beside the badge, the badge goes above them.
     static constexpr int kLeastColumn = 330;
 
-    QColor m_color;
     QBoxLayout *m_row;
     QVBoxLayout *m_column;
     SymbolView *m_badge;

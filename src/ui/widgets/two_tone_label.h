@@ -16,9 +16,6 @@ public:
     void setRuns(
         const QString &lead, const QColor &leadColor, const QString &rest, const QColor &restColor);
 
-    QString lead() const { return m_lead; }
-    QString rest() const { return m_rest; }
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 
