@@ -673,8 +673,7 @@ TEST(AppDelegate, UnsavedJournalTextOutlivesAQuit)
         EXPECT_EQ(findNamed<JournalEditor>(restored, QStringLiteral("Your journal thoughts"))
                       ->currentText(),
             "Half a thought");
-        EXPECT_EQ(restored.findChild<JournalWritingCard *>()->status()->text(),
-            JournalWritingCard::unsavedText());
+        EXPECT_TRUE(findNamed<QLabel>(restored, JournalWritingCard::unsavedText(), Among::shown));
         EXPECT_TRUE(next.journalEntries().isEmpty());
     }
 }
