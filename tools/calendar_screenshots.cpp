@@ -31,6 +31,7 @@
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
+#include "support/find_named.h"
 #include "tool_setup.h"
 #include "ui/theme/theme.h"
 #include "ui/window/page_context.h"
@@ -174,34 +175,42 @@ int main(int argc, char **argv)
     }
     const QPixmap pageShot = frame.grab();
     bool ok = save(pageShot, QDir(out).filePath(QStringLiteral("calendar.png")));
+    // The sheet the page shows, by its title.
+    const auto sheet = [page](const QString &title) -> QDialog & {
+        QDialog *shown = findNamed<QDialog>(page, title, Among::shown);
+        if (!shown)
+            qFatal("the sheet %s is not shown", qPrintable(title));
+        return *shown;
+    };
 
     page->openFullDay();
     settle();
-    ok = save(overlay(pageShot, *page->openSheet()),
+    ok = save(overlay(pageShot, sheet(QStringLiteral("Your full day"))),
              QDir(out).filePath(QStringLiteral("calendar-full-day.png")))
         && ok;
-    page->openSheet()->close();
+    sheet(QStringLiteral("Your full day")).close();
     settle();
     page->openEditor();
     settle();
-    ok = save(overlay(pageShot, *page->openSheet()),
+    ok = save(overlay(pageShot, sheet(QStringLiteral("New event"))),
              QDir(out).filePath(QStringLiteral("calendar-new-event.png")))
         && ok;
-    page->openSheet()->hide();
+    sheet(QStringLiteral("New event")).hide();
     page->openManage();
     settle();
-    ok = save(overlay(pageShot, *page->openSheet()),
+    ok = save(overlay(pageShot, sheet(QStringLiteral("Manage calendars"))),
              QDir(out).filePath(QStringLiteral("calendar-manage.png")))
         && ok;
-    for (QPushButton *button : page->openSheet()->findChildren<QPushButton *>()) {
+    for (QPushButton *button :
+        sheet(QStringLiteral("Manage calendars")).findChildren<QPushButton *>()) {
         if (button->text() == QStringLiteral("Show files"))
             button->click();
     }
     settle();
-    ok = save(overlay(pageShot, *page->openSheet()),
+    ok = save(overlay(pageShot, sheet(QStringLiteral("Manage calendars"))),
              QDir(out).filePath(QStringLiteral("calendar-manage-skipped.png")))
         && ok;
-    page->openSheet()->close();
+    sheet(QStringLiteral("Manage calendars")).close();
 
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     settle();

@@ -183,7 +183,7 @@ int main(int argc, char **argv)
     }
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-    if (DetailsSheet *sheet = page->detailsSheet())
+    if (auto *sheet = findNamed<DetailsSheet>(root, QStringLiteral("Details"), Among::shown))
         ok = shoot(*sheet, QDir(out).filePath(QStringLiteral("insights-details.png"))) && ok;
     else
         ok = false;

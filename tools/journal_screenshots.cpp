@@ -131,14 +131,15 @@ int main(int argc, char **argv)
     if (popover)
         popover->hide();
 
-    panel->findChild<JournalSupportingCards *>()->rows().first()->click();
+    panel->findChild<JournalSupportingCards *>()->findChild<JournalEntryRow *>()->click();
     settle();
-    if (JournalSheet *sheet = panel->sheet()) {
+    if (auto *sheet = findNamed<JournalSheet>(panel->window(), u"Journal entry"_s)) {
         ok = shoot(root, QDir(out).filePath(u"journal-entry-sheet.png"_s), sheet) && ok;
         if (auto *all = findNamed<ShapeButton>(sheet, u"All entries"_s))
             all->click();
         ok = shoot(root, QDir(out).filePath(u"journal-all-entries.png"_s), sheet) && ok;
-        sheet->doneButton()->click();
+        if (auto *done = findNamed<ShapeButton>(sheet, u"Done"_s, Among::shown))
+            done->click();
     } else {
         qWarning("the entry sheet did not open");
         ok = false;

@@ -175,11 +175,6 @@ void AgendaRow::resizeEvent(QResizeEvent *event)
         wrapTitle();
 }
 
-QString AgendaRow::phaseText() const
-{
-    return m_phase->text();
-}
-
 void AgendaRow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -21,7 +21,6 @@ class AgendaRow : public QFrame
 public:
     explicit AgendaRow(QWidget *parent = nullptr);
     void display(const CalendarMeeting &meeting, Instant now, const CalendarCompanion &engine);
-    QString phaseText() const;
     static constexpr qreal kFinishedOpacity = 0.45;
 
 protected:
@@ -59,8 +58,6 @@ public:
         QWidget *parent = nullptr);
 
     void refresh();
-    const QList<AgendaRow *> &rows() const { return m_rows; }
-    ShapeButton *manageButton() const { return m_manage; }
 
 private:
     CalendarCompanion &m_engine;

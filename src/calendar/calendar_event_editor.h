@@ -29,7 +29,6 @@ public:
         QWidget *parent = nullptr);
 
     const CalendarEventEditorState &draft() const { return m_draft; }
-    QLabel *errorLabel() const { return m_error; }
 
     void reject() override; // Escape: the cancel hand-back, never a close of its own
 

@@ -413,7 +413,6 @@ void CalendarPanel::rebuildTasks()
 
 void CalendarPanel::present(QDialog *dialog)
 {
-    m_sheet = dialog;
     dialog->setWindowModality(Qt::WindowModal);
     dialog->show();
 }

@@ -45,14 +45,6 @@ public:
         QWidget *parent = nullptr);
 
     Instant selectedDay() const { return m_selectedDay; }
-    MonthGrid *monthGrid() const { return m_month; }
-    AgendaView *agenda() const { return m_agenda; }
-    ShapeButton *manageButton() const { return m_manage; }
-    QLabel *statusLabel() const { return m_status; }
-    QLabel *errorLabel() const { return m_error; }
-    QLabel *skippedLabel() const { return m_skipped; }
-    QLabel *tasksTitle() const { return m_tasksTitle; }
-    QDialog *openSheet() const { return m_sheet; }
     // The 15-second redraw of the agenda (and of the full-day sheet's while it is open).
     FrameTicker *agendaTimer() { return m_timer; }
     static constexpr int kAgendaMilliseconds = 15000;
@@ -138,8 +130,6 @@ private:
     ShapeButton *m_manage;
     QLabel *m_skipped;
     QLabel *m_error;
-    // Cleared by the sheet's deletion, also the one during the page's own destruction.
-    QPointer<QDialog> m_sheet;
 };
 
 // The page table's factory.

@@ -46,8 +46,6 @@ public:
         QWidget *parent = nullptr);
 
     void refresh();
-    QLabel *titleLabel() const { return m_title; }
-    const QList<DayCellButton *> &cells() const { return m_cells; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

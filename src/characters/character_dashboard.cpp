@@ -301,8 +301,11 @@ void CharacterDashboard::preview(const CharacterReaction &reaction)
 
 void CharacterDashboard::rebuildGrid(const QList<CharacterReaction> &reactions)
 {
+    // Hidden at once: until the event loop deletes them, they would still be listed to a
+    // screen reader and drawn where the layout left them.
     for (ReactionCard *card : std::as_const(m_cards)) {
         m_gridLayout->removeWidget(card);
+        card->hide();
         card->deleteLater();
     }
     m_cards.clear();

@@ -51,14 +51,6 @@ public:
     void shown() override;
     void hidden() override;
 
-    QString filter() const { return m_ui.filter; }
-    std::optional<QString> selectedReactionID() const { return m_ui.selectedReactionID; }
-    QList<ReactionCard *> cards() const { return m_cards; }
-    QList<ShapeButton *> chips() const { return m_chips; }
-    ShapeButton *refreshButton() const { return m_refresh; }
-    ElidedLine *libraryStatus() const { return m_status; }
-    ElidedLine *heading() const { return m_heading; }
-    QLabel *popularNote() const { return m_popularNote; }
     bool animating() const;
     // Cards repainted by the last animation frame, and by all frames since the page
     // was created.

@@ -17,10 +17,6 @@ class CharacterLibraryPicker : public Card
 public:
     explicit CharacterLibraryPicker(CharacterLibrary &library, QWidget *parent = nullptr);
 
-    QComboBox *companion() const { return m_companion; }
-    QPushButton *refreshButton() const { return m_refresh; }
-    ElidedLine *status() const { return m_status; }
-
 private:
     void showLibrary();
 

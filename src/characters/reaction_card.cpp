@@ -218,11 +218,6 @@ ReactionCard::ReactionCard(
     connect(m_preview, &QAbstractButton::clicked, this, &ReactionCard::previewRequested);
 }
 
-QWidget *ReactionCard::badge() const
-{
-    return m_badge;
-}
-
 bool ReactionCard::frameDue() const
 {
     if (!m_stage->animated())

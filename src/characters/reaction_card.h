@@ -30,7 +30,6 @@ public:
     bool isSelected() const { return m_selected; }
 
     MidBodyCompanion *stage() const { return m_stage; }
-    QWidget *badge() const;
     // Whether the stage's scene moved since it was last drawn from the page's timer.
     bool frameDue() const;
     // Seconds until frameDue() turns true; none while the stage stands still.

@@ -78,13 +78,3 @@ void DetailsSheet::setDays(int period, const QList<InsightDay> &days, const QStr
             Ui::setText(m_rows[row].lines[size_t(i + 1)], lines[size_t(i)]);
     }
 }
-
-QStringList DetailsSheet::rowLines(int row) const
-{
-    QStringList lines;
-    if (row < 0 || row >= m_rows.size())
-        return lines;
-    for (QLabel *label : m_rows[row].lines)
-        lines.append(label->text());
-    return lines;
-}

@@ -19,10 +19,6 @@ public:
 
     // `dates` are the rows' date lines, in the order of `days` (oldest first).
     void setDays(int period, const QList<InsightDay> &days, const QStringList &dates);
-    int rowCount() const { return m_rows.size(); }
-    // The four lines of row `row` (0 is today's).
-    QStringList rowLines(int row) const;
-    ShapeButton *doneButton() const { return m_done; }
 
 private:
     struct Row {

@@ -30,7 +30,6 @@ public:
     explicit QuotePicture(QWidget *parent = nullptr);
 
     void setQuote(const QString &quote);
-    const QString &quote() const { return m_quote; }
 
     static constexpr int kHeight = 180;
 

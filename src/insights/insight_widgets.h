@@ -45,7 +45,6 @@ public:
         const QString &title, const QString &symbol, QColor color, QWidget *parent = nullptr);
 
     void setFigures(std::int64_t count, std::int64_t goal);
-    double fraction() const { return m_fraction; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -112,8 +111,6 @@ class InsightRowButton : public QAbstractButton
 public:
     InsightRowButton(const QString &symbol, QColor color, QWidget *parent = nullptr);
     void setTexts(const QString &title, const QString &detail);
-    const QString &title() const { return m_title; }
-    const QString &detail() const { return m_detail; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -49,7 +49,6 @@ public:
     void refresh() override;
 
     const InsightsState &state() const { return m_state; }
-    DetailsSheet *detailsSheet() const { return m_sheet; }
     const InsightWindows &windows() const { return m_windows; }
     // How many times the page rewrote its sections from new windows.
     int updates() const { return m_updates; }

@@ -16,7 +16,6 @@ class JournalDatePopover : public QFrame
 public:
     explicit JournalDatePopover(QWidget *parent = nullptr);
 
-    QCalendarWidget *calendar() const { return m_calendar; }
     // Shows `selected` below `anchor`, kept inside the anchor's screen.
     void open(QDate selected, QWidget *anchor);
 

@@ -37,7 +37,6 @@ public:
     QSize minimumSizeHint() const override;
 
     JournalPanelState &state() const { return *m_state; }
-    JournalSheet *sheet() const { return m_sheet; }
     bool sideBySide() const;
 
     // The writing card's least width, the column's width and the gap between them.

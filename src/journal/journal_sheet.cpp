@@ -58,11 +58,6 @@ JournalSheet::JournalSheet(JournalPanelState &state, QWidget *parent)
     follow();
 }
 
-ShapeButton *JournalSheet::doneButton() const
-{
-    return m_stack->currentWidget() == m_listPage ? m_listDone : m_entryDone;
-}
-
 QWidget *JournalSheet::buildList()
 {
     auto *page = new QWidget;

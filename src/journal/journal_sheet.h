@@ -21,16 +21,6 @@ class JournalSheet : public Sheet
 public:
     explicit JournalSheet(JournalPanelState &state, QWidget *parent = nullptr);
 
-    // The list.
-    const QList<JournalEntryRow *> &rows() const { return m_rows; }
-    QLabel *emptyText() const { return m_empty; }
-    // The entry.
-    QLabel *deletionError() const { return m_error; }
-    // Open while the deletion is being confirmed.
-    QMessageBox *confirmation() const { return m_confirm; }
-    // The "Done" of the side shown.
-    ShapeButton *doneButton() const;
-
     static constexpr int kWidth = 550;
     static constexpr int kHeight = 500;
 

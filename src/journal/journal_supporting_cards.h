@@ -17,9 +17,6 @@ class JournalSupportingCards : public QWidget
 public:
     explicit JournalSupportingCards(JournalPanelState &state, QWidget *parent = nullptr);
 
-    QLabel *emptyText() const { return m_empty; }
-    const QList<JournalEntryRow *> &rows() const { return m_rows; }
-
 private:
     void showPrompt();
     void showEntries();

@@ -17,9 +17,6 @@ class JournalWritingCard : public Card
 public:
     explicit JournalWritingCard(JournalPanelState &state, QWidget *parent = nullptr);
 
-    QLabel *counter() const { return m_counter; }
-    QLabel *status() const { return m_status; }
-
     static QString savedText();
     // While the shown day's text differs from its saved entry.
     static QString unsavedText();

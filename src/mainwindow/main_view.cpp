@@ -182,11 +182,6 @@ void MainView::resizeEvent(QResizeEvent *event)
     m_topBar->setContentsMargins(margin, Theme::Space::medium, margin, 0);
 }
 
-QWidget *MainView::errorBanner() const
-{
-    return m_banner;
-}
-
 void MainView::showPage(Page page)
 {
     if (m_page) {

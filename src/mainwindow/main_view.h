@@ -27,30 +27,13 @@ public:
     ~MainView() override;
 
     ViewState &ui() const { return *m_ui; }
-    Sidebar *sidebar() const { return m_sidebar; }
     QWidget *currentPage() const { return m_page; }
     // Gives the keyboard focus to the first control of the page shown, where a user who
     // just finished onboarding starts.
     void focusPage();
-    QWidget *header() const { return m_header; }
-    QWidget *errorBanner() const;
-    // The day's priorities sheet (open while `ui().planning` is set).
-    QDialog *priorityEditor() const { return m_editor; }
-    // The reminder editor sheet (open while `ui().editing` is set).
-    QWidget *reminderEditor() const { return m_reminderEditor; }
-
-    // The confirmation before a reminder is deleted (open while `ui().deleting` is set).
-    QWidget *deleteConfirmation() const { return m_confirm; }
-    // Its "Delete" button: removes every reminder with that id and saves.
-    void confirmDelete();
-
     // Shows the companion with `reaction` at the notch, as a preview with its sound even
     // with sounds off; records, reschedules and saves nothing.
     void preview(const CharacterReaction &reaction);
-
-    // The pause menu's entries as currently offered (rebuilt each time it opens).
-    QStringList pauseEntries() const;
-    void choosePauseEntry(const QString &entry);
 
     // Whether the window is on screen. While it is not, nothing is redrawn and the page
     // is told it is hidden; on return everything is brought up to date at once.
@@ -71,6 +54,11 @@ private:
     void openDeleteConfirmation();
     void openReminderEditor();
     void rebuildPauseMenu();
+    // The delete confirmation's "Delete": removes every reminder with that id and saves.
+    void confirmDelete();
+    // The pause menu's entries as currently offered (rebuilt each time it opens).
+    QStringList pauseEntries() const;
+    void choosePauseEntry(const QString &entry);
     bool paused() const;
 
     PageStore m_store;

@@ -37,11 +37,6 @@ RootView::RootView(PageStore store, const PageServices &services, QWidget *paren
     refresh();
 }
 
-QWidget *RootView::onboardingBanner() const
-{
-    return m_banner;
-}
-
 void RootView::setOnScreen(bool onScreen)
 {
     if (onScreen == m_onScreen)

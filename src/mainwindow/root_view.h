@@ -17,8 +17,6 @@ public:
     RootView(PageStore store, const PageServices &services, QWidget *parent = nullptr);
 
     MainView *mainView() const { return m_main; }
-    // The store's error above onboarding; the shell shows its own.
-    QWidget *onboardingBanner() const;
     // The first-run screen (the settings folder's), while onboarding shows.
     QWidget *onboarding() const { return m_onboarding; }
 

@@ -43,7 +43,6 @@ public:
     void refresh();
     // The companion drawing goes in a window too short for it and the rows together.
     void fitHeight(int height);
-    const QList<SidebarRow *> &rows() const { return m_rows; }
 
     static constexpr int kWidth = 215;
 

@@ -133,15 +133,14 @@ TEST_F(EventEditor, ProposesAndSavesIntoTheFolderAfterAFailedTry)
     endField(editor)->setDateTime(startField(editor)->dateTime());
     QTest::mouseClick(saveButton(editor), Qt::LeftButton);
     EXPECT_TRUE(m_saved.isEmpty());
-    EXPECT_TRUE(editor.errorLabel()->isVisibleTo(&editor));
-    EXPECT_EQ(editor.errorLabel()->text(),
-        u"Couldn’t save your event: The event must end after it starts."_s);
+    const QString failure = u"Couldn’t save your event: The event must end after it starts."_s;
+    EXPECT_TRUE(findNamed<QLabel>(&editor, failure, Among::shown));
 
     endField(editor)->setDateTime(startField(editor)->dateTime().addSecs(1800));
     QTest::keyClick(titleField(editor), Qt::Key_Return);
     ASSERT_EQ(m_saved.size(), 1);
     EXPECT_EQ(m_saved[0], *m_local.date(2026, 3, 10, 10, 30));
-    EXPECT_FALSE(editor.errorLabel()->isVisibleTo(&editor));
+    EXPECT_FALSE(findNamed<QLabel>(&editor, failure, Among::shown));
     const QStringList files = QDir(m_root + u"/work"_s).entryList({ u"*.ics"_s });
     ASSERT_EQ(files.size(), 1);
     QFile file(m_root + u"/work/"_s + files[0]);
@@ -296,8 +295,7 @@ TEST_F(EventEditor, TypedDatesStayInTheirSectionAndTheEndFollowsTheStart)
     EXPECT_EQ(start->dateTime(), QDateTime(QDate(2026, 12, 17), QTime(9, 5)));
     EXPECT_FALSE(saveButton(editor)->isEnabled());
     EXPECT_EQ(saveButton(editor)->toolTip(), u"The end is before the start."_s);
-    EXPECT_TRUE(editor.errorLabel()->isVisibleTo(&editor));
-    EXPECT_EQ(editor.errorLabel()->text(), u"The end is before the start."_s);
+    EXPECT_TRUE(findNamed<QLabel>(&editor, u"The end is before the start."_s, Among::shown));
     QTest::keyClick(titleField(editor), Qt::Key_Return);
     EXPECT_TRUE(m_saved.isEmpty());
 

@@ -32,6 +32,7 @@
 #include "support/fake_frame_tickers.h"
 #include "support/find_named.h"
 #include "support/flush_paints.h"
+#include "support/listed.h"
 #include "support/qt_printers.h"
 #include "support/reading_order.h"
 #include "support/shown_main_view.h"
@@ -61,6 +62,30 @@ ShapeButton *planButton(const QWidget &page)
 bool says(const QWidget *agenda, const QString &text)
 {
     return findNamed<QLabel>(agenda, text, Among::shown) != nullptr;
+}
+
+// The events an agenda lists, top to bottom.
+QList<AgendaRow *> rows(const QWidget *agenda)
+{
+    QList<AgendaRow *> shown;
+    for (AgendaRow *row : agenda->findChildren<AgendaRow *>())
+        if (listedUnder(row, agenda))
+            shown << row;
+    std::stable_sort(shown.begin(), shown.end(),
+        [](const AgendaRow *a, const AgendaRow *b) { return a->y() < b->y(); });
+    return shown;
+}
+
+// The lines the status line takes: whether it says `status` and none of the others.
+bool statusSays(const QWidget &page, const QString &status)
+{
+    const QString lines[] = { u"Kelvo will remind you 5 minutes before timed events."_s,
+        u"Meeting heads-ups are off. Turn them on in Manage calendars."_s,
+        u"Connect calendar access to show your synced events."_s };
+    for (const QString &line : lines)
+        if (line != status && says(&page, line))
+            return false;
+    return says(&page, status);
 }
 
 } // namespace
@@ -123,9 +148,33 @@ protected:
     // The sheet on screen: the page's own, or the one the window opened for it.
     QDialog *shownSheet() const
     {
-        if (QDialog *own = m_page->openSheet())
-            return own;
-        return m_window ? m_window->view.priorityEditor() : nullptr;
+        for (QDialog *sheet : m_page->window()->findChildren<QDialog *>())
+            if (sheet->isVisible())
+                return sheet;
+        return nullptr;
+    }
+
+    // The sheet on screen named `title`.
+    QDialog *sheet(const QString &title) const
+    {
+        return findNamed<QDialog>(m_page->window(), title, Among::shown);
+    }
+
+    // The page's agenda; the full day's is in its sheet.
+    AgendaView *agenda() const { return m_page->findChild<AgendaView *>(); }
+
+    // "Manage calendars" at the page's foot; the empty agenda offers one of its own.
+    ShapeButton *manageButton() const
+    {
+        for (ShapeButton *button : m_page->findChildren<ShapeButton *>())
+            if (spokenName(button) == u"Manage calendars"_s && button->isVisibleTo(m_page)
+                && !agenda()->isAncestorOf(button))
+                return button;
+        return nullptr;
+    }
+    ShapeButton *agendaManageButton() const
+    {
+        return findNamed<ShapeButton>(agenda(), u"Manage calendars"_s, Among::shown);
     }
 
     // Waits for the folder's reading and lets the engine and the page take in what it found,
@@ -174,7 +223,7 @@ protected:
 
     DayCellButton *cell(int day, bool inMonth = true)
     {
-        for (DayCellButton *c : m_page->monthGrid()->cells())
+        for (DayCellButton *c : m_page->findChildren<DayCellButton *>())
             if (c->isVisible() && c->cell().number == day && c->cell().inMonth == inMonth)
                 return c;
         return nullptr;
@@ -201,14 +250,13 @@ TEST_F(CalendarPage, HeadsUpsOffSaysSoAndNewEventStaysEnabled)
 {
     CalendarPanel &page = open();
     EXPECT_TRUE(named(page, u"New event"_s)->isEnabled());
-    EXPECT_EQ(
-        page.statusLabel()->text(), u"Kelvo will remind you 5 minutes before timed events."_s);
+    EXPECT_TRUE(statusSays(page, u"Kelvo will remind you 5 minutes before timed events."_s));
     m_engine->setReminders(false);
-    EXPECT_EQ(page.statusLabel()->text(),
-        u"Meeting heads-ups are off. Turn them on in Manage calendars."_s);
+    EXPECT_TRUE(
+        statusSays(page, u"Meeting heads-ups are off. Turn them on in Manage calendars."_s));
     EXPECT_TRUE(named(page, u"New event"_s)->isEnabled());
     m_engine->disconnect();
-    EXPECT_EQ(page.statusLabel()->text(), u"Connect calendar access to show your synced events."_s);
+    EXPECT_TRUE(statusSays(page, u"Connect calendar access to show your synced events."_s));
     EXPECT_FALSE(named(page, u"New event"_s)->isEnabled());
 }
 
@@ -226,8 +274,9 @@ TEST_F(CalendarPage, DayCellsSelectAndNeighbouringDaysMoveTheMonth)
     QTest::mouseClick(twelfth, Qt::LeftButton);
     EXPECT_EQ(page.selectedDay(), *m_local.date(2026, 3, 12));
     EXPECT_EQ(m_engine->displayedMonth(), *m_local.date(2026, 3, 1));
-    EXPECT_EQ(page.agenda()->rows().size(), 1);
-    EXPECT_EQ(page.tasksTitle()->text(), u"Tasks for this day"_s);
+    EXPECT_EQ(rows(agenda()).size(), 1);
+    EXPECT_TRUE(says(&page, u"Tasks for this day"_s));
+    EXPECT_FALSE(says(&page, u"Today’s tasks"_s));
 
     DayCellButton *april = cell(2, false); // a trailing day of April
     ASSERT_TRUE(april);
@@ -241,7 +290,8 @@ TEST_F(CalendarPage, DayCellsSelectAndNeighbouringDaysMoveTheMonth)
     EXPECT_EQ(page.selectedDay(), *m_local.date(2025, 12, 1));
     QTest::mouseClick(named<QPushButton>(page, u"Today"_s), Qt::LeftButton);
     EXPECT_EQ(page.selectedDay(), *m_local.date(2026, 3, 10));
-    EXPECT_EQ(page.tasksTitle()->text(), u"Today’s tasks"_s);
+    EXPECT_TRUE(says(&page, u"Today’s tasks"_s));
+    EXPECT_FALSE(says(&page, u"Tasks for this day"_s));
 }
 
 TEST_F(CalendarPage, TheCheckButtonStampsAndClearsCompletion)
@@ -304,8 +354,8 @@ TEST_F(CalendarPage, ManageSheetSwitchesWriteTheirKeysAndTheStatusLineFollows)
         if (calendar.title == u"Home"_s)
             homeId = calendar.id;
 
-    QTest::mouseClick(page.manageButton(), Qt::LeftButton);
-    QDialog *sheet = page.openSheet();
+    QTest::mouseClick(manageButton(), Qt::LeftButton);
+    QDialog *sheet = this->sheet(u"Manage calendars"_s);
     ASSERT_TRUE(sheet);
     ASSERT_EQ(sheet->windowTitle(), u"Manage calendars"_s);
     auto reminders = [&] {
@@ -325,8 +375,8 @@ TEST_F(CalendarPage, ManageSheetSwitchesWriteTheirKeysAndTheStatusLineFollows)
     press(reminders(), QAccessibleActionInterface::toggleAction());
     EXPECT_EQ(setting(Settings::calendarReminders), QVariant(false));
     EXPECT_FALSE(m_engine->remindersEnabled());
-    EXPECT_EQ(page.statusLabel()->text(),
-        u"Meeting heads-ups are off. Turn them on in Manage calendars."_s);
+    EXPECT_TRUE(
+        statusSays(page, u"Meeting heads-ups are off. Turn them on in Manage calendars."_s));
     EXPECT_TRUE(named(page, u"New event"_s)->isEnabled());
 
     press(row(u"Home"_s), QAccessibleActionInterface::toggleAction());
@@ -340,8 +390,7 @@ TEST_F(CalendarPage, ManageSheetSwitchesWriteTheirKeysAndTheStatusLineFollows)
     press(reminders(), QAccessibleActionInterface::toggleAction());
     EXPECT_TRUE(setting(Settings::calendarSelected).toStringList().contains(homeId));
     EXPECT_EQ(setting(Settings::calendarReminders), QVariant(true));
-    EXPECT_EQ(
-        page.statusLabel()->text(), u"Kelvo will remind you 5 minutes before timed events."_s);
+    EXPECT_TRUE(statusSays(page, u"Kelvo will remind you 5 minutes before timed events."_s));
 }
 
 // Space on a calendar row toggles it and leaves the focus there: the row is updated in
@@ -350,9 +399,9 @@ TEST_F(CalendarPage, SpaceOnACalendarRowKeepsTheFocusOnIt)
 {
     QDir().mkpath(m_root + u"/home"_s);
     write(u"home/displayname"_s, "Home");
-    CalendarPanel &page = open();
-    QTest::mouseClick(page.manageButton(), Qt::LeftButton);
-    QDialog *sheet = page.openSheet();
+    open();
+    QTest::mouseClick(manageButton(), Qt::LeftButton);
+    QDialog *sheet = this->sheet(u"Manage calendars"_s);
     ASSERT_TRUE(sheet);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
     QCheckBox *home
@@ -377,10 +426,10 @@ TEST_F(CalendarPage, ASuccessfulConnectBringsTheManageSheetBack)
     m_defaults->write(Settings::calendarConnected, false);
     CalendarPanel &page = open();
     EXPECT_FALSE(named(page, u"New event"_s)->isEnabled());
-    EXPECT_TRUE(says(page.agenda(), u"Your events will appear here."_s));
-    ASSERT_TRUE(page.agenda()->manageButton()->isVisibleTo(&page));
-    QTest::mouseClick(page.agenda()->manageButton(), Qt::LeftButton);
-    QDialog *sheet = page.openSheet();
+    EXPECT_TRUE(says(agenda(), u"Your events will appear here."_s));
+    ASSERT_TRUE(agendaManageButton());
+    QTest::mouseClick(agendaManageButton(), Qt::LeftButton);
+    QDialog *sheet = this->sheet(u"Manage calendars"_s);
     ASSERT_TRUE(sheet);
     QAbstractButton *connect = findIn<QAbstractButton>(
         sheet, [](QAbstractButton *b) { return b->text() == u"Connect calendars"_s; });
@@ -393,23 +442,21 @@ TEST_F(CalendarPage, ASuccessfulConnectBringsTheManageSheetBack)
     QTest::mouseClick(done, Qt::LeftButton);
     EXPECT_FALSE(sheet->isVisible());
 
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return page.openSheet() && page.openSheet()->isVisible(); }, 3000));
-    EXPECT_EQ(page.openSheet()->windowTitle(), u"Manage calendars"_s);
-    EXPECT_TRUE(findIn<QAbstractButton>(
-        page.openSheet(), [](QAbstractButton *b) { return b->text() == u"Disconnect"_s; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return this->sheet(u"Manage calendars"_s); }, 3000));
+    EXPECT_TRUE(findIn<QAbstractButton>(this->sheet(u"Manage calendars"_s),
+        [](QAbstractButton *b) { return b->text() == u"Disconnect"_s; }));
     EXPECT_TRUE(named(page, u"New event"_s)->isEnabled());
     EXPECT_EQ(setting(Settings::calendarConnected), QVariant(true));
-    EXPECT_TRUE(says(page.agenda(), u"Your day is clear."_s));
-    EXPECT_FALSE(page.agenda()->manageButton()->isVisibleTo(&page));
+    EXPECT_TRUE(says(agenda(), u"Your day is clear."_s));
+    EXPECT_FALSE(agendaManageButton());
 }
 
 TEST_F(CalendarPage, BeforeConnectingTheManageSheetSaysWhichFolderIsReadAndWhatItHolds)
 {
     m_defaults->write(Settings::calendarConnected, false);
-    CalendarPanel &page = open();
-    QTest::mouseClick(page.agenda()->manageButton(), Qt::LeftButton);
-    QDialog *sheet = page.openSheet();
+    open();
+    QTest::mouseClick(agendaManageButton(), Qt::LeftButton);
+    QDialog *sheet = this->sheet(u"Manage calendars"_s);
     ASSERT_TRUE(sheet);
     const QString before = u"Kelvo reads your calendars from the folder "_s
         + QDir::cleanPath(m_root)
@@ -425,9 +472,10 @@ TEST_F(CalendarPage, BeforeConnectingTheManageSheetSaysWhichFolderIsReadAndWhatI
     QCheckBox *row = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            row = page.openSheet() ? findIn<QCheckBox>(
-                      page.openSheet(), [](QCheckBox *box) { return box->toolTip() == u"Work"_s; })
-                                   : nullptr;
+            QDialog *shown = this->sheet(u"Manage calendars"_s);
+            row = shown ? findIn<QCheckBox>(
+                      shown, [](QCheckBox *box) { return box->toolTip() == u"Work"_s; })
+                        : nullptr;
             return row != nullptr;
         },
         3000));
@@ -451,7 +499,7 @@ TEST_F(CalendarPage, ASavedEventSelectsItsDayAndKeepsTheMonth)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.day.toString(Qt::ISODate).toStdString());
         QTest::mouseClick(named(page, u"New event"_s), Qt::LeftButton);
-        auto *editor = qobject_cast<CalendarEventEditor *>(page.openSheet());
+        auto *editor = qobject_cast<CalendarEventEditor *>(sheet(u"New event"_s));
         ASSERT_TRUE(editor);
         named<QDateTimeEdit>(*editor, u"Starts"_s)->setDateTime(QDateTime(c.day, QTime(9, 0)));
         QTest::keyClicks(named<QLineEdit>(*editor, u"Event name"_s), u"Offsite"_s);
@@ -460,8 +508,8 @@ TEST_F(CalendarPage, ASavedEventSelectsItsDayAndKeepsTheMonth)
         settle();
         EXPECT_EQ(page.selectedDay(), *m_local.date(c.day.year(), c.day.month(), c.day.day()));
         EXPECT_EQ(m_engine->displayedMonth(), *m_local.date(2026, 3, 1));
-        ASSERT_EQ(page.agenda()->rows().size(), 1);
-        EXPECT_TRUE(page.agenda()->rows()[0]->accessibleName().startsWith(u"Offsite, "_s));
+        ASSERT_EQ(rows(agenda()).size(), 1);
+        EXPECT_TRUE(rows(agenda())[0]->accessibleName().startsWith(u"Offsite, "_s));
         DayCellButton *day = cell(c.day.day(), c.inMonth);
         ASSERT_TRUE(day);
         EXPECT_TRUE(day->accessibleName().endsWith(u", 1 event"_s));
@@ -478,11 +526,11 @@ TEST_F(CalendarPage, AgendaRowsCarryTheirCalendarAndPlaceInTheirTooltip)
         "BEGIN:VEVENT\r\nUID:b\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Lunch\r\n"
         "DTSTART:20260310T140000Z\r\nDTEND:20260310T150000Z\r\nEND:VEVENT\r\n"
         "END:VCALENDAR\r\n");
-    CalendarPanel &page = open();
-    ASSERT_EQ(page.agenda()->rows().size(), 2);
-    EXPECT_EQ(page.agenda()->rows()[0]->toolTip(), u"Work · Room 4"_s);
-    EXPECT_EQ(page.agenda()->rows()[1]->toolTip(), u"Work"_s);
-    EXPECT_TRUE(page.agenda()->rows()[0]->accessibleName().startsWith(u"Review, "_s));
+    open();
+    ASSERT_EQ(rows(agenda()).size(), 2);
+    EXPECT_EQ(rows(agenda())[0]->toolTip(), u"Work · Room 4"_s);
+    EXPECT_EQ(rows(agenda())[1]->toolTip(), u"Work"_s);
+    EXPECT_TRUE(rows(agenda())[0]->accessibleName().startsWith(u"Review, "_s));
     DayCellButton *tenth = cell(10);
     ASSERT_TRUE(tenth);
     EXPECT_EQ(tenth->accessibleName(),
@@ -523,9 +571,9 @@ TEST_F(CalendarPage, OffScreenTheAgendaTimerStopsAndChangesWaitForTheReturn)
         "DTEND:20260310T094500Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
     CalendarPanel &page = open();
     page.shown();
-    ASSERT_EQ(page.agenda()->rows().size(), 1);
-    AgendaRow *row = page.agenda()->rows()[0];
-    EXPECT_EQ(row->phaseText(), u"LIVE NOW"_s);
+    ASSERT_EQ(rows(agenda()).size(), 1);
+    AgendaRow *row = rows(agenda())[0];
+    EXPECT_TRUE(says(row, u"LIVE NOW"_s));
     EXPECT_TRUE(page.agendaTimer()->isActive());
     EXPECT_EQ(page.agendaTimer()->remainingTime(), 15000);
 
@@ -540,14 +588,14 @@ TEST_F(CalendarPage, OffScreenTheAgendaTimerStopsAndChangesWaitForTheReturn)
         }
         EXPECT_EQ(counter.paints, 0);
     }
-    EXPECT_EQ(row->phaseText(), u"LIVE NOW"_s);
+    EXPECT_TRUE(says(row, u"LIVE NOW"_s));
 
     // The timer alone moves the row on as time passes: the store's clock moves first, and
     // the row follows at the next tick.
     m_store.setClock(m_clock->now() + 300); // 10:45: the stand-up is over
-    EXPECT_EQ(row->phaseText(), u"LIVE NOW"_s);
+    EXPECT_TRUE(says(row, u"LIVE NOW"_s));
     m_tickers.advance(15);
-    EXPECT_EQ(row->phaseText(), u"FINISHED"_s);
+    EXPECT_TRUE(says(row, u"FINISHED"_s));
 
     // Off screen: no tick, and a change of the engine is not drawn.
     page.hidden();
@@ -563,14 +611,13 @@ TEST_F(CalendarPage, OffScreenTheAgendaTimerStopsAndChangesWaitForTheReturn)
         flushPaints();
         EXPECT_EQ(counter.paints, 0);
     }
-    EXPECT_EQ(
-        page.statusLabel()->text(), u"Kelvo will remind you 5 minutes before timed events."_s);
+    EXPECT_TRUE(statusSays(page, u"Kelvo will remind you 5 minutes before timed events."_s));
 
     // Back on screen: one redraw catches up, and the timer runs again.
     page.shown();
     EXPECT_TRUE(page.agendaTimer()->isActive());
-    EXPECT_EQ(page.statusLabel()->text(),
-        u"Meeting heads-ups are off. Turn them on in Manage calendars."_s);
+    EXPECT_TRUE(
+        statusSays(page, u"Meeting heads-ups are off. Turn them on in Manage calendars."_s));
 }
 
 TEST_F(CalendarPage, LongTitlesAndNarrowWidthsNeverWidenThePage)
@@ -596,8 +643,9 @@ TEST_F(CalendarPage, LongTitlesAndNarrowWidthsNeverWidenThePage)
         QCoreApplication::processEvents();
         EXPECT_EQ(page.sideBySide(), c.sideBySide);
         EXPECT_LE(page.minimumSizeHint().width(), c.width);
-        ASSERT_EQ(page.agenda()->rows().size(), 2);
-        for (QWidget *card : { page.monthGrid()->parentWidget(), page.agenda()->parentWidget() })
+        ASSERT_EQ(rows(agenda()).size(), 2);
+        for (QWidget *card :
+            { page.findChild<MonthGrid *>()->parentWidget(), agenda()->parentWidget() })
             EXPECT_LE(card->geometry().right(), c.width - 1);
     }
 }
@@ -626,18 +674,19 @@ TEST_F(CalendarPage, AnOutsideTitleOfAnyLengthShowsItsStartOnTwoLines)
     write(u"work/long.ics"_s,
         "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\n" + events + "END:VCALENDAR\r\n");
     CalendarPanel &page = open();
-    EXPECT_EQ(page.agenda()->rows().size(), 3);
+    EXPECT_EQ(rows(agenda()).size(), 3);
     QTest::mouseClick(named(page, u"View full day"_s), Qt::LeftButton);
-    ASSERT_TRUE(page.openSheet());
-    auto *full = page.openSheet()->findChild<AgendaView *>();
+    QDialog *fullDay = sheet(u"Your full day"_s);
+    ASSERT_TRUE(fullDay);
+    auto *full = fullDay->findChild<AgendaView *>();
     ASSERT_NE(full, nullptr);
-    ASSERT_EQ(full->rows().size(), 4);
+    ASSERT_EQ(rows(full).size(), 4);
     for (const int width : { 700, 420 }) {
-        page.openSheet()->resize(width, 900);
+        fullDay->resize(width, 900);
         QCoreApplication::processEvents();
         for (int i = 0; i < 4; ++i) {
             SCOPED_TRACE(testing::Message() << width << " " << cases[i].summary.size());
-            AgendaRow *row = full->rows().at(i);
+            AgendaRow *row = rows(full).at(i);
             QLabel *title = row->findChildren<QLabel *>().value(0);
             ASSERT_NE(title, nullptr);
             const QStringList lines = title->text().split(u'\n');
@@ -646,7 +695,7 @@ TEST_F(CalendarPage, AnOutsideTitleOfAnyLengthShowsItsStartOnTwoLines)
             EXPECT_EQ(lines.last().endsWith(QChar(u'…')), cases[i].cut);
             for (const QString &line : lines)
                 EXPECT_LE(title->fontMetrics().horizontalAdvance(line), title->width());
-            EXPECT_LE(row->geometry().right(), page.openSheet()->width());
+            EXPECT_LE(row->geometry().right(), fullDay->width());
             EXPECT_TRUE(row->accessibleName().startsWith(cases[i].start));
             EXPECT_LT(row->accessibleName().size(), 2100);
         }
@@ -666,21 +715,21 @@ TEST_F(CalendarPage, TheFullDaySheetListsEveryEventAndFollowsChanges)
     };
     write(u"work/five.ics"_s, events(11, 5));
     CalendarPanel &page = open();
-    EXPECT_EQ(page.agenda()->rows().size(), 3);
-    EXPECT_TRUE(says(page.agenda(), u"5 events · 0 open tasks"_s));
+    EXPECT_EQ(rows(agenda()).size(), 3);
+    EXPECT_TRUE(says(agenda(), u"5 events · 0 open tasks"_s));
     QTest::mouseClick(named(page, u"View full day"_s), Qt::LeftButton);
-    ASSERT_TRUE(page.openSheet());
-    EXPECT_EQ(page.openSheet()->windowTitle(), u"Your full day"_s);
-    auto *full = page.openSheet()->findChild<AgendaView *>();
+    QDialog *fullDay = sheet(u"Your full day"_s);
+    ASSERT_TRUE(fullDay);
+    auto *full = fullDay->findChild<AgendaView *>();
     ASSERT_TRUE(full);
-    EXPECT_EQ(full->rows().size(), 5);
+    EXPECT_EQ(rows(full).size(), 5);
     EXPECT_FALSE(findNamed<ShapeButton>(full, u"View full day"_s));
 
     write(u"work/more.ics"_s, events(17, 1));
     m_engine->refresh(m_clock->now());
     settle();
-    EXPECT_EQ(full->rows().size(), 6);
-    EXPECT_TRUE(says(page.agenda(), u"6 events · 0 open tasks"_s));
+    EXPECT_EQ(rows(full).size(), 6);
+    EXPECT_TRUE(says(agenda(), u"6 events · 0 open tasks"_s));
 }
 
 // The agenda's line and the tasks' heading count the same open tasks, and the full day
@@ -694,12 +743,13 @@ TEST_F(CalendarPage, TheCountsAgreeAndTheFullDayListsWhatItCounts)
     tasks[2].completedAt = now;
     m_store.edit([&](SavedState &state) { state.dailyPriorities = tasks; });
     CalendarPanel &page = open();
-    EXPECT_TRUE(says(page.agenda(), u"0 events · 2 open tasks"_s));
+    EXPECT_TRUE(says(agenda(), u"0 events · 2 open tasks"_s));
     EXPECT_TRUE(findIn<QLabel>(&page, [](QLabel *l) { return l->text() == u"2 open · 1 done"_s; }));
     QTest::mouseClick(named(page, u"View full day"_s), Qt::LeftButton);
-    ASSERT_TRUE(page.openSheet());
+    QDialog *fullDay = sheet(u"Your full day"_s);
+    ASSERT_TRUE(fullDay);
     QStringList listed;
-    for (QLabel *label : page.openSheet()->findChildren<QLabel *>())
+    for (QLabel *label : fullDay->findChildren<QLabel *>())
         if (label->text().startsWith(u"Any time · "_s))
             listed << label->text();
     EXPECT_EQ(listed, (QStringList { u"Any time · Book the train"_s, u"Any time · Call Mia"_s }));
@@ -768,14 +818,14 @@ TEST_F(CalendarPage, AFinishedRowFadesAsAWholeTextIncluded)
         "DTEND:20260310T110000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
     CalendarPanel &page = open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-    ASSERT_EQ(page.agenda()->rows().size(), 2);
-    AgendaRow *later = page.agenda()->rows()[0];
-    AgendaRow *early = page.agenda()->rows()[1];
-    ASSERT_EQ(early->phaseText(), u"FINISHED"_s);
+    ASSERT_EQ(rows(agenda()).size(), 2);
+    AgendaRow *later = rows(agenda())[0];
+    AgendaRow *early = rows(agenda())[1];
+    ASSERT_TRUE(says(early, u"FINISHED"_s));
     // The title's line, right of the dot, as the agenda draws it.
     auto titleInk = [&](AgendaRow *row) {
         const QRect title(row->x() + 45, row->y() + 14, row->width() - 70, 20);
-        return darkest(page.agenda(), title);
+        return darkest(agenda(), title);
     };
     const int full = titleInk(later);
     const int faded = titleInk(early);
@@ -825,8 +875,8 @@ TEST_F(CalendarPage, AChangeOfZoneMovesDaysAndTimesWithTheStore)
     m_store.edit([&](SavedState &state) { state.dailyPriorities = QList<DailyPriority> { task }; });
     CalendarPanel &page = open();
     QTest::mouseClick(cell(12), Qt::LeftButton);
-    EXPECT_TRUE(page.agenda()->rows().isEmpty());
-    EXPECT_TRUE(says(page.agenda(), u"0 events · 0 open tasks"_s));
+    EXPECT_TRUE(rows(agenda()).isEmpty());
+    EXPECT_TRUE(says(agenda(), u"0 events · 0 open tasks"_s));
 
     m_store.travelTo("America/New_York");
     settle(); // the days of the zone are read anew
@@ -834,10 +884,9 @@ TEST_F(CalendarPage, AChangeOfZoneMovesDaysAndTimesWithTheStore)
     EXPECT_EQ(m_engine->calendar().timeZoneId(), u"America/New_York"_s);
     EXPECT_EQ(page.selectedDay(), *newYork.date(2026, 3, 12));
     EXPECT_EQ(m_engine->displayedMonth(), *newYork.date(2026, 3, 1));
-    ASSERT_EQ(page.agenda()->rows().size(), 1);
-    EXPECT_TRUE(
-        page.agenda()->rows()[0]->accessibleName().contains(DateText::shortTime(call, newYork)));
-    EXPECT_TRUE(says(page.agenda(), u"1 event · 1 open task"_s));
+    ASSERT_EQ(rows(agenda()).size(), 1);
+    EXPECT_TRUE(rows(agenda())[0]->accessibleName().contains(DateText::shortTime(call, newYork)));
+    EXPECT_TRUE(says(agenda(), u"1 event · 1 open task"_s));
     EXPECT_TRUE(cell(12)->accessibleName().endsWith(u", 1 event"_s));
     QCoreApplication::processEvents(); // rebuilt rows show on the next turn
     EXPECT_TRUE(
@@ -900,7 +949,6 @@ TEST_F(CalendarPage, TheMonthIsOneTabStopWalkedByTheArrows)
     CalendarPanel &page = open();
     QApplication::setActiveWindow(m_panel.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_panel.get()));
-    MonthGrid *grid = page.monthGrid();
     const auto focusedDay = [&]() -> QDate {
         auto *day = qobject_cast<DayCellButton *>(QApplication::focusWidget());
         if (!day)
@@ -909,8 +957,8 @@ TEST_F(CalendarPage, TheMonthIsOneTabStopWalkedByTheArrows)
         return QDate(c->year, c->month, c->day);
     };
     // Tab from the month's last button reaches the chosen day, and the next Tab leaves.
-    named<QPushButton>(*grid, u"Next month"_s)->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(named<QPushButton>(*grid, u"Next month"_s), Qt::Key_Tab);
+    named<QPushButton>(page, u"Next month"_s)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(named<QPushButton>(page, u"Next month"_s), Qt::Key_Tab);
     EXPECT_EQ(focusedDay(), QDate(2026, 3, 10));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_FALSE(qobject_cast<DayCellButton *>(QApplication::focusWidget()));
@@ -959,7 +1007,7 @@ TEST_F(CalendarPage, TheMonthTitleIsInTheLocalesOwnForm)
     QLocale::setDefault(QLocale(u"ja_JP"_s));
     CalendarPanel &page = open();
     QLocale::setDefault(before);
-    EXPECT_EQ(page.monthGrid()->titleLabel()->text(), u"2026年3月"_s);
+    EXPECT_TRUE(says(&page, u"2026年3月"_s));
 }
 
 TEST_F(CalendarPage, ActionButtonsWearTheAccentLookAndTheArrowIsASymbol)
@@ -983,8 +1031,7 @@ TEST_F(CalendarPage, ActionButtonsWearTheAccentLookAndTheArrowIsASymbol)
     ASSERT_TRUE(fullDay);
     EXPECT_EQ(fullDay->text(), u"View full day"_s);
     QTest::mouseClick(fullDay, Qt::LeftButton);
-    ASSERT_TRUE(page.openSheet());
-    EXPECT_EQ(page.openSheet()->windowTitle(), u"Your full day"_s);
+    EXPECT_TRUE(sheet(u"Your full day"_s));
 }
 
 // Each sheet the page opens wears the kit's frame and buttons, as every other sheet does:
@@ -1005,7 +1052,7 @@ TEST_F(CalendarPage, EverySheetIsBuiltFromTheKit)
     };
     const Case cases[] = {
         { "new event", [&] { return named(page, u"New event"_s); }, u"New event"_s },
-        { "manage", [&] { return page.manageButton(); }, u"Manage calendars"_s },
+        { "manage", [&] { return manageButton(); }, u"Manage calendars"_s },
         { "plan this day", planThisDay, u"Your top 3"_s },
     };
     for (const Case &c : cases) {
@@ -1039,12 +1086,11 @@ TEST_F(CalendarPage, TheManageSheetSaysWhichFilesWereSkippedAndWhy)
     ASSERT_EQ(m_engine->events().size(), 1);
     EXPECT_EQ(m_engine->events().first().title, u"Café Müller"_s);
     // The page itself says so, and where to look.
-    EXPECT_TRUE(page.skippedLabel()->isVisible());
-    EXPECT_EQ(page.skippedLabel()->text(),
-        u"2 files skipped: 1 malformed, 1 empty. Manage calendars names them."_s);
+    EXPECT_TRUE(
+        says(&page, u"2 files skipped: 1 malformed, 1 empty. Manage calendars names them."_s));
 
-    QTest::mouseClick(page.manageButton(), Qt::LeftButton);
-    QDialog *sheet = page.openSheet();
+    QTest::mouseClick(manageButton(), Qt::LeftButton);
+    QDialog *sheet = this->sheet(u"Manage calendars"_s);
     ASSERT_TRUE(sheet);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
     QLabel *summary
@@ -1108,9 +1154,9 @@ TEST_F(CalendarPage, ThePageShowsWhatIsReadAndFillsInOnceTheFolderIsRead)
 TEST_F(CalendarPage, TheFocusStaysOnConnectWhileItWorks)
 {
     m_defaults->write(Settings::calendarConnected, false);
-    CalendarPanel &page = open();
-    QTest::mouseClick(page.agenda()->manageButton(), Qt::LeftButton);
-    QDialog *sheet = page.openSheet();
+    open();
+    QTest::mouseClick(agendaManageButton(), Qt::LeftButton);
+    QDialog *sheet = this->sheet(u"Manage calendars"_s);
     ASSERT_TRUE(sheet);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
     QApplication::setActiveWindow(sheet);

@@ -13,9 +13,11 @@
 
 #include "characters/character_dashboard.h"
 #include "characters/character_library_picker.h"
+#include "characters/character_page_rules.h"
 #include "characters/core/character_library.h"
 #include "characters/reaction_card.h"
 #include "companion/mid_body_companion.h"
+#include "page_reading.h"
 #include "platform/linux/qt_image_decoder.h"
 #include "platform/user_defaults.h"
 #include "support/fake_browser_opener.h"
@@ -68,13 +70,10 @@ protected:
         return *page;
     }
 
+    // A filter chip, by the name it reads.
     ShapeButton *chip(const QString &filter) const
     {
-        for (ShapeButton *chip : page->chips()) {
-            if (chip->text() == filter)
-                return chip;
-        }
-        return nullptr;
+        return findNamed<ShapeButton>(page, filter + " reactions");
     }
 
     // What a screen reader hears of a chip: chosen is "selected", and nothing is "checked".
@@ -83,19 +82,19 @@ protected:
         return QAccessible::queryAccessibleInterface(chip)->state();
     }
 
-    ReactionCard *card(const QString &id) const
+    ReactionCard *card(const QString &id) const { return reactionCard(page, id); }
+    QList<ReactionCard *> cards() const { return shownCards(page); }
+
+    // Whether the page shows a line reading `text`.
+    bool shows(const QString &text) const
     {
-        for (ReactionCard *card : page->cards()) {
-            if (card->reaction().id == id)
-                return card;
-        }
-        return nullptr;
+        return findNamed<QLabel>(page, text, Among::shown) != nullptr;
     }
 
     QStringList selectedIds() const
     {
         QStringList ids;
-        for (ReactionCard *card : page->cards()) {
+        for (ReactionCard *card : cards()) {
             if (card->isSelected())
                 ids << card->reaction().id;
         }
@@ -117,14 +116,17 @@ protected:
 
 TEST_F(CharacterDashboardTest, ChipsFilterTheGrid)
 {
+    const QString noFavorites
+        = "Use Kelvo’s reactions in your reminders to see your favorites here.";
+    const QString favorites = "Your most-used reactions, based on the reminders you’ve created.";
     CharacterDashboard &dashboard = open();
-    EXPECT_EQ(dashboard.cards().size(), 35);
-    EXPECT_FALSE(dashboard.popularNote()->isVisible());
+    EXPECT_EQ(cards().size(), 35);
+    EXPECT_FALSE(shows(noFavorites));
+    EXPECT_FALSE(shows(favorites));
 
     QTest::mouseClick(chip("Popular"), Qt::LeftButton);
-    EXPECT_TRUE(dashboard.cards().isEmpty());
-    EXPECT_EQ(dashboard.popularNote()->text(),
-        "Use Kelvo’s reactions in your reminders to see your favorites here.");
+    EXPECT_TRUE(cards().isEmpty());
+    EXPECT_TRUE(shows(noFavorites));
     EXPECT_TRUE(chipState(chip("Popular")).selected);
     EXPECT_FALSE(chipState(chip("All")).selected);
 
@@ -136,17 +138,17 @@ TEST_F(CharacterDashboardTest, ChipsFilterTheGrid)
         state.reminders << usingReaction(order[8].id);
     });
     dashboard.refresh();
-    ASSERT_EQ(dashboard.cards().size(), 8);
-    EXPECT_EQ(dashboard.cards()[0]->reaction().id, order[8].id);
-    EXPECT_EQ(dashboard.cards()[1]->reaction().id, order[0].id);
-    EXPECT_EQ(dashboard.popularNote()->text(),
-        "Your most-used reactions, based on the reminders you’ve created.");
+    ASSERT_EQ(cards().size(), 8);
+    EXPECT_EQ(cards()[0]->reaction().id, order[8].id);
+    EXPECT_EQ(cards()[1]->reaction().id, order[0].id);
+    EXPECT_TRUE(shows(favorites));
 
     QTest::mouseClick(chip("Caring"), Qt::LeftButton);
-    ASSERT_FALSE(dashboard.cards().isEmpty());
-    for (ReactionCard *shown : dashboard.cards())
+    ASSERT_FALSE(cards().isEmpty());
+    for (ReactionCard *shown : cards())
         EXPECT_EQ(shown->reaction().category, "Caring");
-    EXPECT_FALSE(dashboard.popularNote()->isVisible());
+    EXPECT_FALSE(shows(noFavorites));
+    EXPECT_FALSE(shows(favorites));
     EXPECT_EQ(chip("Caring")->accessibleName(), "Caring reactions");
 
     // The chip's accessible press chooses it as a click does.
@@ -162,7 +164,9 @@ TEST_F(CharacterDashboardTest, ChipsFilterTheGrid)
     for (const char *filter : { "Popular", "All", "All", "Caring" }) {
         QTest::mouseClick(chip(filter), Qt::LeftButton);
         dashboard.refresh();
-        for (ShapeButton *shown : dashboard.chips()) {
+        for (const QString &name : CharacterPageRules::filters()) {
+            ShapeButton *shown = chip(name);
+            ASSERT_NE(shown, nullptr) << name.toStdString();
             SCOPED_TRACE(shown->text().toStdString() + " after " + filter);
             const bool chosen = shown->text() == filter;
             const QAccessible::State state = chipState(shown);
@@ -197,14 +201,14 @@ TEST_F(CharacterDashboardTest, SelectionStartsFromThePreferencesAndFollowsClicks
 {
     open();
     EXPECT_EQ(selectedIds(), QStringList { "affectionate" });
-    EXPECT_TRUE(card("affectionate")->badge()->isVisible());
+    EXPECT_TRUE(findNamed(card("affectionate"), "Selected reaction", Among::shown));
 
     ReactionCard *water = card("water");
     ASSERT_NE(water, nullptr);
     scroll.ensureWidgetVisible(water);
     QTest::mouseClick(water, Qt::LeftButton, {}, QPoint(water->width() / 2, 40));
     EXPECT_EQ(selectedIds(), QStringList { "water" });
-    EXPECT_FALSE(card("affectionate")->badge()->isVisible());
+    EXPECT_FALSE(findNamed(card("affectionate"), "Selected reaction", Among::shown));
 
     // The card's accessible action selects it too.
     ReactionCard *caring = card("caring");
@@ -232,11 +236,7 @@ TEST_F(CharacterDashboardTest, PreviewHandsTheStoreAPreviewAndUseOpensTheEditor)
     created->resize(1040, 2400);
     created->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(created.get()));
-    ReactionCard *water = nullptr;
-    for (ReactionCard *card : dashboard->cards()) {
-        if (card->reaction().id == "water")
-            water = card;
-    }
+    ReactionCard *water = reactionCard(dashboard, "water");
     ASSERT_NE(water, nullptr);
 
     QTest::mouseClick(
@@ -263,19 +263,20 @@ TEST_F(CharacterDashboardTest, PreviewHandsTheStoreAPreviewAndUseOpensTheEditor)
 TEST_F(CharacterDashboardTest, RefreshOnlyReplacesTheStatusAndTheFailureLineShowsAlone)
 {
     CharacterDashboard &dashboard = open();
-    EXPECT_FALSE(dashboard.libraryStatus()->isVisible());
+    // The heading is the page's one line of outside text while the library is fine.
+    EXPECT_EQ(shownLines(&dashboard), QStringList { "Meet Kelvo." });
     EXPECT_FALSE(findNamed<QComboBox>(dashboard, "Companion")->isVisible())
         << "no characters installed";
 
     library->setStatus("Couldn’t refresh characters: <b>Service</b> unavailable (503).");
-    EXPECT_TRUE(dashboard.libraryStatus()->isVisible());
-    EXPECT_EQ(dashboard.libraryStatus()->text(),
-        "Couldn’t refresh characters: <b>Service</b> unavailable (503).");
+    EXPECT_EQ(shownLines(&dashboard),
+        (QStringList {
+            "Meet Kelvo.", "Couldn’t refresh characters: <b>Service</b> unavailable (503)." }));
 
-    QTest::mouseClick(dashboard.refreshButton(), Qt::LeftButton);
+    QTest::mouseClick(findNamed<ShapeButton>(dashboard, "Refresh characters"), Qt::LeftButton);
     EXPECT_EQ(
         library->status(), "All 35 reactions and their voices are included in your download.");
-    EXPECT_FALSE(dashboard.libraryStatus()->isVisible());
+    EXPECT_EQ(shownLines(&dashboard), QStringList { "Meet Kelvo." });
     EXPECT_FALSE(library->busy()) << "the page's refresh starts no sync";
 }
 
@@ -296,16 +297,23 @@ TEST_F(CharacterDashboardTest, WhileTheLibrarySyncsBothRefreshButtonsWait)
     CharacterDashboard &dashboard = open();
     CharacterLibraryPicker picker(*library);
     picker.show();
-    EXPECT_EQ(picker.companion()->count(), 1);
-    EXPECT_EQ(picker.companion()->itemText(0), "Vodo · Original");
+    auto *companion = findNamed<QComboBox>(picker, "Companion");
+    ASSERT_NE(companion, nullptr);
+    EXPECT_EQ(companion->count(), 1);
+    EXPECT_EQ(companion->itemText(0), "Vodo · Original");
 
-    QTest::mouseClick(picker.refreshButton(), Qt::LeftButton);
+    QTest::mouseClick(findNamed<QPushButton>(picker, "Refresh characters"), Qt::LeftButton);
     ASSERT_TRUE(library->busy());
-    EXPECT_EQ(picker.refreshButton()->text(), "Refreshing…");
-    EXPECT_FALSE(picker.refreshButton()->isEnabled());
-    EXPECT_EQ(dashboard.refreshButton()->text(), "Refreshing…");
-    EXPECT_FALSE(dashboard.refreshButton()->isEnabled());
-    QTest::mouseClick(dashboard.refreshButton(), Qt::LeftButton);
+    // Both buttons say they wait, and neither takes a click.
+    auto *pickerWaits = findNamed<QPushButton>(picker, "Refreshing…");
+    ASSERT_NE(pickerWaits, nullptr);
+    EXPECT_FALSE(pickerWaits->isEnabled());
+    EXPECT_FALSE(findNamed(picker, "Refresh characters"));
+    auto *pageWaits = findNamed<ShapeButton>(dashboard, "Refreshing…");
+    ASSERT_NE(pageWaits, nullptr);
+    EXPECT_FALSE(pageWaits->isEnabled());
+    EXPECT_FALSE(findNamed(dashboard, "Refresh characters"));
+    QTest::mouseClick(pageWaits, Qt::LeftButton);
     EXPECT_TRUE(library->busy());
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == 1; }, 10000));
     library.reset(); // abandons the stalled transfer
@@ -331,7 +339,7 @@ TEST_F(CharacterDashboardTest, TheTimerSleepsUntilACardOnScreenHasANewFrame)
     services.frames.advance(0.5);
     EXPECT_EQ(services.frames.ticks(), ticks + 1);
     int onScreen = 0;
-    for (ReactionCard *card : dashboard.cards()) {
+    for (ReactionCard *card : cards()) {
         if (card->visibleRegion().isEmpty())
             continue;
         ++onScreen;
@@ -371,9 +379,9 @@ TEST_F(CharacterDashboardTest, TheCardsOfAGridShareTheStartOfTheirScenes)
     page = &dashboard;
     const auto expectOneStart = [&] {
         clock.setRunning(false);
-        ASSERT_GE(dashboard.cards().size(), 2);
-        const double elapsed = dashboard.cards().first()->stage()->elapsed();
-        for (ReactionCard *card : dashboard.cards())
+        ASSERT_GE(cards().size(), 2);
+        const double elapsed = cards().first()->stage()->elapsed();
+        for (ReactionCard *card : cards())
             EXPECT_EQ(card->stage()->elapsed(), elapsed) << card->reaction().id.toStdString();
         clock.setRunning(true);
     };
@@ -381,7 +389,7 @@ TEST_F(CharacterDashboardTest, TheCardsOfAGridShareTheStartOfTheirScenes)
     dashboard.resize(1040, 3000);
     dashboard.show();
     QTest::mouseClick(chip(QStringLiteral("Playful")), Qt::LeftButton);
-    ASSERT_EQ(dashboard.filter(), QStringLiteral("Playful"));
+    ASSERT_TRUE(chipState(chip(QStringLiteral("Playful"))).selected);
     expectOneStart();
 }
 
@@ -408,7 +416,7 @@ TEST_F(CharacterDashboardTest, OneTimerAnimatesOnlyTheCardsOnScreen)
 {
     CharacterDashboard &dashboard = open();
     EXPECT_TRUE(dashboard.animating());
-    for (ReactionCard *card : dashboard.cards())
+    for (ReactionCard *card : cards())
         EXPECT_FALSE(card->stage()->timerActive()) << "no timer of their own";
 
     // The clock stands still: each card on screen is drawn once, all in the first tick,
@@ -443,6 +451,6 @@ TEST_F(CharacterDashboardTest, OneTimerAnimatesOnlyTheCardsOnScreen)
     store.edit([](SavedState &state) { state.preferences.animateCharacter = false; });
     dashboard.refresh();
     EXPECT_FALSE(dashboard.animating()) << "animation turned off in the preferences";
-    for (ReactionCard *card : dashboard.cards())
+    for (ReactionCard *card : cards())
         EXPECT_FALSE(card->stage()->animated());
 }

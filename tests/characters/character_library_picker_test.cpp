@@ -12,6 +12,7 @@
 #include "characters/character_library_picker.h"
 #include "characters/core/character_library.h"
 #include "characters/core/character_service_fixture.h"
+#include "page_reading.h"
 #include "support/find_named.h"
 #include "support/shown_tool_tip.h"
 #include "support/test_page_services.h"
@@ -33,11 +34,21 @@ protected:
 
     void refreshAndWait(CharacterLibraryPicker &picker)
     {
-        QTest::mouseClick(picker.refreshButton(), Qt::LeftButton);
+        QTest::mouseClick(refreshButton(picker), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !library().busy(); }, 20000));
     }
 
     CharacterLibrary &library() { return *under->library; }
+
+    // The picker's controls, by the names a screen reader reads.
+    static QComboBox *companion(const CharacterLibraryPicker &picker)
+    {
+        return findNamed<QComboBox>(picker, "Companion");
+    }
+    static QPushButton *refreshButton(const CharacterLibraryPicker &picker)
+    {
+        return findNamed<QPushButton>(picker, "Refresh characters");
+    }
 
     CharacterService service;
     std::unique_ptr<LibraryUnderTest> under;
@@ -63,20 +74,23 @@ TEST_F(CharacterLibraryPickerTest, RefreshSyncsAndOffersTheNewCharacters)
     picker.resize(600, 120);
     picker.show();
     CharacterDashboard page(store.view, store.visits, &library(), services.services, {});
-    EXPECT_EQ(options(picker.companion()), QStringList { "Vodo · Original" });
-    EXPECT_EQ(picker.status()->text(), CharacterLibrary::kInitialStatus);
+    EXPECT_EQ(options(companion(picker)), QStringList { "Vodo · Original" });
+    EXPECT_EQ(shownLines(&picker), QStringList { CharacterLibrary::kInitialStatus });
     EXPECT_FALSE(findNamed<QComboBox>(page, "Companion")->parentWidget()->isVisibleTo(&page));
 
-    QTest::mouseClick(picker.refreshButton(), Qt::LeftButton);
+    QTest::mouseClick(refreshButton(picker), Qt::LeftButton);
     EXPECT_TRUE(library().busy()) << "the picker's refresh starts a sync";
-    EXPECT_EQ(picker.refreshButton()->text(), "Refreshing…");
-    EXPECT_FALSE(picker.refreshButton()->isEnabled());
+    auto *waits = findNamed<QPushButton>(picker, "Refreshing…");
+    ASSERT_NE(waits, nullptr);
+    EXPECT_FALSE(waits->isEnabled());
+    EXPECT_EQ(refreshButton(picker), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !library().busy(); }, 20000));
 
-    EXPECT_EQ(picker.refreshButton()->text(), "Refresh characters");
-    EXPECT_TRUE(picker.refreshButton()->isEnabled());
-    EXPECT_EQ(picker.status()->text(), "Library up to date · 2 characters");
-    EXPECT_EQ(options(picker.companion()), (QStringList { "Vodo · Original", "Robin" }));
+    ASSERT_NE(refreshButton(picker), nullptr);
+    EXPECT_TRUE(refreshButton(picker)->isEnabled());
+    EXPECT_FALSE(findNamed(picker, "Refreshing…"));
+    EXPECT_EQ(shownLines(&picker), QStringList { "Library up to date · 2 characters" });
+    EXPECT_EQ(options(companion(picker)), (QStringList { "Vodo · Original", "Robin" }));
 
     // The page's own picker offers the same characters under the page's names.
     EXPECT_TRUE(findNamed<QComboBox>(page, "Companion")->parentWidget()->isVisibleTo(&page));
@@ -84,17 +98,17 @@ TEST_F(CharacterLibraryPickerTest, RefreshSyncsAndOffersTheNewCharacters)
     EXPECT_EQ(findNamed<QComboBox>(page, "Companion")->currentText(), "Kelvo");
 
     // Choosing in one picker selects for both, and the page greets the new companion.
-    QTest::keyClick(picker.companion(), Qt::Key_Down);
+    QTest::keyClick(companion(picker), Qt::Key_Down);
     EXPECT_EQ(library().selected(), robin.id);
     EXPECT_EQ(findNamed<QComboBox>(page, "Companion")->currentText(), "Robin");
-    EXPECT_EQ(page.heading()->text(), "Meet Robin.");
+    EXPECT_TRUE(lineReading(&page, "Meet Robin."));
 
     // The character leaves the service: the next sync falls back to the built-in one.
     service.publish({});
     refreshAndWait(picker);
     EXPECT_EQ(library().selected(), "bundled");
-    EXPECT_EQ(picker.companion()->currentText(), "Vodo · Original");
-    EXPECT_EQ(page.heading()->text(), "Meet Kelvo.");
+    EXPECT_EQ(companion(picker)->currentText(), "Vodo · Original");
+    EXPECT_TRUE(lineReading(&page, "Meet Kelvo."));
 }
 
 TEST_F(CharacterLibraryPickerTest, AFailedRefreshShowsTheServersSentenceAsPlainTextElided)
@@ -123,8 +137,9 @@ TEST_F(CharacterLibraryPickerTest, AFailedRefreshShowsTheServersSentenceAsPlainT
     // The server's words, cut to the 200 characters the status line takes from a server.
     const QString sentence = "Couldn’t refresh characters: " + detail.left(199) + u'…';
     EXPECT_EQ(library().status(), sentence);
-    EXPECT_EQ(picker.refreshButton()->text(), "Refresh characters");
-    for (ElidedLine *line : { picker.status(), page.libraryStatus() }) {
+    EXPECT_TRUE(refreshButton(picker));
+    for (ElidedLine *line : { lineReading(&picker, sentence), lineReading(&page, sentence) }) {
+        ASSERT_NE(line, nullptr);
         ASSERT_TRUE(line->isVisible());
         EXPECT_EQ(line->text(), sentence) << "markup stays text";
         EXPECT_EQ(shownToolTip(line), sentence) << "and shows as text when hovered";
@@ -156,10 +171,11 @@ TEST_F(CharacterLibraryPickerTest, ALongNameNeverWidensThePage)
     QTest::keyClick(findNamed<QComboBox>(page, "Companion"), Qt::Key_Down);
     ASSERT_EQ(library().selected(), wide.id);
     QApplication::processEvents();
-    EXPECT_EQ(page.heading()->text(), "Meet " + name + ".");
-    EXPECT_TRUE(page.heading()->shownText().endsWith(u'…'));
+    ElidedLine *heading = lineReading(&page, "Meet " + name + ".");
+    ASSERT_NE(heading, nullptr);
+    EXPECT_TRUE(heading->shownText().endsWith(u'…'));
     EXPECT_LE(findNamed<QComboBox>(page, "Companion")->width(), 280);
-    EXPECT_LE(picker.companion()->width(), 280);
+    EXPECT_LE(companion(picker)->width(), 280);
     EXPECT_EQ(page.width(), pageWidth);
     EXPECT_LE(picker.sizeHint().width(), 600);
 }

@@ -10,6 +10,7 @@
 #include "characters/core/character_library.h"
 #include "characters/reaction_card.h"
 #include "mainwindow/main_view.h"
+#include "page_reading.h"
 #include "platform/linux/qt_image_decoder.h"
 #include "platform/user_defaults.h"
 #include "reminders/reminder_editor.h"
@@ -43,10 +44,7 @@ protected:
 
     static ReactionCard *card(CharacterDashboard &page, const QString &id)
     {
-        for (ReactionCard *card : page.cards())
-            if (card->reaction().id == id)
-                return card;
-        return nullptr;
+        return reactionCard(&page, id);
     }
 
     QtImageDecoder m_decoder;
@@ -112,7 +110,7 @@ TEST_F(CharacterPageWindowTest, UseOpensTheEditorOnANewReminderWithTheReaction)
     QTest::mouseClick(
         findNamed<ShapeButton>(grateful, "Use " + grateful->reaction().title), Qt::LeftButton);
 
-    auto *editor = qobject_cast<ReminderEditor *>(view.reminderEditor());
+    auto *editor = findNamed<ReminderEditor>(view, QStringLiteral("Custom reminder"), Among::shown);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->reminder().reactionID, "grateful");
     EXPECT_EQ(editor->reminder().emotion, grateful->reaction().emotion);
@@ -146,10 +144,7 @@ TEST_F(CharacterPageWindowTest, TabShowsWhichCardHasTheFocus)
         return pixels;
     };
     QCoreApplication::processEvents();
-    QList<ReactionCard *> shown;
-    for (ReactionCard *card : page->cards())
-        if (card->isVisible())
-            shown << card;
+    const QList<ReactionCard *> shown = shownCards(page);
     ASSERT_GE(shown.size(), 2);
     ReactionCard *chosen = shown.at(0);
     ReactionCard *other = shown.at(1);

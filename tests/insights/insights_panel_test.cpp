@@ -4,11 +4,14 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "insights/core/insight_texts.h"
 #include "insights/details_sheet.h"
@@ -42,8 +45,33 @@ struct Sheets : SheetPresenter {
         sheet->setAttribute(Qt::WA_DeleteOnClose);
         sheet->setWindowModality(Qt::WindowModal);
         sheet->open();
+        presented = sheet;
     }
+    // The sheet on screen now, if it is the one named `name`.
+    QDialog *shown(const QString &name) const
+    {
+        return presented && presented->isVisible() && spokenName(presented) == name
+            ? presented.data()
+            : nullptr;
+    }
+    QPointer<QDialog> presented;
 };
+
+// The lines a screen reader reads on `sheet`, top to bottom.
+QStringList lines(const QWidget *sheet)
+{
+    QList<QLabel *> labels;
+    for (QLabel *label : sheet->findChildren<QLabel *>())
+        if (label->isVisibleTo(sheet) && !label->text().isEmpty())
+            labels << label;
+    std::stable_sort(labels.begin(), labels.end(), [sheet](QLabel *a, QLabel *b) {
+        return a->mapTo(sheet, QPoint()).y() < b->mapTo(sheet, QPoint()).y();
+    });
+    QStringList read;
+    for (QLabel *label : labels)
+        read << spokenName(label);
+    return read;
+}
 
 // A Berlin evening; the store's calendar is Berlin's.
 struct Fixture {
@@ -224,7 +252,7 @@ TEST(InsightsPanelTest, InspirationArrowsAndDotsWrap)
 {
     Fixture f;
     QuotePicture *picture = f.all<QuotePicture>().at(0);
-    const QString first = picture->quote();
+    const QString first = spokenName(picture);
     QAbstractButton *previous
         = findNamed<QAbstractButton>(f.page.get(), QStringLiteral("Previous inspiration"));
     QAbstractButton *next
@@ -232,10 +260,10 @@ TEST(InsightsPanelTest, InspirationArrowsAndDotsWrap)
     ASSERT_TRUE(previous && next);
     QTest::mouseClick(previous, Qt::LeftButton);
     EXPECT_EQ(f.page->state().inspiration, 3);
-    EXPECT_EQ(picture->quote(), QStringLiteral("Little moments of care add up."));
+    EXPECT_EQ(spokenName(picture), QStringLiteral("Little moments of care add up."));
     QTest::mouseClick(next, Qt::LeftButton);
     EXPECT_EQ(f.page->state().inspiration, 0);
-    EXPECT_EQ(picture->quote(), first);
+    EXPECT_EQ(spokenName(picture), first);
     QAbstractButton *third
         = findNamed<QAbstractButton>(f.page.get(), QStringLiteral("Inspiration 3"));
     ASSERT_NE(third, nullptr);
@@ -251,7 +279,7 @@ TEST(InsightsPanelTest, InspirationArrowsAndDotsWrap)
     EXPECT_EQ(f.page->state().inspiration, 2);
     EXPECT_TRUE(third->isChecked());
     QTest::mouseClick(f.all<DotButton>().at(0), Qt::LeftButton);
-    EXPECT_EQ(picture->quote(), first);
+    EXPECT_EQ(spokenName(picture), first);
     EXPECT_FALSE(third->isChecked());
 }
 
@@ -280,20 +308,34 @@ TEST(InsightsPanelTest, DetailsListNewestFirstFromEveryOpener)
         ASSERT_NE(button, nullptr) << opener.toStdString();
         QTest::mouseClick(button, Qt::LeftButton);
         QApplication::processEvents();
-        DetailsSheet *sheet = f.page->detailsSheet();
+        QDialog *sheet = f.sheets.shown(QStringLiteral("Details"));
         ASSERT_NE(sheet, nullptr);
         EXPECT_TRUE(f.page->state().details);
-        ASSERT_EQ(sheet->rowCount(), 7);
-        EXPECT_EQ(sheet->rowLines(0),
+        // Each day's row starts with its date line.
+        const QStringList read = lines(sheet);
+        QStringList dates;
+        for (const QString &line : read)
+            if (line.endsWith(QStringLiteral(", 2026")))
+                dates << line;
+        EXPECT_EQ(dates,
+            (QStringList { QStringLiteral("Wednesday, March 11, 2026"),
+                QStringLiteral("Tuesday, March 10, 2026"), QStringLiteral("Monday, March 9, 2026"),
+                QStringLiteral("Sunday, March 8, 2026"), QStringLiteral("Saturday, March 7, 2026"),
+                QStringLiteral("Friday, March 6, 2026"),
+                QStringLiteral("Thursday, March 5, 2026") }));
+        const qsizetype newest = read.indexOf(QStringLiteral("Wednesday, March 11, 2026"));
+        ASSERT_GE(newest, 0);
+        EXPECT_EQ(read.mid(newest, 4),
             (QStringList { QStringLiteral("Wednesday, March 11, 2026"),
                 QStringLiteral("Tasks 2/3 · Water 0/6 · Move 0/60 min · Rest 0/480 min"),
                 QStringLiteral("Computer inactive: 0 min (estimated)"),
                 QStringLiteral(
                     "0 focus sessions · Journal saved · 0 of 0 reminders acknowledged") }));
-        EXPECT_EQ(sheet->rowLines(6).value(0), QStringLiteral("Thursday, March 5, 2026"));
-        EXPECT_EQ(sheet->rowLines(6).value(1),
+        const qsizetype oldest = read.indexOf(QStringLiteral("Thursday, March 5, 2026"));
+        ASSERT_GE(oldest, 0);
+        EXPECT_EQ(read.value(oldest + 1),
             QStringLiteral("Tasks 0/0 · Water 0/6 · Move 0/60 min · Rest 0/480 min"));
-        QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
+        QTest::mouseClick(findNamed<ShapeButton>(sheet, QStringLiteral("Done")), Qt::LeftButton);
         QApplication::processEvents();
         EXPECT_FALSE(f.page->state().details);
         EXPECT_EQ(f.page->state().period, 7);
@@ -302,9 +344,10 @@ TEST(InsightsPanelTest, DetailsListNewestFirstFromEveryOpener)
     for (InsightRowButton *row : f.all<InsightRowButton>()) {
         QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, row->height() / 2));
         QApplication::processEvents();
-        ASSERT_NE(f.page->detailsSheet(), nullptr);
+        QDialog *sheet = f.sheets.shown(QStringLiteral("Details"));
+        ASSERT_NE(sheet, nullptr);
         EXPECT_TRUE(f.page->state().details);
-        QTest::mouseClick(f.page->detailsSheet()->doneButton(), Qt::LeftButton);
+        QTest::mouseClick(findNamed<ShapeButton>(sheet, QStringLiteral("Done")), Qt::LeftButton);
         QApplication::processEvents();
     }
 }

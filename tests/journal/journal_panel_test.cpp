@@ -28,6 +28,7 @@
 #include "journal/journal_writing_card.h"
 #include "model/journal/journal_entries.h"
 #include "support/find_named.h"
+#include "support/listed.h"
 #include "support/test_calendars.h"
 #include "support/test_store.h"
 #include "ui/theme/theme.h"
@@ -76,6 +77,43 @@ protected:
     {
         return *panel().findChild<JournalSupportingCards *>();
     }
+    // Whether a line under `root` reads `text`, as a screen reader finds it.
+    bool shows(const QWidget *root, const QString &text)
+    {
+        return findNamed<QLabel>(root, text, Among::shown) != nullptr;
+    }
+    // What the writing card's status line says: saved, not saved, or nothing.
+    QString status()
+    {
+        for (const QString &said :
+            { JournalWritingCard::savedText(), JournalWritingCard::unsavedText() })
+            if (shows(&card(), said))
+                return said;
+        return {};
+    }
+    // The saved entries' rows under `root`, by the names a screen reader reads.
+    QStringList entryRows(const QWidget *root)
+    {
+        QStringList names;
+        for (JournalEntryRow *row : root->findChildren<JournalEntryRow *>())
+            if (listedUnder(row, root))
+                names << spokenName(row);
+        return names;
+    }
+    // A saved entry's row: named by the day and month it shows, then the whole date.
+    static QString entryRowName(Instant day)
+    {
+        return JournalDates::dayOfMonth(day, berlin()) + u" "_s
+            + JournalDates::monthAbbreviation(day, berlin()) + u", "_s
+            + JournalDates::complete(day, berlin());
+    }
+    // The journal's sheet, by the name it has while it shows one entry.
+    JournalSheet *entrySheet() { return named<JournalSheet>(&panel(), u"Journal entry"_s); }
+    // The deletion's confirmation while it is open.
+    QMessageBox *confirmation(const QWidget *sheet)
+    {
+        return findNamed<QMessageBox>(sheet, u"Delete this journal entry?"_s, Among::shown);
+    }
     const JournalDraft &draft() { return panel().state().draft(); }
     void click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton); }
 
@@ -95,7 +133,7 @@ TEST_F(JournalPanelTest, TypingGoesThroughTheHistoryAndTheUsualKeysUndoIt)
     editor().setFocus();
     QTest::keyClicks(&editor(), u"Hi"_s);
     EXPECT_EQ(draft().text(), u"Hi"_s);
-    EXPECT_EQ(card().counter()->text(), u"2/2000"_s);
+    EXPECT_TRUE(shows(&card(), u"2/2000"_s));
     EXPECT_TRUE(button(u"Undo journal edit"_s)->isEnabled());
     EXPECT_FALSE(button(u"Redo journal edit"_s)->isEnabled());
 
@@ -128,7 +166,7 @@ TEST_F(JournalPanelTest, ACutToTheLimitKeepsTheCursorWhereItWas)
     // The first 2,000 characters stay: the typing, and all but the last "a".
     EXPECT_EQ(draft().text().mid(10, 3), u"xyz"_s);
     EXPECT_EQ(editor().textCursor().position(), 13);
-    EXPECT_EQ(card().counter()->text(), u"2000/2000"_s);
+    EXPECT_TRUE(shows(&card(), u"2000/2000"_s));
 }
 
 TEST_F(JournalPanelTest, SaveShowsTheStatusOnlyAfterAWrite)
@@ -136,14 +174,14 @@ TEST_F(JournalPanelTest, SaveShowsTheStatusOnlyAfterAWrite)
     editor().setFocus();
     QTest::keyClicks(&editor(), u"Dear diary"_s);
     click(button(u"Save entry"_s));
-    EXPECT_EQ(card().status()->text(), JournalWritingCard::savedText());
+    EXPECT_EQ(status(), JournalWritingCard::savedText());
     EXPECT_EQ(JournalWritingCard::savedText(), u"Saved on this computer."_s);
-    ASSERT_EQ(supportingCards().rows().size(), 1);
+    EXPECT_EQ(entryRows(&supportingCards()), QStringList { entryRowName(local(2026, 5, 4)) });
 
     store.failSaves = true;
     QTest::keyClicks(&editor(), u"!"_s);
     click(button(u"Save entry"_s));
-    EXPECT_EQ(card().status()->text(), u""_s);
+    EXPECT_EQ(status(), u""_s);
     EXPECT_EQ(book.journalEntries().first().text, u"Dear diary!"_s);
 }
 
@@ -159,7 +197,7 @@ TEST_F(JournalPanelTest, TabMovesTheFocusAndTypesNothing)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), button(u"Save entry"_s));
     EXPECT_EQ(editor().currentText(), u"Dear diary"_s);
-    EXPECT_EQ(card().status()->text(), JournalWritingCard::savedText());
+    EXPECT_EQ(status(), JournalWritingCard::savedText());
 
     for (int i = 0; i < 4 && QApplication::focusWidget() != &editor(); ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
@@ -209,18 +247,18 @@ TEST_F(JournalPanelTest, UnsavedTextsGoToTheBookAndComeBackMarkedNotSaved)
     setEntries({ JournalEntry { QUuid::createUuid(), today, u"saved"_s } });
     book.keepJournalDrafts({ { today, u"saved, then more"_s }, { yesterday, u"left last run"_s } });
     EXPECT_EQ(editor().currentText(), u"saved, then more"_s);
-    EXPECT_EQ(card().status()->text(), JournalWritingCard::unsavedText());
+    EXPECT_EQ(status(), JournalWritingCard::unsavedText());
     EXPECT_EQ(JournalWritingCard::unsavedText(), u"Not saved yet."_s);
 
     click(button(u"Previous journal day"_s));
     EXPECT_EQ(editor().currentText(), u"left last run"_s);
-    EXPECT_EQ(card().status()->text(), JournalWritingCard::unsavedText());
+    EXPECT_EQ(status(), JournalWritingCard::unsavedText());
     editor().setFocus();
     QTest::keyClick(&editor(), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(&editor(), u"!"_s);
     EXPECT_EQ(book.journalDrafts().value(yesterday), u"left last run!"_s);
     click(button(u"Save entry"_s));
-    EXPECT_EQ(card().status()->text(), JournalWritingCard::savedText());
+    EXPECT_EQ(status(), JournalWritingCard::savedText());
     EXPECT_EQ(book.journalDrafts(), (QMap<Instant, QString> { { today, u"saved, then more"_s } }));
 
     // Back to the saved text by hand: nothing is unsaved, nothing is said.
@@ -228,7 +266,7 @@ TEST_F(JournalPanelTest, UnsavedTextsGoToTheBookAndComeBackMarkedNotSaved)
     editor().setFocus();
     QTest::keyClick(&editor(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(&editor(), u"saved"_s);
-    EXPECT_EQ(card().status()->text(), u""_s);
+    EXPECT_EQ(status(), u""_s);
     EXPECT_TRUE(book.journalDrafts().isEmpty());
 }
 
@@ -280,10 +318,12 @@ TEST_F(JournalPanelTest, TheDatePopoverShowsAWholeWeekNamesItsButtonsAndIsInTheT
     ASSERT_TRUE(popover->isVisible());
 
     // Every weekday heading fits its column: none is cut to "Su…".
-    auto *days = popover->calendar()->findChild<QTableView *>();
+    auto *calendar = named<QCalendarWidget>(popover, u"Journal date"_s);
+    ASSERT_TRUE(calendar);
+    auto *days = calendar->findChild<QTableView *>();
     ASSERT_TRUE(days);
-    const QTextCharFormat heading = popover->calendar()->headerTextFormat();
-    QFont headingFont = popover->calendar()->font();
+    const QTextCharFormat heading = calendar->headerTextFormat();
+    QFont headingFont = calendar->font();
     headingFont.setWeight(QFont::Weight(heading.fontWeight()));
     const QFontMetrics metrics(headingFont);
     for (int column = 0; column < 7; ++column) {
@@ -292,12 +332,11 @@ TEST_F(JournalPanelTest, TheDatePopoverShowsAWholeWeekNamesItsButtonsAndIsInTheT
         EXPECT_LE(metrics.horizontalAdvance(name) + 2, days->columnWidth(column)) << column;
     }
     // Weekends are drawn like other days, not in red.
-    EXPECT_EQ(
-        popover->calendar()->weekdayTextFormat(Qt::Sunday).foreground().color(), Theme::ink());
+    EXPECT_EQ(calendar->weekdayTextFormat(Qt::Sunday).foreground().color(), Theme::ink());
 
     // The month buttons carry names, and the popover is a window assistive technology finds.
     QStringList names;
-    for (QToolButton *button : popover->calendar()->findChildren<QToolButton *>())
+    for (QToolButton *button : calendar->findChildren<QToolButton *>())
         names << button->accessibleName();
     EXPECT_TRUE(names.contains(u"Previous month"_s));
     EXPECT_TRUE(names.contains(u"Next month"_s));
@@ -309,11 +348,11 @@ TEST_F(JournalPanelTest, TheDatePopoverShowsAWholeWeekNamesItsButtonsAndIsInTheT
 
     // The next-month button works, Escape closes, and a click on the date button closes
     // without opening again.
-    const int month = popover->calendar()->monthShown();
-    QToolButton *next = findNamed<QToolButton>(popover->calendar(), u"Next month"_s);
+    const int month = calendar->monthShown();
+    QToolButton *next = findNamed<QToolButton>(calendar, u"Next month"_s);
     ASSERT_NE(next, nullptr);
     click(next);
-    EXPECT_EQ(popover->calendar()->monthShown(), month % 12 + 1);
+    EXPECT_EQ(calendar->monthShown(), month % 12 + 1);
     QTest::keyClick(days, Qt::Key_Escape);
     EXPECT_FALSE(popover->isVisible());
     EXPECT_FALSE(draft().pickingDate());
@@ -325,7 +364,7 @@ TEST_F(JournalPanelTest, TheDatePopoverShowsAWholeWeekNamesItsButtonsAndIsInTheT
     // A click elsewhere on the page closes it too.
     click(dateButton());
     ASSERT_TRUE(popover->isVisible());
-    click(card().counter());
+    click(named<QLabel>(&card(), u"0/2000"_s));
     EXPECT_FALSE(popover->isVisible());
     // Leaving the page takes it away too.
     click(dateButton());
@@ -339,35 +378,34 @@ TEST_F(JournalPanelTest, TheDetailShowsPlainTextAndDeletesWithConfirmation)
     const QString markup = u"<b>bold</b> <a href=\"https://example.com\">link</a>\nline two"_s;
     const JournalEntry shown { QUuid::createUuid(), local(2026, 5, 4, 9), markup };
     setEntries({ shown });
-    ASSERT_EQ(supportingCards().rows().size(), 1);
-    click(supportingCards().rows().first());
-    JournalSheet *sheet = panel().sheet();
+    const QString row = entryRowName(local(2026, 5, 4, 9));
+    ASSERT_EQ(entryRows(&supportingCards()), QStringList { row });
+    click(named<JournalEntryRow>(&supportingCards(), row));
+    JournalSheet *sheet = entrySheet();
     ASSERT_TRUE(sheet);
     EXPECT_EQ(named<QPlainTextEdit>(sheet, u"Journal entry"_s)->toPlainText(), markup);
     EXPECT_TRUE(named<QPlainTextEdit>(sheet, u"Journal entry"_s)->isReadOnly());
 
     store.failSaves = true;
     click(named(sheet, u"Delete entry"_s));
-    ASSERT_TRUE(sheet->confirmation());
-    QPushButton *confirm = nullptr;
-    for (QAbstractButton *button : sheet->confirmation()->buttons())
-        if (button->text() == u"Delete entry"_s)
-            confirm = qobject_cast<QPushButton *>(button);
+    QMessageBox *box = confirmation(sheet);
+    ASSERT_TRUE(box);
+    QPushButton *confirm = named<QPushButton>(box, u"Delete entry"_s);
     ASSERT_TRUE(confirm);
     click(confirm);
     EXPECT_EQ(book.journalEntries().size(), 1);
-    EXPECT_FALSE(sheet->deletionError()->isHidden());
-    EXPECT_EQ(sheet->deletionError()->text(), JournalPanelState::deletionFailureText());
+    EXPECT_TRUE(shows(sheet, JournalPanelState::deletionFailureText()));
 
     store.failSaves = false;
     click(named(sheet, u"Delete entry"_s));
-    for (QAbstractButton *button : sheet->confirmation()->buttons())
-        if (button->text() == u"Delete entry"_s)
-            click(button);
+    box = confirmation(sheet);
+    ASSERT_TRUE(box);
+    click(named<QPushButton>(box, u"Delete entry"_s));
     EXPECT_TRUE(book.journalEntries().isEmpty());
-    EXPECT_FALSE(sheet->emptyText()->isHidden()); // back on the (now empty) list
+    // Back on the (now empty) list.
+    EXPECT_TRUE(shows(sheet, u"Your saved thoughts will appear here."_s));
     EXPECT_EQ(editor().currentText(), u""_s); // the editor showed it unchanged
-    click(sheet->doneButton());
+    click(findNamed<ShapeButton>(sheet, u"Done"_s, Among::shown));
     QApplication::processEvents();
     EXPECT_FALSE(panel().state().presentation());
 }
@@ -375,18 +413,18 @@ TEST_F(JournalPanelTest, TheDetailShowsPlainTextAndDeletesWithConfirmation)
 TEST_F(JournalPanelTest, ReturnInTheDeleteConfirmationKeepsTheEntry)
 {
     setEntries({ JournalEntry { QUuid::createUuid(), local(2026, 5, 4, 9), u"Kept"_s } });
-    click(supportingCards().rows().first());
-    JournalSheet *sheet = panel().sheet();
+    click(named<JournalEntryRow>(&supportingCards(), entryRowName(local(2026, 5, 4, 9))));
+    JournalSheet *sheet = entrySheet();
     ASSERT_TRUE(sheet);
     for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Escape }) {
         click(named(sheet, u"Delete entry"_s));
-        QMessageBox *box = sheet->confirmation();
+        QMessageBox *box = confirmation(sheet);
         ASSERT_TRUE(box);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
         EXPECT_EQ(box->defaultButton() ? box->defaultButton()->text() : QString(), u"Cancel"_s);
         QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, key);
         QApplication::processEvents();
-        EXPECT_FALSE(sheet->confirmation()) << key;
+        EXPECT_FALSE(confirmation(sheet)) << key;
         EXPECT_EQ(book.journalEntries().size(), 1) << key;
     }
 }
@@ -394,8 +432,8 @@ TEST_F(JournalPanelTest, ReturnInTheDeleteConfirmationKeepsTheEntry)
 TEST_F(JournalPanelTest, TheSheetIsNamedForWhatItShows)
 {
     setEntries({ JournalEntry { QUuid::createUuid(), local(2026, 5, 4, 9), u"Kept"_s } });
-    click(supportingCards().rows().first());
-    JournalSheet *sheet = panel().sheet();
+    click(named<JournalEntryRow>(&supportingCards(), entryRowName(local(2026, 5, 4, 9))));
+    JournalSheet *sheet = entrySheet();
     ASSERT_TRUE(sheet);
     EXPECT_EQ(
         QAccessible::queryAccessibleInterface(sheet)->text(QAccessible::Name), u"Journal entry"_s);
@@ -409,6 +447,7 @@ TEST_F(JournalPanelTest, AnEntryRowIsNamedByTheDayItShows)
 {
     setEntries({ JournalEntry { QUuid::createUuid(), local(2026, 5, 4, 9), u"Kept"_s } });
     const QString name = u"4 MAY, "_s + JournalDates::complete(local(2026, 5, 4, 9), berlin());
+    EXPECT_EQ(entryRowName(local(2026, 5, 4, 9)), name);
     EXPECT_TRUE(findNamed<QAbstractButton>(&supportingCards(), name));
 }
 

@@ -10,6 +10,7 @@
 
 #include "mainwindow/main_view.h"
 #include "mainwindow/sidebar.h"
+#include "support/page_tabs.h"
 #include "support/shown_main_view.h"
 #include "support/test_store.h"
 
@@ -104,7 +105,7 @@ TEST(LongTextsTest, NoPageIsWidenedByItsTexts)
         EXPECT_EQ(overflows(view, kWidth).join(QStringLiteral("; ")).toStdString(), "")
             << name.toStdString();
     };
-    for (SidebarRow *row : view.sidebar()->rows()) {
+    for (SidebarRow *row : pageTabs(&view)) {
         QTest::mouseClick(row, Qt::LeftButton);
         check(row->accessibleName());
     }

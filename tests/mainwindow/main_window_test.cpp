@@ -31,6 +31,7 @@
 #include "settings/onboarding_view.h"
 #include "settings/settings_page.h"
 #include "support/find_named.h"
+#include "support/page_tabs.h"
 #include "support/qt_printers.h"
 #include "support/shown_main_view.h"
 #include "support/test_store.h"
@@ -50,6 +51,12 @@
 namespace
 {
 
+// The question before a reminder is deleted, while it is open.
+QMessageBox *deleteQuestion(const QWidget &view)
+{
+    return findNamed<QMessageBox>(view, QStringLiteral("Delete this reminder?"), Among::shown);
+}
+
 QStringList visibleLabelTexts(QWidget *root)
 {
     QStringList texts;
@@ -57,6 +64,27 @@ QStringList visibleLabelTexts(QWidget *root)
         if (label->isVisibleTo(root) && !label->text().isEmpty())
             texts << label->text();
     return texts;
+}
+
+// The shown line outside the page that reads `text`: the window's header says the page's
+// title and subtitle above it.
+QLabel *headerLine(MainView &view, const QString &text)
+{
+    for (QLabel *label : view.findChildren<QLabel *>())
+        if (label->isVisibleTo(&view) && spokenName(label) == text
+            && !view.currentPage()->isAncestorOf(label))
+            return label;
+    return nullptr;
+}
+
+// How many shown lines under `root` read `text`.
+qsizetype linesReading(const QWidget &root, const QString &text)
+{
+    qsizetype count = 0;
+    for (QLabel *label : root.findChildren<QLabel *>())
+        if (label->isVisibleTo(&root) && spokenName(label) == text)
+            ++count;
+    return count;
 }
 
 DailyPriority task(const char *title, Instant day)
@@ -106,31 +134,31 @@ TEST(RootViewTest, TheErrorBannerShowsFromTheFirstScreen)
     root.show();
     QApplication::processEvents();
     ASSERT_NE(root.onboarding(), nullptr);
-    QWidget *banner = root.onboardingBanner();
-    ASSERT_TRUE(banner->isVisible());
-    EXPECT_TRUE(visibleLabelTexts(banner).contains(sentence));
+    QLabel *banner = findNamed<QLabel>(root, sentence, Among::shown);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FALSE(root.onboarding()->isAncestorOf(banner));
     EXPECT_LT(banner->mapTo(&root, QPoint(0, 0)).y(), root.onboarding()->y());
 
-    // Still there after onboarding saved, until dismissed on the shell's own banner.
+    // Still there after onboarding saved, said once, until dismissed on the shell's own banner.
     store.settings.finishOnboarding();
     QApplication::processEvents();
     ASSERT_NE(root.mainView(), nullptr);
-    EXPECT_FALSE(banner->isVisibleTo(&root));
-    ASSERT_TRUE(root.mainView()->errorBanner()->isVisible());
+    EXPECT_EQ(linesReading(root, sentence), 1);
+    QLabel *shellBanner = findNamed<QLabel>(root, sentence, Among::shown);
+    ASSERT_NE(shellBanner, nullptr);
+    EXPECT_TRUE(root.mainView()->isAncestorOf(shellBanner));
 
     store.edit([](SavedState &state) { state.onboardingComplete = false; });
     RootView fresh(store, store.services);
     fresh.resize(1280, 860);
     fresh.show();
     QApplication::processEvents();
-    ShapeButton *dismiss = nullptr;
-    for (ShapeButton *button : fresh.onboardingBanner()->findChildren<ShapeButton *>())
-        if (button->text() == QStringLiteral("Dismiss"))
-            dismiss = button;
+    auto *dismiss = findNamed<ShapeButton>(fresh, QStringLiteral("Dismiss"), Among::shown);
     ASSERT_NE(dismiss, nullptr);
     QTest::mouseClick(dismiss, Qt::LeftButton);
     EXPECT_FALSE(store.view.error());
-    EXPECT_FALSE(fresh.onboardingBanner()->isVisibleTo(&fresh));
+    EXPECT_EQ(linesReading(fresh, sentence), 0);
+    EXPECT_FALSE(findNamed(fresh, QStringLiteral("Dismiss"), Among::shown));
 }
 
 TEST(OnboardingTest, StepsLanguageAndFinish)
@@ -210,14 +238,15 @@ TEST(MainViewTest, SidebarRoutesAndMarksTheSelectedRow)
     TestStore store;
     ShownMainView window(store);
     MainView &view = window.view;
-    EXPECT_EQ(view.sidebar()->width(), 215);
+    ASSERT_NE(view.findChild<Sidebar *>(), nullptr);
+    EXPECT_EQ(view.findChild<Sidebar *>()->width(), 215);
     QStringList titles, expected;
-    for (SidebarRow *row : view.sidebar()->rows())
+    for (SidebarRow *row : pageTabs(&view))
         titles << row->accessibleName();
     for (Page page : Pages::navigation())
         expected << Pages::title(page);
     EXPECT_EQ(titles, expected);
-    EXPECT_TRUE(view.sidebar()->rows().at(0)->isSelected());
+    EXPECT_TRUE(pageTabs(&view).at(0)->isSelected());
     EXPECT_NE(qobject_cast<TodayPage *>(view.currentPage()), nullptr);
 
     // The pages built so far, by their class; a page the table adds later is checked
@@ -240,13 +269,17 @@ TEST(MainViewTest, SidebarRoutesAndMarksTheSelectedRow)
         if (built.contains(page)) {
             EXPECT_STREQ(view.currentPage()->metaObject()->className(), built[page]->className());
         }
-        EXPECT_EQ(view.header()->isVisible(), Pages::hasHeader(page));
-        if (view.header()->isVisible()) {
-            EXPECT_EQ(visibleLabelTexts(view.header()),
-                (QStringList { Pages::title(page), Pages::subtitle(page) }));
+        QLabel *title = headerLine(view, Pages::title(page));
+        QLabel *subtitle = headerLine(view, Pages::subtitle(page));
+        EXPECT_EQ(title != nullptr, Pages::hasHeader(page));
+        EXPECT_EQ(subtitle != nullptr, Pages::hasHeader(page));
+        if (title && subtitle) {
+            EXPECT_LT(title->mapTo(&view, QPoint()).y(), subtitle->mapTo(&view, QPoint()).y());
+            EXPECT_LT(subtitle->mapTo(&view, QPoint()).y(),
+                view.currentPage()->mapTo(&view, QPoint()).y());
         }
     };
-    for (SidebarRow *row : view.sidebar()->rows()) {
+    for (SidebarRow *row : pageTabs(&view)) {
         row->click();
         QApplication::processEvents();
         EXPECT_EQ(store.view.page(), row->page());
@@ -260,7 +293,7 @@ TEST(MainViewTest, SidebarRoutesAndMarksTheSelectedRow)
             continue;
         store.view.setPage(page);
         QApplication::processEvents();
-        for (SidebarRow *row : view.sidebar()->rows())
+        for (SidebarRow *row : pageTabs(&view))
             EXPECT_FALSE(row->isSelected());
         check(page);
     }
@@ -273,9 +306,8 @@ TEST(MainViewTest, UnsavedJournalTextComesBackWithThePage)
     TestStore store;
     ShownMainView window(store);
     const auto open = [&](Page page) -> JournalPanel * {
-        for (SidebarRow *row : window.view.sidebar()->rows())
-            if (row->page() == page)
-                QTest::mouseClick(row, Qt::LeftButton);
+        if (SidebarRow *row = pageTab(&window.view, page))
+            QTest::mouseClick(row, Qt::LeftButton);
         QApplication::processEvents();
         return qobject_cast<JournalPanel *>(window.view.currentPage());
     };
@@ -327,18 +359,20 @@ TEST(MainViewTest, ErrorBannerShowsAndDismisses)
 {
     TestStore store;
     ShownMainView window(store);
-    EXPECT_FALSE(window.view.errorBanner()->isVisible());
-    store.view.setError(QStringLiteral("Changes couldn’t be saved: disk full"));
-    ASSERT_TRUE(window.view.errorBanner()->isVisible());
-    EXPECT_TRUE(visibleLabelTexts(window.view.errorBanner()).contains(*store.view.error()));
-    auto *dismiss = findNamed<ShapeButton>(
-        window.view.errorBanner(), QStringLiteral("Dismiss"), Among::shown);
+    const QString sentence = QStringLiteral("Changes couldn’t be saved: disk full");
+    EXPECT_FALSE(findNamed(window.view, QStringLiteral("Dismiss"), Among::shown));
+    store.view.setError(sentence);
+    QLabel *banner = findNamed<QLabel>(window.view, sentence, Among::shown);
+    ASSERT_NE(banner, nullptr);
+    // The banner lies above the page and below the header.
+    EXPECT_LT(banner->mapTo(&window.view, QPoint()).y(),
+        window.view.currentPage()->mapTo(&window.view, QPoint()).y());
+    auto *dismiss = findNamed<ShapeButton>(window.view, QStringLiteral("Dismiss"), Among::shown);
     ASSERT_NE(dismiss, nullptr);
     dismiss->click();
     EXPECT_FALSE(store.view.error());
-    EXPECT_FALSE(window.view.errorBanner()->isVisible());
-    // The banner lies above the page and below the header.
-    EXPECT_LT(window.view.errorBanner()->y(), window.view.currentPage()->y());
+    EXPECT_FALSE(findNamed<QLabel>(window.view, sentence, Among::shown));
+    EXPECT_FALSE(findNamed(window.view, QStringLiteral("Dismiss"), Among::shown));
 }
 
 TEST(MainViewTest, PauseMenuEntries)
@@ -347,27 +381,27 @@ TEST(MainViewTest, PauseMenuEntries)
     ShownMainView window(store);
     MainView &view = window.view;
     EXPECT_EQ(pauseMenu(&view)->text(), QStringLiteral("Pause reminders"));
-    EXPECT_EQ(view.pauseEntries(),
+    EXPECT_EQ(pauseMenuEntries(&view),
         (QStringList { "Pause for an hour", "Pause for today", "I’m presenting" }));
 
     store.setClock(utcInstant("2026-06-01T10:00:00"));
-    view.choosePauseEntry(QStringLiteral("Pause for an hour"));
+    pauseMenuEntries(&view, QStringLiteral("Pause for an hour"));
     EXPECT_EQ(store.data().pauseUntil, utcInstant("2026-06-01T11:00:00"));
     EXPECT_FALSE(store.data().presenting.value_or(false));
     EXPECT_EQ(pauseMenu(&view)->text(), QStringLiteral("Resume reminders"));
-    EXPECT_EQ(view.pauseEntries().first(), QStringLiteral("Resume reminders"));
+    EXPECT_EQ(pauseMenuEntries(&view).value(0), QStringLiteral("Resume reminders"));
 
     // The day clocks spring forward: tomorrow's midnight is BST (23:00 UTC).
     store.setClock(utcInstant("2026-03-29T10:00:00"));
-    view.choosePauseEntry(QStringLiteral("Pause for today"));
+    pauseMenuEntries(&view, QStringLiteral("Pause for today"));
     EXPECT_EQ(store.data().pauseUntil, utcInstant("2026-03-29T23:00:00"));
 
-    view.choosePauseEntry(QStringLiteral("I’m presenting"));
+    pauseMenuEntries(&view, QStringLiteral("I’m presenting"));
     EXPECT_TRUE(store.data().presenting.value_or(false));
     EXPECT_FALSE(store.data().pauseUntil);
     EXPECT_EQ(pauseMenu(&view)->text(), QStringLiteral("Resume reminders"));
 
-    view.choosePauseEntry(QStringLiteral("Resume reminders"));
+    pauseMenuEntries(&view, QStringLiteral("Resume reminders"));
     EXPECT_FALSE(store.data().presenting.value_or(false));
     EXPECT_FALSE(store.data().pauseUntil);
     EXPECT_EQ(pauseMenu(&view)->text(), QStringLiteral("Pause reminders"));
@@ -444,7 +478,7 @@ TEST(MainViewTest, ReturnInTheDeleteConfirmationKeepsTheReminder)
     };
     for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape }) {
         askToDelete();
-        auto *box = qobject_cast<QMessageBox *>(window.view.deleteConfirmation());
+        auto *box = deleteQuestion(window.view);
         ASSERT_NE(box, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
         QPushButton *remove = nullptr;
@@ -460,13 +494,13 @@ TEST(MainViewTest, ReturnInTheDeleteConfirmationKeepsTheReminder)
         EXPECT_GE(box->width(), 420);
         QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, key);
         QApplication::processEvents();
-        EXPECT_EQ(window.view.deleteConfirmation(), nullptr) << key;
+        EXPECT_EQ(deleteQuestion(window.view), nullptr) << key;
         EXPECT_EQ(store.data().reminders.size(), 1) << key;
         EXPECT_FALSE(window.view.ui().deleting) << key;
     }
 
     askToDelete();
-    auto *box = qobject_cast<QMessageBox *>(window.view.deleteConfirmation());
+    auto *box = deleteQuestion(window.view);
     ASSERT_NE(box, nullptr);
     for (QAbstractButton *button : box->buttons())
         if (button->text() == QStringLiteral("Delete"))
@@ -486,26 +520,30 @@ TEST(MainViewTest, DeleteConfirmation)
     ShownMainView window(store);
     window.view.ui().deleting = drop;
     window.view.ui().publish();
-    ASSERT_NE(window.view.deleteConfirmation(), nullptr);
-    auto *box = qobject_cast<QMessageBox *>(window.view.deleteConfirmation());
+    auto *box = deleteQuestion(window.view);
     ASSERT_NE(box, nullptr);
     // Titled as every such question; the question itself names the reminder.
     EXPECT_EQ(box->windowTitle(), QStringLiteral("Delete this reminder?"));
     EXPECT_EQ(box->text(), QStringLiteral("Delete \u201CDrop\u201D?"));
     EXPECT_EQ(box->informativeText(), QStringLiteral("You can create a new reminder at any time."));
-    window.view.confirmDelete();
+    QPushButton *remove = nullptr;
+    for (QAbstractButton *button : box->buttons())
+        if (button->text() == QStringLiteral("Delete"))
+            remove = qobject_cast<QPushButton *>(button);
+    ASSERT_NE(remove, nullptr);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QApplication::processEvents();
     ASSERT_EQ(store.data().reminders.size(), 1);
     EXPECT_EQ(store.data().reminders.first().title, QStringLiteral("Keep"));
     EXPECT_EQ(store.saves(), 1);
     EXPECT_FALSE(window.view.ui().deleting);
 
     // Cancelling keeps it, and a second request opens the alert again.
-    box->reject();
-    QApplication::processEvents();
     window.view.ui().deleting = keep;
     window.view.ui().publish();
-    ASSERT_NE(window.view.deleteConfirmation(), nullptr);
-    qobject_cast<QMessageBox *>(window.view.deleteConfirmation())->reject();
+    box = deleteQuestion(window.view);
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box->button(QMessageBox::Cancel), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_FALSE(window.view.ui().deleting);
     EXPECT_EQ(store.data().reminders.size(), 1);
@@ -611,7 +649,8 @@ TEST(TodayPageTest, PrioritiesSheetKeepsUnseenPriorities)
     window.view.ui().planning = now;
     window.view.ui().publish();
     QApplication::processEvents();
-    auto *editor = qobject_cast<DailyPriorityEditor *>(window.view.priorityEditor());
+    auto *editor
+        = findNamed<DailyPriorityEditor>(window.view, QStringLiteral("Your top 3"), Among::shown);
     ASSERT_NE(editor, nullptr);
     auto *second = findNamed<QLineEdit>(editor, QStringLiteral("Task 2"));
     ASSERT_NE(second, nullptr);
@@ -627,7 +666,7 @@ TEST(TodayPageTest, PrioritiesSheetKeepsUnseenPriorities)
         titles << p.title;
     EXPECT_EQ(titles, (QStringList { "D", "A", "C" }));
     EXPECT_FALSE(window.view.ui().planning);
-    EXPECT_EQ(window.view.priorityEditor(), nullptr);
+    EXPECT_FALSE(findNamed<QDialog>(window.view, QStringLiteral("Your top 3"), Among::shown));
 }
 
 TEST(TodayPageTest, WideLayoutOnlyWhenItFits)

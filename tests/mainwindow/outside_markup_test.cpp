@@ -25,7 +25,10 @@
 #include "mainwindow/sidebar.h"
 #include "platform/settings.h"
 #include "platform/user_defaults.h"
+#include "reminders/editor_rules.h"
 #include "support/fake_event_store.h"
+#include "support/find_named.h"
+#include "support/page_tabs.h"
 #include "support/shown_main_view.h"
 #include "support/shown_tool_tip.h"
 #include "support/test_store.h"
@@ -191,7 +194,7 @@ TEST_F(OutsideMarkupTest, EveryPageShowsItAsWrittenAndOpensNothing)
         EXPECT_EQ(faults(&view).join(QLatin1Char('\n')).toStdString(), "") << name.toStdString();
         ++pages;
     };
-    for (SidebarRow *row : view.sidebar()->rows()) {
+    for (SidebarRow *row : pageTabs(&view)) {
         QTest::mouseClick(row, Qt::LeftButton);
         check(row->accessibleName());
     }
@@ -224,7 +227,8 @@ TEST_F(OutsideMarkupTest, EveryPageShowsItAsWrittenAndOpensNothing)
     // The reminder's editor and the question before deleting it name the reminder.
     view.ui().editing = m_store.data().reminders.first();
     view.ui().publish();
-    QWidget *editor = view.reminderEditor();
+    QWidget *editor = findNamed<QDialog>(
+        view, EditorRules::headerTitle(m_store.data().reminders.first()), Among::shown);
     ASSERT_NE(editor, nullptr);
     QApplication::processEvents();
     EXPECT_EQ(faults(editor).join(QLatin1Char('\n')).toStdString(), "");
@@ -232,7 +236,8 @@ TEST_F(OutsideMarkupTest, EveryPageShowsItAsWrittenAndOpensNothing)
     QApplication::processEvents();
     view.ui().deleting = m_store.data().reminders.first();
     view.ui().publish();
-    QWidget *question = view.deleteConfirmation();
+    QWidget *question
+        = findNamed<QDialog>(view, QStringLiteral("Delete this reminder?"), Among::shown);
     ASSERT_NE(question, nullptr);
     QApplication::processEvents();
     EXPECT_EQ(faults(question).join(QLatin1Char('\n')).toStdString(), "");

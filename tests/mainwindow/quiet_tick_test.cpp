@@ -23,6 +23,7 @@
 #include "support/fake_idle_time.h"
 #include "support/fake_reduce_motion.h"
 #include "support/find_named.h"
+#include "support/page_tabs.h"
 #include "support/test_calendars.h"
 #include "today/core/today_rules.h"
 #include "today/today_page.h"
@@ -177,10 +178,7 @@ TEST_P(QuietTickTest, ATickWithNothingChangedLeavesThePageAlone)
     // A sidebar page by its row; a page the sidebar does not list (Focus) the way the
     // pages open it, through the store.
     if (Pages::navigation().contains(GetParam())) {
-        SidebarRow *row = nullptr;
-        for (SidebarRow *candidate : view.sidebar()->rows())
-            if (candidate->page() == GetParam())
-                row = candidate;
+        SidebarRow *row = pageTab(&view, GetParam());
         ASSERT_NE(row, nullptr);
         QTest::mouseClick(row, Qt::LeftButton);
     } else {

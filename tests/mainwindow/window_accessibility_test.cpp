@@ -20,6 +20,7 @@
 #include "mainwindow/main_view.h"
 #include "mainwindow/sidebar.h"
 #include "support/find_named.h"
+#include "support/page_tabs.h"
 #include "support/reading_order.h"
 #include "support/shown_main_view.h"
 #include "support/test_sheets.h"
@@ -45,10 +46,7 @@ QAccessibleInterface *accessible(QObject *object)
 
 SidebarRow *row(MainView &view, Page page)
 {
-    for (SidebarRow *r : view.sidebar()->rows())
-        if (r->page() == page)
-            return r;
-    return nullptr;
+    return pageTab(&view, page);
 }
 
 TEST(WindowAccessibilityTest, SidebarRowsSelectTheirPageThroughTheDefaultAction)
@@ -65,7 +63,7 @@ TEST(WindowAccessibilityTest, SidebarRowsSelectTheirPageThroughTheDefaultAction)
         iface->actionInterface()->doAction(action);
         QApplication::processEvents();
         EXPECT_EQ(store.view.page(), page) << target->accessibleName().toStdString();
-        for (SidebarRow *other : window.view.sidebar()->rows()) {
+        for (SidebarRow *other : pageTabs(&window.view)) {
             const QAccessible::State state = accessible(other)->state();
             EXPECT_TRUE(state.selectable);
             EXPECT_EQ(bool(state.selected), other == target)
@@ -96,7 +94,7 @@ TEST(WindowAccessibilityTest, SidebarFocusFollowsTheSelectionAndIsNoFill)
         EXPECT_EQ(left.pixelColor(at), plain.pixelColor(at)) << at.x();
 
     // Tab reaches the selected row only; Up and Down move the selection and focus with it.
-    for (SidebarRow *r : window.view.sidebar()->rows())
+    for (SidebarRow *r : pageTabs(&window.view))
         EXPECT_EQ(r->focusPolicy() == Qt::NoFocus, r != reminders)
             << r->accessibleName().toStdString();
     QTest::keyClick(reminders, Qt::Key_Down);
@@ -299,7 +297,7 @@ TEST(WindowAccessibilityTest, TabNeverStopsOnAScrollArea)
     TestStore store;
     ShownMainView window(store);
     QApplication::setActiveWindow(&window.view);
-    for (SidebarRow *target : window.view.sidebar()->rows()) {
+    for (SidebarRow *target : pageTabs(&window.view)) {
         QTest::mouseClick(target, Qt::LeftButton);
         QApplication::processEvents();
         target->setFocus(Qt::TabFocusReason);
@@ -330,7 +328,7 @@ TEST(WindowAccessibilityTest, TabFollowsTheScreenOnEveryPage)
     });
     ShownMainView window(store);
     QApplication::setActiveWindow(&window.view);
-    for (SidebarRow *target : window.view.sidebar()->rows()) {
+    for (SidebarRow *target : pageTabs(&window.view)) {
         const std::string page = target->accessibleName().toStdString();
         QTest::mouseClick(target, Qt::LeftButton);
         QApplication::processEvents();
@@ -374,7 +372,7 @@ TEST(WindowAccessibilityTest, AButtonsNameStartsWithItsLabel)
                 << "\"";
         }
     };
-    for (SidebarRow *target : window.view.sidebar()->rows()) {
+    for (SidebarRow *target : pageTabs(&window.view)) {
         QTest::mouseClick(target, Qt::LeftButton);
         QApplication::processEvents();
         check(&window.view, target->accessibleName().toStdString());

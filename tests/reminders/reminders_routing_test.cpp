@@ -12,7 +12,9 @@
 #include "app/store/store.h"
 #include "app/store_fixture.h"
 #include "mainwindow/main_view.h"
+#include "reminders/editor_rules.h"
 #include "reminders/reminders_dashboard.h"
+#include "support/find_named.h"
 #include "support/test_page_services.h"
 #include "ui/widgets/menu_button.h"
 #include "ui/window/view_state.h"
@@ -54,20 +56,20 @@ TEST_F(RemindersRoutingTest, TheSidebarPageIsTheRemindersDashboardAndEditingOpen
     const auto before = store.data().encode();
     page->edit(first);
     QApplication::processEvents();
-    auto *sheet = qobject_cast<QDialog *>(view.reminderEditor());
+    auto *sheet = findNamed<QDialog>(view, EditorRules::headerTitle(first), Among::shown);
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->isVisible());
 
     // Closing the sheet ends the editing state, and nothing was changed by opening it.
     sheet->reject();
     QApplication::processEvents();
-    EXPECT_EQ(view.reminderEditor(), nullptr);
+    EXPECT_FALSE(findNamed<QDialog>(view, EditorRules::headerTitle(first), Among::shown));
     EXPECT_FALSE(view.ui().editing.has_value());
     EXPECT_EQ(store.data().encode(), before);
 
     page->requestDelete(first);
     QApplication::processEvents();
-    auto *box = qobject_cast<QMessageBox *>(view.deleteConfirmation());
+    auto *box = findNamed<QMessageBox>(view, QStringLiteral("Delete this reminder?"), Among::shown);
     ASSERT_NE(box, nullptr);
     QAbstractButton *remove = nullptr;
     for (QAbstractButton *button : box->buttons())
@@ -76,7 +78,8 @@ TEST_F(RemindersRoutingTest, TheSidebarPageIsTheRemindersDashboardAndEditingOpen
     ASSERT_NE(remove, nullptr);
     QTest::mouseClick(remove, Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_EQ(view.deleteConfirmation(), nullptr);
+    EXPECT_FALSE(
+        findNamed<QMessageBox>(view, QStringLiteral("Delete this reminder?"), Among::shown));
     EXPECT_FALSE(view.ui().deleting.has_value());
     // Gone from the store and from the saved document.
     for (const Reminder &reminder : store.data().reminders)
@@ -145,7 +148,7 @@ TEST_F(RemindersRoutingTest, TheDeleteQuestionNamesTheReminderAndCancelKeepsIt)
         if (action->text() == QStringLiteral("Delete reminder"))
             action->trigger();
     QApplication::processEvents();
-    auto *box = qobject_cast<QMessageBox *>(view.deleteConfirmation());
+    auto *box = findNamed<QMessageBox>(view, QStringLiteral("Delete this reminder?"), Among::shown);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), QStringLiteral("Delete \u201C%1\u201D?").arg(first.title));
     EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
@@ -154,6 +157,7 @@ TEST_F(RemindersRoutingTest, TheDeleteQuestionNamesTheReminderAndCancelKeepsIt)
     EXPECT_TRUE(cancel->icon().isNull());
     QTest::mouseClick(cancel, Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_EQ(view.deleteConfirmation(), nullptr);
+    EXPECT_FALSE(
+        findNamed<QMessageBox>(view, QStringLiteral("Delete this reminder?"), Among::shown));
     EXPECT_EQ(store.data().reminders.first().id, first.id);
 }

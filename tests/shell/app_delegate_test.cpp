@@ -64,6 +64,7 @@
 #include "support/fake_screen_source.h"
 #include "support/fake_tray_host.h"
 #include "support/find_named.h"
+#include "support/page_tabs.h"
 #include "support/test_calendars.h"
 #include "ui/theme/scaled_pixmap.h"
 #include "ui/theme/theme.h"
@@ -186,9 +187,8 @@ IdleBreak span(double from, double to)
 // The page after a click on its row of the sidebar.
 QWidget *openPage(MainView *main, Page page)
 {
-    for (SidebarRow *row : main->sidebar()->rows())
-        if (row->page() == page)
-            QTest::mouseClick(row, Qt::LeftButton);
+    if (SidebarRow *row = pageTab(main, page))
+        QTest::mouseClick(row, Qt::LeftButton);
     QCoreApplication::processEvents();
     return main->currentPage();
 }
@@ -533,7 +533,7 @@ TEST(AppDelegate, KeysAndTheWheelWorkInEveryWindowAsOnADesktop)
 
     QTest::keyClick(addTasks, Qt::Key_Return);
     QCoreApplication::processEvents();
-    QDialog *sheet = main->priorityEditor();
+    auto *sheet = findNamed<QDialog>(main->window(), QStringLiteral("Your top 3"), Among::shown);
     ASSERT_NE(sheet, nullptr);
     sheet->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
@@ -549,7 +549,7 @@ TEST(AppDelegate, KeysAndTheWheelWorkInEveryWindowAsOnADesktop)
     EXPECT_EQ(answered->outcome, Outcome::dismissed());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QCoreApplication::processEvents();
-    ASSERT_EQ(main->priorityEditor(), nullptr);
+    ASSERT_FALSE(findNamed<QDialog>(main->window(), QStringLiteral("Your top 3"), Among::shown));
 
     openPage(main, Page::settings);
     QSlider *volume = findNamed<QSlider>(main->currentPage(), QStringLiteral("Volume"));
@@ -675,8 +675,7 @@ TEST(AppDelegate, UnsavedJournalTextOutlivesAQuit)
         EXPECT_EQ(findNamed<JournalEditor>(restored, QStringLiteral("Your journal thoughts"))
                       ->currentText(),
             "Half a thought");
-        EXPECT_EQ(restored.findChild<JournalWritingCard *>()->status()->text(),
-            JournalWritingCard::unsavedText());
+        EXPECT_TRUE(findNamed<QLabel>(restored, JournalWritingCard::unsavedText(), Among::shown));
         EXPECT_TRUE(next.journalEntries().isEmpty());
     }
 }
@@ -1155,13 +1154,15 @@ TEST(AppDelegate, OnASmallScreenThePagesFitStackAndScrollBesideTheSidebar)
     QWidget *settings = openPage(main, Page::settings);
     QScrollArea *pageScroll = pageScrollOf(main);
     ASSERT_NE(pageScroll, nullptr);
-    const QPoint sidebarAt = main->sidebar()->mapTo(window, QPoint());
+    const Sidebar *sidebar = main->findChild<Sidebar *>();
+    ASSERT_NE(sidebar, nullptr);
+    const QPoint sidebarAt = sidebar->mapTo(window, QPoint());
     const QPoint pageAt = settings->mapTo(window, QPoint());
     ASSERT_TRUE(QTest::qWaitFor([&] { return pageScroll->verticalScrollBar()->maximum() > 0; }))
         << settings->height() << " in " << pageScroll->height() << ", window "
         << window->isVisible() << " " << window->height();
     QTest::keyClick(pageScroll->verticalScrollBar(), Qt::Key_End);
-    EXPECT_EQ(main->sidebar()->mapTo(window, QPoint()), sidebarAt);
+    EXPECT_EQ(sidebar->mapTo(window, QPoint()), sidebarAt);
     EXPECT_LT(settings->mapTo(window, QPoint()).y(), pageAt.y());
 }
 

@@ -10,6 +10,7 @@
 #include "mainwindow/sidebar.h"
 #include "platform/settings.h"
 #include "support/fake_clock.h"
+#include "support/page_tabs.h"
 #include "support/test_store.h"
 
 SmallScreenWindow::SmallScreenWindow(TestStore &store)
@@ -50,8 +51,7 @@ MainView *SmallScreenWindow::main() const
 
 QList<SidebarRow *> SmallScreenWindow::rows() const
 {
-    auto *sidebar = m_root->findChild<Sidebar *>();
-    return sidebar ? sidebar->rows() : QList<SidebarRow *> {};
+    return pageTabs(m_root);
 }
 
 QScrollArea *SmallScreenWindow::pageArea() const
