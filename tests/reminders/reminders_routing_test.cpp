@@ -44,17 +44,39 @@ protected:
     TestPageServices m_services;
 };
 
+namespace
+{
+
+// Picks an entry of a reminder row's options menu, found by the names a reader gives them.
+void triggerRowEntry(MainView &view, const Reminder &reminder, const QString &entry)
+{
+    auto *options = findNamed<MenuButton>(view, QStringLiteral("Options for ") + reminder.title);
+    ASSERT_NE(options, nullptr);
+    bool found = false;
+    for (QAction *action : options->menu()->actions())
+        if (action->text() == entry) {
+            action->trigger();
+            found = true;
+        }
+    ASSERT_TRUE(found) << entry.toStdString();
+    QApplication::processEvents();
+}
+
+} // namespace
+
 TEST_F(RemindersRoutingTest, TheSidebarPageIsTheRemindersDashboardAndEditingOpensTheSheet)
 {
     Store &store = completedStore();
     const auto window = remindersWindow(store);
     MainView &view = *window;
-    auto *page = qobject_cast<RemindersDashboard *>(view.currentPage());
-    ASSERT_NE(page, nullptr);
+    ASSERT_NE(qobject_cast<RemindersDashboard *>(view.currentPage()), nullptr);
 
     const Reminder first = store.data().reminders.first();
     const auto before = store.data().encode();
-    page->edit(first);
+    // The row's title is the button that opens the editor.
+    auto *title = findNamed<QAbstractButton>(view, first.title + QStringLiteral(", edit"));
+    ASSERT_NE(title, nullptr);
+    QTest::mouseClick(title, Qt::LeftButton);
     QApplication::processEvents();
     auto *sheet = findNamed<QDialog>(view, EditorRules::headerTitle(first), Among::shown);
     ASSERT_NE(sheet, nullptr);
@@ -67,8 +89,7 @@ TEST_F(RemindersRoutingTest, TheSidebarPageIsTheRemindersDashboardAndEditingOpen
     EXPECT_FALSE(view.ui().editing.has_value());
     EXPECT_EQ(store.data().encode(), before);
 
-    page->requestDelete(first);
-    QApplication::processEvents();
+    triggerRowEntry(view, first, QStringLiteral("Delete reminder"));
     auto *box = findNamed<QMessageBox>(view, QStringLiteral("Delete this reminder?"), Among::shown);
     ASSERT_NE(box, nullptr);
     QAbstractButton *remove = nullptr;
@@ -139,15 +160,7 @@ TEST_F(RemindersRoutingTest, TheDeleteQuestionNamesTheReminderAndCancelKeepsIt)
     MainView &view = *window;
 
     const Reminder first = store.data().reminders.first();
-    MenuButton *options = nullptr;
-    for (auto *button : view.findChildren<MenuButton *>())
-        if (button->accessibleName() == QStringLiteral("Options for ") + first.title)
-            options = button;
-    ASSERT_NE(options, nullptr);
-    for (QAction *action : options->menu()->actions())
-        if (action->text() == QStringLiteral("Delete reminder"))
-            action->trigger();
-    QApplication::processEvents();
+    triggerRowEntry(view, first, QStringLiteral("Delete reminder"));
     auto *box = findNamed<QMessageBox>(view, QStringLiteral("Delete this reminder?"), Among::shown);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), QStringLiteral("Delete \u201C%1\u201D?").arg(first.title));
