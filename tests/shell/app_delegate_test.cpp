@@ -64,6 +64,7 @@
 #include "support/fake_screen_source.h"
 #include "support/fake_tray_host.h"
 #include "support/find_named.h"
+#include "support/image_plugins.h"
 #include "support/test_calendars.h"
 #include "ui/theme/scaled_pixmap.h"
 #include "ui/theme/theme.h"
@@ -239,6 +240,19 @@ TEST(AppDelegate, TheWindowIconHoldsTheSizesADesktopShows)
     // The picture itself, not an empty square.
     const QImage large = icon.pixmap(128).toImage().convertToFormat(QImage::Format_ARGB32);
     EXPECT_GT(qAlpha(large.pixel(64, 64)), 0);
+}
+
+// A launch at login reads its icons as the PNGs they are: a reader left to detect the
+// format would load every image format plugin, and its libraries, for the whole run.
+TEST(AppDelegate, ALaunchInTheBackgroundLoadsNoImageFormatPlugin)
+{
+    if (imageFormatPluginsLoaded())
+        GTEST_SKIP() << "an image format plugin was loaded before this test; run it alone";
+    Shell shell({}, false, true, {}, AppDelegate::Launch::inBackground);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shell.delegate->status()->icon().pixmap(22).isNull());
+    EXPECT_FALSE(QApplication::windowIcon().pixmap(48).isNull());
+    EXPECT_FALSE(imageFormatPluginsLoaded());
 }
 
 // A tray does not say whether its panel is light or dark: at every size a panel asks for,
