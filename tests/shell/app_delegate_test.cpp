@@ -13,10 +13,12 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpontaneKeyEvent>
+#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,6 +68,7 @@
 #include "support/find_named.h"
 #include "support/image_plugins.h"
 #include "support/test_calendars.h"
+#include "ui/theme/focus_shown_style.h"
 #include "ui/theme/scaled_pixmap.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/menu_button.h"
@@ -244,14 +247,26 @@ TEST(AppDelegate, TheWindowIconHoldsTheSizesADesktopShows)
 
 // A launch at login reads its icons as the PNGs they are: a reader left to detect the
 // format would load every image format plugin, and its libraries, for the whole run.
-TEST(AppDelegate, ALaunchInTheBackgroundLoadsNoImageFormatPlugin)
+TEST(AppDelegate, NeitherALaunchInTheBackgroundNorTheWindowLoadsAnImageFormatPlugin)
 {
     if (imageFormatPluginsLoaded())
         GTEST_SKIP() << "an image format plugin was loaded before this test; run it alone";
+    // The application's style, as Theme::install sets it.
+    const QString before = QApplication::style()->name();
+    QApplication::setStyle(new FocusShownStyle);
+    const auto restore = qScopeGuard([&] { QApplication::setStyle(before); });
     Shell shell({}, false, true, {}, AppDelegate::Launch::inBackground);
     QCoreApplication::processEvents();
     EXPECT_FALSE(shell.delegate->status()->icon().pixmap(22).isNull());
     EXPECT_FALSE(QApplication::windowIcon().pixmap(48).isNull());
+    EXPECT_FALSE(imageFormatPluginsLoaded());
+    // Nor does the window, its menu bar (whose overflow button still shows its arrow) and
+    // the Today page, once opened.
+    shell.delegate->openWindow();
+    EXPECT_FALSE(shell.delegate->window()->grab().isNull());
+    for (const QStyle::StandardPixmap arrow :
+        { QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton })
+        EXPECT_FALSE(QApplication::style()->standardIcon(arrow).pixmap(16).isNull());
     EXPECT_FALSE(imageFormatPluginsLoaded());
 }
 
