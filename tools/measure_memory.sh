@@ -17,9 +17,10 @@
 # Each figure is the resident set (VmRSS) in MiB, min/median/max over the rounds; beside
 # it, the anonymous part of it (RssAnon: the program's own memory, not mapped files).
 #
-# Usage: tools/measure_memory.sh [--rounds N] [--settle S] [--smaps DIR] [BUILD_DIR, default build]
-#   --smaps keeps each run's /proc/PID/smaps as it was measured (DIR/round.run.document.smaps),
-#   for tools/smaps_summary.py to break down by mapping
+# Usage: tools/measure_memory.sh [--rounds N] [--settle S] [--smaps DIR]
+#                                [BUILD_DIR, default build]
+#   --smaps keeps each run's /proc/PID/smaps as it was measured
+#   (DIR/round.run.document.smaps), for tools/smaps_summary.py to break down by mapping
 #   BUILD_DIR holds src/kelvo, src/kelvo_generate_document and bench/empty_qt_tray (the
 #   targets kelvo, kelvo_generate_document and empty_qt_tray)
 set -euo pipefail
@@ -31,7 +32,7 @@ while [ $# -gt 0 ]; do
     --settle) settle=$2; shift 2 ;;
     --smaps) mkdir -p "$2"; smaps=$(cd "$2" && pwd); shift 2 ;;
     --run) run=$2; document=$3; display=$4; shift 4 ;; # one run, for the rounds below
-    -h|--help) sed -n '2,20p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,25p' "$0"; exit 0 ;;
     *) build=$(cd "$1" && pwd); shift ;;
   esac
 done
