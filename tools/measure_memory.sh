@@ -17,18 +17,22 @@
 # Each figure is the resident set (VmRSS) in MiB, min/median/max over the rounds; beside
 # it, the anonymous part of it (RssAnon: the program's own memory, not mapped files).
 #
-# Usage: tools/measure_memory.sh [--rounds N] [--settle S] [BUILD_DIR, default build]
+# Usage: tools/measure_memory.sh [--rounds N] [--settle S] [--smaps DIR]
+#                                [BUILD_DIR, default build]
+#   --smaps keeps each run's /proc/PID/smaps as it was measured
+#   (DIR/round.run.document.smaps), for tools/smaps_summary.py to break down by mapping
 #   BUILD_DIR holds src/kelvo, src/kelvo_generate_document and bench/empty_qt_tray (the
 #   targets kelvo, kelvo_generate_document and empty_qt_tray)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-rounds=3 settle=30 build=$root/build run="" document="" display=""
+rounds=3 settle=30 build=$root/build run="" document="" display="" smaps=""
 while [ $# -gt 0 ]; do
   case $1 in
     --rounds) rounds=$2; shift 2 ;;
     --settle) settle=$2; shift 2 ;;
+    --smaps) mkdir -p "$2"; smaps=$(cd "$2" && pwd); shift 2 ;;
     --run) run=$2; document=$3; display=$4; shift 4 ;; # one run, for the rounds below
-    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,25p' "$0"; exit 0 ;;
     *) build=$(cd "$1" && pwd); shift ;;
   esac
 done
@@ -44,6 +48,8 @@ rssMiB() { awk '/^VmRSS:/ { printf "%.1f\n", $2 / 1024 }' "/proc/$1/status"; }
 # The part of it that is the program's own memory, not pages of files it mapped (code,
 # fonts, data files), which the system may take back and read again at any time.
 anonMiB() { awk '/^RssAnon:/ { printf "%.1f\n", $2 / 1024 }' "/proc/$1/status"; }
+# The mappings behind the figure, when asked for (KEEP_SMAPS is set per run below).
+keepSmaps() { if [ -n "${KEEP_SMAPS:-}" ]; then cat "/proc/$1/smaps" >"$KEEP_SMAPS"; fi; }
 
 if [ -n "$run" ]; then
   scratch=$(mktemp -d)
@@ -75,6 +81,7 @@ if [ -n "$run" ]; then
     pid=$!
     pids+=("$pid")
     sleep "$settle"
+    keepSmaps "$pid"
     echo "RESULT $(rssMiB "$pid") $(anonMiB "$pid")"
     exit 0
   fi
@@ -140,6 +147,7 @@ except Exception:
         count=$(visits)
         if [ -z "$first" ] && [ "$count" -gt "$before" ]; then first=$(rssMiB "$pid"); fi
         if [ "$count" -ge $(( before + 50 )) ]; then
+          keepSmaps "$pid"
           echo "RESULT $first $(rssMiB "$pid")"
           exit 0
         fi
@@ -151,6 +159,7 @@ except Exception:
     sleep "$settle"
   fi
   kill -0 "$pid" 2>/dev/null || { echo "Kelvo ended early: $(tail -n 3 "$scratch/err")" >&2; exit 1; }
+  keepSmaps "$pid"
   if [ "$run" = calendar ]; then
     services=$(started)
     count=$(wc -w <<<"$services")
@@ -188,7 +197,7 @@ for round in $(seq "$rounds"); do
   jobs=()
   for i in "${!table[@]}"; do
     IFS='|' read -r kind doc <<<"${table[$i]}"
-    "$0" --settle "$settle" --run "$kind" "$doc" "$display" "$build" \
+    KEEP_SMAPS=${smaps:+$smaps/$round.$kind.$doc.smaps} "$0" --settle "$settle" --run "$kind" "$doc" "$display" "$build" \
       >"$results/$round.$i.out" 2>&1 &
     jobs+=("$!")
     sleep 1

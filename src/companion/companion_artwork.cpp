@@ -12,6 +12,7 @@
 
 #include "model/character/character_reaction.h"
 #include "platform/bundle.h"
+#include "ui/theme/png_file.h"
 
 namespace CompanionArtwork
 {
@@ -71,7 +72,8 @@ std::optional<QImage> loadSheet(const QString &fileName, const QString &director
         return std::nullopt;
 
     // The reader also keeps Qt's own allocation limit (QImageReader::allocationLimit).
-    QImageReader reader(path, "png");
+    QImageReader reader(path);
+    PngFile::readOnlyAsPng(reader);
     const QSize declared = reader.size();
     if (declared.isValid() && qint64(declared.width()) * declared.height() * 4 > kMaxSheetBytes)
         return std::nullopt;

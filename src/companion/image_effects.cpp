@@ -1,11 +1,10 @@
 #include "companion/image_effects.h"
 
-#include <QImageReader>
-
 #include <algorithm>
 #include <vector>
 
 #include "platform/bundle.h"
+#include "ui/theme/png_file.h"
 
 namespace ImageEffects
 {
@@ -65,8 +64,7 @@ std::optional<QImage> loadBundled(const QString &name)
     const QString path = Bundle::path(name, QStringLiteral("png"));
     if (path.isEmpty())
         return std::nullopt;
-    QImageReader reader(path, "png");
-    QImage image = reader.read();
+    QImage image = PngFile::read(path);
     if (image.isNull())
         return std::nullopt;
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);

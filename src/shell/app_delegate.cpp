@@ -44,6 +44,7 @@
 #include "ui/input/mnemonic_text.h"
 #include "ui/input/return_presses_button.h"
 #include "ui/input/wheel_guard.h"
+#include "ui/theme/png_file.h"
 #include "ui/window/page_context.h"
 
 AppDelegate::AppDelegate(Environment environment, QObject *parent)
@@ -175,7 +176,8 @@ QIcon AppDelegate::windowIcon()
 {
     // Scaled from the artwork once: the 512-pixel original would be held for the whole run
     // and copied, a megabyte each, into every window's icon property on the X server.
-    const QImage artwork(Bundle::path(QStringLiteral("KelvoIcon"), QStringLiteral("png")));
+    const QImage artwork
+        = PngFile::read(Bundle::path(QStringLiteral("KelvoIcon"), QStringLiteral("png")));
     QIcon icon;
     if (artwork.isNull())
         return icon;
@@ -193,8 +195,8 @@ QIcon AppDelegate::trayIcon()
     for (const int size : { 16, 22, 24, 32, 44, 48 }) {
         const QString path
             = Bundle::path(QStringLiteral("KelvoTray%1").arg(size), QStringLiteral("png"));
-        if (!path.isEmpty())
-            icon.addFile(path, QSize(size, size));
+        if (const QImage artwork = PngFile::read(path); !artwork.isNull())
+            icon.addPixmap(QPixmap::fromImage(artwork));
     }
     return icon;
 }

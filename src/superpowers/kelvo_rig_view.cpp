@@ -3,6 +3,7 @@
 #include <QOpenGLContext>
 
 #include "platform/bundle.h"
+#include "ui/theme/png_file.h"
 
 KelvoRigView::KelvoRigView(bool fullBody, QWidget *parent)
     : QOpenGLWidget(parent)
@@ -26,7 +27,7 @@ QImage KelvoRigView::rigImage()
 {
     const QString path
         = Bundle::path(QStringLiteral("KelvoSuperpowerStylized"), QStringLiteral("png"));
-    return path.isEmpty() ? QImage() : QImage(path);
+    return path.isEmpty() ? QImage() : PngFile::read(path);
 }
 
 void KelvoRigView::initializeGL()

@@ -13,10 +13,12 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpontaneKeyEvent>
+#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,8 +66,10 @@
 #include "support/fake_screen_source.h"
 #include "support/fake_tray_host.h"
 #include "support/find_named.h"
+#include "support/image_plugins.h"
 #include "support/page_tabs.h"
 #include "support/test_calendars.h"
+#include "ui/theme/focus_shown_style.h"
 #include "ui/theme/scaled_pixmap.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/menu_button.h"
@@ -239,6 +243,31 @@ TEST(AppDelegate, TheWindowIconHoldsTheSizesADesktopShows)
     // The picture itself, not an empty square.
     const QImage large = icon.pixmap(128).toImage().convertToFormat(QImage::Format_ARGB32);
     EXPECT_GT(qAlpha(large.pixel(64, 64)), 0);
+}
+
+// A launch at login reads its icons as the PNGs they are: a reader left to detect the
+// format would load every image format plugin, and its libraries, for the whole run.
+TEST(AppDelegate, NeitherALaunchInTheBackgroundNorTheWindowLoadsAnImageFormatPlugin)
+{
+    if (imageFormatPluginsLoaded())
+        GTEST_SKIP() << "an image format plugin was loaded before this test; run it alone";
+    // The application's style, as Theme::install sets it.
+    const QString before = QApplication::style()->name();
+    QApplication::setStyle(new FocusShownStyle);
+    const auto restore = qScopeGuard([&] { QApplication::setStyle(before); });
+    Shell shell({}, false, true, {}, AppDelegate::Launch::inBackground);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shell.delegate->status()->icon().pixmap(22).isNull());
+    EXPECT_FALSE(QApplication::windowIcon().pixmap(48).isNull());
+    EXPECT_FALSE(imageFormatPluginsLoaded());
+    // Nor does the window, its menu bar (whose overflow button still shows its arrow) and
+    // the Today page, once opened.
+    shell.delegate->openWindow();
+    EXPECT_FALSE(shell.delegate->window()->grab().isNull());
+    for (const QStyle::StandardPixmap arrow :
+        { QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton })
+        EXPECT_FALSE(QApplication::style()->standardIcon(arrow).pixmap(16).isNull());
+    EXPECT_FALSE(imageFormatPluginsLoaded());
 }
 
 // A tray does not say whether its panel is light or dark: at every size a panel asks for,

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/bundle.h"
+#include "ui/theme/png_file.h"
 #include "ui/theme/scaled_pixmap.h"
 #include "ui/theme/text_paint.h"
 #include "ui/theme/theme.h"
@@ -55,7 +56,7 @@ QImage image(const QString &name)
         return {};
     auto found = cache.constFind(path);
     if (found == cache.constEnd())
-        found = cache.insert(path, QImage(path));
+        found = cache.insert(path, PngFile::read(path));
     return *found;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/theme/focus_shown_style.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QStyleFactory>
@@ -9,6 +10,7 @@
 #include <algorithm>
 
 #include "ui/theme/focus_ring.h"
+#include "ui/theme/symbols.h"
 
 namespace
 {
@@ -108,4 +110,26 @@ void FocusShownStyle::drawComplexControl(ComplexControl control, const QStyleOpt
         QProxyStyle::drawComplexControl(control, option, painter, widget);
     }
     ring(painter, option->rect);
+}
+
+QIcon FocusShownStyle::standardIcon(
+    StandardPixmap which, const QStyleOption *option, const QWidget *widget) const
+{
+    // Every menu bar asks for these at once. Fusion's are PNG files, and an icon reads a
+    // file only after asking every image format plugin about it, which loads them all,
+    // with their libraries, for the rest of the run.
+    if (which == SP_ToolBarHorizontalExtensionButton
+        || which == SP_ToolBarVerticalExtensionButton) {
+        const QPalette palette
+            = option ? option->palette : (widget ? widget->palette() : QApplication::palette());
+        const Qt::LayoutDirection direction = option
+            ? option->direction
+            : (widget ? widget->layoutDirection() : QApplication::layoutDirection());
+        QString name = QStringLiteral("chevron.down");
+        if (which == SP_ToolBarHorizontalExtensionButton)
+            name = direction == Qt::RightToLeft ? QStringLiteral("chevron.left")
+                                                : QStringLiteral("chevron.right");
+        return Symbols::icon(name, palette.color(QPalette::ButtonText));
+    }
+    return QProxyStyle::standardIcon(which, option, widget);
 }
