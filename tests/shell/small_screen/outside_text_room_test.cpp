@@ -64,8 +64,8 @@ protected:
         m_events.calendarList
             = { { QStringLiteral("work"), longWords(), longWord(), true, 0xff3366cc } };
         m_events.occurrenceList = {
-            { QStringLiteral("work"), QStringLiteral("words"), longWords(), now + 3600,
-                now + 5400, false, longWords(), false, false },
+            { QStringLiteral("work"), QStringLiteral("words"), longWords(), now + 3600, now + 5400,
+                false, longWords(), false, false },
             { QStringLiteral("work"), QStringLiteral("word"), longWord(), now + 7200, now + 9000,
                 false, longWord(), false, false },
         };
