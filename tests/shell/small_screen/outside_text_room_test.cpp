@@ -2,12 +2,16 @@
 // and tasks' titles and details, a journal entry, a calendar event), on the narrowest
 // window of a 640 × 480 screen: no page asks for more width than the window gives it,
 // and no label cuts its text off without a mark.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -15,13 +19,16 @@
 
 #include "calendar/core/calendar_companion.h"
 #include "calendar/core/calendar_heads_up_adapter.h"
+#include "mainwindow/root_view.h"
 #include "mainwindow/sidebar.h"
 #include "platform/settings.h"
 #include "platform/user_defaults.h"
 #include "small_screen_window.h"
 #include "support/fake_event_store.h"
+#include "support/find_named.h"
 #include "support/test_calendars.h"
 #include "support/test_store.h"
+#include "ui/widgets/shape_button.h"
 
 namespace
 {
@@ -52,6 +59,21 @@ QString cutOff(const QLabel *label)
         if (metrics.horizontalAdvance(word) > room)
             return QStringLiteral("word ") + word.left(20);
     return {};
+}
+
+// The plain-text labels shown under `root` that cut their text off unmarked.
+QStringList cutLabels(QWidget *root)
+{
+    QStringList cut;
+    for (QLabel *label : root->findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(root) || label->textFormat() != Qt::PlainText)
+            continue;
+        const QString how = cutOff(label);
+        if (!how.isEmpty())
+            cut << how + QStringLiteral(" of \"") + label->text().left(30)
+                    + QStringLiteral("\" in ") + QString::number(label->width());
+    }
+    return cut;
 }
 
 class OutsideTextRoom : public testing::Test
@@ -128,19 +150,48 @@ TEST_F(OutsideTextRoom, EveryPageFitsTheNarrowWindowAndMarksWhatItCuts)
         QWidget *page = area->widget();
         EXPECT_LE(page->minimumSizeHint().width(), area->viewport()->width());
         EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
-        QStringList cut;
-        for (QLabel *label : page->findChildren<QLabel *>()) {
-            if (!label->isVisibleTo(page) || label->textFormat() != Qt::PlainText)
-                continue;
-            const QString how = cutOff(label);
-            if (!how.isEmpty())
-                cut << how + QStringLiteral(" of \"") + label->text().left(30)
-                        + QStringLiteral("\" in ") + QString::number(label->width());
-        }
+        const QStringList cut = cutLabels(page);
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
     }
     EXPECT_LE(window.window().frameGeometry().width(), 640);
     EXPECT_LE(window.window().frameGeometry().height(), 480);
+}
+
+// The calendars' own sheet names each calendar: a 300-character name stays inside the
+// screen, its buttons in reach.
+TEST_F(OutsideTextRoom, TheManageCalendarsSheetFitsTheScreen)
+{
+    SmallScreenWindow window(m_store);
+    ASSERT_TRUE(window.narrow());
+    for (SidebarRow *row : window.rows())
+        if (row->page() == Page::calendar)
+            SmallScreenWindow::open(row);
+    ShapeButton *manage
+        = findNamed<ShapeButton>(window.root(), QStringLiteral("Manage calendars"), Among::shown);
+    ASSERT_NE(manage, nullptr);
+    QTest::mouseClick(manage, Qt::LeftButton);
+    QApplication::processEvents();
+    QDialog *sheet = nullptr;
+    for (QDialog *open : window.root()->findChildren<QDialog *>())
+        if (open->isVisible())
+            sheet = open;
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    EXPECT_LE(sheet->width(), 640);
+    EXPECT_LE(sheet->height(), 480);
+    const QStringList cut = cutLabels(sheet);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+    // The calendar's own check box, read by its whole name, shows what fits of it.
+    auto *calendar = findNamed<QCheckBox>(sheet, longWords());
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_LE(calendar->width(), sheet->width());
+    EXPECT_LE(calendar->fontMetrics().horizontalAdvance(calendar->text()), calendar->width());
+    EXPECT_TRUE(calendar->text().endsWith(QChar(u'…'))) << calendar->text().toStdString();
+    QAbstractButton *done = findNamed<QAbstractButton>(sheet, QStringLiteral("Done"));
+    ASSERT_NE(done, nullptr);
+    EXPECT_FALSE(done->visibleRegion().isEmpty());
+    EXPECT_TRUE(sheet->rect().contains(QRect(done->mapTo(sheet, QPoint()), done->size())));
+    sheet->close();
 }
 
 } // namespace
