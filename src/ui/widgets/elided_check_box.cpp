@@ -66,7 +66,8 @@ void ElidedCheckBox::elide()
     QStyleOptionButton option;
     initStyleOption(&option);
     option.text.clear();
-    const int room = width() - style()->sizeFromContents(QStyle::CT_CheckBox, &option, QSize(), this).width();
+    const int room
+        = width() - style()->sizeFromContents(QStyle::CT_CheckBox, &option, QSize(), this).width();
     const QString shown = fontMetrics().horizontalAdvance(m_full) <= room
         ? m_full
         : fontMetrics().elidedText(m_full, Qt::ElideRight, std::max(room, 0));
