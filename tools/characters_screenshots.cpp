@@ -1,6 +1,6 @@
-// Writes screenshots of the Character page at 1280 × 860 (top, scrolled, a failed library
-// refresh with a long server sentence) and of the library picker. Run by hand:
-// tools/characters_screenshots.sh
+// Writes screenshots of the Character page at 1280 × 860, or the size given as
+// "WIDTHxHEIGHT" after the folder (top, scrolled, a failed library refresh with a long
+// server sentence), and of the library picker. Run by tools/screenshots.sh characters.
 #include <QApplication>
 #include <QDir>
 #include <QScrollArea>
@@ -19,6 +19,7 @@
 #include "platform/linux/system_zone.h"
 #include "platform/reduce_motion.h"
 #include "platform/user_defaults.h"
+#include "screenshot_window.h"
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
@@ -58,7 +59,7 @@ int main(int argc, char **argv)
     PageServices pageServices { *clock, motionAllowed, browser };
     pageServices.characters = &library;
     RootView root(store.pageStore(), pageServices);
-    root.resize(1280, 860);
+    root.resize(Shots::windowSize(argc, argv));
     root.show();
     store.finishOnboarding();
     store.setPage(Page::character);

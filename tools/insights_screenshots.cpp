@@ -1,5 +1,6 @@
-// Writes screenshots of the Insights page at 1280 × 860: an empty document, 30 lived-in
-// days of generated history, and the per-day details sheet, from a store over a
+// Writes screenshots of the Insights page at 1280 × 860 (or the size given as
+// "WIDTHxHEIGHT" after the folder, the screen’s size): an empty document, 30 lived-in
+// days of generated history, the per-day details sheet, and a year of visits, from a store over a
 // temporary document and a clock that stands still.
 #include <QApplication>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/linux/system_zone.h"
 #include "platform/reduce_motion.h"
+#include "screenshot_window.h"
 #include "support/edit_document.h"
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
@@ -140,7 +142,7 @@ int main(int argc, char **argv)
     FakeBrowserOpener browser;
     const PageServices pageServices { animationClock, motionAllowed, browser };
     RootView root(store.pageStore(), pageServices);
-    root.resize(1280, 860);
+    root.resize(Shots::windowSize(argc, argv));
     root.show();
     store.setPage(Page::insights);
     bool ok = shoot(root, QDir(out).filePath(QStringLiteral("insights-empty.png")));
@@ -187,6 +189,17 @@ int main(int argc, char **argv)
         ok = shoot(*sheet, QDir(out).filePath(QStringLiteral("insights-details.png"))) && ok;
     else
         ok = false;
+    if (DetailsSheet *sheet = page->detailsSheet())
+        sheet->close();
+
+    // A year of visits, a visit every few minutes of the waking day, as a year of use leaves.
+    editDocument(store, [&](SavedState &state) {
+        constexpr int kYearOfVisits = 21900;
+        state.activityHistory
+            = ToolSetup::visits(kYearOfVisits, clock->now(), 365 * 86400.0 / kYearOfVisits);
+        state.moments = state.activityHistory->mid(0, 100);
+    });
+    ok = shoot(root, QDir(out).filePath(QStringLiteral("insights-year.png"))) && ok;
     QFile::remove(file);
     return ok ? 0 : 1;
 }

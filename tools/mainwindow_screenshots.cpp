@@ -2,7 +2,8 @@
 // after the folder, the screen's size): onboarding, Today and Focus, then every page with
 // long texts and emoji (what the window shows and the whole page scrolled through), and
 // the reminder editor, the day's priorities and the delete confirmation over the window,
-// from a store over a temporary document and a clock that stands still.
+// then every page over a year of use, from a store over a temporary document and a clock
+// that stands still.
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
@@ -226,6 +227,29 @@ int main(int argc, char **argv)
             && ok;
         confirm.box->hide();
         delete confirm.box;
+    }
+
+    // A year of use: twenty reminders and a visit every few minutes of the waking day.
+    editDocument(store, [&](SavedState &state) {
+        state.preferences.name = QStringLiteral("Asha");
+        state.reminders.clear();
+        for (int i = 0; i < 20; ++i) {
+            Reminder r;
+            r.title = QStringLiteral("Reminder %1").arg(i + 1);
+            r.message = QStringLiteral("Time for a short break, number %1.").arg(i + 1);
+            r.minutes = 30 + i * 9;
+            r.nextFire = now + 3600 + i * 60;
+            state.reminders.append(r);
+        }
+        constexpr int kYearOfVisits = 21900;
+        state.activityHistory
+            = ToolSetup::visits(kYearOfVisits, now, 365 * 86400.0 / kYearOfVisits);
+        state.moments = state.activityHistory->mid(0, 100);
+    });
+    for (const auto &[page, name] : pages) {
+        store.setPage(page);
+        ok = shoot(root, QDir(out).filePath(QStringLiteral("year-%1.png").arg(QLatin1String(name))))
+            && ok;
     }
     QFile::remove(QDir(out).filePath(QStringLiteral("screenshot-state.json")));
     return ok ? 0 : 1;

@@ -1,6 +1,7 @@
-// Writes screenshots of the window on the Reminders page, of the reminder editor over it and
-// of the page with five thousand reminders, at 1280 × 860, from a store over a temporary
-// document and a clock that stands still.
+// Writes screenshots of the window on the Reminders page, of the reminder editor over it, of
+// the page with five thousand reminders and of the page and the editor with 300-character
+// titles, at 1280 × 860 (or the size given as "WIDTHxHEIGHT" after the folder, the
+// screen's size), from a store over a temporary document and a clock that stands still.
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
@@ -9,6 +10,7 @@
 #include <QScrollBar>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/store/store.h"
@@ -110,7 +112,7 @@ int main(int argc, char **argv)
     const FakeReduceMotion motionAllowed;
     const PageServices pageServices { *clock, motionAllowed, browser };
     RootView frame(store.pageStore(), pageServices);
-    frame.resize(1280, 860);
+    frame.resize(Shots::windowSize(argc, argv));
     frame.show();
     settle();
     const QPixmap pageShot = frame.grab();
@@ -171,5 +173,36 @@ int main(int argc, char **argv)
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() / 2);
     settle();
     ok = save(frame.grab(), QDir(out).filePath(QStringLiteral("reminders-many-middle.png"))) && ok;
+    scroll->verticalScrollBar()->setValue(0);
+
+    // Titles of 300 characters, as an import or another device may write them: words, and
+    // one unbroken word, on the page and in the editor.
+    const QString words = QStringLiteral("remember to stretch 👩‍💻 and breathe 👍🏽 ")
+                              .repeated(10)
+                              .left(300);
+    const QString word(300, QLatin1Char('w'));
+    editDocument(store, [&](SavedState &state) {
+        state.reminders = own;
+        state.reminders.append(clockReminder(words, ReminderCategory::health, 8, 15, std::nullopt,
+            QStringLiteral("A long title keeps its buttons in reach.")));
+        state.reminders.append(
+            clockReminder(word, ReminderCategory::work, 12, 0, QList<qint64> { 2, 4 }, word));
+    });
+    settle();
+    ok = save(frame.grab(), QDir(out).filePath(QStringLiteral("reminders-long.png"))) && ok;
+    ReminderEditor longEditor(
+        store.data().reminders.constLast(), store, store, [](const Reminder &) {}, &frame);
+    longEditor.setWindowModality(Qt::WindowModal);
+    longEditor.show();
+    settle();
+    // The sheet at the top centre of the dimmed window, as the desktop shows it.
+    QPixmap longShot = frame.grab();
+    {
+        QPainter painter(&longShot);
+        painter.fillRect(longShot.rect(), QColor(0, 0, 0, 70));
+        painter.drawPixmap(
+            QPoint(std::max(0, (frame.width() - longEditor.width()) / 2), 0), longEditor.grab());
+    }
+    ok = save(longShot, QDir(out).filePath(QStringLiteral("reminder-editor-long.png"))) && ok;
     return ok ? 0 : 1;
 }

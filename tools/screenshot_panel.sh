@@ -7,7 +7,8 @@
 # also captures the panel half-way through its slide-in, as "<output>-sliding.png".
 # KELVO_SCREEN=WIDTHxHEIGHT sets the screen's size (default 1920x1080); KELVO_PANEL=focus
 # shows a running focus session instead of the reminder's visit; KELVO_LONG=1 gives the
-# reminder a long title and message with emoji.
+# reminder a long title and message with emoji, KELVO_LONG=title a 300-character title and
+# no message (the bubble then says the title).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/xvfb.sh"
@@ -41,6 +42,9 @@ title, message = "Drink water", "A few sips now. Your next idea can wait a momen
 if sys.argv[3] == "1":
     title = "Drink water 👩‍💻 " + "and stretch your back " * 8
     message = "A few sips now 👍🏽 ❤️ " + "your next idea can wait a moment " * 6
+elif sys.argv[3] == "title":
+    title = ("Renew the car insurance 🚗 before Friday and find the letter " * 6)[:300]
+    message = ""
 state = {
     "reminders": [{
         "id": str(uuid.uuid4()).upper(), "title": title,

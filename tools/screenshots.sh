@@ -5,19 +5,21 @@
 # screen of SIZES ("1366x768,640x480"; "none" for none) into FOLDER's subfolder of that
 # name. PAGE is one of:
 #   mainwindow   onboarding, Today, Focus, every page with long texts and emoji, whole,
-#                and the reminder, priorities and delete sheets (its today.png is
+#                the reminder, priorities and delete sheets, and every page over a year
+#                of use (its today.png is
 #                resources/screenshots/today.png, the AppStream screenshot)
-#   reminders    the Reminders page and the reminder editor
+#   reminders    the Reminders page and the reminder editor, with 300-character titles
 #   journal      the Journal page, its date popover and entry sheet
 #   calendar     the Calendar page, its day, new-event and manage sheets, narrow and small
 #   settings     the Settings page top to bottom, with long texts, and at 640 × 480
-#   insights     the Insights page (empty, 30 and 7 lived-in days) and the details sheet
+#   insights     the Insights page (empty, 30 and 7 lived-in days, a year of visits) and
+#                the details sheet
 #   characters   the Character page (top, scrolled, a failed refresh) and the picker
 #   companion    the notch panel: a water reminder, a running focus session
 #   superpowers  the superpowers section (a test window) and rig poses; under a private
 #                Xvfb, as the rig is drawn with OpenGL
-# SIZES defaults to 1366x768,1280x720,640x480 for mainwindow, journal and calendar, none
-# for the others. Runs headless; set KELVO_RESOURCE_DIR to try other artwork, and
+# SIZES defaults to 1366x768,1280x720,640x480 for mainwindow, journal and calendar,
+# 640x480 for reminders, insights and characters, none for the others. Runs headless; set KELVO_RESOURCE_DIR to try other artwork, and
 # KELVO_BUILD to use another build folder than build/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,6 +28,7 @@ page=${1:?usage: tools/screenshots.sh PAGE [SIZES] [FOLDER]}
 [ -f "tools/${page}_screenshots.cpp" ] || { echo "no screenshot program for \"$page\"" >&2; exit 2; }
 case $page in
   mainwindow | journal | calendar) sizes=${2:-1366x768,1280x720,640x480} ;;
+  reminders | insights | characters) sizes=${2:-640x480} ;;
   *) sizes=${2:-none} ;;
 esac
 [ "$sizes" = none ] && sizes=

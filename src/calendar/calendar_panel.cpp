@@ -118,7 +118,7 @@ CalendarPanel::CalendarPanel(StoreView &store, DayPlan &plan, ViewState &ui,
     auto *tasksHeader = new QHBoxLayout;
     m_tasksTitle
         = textLabel({}, Theme::rounded(Theme::TextSize::title, QFont::DemiBold), Theme::ink());
-    m_tasksTitle->setWordWrap(false);
+    // On a narrow page the heading takes two lines rather than being cut.
     m_tasksCount = textLabel({}, Theme::font(Theme::TextSize::body, QFont::DemiBold), Theme::ink());
     m_tasksCount->setWordWrap(false);
     m_plan = new ShapeButton({});

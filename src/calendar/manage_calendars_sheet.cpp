@@ -23,6 +23,8 @@
 #include "ui/theme/theme.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/card.h"
+#include "ui/widgets/elided_check_box.h"
+#include "ui/widgets/elided_line.h"
 #include "ui/widgets/form_field.h"
 #include "ui/widgets/labels.h"
 #include "ui/widgets/scrolling.h"
@@ -249,14 +251,15 @@ void ManageCalendarsSheet::followRows()
             auto *line = new QHBoxLayout(rowWidget);
             line->setContentsMargins(0, 0, 0, 0);
             line->setSpacing(Theme::Space::small);
-            auto *row = new QCheckBox;
+            auto *row = new ElidedCheckBox;
             row->setFont(Theme::body());
             connect(row, &QCheckBox::toggled, this,
                 [this, id](bool on) { m_engine.toggleCalendar(id, on); });
-            QLabel *source = Ui::label({}, Theme::caption(), Theme::secondary());
+            auto *source = new ElidedLine;
+            source->setFont(Theme::caption());
+            Theme::setForeground(source, Theme::secondary());
             line->addWidget(row);
-            line->addWidget(source);
-            line->addStretch();
+            line->addWidget(source, 1);
             m_rows->addWidget(rowWidget);
             m_rowWidgets.append(rowWidget);
             m_rowBoxes.append(row);
@@ -269,13 +272,9 @@ void ManageCalendarsSheet::followRows()
     }
     for (qsizetype i = 0; i < calendars.size(); ++i) {
         const StoreCalendar &calendar = calendars.at(i);
-        QCheckBox *row = m_rowBoxes.at(i);
-        const QString text
-            = Ui::literalAmpersands(OutsideText::shown(calendar.title, OutsideText::kTitleMaximum));
-        if (row->text() != text)
-            row->setText(text);
-        if (m_rowSources.at(i)->text() != calendar.source)
-            Ui::setText(m_rowSources.at(i), calendar.source);
+        ElidedCheckBox *row = m_rowBoxes.at(i);
+        row->setFullText(calendar.title);
+        m_rowSources.at(i)->setText(calendar.source);
         row->setAccessibleDescription(calendar.source);
         const QRgb color = calendar.color ? calendar.color : 0xff28cd41;
         if (row->property("dotColor").toUInt() != color || row->icon().isNull()) {
@@ -284,7 +283,6 @@ void ManageCalendarsSheet::followRows()
         }
         const QSignalBlocker quiet(row);
         row->setChecked(m_engine.selected().contains(calendar.id));
-        Ui::setToolTip(row, calendar.title);
         m_rowSkipped.at(i)->setFiles(m_engine.skippedFiles().value(calendar.id));
     }
 }

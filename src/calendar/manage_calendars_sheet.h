@@ -13,7 +13,8 @@
 class BrowserOpener;
 class Card;
 class CalendarCompanion;
-class QCheckBox;
+class ElidedCheckBox;
+class ElidedLine;
 class QLabel;
 class QVBoxLayout;
 class ShapeButton;
@@ -62,7 +63,7 @@ private:
     QVBoxLayout *m_rows = nullptr;
     QStringList m_rowIds; // the calendars the rows are for, in order
     QList<QWidget *> m_rowWidgets;
-    QList<QCheckBox *> m_rowBoxes;
-    QList<QLabel *> m_rowSources; // each calendar's account
+    QList<ElidedCheckBox *> m_rowBoxes;
+    QList<ElidedLine *> m_rowSources; // each calendar's account
     QList<SkippedFilesView *> m_rowSkipped; // under each row
 };

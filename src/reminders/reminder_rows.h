@@ -23,6 +23,7 @@
 #include "ui/widgets/area_button.h"
 #include "ui/widgets/card.h"
 #include "ui/widgets/elided_line.h"
+#include "ui/widgets/elided_lines.h"
 #include "ui/widgets/labels.h"
 #include "ui/widgets/menu_button.h"
 #include "ui/widgets/shape_button.h"
@@ -318,9 +319,10 @@ public:
         m_time = Ui::label(QString(), Theme::callout(), Theme::secondary());
         m_time->setFixedWidth(62);
         line->addWidget(m_time, 0, Qt::AlignTop);
-        m_title = Ui::label(
-            QString(), Theme::font(Theme::TextSize::callout, QFont::Medium), Theme::ink(), true);
-        m_title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        // A title from anywhere: two lines at most, whole in the tooltip.
+        m_title = new ElidedLines(2);
+        m_title->setFont(Theme::font(Theme::TextSize::callout, QFont::Medium));
+        m_title->setColor(Theme::ink());
         line->addWidget(m_title, 1, Qt::AlignTop);
         setContentLayout(line);
     }
@@ -330,7 +332,7 @@ public:
         m_reminder = reminder;
         m_dot->setColor(RemindersRules::presentation(reminder).color);
         Ui::setText(m_time, time);
-        Ui::setText(m_title, reminder.title);
+        m_title->setText(reminder.title);
         setAccessibleName(reminder.title);
     }
     const Reminder &reminder() const { return m_reminder; }
@@ -339,5 +341,5 @@ private:
     Reminder m_reminder;
     Dot *m_dot;
     QLabel *m_time;
-    QLabel *m_title;
+    ElidedLines *m_title;
 };

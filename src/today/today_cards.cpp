@@ -28,6 +28,7 @@
 #include "ui/widgets/card.h"
 #include "ui/widgets/dot_button.h"
 #include "ui/widgets/dot_choice.h"
+#include "ui/widgets/elided_lines.h"
 #include "ui/widgets/labels.h"
 #include "ui/widgets/menu_button.h"
 #include "ui/widgets/ring_view.h"
@@ -48,6 +49,9 @@ constexpr int kCardTitleSize = 23;
 constexpr int kSmallCardTitleSize = 20;
 // Between a priority's badge, texts and buttons.
 constexpr int kPriorityGap = 13;
+// A task's title and detail may come from anywhere: cut at these, whole in the tooltip.
+constexpr int kTitleLines = 3;
+constexpr int kDetailLines = 2;
 } // namespace
 
 void TodayPage::buildPrioritiesCard()
@@ -364,17 +368,17 @@ void TodayPage::refreshPriorityPrompts(
 void TodayPage::updatePriorityRows(const QList<DailyPriority> &pending)
 {
     for (int i = 0; i < pending.size(); ++i) {
-        auto labels = m_rowWidgets[i]->findChildren<QLabel *>(QStringLiteral("priorityTitle"));
-        if (!labels.isEmpty())
-            Ui::setText(labels.first(), pending[i].title);
+        if (auto *title
+            = m_rowWidgets[i]->findChild<ElidedLines *>(QStringLiteral("priorityTitle")))
+            title->setText(pending[i].title);
         if (auto *time = m_rowWidgets[i]->findChild<QLabel *>(QStringLiteral("priorityTime"))) {
             Ui::setText(time, plannedTime(pending[i]));
             time->setVisible(pending[i].plannedTime.has_value());
         }
-        auto details = m_rowWidgets[i]->findChildren<QLabel *>(QStringLiteral("priorityDetail"));
-        if (!details.isEmpty()) {
-            Ui::setText(details.first(), pending[i].detail);
-            details.first()->setVisible(!pending[i].detail.isEmpty());
+        if (auto *detail
+            = m_rowWidgets[i]->findChild<ElidedLines *>(QStringLiteral("priorityDetail"))) {
+            detail->setText(pending[i].detail);
+            detail->setVisible(!pending[i].detail.isEmpty());
         }
     }
 }
@@ -409,8 +413,10 @@ QWidget *TodayPage::buildPriorityRow(int i, const DailyPriority &p)
     line->addWidget(icon);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(Theme::Space::snug);
-    auto *title = Ui::label(
-        p.title, Theme::font(Theme::TextSize::title3, QFont::DemiBold), Theme::ink(), true);
+    auto *title = new ElidedLines(kTitleLines);
+    title->setFont(Theme::font(Theme::TextSize::title3, QFont::DemiBold));
+    title->setColor(Theme::ink());
+    title->setText(p.title);
     title->setObjectName(QStringLiteral("priorityTitle"));
     texts->addWidget(title);
     // The time planned for it, as the Calendar page shows it.
@@ -419,11 +425,11 @@ QWidget *TodayPage::buildPriorityRow(int i, const DailyPriority &p)
     time->setObjectName(QStringLiteral("priorityTime"));
     time->setVisible(p.plannedTime.has_value());
     texts->addWidget(time);
-    auto *detail = Ui::label(p.detail, Theme::callout(), Theme::secondary(), true);
+    auto *detail = new ElidedLines(kDetailLines);
+    detail->setFont(Theme::callout());
+    detail->setColor(Theme::secondary());
+    detail->setText(p.detail);
     detail->setObjectName(QStringLiteral("priorityDetail"));
-    detail->setMaximumHeight(QFontMetrics(detail->font()).lineSpacing() * 2 + 2);
-    // Cut below the second line, never above the first.
-    detail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     detail->setVisible(!p.detail.isEmpty());
     texts->addWidget(detail);
     line->addLayout(texts, 1);

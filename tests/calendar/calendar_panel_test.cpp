@@ -482,8 +482,8 @@ TEST_F(CalendarPage, BeforeConnectingTheManageSheetSaysWhichFolderIsReadAndWhatI
     // The title in the body font, the source beside it in the caption font, secondary.
     EXPECT_EQ(row->text(), u"Work"_s);
     EXPECT_EQ(row->font().pointSizeF(), Theme::body().pointSizeF());
-    QLabel *source = findIn<QLabel>(
-        row->parentWidget(), [](QLabel *label) { return label->text() == u"Calendar folder"_s; });
+    ElidedLine *source = findIn<ElidedLine>(
+        row->parentWidget(), [](ElidedLine *line) { return line->text() == u"Calendar folder"_s; });
     ASSERT_TRUE(source);
     EXPECT_EQ(source->font().pointSizeF(), Theme::caption().pointSizeF());
     EXPECT_EQ(source->palette().color(QPalette::WindowText), Theme::secondary());

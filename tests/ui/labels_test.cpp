@@ -9,6 +9,7 @@
 #include "support/shown_tool_tip.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/elided_line.h"
+#include "ui/widgets/elided_lines.h"
 #include "ui/widgets/labels.h"
 
 namespace
@@ -132,6 +133,44 @@ TEST(LabelsTest, AnElidedLineOfAnyLengthFitsItsWidth)
         EXPECT_FALSE(shown.contains(QChar(0x202E)));
         EXPECT_LE(line.accessibleName().size(), 4000);
         EXPECT_EQ(line.toolTip(), c.text);
+    }
+}
+
+// Outside text on a few lines: every line within the width, however long the text or its
+// words, never more lines than allowed, the last one ending in "…" only when text is left
+// out, and the whole text in the tooltip.
+TEST(LabelsTest, ElidedLinesBreakLongWordsAndMarkWhatTheyLeaveOut)
+{
+    constexpr int kWidth = 200;
+    const struct {
+        QString text;
+        int lines;
+        bool elided;
+    } cases[] = {
+        { QStringLiteral("Call the bank"), 1, false },
+        { QString(300, u'w'), 3, true },
+        { QStringLiteral("remember to stretch and breathe ").repeated(10), 3, true },
+        { QString(1'000'000, u'W'), 3, true },
+        { QString(30, u'w'), 2, false }, // one word broken over two lines, all of it shown
+        { QStringLiteral("\u202Egnp.exe\u202C"), 1, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.left(40).toStdString());
+        ElidedLines lines(3);
+        lines.setText(c.text);
+        lines.resize(kWidth, lines.heightForWidth(kWidth));
+        lines.show();
+        const QStringList shown = lines.shownLines();
+        ASSERT_EQ(shown.size(), c.lines);
+        EXPECT_EQ(lines.height(), c.lines * lines.fontMetrics().lineSpacing());
+        for (const QString &line : shown) {
+            EXPECT_LE(lines.fontMetrics().horizontalAdvance(line), kWidth) << line.toStdString();
+            EXPECT_FALSE(line.contains(QChar(0x202E)));
+        }
+        EXPECT_EQ(shown.last().endsWith(QChar(u'…')), c.elided);
+        EXPECT_LE(lines.sizeHint().width(), 600);
+        EXPECT_EQ(lines.minimumSizeHint().width(), 0);
+        EXPECT_EQ(lines.toolTip(), c.text);
     }
 }
 

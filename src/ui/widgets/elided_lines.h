@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+// Outside text (a task's or reminder's title) wrapped to at most a given number of lines
+// of the width it is given, the last one elided when more follows; a word too long for a
+// line is broken rather than clipped or allowed to widen its container. The full text is
+// the tooltip. Laid out again only for a new text, font or width.
+class ElidedLines : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ElidedLines(int maxLines, QWidget *parent = nullptr);
+
+    void setText(const QString &text);
+    QString text() const { return m_text; }
+    // The lines as drawn at the current width.
+    QStringList shownLines() const;
+    void setColor(const QColor &color);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    const QStringList &linesFor(int width) const;
+
+    int m_maxLines;
+    QString m_text;
+    QString m_shown; // without format characters, cut to a length that lays out at once
+    QColor m_color;
+    mutable int m_laidOutWidth = -1;
+    mutable QStringList m_lines;
+};
