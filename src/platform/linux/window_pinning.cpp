@@ -36,8 +36,9 @@ void pinToAllWorkspaces(QWidget *window)
     unsigned char *data = nullptr;
     if (XGetWindowProperty(
             display, id, state, 0, 64, False, XA_ATOM, &type, &format, &count, &remaining, &data)
-            == Success
-        && data) {
+        != Success)
+        return; // the window is already gone
+    if (data) {
         if (type == XA_ATOM && format == 32) {
             const auto *atoms = reinterpret_cast<const Atom *>(data);
             states.assign(atoms, atoms + count);
