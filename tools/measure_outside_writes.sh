@@ -13,7 +13,8 @@
 # (SIGKILL) 1 to 8 s in and followed by a start, and count the writes done before a kill.
 #
 # Usage: tools/measure_outside_writes.sh [BUILD_DIR, default build] [seconds per way, default
-# 150] [folder on the file system to try, default a new one under $TMPDIR or /tmp]
+# 150] [folder on the file system to try, default a new one under $TMPDIR or /tmp; for a FUSE
+# mount, one made with `bindfs FOLDER MOUNT` (Debian's bindfs), unmounted with `fusermount -u`]
 set -euo pipefail
 build=${1:-build}
 seconds=${2:-150}
