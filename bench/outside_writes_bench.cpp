@@ -6,7 +6,9 @@
 //
 //   outside_writes_bench SECONDS MODE FOLDER
 //   MODE: exchange, rename (no exchange), in-place, in-place-rename, in-place-held-up (every
-//   fifth write held up 40 ms between emptying the file and writing it); any with
+//   fifth write held up 40 ms between emptying the file and writing it), held-open (the
+//   file opened and read, then the writer held up 0.2 to 2 s before it empties and writes
+//   it, while the store saves every 25 ms); any with
 //   "-background": the store saves on its own thread, as it does a large document;
 //   "kill-" and one of them: the store killed (SIGKILL) 50 times, each 1 to 8 s in and
 //   followed by a start that takes in what it left, while the other program, a process
@@ -140,6 +142,11 @@ int main(int argc, char *argv[])
     const char *mode = modeBytes.constData();
     options.writer = std::strncmp(mode, "in-place", 8) == 0 ? OutsideWriterRace::Writer::inPlace
                                                             : OutsideWriterRace::Writer::rename;
+    if (std::strcmp(mode, "held-open") == 0) {
+        options.writer = OutsideWriterRace::Writer::heldOpen;
+        options.heldUp = std::chrono::milliseconds(2000);
+        options.saveEvery = std::chrono::milliseconds(25);
+    }
     options.withoutExchange
         = std::strcmp(mode, "rename") == 0 || std::strcmp(mode, "in-place-rename") == 0;
     if (std::strcmp(mode, "in-place-held-up") == 0)

@@ -4,14 +4,17 @@
 # every few ms, for minutes, in each way of writing: renamed over the document with the
 # store exchanging its file into place, renamed over it where the store cannot exchange
 # (as on a FUSE mount), and written in place, with and without the exchange, also with the
-# writer held up between emptying the file and writing it, and with the store saving on its
-# own thread (as it does a large document) while changes go on. Each line
+# writer held up between emptying the file and writing it, with a writer that opens and reads
+# the file and is held up 0.2 to 2 s before it writes it while the store saves every 25 ms,
+# and with the store saving on its own thread (as it does a large document) while changes go
+# on. Each line
 # counts the writes, the saves, the writes found neither in the document nor in a copy
 # kept beside it (lost), and the copies kept. The "kill-" ways run 50 times, each killed
 # (SIGKILL) 1 to 8 s in and followed by a start, and count the writes done before a kill.
 #
 # Usage: tools/measure_outside_writes.sh [BUILD_DIR, default build] [seconds per way, default
-# 150] [folder on the file system to try, default a new one under $TMPDIR or /tmp]
+# 150] [folder on the file system to try, default a new one under $TMPDIR or /tmp; for a FUSE
+# mount, one made with `bindfs FOLDER MOUNT` (Debian's bindfs), unmounted with `fusermount -u`]
 set -euo pipefail
 build=${1:-build}
 seconds=${2:-150}
@@ -21,7 +24,7 @@ scratch=$(mktemp -d "$base/kelvo-outside-writes-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 echo "on $(stat -f -c %T "$scratch") ($scratch), $seconds s each"
 status=0
-for mode in exchange rename in-place in-place-rename in-place-held-up exchange-background \
+for mode in exchange rename in-place in-place-rename in-place-held-up held-open exchange-background \
     in-place-background kill-exchange kill-in-place; do
     mkdir "$scratch/$mode"
     "$build/bench/outside_writes_bench" "$seconds" "$mode" "$scratch/$mode" || status=1

@@ -1,3 +1,4 @@
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 
 #include "app/document/document_file.h"
 #include "app/document/state_file.h"
+#include "caught_mid_write.h"
 #include "model/time/calendar.h"
 #include "rename_over.h"
 
@@ -362,6 +364,58 @@ TEST_F(DocumentFileTest, AFileCaughtBetweenTruncateAndWriteIsTakenInOnceWritten)
         EXPECT_EQ(onDisk->reminders.at(1).title, QStringLiteral("Stretch"));
         EXPECT_FALSE(onDisk->focusEnd);
         EXPECT_TRUE(keptAside().isEmpty());
+    }
+}
+
+// Another program caught partway through writing the file in place, however the part
+// written reads (a prefix, or holes where a FUSE mount has yet to write a piece): the save
+// goes on without keeping it aside, and once the program finishes, into the file the save
+// displaced, the next save takes its change in.
+TEST_F(DocumentFileTest, AFileCaughtPartwayThroughAnInPlaceWriteIsTakenInOnceWhole)
+{
+    for (const MidWrite caught :
+        { MidWrite::prefix, MidWrite::holeBeforeTail, MidWrite::holeOnly }) {
+        for (const bool withoutExchange : { false, true }) {
+            SCOPED_TRACE(nameOf(caught));
+            SCOPED_TRACE(withoutExchange ? "renamed" : "exchanged");
+            QFile::remove(m_path);
+            DocumentFile file(m_path, seams(withoutExchange));
+            file.load(nullptr, kNow);
+            file.standIn(base());
+            SavedState ours = base();
+            ASSERT_TRUE(file.save(ours, kNow).written.ok());
+
+            SavedState theirs = SavedState::decode(bytesAt(m_path)).value();
+            theirs.reminders.append(titled(QStringLiteral("Stretch")));
+            theirs.reminders.last().message = longNote();
+            const QByteArray whole = *theirs.encode();
+            QFile inPlace(m_path);
+            ASSERT_TRUE(inPlace.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            inPlace.write(caughtMidWrite(whole, caught));
+            ASSERT_TRUE(inPlace.flush());
+            // The rest lands of the same size, within a tick of the file system's clock
+            // here: dated earlier, the part written is told apart as at any later moment.
+            ASSERT_TRUE(inPlace.setFileTime(
+                QDateTime::currentDateTimeUtc().addSecs(-60), QFileDevice::FileModificationTime));
+            ours.focusEnd = kNow + 1500;
+            const DocumentFile::Saved during = file.save(ours, kNow);
+            EXPECT_TRUE(during.written.ok());
+            EXPECT_FALSE(during.keptAside);
+            inPlace.seek(0);
+            inPlace.write(whole);
+            inPlace.close();
+
+            ours.focusEnd.reset();
+            const DocumentFile::Saved next = file.save(ours, kNow);
+            EXPECT_TRUE(next.written.ok());
+            EXPECT_FALSE(next.keptAside);
+            const Result<SavedState> onDisk = SavedState::decode(bytesAt(m_path));
+            ASSERT_TRUE(onDisk.ok());
+            ASSERT_EQ(onDisk->reminders.size(), 2);
+            EXPECT_EQ(onDisk->reminders.at(1).title, QStringLiteral("Stretch"));
+            EXPECT_FALSE(onDisk->focusEnd);
+            EXPECT_TRUE(keptAside().isEmpty());
+        }
     }
 }
 

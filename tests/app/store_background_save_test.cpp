@@ -1,8 +1,13 @@
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <future>
 
 #include "app/document/document_texts.h"
+#include "caught_mid_write.h"
 #include "rename_over.h"
 #include "store_fixture.h"
 #include "support/edit_document.h"
@@ -145,4 +150,48 @@ TEST_F(StoreBackgroundSaveTest, TheSleepIsOnDiskWhenSuspendReturns)
     EXPECT_EQ(written->sleepStarted, std::optional(m_clock->now()));
     EXPECT_FALSE(store.saving());
     EXPECT_FALSE(store.error());
+}
+
+// Another program caught partway through writing the document in place, on the save
+// thread: no copy and no banner, and once it has finished the next save takes its change
+// in and shows it.
+TEST_F(StoreBackgroundSaveTest, AnInPlaceWriteCaughtPartwayIsTakenInOnceWholeWithoutACopy)
+{
+    for (const MidWrite caught :
+        { MidWrite::prefix, MidWrite::holeBeforeTail, MidWrite::holeOnly }) {
+        SCOPED_TRACE(nameOf(caught));
+        m_store.reset();
+        QFile::remove(m_file);
+        Store &store = storeWith(readyDocument(0));
+        SavedState theirs = *onDisk();
+        theirs.reminders.append(
+            titledReminder(QStringLiteral("From another program"), m_clock->now() + 600));
+        theirs.reminders.last().message = longNote();
+        const QByteArray whole = *theirs.encode();
+        QFile inPlace(m_file);
+        ASSERT_TRUE(inPlace.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        inPlace.write(caughtMidWrite(whole, caught));
+        ASSERT_TRUE(inPlace.flush());
+        // The rest lands of the same size, within a tick of the file system's clock here:
+        // dated earlier, the part written is told apart as at any later moment.
+        ASSERT_TRUE(inPlace.setFileTime(
+            QDateTime::currentDateTimeUtc().addSecs(-60), QFileDevice::FileModificationTime));
+
+        store.startFocus(25);
+        ASSERT_TRUE(store.saving());
+        waitForSaves(store);
+        EXPECT_FALSE(store.error());
+        inPlace.seek(0);
+        inPlace.write(whole);
+        inPlace.close();
+
+        store.stopFocus();
+        waitForSaves(store);
+        EXPECT_EQ(titles(store.data()), QStringList { QStringLiteral("From another program") });
+        EXPECT_EQ(titles(*onDisk()), QStringList { QStringLiteral("From another program") });
+        EXPECT_FALSE(store.error());
+        EXPECT_TRUE(QDir(QFileInfo(m_file).absolutePath())
+                        .entryList({ QStringLiteral("state.json.outside-*") }, QDir::Files)
+                        .isEmpty());
+    }
 }

@@ -45,12 +45,24 @@ bool missing(const QString &file)
     return !StateFile::read(file, &unread).ok() && unread.missing;
 }
 
+// Whether `bytes` start with a hole not yet written: nothing but zeros, or at least a page
+// of them (a file system writes a page at the least, and a document holds no zero byte).
+bool startsWithHole(const QByteArray &bytes)
+{
+    constexpr qsizetype kPage = 4096;
+    const auto text = std::find_if(bytes.begin(), bytes.end(), [](char c) { return c != '\0'; });
+    return !bytes.isEmpty() && (text == bytes.end() || text - bytes.begin() >= kPage);
+}
+
 // Whether `bytes`, read from a file written in place, may be a document caught while it
-// is written (a prefix of one, or one with the tail of the one before): judged only once
-// the file is quiet. Anything else is no document at all.
+// is written (a prefix of one, one with the tail of the one before, or one whose start is
+// still a hole, as a FUSE mount whose daemon writes the pieces of one write on threads of
+// their own shows it): judged only once the file is quiet. Anything else is no document
+// at all.
 bool mayBeMidWrite(const QByteArray &bytes, bool inPlace)
 {
-    return inPlace && !bytes.trimmed().isEmpty() && bytes.trimmed().front() == '{';
+    const QByteArray start = bytes.trimmed();
+    return inPlace && ((!start.isEmpty() && start.front() == '{') || startsWithHole(bytes));
 }
 
 bool sameFile(const std::optional<FileStamp> &a, const std::optional<FileStamp> &b)
