@@ -185,12 +185,12 @@ int main(int argc, char **argv)
     }
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-    if (auto *sheet = findNamed<DetailsSheet>(root, QStringLiteral("Details"), Among::shown))
+    if (auto *sheet = findNamed<DetailsSheet>(root, QStringLiteral("Details"), Among::shown)) {
         ok = shoot(*sheet, QDir(out).filePath(QStringLiteral("insights-details.png"))) && ok;
-    else
-        ok = false;
-    if (DetailsSheet *sheet = page->detailsSheet())
         sheet->close();
+    } else {
+        ok = false;
+    }
 
     // A year of visits, a visit every few minutes of the waking day, as a year of use leaves.
     editDocument(store, [&](SavedState &state) {
