@@ -419,9 +419,9 @@ Result<void> DocumentFile::takeInDisplaced(HeldFile displaced, QString name,
     watched.stamp = displaced.stamp();
     if (watched.stamp == expected.stamp) {
         // The file last read or written: what it held is in the document just written,
-        // unless it was left empty (or part-written) by a program that is yet to write
-        // into it, which it may do now that it is displaced.
-        if (expected.safe && expected.whole)
+        // unless it was left empty by a program that is yet to write into it, which it
+        // may do now that it is displaced.
+        if (expected.safe && watched.stamp && watched.stamp->size > 0)
             watched.safe = watched.stamp;
     } else if (const Result<Settled> theirs = settle(displaced); theirs.ok()) {
         watched.stamp = theirs->stamp;
