@@ -502,6 +502,7 @@ TEST_F(DocumentFileTest, AWriteOverTheMergeFromAnEarlierReadLosesNothingWhenTheR
 // another program that read the document it found puts what it made from that over the
 // result: the next start takes the file in again, what it adds only, the document in
 // place winning where they differ and no copy kept, as that was judged the first time.
+// A write slow to reach the disk (longer than the file is watched for) changes nothing.
 TEST_F(DocumentFileTest, AStartThatTookInADisplacedWriteKeepsItForTheNextStart)
 {
     SavedState stretch = base();
@@ -512,7 +513,9 @@ TEST_F(DocumentFileTest, AStartThatTookInADisplacedWriteKeepsItForTheNextStart)
     hidden.write(*stretch.encode());
     hidden.close();
     {
-        DocumentFile start(m_path, seams());
+        DocumentFile::Seams slow = seams();
+        slow.beforeReplace = [] { std::this_thread::sleep_for(DocumentFile::kQuietFor); };
+        DocumentFile start(m_path, std::move(slow));
         const DocumentFile::Loaded loaded = start.load(nullptr, kNow);
         ASSERT_TRUE(loaded.document);
         ASSERT_EQ(loaded.document->reminders.size(), 2);

@@ -382,8 +382,10 @@ void DocumentFile::keptSafe()
         watched.safe = std::exchange(watched.takenIn, std::nullopt);
         // Another program that read the document in place before this one was written
         // may still put what it made from it over this one, without what the file holds:
-        // the name stays until the file has been quiet for long, and the next start
-        // takes in what it adds. Where it cannot move, the old name serves the same.
+        // the name stays until it has been safe for long (its quiet counts from now), and
+        // the next start takes in what it adds. Where it cannot move, the old name serves
+        // the same.
+        watched.changed = std::chrono::steady_clock::now();
         if (!watched.name.startsWith(displacedPrefix))
             continue;
         const QString taken = takenInPrefix(m_path) + watched.name.mid(displacedPrefix.size());
