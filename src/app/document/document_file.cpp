@@ -394,13 +394,6 @@ void DocumentFile::keptSafe()
             == 0)
             watched.name = taken;
     }
-    // Only the newest few keep their names: a document made from an earlier read comes
-    // soon after, and each name left costs the next start a merge.
-    int named = 0;
-    for (auto it = m_watched.rbegin(); it != m_watched.rend(); ++it) {
-        if (!it->name.isEmpty() && it->stamp == it->safe && ++named > kNamedSafeMost)
-            forget(*it);
-    }
 }
 
 void DocumentFile::wrote(const FileStamp &written)

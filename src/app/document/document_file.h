@@ -163,8 +163,6 @@ public:
     // what it is. At most `kWatchedMost` are held open.
     static constexpr std::chrono::seconds kQuietFor { 4 };
     static constexpr int kWatchedMost = 256;
-    // Of those safe, only the newest this many keep their hidden names.
-    static constexpr int kNamedSafeMost = 32;
 
 private:
     // A document that was on disk, as Kelvo read or wrote it, and since when; `id` tells
