@@ -18,6 +18,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <signal.h>
@@ -101,7 +102,18 @@ int killedRuns(OutsideWriterRace::Options options, const char *mode)
     ::kill(writer, SIGTERM);
     ::waitpid(writer, nullptr, 0);
     startAgain();
-    const QSet<QString> found = OutsideWriterRace::markersIn(options.folder);
+    // Only where the user's data is: the document and the copies kept aside. A temporary
+    // file left by a kill holds nothing the next start takes in, so it does not count.
+    QSet<QString> found;
+    const QRegularExpression markers(QStringLiteral("outside-write-[0-9]{6}"));
+    const QDir folder(options.folder);
+    const QStringList kept
+        = folder.entryList({ QStringLiteral("state.json.outside-*") }, QDir::Files);
+    for (const QString &name : kept + QStringList { QStringLiteral("state.json") }) {
+        const QString text = QString::fromUtf8(OutsideWriterRace::bytesOf(folder.filePath(name)));
+        for (const QRegularExpressionMatch &match : markers.globalMatch(text))
+            found.insert(match.captured());
+    }
     QStringList lost;
     int writes = 0;
     for (const QByteArray &line : OutsideWriterRace::bytesOf(log).split('\n')) {
@@ -111,11 +123,15 @@ int killedRuns(OutsideWriterRace::Options options, const char *mode)
         if (!found.contains(OutsideWriterRace::marker(line.toInt())))
             lost.append(OutsideWriterRace::marker(line.toInt()));
     }
-    std::printf("%-27s writes %6d  kills %d  lost %4lld  copies kept %lld\n", mode, writes, kKills,
-        static_cast<long long>(lost.size()),
-        static_cast<long long>(QDir(options.folder)
-                                   .entryList({ QStringLiteral("state.json.*") }, QDir::Files)
-                                   .size()));
+    const auto left = [&folder](const QString &pattern) {
+        return static_cast<long long>(
+            folder.entryList({ pattern }, QDir::Files | QDir::Hidden).size());
+    };
+    std::printf("%-27s writes %6d  kills %d  lost %4lld  copies kept %lld  temporaries left %lld  "
+                "hidden left %lld\n",
+        mode, writes, kKills, static_cast<long long>(lost.size()),
+        static_cast<long long>(kept.size()), left(QStringLiteral("state.json.??????")),
+        left(QStringLiteral(".state.json.*")));
     for (const QString &marker : lost)
         std::printf("  lost %s\n", qPrintable(marker));
     return lost.isEmpty() ? 0 : 1;

@@ -77,6 +77,7 @@ public:
     int fd() const { return m_fd; }
     const char *name() const { return m_name.constData(); }
     void placed() { m_placed = true; }
+    void unplaced() { m_placed = false; }
 
 private:
     QByteArray m_name;
@@ -110,20 +111,6 @@ void narrow(const HeldFile &held)
     };
     if (::fstat(held.descriptor(), &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1)
         ::fchmod(held.descriptor(), 0600);
-}
-
-// Puts what `from` names under a kept name in one step (it always has a name), or removes
-// it where none could be made. Returns the kept name, or empty.
-QString keep(const char *from, const QByteArray &target, const HeldFile &held)
-{
-    const std::unique_ptr<Temporary> kept = keptName(target);
-    if (kept->fd() >= 0 && ::rename(from, kept->name()) == 0) {
-        kept->placed();
-        narrow(held);
-        return QFile::decodeName(kept->name());
-    }
-    ::unlink(from);
-    return QString();
 }
 
 // Moves what stands at `target` to a name of its own (`asides` keeps it until the write
@@ -197,6 +184,21 @@ int replace(Temporary &temporary, const QByteArray &target, const Options &optio
         options.keptDisplaced->clear();
     constexpr int kAttempts = 8;
     if (!options.withoutExchange) {
+        // The new file, whole and synced, first takes the hidden name a displaced file is
+        // kept under: what the exchange pushes out has that name from the first instant,
+        // so a kill right after it leaves it where the next start looks (a kill just
+        // before leaves this whole new file there, taken in by the next start too).
+        std::unique_ptr<Temporary> kept;
+        if (options.keptDisplaced) {
+            kept = keptName(target);
+            if (kept->fd() < 0)
+                return errno;
+            if (::rename(from, kept->name()) != 0)
+                return errno;
+            temporary.placed();
+            from = kept->name();
+        }
+        Temporary &exchanged = kept ? *kept : temporary;
         // A new file that appears between two tries is exchanged on the next one.
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             if (::renameat2(AT_FDCWD, from, AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
@@ -206,18 +208,20 @@ int replace(Temporary &temporary, const QByteArray &target, const Options &optio
                     ::renameat2(AT_FDCWD, from, AT_FDCWD, target.constData(), RENAME_EXCHANGE);
                     return EISDIR;
                 }
-                if (options.keptDisplaced)
-                    options.keptDisplaced->push_back(keep(from, target, old));
-                else
+                if (options.keptDisplaced) {
+                    narrow(old);
+                    options.keptDisplaced->push_back(QFile::decodeName(from));
+                } else {
                     ::unlink(from);
+                }
                 displaced.push_back(std::move(old));
-                temporary.placed();
+                exchanged.placed();
                 return 0;
             }
             if (errno == ENOENT) {
                 if (::renameat2(AT_FDCWD, from, AT_FDCWD, target.constData(), RENAME_NOREPLACE)
                     == 0) {
-                    temporary.placed();
+                    exchanged.placed();
                     return 0;
                 }
                 if (errno == EEXIST)
@@ -226,6 +230,13 @@ int replace(Temporary &temporary, const QByteArray &target, const Options &optio
             if (!unsupported(errno))
                 return errno;
             break;
+        }
+        if (kept) {
+            // Back under its own name for the ways below.
+            if (::rename(from, temporary.name()) != 0)
+                return errno;
+            from = temporary.name();
+            temporary.unplaced();
         }
     }
     std::vector<std::unique_ptr<Temporary>> asides;

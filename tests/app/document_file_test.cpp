@@ -483,3 +483,169 @@ TEST_F(DocumentFileTest, AWriteDisplacedJustBeforeACrashIsTakenInAtTheNextStart)
         }
     }
 }
+
+// Another program that read the document while a save had its write displaced (the file
+// in place then lacked that write) may put what it made from it over the merge the save
+// wrote. Kelvo, still running, takes it in again; a run that ends at that moment (a kill,
+// a quit) leaves the displaced file's name for the next start to take it in.
+TEST_F(DocumentFileTest, AWriteOverTheMergeFromAnEarlierReadLosesNothingWhenTheRunEnds)
+{
+    for (const bool withoutExchange : { false, true }) {
+        for (const bool killed : { true, false }) {
+            SCOPED_TRACE(withoutExchange ? "renamed" : "exchanged");
+            SCOPED_TRACE(killed ? "killed" : "quit");
+            for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden))
+                QFile::remove(QDir(m_dir.path()).filePath(name));
+            {
+                DocumentFile file(m_path, seams(withoutExchange));
+                file.load(nullptr, kNow);
+                file.standIn(base());
+                ASSERT_TRUE(file.save(base(), kNow).written.ok());
+            }
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                SavedState stretch = base();
+                stretch.reminders.append(titled(QStringLiteral("Stretch")));
+                SavedState walk = base();
+                walk.reminders.append(titled(QStringLiteral("Walk")));
+                DocumentFile::Seams racing = seams(withoutExchange);
+                int replaced = 0;
+                racing.beforeReplace = [&] {
+                    if (++replaced == 1)
+                        renameOver(m_path, *stretch.encode());
+                };
+                {
+                    DocumentFile running(m_path, std::move(racing));
+                    running.load(nullptr, kNow);
+                    const DocumentFile::Saved saved = running.save(base(), kNow);
+                    if (!saved.written.ok() || !saved.merged || saved.merged->reminders.size() != 2)
+                        ::_exit(1);
+                    // Made from the file the save first put in place, without "Stretch".
+                    renameOver(m_path, *walk.encode());
+                    if (killed)
+                        ::_exit(0);
+                }
+                ::_exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            ASSERT_EQ(WEXITSTATUS(status), 0) << "the displaced write was not merged";
+
+            DocumentFile next(m_path, seams(withoutExchange));
+            const DocumentFile::Loaded loaded = next.load(nullptr, kNow);
+            ASSERT_TRUE(loaded.document);
+            const Result<SavedState> onDisk = SavedState::decode(bytesAt(m_path));
+            ASSERT_TRUE(onDisk.ok());
+            for (const SavedState &found : { *loaded.document, onDisk.value() }) {
+                QStringList titles;
+                for (const Reminder &reminder : found.reminders)
+                    titles.append(reminder.title);
+                titles.sort();
+                EXPECT_EQ(titles,
+                    QStringList({ QStringLiteral("Drink water"), QStringLiteral("Stretch"),
+                        QStringLiteral("Walk") }));
+            }
+            EXPECT_TRUE(keptAside().isEmpty());
+        }
+    }
+}
+
+// A start that took in a displaced file and wrote the result may end at once, before
+// another program that read the document it found puts what it made from that over the
+// result: the next start takes the file in again, what it adds only, the document in
+// place winning where they differ and no copy kept, as that was judged the first time.
+// A write slow to reach the disk (longer than the file is watched for) changes nothing.
+TEST_F(DocumentFileTest, AStartThatTookInADisplacedWriteKeepsItForTheNextStart)
+{
+    SavedState stretch = base();
+    stretch.reminders.append(titled(QStringLiteral("Stretch")));
+    ASSERT_TRUE(StateFile::write(m_path, *base().encode()).ok());
+    QFile hidden(DurableFile::keptDisplacedPrefix(m_path) + QStringLiteral("Ab12Cd"));
+    ASSERT_TRUE(hidden.open(QIODevice::WriteOnly));
+    hidden.write(*stretch.encode());
+    hidden.close();
+    {
+        DocumentFile::Seams slow = seams();
+        slow.beforeReplace = [] { std::this_thread::sleep_for(DocumentFile::kQuietFor); };
+        DocumentFile start(m_path, std::move(slow));
+        const DocumentFile::Loaded loaded = start.load(nullptr, kNow);
+        ASSERT_TRUE(loaded.document);
+        ASSERT_EQ(loaded.document->reminders.size(), 2);
+    }
+    // Made from the document the start found, with a value of its own.
+    SavedState walk = base();
+    walk.reminders.first().minutes = 45;
+    walk.reminders.append(titled(QStringLiteral("Walk")));
+    renameOver(m_path, *walk.encode());
+
+    DocumentFile next(m_path, seams());
+    const DocumentFile::Loaded loaded = next.load(nullptr, kNow);
+    ASSERT_TRUE(loaded.document);
+    const Result<SavedState> onDisk = SavedState::decode(bytesAt(m_path));
+    ASSERT_TRUE(onDisk.ok());
+    for (const SavedState &found : { *loaded.document, onDisk.value() }) {
+        QStringList titles;
+        for (const Reminder &reminder : found.reminders)
+            titles.append(reminder.title);
+        titles.sort();
+        EXPECT_EQ(titles,
+            QStringList({ QStringLiteral("Drink water"), QStringLiteral("Stretch"),
+                QStringLiteral("Walk") }));
+        ASSERT_FALSE(found.reminders.isEmpty());
+        EXPECT_EQ(found.reminders.first().minutes, 45);
+    }
+    EXPECT_FALSE(loaded.keptAside);
+    EXPECT_TRUE(keptAside().isEmpty());
+}
+
+// A program writing in place empties the file, then writes it. A save that looks in
+// between finds nothing to take in and displaces the empty file; the write then lands in
+// it. A run that ends before it takes that write in leaves the file's name for the next
+// start.
+TEST_F(DocumentFileTest, AWriteIntoAnEmptiedFileThatASaveDisplacedOutlivesTheRun)
+{
+    for (const bool withoutExchange : { false, true }) {
+        SCOPED_TRACE(withoutExchange ? "renamed" : "exchanged");
+        for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(QDir(m_dir.path()).filePath(name));
+        {
+            DocumentFile file(m_path, seams(withoutExchange));
+            file.load(nullptr, kNow);
+            file.standIn(base());
+            ASSERT_TRUE(file.save(base(), kNow).written.ok());
+        }
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SavedState theirs = base();
+            theirs.reminders.append(titled(QStringLiteral("Stretch")));
+            DocumentFile running(m_path, seams(withoutExchange));
+            running.load(nullptr, kNow);
+            QFile emptied(m_path);
+            if (!emptied.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+                ::_exit(1);
+            SavedState ours = base();
+            ours.focusEnd = kNow + 1500;
+            if (!running.save(ours, kNow).written.ok())
+                ::_exit(1);
+            emptied.write(*theirs.encode());
+            ::_exit(0); // before any later save looks at it
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+
+        DocumentFile next(m_path, seams(withoutExchange));
+        const DocumentFile::Loaded loaded = next.load(nullptr, kNow);
+        ASSERT_TRUE(loaded.document);
+        const Result<SavedState> onDisk = SavedState::decode(bytesAt(m_path));
+        ASSERT_TRUE(onDisk.ok());
+        for (const SavedState &found : { *loaded.document, onDisk.value() }) {
+            ASSERT_EQ(found.reminders.size(), 2);
+            EXPECT_EQ(found.reminders.at(1).title, QStringLiteral("Stretch"));
+        }
+    }
+}

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -195,4 +196,58 @@ TEST(DurableFile, UnderStraceTheDataIsSyncedBeforeTheRenameAndTheFolderAfterIt)
     ASSERT_GE(folderSync, 0) << seen;
     EXPECT_LT(fileSync, rename) << seen;
     EXPECT_LT(rename, folderSync) << seen;
+}
+
+// A save that keeps what it displaces exchanges its new file in from the hidden name that
+// file is kept under, so what the exchange pushes out is never, even for an instant,
+// under a temporary name that a start after a kill would not look at.
+TEST(DurableFile, UnderStraceTheDisplacedFileHasItsKeptNameFromTheExchangeOn)
+{
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty())
+        GTEST_SKIP() << "strace is not installed (tools/setup.sh installs it)";
+    QTemporaryDir dir;
+    const QString folder = QDir(dir.path()).canonicalPath();
+    const QString target = folder + QStringLiteral("/state.json");
+    const QString trace = dir.filePath(QStringLiteral("trace.txt"));
+    ASSERT_TRUE(DurableFile::write(target, "old").ok());
+
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+        environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+    run.setProcessEnvironment(environment);
+    run.start(strace,
+        { QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-e"),
+            QStringLiteral("trace=rename,renameat,renameat2,unlink,unlinkat"), QStringLiteral("-o"),
+            trace, QStringLiteral(KELVO_DURABLE_WRITE_PROBE), target, QStringLiteral("1000"),
+            QStringLiteral("kept") });
+    ASSERT_TRUE(run.waitForFinished(60000));
+    const QByteArray errors = run.readAllStandardError();
+    if (errors.contains("PTRACE") || errors.contains("Operation not permitted"))
+        GTEST_SKIP() << "strace may not trace here: " << errors.toStdString();
+    ASSERT_EQ(run.exitCode(), 0) << errors.toStdString();
+    EXPECT_EQ(contents(target).size(), 1000);
+
+    const QString seen = QString::fromUtf8(contents(trace));
+    const QStringList lines = seen.split(QLatin1Char('\n'));
+    const QString kept = DurableFile::keptDisplacedPrefix(target);
+    qsizetype exchanges = 0;
+    for (const QString &line : lines) {
+        if (!line.contains(QStringLiteral("RENAME_EXCHANGE"))
+            || !line.endsWith(QStringLiteral("= 0")))
+            continue;
+        ++exchanges;
+        EXPECT_TRUE(line.contains(QLatin1Char('"') + kept)) << qPrintable(line);
+    }
+    ASSERT_EQ(exchanges, 1) << qPrintable(seen);
+    // Nothing renames or removes the kept name after the exchange.
+    const qsizetype exchanged
+        = lines.indexOf(QRegularExpression(QStringLiteral(".*RENAME_EXCHANGE.*= 0$")));
+    for (qsizetype i = exchanged + 1; i < lines.size(); ++i)
+        EXPECT_FALSE(lines[i].contains(kept)) << qPrintable(lines[i]);
+    const QStringList left = QDir(folder).entryList(
+        { QStringLiteral(".state.json.displaced-*") }, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(contents(QDir(folder).filePath(left.first())), "old");
 }

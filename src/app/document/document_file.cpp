@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <stdio.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -65,6 +68,15 @@ bool mayBeMidWrite(const QByteArray &bytes, bool inPlace)
     return inPlace && ((!start.isEmpty() && start.front() == '{') || startsWithHole(bytes));
 }
 
+// The hidden name a displaced file moves to once a document that took it in is written
+// (".<name>.taken-in-XXXXXX" beside it): still kept for a while, as another program may
+// yet write over that document one it made from what was in place before.
+QString takenInPrefix(const QString &document)
+{
+    const QFileInfo info(document);
+    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".taken-in-"));
+}
+
 bool sameFile(const std::optional<FileStamp> &a, const std::optional<FileStamp> &b)
 {
     return a && b && a->device == b->device && a->inode == b->inode;
@@ -96,8 +108,9 @@ DocumentFile::DocumentFile(QString path, Seams seams)
 
 DocumentFile::~DocumentFile()
 {
+    const auto moment = std::chrono::steady_clock::now();
     for (Watched &watched : m_watched) {
-        if (watched.file.stamp() == watched.safe)
+        if (watched.file.stamp() == watched.safe && moment - watched.changed >= kQuietFor)
             forget(watched);
     }
 }
@@ -162,21 +175,34 @@ DocumentFile::Loaded DocumentFile::load(StatePreload *preload, Instant now)
 
 void DocumentFile::recover(SavedState &document, Loaded &loaded, Instant now)
 {
-    const QString prefix = DurableFile::keptDisplacedPrefix(m_path);
-    const QFileInfo pattern(prefix);
-    const QStringList names = pattern.dir().entryList(
-        { pattern.fileName() + QLatin1Char('*') }, QDir::Files | QDir::Hidden | QDir::System);
-    QStringList done;
+    const QString displacedPrefix = DurableFile::keptDisplacedPrefix(m_path);
+    const QString takenPrefix = takenInPrefix(m_path);
+    const QDir folder = QFileInfo(m_path).dir();
+    const QStringList names
+        = folder.entryList({ QFileInfo(displacedPrefix).fileName() + QLatin1Char('*'),
+                               QFileInfo(takenPrefix).fileName() + QLatin1Char('*') },
+            QDir::Files | QDir::Hidden | QDir::System);
     bool changed = false;
     for (const QString &fileName : names) {
-        const QString name = pattern.dir().filePath(fileName);
-        const Result<StateFile::ReadFile> read = StateFile::read(name);
+        const QString name = folder.filePath(fileName);
+        Result<StateFile::ReadFile> read = StateFile::read(name);
         if (!read.ok())
             continue;
+        // Watched as one just displaced: a program that opened it to write in place may
+        // write into it yet, and its name stays until that is unlikely.
+        Watched watched;
+        watched.name = name;
+        watched.stamp = read->stamp;
+        watched.changed = std::chrono::steady_clock::now();
+        watched.file = std::move(read->held);
         if (read->bytes.trimmed().isEmpty()) {
-            done.append(name);
+            watched.awaited = true;
+            m_watched.push_back(std::move(watched));
             continue;
         }
+        // What a taken-in file holds was judged when it was first taken in: only what
+        // it adds is taken again, and ours stands where the two differ.
+        const bool judged = name.startsWith(takenPrefix);
         // Nothing is known of where it started: what only it has is added, and where it
         // holds a value otherwise it is kept aside whole.
         bool conflicts = true;
@@ -187,7 +213,7 @@ void DocumentFile::recover(SavedState &document, Loaded &loaded, Instant now)
                     = DocumentMerge::merge(QByteArrayLiteral("{}"), *own, read->bytes)) {
                     Result<SavedState> decoded = SavedState::decode(merged->document);
                     if (decoded.ok()) {
-                        conflicts = merged->conflicts;
+                        conflicts = merged->conflicts && !judged;
                         if (merged->changedOurs) {
                             document = std::move(decoded.value());
                             changed = true;
@@ -205,19 +231,20 @@ void DocumentFile::recover(SavedState &document, Loaded &loaded, Instant now)
                 decodes ? OutsideChange::conflicting : OutsideChange::unreadable,
                 StateFile::trimKept(m_path, kept.value()) };
         }
-        done.append(name);
+        watched.takenIn = watched.stamp;
+        m_watched.push_back(std::move(watched));
     }
-    if (changed) {
-        const Saved saved = save(document, now);
-        if (!saved.written.ok())
-            return; // the names stay for the next start
-        if (saved.merged)
-            document = *saved.merged;
-        if (saved.keptAside)
-            loaded.keptAside = saved.keptAside;
+    if (!changed) {
+        keptSafe(); // the document in place holds them already
+        return;
     }
-    for (const QString &name : done)
-        QFile::remove(name);
+    const Saved saved = save(document, now);
+    if (!saved.written.ok())
+        return; // the names stay for the next start
+    if (saved.merged)
+        document = *saved.merged;
+    if (saved.keptAside)
+        loaded.keptAside = saved.keptAside;
 }
 
 void DocumentFile::standIn(const SavedState &document)
@@ -360,11 +387,24 @@ void DocumentFile::forget(Watched &watched)
 
 void DocumentFile::keptSafe()
 {
+    const QString displacedPrefix = DurableFile::keptDisplacedPrefix(m_path);
     for (Watched &watched : m_watched) {
         if (!watched.takenIn)
             continue;
         watched.safe = std::exchange(watched.takenIn, std::nullopt);
-        forget(watched);
+        // Another program that read the document in place before this one was written
+        // may still put what it made from it over this one, without what the file holds:
+        // the name stays until it has been safe for long (its quiet counts from now), and
+        // the next start takes in what it adds. Where it cannot move, the old name serves
+        // the same.
+        watched.changed = std::chrono::steady_clock::now();
+        if (!watched.name.startsWith(displacedPrefix))
+            continue;
+        const QString taken = takenInPrefix(m_path) + watched.name.mid(displacedPrefix.size());
+        if (::renameat2(AT_FDCWD, QFile::encodeName(watched.name).constData(), AT_FDCWD,
+                QFile::encodeName(taken).constData(), RENAME_NOREPLACE)
+            == 0)
+            watched.name = taken;
     }
 }
 
@@ -392,8 +432,10 @@ Result<void> DocumentFile::takeInDisplaced(HeldFile displaced, QString name,
     // stamp taken later: a write landing in between would look like nothing new.
     watched.stamp = displaced.stamp();
     if (watched.stamp == expected.stamp) {
-        // The file last read or written: what it held is in the document just written.
-        if (expected.safe)
+        // The file last read or written: what it held is in the document just written,
+        // unless it was left empty by a program that is yet to write into it, which it
+        // may do now that it is displaced.
+        if (expected.safe && watched.stamp && watched.stamp->size > 0)
             watched.safe = watched.stamp;
     } else if (const Result<Settled> theirs = settle(displaced); theirs.ok()) {
         watched.stamp = theirs->stamp;

@@ -39,8 +39,9 @@ public:
     };
 
     DocumentFile(QString path, Seams seams);
-    // Leaves a displaced file's name on the disk only when what it holds may not be safe
-    // elsewhere: the next start takes it in.
+    // Leaves a displaced file's name on the disk when what it holds may not be safe
+    // elsewhere, or was displaced lately (another program may yet write over the document
+    // that took it in one made from an earlier read): the next start takes it in.
     ~DocumentFile();
     DocumentFile(const DocumentFile &) = delete;
     DocumentFile &operator=(const DocumentFile &) = delete;
@@ -216,9 +217,11 @@ private:
     std::optional<SavedState> rebase(
         const SavedState &document, const Unadopted &unadopted, Saved &saved, Instant now);
     // Files lately displaced from the document's place: a program that opened one before
-    // (to write it in place) may still be writing into it. One that holds what is not yet
-    // in a document written keeps a hidden name of its own beside the document until it
-    // is, so a crash leaves it for the next start.
+    // (to write it in place) may still be writing into it. One that holds what was not in
+    // the document Kelvo last read or wrote whole keeps a hidden name of its own beside the
+    // document until it has been quiet for `kQuietFor` with what it holds in a document
+    // written ("displaced-" until then, "taken-in-" after), so a crash leaves it for the
+    // next start.
     struct Watched {
         HeldFile file;
         QString name; // empty: none could be kept
@@ -241,7 +244,8 @@ private:
     // Once the document that took them in is written.
     void keptSafe();
     static void forget(Watched &watched);
-    // Takes in what a run that ended early left under displaced files' names.
+    // Takes in what a run that ended early left under displaced files' names, and
+    // watches those files as if just displaced.
     void recover(SavedState &document, Loaded &loaded, Instant now);
     void wrote(const FileStamp &written);
 
