@@ -161,7 +161,11 @@ TEST_F(StoreBackgroundSaveTest, AnInPlaceWriteCaughtPartwayIsTakenInOnceWholeWit
         { MidWrite::prefix, MidWrite::holeBeforeTail, MidWrite::holeOnly }) {
         SCOPED_TRACE(nameOf(caught));
         m_store.reset();
-        QFile::remove(m_file);
+        // The last row's displaced files keep their hidden names a while past the quit,
+        // and a start takes them in: each row starts from an empty folder.
+        QDir folder = QFileInfo(m_file).absoluteDir();
+        for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
+            ASSERT_TRUE(folder.remove(name)) << name.toStdString();
         Store &store = storeWith(readyDocument(0));
         SavedState theirs = *onDisk();
         theirs.reminders.append(
