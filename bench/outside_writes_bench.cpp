@@ -1,4 +1,4 @@
-// The long run of the outside-writer race (tests/app/outside_writer_race_test.cpp runs it
+// The long run of the outside-writer race (tests/app/document/outside_writer_race_test.cpp runs it
 // for a second or so): another program rewrites the document every 1 to 5 ms while the
 // store saves every few, for minutes; what counts is how many of its writes are found
 // afterwards in the document or a copy kept beside it. tools/measure_outside_writes.sh

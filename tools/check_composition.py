@@ -72,10 +72,10 @@ def faults(top, paths):
     rules = [
         (re.compile(r"\bCalendar::current\s*\("),
             {"src/model/time/calendar.h", "src/model/time/calendar.cpp",
-             "src/platform/linux/system_zone.cpp", "tests/model/calendar_test.cpp", root},
+             "src/platform/linux/system_zone.cpp", "tests/model/time/calendar_test.cpp", root},
             "the system's zone outside the composition root: take the root's ZoneSource"),
         (re.compile(r"\bdefaultLocation\s*\("),
-            {"src/app/document/state_file.h", "src/app/document/state_file.cpp", "tests/app/state_file_test.cpp",
+            {"src/app/document/state_file.h", "src/app/document/state_file.cpp", "tests/app/document/state_file_test.cpp",
              root},
             "the state document's default location outside the composition root: take the "
             "path the root decides"),

@@ -1,34 +1,9 @@
 #include "characters/character_frames.h"
 
-#include <QImageReader>
-
-#include "characters/core/character_library.h"
-#include "platform/bundle.h"
-
-namespace
+namespace CharacterFrames
 {
 
-QString bundledSheet(const QString &name)
-{
-    if (name == QLatin1String("forward"))
-        return QStringLiteral("CharacterForward");
-    if (name == QLatin1String("blink"))
-        return QStringLiteral("CharacterBlink");
-    if (name == QLatin1String("glance"))
-        return QStringLiteral("CharacterGlance");
-    return {};
-}
-
-} // namespace
-
-CharacterFrames::CharacterFrames(CharacterLibrary &library, QObject *parent)
-    : QObject(parent)
-    , m_library(library)
-{
-    connect(&library, &CharacterLibrary::synced, this, [this] { m_cache.clear(); });
-}
-
-QList<QImage> CharacterFrames::cut(const QImage &sheet)
+QList<QImage> cut(const QImage &sheet)
 {
     QList<QImage> cells;
     const int width = sheet.width() / 4;
@@ -43,37 +18,4 @@ QList<QImage> CharacterFrames::cut(const QImage &sheet)
     return cells;
 }
 
-QList<QImage> CharacterFrames::frames(const QString &name)
-{
-    QString id = CatalogRules::kBundledId;
-    for (const LibraryCharacter &character : m_library.characters()) {
-        if (character.id == m_library.selected())
-            id = character.id;
-    }
-    const QString key = id + name;
-    if (const auto found = m_cache.constFind(key); found != m_cache.constEnd())
-        return *found;
-
-    QString path;
-    if (id == CatalogRules::kBundledId) {
-        const QString sheet = bundledSheet(name);
-        path = sheet.isEmpty() ? QString() : Bundle::path(sheet, QStringLiteral("png"));
-    } else if (CatalogRules::kFrameNames.contains(name)) {
-        path = m_library.framePath(id, name);
-    }
-    if (path.isEmpty())
-        return {};
-    // The cached file was verified when it was written; it is still read as PNG or the
-    // other sheet formats only, never guessed from its content.
-    QImageReader reader(path);
-    const QByteArray format = reader.format();
-    static const QList<QByteArray> allowed { "png", "jpeg", "gif", "bmp", "tiff" };
-    if (!allowed.contains(format))
-        return {};
-    const QImage sheet = reader.read();
-    if (sheet.isNull())
-        return {};
-    const QList<QImage> cells = cut(sheet);
-    m_cache.insert(key, cells);
-    return cells;
-}
+} // namespace CharacterFrames

@@ -30,10 +30,6 @@ public:
     std::function<bool()> canUndo;
     std::function<bool()> canRedo;
 
-public slots:
-    void undo() { emit undoRequested(); }
-    void redo() { emit redoRequested(); }
-
 signals:
     // The user changed the text (never sent for showText() or truncate()).
     void edited();

@@ -24,10 +24,6 @@ std::optional<AppLanguage> fromRawValue(QStringView raw);
 } // namespace AppLanguages
 
 QLatin1String rawValue(AppLanguage language);
-inline QString id(AppLanguage language)
-{
-    return rawValue(language);
-}
 QString title(AppLanguage language);
 // The language itself when it can be chosen, else English.
 AppLanguage supported(AppLanguage language);

@@ -3,16 +3,12 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
 #include <numbers>
 
 #include "model/count_text.h"
-#include "ui/theme/dashboard_art.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/labels.h"
 #include "ui/widgets/ring_view.h"
@@ -180,63 +176,3 @@ QList<QImage> frames(const QImage &sheet)
 }
 
 } // namespace ProgressWatcherRules
-
-ProgressWatcher::ProgressWatcher(bool enabled, QWidget *parent)
-    : QWidget(parent)
-    , m_enabled(enabled)
-    , m_timer(new QTimer(this))
-{
-    m_clock.start();
-    m_timer->setInterval(1000 / 24);
-    connect(m_timer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAccessibleName(QStringLiteral("Kelvo gently watching your progress, holding the card edge"));
-    updateTimer();
-}
-
-const QList<QImage> &ProgressWatcher::sharedFrames()
-{
-    static const QList<QImage> frames
-        = ProgressWatcherRules::frames(DashboardArt::image(QStringLiteral("KelvoProgressWatcher")));
-    return frames;
-}
-
-void ProgressWatcher::setReduceMotion(bool reduceMotion)
-{
-    m_reduceMotion = reduceMotion;
-    updateTimer();
-    update();
-}
-
-void ProgressWatcher::updateTimer()
-{
-    if (m_enabled && !m_reduceMotion && sharedFrames().size() == 2)
-        m_timer->start();
-    else
-        m_timer->stop();
-}
-
-void ProgressWatcher::paintEvent(QPaintEvent *)
-{
-    const auto &frames = sharedFrames();
-    if (frames.size() != 2)
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QSizeF size = frames[0].size();
-    size.scale(QSizeF(this->size()), Qt::KeepAspectRatio);
-    const QRectF target(
-        (width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
-    painter.drawImage(target, frames[0]);
-    const double weight
-        = ProgressWatcherRules::blinkWeight(m_clock.elapsed() / 1000.0, m_enabled, m_reduceMotion);
-    if (weight <= 0)
-        return;
-    QPainterPath mask;
-    const qreal w = width(), h = height();
-    mask.addEllipse(QPointF(0.45 * w, 0.395 * h), 0.08 * w, 0.045 * h);
-    mask.addEllipse(QPointF(0.6 * w, 0.425 * h), 0.08 * w, 0.045 * h);
-    painter.setClipPath(mask);
-    painter.setOpacity(weight);
-    painter.drawImage(target, frames[1]);
-}

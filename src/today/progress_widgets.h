@@ -1,13 +1,11 @@
 #pragma once
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QWidget>
 
 class QLabel;
-class QTimer;
 class RingView;
 
 // Small self-contained progress views over plain values (no store).
@@ -63,24 +61,3 @@ double blinkWeight(double seconds, bool enabled, bool reduceMotion);
 // The two frames cut from a side-by-side image: left half, then right half.
 QList<QImage> frames(const QImage &sheet);
 } // namespace ProgressWatcherRules
-
-// The companion holding the card edge, blinking every 7.7 s (no screen places it).
-class ProgressWatcher : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit ProgressWatcher(bool enabled, QWidget *parent = nullptr);
-    void setReduceMotion(bool reduceMotion);
-    static const QList<QImage> &sharedFrames();
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    void updateTimer();
-
-    bool m_enabled;
-    bool m_reduceMotion = false;
-    QElapsedTimer m_clock;
-    QTimer *m_timer;
-};

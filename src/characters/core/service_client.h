@@ -33,8 +33,6 @@ public:
     explicit ServiceClient(std::optional<ServiceConfig> config, QObject *parent = nullptr);
     ~ServiceClient() override;
 
-    const std::optional<ServiceConfig> &config() const { return m_config; }
-
     // The TLS settings of every request; tests add their own authority this way.
     void setSslConfiguration(const QSslConfiguration &configuration);
     void setTimeouts(int idleMs, int totalMs);

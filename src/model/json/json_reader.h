@@ -114,7 +114,6 @@ public:
     // The same check, for a record that keeps no unknown members.
     void refuseRepeats() const;
 
-    JsonDecoding &decoding() const { return m_decoding; }
     bool failed() const { return m_decoding.failed(); }
 
     // Whether the object has a member `key`, null included: for a record where a null

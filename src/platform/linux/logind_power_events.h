@@ -13,7 +13,6 @@ class LogindPowerEvents : public PowerEvents
     Q_OBJECT
 public:
     explicit LogindPowerEvents(QObject *parent = nullptr);
-    bool available() const { return m_available; }
 
 private slots:
     void onPrepareForSleep(bool start);

@@ -9,14 +9,6 @@ TintedFrame::TintedFrame(const QColor &fill, qreal radius, QWidget *parent)
 {
 }
 
-void TintedFrame::setFill(const QColor &fill)
-{
-    if (fill != m_fill) {
-        m_fill = fill;
-        update();
-    }
-}
-
 void TintedFrame::setStroke(const QColor &stroke, qreal width)
 {
     if (stroke == m_stroke && width == m_strokeWidth)

@@ -9,7 +9,6 @@ class TintedFrame : public QWidget
     Q_OBJECT
 public:
     TintedFrame(const QColor &fill, qreal radius, QWidget *parent = nullptr);
-    void setFill(const QColor &fill);
     void setStroke(const QColor &stroke, qreal width = 1);
 
 protected:

@@ -12,7 +12,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-Instant utc(int y, int mo, int d, int h, int mi)
+Instant inUtc(int y, int mo, int d, int h, int mi)
 {
     return *Calendar::forTimeZone(u"UTC"_s)->date(y, mo, d, h, mi);
 }
@@ -29,7 +29,7 @@ TEST(Calendar, LocalFieldsFollowTheZone)
     EXPECT_EQ(c.day, 1);
     EXPECT_EQ(c.hour, 1);
     EXPECT_EQ(c.weekday, 2);
-    EXPECT_EQ(berlin.hour(utc(2025, 7, 1, 21, 30)), 23);
+    EXPECT_EQ(berlin.hour(inUtc(2025, 7, 1, 21, 30)), 23);
     EXPECT_EQ(berlin.components(Instant { -1 })->year, 2001); // 00:59:59 local
     EXPECT_FALSE(Calendar::forTimeZone(u"Mars/Olympus"_s).has_value());
 }
@@ -42,7 +42,7 @@ TEST(Calendar, TheHourMatchesTheLocalFieldsAllYear)
              u"Asia/Kathmandu"_s, u"Pacific/Chatham"_s, u"America/St_Johns"_s, u"UTC"_s }) {
         SCOPED_TRACE(zone.toStdString());
         const Calendar calendar = *Calendar::forTimeZone(zone);
-        for (Instant t = utc(2024, 12, 31, 0, 0); t < utc(2026, 1, 2, 0, 0); t += 37 * 60.0)
+        for (Instant t = inUtc(2024, 12, 31, 0, 0); t < inUtc(2026, 1, 2, 0, 0); t += 37 * 60.0)
             ASSERT_EQ(calendar.hour(t), calendar.components(t)->hour) << t.seconds;
         for (const double seconds : { -1.0, -3600.5, -86400.0 * 365 * 40, 0.0, 0.5 })
             EXPECT_EQ(
@@ -54,17 +54,17 @@ TEST(Calendar, TheHourMatchesTheLocalFieldsAllYear)
 TEST(Calendar, SkippedTimesMoveForwardAndRepeatedOnesTakeTheFirst)
 {
     const Calendar berlin = *Calendar::forTimeZone(u"Europe/Berlin"_s);
-    EXPECT_EQ(berlin.date(2025, 3, 30, 2, 30), utc(2025, 3, 30, 1, 0));
-    EXPECT_EQ(berlin.date(2025, 10, 26, 2, 30), utc(2025, 10, 26, 0, 30));
+    EXPECT_EQ(berlin.date(2025, 3, 30, 2, 30), inUtc(2025, 3, 30, 1, 0));
+    EXPECT_EQ(berlin.date(2025, 10, 26, 2, 30), inUtc(2025, 10, 26, 0, 30));
     // The day of a change is 23 or 25 hours long; adding days keeps the wall time.
     EXPECT_EQ(
         *berlin.addingDays(*berlin.date(2025, 3, 29, 12, 0), 1) - *berlin.date(2025, 3, 29, 12, 0),
         23 * 3600);
     EXPECT_EQ(
         berlin.addingDays(*berlin.date(2025, 10, 25, 12, 0), 2), berlin.date(2025, 10, 27, 12, 0));
-    EXPECT_EQ(berlin.startOfDay(utc(2025, 10, 26, 22, 0)), utc(2025, 10, 25, 22, 0));
-    EXPECT_TRUE(berlin.isSameDay(utc(2025, 10, 25, 22, 0), utc(2025, 10, 26, 22, 59)));
-    EXPECT_FALSE(berlin.isSameDay(utc(2025, 10, 25, 21, 59), utc(2025, 10, 25, 22, 0)));
+    EXPECT_EQ(berlin.startOfDay(inUtc(2025, 10, 26, 22, 0)), inUtc(2025, 10, 25, 22, 0));
+    EXPECT_TRUE(berlin.isSameDay(inUtc(2025, 10, 25, 22, 0), inUtc(2025, 10, 26, 22, 59)));
+    EXPECT_FALSE(berlin.isSameDay(inUtc(2025, 10, 25, 21, 59), inUtc(2025, 10, 25, 22, 0)));
 }
 
 TEST(Calendar, ImpossibleDatesAndDamagedInstantsGiveNothing)
