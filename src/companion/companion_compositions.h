@@ -46,7 +46,6 @@ class CompanionInspiration : public QWidget
     Q_OBJECT
 public:
     explicit CompanionInspiration(const QString &quote, QWidget *parent = nullptr);
-    QString quote() const { return m_quote; }
     void setQuote(const QString &quote);
     static QString artDescription();
     QSize sizeHint() const override { return { 360, 230 }; }

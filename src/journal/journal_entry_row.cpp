@@ -64,7 +64,6 @@ Lines layOut(const QString &text, qreal width)
 JournalEntryRow::JournalEntryRow(
     const JournalEntry &entry, const Calendar &calendar, QWidget *parent)
     : QAbstractButton(parent)
-    , m_entry(entry)
     , m_preview(preview(entry.text))
     , m_day(JournalDates::dayOfMonth(entry.day, calendar))
     , m_month(JournalDates::monthAbbreviation(entry.day, calendar))

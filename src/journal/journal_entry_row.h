@@ -14,7 +14,6 @@ class JournalEntryRow : public QAbstractButton
 public:
     JournalEntryRow(const JournalEntry &entry, const Calendar &calendar, QWidget *parent = nullptr);
 
-    const JournalEntry &entry() const { return m_entry; }
     // The text shown beside the tile.
     static QString preview(const QString &text);
 
@@ -29,7 +28,6 @@ protected:
 private:
     int previewHeight(int width) const;
 
-    JournalEntry m_entry;
     QString m_preview;
     QString m_day;
     QString m_month;

@@ -299,11 +299,6 @@ void Stepper::setValue(qint64 value, const QString &label)
     m_up->setEnabled(value < m_maximum);
 }
 
-QString Stepper::label() const
-{
-    return m_label->text();
-}
-
 qint64 Stepper::stepped(int direction) const
 {
     qint64 next = m_value;

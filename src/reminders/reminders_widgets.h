@@ -62,7 +62,6 @@ public:
     explicit SummaryRing(QWidget *parent = nullptr);
 
     void setFraction(double fraction);
-    double fraction() const { return m_fraction; }
     QSize sizeHint() const override { return { 108, 108 }; }
 
 protected:
@@ -81,7 +80,6 @@ public:
     DayButton(const QString &letter, const QString &name, QWidget *parent = nullptr);
 
     void setSelected(bool selected);
-    bool selected() const { return m_selected; }
     QSize sizeHint() const override { return { 44, 44 }; }
 
 protected:
@@ -101,7 +99,6 @@ public:
     QuickButton(const QString &title, const QString &symbol, const QColor &color,
         QWidget *parent = nullptr);
 
-    QString symbol() const { return m_symbol; }
     QSize sizeHint() const override { return { 70, 76 }; }
     QSize minimumSizeHint() const override { return { 50, 76 }; }
 
@@ -144,7 +141,6 @@ public:
 
     void setValue(qint64 value, const QString &label);
     qint64 value() const { return m_value; }
-    QString label() const;
 
 signals:
     void stepRequested(qint64 value);

@@ -16,7 +16,6 @@ public:
     explicit KelvoRigView(bool fullBody, QWidget *parent = nullptr);
     ~KelvoRigView() override;
 
-    const RigPose &pose() const { return m_pose; }
     const QString &failure() const { return m_failure; }
 
     // The rig picture of the bundle; null when it is missing or unreadable.

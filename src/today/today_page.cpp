@@ -188,15 +188,6 @@ QList<DailyPriority> TodayPage::todayTasks() const
         m_store.view.calendar());
 }
 
-QList<DailyPriority> TodayPage::pendingTasks() const
-{
-    QList<DailyPriority> pending;
-    for (const auto &task : todayTasks())
-        if (!task.completedAt)
-            pending.append(task);
-    return pending;
-}
-
 void TodayPage::finishPriority(const QUuid &id)
 {
     m_store.plan.completePriority(id);

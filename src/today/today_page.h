@@ -51,7 +51,6 @@ protected:
 private:
     // Derived lists of the current day (stored order).
     QList<DailyPriority> todayTasks() const;
-    QList<DailyPriority> pendingTasks() const;
     void buildHeader(QVBoxLayout *page);
     void buildPrioritiesCard();
     void buildFocusCard();

@@ -775,10 +775,10 @@ TEST(TodayPageTest, ProgressAndInspiration)
     auto *quote = todayCard(today, QStringLiteral("A little inspiration"))
                       ->findChild<CompanionInspiration *>();
     ASSERT_NE(quote, nullptr);
-    EXPECT_EQ(quote->quote(),
+    EXPECT_EQ(quote->accessibleName(),
         QStringLiteral("Progress isn’t about doing more. It’s about showing up for yourself."));
     findNamed<QAbstractButton>(today, QStringLiteral("Inspiration 3"), Among::shown)->click();
-    EXPECT_EQ(quote->quote(), QStringLiteral("One small step is enough to begin again."));
+    EXPECT_EQ(quote->accessibleName(), QStringLiteral("One small step is enough to begin again."));
     findNamed<ShapeButton>(today, QStringLiteral("Next inspiration"), Among::shown)->click();
     EXPECT_EQ(window.view.ui().inspirationIndex, 0);
 }

@@ -48,7 +48,6 @@ class KelvoDashboardArt : public QWidget
     Q_OBJECT
 public:
     KelvoDashboardArt(const QString &name, const QString &description, QWidget *parent = nullptr);
-    QString name() const { return m_name; }
     bool hasImage() const;
 
 protected:
@@ -65,7 +64,6 @@ class CompanionNote : public QWidget
     Q_OBJECT
 public:
     explicit CompanionNote(const QString &text, QWidget *parent = nullptr);
-    QString text() const { return m_text; }
     void setText(const QString &text);
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

@@ -13,7 +13,6 @@ public:
     explicit ElidedCheckBox(QWidget *parent = nullptr);
 
     void setFullText(const QString &text);
-    QString fullText() const { return m_given; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -15,7 +15,6 @@ public:
     explicit ElidedLines(int maxLines, QWidget *parent = nullptr);
 
     void setText(const QString &text);
-    QString text() const { return m_text; }
     // The lines as drawn at the current width.
     QStringList shownLines() const;
     void setColor(const QColor &color);

@@ -10,7 +10,6 @@ public:
     explicit Pill(const QString &label, const QString &icon = QStringLiteral("sparkle"),
         QWidget *parent = nullptr);
 
-    QString label() const { return m_label; }
     QString icon() const { return m_icon; }
 
     QSize sizeHint() const override;

@@ -13,7 +13,6 @@ public:
         QWidget *parent = nullptr);
 
     QString symbol() const { return m_symbol; }
-    QColor color() const { return m_color; }
     void setSymbol(const QString &symbol);
     void setColor(const QColor &color);
     // A fill behind the symbol: radius < 0 draws a circle (or capsule).
