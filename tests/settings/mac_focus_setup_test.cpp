@@ -45,11 +45,6 @@ QLineEdit *folderField(const QWidget &setup)
 {
     return named<QLineEdit>(setup, "Shortcuts folder");
 }
-// Whether `text` is a line the block shows, as a reader finds it.
-bool shows(const QWidget &setup, const QString &text)
-{
-    return findNamed<QLabel>(setup, text, Among::shown) != nullptr;
-}
 // The steps the disclosure opens, around the folder's field.
 QWidget *steps(const QWidget &setup)
 {
@@ -71,7 +66,7 @@ TEST(MacFocusSetup, ShowsTheBridgesStatusAndChecksOnRequest)
     MacFocus focus({ tool, dir.path(), 30000, [] { return 0.0; } }, defaults);
 
     MacFocusSetup setup(focus, [](const QUrl &) { return Result<void>(); });
-    EXPECT_TRUE(shows(setup, focus.status()));
+    EXPECT_TRUE(showsLine(setup, focus.status()));
     EXPECT_FALSE(steps(setup)->isVisibleTo(&setup)); // collapsed until opened
     // A screen reader hears a disclosure, collapsed then expanded, never a check box.
     QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(disclosure(setup));
@@ -87,7 +82,8 @@ TEST(MacFocusSetup, ShowsTheBridgesStatusAndChecksOnRequest)
     QSignalSpy changed(&focus, &MacFocus::statusChanged);
     checkButton(setup)->click();
     ASSERT_TRUE(changed.wait(5000));
-    EXPECT_TRUE(shows(setup, PlatformTexts::adapted(QStringLiteral("macOS Focus is connected."))));
+    EXPECT_TRUE(
+        showsLine(setup, PlatformTexts::adapted(QStringLiteral("macOS Focus is connected."))));
 }
 
 TEST(MacFocusSetup, TheCardShowsTheFolderTheCheckAndWhyNothingOpened)
@@ -119,33 +115,33 @@ TEST(MacFocusSetup, TheCardShowsTheFolderTheCheckAndWhyNothingOpened)
     EXPECT_TRUE(folderField(setup)->isReadOnly());
     const QString cannotOpen = QStringLiteral(
         "No file manager could open the folder. Copy its path above and open it yourself.");
-    EXPECT_FALSE(shows(setup, cannotOpen));
+    EXPECT_FALSE(showsLine(setup, cannotOpen));
 
     // Nothing can open the folder: the card says so and what to do instead.
     QTest::mouseClick(openButton(setup), Qt::LeftButton);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0], QUrl::fromLocalFile(folder));
     EXPECT_TRUE(QFileInfo(folder).isDir());
-    EXPECT_TRUE(shows(setup, cannotOpen));
+    EXPECT_TRUE(showsLine(setup, cannotOpen));
     canOpen = true;
     QTest::mouseClick(openButton(setup), Qt::LeftButton);
-    EXPECT_FALSE(shows(setup, cannotOpen));
+    EXPECT_FALSE(showsLine(setup, cannotOpen));
 
     // The check shows that it runs, then its result, even when that is the sentence shown
     // before.
     QSignalSpy changed(&focus, &MacFocus::statusChanged);
     const QString checking = QStringLiteral("Checking the connection…");
     QTest::mouseClick(checkButton(setup), Qt::LeftButton);
-    EXPECT_TRUE(shows(setup, checking));
+    EXPECT_TRUE(showsLine(setup, checking));
     ASSERT_TRUE(changed.wait(5000));
     const QString result = focus.status();
-    EXPECT_TRUE(shows(setup, result));
-    EXPECT_FALSE(shows(setup, checking));
+    EXPECT_TRUE(showsLine(setup, result));
+    EXPECT_FALSE(showsLine(setup, checking));
     QTest::mouseClick(checkButton(setup), Qt::LeftButton);
-    EXPECT_TRUE(shows(setup, checking));
+    EXPECT_TRUE(showsLine(setup, checking));
     ASSERT_TRUE(changed.wait(5000));
-    EXPECT_TRUE(shows(setup, result));
-    EXPECT_FALSE(shows(setup, checking));
+    EXPECT_TRUE(showsLine(setup, result));
+    EXPECT_FALSE(showsLine(setup, checking));
 }
 
 TEST(MacFocusSetup, AFolderThatCannotBeMadeIsReported)
@@ -168,7 +164,7 @@ TEST(MacFocusSetup, AFolderThatCannotBeMadeIsReported)
     QTest::mouseClick(disclosure(setup), Qt::LeftButton);
     QTest::mouseClick(openButton(setup), Qt::LeftButton);
     EXPECT_EQ(asked, 0);
-    EXPECT_TRUE(shows(setup,
+    EXPECT_TRUE(showsLine(setup,
         QStringLiteral("Kelvo couldn’t create the shortcuts folder. Check that your home folder "
                        "can be written to.")));
 }
@@ -206,12 +202,12 @@ TEST(MacFocusSetup, TheCheckSaysWhatItFound)
         setup.resize(420, 600);
         setup.show();
         const QString found = QString::fromUtf8(c.found).arg(folder);
-        EXPECT_FALSE(shows(setup, found));
+        EXPECT_FALSE(showsLine(setup, found));
 
         QSignalSpy changed(&focus, &MacFocus::statusChanged);
         QTest::mouseClick(checkButton(setup), Qt::LeftButton);
         ASSERT_TRUE(changed.wait(5000));
-        EXPECT_TRUE(shows(setup, found));
+        EXPECT_TRUE(showsLine(setup, found));
     }
 
     QTemporaryDir dir;

@@ -32,12 +32,6 @@ SwitchControl *automaticSwitch(const QWidget &section)
     return toggle;
 }
 
-// Whether `text` is a line the section shows, as a reader finds it.
-bool shows(const QWidget &section, const QString &text)
-{
-    return findNamed<QLabel>(section, text, Among::shown) != nullptr;
-}
-
 // The buttons the section shows, by the names a screen reader reads.
 QStringList shownButtons(const QWidget &section)
 {
@@ -72,10 +66,10 @@ TEST(UpdatesSettings, WithTheNullUpdaterTheButtonOpensOnlyTheDeploymentsPage)
         QApplication::processEvents();
         EXPECT_FALSE(automaticSwitch(section)->isVisible());
         ASSERT_FALSE(updates.message().isEmpty());
-        EXPECT_FALSE(shows(section, updates.message()));
+        EXPECT_FALSE(showsLine(section, updates.message()));
         if (!c.downloads) {
             // Nothing to open: the sentence only, no button that can never be pressed.
-            EXPECT_TRUE(shows(section, UpdatesSettings::packageManagerText()));
+            EXPECT_TRUE(showsLine(section, UpdatesSettings::packageManagerText()));
             EXPECT_EQ(shownButtons(section), QStringList());
             continue;
         }
@@ -83,7 +77,7 @@ TEST(UpdatesSettings, WithTheNullUpdaterTheButtonOpensOnlyTheDeploymentsPage)
         auto *open = findNamed<ShapeButton>(section, "Open downloads");
         ASSERT_TRUE(open);
         EXPECT_TRUE(open->isEnabled());
-        EXPECT_TRUE(shows(section, c.caption));
+        EXPECT_TRUE(showsLine(section, c.caption));
         click(open);
         EXPECT_EQ(opened, QList<QUrl> { QUrl(QStringLiteral("https://kelvo.example/#download")) });
     }
@@ -103,8 +97,8 @@ TEST(UpdatesSettings, AConfiguredUpdaterOffersTheSwitchAndTheCheck)
     QApplication::processEvents();
     ASSERT_TRUE(automaticSwitch(section)->isVisible());
     EXPECT_FALSE(automaticSwitch(section)->isChecked()); // one flag of two is off
-    EXPECT_TRUE(shows(section, "Turn this off to update manually."));
-    EXPECT_TRUE(shows(section, "Signed updates install when the app is ready to relaunch."));
+    EXPECT_TRUE(showsLine(section, "Turn this off to update manually."));
+    EXPECT_TRUE(showsLine(section, "Signed updates install when the app is ready to relaunch."));
 
     click(automaticSwitch(section));
     EXPECT_TRUE(flags.checks && flags.downloads);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <QLabel>
 #include <QString>
 #include <QWidget>
 
@@ -31,4 +32,10 @@ template <class T = QWidget>
 T *findNamed(const QWidget &root, const QString &name, Among among = Among::all)
 {
     return findNamed<T>(&root, name, among);
+}
+
+// Whether `text` is a line of text shown under `root`, as a reader finds it.
+inline bool showsLine(const QWidget &root, const QString &text)
+{
+    return findNamed<QLabel>(root, text, Among::shown) != nullptr;
 }
