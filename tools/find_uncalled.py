@@ -17,8 +17,8 @@ A function used only in ways the script cannot tell apart from another one's is 
 too, marked "unsure" with those uses: check it by hand (delete the declaration, then
 `ninja -k 0` every target).
 
-Left out: constructors, destructors, operators, `main`, Q_PROPERTY accessors, deleted
-functions, overrides of a virtual no class of ours declares (Qt's event handlers and the
+Left out: constructors, destructors, operators, `main`, Q_PROPERTY accessors, slots (Qt
+calls them by name: `QMetaObject::invokeMethod(target, "undo")`), deleted functions, overrides of a virtual no class of ours declares (Qt's event handlers and the
 like), names a macro pastes together (`create##name##Page`), and what the libraries call
 by convention (`PROTOCOL`).
 
@@ -392,6 +392,21 @@ def main():
                 if key in words and words.index(key) + 1 < len(words):
                     properties.add(words[words.index(key) + 1])
 
+    # Lines of the headers' slot sections, up to the next access label.
+    slot_lines = set()
+    for path in tree.files:
+        if not path.endswith(".h"):
+            continue
+        in_slots = False
+        for number, line in enumerate(open(os.path.join(ROOT, path)).read().split("\n"), 1):
+            label = line.strip()
+            if re.fullmatch(r"(public|protected|private)?\s*(slots|Q_SLOTS)\s*:", label):
+                in_slots = True
+            elif re.fullmatch(r"(public|protected|private|signals|Q_SIGNALS)\s*:", label):
+                in_slots = False
+            elif in_slots:
+                slot_lines.add((path, number))
+
     def scope_class(tag):
         return tag.get("scope", "").split("::")[-1] if tag.get("scopeKind") in ("class", "struct") else None
 
@@ -405,6 +420,7 @@ def main():
         if (name == "main" or name.startswith(("operator", "~")) or name == owner
                 or name in PROTOCOL
                 or name in properties or tag.get("scopeKind") == "function"
+                or (path, tag["line"]) in slot_lines
                 or "deleted" in props):
             continue
         if "override" in props:

@@ -30,6 +30,11 @@ public:
     std::function<bool()> canUndo;
     std::function<bool()> canRedo;
 
+public slots:
+    // The Edit menu reaches these by name, on whichever widget has the focus.
+    void undo() { emit undoRequested(); }
+    void redo() { emit redoRequested(); }
+
 signals:
     // The user changed the text (never sent for showText() or truncate()).
     void edited();

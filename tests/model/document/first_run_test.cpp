@@ -18,7 +18,7 @@ Instant now()
     return *berlin().date(2025, 6, 10, 10, 0);
 }
 
-Reminder reminder(
+Reminder storedReminder(
     const QString &title, std::optional<QString> builtInID = std::nullopt, qint64 minutes = 60)
 {
     Reminder r;
@@ -32,7 +32,7 @@ Reminder reminder(
 Reminder sleepyClock(qint64 hour, qint64 minute, std::optional<QList<qint64>> weekdays,
     const QString &kind = u"clock"_s)
 {
-    Reminder r = reminder(u"Sleepy"_s, u"bitSleepy"_s);
+    Reminder r = storedReminder(u"Sleepy"_s, u"bitSleepy"_s);
     r.setStoredScheduleKind(kind);
     r.hour = hour;
     r.minute = minute;
@@ -92,27 +92,27 @@ TEST(FirstRun, MigrationOfTheBuiltIns)
     const Case cases[] = {
         { "no version, no reminders", std::nullopt, {}, kBuiltInRows, {} },
         { "legacy title keeps the user's reminder", std::nullopt,
-            { reminder(u"A little water"_s, std::nullopt, 45) }, withWaterFirst,
+            { storedReminder(u"A little water"_s, std::nullopt, 45) }, withWaterFirst,
             [](const QList<Reminder> &r) { EXPECT_EQ(r[0].nextFire, Instant { 1 }); } },
         { "list order decides between title and id", std::nullopt,
-            { reminder(u"Drink water"_s), reminder(u"Mine"_s, u"water"_s) },
+            { storedReminder(u"Drink water"_s), storedReminder(u"Mine"_s, u"water"_s) },
             QStringList { u"Drink water|water|60|-1"_s, u"Mine|water|60|-1"_s }
                 + kBuiltInRows.mid(1),
             {} },
-        { "title match without a version", std::nullopt, { reminder(u"Lunch check-in"_s) },
+        { "title match without a version", std::nullopt, { storedReminder(u"Lunch check-in"_s) },
             QStringList { u"Lunch check-in|lunch|60|-1"_s } + kBuiltInRows.mid(0, 3)
                 + kBuiltInRows.mid(4),
             {} },
-        { "no title match with a version", 2, { reminder(u"Lunch check-in"_s) },
+        { "no title match with a version", 2, { storedReminder(u"Lunch check-in"_s) },
             { u"Lunch check-in|-|60|-1"_s }, {} },
-        { "eyes at 30 minutes becomes 120", 2, { reminder(u"Eyes"_s, u"eyes"_s, 30) },
+        { "eyes at 30 minutes becomes 120", 2, { storedReminder(u"Eyes"_s, u"eyes"_s, 30) },
             { u"Eyes|eyes|120|-1"_s },
             [](const QList<Reminder> &r) { EXPECT_EQ(r[0].nextFire - now(), 7200); } },
-        { "eyes at 45 minutes stays", 2, { reminder(u"Eyes"_s, u"eyes"_s, 45) },
+        { "eyes at 45 minutes stays", 2, { storedReminder(u"Eyes"_s, u"eyes"_s, 45) },
             { u"Eyes|eyes|45|-1"_s },
             [](const QList<Reminder> &r) { EXPECT_EQ(r[0].nextFire, Instant { 1 }); } },
         { "eyes clock at 30 stays", 2, { [] {
-             Reminder r = reminder(u"Eyes"_s, u"eyes"_s, 30);
+             Reminder r = storedReminder(u"Eyes"_s, u"eyes"_s, 30);
              r.scheduleKind = ScheduleKind::clock;
              return r;
          }() },
@@ -133,11 +133,11 @@ TEST(FirstRun, MigrationOfTheBuiltIns)
         { "sleepy weekly stays", 2, { sleepyClock(15, 0, std::nullopt, u"weekly"_s) },
             { u"Sleepy|bitSleepy|60|15"_s }, {} },
         { "version 0 skips title matching", 0,
-            { reminder(u"Drink water"_s), reminder(u"Eyes"_s, u"eyes"_s, 30) },
+            { storedReminder(u"Drink water"_s), storedReminder(u"Eyes"_s, u"eyes"_s, 30) },
             { u"Drink water|-|60|-1"_s, u"Eyes|eyes|120|-1"_s }, {} },
-        { "version -1 likewise", -1, { reminder(u"Eyes"_s, u"eyes"_s, 30) },
+        { "version -1 likewise", -1, { storedReminder(u"Eyes"_s, u"eyes"_s, 30) },
             { u"Eyes|eyes|120|-1"_s }, {} },
-        { "version 3 changes nothing", 3, { reminder(u"Eyes"_s, u"eyes"_s, 30) },
+        { "version 3 changes nothing", 3, { storedReminder(u"Eyes"_s, u"eyes"_s, 30) },
             { u"Eyes|eyes|30|-1"_s }, {} },
         { "version 99 changes nothing", 99, {}, {}, {} },
     };
