@@ -30,6 +30,37 @@ DurableFile::Options syncingWith(DurableFile::FolderSync sync)
     return options;
 }
 
+// Runs the write probe on `target` under strace, tracing `calls` into `trace`; false with
+// `skip` set where strace is missing or may not trace here.
+bool probeUnderStrace(const QString &target, const QString &trace, const QStringList &options,
+    const QStringList &probeArguments, QString &skip)
+{
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty()) {
+        skip = QStringLiteral("strace is not installed (tools/setup.sh installs it)");
+        return false;
+    }
+    QProcess run;
+    // The leak checker of a sanitizer build cannot run under ptrace.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+        environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+    run.setProcessEnvironment(environment);
+    run.start(strace,
+        QStringList { QStringLiteral("-f"), QStringLiteral("-qq") } + options
+            + QStringList { QStringLiteral("-o"), trace, QStringLiteral(KELVO_DURABLE_WRITE_PROBE),
+                target }
+            + probeArguments);
+    EXPECT_TRUE(run.waitForFinished(60000));
+    const QByteArray errors = run.readAllStandardError();
+    if (errors.contains("PTRACE") || errors.contains("Operation not permitted")) {
+        skip = QStringLiteral("strace may not trace here: ") + QString::fromLocal8Bit(errors);
+        return false;
+    }
+    EXPECT_EQ(run.exitCode(), 0) << errors.toStdString();
+    return run.exitCode() == 0;
+}
+
 } // namespace
 
 TEST(DurableFile, TheFolderIsSyncedOnceTheNewFileHasReplacedTheOld)
@@ -145,31 +176,19 @@ TEST(DurableFile, TheWrittenStampIsTheFileInPlace)
 
 TEST(DurableFile, UnderStraceTheDataIsSyncedBeforeTheRenameAndTheFolderAfterIt)
 {
-    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
-    if (strace.isEmpty())
-        GTEST_SKIP() << "strace is not installed (tools/setup.sh installs it)";
     QTemporaryDir dir;
     const QString folder = QDir(dir.path()).canonicalPath();
     const QString target = folder + QStringLiteral("/state.json");
     const QString trace = dir.filePath(QStringLiteral("trace.txt"));
     ASSERT_TRUE(DurableFile::write(target, "old").ok());
-
-    QProcess run;
-    // The leak checker of a sanitizer build cannot run under ptrace.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-        environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
-    run.setProcessEnvironment(environment);
-    run.start(strace,
-        { QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-y"), QStringLiteral("-e"),
-            QStringLiteral("trace=fdatasync,fsync,rename,renameat,renameat2,linkat"),
-            QStringLiteral("-o"), trace, QStringLiteral(KELVO_DURABLE_WRITE_PROBE), target,
-            QStringLiteral("100000") });
-    ASSERT_TRUE(run.waitForFinished(60000));
-    const QByteArray errors = run.readAllStandardError();
-    if (errors.contains("PTRACE") || errors.contains("Operation not permitted"))
-        GTEST_SKIP() << "strace may not trace here: " << errors.toStdString();
-    ASSERT_EQ(run.exitCode(), 0) << errors.toStdString();
+    QString skip;
+    const bool ran = probeUnderStrace(target, trace,
+        { QStringLiteral("-y"), QStringLiteral("-e"),
+            QStringLiteral("trace=fdatasync,fsync,rename,renameat,renameat2,linkat") },
+        { QStringLiteral("100000") }, skip);
+    if (!skip.isEmpty())
+        GTEST_SKIP() << skip.toStdString();
+    ASSERT_TRUE(ran);
     EXPECT_EQ(contents(target).size(), 100000);
 
     const QStringList lines = QString::fromUtf8(contents(trace)).split(QLatin1Char('\n'));
@@ -203,30 +222,18 @@ TEST(DurableFile, UnderStraceTheDataIsSyncedBeforeTheRenameAndTheFolderAfterIt)
 // under a temporary name that a start after a kill would not look at.
 TEST(DurableFile, UnderStraceTheDisplacedFileHasItsKeptNameFromTheExchangeOn)
 {
-    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
-    if (strace.isEmpty())
-        GTEST_SKIP() << "strace is not installed (tools/setup.sh installs it)";
     QTemporaryDir dir;
     const QString folder = QDir(dir.path()).canonicalPath();
     const QString target = folder + QStringLiteral("/state.json");
     const QString trace = dir.filePath(QStringLiteral("trace.txt"));
     ASSERT_TRUE(DurableFile::write(target, "old").ok());
-
-    QProcess run;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-        environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
-    run.setProcessEnvironment(environment);
-    run.start(strace,
-        { QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-e"),
-            QStringLiteral("trace=rename,renameat,renameat2,unlink,unlinkat"), QStringLiteral("-o"),
-            trace, QStringLiteral(KELVO_DURABLE_WRITE_PROBE), target, QStringLiteral("1000"),
-            QStringLiteral("kept") });
-    ASSERT_TRUE(run.waitForFinished(60000));
-    const QByteArray errors = run.readAllStandardError();
-    if (errors.contains("PTRACE") || errors.contains("Operation not permitted"))
-        GTEST_SKIP() << "strace may not trace here: " << errors.toStdString();
-    ASSERT_EQ(run.exitCode(), 0) << errors.toStdString();
+    QString skip;
+    const bool ran = probeUnderStrace(target, trace,
+        { QStringLiteral("-e"), QStringLiteral("trace=rename,renameat,renameat2,unlink,unlinkat") },
+        { QStringLiteral("1000"), QStringLiteral("kept") }, skip);
+    if (!skip.isEmpty())
+        GTEST_SKIP() << skip.toStdString();
+    ASSERT_TRUE(ran);
     EXPECT_EQ(contents(target).size(), 1000);
 
     const QString seen = QString::fromUtf8(contents(trace));

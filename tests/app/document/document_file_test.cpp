@@ -73,6 +73,17 @@ protected:
         return made;
     }
 
+    // An empty folder (hidden names too), then the base document saved there.
+    void savedBaseAlone(bool withoutExchange)
+    {
+        for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(QDir(m_dir.path()).filePath(name));
+        DocumentFile file(m_path, seams(withoutExchange));
+        file.load(nullptr, kNow);
+        file.standIn(base());
+        ASSERT_TRUE(file.save(base(), kNow).written.ok());
+    }
+
     QStringList keptAside() const
     {
         return QDir(m_dir.path())
@@ -426,14 +437,7 @@ TEST_F(DocumentFileTest, AWriteDisplacedJustBeforeACrashIsTakenInAtTheNextStart)
 {
     for (const bool withoutExchange : { false, true }) {
         SCOPED_TRACE(withoutExchange ? "renamed" : "exchanged");
-        for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden))
-            QFile::remove(QDir(m_dir.path()).filePath(name));
-        {
-            DocumentFile file(m_path, seams(withoutExchange));
-            file.load(nullptr, kNow);
-            file.standIn(base());
-            ASSERT_TRUE(file.save(base(), kNow).written.ok());
-        }
+        ASSERT_NO_FATAL_FAILURE(savedBaseAlone(withoutExchange));
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -494,14 +498,7 @@ TEST_F(DocumentFileTest, AWriteOverTheMergeFromAnEarlierReadLosesNothingWhenTheR
         for (const bool killed : { true, false }) {
             SCOPED_TRACE(withoutExchange ? "renamed" : "exchanged");
             SCOPED_TRACE(killed ? "killed" : "quit");
-            for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden))
-                QFile::remove(QDir(m_dir.path()).filePath(name));
-            {
-                DocumentFile file(m_path, seams(withoutExchange));
-                file.load(nullptr, kNow);
-                file.standIn(base());
-                ASSERT_TRUE(file.save(base(), kNow).written.ok());
-            }
+            ASSERT_NO_FATAL_FAILURE(savedBaseAlone(withoutExchange));
             const pid_t child = ::fork();
             ASSERT_GE(child, 0);
             if (child == 0) {
@@ -608,14 +605,7 @@ TEST_F(DocumentFileTest, AWriteIntoAnEmptiedFileThatASaveDisplacedOutlivesTheRun
 {
     for (const bool withoutExchange : { false, true }) {
         SCOPED_TRACE(withoutExchange ? "renamed" : "exchanged");
-        for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden))
-            QFile::remove(QDir(m_dir.path()).filePath(name));
-        {
-            DocumentFile file(m_path, seams(withoutExchange));
-            file.load(nullptr, kNow);
-            file.standIn(base());
-            ASSERT_TRUE(file.save(base(), kNow).written.ok());
-        }
+        ASSERT_NO_FATAL_FAILURE(savedBaseAlone(withoutExchange));
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
