@@ -3,12 +3,12 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
-#include <QTextLayout>
 
 #include "journal/core/graphemes.h"
 #include "journal/journal_dates.h"
 #include "model/outside_text.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/elided_lines.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -23,40 +23,6 @@ constexpr int kLines = 2;
 QFont previewFont()
 {
     return Theme::font(Theme::TextSize::control);
-}
-
-// Lays `text` out in at most `kLines` lines of `width`; the last one elided when more
-// text follows. Returns the lines' texts and their height.
-struct Lines {
-    QStringList texts;
-    qreal height = 0;
-};
-
-Lines layOut(const QString &text, qreal width)
-{
-    Lines result;
-    const QFont font = previewFont();
-    const QFontMetricsF metrics(font);
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (int i = 0; i < kLines; ++i) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        const bool last = i == kLines - 1;
-        const int end = line.textStart() + line.textLength();
-        if (last && end < text.size())
-            result.texts << metrics.elidedText(text.mid(line.textStart()), Qt::ElideRight, width);
-        else
-            result.texts << text.mid(line.textStart(), line.textLength()).trimmed();
-        result.height += metrics.lineSpacing();
-    }
-    layout.endLayout();
-    return result;
 }
 
 } // namespace
@@ -91,7 +57,9 @@ QString JournalEntryRow::preview(const QString &text)
 
 int JournalEntryRow::previewHeight(int width) const
 {
-    return int(std::ceil(layOut(m_preview, std::max(1, width - kTileWidth - kSpacing)).height));
+    const QStringList lines = ElidedLines::wrapped(
+        m_preview, previewFont(), std::max(1, width - kTileWidth - kSpacing), kLines);
+    return int(std::ceil(lines.size() * QFontMetricsF(previewFont()).lineSpacing()));
 }
 
 int JournalEntryRow::heightForWidth(int width) const
@@ -136,13 +104,13 @@ void JournalEntryRow::paintEvent(QPaintEvent *)
         Qt::AlignCenter, m_month);
 
     const qreal left = kTileWidth + kSpacing;
-    const qreal width = std::max<qreal>(1, this->width() - left);
-    const Lines lines = layOut(m_preview, width);
+    const int width = std::max(1, this->width() - int(left));
+    const QStringList lines = ElidedLines::wrapped(m_preview, previewFont(), width, kLines);
     const QFontMetricsF metrics(previewFont());
     painter.setFont(previewFont());
     painter.setPen(Theme::secondary());
-    qreal y = (height() - lines.height) / 2;
-    for (const QString &line : lines.texts) {
+    qreal y = (height() - lines.size() * metrics.lineSpacing()) / 2;
+    for (const QString &line : lines) {
         painter.drawText(QRectF(left, y, width, metrics.lineSpacing()),
             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
         y += metrics.lineSpacing();

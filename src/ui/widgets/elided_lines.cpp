@@ -47,33 +47,38 @@ void ElidedLines::setColor(const QColor &color)
     update();
 }
 
-const QStringList &ElidedLines::linesFor(int width) const
+QStringList ElidedLines::wrapped(const QString &text, const QFont &font, int width, int maxLines)
 {
-    if (width == m_laidOutWidth)
-        return m_lines;
-    m_laidOutWidth = width;
-    m_lines.clear();
-    if (m_shown.isEmpty() || width <= 0)
-        return m_lines;
-    const QFontMetrics metrics(font());
-    QTextLayout layout(m_shown, font());
+    QStringList lines;
+    if (text.isEmpty() || width <= 0)
+        return lines;
+    const QFontMetrics metrics(font);
+    QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
-    // Only the lines shown are laid out, however long the text.
-    for (int i = 0; i < m_maxLines; ++i) {
+    for (int i = 0; i < maxLines; ++i) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
         line.setLineWidth(width);
         const int end = line.textStart() + line.textLength();
-        if (i == m_maxLines - 1 && end < m_shown.size())
-            m_lines << metrics.elidedText(m_shown.mid(line.textStart()), Qt::ElideRight, width);
+        if (i == maxLines - 1 && end < text.size())
+            lines << metrics.elidedText(text.mid(line.textStart()), Qt::ElideRight, width);
         else
-            m_lines << m_shown.mid(line.textStart(), line.textLength()).trimmed();
+            lines << text.mid(line.textStart(), line.textLength()).trimmed();
     }
     layout.endLayout();
+    return lines;
+}
+
+const QStringList &ElidedLines::linesFor(int width) const
+{
+    if (width != m_laidOutWidth) {
+        m_laidOutWidth = width;
+        m_lines = wrapped(m_shown, font(), width, m_maxLines);
+    }
     return m_lines;
 }
 

@@ -19,6 +19,11 @@ public:
     QStringList shownLines() const;
     void setColor(const QColor &color);
 
+    // `text` in at most `maxLines` lines of `width` in `font`: a word too long for a line
+    // broken, the last line elided when more follows. Only those lines are laid out,
+    // however long the text.
+    static QStringList wrapped(const QString &text, const QFont &font, int width, int maxLines);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
