@@ -28,6 +28,8 @@ packages=(
   strace desktop-file-utils libglib2.0-bin appstream lintian
   # formatting check
   clang-format
+  # measurement and review tools: the outside-writes run on a FUSE mount, the uncalled list
+  bindfs fuse3 universal-ctags
 )
 
 missing=()
