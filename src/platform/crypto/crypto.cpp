@@ -3,8 +3,9 @@
 #include <QCryptographicHash>
 
 #include <openssl/evp.h>
-#include <openssl/rand.h>
+#include <sys/random.h>
 
+#include <cerrno>
 #include <memory>
 
 namespace Crypto
@@ -41,13 +42,22 @@ bool verifyEd25519(
         == 1;
 }
 
+// The kernel's generator itself, not QRandomGenerator::system(): Qt reports no failure
+// and, past one, quietly serves numbers no key or PKCE verifier may be made of.
 std::optional<QByteArray> randomBytes(int count)
 {
     if (count < 0)
         return std::nullopt;
     QByteArray bytes(count, Qt::Uninitialized);
-    if (count > 0 && RAND_bytes(reinterpret_cast<unsigned char *>(bytes.data()), count) != 1)
-        return std::nullopt;
+    qsizetype filled = 0;
+    while (filled < count) {
+        const ssize_t read = getrandom(bytes.data() + filled, size_t(count - filled), 0);
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0)
+            return std::nullopt;
+        filled += read;
+    }
     return bytes;
 }
 

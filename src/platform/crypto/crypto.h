@@ -4,8 +4,8 @@
 
 #include <optional>
 
-// SHA-256 (Qt's), Ed25519 verification and secure random bytes (OpenSSL's libcrypto, set
-// up on its first call: nothing at start uses it).
+// SHA-256 (Qt's), Ed25519 verification (OpenSSL's libcrypto, set up on its first call:
+// nothing at start uses it) and secure random bytes (the kernel's).
 namespace Crypto
 {
 
