@@ -90,10 +90,11 @@ function(kelvo_install_rules)
   string(JOIN "" CPACK_DEBIAN_PACKAGE_DESCRIPTION ${CPACK_DEBIAN_PACKAGE_DESCRIPTION})
   # Libraries come from dpkg-shlibdeps; what Kelvo loads without linking is listed here:
   # its fonts, GStreamer's decoders for its sounds and clips, Qt's TIFF reader for
-  # character frames. The calendar service and the keyring are optional features.
+  # character frames, OpenSSL's libcrypto for signatures. The calendar service and the
+  # keyring are optional features.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "fonts-noto-core, fonts-comfortaa, fonts-dejavu-core, fonts-noto-color-emoji, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, qt6-image-formats-plugins")
+      "fonts-noto-core, fonts-comfortaa, fonts-dejavu-core, fonts-noto-color-emoji, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, qt6-image-formats-plugins, libssl3 (>= 3.0.0)")
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "evolution-data-server, gnome-keyring")
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
   set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)

@@ -148,7 +148,7 @@ if [ -n "${deb:-}" ]; then
   check "dpkg-deb -I: the package's control fields"
   dpkg-deb -f "$deb" Package Version Section Depends Recommends | sed 's|^|   |'
   depends=$(dpkg-deb -f "$deb" Depends)
-  for dep in fonts-noto-core fonts-comfortaa fonts-noto-color-emoji gstreamer1.0-plugins-good libqt6widgets6; do
+  for dep in fonts-noto-core fonts-comfortaa fonts-noto-color-emoji gstreamer1.0-plugins-good libqt6widgets6 libssl3; do
     grep -q "$dep" <<<"$depends" || fail "Depends lacks $dep"
   done
   grep -q evolution-data-server <<<"$(dpkg-deb -f "$deb" Recommends)" \

@@ -51,7 +51,12 @@ Result<QByteArray> verifiedContent(const SignedPayload &envelope, const QString 
     const std::optional<QByteArray> signature = strictBase64(envelope.signature);
     if (!key || !content || !signature)
         return refused;
-    if (key->size() != 32 || !Crypto::verifyEd25519(*key, *content, *signature))
+    if (key->size() != 32)
+        return refused;
+    const Result<bool> signedByKey = Crypto::verifyEd25519(*key, *content, *signature);
+    if (!signedByKey.ok())
+        return signedByKey.failure();
+    if (!*signedByKey)
         return refused;
     return *content;
 }

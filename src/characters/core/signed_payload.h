@@ -24,7 +24,8 @@ namespace PayloadSecurity
 // no URL-safe letters, no missing "=".
 std::optional<QByteArray> strictBase64(const QString &text);
 
-// The content bytes once the signature checks out against the Base64 public key.
+// The content bytes once the signature checks out against the Base64 public key; the
+// security sentence when it does not, the reason when no check could be made.
 Result<QByteArray> verifiedContent(const SignedPayload &envelope, const QString &publicKey);
 
 // The verified content decoded by `decode`; a decoding failure stays a decoding failure,

@@ -2,11 +2,11 @@
 
 #include <QCryptographicHash>
 
-#include <openssl/evp.h>
 #include <sys/random.h>
 
 #include <cerrno>
-#include <memory>
+
+#include "platform/crypto/ed25519_verifier.h"
 
 namespace Crypto
 {
@@ -18,28 +18,11 @@ QByteArray sha256(const QByteArray &bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
-bool verifyEd25519(
+Result<bool> verifyEd25519(
     const QByteArray &publicKey, const QByteArray &message, const QByteArray &signature)
 {
-    if (publicKey.size() != 32 || signature.size() != 64)
-        return false;
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
-        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
-            reinterpret_cast<const unsigned char *>(publicKey.constData()),
-            static_cast<size_t>(publicKey.size())),
-        &EVP_PKEY_free);
-    if (!key)
-        return false;
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(
-        EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1)
-        return false;
-    return EVP_DigestVerify(context.get(),
-               reinterpret_cast<const unsigned char *>(signature.constData()),
-               static_cast<size_t>(signature.size()),
-               reinterpret_cast<const unsigned char *>(message.constData()),
-               static_cast<size_t>(message.size()))
-        == 1;
+    static Ed25519Verifier verifier(QStringLiteral("libcrypto.so.3"));
+    return verifier.verify(publicKey, message, signature);
 }
 
 // The kernel's generator itself, not QRandomGenerator::system(): Qt reports no failure
