@@ -11,8 +11,9 @@ set(KELVO_RELEASE_DATE 2026-12-15)
 set(KELVO_SCREENSHOT_URL "" CACHE STRING
     "Web folder holding resources/screenshots/*.png for the AppStream metainfo; empty: none")
 set(KELVO_HELPER_DIR ${CMAKE_INSTALL_LIBEXECDIR}/kelvo)
-# Loadable modules, Kelvo's own: found by the program, never by the dynamic linker.
-set(KELVO_MODULE_DIR lib/kelvo)
+# Loadable modules, Kelvo's own: found by the program, never by the dynamic linker. A
+# folder right under lib/ would make the package run ldconfig for nothing.
+set(KELVO_MODULE_DIR lib/kelvo/modules)
 
 # The program finds the rest relative to its own folder, so no prefix is built into it.
 file(RELATIVE_PATH KELVO_HELPERS_FROM_BIN

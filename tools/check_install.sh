@@ -50,7 +50,7 @@ check "every installed part is in place"
 expected=(
   usr/bin/kelvo
   usr/libexec/kelvo/kelvo-shortcuts
-  usr/lib/kelvo/kelvo-desktop-services.so
+  usr/lib/kelvo/modules/kelvo-desktop-services.so
   usr/share/applications/$app_id.desktop
   usr/share/metainfo/$app_id.metainfo.xml
   usr/share/icons/hicolor/scalable/apps/$app_id.svg
@@ -80,9 +80,9 @@ if "$root/tools/check_not_linked.sh" "$dest/usr/bin/kelvo" $desktop_libraries >"
 else
   cat "$scratch/links.log"; fail "the installed program links the desktop services itself"
 fi
-if nm -D --defined-only "$dest/usr/lib/kelvo/kelvo-desktop-services.so" 2>/dev/null \
+if nm -D --defined-only "$dest/usr/lib/kelvo/modules/kelvo-desktop-services.so" 2>/dev/null \
    | grep -q ' kelvo_desktop_services$' \
-   && ldd -r "$dest/usr/lib/kelvo/kelvo-desktop-services.so" >"$scratch/module.log" 2>&1 \
+   && ldd -r "$dest/usr/lib/kelvo/modules/kelvo-desktop-services.so" >"$scratch/module.log" 2>&1 \
    && ! grep -qE "not found|undefined symbol" "$scratch/module.log"; then
   pass "its one entry is there and every library and symbol it needs is found"
 else

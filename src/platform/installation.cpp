@@ -15,7 +15,7 @@
 #define KELVO_HELPERS_FROM_BIN "../libexec/kelvo"
 #endif
 #ifndef KELVO_MODULES_FROM_BIN
-#define KELVO_MODULES_FROM_BIN "../lib/kelvo"
+#define KELVO_MODULES_FROM_BIN "../lib/kelvo/modules"
 #endif
 
 namespace Installation

@@ -27,7 +27,7 @@ bool isInstalled(const QString &program);
 // `program`, where the build puts it.
 QString helperProgram(const QString &program, const QString &name);
 
-// The loadable module `name`: in "<prefix>/lib/kelvo" when installed, else beside
+// The loadable module `name`: in "<prefix>/lib/kelvo/modules" when installed, else beside
 // `program`, where the build puts it.
 QString module(const QString &program, const QString &name);
 

@@ -49,7 +49,7 @@ protected:
 TEST_F(InstallationTest, AnInstalledProgramFindsItsPartsUnderItsPrefixABuildOneBesideIt)
 {
     EXPECT_EQ(Installation::module(path("usr/bin/kelvo"), "kelvo-desktop-services.so"),
-        path("usr/lib/kelvo/kelvo-desktop-services.so"));
+        path("usr/lib/kelvo/modules/kelvo-desktop-services.so"));
     EXPECT_EQ(Installation::module(path("build/src/kelvo"), "kelvo-desktop-services.so"),
         path("build/src/kelvo-desktop-services.so"));
     EXPECT_TRUE(Installation::isInstalled(path("usr/bin/kelvo")));

@@ -23,14 +23,15 @@ Result<const DesktopServicesTable *> DesktopServices::table()
     if (m_table)
         return *m_table;
     // Never unloaded: the stores it made, and GLib's threads, live until the process ends.
-    auto *entry = reinterpret_cast<DesktopServicesEntry *>(m_library.resolve(kDesktopServicesEntry));
+    auto *entry
+        = reinterpret_cast<DesktopServicesEntry *>(m_library.resolve(kDesktopServicesEntry));
     const DesktopServicesTable *found = entry ? entry() : nullptr;
     if (!entry)
         m_table = unusable(m_library.errorString());
     else if (!found || found->version != DesktopServicesTable::kVersion || !found->makeEventStore
         || !found->makeSecretStore)
-        m_table = unusable(QStringLiteral("%1 was built for another version of Kelvo")
-                               .arg(m_library.fileName()));
+        m_table = unusable(
+            QStringLiteral("%1 was built for another version of Kelvo").arg(m_library.fileName()));
     else
         m_table = found;
     return *m_table;

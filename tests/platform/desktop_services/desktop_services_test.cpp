@@ -21,7 +21,8 @@ struct BrokenInstall {
 class WithoutTheModule : public testing::TestWithParam<BrokenInstall>
 {
 protected:
-    std::shared_ptr<DesktopServices> services = std::make_shared<DesktopServices>(GetParam().module);
+    std::shared_ptr<DesktopServices> services
+        = std::make_shared<DesktopServices>(GetParam().module);
 };
 
 bool saysHowToRepair(const Failure &failure)
@@ -54,8 +55,8 @@ TEST_P(WithoutTheModule, TheKeyringAnswersLaterThatItCannotBeReached)
     std::optional<SecretStore::Loaded> loaded;
     std::optional<Result<void>> saved;
     store.load(key, &context, [&](const SecretStore::Loaded &answer) { loaded = answer; });
-    store.save(key, "secret", u"label"_s, &context,
-        [&](const Result<void> &answer) { saved = answer; });
+    store.save(
+        key, "secret", u"label"_s, &context, [&](const Result<void> &answer) { saved = answer; });
     store.remove(key);
     EXPECT_FALSE(loaded || saved); // never inside the call
     ASSERT_TRUE(QTest::qWaitFor([&] { return loaded && saved; }, 5000));
