@@ -11,10 +11,15 @@ set(KELVO_RELEASE_DATE 2026-12-15)
 set(KELVO_SCREENSHOT_URL "" CACHE STRING
     "Web folder holding resources/screenshots/*.png for the AppStream metainfo; empty: none")
 set(KELVO_HELPER_DIR ${CMAKE_INSTALL_LIBEXECDIR}/kelvo)
+# Loadable modules, Kelvo's own: found by the program, never by the dynamic linker. A
+# folder right under lib/ would make the package run ldconfig for nothing.
+set(KELVO_MODULE_DIR lib/kelvo/modules)
 
 # The program finds the rest relative to its own folder, so no prefix is built into it.
 file(RELATIVE_PATH KELVO_HELPERS_FROM_BIN
      ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBEXECDIR}/kelvo)
+file(RELATIVE_PATH KELVO_MODULES_FROM_BIN
+     ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${KELVO_MODULE_DIR})
 file(RELATIVE_PATH KELVO_DATA_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR})
 
 function(kelvo_install_rules)
@@ -23,6 +28,7 @@ function(kelvo_install_rules)
 
   install(TARGETS kelvo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(TARGETS kelvo-shortcuts RUNTIME DESTINATION ${KELVO_HELPER_DIR})
+  install(TARGETS kelvo-desktop-services LIBRARY DESTINATION ${KELVO_MODULE_DIR})
   # Under the names the runner runs, one folder per desktop, as Kelvo itself puts them
   # in the shortcuts folder's "samples": the pair is copied as it is.
   foreach(session gnome kde)

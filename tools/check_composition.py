@@ -14,7 +14,8 @@ each its own root) and fails on:
   - `QDesktopServices` outside platform/linux and the composition root: views are given
     the root's browser opener, and tests a fake one;
   - an include of a Linux implementation (platform/linux, eds, ical, keyring, power,
-    gbus) in src/ outside those folders, other than by the composition root and `main`;
+    gbus, desktop_services, desktop_module) in src/ outside those folders, other than by
+    the composition root and `main`;
   - `Calendar::current()` (the system's zone) outside model/time/calendar, the system zone
     source (platform/linux/system_zone.cpp) and the composition root, or a `Calendar`
     parameter or member of a header of src/ with a default: the zone is passed down
@@ -39,7 +40,8 @@ SUFFIXES = (".h", ".cpp")
 ROOT_FILE = "composition_root.cpp"
 
 IMPLEMENTATIONS = re.compile(
-    r'#include\s+"platform/(linux|eds|ical|keyring|power|gbus)/[^"]+"')
+    r'#include\s+"platform/'
+    r'(linux|eds|ical|keyring|power|gbus|desktop_services|desktop_module)/[^"]+"')
 QT_MODULES = ("Core", "Gui", "Widgets", "Network", "DBus", "Multimedia", "Svg", "SvgWidgets",
               "OpenGL", "OpenGLWidgets", "Test", "Concurrent")
 QT_SPELLING = re.compile(
@@ -50,7 +52,9 @@ TOOLTIP_KIT = ("src/ui/widgets/labels.h", "src/ui/widgets/labels.cpp")
 # A parameter or member of type Calendar (or a reference to one) given a default.
 DEFAULT_CALENDAR = re.compile(r"\bCalendar\b\s*&?\s*(?!operator\b)\w+\s*(=(?!=)|\{)")
 IMPLEMENTATION_FOLDERS = tuple(
-    "src/platform/" + name + "/" for name in ("linux", "eds", "ical", "keyring", "power", "gbus"))
+    "src/platform/" + name + "/"
+    for name in ("linux", "eds", "ical", "keyring", "power", "gbus", "desktop_services",
+                 "desktop_module"))
 
 
 def sources(top):

@@ -34,7 +34,7 @@ for tool in desktop-file-validate appstreamcli dpkg-deb cpack Xvfb gio; do
 done
 
 echo "== Install checks for $app_id $version (build: $build)"
-cmake --build "$build" --target kelvo kelvo-shortcuts kelvo_changelog >/dev/null \
+cmake --build "$build" --target kelvo kelvo-shortcuts kelvo-desktop-services kelvo_changelog >/dev/null \
   || { fail "the build of kelvo failed"; exit 1; }
 
 # ---- the install --------------------------------------------------------------------
@@ -50,6 +50,7 @@ check "every installed part is in place"
 expected=(
   usr/bin/kelvo
   usr/libexec/kelvo/kelvo-shortcuts
+  usr/lib/kelvo/modules/kelvo-desktop-services.so
   usr/share/applications/$app_id.desktop
   usr/share/metainfo/$app_id.metainfo.xml
   usr/share/icons/hicolor/scalable/apps/$app_id.svg
@@ -68,6 +69,25 @@ done
 [ -x "$dest/usr/bin/kelvo" ] && [ -x "$dest/usr/libexec/kelvo/kelvo-shortcuts" ] \
   || { fail "the programs are not executable"; missing=1; }
 [ $missing -eq 0 ] && pass "${#expected[@]} files"
+
+# The desktop's calendar service and the keyring come with their module, which the
+# installed program loads from there, and only then.
+check "the desktop services module: the program links none of it, and it loads"
+desktop_libraries="libecal libedataserver libical-glib libsecret libgio libgobject"
+# shellcheck disable=SC2086
+if "$root/tools/check_not_linked.sh" "$dest/usr/bin/kelvo" $desktop_libraries >"$scratch/links.log" 2>&1; then
+  pass "kelvo needs none of: $desktop_libraries"
+else
+  cat "$scratch/links.log"; fail "the installed program links the desktop services itself"
+fi
+if nm -D --defined-only "$dest/usr/lib/kelvo/modules/kelvo-desktop-services.so" 2>/dev/null \
+   | grep -q ' kelvo_desktop_services$' \
+   && ldd -r "$dest/usr/lib/kelvo/modules/kelvo-desktop-services.so" >"$scratch/module.log" 2>&1 \
+   && ! grep -qE "not found|undefined symbol" "$scratch/module.log"; then
+  pass "its one entry is there and every library and symbol it needs is found"
+else
+  cat "$scratch/module.log"; fail "the installed module"
+fi
 
 check "no machine, build or source path inside the installed files"
 leaks=$(grep -rlaF -e "$build" -e "$root" -e "${HOME:-/nonexistent}/" "$dest" 2>/dev/null || true)

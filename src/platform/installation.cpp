@@ -14,6 +14,9 @@
 #ifndef KELVO_HELPERS_FROM_BIN
 #define KELVO_HELPERS_FROM_BIN "../libexec/kelvo"
 #endif
+#ifndef KELVO_MODULES_FROM_BIN
+#define KELVO_MODULES_FROM_BIN "../lib/kelvo/modules"
+#endif
 
 namespace Installation
 {
@@ -45,6 +48,14 @@ QString helperProgram(const QString &program, const QString &name)
     const QDir folder = QFileInfo(program).absoluteDir();
     if (isInstalled(program))
         return QDir::cleanPath(folder.filePath(QStringLiteral(KELVO_HELPERS_FROM_BIN "/") + name));
+    return folder.filePath(name);
+}
+
+QString module(const QString &program, const QString &name)
+{
+    const QDir folder = QFileInfo(program).absoluteDir();
+    if (isInstalled(program))
+        return QDir::cleanPath(folder.filePath(QStringLiteral(KELVO_MODULES_FROM_BIN "/") + name));
     return folder.filePath(name);
 }
 

@@ -27,6 +27,10 @@ bool isInstalled(const QString &program);
 // `program`, where the build puts it.
 QString helperProgram(const QString &program, const QString &name);
 
+// The loadable module `name`: in "<prefix>/lib/kelvo/modules" when installed, else beside
+// `program`, where the build puts it.
+QString module(const QString &program, const QString &name);
+
 // What a desktop entry runs to start `program`: its bare name when it is installed and
 // the search path `searchPath` (as in $PATH) finds this very program by that name;
 // otherwise its absolute path.

@@ -12,10 +12,13 @@
 #include "google/core/google_calendar_client.h"
 #include "mainwindow/root_view.h"
 #include "platform/clock.h"
-#include "platform/eds/eds_event_store.h"
+#include "platform/desktop_services/calendar_service_bus.h"
+#include "platform/desktop_services/desktop_services.h"
+#include "platform/desktop_services/module_event_store.h"
+#include "platform/desktop_services/module_secret_store.h"
+#include "platform/glib_event_loop.h"
 #include "platform/ical/vdir_event_store.h"
 #include "platform/installation.h"
-#include "platform/keyring/secret_service_store.h"
 #include "platform/launcher_entry.h"
 #include "platform/linux/autostart_entry.h"
 #include "platform/linux/desktop_browser_opener.h"
@@ -47,9 +50,10 @@ namespace
 // stored. The factory keeps what the client borrows, so it outlives the client.
 CalendarServices::GoogleClientFactory desktopGoogleCalendar(std::shared_ptr<const Clock> clock,
     std::shared_ptr<UserDefaults> defaults, std::shared_ptr<ZoneSource> zone,
-    std::shared_ptr<BrowserOpener> browser)
+    std::shared_ptr<BrowserOpener> browser, std::shared_ptr<DesktopServices> desktop)
 {
-    auto secrets = std::make_shared<SecretServiceStore>();
+    // The client asks the keyring only for a sign-in, so a run without one loads none of it.
+    auto secrets = std::make_shared<ModuleSecretStore>(std::move(desktop));
     return [secrets, browser, clock, defaults, zone](
                std::function<void()> activate) -> std::unique_ptr<GoogleCalendarCompanion> {
         GoogleCalendarServices services(*clock, *defaults, *zone);
@@ -78,8 +82,14 @@ QString CompositionRoot::documentPath()
     return StateFile::defaultLocation();
 }
 
-std::unique_ptr<EventStore> CompositionRoot::calendarStore(
-    const UserDefaults &defaults, std::shared_ptr<Clock> clock, const Calendar &local)
+std::shared_ptr<DesktopServices> CompositionRoot::desktopServices()
+{
+    return std::make_shared<DesktopServices>(Installation::module(
+        QCoreApplication::applicationFilePath(), QStringLiteral("kelvo-desktop-services.so")));
+}
+
+std::unique_ptr<EventStore> CompositionRoot::calendarStore(const UserDefaults &defaults,
+    std::shared_ptr<Clock> clock, const Calendar &local, std::shared_ptr<DesktopServices> desktop)
 {
     const QString setting = defaults.read(Settings::calendarStore);
     auto folder = std::make_unique<VdirEventStore>(
@@ -89,27 +99,28 @@ std::unique_ptr<EventStore> CompositionRoot::calendarStore(
             != CalendarServices::chooseStore(setting, folderHasCalendars, false);
     };
     const bool folderHasCalendars = depends(false) && folder->holdsCalendar();
-    const bool reachable = depends(folderHasCalendars) && EdsEventStore::eventLoopRunsGlib()
-        && EdsEventStore::serviceAvailable();
+    const bool reachable
+        = depends(folderHasCalendars) && eventLoopRunsGlib() && desktopCalendarServiceAvailable();
     if (CalendarServices::chooseStore(setting, folderHasCalendars, reachable)
         == CalendarServices::StoreKind::desktop) {
         // Started at once only for a user who connected it: the service is several
-        // processes that nothing else on the desktop may be using.
-        EdsEventStore::Config config(local);
-        config.connectAtOnce = CalendarCompanion::connectedBefore(defaults);
-        return std::make_unique<EdsEventStore>(config);
+        // processes that nothing else on the desktop may be using. Until then neither it
+        // nor its libraries are loaded.
+        return std::make_unique<ModuleEventStore>(std::move(desktop),
+            DesktopCalendarSetup {
+                local.timeZoneId(), CalendarCompanion::connectedBefore(defaults) });
     }
     return folder;
 }
 
 std::unique_ptr<EventStore> CompositionRoot::calendarStore(CalendarServices::StoreKind kind,
-    const UserDefaults &defaults, std::shared_ptr<Clock> clock, const Calendar &local)
+    const UserDefaults &defaults, std::shared_ptr<Clock> clock, const Calendar &local,
+    std::shared_ptr<DesktopServices> desktop)
 {
     if (kind == CalendarServices::StoreKind::desktop) {
         // A switch asks it for access when the user had connected, which starts it.
-        EdsEventStore::Config config(local);
-        config.connectAtOnce = false;
-        return std::make_unique<EdsEventStore>(config);
+        return std::make_unique<ModuleEventStore>(
+            std::move(desktop), DesktopCalendarSetup { local.timeZoneId(), false });
     }
     return std::make_unique<VdirEventStore>(
         VdirEventStore::configFrom(defaults, std::move(clock), local));
@@ -144,13 +155,16 @@ AppDelegate::Environment AppDelegate::Environment::system()
     env.downloads = DownloadPage::load();
     env.store.focus = env.systemFocus.get();
     env.browser = std::make_shared<DesktopBrowserOpener>();
+    const std::shared_ptr<DesktopServices> desktop = CompositionRoot::desktopServices();
     // The other store, for a switch on the Manage calendars sheet, in the zone of then.
-    auto otherStore = [clock, defaults = env.defaults, zone](CalendarServices::StoreKind kind) {
-        return CompositionRoot::calendarStore(kind, *defaults, clock, zone->calendar());
+    auto otherStore = [clock, defaults = env.defaults, zone, desktop](
+                          CalendarServices::StoreKind kind) {
+        return CompositionRoot::calendarStore(kind, *defaults, clock, zone->calendar(), desktop);
     };
     env.calendar = std::make_shared<CalendarServices>(
-        CompositionRoot::calendarStore(defaults, clock, zone->calendar()), clock, defaults, zone,
-        desktopGoogleCalendar(clock, env.defaults, zone, env.browser), std::move(otherStore));
+        CompositionRoot::calendarStore(defaults, clock, zone->calendar(), desktop), clock, defaults,
+        zone, desktopGoogleCalendar(clock, env.defaults, zone, env.browser, desktop),
+        std::move(otherStore));
     env.store.meetings = &env.calendar->headsUp();
     // Its installed list starts empty: only a sync from the library picker fills it.
     env.imageDecoder = std::make_unique<QtImageDecoder>();

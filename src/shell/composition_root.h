@@ -8,6 +8,7 @@
 
 class Calendar;
 class Clock;
+class DesktopServices;
 class EventStore;
 class QuitSignals;
 class SingleInstance;
@@ -26,13 +27,18 @@ std::unique_ptr<QuitSignals> quitSignals();
 // The state document: "Quorvel/state.json" in the user's data folder.
 QString documentPath();
 
-// The calendar store `defaults` pick: the desktop's calendar service, or the folder
-// named there ("calendar.root", default ~/.calendars). The folder is listed, and the
-// session bus asked, only when the choice depends on them.
-std::unique_ptr<EventStore> calendarStore(
-    const UserDefaults &defaults, std::shared_ptr<Clock> clock, const Calendar &local);
+// The desktop services module (the calendar service and the keyring) where this
+// program's install or build folder has it; loaded only once one of them is used.
+std::shared_ptr<DesktopServices> desktopServices();
+
+// The calendar store `defaults` pick: the desktop's calendar service (through `desktop`),
+// or the folder named there ("calendar.root", default ~/.calendars). The folder is
+// listed, and the session bus asked, only when the choice depends on them.
+std::unique_ptr<EventStore> calendarStore(const UserDefaults &defaults,
+    std::shared_ptr<Clock> clock, const Calendar &local, std::shared_ptr<DesktopServices> desktop);
 // The calendar store of one kind: the desktop's calendar service, or the folder.
 std::unique_ptr<EventStore> calendarStore(CalendarServices::StoreKind kind,
-    const UserDefaults &defaults, std::shared_ptr<Clock> clock, const Calendar &local);
+    const UserDefaults &defaults, std::shared_ptr<Clock> clock, const Calendar &local,
+    std::shared_ptr<DesktopServices> desktop);
 
 } // namespace CompositionRoot

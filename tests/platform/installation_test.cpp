@@ -46,8 +46,12 @@ protected:
 
 } // namespace
 
-TEST_F(InstallationTest, AnInstalledProgramFindsItsHelperInLibexecABuildOneBesideIt)
+TEST_F(InstallationTest, AnInstalledProgramFindsItsPartsUnderItsPrefixABuildOneBesideIt)
 {
+    EXPECT_EQ(Installation::module(path("usr/bin/kelvo"), "kelvo-desktop-services.so"),
+        path("usr/lib/kelvo/modules/kelvo-desktop-services.so"));
+    EXPECT_EQ(Installation::module(path("build/src/kelvo"), "kelvo-desktop-services.so"),
+        path("build/src/kelvo-desktop-services.so"));
     EXPECT_TRUE(Installation::isInstalled(path("usr/bin/kelvo")));
     EXPECT_FALSE(Installation::isInstalled(path("build/src/kelvo")));
     EXPECT_EQ(Installation::helperProgram(path("usr/bin/kelvo"), "kelvo-shortcuts"),

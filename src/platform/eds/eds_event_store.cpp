@@ -1,6 +1,5 @@
 #include "platform/eds/eds_event_store.h"
 
-#include <QAbstractEventDispatcher>
 #include <QEventLoop>
 #include <QHash>
 #include <QPointer>
@@ -12,6 +11,7 @@
 
 #include "platform/eds/eds_occurrences.h"
 #include "platform/gbus/glib_session_bus.h"
+#include "platform/glib_event_loop.h"
 
 namespace
 {
@@ -564,42 +564,6 @@ struct EdsEventStore::Private {
             retry.stop();
     }
 };
-
-bool EdsEventStore::eventLoopRunsGlib()
-{
-    const QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
-    return dispatcher && dispatcher->inherits("QEventDispatcherGlib");
-}
-
-bool EdsEventStore::serviceAvailable()
-{
-    GRef<GDBusConnection> bus = adoptRef(glibSessionBus());
-    if (!bus)
-        return false;
-    auto ask = [&](const char *method, GVariant *arguments, const char *type) {
-        GErrorHolder callError;
-        return g_dbus_connection_call_sync(bus.get(), "org.freedesktop.DBus",
-            "/org/freedesktop/DBus", "org.freedesktop.DBus", method, arguments,
-            G_VARIANT_TYPE(type), G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, callError.out());
-    };
-    bool available = false;
-    if (GVariant *owned = ask("NameHasOwner", g_variant_new("(s)", kRegistryName), "(b)")) {
-        g_variant_get(owned, "(b)", &available);
-        g_variant_unref(owned);
-    }
-    if (!available) {
-        if (GVariant *names = ask("ListActivatableNames", nullptr, "(as)")) {
-            GVariantIter *iter = nullptr;
-            const char *name = nullptr;
-            g_variant_get(names, "(as)", &iter);
-            while (g_variant_iter_loop(iter, "&s", &name))
-                available = available || g_strcmp0(name, kRegistryName) == 0;
-            g_variant_iter_free(iter);
-            g_variant_unref(names);
-        }
-    }
-    return available;
-}
 
 EdsEventStore::EdsEventStore(Config config, QObject *parent)
     : QObject(parent)

@@ -13,7 +13,8 @@
 // event loop drives. Calendars come from the service's source registry; each calendar
 // read for the engine gets a live view whose objects are kept in memory, so a read
 // expands occurrences from that copy and never waits on the service. When the service
-// goes away the store reports no access until it answers again.
+// goes away the store reports no access until it answers again. It needs Qt's event loop
+// to run GLib's main context (eventLoopRunsGlib).
 class EdsEventStore final : public QObject, public EventStore
 {
     Q_OBJECT
@@ -33,12 +34,6 @@ public:
         // asked for, as connecting asks; it starts several processes the user may never use.
         bool connectAtOnce = true;
     };
-
-    // Whether the session bus has the service running or can start it. Asks only the
-    // bus itself, briefly, and starts nothing.
-    static bool serviceAvailable();
-    // The store needs Qt's event loop to run GLib's main context.
-    static bool eventLoopRunsGlib();
 
     explicit EdsEventStore(Config config, QObject *parent = nullptr);
     ~EdsEventStore() override;

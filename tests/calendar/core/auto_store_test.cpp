@@ -13,6 +13,7 @@
 #include "shell/calendar_services.h"
 #include "shell/composition_root.h"
 #include "store_fixture.h"
+#include "support/desktop_module.h"
 #include "support/fake_clock.h"
 #include "support/test_calendars.h"
 
@@ -72,10 +73,10 @@ struct Starts {
     std::shared_ptr<CalendarServices> start()
     {
         auto stores = [this](CalendarServices::StoreKind kind) {
-            return CompositionRoot::calendarStore(kind, defaults, clock, local);
+            return CompositionRoot::calendarStore(kind, defaults, clock, local, desktop);
         };
         return std::make_shared<CalendarServices>(
-            CompositionRoot::calendarStore(defaults, clock, local), clock, defaults,
+            CompositionRoot::calendarStore(defaults, clock, local, desktop), clock, defaults,
             fixedZone(local), CalendarServices::GoogleClientFactory {}, stores);
     }
 
@@ -84,6 +85,7 @@ struct Starts {
     UserDefaults defaults { dir.filePath(u"defaults.ini"_s) };
     std::shared_ptr<FakeClock> clock
         = std::make_shared<FakeClock>(*local.date(2026, 3, 10) + 9 * 3600);
+    std::shared_ptr<DesktopServices> desktop = builtDesktopServices();
 };
 
 } // namespace

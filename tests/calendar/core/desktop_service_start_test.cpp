@@ -8,11 +8,12 @@
 #include <signal.h>
 
 #include "calendar/core/calendar_companion.h"
-#include "platform/eds/eds_event_store.h"
+#include "platform/desktop_services/calendar_service_bus.h"
 #include "platform/settings.h"
 #include "platform/user_defaults.h"
 #include "shell/calendar_services.h"
 #include "shell/composition_root.h"
+#include "support/desktop_module.h"
 #include "support/fake_clock.h"
 #include "support/test_calendars.h"
 
@@ -80,7 +81,7 @@ public:
                 .toUtf8());
         service.close();
         reload();
-        m_ready = QTest::qWaitFor([] { return EdsEventStore::serviceAvailable(); }, 10000);
+        m_ready = QTest::qWaitFor([] { return desktopCalendarServiceAvailable(); }, 10000);
     }
     ~StartableService()
     {
@@ -151,13 +152,16 @@ TEST(DesktopCalendarService, IsStartedOnlyOnceTheUserConnectsIt)
     UserDefaults defaults(dir.filePath(u"defaults.ini"_s));
     defaults.write(Settings::calendarRoot, dir.filePath(u"calendars"_s));
     const auto clock = std::make_shared<FakeClock>(*utc.date(2026, 3, 10) + 9 * 3600);
+    // Through the module, as the program does; ctest runs each case in a process of its own.
+    const std::shared_ptr<DesktopServices> desktop = builtDesktopServices();
+    const bool loadedBefore = desktopModuleMapped();
     auto start = [&] {
         auto stores = [&](CalendarServices::StoreKind kind) {
-            return CompositionRoot::calendarStore(kind, defaults, clock, utc);
+            return CompositionRoot::calendarStore(kind, defaults, clock, utc, desktop);
         };
         return std::make_shared<CalendarServices>(
-            CompositionRoot::calendarStore(defaults, clock, utc), clock, defaults, fixedZone(utc),
-            CalendarServices::GoogleClientFactory {}, stores);
+            CompositionRoot::calendarStore(defaults, clock, utc, desktop), clock, defaults,
+            fixedZone(utc), CalendarServices::GoogleClientFactory {}, stores);
     };
 
     {
@@ -169,11 +173,14 @@ TEST(DesktopCalendarService, IsStartedOnlyOnceTheUserConnectsIt)
         QTest::qWait(1500);
         EXPECT_EQ(service.starts(), 0);
         EXPECT_FALSE(StartableService::running());
+        // Nor are its libraries loaded before then.
+        EXPECT_EQ(desktopModuleMapped(), loadedBefore);
 
         engine.connect();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !engine.requesting(); }, 20000));
         EXPECT_TRUE(engine.connected() && engine.authorized());
         EXPECT_EQ(service.starts(), 1);
+        EXPECT_TRUE(desktopModuleMapped());
     }
     service.stop();
 

@@ -4,7 +4,11 @@
 
 #include "calendar/core/printers.h"
 #include "calendar/core/store_fixture.h"
+#include "platform/desktop_services/calendar_service_bus.h"
+#include "platform/desktop_services/module_event_store.h"
 #include "platform/eds/eds_event_store.h"
+#include "platform/glib_event_loop.h"
+#include "support/desktop_module.h"
 #include "support/session_bus_killer.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -18,12 +22,12 @@ protected:
 
 TEST_F(EdsStore, TheServiceCountsAsReachableOnlyWhileItRuns)
 {
-    EXPECT_FALSE(EdsEventStore::serviceAvailable()); // this bus starts nothing by itself
-    EXPECT_TRUE(EdsEventStore::eventLoopRunsGlib());
+    EXPECT_FALSE(desktopCalendarServiceAvailable()); // this bus starts nothing by itself
+    EXPECT_TRUE(eventLoopRunsGlib());
     std::unique_ptr<StoreFixture> fixture = makeDesktopFixture(m_local);
-    EXPECT_TRUE(EdsEventStore::serviceAvailable());
+    EXPECT_TRUE(desktopCalendarServiceAvailable());
     fixture->setAccess(false);
-    EXPECT_FALSE(EdsEventStore::serviceAvailable());
+    EXPECT_FALSE(desktopCalendarServiceAvailable());
     EXPECT_TRUE(fixture->store().calendars().isEmpty());
 }
 
@@ -37,7 +41,7 @@ TEST_F(EdsStore, LosingTheBusTurnsAccessOffAndLeavesTheProcessRunning)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !fixture->store().accessGranted(); }, 10000));
     QTest::qWait(1000); // time for a SIGTERM to arrive
     EXPECT_TRUE(fixture->store().calendars().isEmpty());
-    EXPECT_FALSE(EdsEventStore::serviceAvailable());
+    EXPECT_FALSE(desktopCalendarServiceAvailable());
 }
 
 TEST_F(EdsStore, CalendarsCarryTheServiceNamesColoursAndAccess)
@@ -54,4 +58,43 @@ TEST_F(EdsStore, CalendarsCarryTheServiceNamesColoursAndAccess)
     EXPECT_FALSE(calendars[1].source.isEmpty()); // the account: "On This Computer"
     EXPECT_EQ(calendars[1].color, 0xffff8000u);
     EXPECT_TRUE(calendars[1].writable);
+}
+
+// The program makes the store through the desktop services module, in the user's zone,
+// only once access is asked for.
+TEST_F(EdsStore, TheModuleReadsTheServiceInTheUsersZoneOnceAskedTo)
+{
+    std::unique_ptr<StoreFixture> fixture = makeDesktopFixture(m_local);
+    const QString team = fixture->addCalendar(u"team"_s, u"Team"_s);
+    EventSpec holiday;
+    holiday.uid = u"holiday"_s;
+    holiday.title = u"Holiday"_s;
+    holiday.start = *m_local.date(2026, 3, 10);
+    holiday.end = *m_local.date(2026, 3, 11);
+    holiday.allDay = true;
+    fixture->addEvent(team, holiday);
+
+    ModuleEventStore store(builtDesktopServices(), { m_local.timeZoneId(), false });
+    int changes = 0;
+    store.setChangedHandler([&] { ++changes; });
+    std::optional<EventStore::AccessAnswer> answer;
+    store.requestAccess([&](EventStore::AccessAnswer given) { answer = given; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 20000));
+    ASSERT_TRUE(answer->ok()) << answer->failure().reason.toStdString();
+    EXPECT_TRUE(answer->value());
+    ASSERT_EQ(store.calendars().size(), 1);
+    EXPECT_EQ(store.calendars()[0].title, u"Team"_s);
+    QList<StoreOccurrence> found;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            found
+                = store.occurrences(*m_local.date(2026, 3, 1), *m_local.date(2026, 4, 1), { team });
+            return !found.isEmpty();
+        },
+        20000));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_TRUE(found[0].allDay);
+    EXPECT_EQ(found[0].start, holiday.start); // Berlin's midnight, not UTC's
+    // The engine hears of what the store learns, though it listened before the module came.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return changes > 0; }, 5000));
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "google/core/google_token.h"
+#include "platform/desktop_services/module_secret_store.h"
 #include "platform/keyring/secret_service_store.h"
+#include "support/desktop_module.h"
 #include "support/session_bus_killer.h"
 
 // GLib's headers use "signals" as a field name, which Qt defines as a keyword.
@@ -20,6 +22,11 @@ namespace
 class SecretServiceStoreTest : public testing::Test
 {
 public:
+    SecretServiceStoreTest()
+        : SecretServiceStoreTest(std::make_unique<SecretServiceStore>())
+    {
+    }
+
     // The secret, none when there is none; a failure ends the test's expectations.
     std::optional<QByteArray> load(const SecretStore::Key &key)
     {
@@ -44,8 +51,29 @@ public:
         return saved.value_or(Failure::service(QStringLiteral("no answer")));
     }
 
-    SecretServiceStore store;
+    // Saves, replaces, loads and deletes two items of one service.
+    void roundTrip();
+
+protected:
+    explicit SecretServiceStoreTest(std::unique_ptr<SecretStore> made)
+        : held(std::move(made))
+    {
+    }
+
+    std::unique_ptr<SecretStore> held;
+    SecretStore &store = *held;
     QObject context;
+};
+
+// The same keyring through the desktop services module, as the program reaches it: a run
+// of its own (ctest "keyring_module").
+class SecretStoreThroughTheModule : public SecretServiceStoreTest
+{
+public:
+    SecretStoreThroughTheModule()
+        : SecretServiceStoreTest(std::make_unique<ModuleSecretStore>(builtDesktopServices()))
+    {
+    }
 };
 
 // Locks the keyring for good (nobody can type its password here): a run of its own
@@ -115,7 +143,7 @@ TEST_F(SecretServiceStoreLocked, SaysTheKeyringIsLocked)
         << saved.failure().reason.toStdString();
 }
 
-TEST_F(SecretServiceStoreTest, SavesReplacesLoadsAndDeletes)
+void SecretServiceStoreTest::roundTrip()
 {
     // Never the user's own keyring.
     ASSERT_EQ(qgetenv("KELVO_PRIVATE_KEYRING"), QByteArray("1"))
@@ -141,6 +169,17 @@ TEST_F(SecretServiceStoreTest, SavesReplacesLoadsAndDeletes)
     store.remove(key); // a missing item is no failure
     store.remove(other);
     EXPECT_EQ(load(other), std::nullopt);
+}
+
+TEST_F(SecretServiceStoreTest, SavesReplacesLoadsAndDeletes)
+{
+    roundTrip();
+}
+
+TEST_F(SecretStoreThroughTheModule, SavesReplacesLoadsAndDeletes)
+{
+    roundTrip();
+    EXPECT_TRUE(desktopModuleMapped());
 }
 
 TEST_F(SecretServiceStoreTest, GarbageInTheItemLoadsAsNoToken)

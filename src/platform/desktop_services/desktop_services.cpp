@@ -1,0 +1,38 @@
+#include "platform/desktop_services/desktop_services.h"
+
+namespace
+{
+
+Failure unusable(const QString &why)
+{
+    return Failure::service(
+        QStringLiteral("Kelvo’s part for desktop calendars and the keyring can’t be used (%1). "
+                       "Reinstalling Kelvo brings it back.")
+            .arg(why));
+}
+
+} // namespace
+
+DesktopServices::DesktopServices(QString modulePath)
+    : m_library(std::move(modulePath))
+{
+}
+
+Result<const DesktopServicesTable *> DesktopServices::table()
+{
+    if (m_table)
+        return *m_table;
+    // Never unloaded: the stores it made, and GLib's threads, live until the process ends.
+    auto *entry
+        = reinterpret_cast<DesktopServicesEntry *>(m_library.resolve(kDesktopServicesEntry));
+    const DesktopServicesTable *found = entry ? entry() : nullptr;
+    if (!entry)
+        m_table = unusable(m_library.errorString());
+    else if (!found || found->version != DesktopServicesTable::kVersion || !found->makeEventStore
+        || !found->makeSecretStore)
+        m_table = unusable(
+            QStringLiteral("%1 was built for another version of Kelvo").arg(m_library.fileName()));
+    else
+        m_table = found;
+    return *m_table;
+}

@@ -1,0 +1,9 @@
+#include "platform/glib_event_loop.h"
+
+#include <QAbstractEventDispatcher>
+
+bool eventLoopRunsGlib()
+{
+    const QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    return dispatcher && dispatcher->inherits("QEventDispatcherGlib");
+}
