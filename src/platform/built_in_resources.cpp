@@ -3,12 +3,12 @@
 #include <QDirIterator>
 #include <QResource>
 
-#include <algorithm>
-#include <vector>
-
 #include <link.h>
 #include <sys/mman.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace
 {

@@ -5,6 +5,7 @@
 #include <malloc.h>
 
 #include "companion/companion_artwork.h"
+#include "model/time/date_text.h"
 #include "platform/built_in_resources.h"
 #include "ui/theme/dashboard_art.h"
 #include "ui/theme/scaled_pixmap.h"
@@ -24,6 +25,8 @@ void release()
     // The encoded artwork they were decoded from: bytes of the program file, read again
     // from the file cache when next drawn.
     BuiltInResources::letGo();
+    // The date formats the pages' date lines were written with.
+    DateText::releaseFormats();
     // The pictures are a few large blocks among the heap's small ones: freed, they stay
     // with the process until the heap is trimmed.
     malloc_trim(0);

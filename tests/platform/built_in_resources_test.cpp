@@ -4,12 +4,11 @@
 #include <QResource>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <limits>
 #include <memory>
 #include <vector>
-
-#include <unistd.h>
 
 #include "platform/built_in_resources.h"
 
