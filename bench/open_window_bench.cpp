@@ -1,7 +1,9 @@
 // One second of the store with the main window open on each page and nothing changing,
 // against the window closed: the store's tick, the window's redraw from it and whatever
 // layout or painting that leaves behind. The open window is meant to cost little more
-// than the closed one. Run by hand: ./build/bench/open_window_bench
+// than the closed one. And what drawing a page costs when the window opens again after
+// closing let its pictures go, against drawing it with them kept.
+// Run by hand: ./build/bench/open_window_bench
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -22,6 +24,7 @@
 #include "platform/reduce_motion.h"
 #include "platform/settings.h"
 #include "platform/user_defaults.h"
+#include "shell/artwork_caches.h"
 #include "support/fake_audio_player.h"
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
@@ -137,6 +140,23 @@ void BM_WindowOpen(benchmark::State &state, Page page)
         session.tick();
 }
 
+// The whole page drawn as the reopened window draws it, after closing let the pictures
+// go (`released`), or with them still there.
+void BM_DrawPage(benchmark::State &state, Page page, bool released)
+{
+    Session session;
+    auto view = session.open(page);
+    benchmark::DoNotOptimize(view->grab());
+    for (auto _ : state) {
+        if (released) {
+            state.PauseTiming();
+            ArtworkCaches::release();
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(view->grab());
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -147,5 +167,14 @@ int main(int argc, char **argv)
             benchmark::RegisterBenchmark(
                 ("BM_WindowOpen/" + Pages::title(page)).toStdString().c_str(), BM_WindowOpen, page)
                 ->Iterations(3000);
+        for (const Page page : Pages::navigation())
+            for (const bool released : { false, true })
+                benchmark::RegisterBenchmark(
+                    ("BM_DrawPage/" + Pages::title(page) + (released ? u"/released"_s : u"/kept"_s))
+                        .toStdString()
+                        .c_str(),
+                    BM_DrawPage, page, released)
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(10);
     });
 }

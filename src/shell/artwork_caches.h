@@ -1,7 +1,9 @@
 #pragma once
 
 // The pictures the pages drew, kept while they show: the companion's cut frames, the
-// decoded still pictures, the scaled copies, the tinted symbols and Qt's pixmap cache.
+// decoded still pictures, the scaled copies, the tinted symbols, Qt's pixmap cache and the
+// pages of the built-in resources they were read from; and the date formats of the pages'
+// date lines.
 namespace ArtworkCaches
 {
 

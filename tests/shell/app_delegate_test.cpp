@@ -41,6 +41,7 @@
 #include "journal/journal_panel.h"
 #include "journal/journal_writing_card.h"
 #include "mainwindow/main_view.h"
+#include "mainwindow/page_table.h"
 #include "mainwindow/root_view.h"
 #include "mainwindow/sidebar.h"
 #include "model/character/character_reaction.h"
@@ -247,7 +248,7 @@ TEST(AppDelegate, TheWindowIconHoldsTheSizesADesktopShows)
 
 // A launch at login reads its icons as the PNGs they are: a reader left to detect the
 // format would load every image format plugin, and its libraries, for the whole run.
-TEST(AppDelegate, NeitherALaunchInTheBackgroundNorTheWindowLoadsAnImageFormatPlugin)
+TEST(AppDelegate, NeitherALaunchInTheBackgroundNorAnyPageLoadsAnImageFormatPlugin)
 {
     if (imageFormatPluginsLoaded())
         GTEST_SKIP() << "an image format plugin was loaded before this test; run it alone";
@@ -268,6 +269,19 @@ TEST(AppDelegate, NeitherALaunchInTheBackgroundNorTheWindowLoadsAnImageFormatPlu
         { QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton })
         EXPECT_FALSE(QApplication::style()->standardIcon(arrow).pixmap(16).isNull());
     EXPECT_FALSE(imageFormatPluginsLoaded());
+    // Nor any other page, each opened as a user does and drawn.
+    auto *main = shell.delegate->window()->findChild<MainView *>();
+    ASSERT_NE(main, nullptr);
+    for (const Page page : Pages::allCases()) {
+        if (Pages::navigation().contains(page))
+            openPage(main, page);
+        else
+            shell.store().setPage(page);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(shell.store().page(), page);
+        EXPECT_FALSE(main->currentPage()->grab().isNull());
+        ASSERT_FALSE(imageFormatPluginsLoaded()) << Pages::title(page).toStdString();
+    }
 }
 
 // A tray does not say whether its panel is light or dark: at every size a panel asks for,

@@ -21,6 +21,14 @@ constexpr std::size_t kCachedFormats = 32;
 struct TextHash {
     std::size_t operator()(const QString &text) const { return qHash(text); }
 };
+// A format mutates itself while it formats, so each thread keeps its own.
+std::unordered_map<QString, std::unique_ptr<icu::SimpleDateFormat>, TextHash> &cachedFormats()
+{
+    thread_local std::unordered_map<QString, std::unique_ptr<icu::SimpleDateFormat>, TextHash>
+        formats;
+    return formats;
+}
+
 } // namespace
 
 QString shortTimeFormat(const QLocale &locale)
@@ -70,11 +78,10 @@ QString fromSkeleton(
 {
     // Building the pattern generator and the format loads locale data from ICU's tables:
     // far more work than the formatting, and pages format their date lines on every
-    // refresh. A format mutates itself while it formats, so each thread keeps its own.
+    // refresh.
     const QString zoneId = calendar.timeZoneId();
     const QString key = localeName + QChar(u'\n') + skeleton + QChar(u'\n') + zoneId;
-    thread_local std::unordered_map<QString, std::unique_ptr<icu::SimpleDateFormat>, TextHash>
-        formats;
+    auto &formats = cachedFormats();
     auto found = formats.find(key);
     if (found == formats.end()) {
         UErrorCode status = U_ZERO_ERROR;
@@ -103,6 +110,11 @@ QString fromSkeleton(
     icu::UnicodeString text;
     found->second->format(instant.unixSeconds() * 1000.0, text);
     return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
+}
+
+void releaseFormats()
+{
+    cachedFormats().clear();
 }
 
 } // namespace DateText

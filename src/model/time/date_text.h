@@ -32,4 +32,8 @@ QString longDay(Instant instant, const Calendar &calendar, const QLocale &locale
 QString fromSkeleton(
     Instant instant, const Calendar &calendar, const QString &localeName, const QString &skeleton);
 
+// Lets go of this thread's formats kept by `fromSkeleton` (tens of kilobytes each); they
+// are made again when next asked for.
+void releaseFormats();
+
 } // namespace DateText

@@ -115,21 +115,33 @@ void FocusShownStyle::drawComplexControl(ComplexControl control, const QStyleOpt
 QIcon FocusShownStyle::standardIcon(
     StandardPixmap which, const QStyleOption *option, const QWidget *widget) const
 {
-    // Every menu bar asks for these at once. Fusion's are PNG files, and an icon reads a
+    // Every menu bar asks for the extension arrows at once, and every calendar widget for
+    // the left and right ones as it is made. Fusion's are PNG files, and an icon reads a
     // file only after asking every image format plugin about it, which loads them all,
     // with their libraries, for the rest of the run.
-    if (which == SP_ToolBarHorizontalExtensionButton
-        || which == SP_ToolBarVerticalExtensionButton) {
-        const QPalette palette
-            = option ? option->palette : (widget ? widget->palette() : QApplication::palette());
-        const Qt::LayoutDirection direction = option
-            ? option->direction
-            : (widget ? widget->layoutDirection() : QApplication::layoutDirection());
-        QString name = QStringLiteral("chevron.down");
-        if (which == SP_ToolBarHorizontalExtensionButton)
-            name = direction == Qt::RightToLeft ? QStringLiteral("chevron.left")
-                                                : QStringLiteral("chevron.right");
-        return Symbols::icon(name, palette.color(QPalette::ButtonText));
+    const Qt::LayoutDirection direction = option
+        ? option->direction
+        : (widget ? widget->layoutDirection() : QApplication::layoutDirection());
+    QString name;
+    switch (which) {
+    case SP_ToolBarHorizontalExtensionButton:
+        name = direction == Qt::RightToLeft ? QStringLiteral("chevron.left")
+                                            : QStringLiteral("chevron.right");
+        break;
+    case SP_ToolBarVerticalExtensionButton:
+        name = QStringLiteral("chevron.down");
+        break;
+    // Absolute directions: the calendar widget swaps them itself for right-to-left.
+    case SP_ArrowLeft:
+        name = QStringLiteral("chevron.left");
+        break;
+    case SP_ArrowRight:
+        name = QStringLiteral("chevron.right");
+        break;
+    default:
+        return QProxyStyle::standardIcon(which, option, widget);
     }
-    return QProxyStyle::standardIcon(which, option, widget);
+    const QPalette palette
+        = option ? option->palette : (widget ? widget->palette() : QApplication::palette());
+    return Symbols::icon(name, palette.color(QPalette::ButtonText));
 }
