@@ -77,6 +77,18 @@ QString takenInPrefix(const QString &document)
     return info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".taken-in-"));
 }
 
+// The stamp that stands for `bytes`, read after `stamp` was taken. A read short of the size
+// the stamp shows caught a write the file system counts already but does not hand out yet
+// (a FUSE mount reports its daemon's size before the kernel lets a read see it all): the
+// stamp keeps the count read, so the file once that write is over has another stamp and
+// is read again, where the stamp as taken would say nothing changed since.
+std::optional<FileStamp> standingFor(std::optional<FileStamp> stamp, const QByteArray &bytes)
+{
+    if (stamp && bytes.size() < stamp->size)
+        stamp->size = bytes.size();
+    return stamp;
+}
+
 bool sameFile(const std::optional<FileStamp> &a, const std::optional<FileStamp> &b)
 {
     return a && b && a->device == b->device && a->inode == b->inode;
@@ -192,7 +204,7 @@ void DocumentFile::recover(SavedState &document, Loaded &loaded, Instant now)
         // write into it yet, and its name stays until that is unlikely.
         Watched watched;
         watched.name = name;
-        watched.stamp = read->stamp;
+        watched.stamp = standingFor(read->stamp, read->bytes);
         watched.changed = std::chrono::steady_clock::now();
         watched.file = std::move(read->held);
         if (read->bytes.trimmed().isEmpty()) {
@@ -566,7 +578,7 @@ Result<void> DocumentFile::takeInOutsideChanges(
 
 Result<DocumentFile::Settled> DocumentFile::settle(const HeldFile &file,
     std::optional<StateFile::ReadFile> first, std::chrono::milliseconds kQuiet,
-    std::chrono::milliseconds kLongest)
+    std::chrono::milliseconds kLongest) const
 {
     // A program writing in place empties the file first and writes it after: caught in
     // between, it is read again while it keeps changing, as the calendar reader waits for
@@ -589,21 +601,30 @@ Result<DocumentFile::Settled> DocumentFile::settle(const HeldFile &file,
                 return bytes.failure();
             settled.bytes = std::move(bytes.value());
         }
+        if (m_seams.afterRead)
+            m_seams.afterRead(settled.bytes);
+        // The stamp shows more than was read: the rest is on its way, with no change of
+        // the stamp to wait for.
+        const bool behind = settled.stamp && settled.bytes.size() < settled.stamp->size;
         if (!settled.bytes.isEmpty()) {
             if (Result<SavedState> decoded = SavedState::decode(settled.bytes); decoded.ok())
                 settled.decoded = std::move(decoded.value());
         }
-        if (settled.decoded)
+        if (settled.decoded && !behind)
             return settled;
         for (;;) {
             const auto moment = std::chrono::steady_clock::now();
-            if (moment - changed >= kQuiet || moment - start >= kLongest)
+            if (moment - changed >= kQuiet || moment - start >= kLongest) {
+                settled.stamp = standingFor(settled.stamp, settled.bytes);
                 return settled;
+            }
             std::this_thread::sleep_for(kStep);
             if (file.stamp() != settled.stamp) {
                 changed = std::chrono::steady_clock::now();
                 break;
             }
+            if (behind)
+                break;
         }
     }
 }

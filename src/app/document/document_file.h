@@ -36,6 +36,10 @@ public:
         // Called as each new file is about to go into place (see `DurableFile::Options`).
         std::function<void()> beforeReplace;
         bool withoutExchange = false;
+        // Called with the bytes of each read of a file another program may be writing;
+        // tests cut them short, as a FUSE mount hands out less than the size it already
+        // reports while a write into the file ends.
+        std::function<void(QByteArray &bytes)> afterRead;
     };
 
     DocumentFile(QString path, Seams seams);
@@ -183,12 +187,12 @@ private:
         std::optional<FileStamp> stamp;
     };
     // `first`: the file's bytes and stamp as already read.
-    // Read again while it keeps changing, until `quiet` passed without a change or
-    // `longest` in all.
-    static Result<Settled> settle(const HeldFile &file,
+    // Read again while it keeps changing, or reads short of the size its stamp shows,
+    // until `quiet` passed without a change or `longest` in all.
+    Result<Settled> settle(const HeldFile &file,
         std::optional<StateFile::ReadFile> first = std::nullopt,
         std::chrono::milliseconds quiet = std::chrono::milliseconds(20),
-        std::chrono::milliseconds longest = std::chrono::milliseconds(150));
+        std::chrono::milliseconds longest = std::chrono::milliseconds(150)) const;
     // Takes `theirs` into `saved` (merged with what is to be written; `changed` set when
     // that changed it) or keeps it aside when that would lose anything; fails when it
     // could not be kept.

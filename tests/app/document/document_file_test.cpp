@@ -430,6 +430,70 @@ TEST_F(DocumentFileTest, AFileCaughtPartwayThroughAnInPlaceWriteIsTakenInOnceWho
     }
 }
 
+// A read that hands out less than the size the file already shows (a FUSE mount does while
+// a write into it ends: nothing yet, or the first pages) is read again rather than taken
+// for what the file holds as of that stamp: once the write is over the stamp shows no
+// change, and a file judged by that read would never be read again. The write lands in the
+// document's place, or in the file a save displaced after the writer opened it.
+TEST_F(DocumentFileTest, AReadShortOfTheSizeItsFileShowsIsReadAgain)
+{
+    enum class Into { place, displaced };
+    struct Case {
+        const char *name;
+        Into into;
+        bool nothingRead; // else the first pages
+    };
+    const Case cases[] = {
+        { "in place, nothing read", Into::place, true },
+        { "in place, the first pages read", Into::place, false },
+        { "displaced, nothing read", Into::displaced, true },
+        { "displaced, the first pages read", Into::displaced, false },
+    };
+    for (const Case &c : cases) {
+        for (const bool withoutExchange : { false, true }) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(withoutExchange ? "renamed" : "exchanged");
+            ASSERT_NO_FATAL_FAILURE(savedBaseAlone(withoutExchange));
+            bool cutting = false;
+            DocumentFile::Seams cut = seams(withoutExchange);
+            cut.afterRead = [&](QByteArray &bytes) {
+                constexpr qsizetype kPage = 4096;
+                if (bytes.contains("Stretch") && std::exchange(cutting, false))
+                    bytes.truncate(c.nothingRead ? 0 : bytes.size() / 2 / kPage * kPage);
+            };
+            DocumentFile file(m_path, cut);
+            ASSERT_TRUE(file.load(nullptr, kNow).document);
+            SavedState ours = base();
+
+            SavedState theirs = base();
+            theirs.reminders.append(titled(QStringLiteral("Stretch")));
+            theirs.reminders.last().message = longNote();
+            QFile writer(m_path);
+            ASSERT_TRUE(writer.open(QIODevice::ReadWrite));
+            if (c.into == Into::displaced) {
+                ours.focusEnd = kNow + 1500;
+                ASSERT_TRUE(file.save(ours, kNow).written.ok());
+            }
+            ASSERT_TRUE(writer.resize(0));
+            writer.write(*theirs.encode());
+            writer.close();
+
+            cutting = true;
+            ours.focusEnd = kNow + 3000;
+            const DocumentFile::Saved next = file.save(ours, kNow);
+            EXPECT_FALSE(cutting) << "the read was cut short";
+            EXPECT_TRUE(next.written.ok());
+            EXPECT_FALSE(next.keptAside);
+            const Result<SavedState> onDisk = SavedState::decode(bytesAt(m_path));
+            ASSERT_TRUE(onDisk.ok());
+            EXPECT_EQ(onDisk->reminders.size(), 2);
+            EXPECT_EQ(onDisk->reminders.constLast().title, QStringLiteral("Stretch"));
+            EXPECT_EQ(onDisk->focusEnd, kNow + 3000);
+            EXPECT_TRUE(keptAside().isEmpty());
+        }
+    }
+}
+
 // A run that ends between the exchange that displaced another program's write and the
 // write of the document that took it in (a crash, a kill) leaves that write under a hidden
 // name of Kelvo's own, owner-only; the next start takes it in and writes it.
