@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 BackgroundSave::~BackgroundSave()
 {
     if (m_thread.joinable())
@@ -19,6 +23,11 @@ void BackgroundSave::start(Work work)
             const std::lock_guard lock(m_mutex);
             m_outcome = std::move(saved);
         }
+#ifdef __GLIBC__
+        // A large document's encoding and merge free many megabytes, in this thread's
+        // arena and the window's; untrimmed, they stay with the process while it waits.
+        malloc_trim(0);
+#endif
         // Nothing is handed over with the signal: what it says is taken under the lock.
         emit finished();
     });
