@@ -1,10 +1,10 @@
 // kelvo-sound: plays one sound for Kelvo and exits when it ends, so Qt Multimedia, the
 // sound server's client and the codecs are loaded only while a sound plays, and never
 // in Kelvo itself.
+#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QFile>
 #include <QMediaDevices>
-#include <QAudioDevice>
 #include <QTimer>
 
 #include <cstdio>
@@ -38,7 +38,8 @@ int main(int argc, char **argv)
     if (QMediaDevices::defaultAudioOutput().isNull())
         return SoundHelper::NoOutput;
 
-    OneSound playing(sound->files, sound->volume, [](int status) { QCoreApplication::exit(status); });
+    OneSound playing(
+        sound->files, sound->volume, [](int status) { QCoreApplication::exit(status); });
     QTimer::singleShot(kLongestSoundMs, &app, [] { QCoreApplication::exit(SoundHelper::Stalled); });
     // From the loop, so an end that comes at once still reaches it.
     QTimer::singleShot(0, &app, [&playing] { playing.start(); });

@@ -26,23 +26,9 @@ OneSound::OneSound(QStringList files, double volume, std::function<void(int stat
     : m_files(std::move(files))
     , m_ended(std::move(ended))
     , m_context(std::make_unique<QObject>())
-    , m_player(new QMediaPlayer(m_context.get()))
     , m_output(new QAudioOutput(m_context.get()))
 {
     m_output->setVolume(static_cast<float>(volume));
-    m_player->setAudioOutput(m_output);
-    QObject::connect(m_player, &QMediaPlayer::errorOccurred, m_context.get(),
-        [this](QMediaPlayer::Error error, const QString &) {
-            if (error != QMediaPlayer::NoError)
-                failed();
-        });
-    QObject::connect(m_player, &QMediaPlayer::mediaStatusChanged, m_context.get(),
-        [this](QMediaPlayer::MediaStatus status) {
-            if (status == QMediaPlayer::InvalidMedia)
-                failed();
-            else if (status == QMediaPlayer::EndOfMedia)
-                end(SoundHelper::Played);
-        });
 }
 
 OneSound::~OneSound() = default;
@@ -59,20 +45,40 @@ QStringList OneSound::tried() const
 
 void OneSound::playNext()
 {
+    if (m_player) {
+        QObject::disconnect(m_player, nullptr, m_context.get(), nullptr);
+        m_player->setAudioOutput(nullptr);
+        m_player->deleteLater();
+        m_player = nullptr;
+    }
     ++m_current;
     if (m_current >= m_files.size()) {
         end(SoundHelper::Undecodable);
         return;
     }
-    m_player->setSource(urlOf(m_files.at(m_current)));
+    const qsizetype file = m_current;
+    m_player = new QMediaPlayer(m_context.get());
+    m_player->setAudioOutput(m_output);
+    QObject::connect(m_player, &QMediaPlayer::errorOccurred, m_context.get(),
+        [this, file](QMediaPlayer::Error error, const QString &) {
+            if (error != QMediaPlayer::NoError)
+                failed(file);
+        });
+    QObject::connect(m_player, &QMediaPlayer::mediaStatusChanged, m_context.get(),
+        [this, file](QMediaPlayer::MediaStatus status) {
+            if (status == QMediaPlayer::InvalidMedia)
+                failed(file);
+            else if (status == QMediaPlayer::EndOfMedia)
+                end(SoundHelper::Played);
+        });
+    m_player->setSource(urlOf(m_files.at(file)));
     m_player->play();
 }
 
-void OneSound::failed()
+void OneSound::failed(qsizetype file)
 {
-    if (m_done || m_failed == m_current)
+    if (m_done || file != m_current)
         return;
-    m_failed = m_current;
     playNext();
 }
 
@@ -80,6 +86,7 @@ void OneSound::end(int status)
 {
     if (std::exchange(m_done, true))
         return;
-    m_player->stop();
+    if (m_player)
+        m_player->stop();
     m_ended(status);
 }

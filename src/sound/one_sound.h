@@ -25,17 +25,16 @@ public:
 
 private:
     void playNext();
-    void failed();
+    void failed(qsizetype file);
     void end(int status);
 
     QStringList m_files;
     std::function<void(int)> m_ended;
     std::unique_ptr<QObject> m_context;
+    // One player per file: a failure arrives both as an error and as a media status,
+    // and the second, arriving late, must not be taken for the stand-in's.
     QMediaPlayer *m_player = nullptr;
     QAudioOutput *m_output = nullptr;
-    // The file being played, and the last one whose failure was acted on: a failure
-    // arrives both as an error and as a media status, and must skip one file only.
     qsizetype m_current = -1;
-    qsizetype m_failed = -1;
     bool m_done = false;
 };

@@ -24,14 +24,16 @@ TEST(SoundArguments, TheCommandLineKelvoWritesIsReadAndTheVolumeKeptWithinZeroTo
     };
     const QString clip = QStringLiteral(":/bundle/VoiceWater.mp3");
     const QString glass = QStringLiteral(":/bundle/Glass.wav");
-    for (const Case &c : {
-             Case { words({ "--volume", "0.25", "--", ":/bundle/VoiceWater.mp3" }), 0.25, { clip } },
-             Case { words({ "--volume", "1", "--", ":/bundle/VoiceWater.mp3", ":/bundle/Glass.wav" }),
-                 1.0, { clip, glass } },
-             Case { words({ "--volume", "7", "--", "-x" }), 1.0, { QStringLiteral("-x") } },
-             Case { words({ "--volume", "-2", "--", ":/bundle/Glass.wav", ":/bundle/Glass.wav" }),
-                 0.0, { glass } },
-         }) {
+    for (const Case &c :
+        {
+            Case { words({ "--volume", "0.25", "--", ":/bundle/VoiceWater.mp3" }), 0.25, { clip } },
+            Case {
+                words({ "--volume", "1", "--", ":/bundle/VoiceWater.mp3", ":/bundle/Glass.wav" }),
+                1.0, { clip, glass } },
+            Case { words({ "--volume", "7", "--", "-x" }), 1.0, { QStringLiteral("-x") } },
+            Case { words({ "--volume", "-2", "--", ":/bundle/Glass.wav", ":/bundle/Glass.wav" }),
+                0.0, { glass } },
+        }) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
         const std::optional<SoundArguments> parsed = SoundArguments::parse(c.arguments);
         ASSERT_TRUE(parsed.has_value());

@@ -63,7 +63,7 @@ QStringList HelperAudioPlayer::arguments(const SoundRequest &request) const
     const double volume
         = std::isfinite(request.volume) ? std::clamp(request.volume, 0.0, 1.0) : 0.5;
     return QStringList { QLatin1String(SoundHelper::kVolumeOption), QString::number(volume),
-               QLatin1String(SoundHelper::kEndOfOptions) }
+        QLatin1String(SoundHelper::kEndOfOptions) }
     + files;
 }
 
@@ -112,7 +112,8 @@ void HelperAudioPlayer::ended(QProcess *process, int exitCode, QProcess::ExitSta
 void HelperAudioPlayer::failedToStart(QProcess *process)
 {
     if (!std::exchange(m_toldMissing, true))
-        std::fprintf(stderr, "kelvo: sounds are silent: the sound helper %s could not be started (%s)\n",
+        std::fprintf(stderr,
+            "kelvo: sounds are silent: the sound helper %s could not be started (%s)\n",
             qUtf8Printable(m_helper), qUtf8Printable(process->errorString()));
     if (m_current == process)
         m_current.clear();
