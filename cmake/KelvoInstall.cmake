@@ -1,5 +1,5 @@
 # Kelvo as an installed desktop application: `cmake --install` lays out the program, its
-# helper, the shortcut samples, the menu entry, the icons and the AppStream metainfo
+# helpers, the shortcut samples, the menu entry, the icons and the AppStream metainfo
 # under GNU's folders, and `cpack -G DEB` builds the Debian package from the same rules.
 # Included before the sources, so they can find their way around the installed tree.
 include(GNUInstallDirs)
@@ -29,6 +29,7 @@ function(kelvo_install_rules)
   install(TARGETS kelvo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(TARGETS kelvo-shortcuts RUNTIME DESTINATION ${KELVO_HELPER_DIR})
   install(TARGETS kelvo-desktop-services LIBRARY DESTINATION ${KELVO_MODULE_DIR})
+  install(TARGETS kelvo-sound RUNTIME DESTINATION ${KELVO_HELPER_DIR})
   # Under the names the runner runs, one folder per desktop, as Kelvo itself puts them
   # in the shortcuts folder's "samples": the pair is copied as it is.
   foreach(session gnome kde)

@@ -34,7 +34,7 @@ for tool in desktop-file-validate appstreamcli dpkg-deb cpack Xvfb gio; do
 done
 
 echo "== Install checks for $app_id $version (build: $build)"
-cmake --build "$build" --target kelvo kelvo-shortcuts kelvo-desktop-services kelvo_changelog >/dev/null \
+cmake --build "$build" --target kelvo kelvo-shortcuts kelvo-desktop-services kelvo-sound kelvo_changelog >/dev/null \
   || { fail "the build of kelvo failed"; exit 1; }
 
 # ---- the install --------------------------------------------------------------------
@@ -51,6 +51,7 @@ expected=(
   usr/bin/kelvo
   usr/libexec/kelvo/kelvo-shortcuts
   usr/lib/kelvo/modules/kelvo-desktop-services.so
+  usr/libexec/kelvo/kelvo-sound
   usr/share/applications/$app_id.desktop
   usr/share/metainfo/$app_id.metainfo.xml
   usr/share/icons/hicolor/scalable/apps/$app_id.svg
@@ -67,6 +68,7 @@ for f in "${expected[@]}"; do
   [ -e "$dest/$f" ] || { fail "missing /$f"; missing=1; }
 done
 [ -x "$dest/usr/bin/kelvo" ] && [ -x "$dest/usr/libexec/kelvo/kelvo-shortcuts" ] \
+  && [ -x "$dest/usr/libexec/kelvo/kelvo-sound" ] \
   || { fail "the programs are not executable"; missing=1; }
 [ $missing -eq 0 ] && pass "${#expected[@]} files"
 
@@ -88,6 +90,21 @@ if nm -D --defined-only "$dest/usr/lib/kelvo/modules/kelvo-desktop-services.so" 
 else
   cat "$scratch/module.log"; fail "the installed module"
 fi
+
+check "sounds play in the helper: kelvo does not link Qt Multimedia, kelvo-sound has the sounds"
+if readelf -d "$dest/usr/bin/kelvo" 2>/dev/null | grep -q 'NEEDED.*Multimedia'; then
+  fail "kelvo links Qt Multimedia"
+else
+  pass "kelvo links no Qt Multimedia"
+fi
+# With no sound server to reach, a bundled sound the helper finds ends at once in "no
+# output" (3); a machine whose sound card answers plays it silently (0); 2 means it lacks it.
+PULSE_SERVER=unix:/nonexistent timeout 60 "$dest/usr/libexec/kelvo/kelvo-sound" --volume 0 -- \
+  :/bundle/VoiceWater.mp3 >"$scratch/sound.log" 2>&1
+case $? in
+  0|3) pass "kelvo-sound found a bundled sound" ;;
+  *) cat "$scratch/sound.log"; fail "kelvo-sound did not find or play a bundled sound" ;;
+esac
 
 check "no machine, build or source path inside the installed files"
 leaks=$(grep -rlaF -e "$build" -e "$root" -e "${HOME:-/nonexistent}/" "$dest" 2>/dev/null || true)

@@ -29,7 +29,7 @@
 #include "model/character/reminder_sound_access.h"
 #include "model/motion/companion_scene_motion.h"
 #include "platform/bundle.h"
-#include "platform/linux/media_audio_player.h"
+#include "platform/linux/helper_audio_player.h"
 #include "support/qt_printers.h"
 #include "today/progress_widgets.h"
 #include "ui/theme/dashboard_art.h"
@@ -320,7 +320,8 @@ TEST(BundledSound, EverySoundTheAudioLayerCanPlayIsBundledAndDecodes)
     const QSet<QString> clips = ReminderSoundAccess::bundledVoiceIDs();
     ASSERT_EQ(systemSounds.size(), 14);
     ASSERT_EQ(clips.size(), 39);
-    MediaAudioPlayer player(clips, QSet<QString>(systemSounds.begin(), systemSounds.end()));
+    HelperAudioPlayer player(
+        QString(), clips, QSet<QString>(systemSounds.begin(), systemSounds.end()));
     QStringList files;
     for (const QString &name : systemSounds) {
         const QString file = player.systemSoundFile(name);
