@@ -587,6 +587,7 @@ Result<DocumentFile::Settled> DocumentFile::settle(const HeldFile &file,
     constexpr auto kStep = std::chrono::milliseconds(1);
     const auto start = std::chrono::steady_clock::now();
     auto changed = start;
+    bool readAgain = false;
     for (;;) {
         Settled settled;
         if (first) {
@@ -612,6 +613,11 @@ Result<DocumentFile::Settled> DocumentFile::settle(const HeldFile &file,
         }
         if (settled.decoded && !behind)
             return settled;
+        // However long that read took, a short one is read again at least once.
+        if (behind && !std::exchange(readAgain, true)) {
+            std::this_thread::sleep_for(kStep);
+            continue;
+        }
         for (;;) {
             const auto moment = std::chrono::steady_clock::now();
             if (moment - changed >= kQuiet || moment - start >= kLongest) {

@@ -44,6 +44,9 @@ Ed25519Verifier::~Ed25519Verifier() = default;
 void Ed25519Verifier::load()
 {
     QLibrary library(m_libraryFile);
+    // Never closed, not even by Qt's clean-up at exit, after which its own handlers would
+    // run against what is already gone.
+    library.setLoadHints(QLibrary::PreventUnloadHint);
     if (!library.load()) {
         m_unavailable
             = QStringLiteral("Kelvo cannot check signatures because %1 (OpenSSL 3) could not be "
@@ -65,7 +68,7 @@ void Ed25519Verifier::load()
         library.unload();
         return;
     }
-    // Loaded for the rest of the run: QLibrary leaves it mapped when it goes.
+    // Loaded for the rest of the run.
     m_functions = std::move(functions);
 }
 

@@ -16,6 +16,9 @@ Failure unusable(const QString &why)
 DesktopServices::DesktopServices(QString modulePath)
     : m_library(std::move(modulePath))
 {
+    // Never closed, not even by Qt's clean-up at exit: the module's own copies of static
+    // objects would be destroyed after the Qt data they share.
+    m_library.setLoadHints(QLibrary::PreventUnloadHint);
 }
 
 Result<const DesktopServicesTable *> DesktopServices::table()
