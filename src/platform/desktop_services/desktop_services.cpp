@@ -14,27 +14,27 @@ Failure unusable(const QString &why)
 } // namespace
 
 DesktopServices::DesktopServices(QString modulePath)
-    : m_library(std::move(modulePath))
+    : m_modulePath(std::move(modulePath))
 {
-    // Never closed, not even by Qt's clean-up at exit: the module's own copies of static
-    // objects would be destroyed after the Qt data they share.
-    m_library.setLoadHints(QLibrary::PreventUnloadHint);
 }
 
 Result<const DesktopServicesTable *> DesktopServices::table()
 {
     if (m_table)
         return *m_table;
-    // Never unloaded: the stores it made, and GLib's threads, live until the process ends.
+    // Never unloaded, not even by Qt's clean-up at exit: the stores it made, and GLib's
+    // threads, live until the process ends.
+    m_library.emplace(m_modulePath);
+    m_library->setLoadHints(QLibrary::PreventUnloadHint);
     auto *entry
-        = reinterpret_cast<DesktopServicesEntry *>(m_library.resolve(kDesktopServicesEntry));
+        = reinterpret_cast<DesktopServicesEntry *>(m_library->resolve(kDesktopServicesEntry));
     const DesktopServicesTable *found = entry ? entry() : nullptr;
     if (!entry)
-        m_table = unusable(m_library.errorString());
+        m_table = unusable(m_library->errorString());
     else if (!found || found->version != DesktopServicesTable::kVersion || !found->makeEventStore
         || !found->makeSecretStore)
         m_table = unusable(
-            QStringLiteral("%1 was built for another version of Kelvo").arg(m_library.fileName()));
+            QStringLiteral("%1 was built for another version of Kelvo").arg(m_library->fileName()));
     else
         m_table = found;
     return *m_table;

@@ -24,6 +24,9 @@ public:
     Result<const DesktopServicesTable *> table();
 
 private:
-    QLibrary m_library;
+    QString m_modulePath;
+    // Made at the first need: a QLibrary, even one never loaded, stays in Qt's library
+    // list until Qt's own clean-up at exit.
+    std::optional<QLibrary> m_library;
     std::optional<Result<const DesktopServicesTable *>> m_table;
 };
