@@ -11,6 +11,8 @@
 
 #include <memory>
 
+#include "platform/crypto/crypto.h"
+
 namespace TestTls
 {
 namespace
@@ -111,6 +113,9 @@ QByteArray keyPem(EVP_PKEY *key)
 
 std::optional<Certificates> makeCertificates()
 {
+    // As the program does before its first connection, so that the test's own use of
+    // OpenSSL does not set up its clean-up at exit first.
+    Crypto::prepareForTls();
     const Key authorityKey = makeKey();
     const Key serverKey = makeKey();
     if (!authorityKey || !serverKey) {

@@ -2,10 +2,14 @@
 
 #include <openssl/evp.h>
 
+#include "platform/crypto/crypto.h"
+
 namespace TestTls
 {
 
 struct Ed25519Signer::Key {
+    // Before the test's own first use of OpenSSL, as in the program.
+    Key() { Crypto::prepareForTls(); }
     EVP_PKEY *pkey = nullptr;
     ~Key() { EVP_PKEY_free(pkey); }
 };

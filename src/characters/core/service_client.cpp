@@ -7,6 +7,7 @@
 
 #include "characters/core/bounded_download.h"
 #include "model/outside_text.h"
+#include "platform/crypto/crypto.h"
 
 namespace
 {
@@ -104,6 +105,7 @@ void ServiceClient::fetch(const QUrl &url, const QString &method, const Body &bo
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     }
 
+    Crypto::prepareForTls();
     auto *download = new BoundedDownload(maximum, m_idleTimeoutMs, m_totalTimeoutMs, this);
     download->perform(*m_manager, request, method.toLatin1(), bytes,
         [download, completion = std::move(completion)](Result<BoundedDownload::Response> outcome) {

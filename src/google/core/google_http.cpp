@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include "platform/crypto/crypto.h"
+
 GoogleHttp::GoogleHttp(Options options, QObject *parent)
     : QObject(parent)
     , m_options(std::move(options))
@@ -58,6 +60,7 @@ void GoogleHttp::send(
             Qt::QueuedConnection);
         return;
     }
+    Crypto::prepareForTls();
     QNetworkReply *reply = form ? m_network->post(request, *form) : m_network->get(request);
 
     struct Transfer {

@@ -1,15 +1,22 @@
 #include "platform/crypto/crypto.h"
 
 #include <QCryptographicHash>
+#include <QLibrary>
 
 #include <sys/random.h>
 
 #include <cerrno>
 
 #include "platform/crypto/ed25519_verifier.h"
+#include "platform/crypto/openssl_library.h"
 
 namespace Crypto
 {
+
+namespace
+{
+constexpr char kLibraryFile[] = "libcrypto.so.3";
+}
 
 // Qt's own hash: OpenSSL sets itself up (its providers, its tables: a couple of MiB) on
 // its first call, which only a signature needs.
@@ -21,8 +28,17 @@ QByteArray sha256(const QByteArray &bytes)
 Result<bool> verifyEd25519(
     const QByteArray &publicKey, const QByteArray &message, const QByteArray &signature)
 {
-    static Ed25519Verifier verifier(QStringLiteral("libcrypto.so.3"));
+    static Ed25519Verifier verifier(QString::fromLatin1(kLibraryFile));
     return verifier.verify(publicKey, message, signature);
+}
+
+void prepareForTls()
+{
+    static const bool prepared = [] {
+        QLibrary library(QString::fromLatin1(kLibraryFile));
+        return OpenSslLibrary::load(library) && OpenSslLibrary::setUpWithoutExitCleanUp(library);
+    }();
+    Q_UNUSED(prepared);
 }
 
 // The kernel's generator itself, not QRandomGenerator::system(): Qt reports no failure

@@ -4,6 +4,8 @@
 
 #include <openssl/evp.h>
 
+#include "platform/crypto/openssl_library.h"
+
 // The headers give only the functions' types; their addresses come from the loaded
 // library, so nothing here links it.
 struct Ed25519Verifier::Functions {
@@ -44,10 +46,7 @@ Ed25519Verifier::~Ed25519Verifier() = default;
 void Ed25519Verifier::load()
 {
     QLibrary library(m_libraryFile);
-    // Never closed, not even by Qt's clean-up at exit, after which its own handlers would
-    // run against what is already gone.
-    library.setLoadHints(QLibrary::PreventUnloadHint);
-    if (!library.load()) {
+    if (!OpenSslLibrary::load(library)) {
         m_unavailable
             = QStringLiteral("Kelvo cannot check signatures because %1 (OpenSSL 3) could not be "
                              "loaded.")
@@ -62,10 +61,11 @@ void Ed25519Verifier::load()
     resolve(library, "EVP_MD_CTX_free", functions->freeContext, missing);
     resolve(library, "EVP_DigestVerifyInit", functions->verifyInit, missing);
     resolve(library, "EVP_DigestVerify", functions->verify, missing);
+    if (missing.isEmpty() && !OpenSslLibrary::setUpWithoutExitCleanUp(library))
+        missing = QStringLiteral("OPENSSL_init_crypto");
     if (!missing.isEmpty()) {
         m_unavailable = QStringLiteral("Kelvo cannot check signatures because %1 has no %2.")
                             .arg(m_libraryFile, missing);
-        library.unload();
         return;
     }
     // Loaded for the rest of the run.
