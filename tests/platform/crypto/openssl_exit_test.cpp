@@ -1,8 +1,6 @@
-#include <gtest/gtest.h>
-
-#include <openssl/crypto.h>
-
 #include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <openssl/crypto.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -42,8 +40,8 @@ TEST(OpenSslExitTest, OnceOpenedForTlsItDoesNotCleanUpAtExit)
                 std::atexit(reportWhetherOpenSslCleanedUp);
                 if (opened)
                     Crypto::prepareForTls();
-                openSslSetup()(OPENSSL_INIT_LOAD_CRYPTO_STRINGS | OPENSSL_INIT_ADD_ALL_DIGESTS,
-                    nullptr);
+                openSslSetup()(
+                    OPENSSL_INIT_LOAD_CRYPTO_STRINGS | OPENSSL_INIT_ADD_ALL_DIGESTS, nullptr);
                 std::exit(0);
             },
             testing::ExitedWithCode(opened ? 0 : 3), "")
