@@ -405,23 +405,28 @@ TEST(AppDelegate, ABackgroundLaunchMakesTheWindowWhenItIsFirstOpened)
 }
 
 // The pictures a page drew are let go when the window closes (a companion frame scaled
-// for the page is made again after reopening), and kept while it stays open.
+// for the page is made again after reopening), and kept while it stays open. Made again
+// from what closing let go (caches, formats, the pages of mapped files), the window is the
+// same picture.
 TEST(AppDelegate, ClosingTheWindowLetsGoOfThePicturesItsPagesDrew)
 {
     Shell shell({}, false, true);
     DashboardWindow *window = shell.delegate->window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QImage picture;
     const auto drawn = [&] {
-        (void)window->grab();
+        picture = window->grab().toImage();
         return ScaledPixmap::scalings();
     };
     const int first = drawn();
     EXPECT_EQ(drawn(), first); // kept while open
+    const QImage before = picture;
 
     window->close();
     shell.delegate->statusMenu()->actions().at(0)->trigger(); // "Open Kelvo"
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     EXPECT_GT(drawn(), first);
+    EXPECT_EQ(picture, before);
 }
 
 TEST(AppDelegate, AfterABrowserSignInTheWindowComesBackToTheFront)
