@@ -17,6 +17,10 @@
 namespace
 {
 
+// How long a test waits for what must happen; each wait ends as soon as it does. Generous,
+// since on a loaded machine, under the sanitizer, it can take seconds.
+constexpr int kPatienceMs = 20'000;
+
 // What one raw connection got back: the whole reply, and whether the listener closed it.
 struct Answer {
     QByteArray reply;
@@ -48,7 +52,7 @@ public:
         loopback->signIn(QStringLiteral("id.apps.googleusercontent.com"),
             QStringLiteral("verifier"), QStringLiteral("S"),
             [this](Result<GoogleLoopback::SignIn> result) { results << result; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !browser.opened.isEmpty(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !browser.opened.isEmpty(); }, kPatienceMs));
         port = loopback->port();
         ASSERT_NE(port, 0);
     }
@@ -62,7 +66,7 @@ public:
     // Sends `pieces` (with a pause between them) and collects what comes back until the
     // listener closes the connection or `waitMs` pass.
     // `owner`: the user the owner table names for this connection.
-    Answer send(const QList<QByteArray> &pieces, int waitMs = 3000, int pauseMs = 50,
+    Answer send(const QList<QByteArray> &pieces, int waitMs = kPatienceMs, int pauseMs = 50,
         std::optional<uint> owner = std::nullopt)
     {
         QTcpSocket socket;
@@ -72,7 +76,7 @@ public:
         }
         socket.connectToHost(QHostAddress::LocalHost, port);
         Answer answer;
-        if (!socket.waitForConnected(3000)) {
+        if (!socket.waitForConnected(kPatienceMs)) {
             answer.closed = true;
             return answer;
         }
@@ -124,7 +128,7 @@ TEST_F(GoogleLoopbackTest, AValidRedirectGetsThePageAndEndsTheSignIn)
     EXPECT_TRUE(answer.reply.contains("\r\nCache-Control: no-store\r\n"));
     EXPECT_TRUE(answer.reply.contains("\r\nContent-Security-Policy: default-src 'none'\r\n"));
     EXPECT_TRUE(answer.reply.endsWith("Kelvo will finish connecting your calendar.</p>"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kPatienceMs));
     ASSERT_TRUE(results.first().ok());
     const auto signIn = results.first().value();
     EXPECT_EQ(signIn.code, QStringLiteral("4/abc"));
@@ -145,7 +149,7 @@ TEST_F(GoogleLoopbackTest, AnotherUsersRedirectIsClosedUnreadAndTheSignInGoesOn)
     const uint other = LoopbackPeers::thisUser() + 1;
     for (const QByteArray &request :
         { get("/?state=S&code=stolen"), get("/?error=access_denied&state=S") }) {
-        const Answer answer = send({ request }, 3000, 50, other);
+        const Answer answer = send({ request }, kPatienceMs, 50, other);
         EXPECT_TRUE(answer.closed);
         EXPECT_TRUE(answer.reply.isEmpty());
     }
@@ -154,8 +158,9 @@ TEST_F(GoogleLoopbackTest, AnotherUsersRedirectIsClosedUnreadAndTheSignInGoesOn)
     EXPECT_TRUE(loopback->waiting());
 
     EXPECT_EQ(
-        status(send({ get("/?state=S&code=mine") }, 3000, 50, LoopbackPeers::thisUser())), 200);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, 3000));
+        status(send({ get("/?state=S&code=mine") }, kPatienceMs, 50, LoopbackPeers::thisUser())),
+        200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kPatienceMs));
     ASSERT_TRUE(results.first().ok());
     EXPECT_EQ(results.first().value().code, QStringLiteral("mine"));
 }
@@ -166,7 +171,7 @@ TEST_F(GoogleLoopbackTest, TheSystemNamesThisUserAsTheOwnerOfItsOwnConnection)
 {
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, port);
-    ASSERT_TRUE(socket.waitForConnected(3000));
+    ASSERT_TRUE(socket.waitForConnected(kPatienceMs));
     const LoopbackPeer peer { .address = socket.localAddress(),
         .port = socket.localPort(),
         .listener = socket.peerAddress(),
@@ -184,7 +189,7 @@ TEST_F(GoogleLoopbackTest, RefusalWithTheRightStateEndsAsDenied)
     EXPECT_EQ(status(send({ get("/?error=access_denied&state=T") })), 400);
     EXPECT_TRUE(results.isEmpty());
     EXPECT_EQ(status(send({ get("/?error=access_denied&state=S") })), 200);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kPatienceMs));
     EXPECT_TRUE(results.first() == Result<GoogleLoopback::SignIn>(GoogleFailure::denied()));
 }
 
@@ -226,7 +231,8 @@ TEST_F(GoogleLoopbackTest, OversizedOrStalledHeadsAreClosedUnanswered)
     EXPECT_TRUE(oversized.closed);
     EXPECT_TRUE(oversized.reply.isEmpty());
 
-    const Answer stalled = send({ "GET /?state=S&code=C HTTP/1.1\r\n" + host() + "\r\n" }, 3000);
+    const Answer stalled
+        = send({ "GET /?state=S&code=C HTTP/1.1\r\n" + host() + "\r\n" }, kPatienceMs);
     EXPECT_TRUE(stalled.closed);
     EXPECT_TRUE(stalled.reply.isEmpty());
     EXPECT_TRUE(loopback->waiting());
@@ -246,20 +252,20 @@ TEST_F(GoogleLoopbackTest, IdlePeersNeitherPileUpNorKeepTheRedirectOut)
         QObject::connect(
             peer.get(), &QTcpSocket::disconnected, [&closedPeers, index] { closedPeers << index; });
         peer->connectToHost(QHostAddress::LocalHost, port);
-        EXPECT_TRUE(peer->waitForConnected(3000));
+        EXPECT_TRUE(peer->waitForConnected(kPatienceMs));
         peers.push_back(std::move(peer));
     };
     // Twenty are the limit; five more and the oldest idle ones make way.
     for (int i = 0; i < 25; ++i)
         connectPeer();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return closedPeers.size() >= 5; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closedPeers.size() >= 5; }, kPatienceMs));
     QCoreApplication::processEvents();
     std::sort(closedPeers.begin(), closedPeers.end());
     EXPECT_EQ(closedPeers, (QList<int> { 0, 1, 2, 3, 4 }));
 
     // The browser's redirect behind them is answered and ends the sign-in.
     EXPECT_EQ(status(send({ get("/?state=S&code=C") })), 200);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kPatienceMs));
     ASSERT_TRUE(results.first().ok());
     EXPECT_EQ(results.first().value().code, QStringLiteral("C"));
 }
@@ -276,7 +282,7 @@ TEST_F(GoogleLoopbackTest, TheCallerHearsOnceWhateverComesFirst)
     // The timeout first; a cancel after it changes nothing.
     limits.signInMs = 100;
     start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kPatienceMs));
     loopback->cancel();
     QTest::qWait(50);
     ASSERT_EQ(results.size(), 1);
@@ -293,7 +299,7 @@ TEST(GoogleLoopbackBrowser, ABrowserThatCannotOpenEndsTheSignIn)
     std::optional<Result<GoogleLoopback::SignIn>> result;
     loopback.signIn(QStringLiteral("id"), QStringLiteral("v"), QStringLiteral("s"),
         [&](Result<GoogleLoopback::SignIn> r) { result = r; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, kPatienceMs));
     EXPECT_TRUE(*result
         == Result<GoogleLoopback::SignIn>(
             Failure::service(QStringLiteral("Couldn’t open your default browser."))));
