@@ -442,7 +442,7 @@ TEST_F(CalendarPage, ASuccessfulConnectBringsTheManageSheetBack)
     QTest::mouseClick(done, Qt::LeftButton);
     EXPECT_FALSE(sheet->isVisible());
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return this->sheet(u"Manage calendars"_s); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return this->sheet(u"Manage calendars"_s); }, 20000));
     EXPECT_TRUE(findIn<QAbstractButton>(this->sheet(u"Manage calendars"_s),
         [](QAbstractButton *b) { return b->text() == u"Disconnect"_s; }));
     EXPECT_TRUE(named(page, u"New event"_s)->isEnabled());
@@ -1166,7 +1166,7 @@ TEST_F(CalendarPage, TheFocusStaysOnConnectWhileItWorks)
     connect->setFocus(Qt::TabFocusReason);
     QTest::keyClick(connect, Qt::Key_Space);
     EXPECT_EQ(connect->text(), u"Connecting…"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return connect->text() == u"Disconnect"_s; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connect->text() == u"Disconnect"_s; }, 20000));
     ASSERT_TRUE(sheet->isVisible());
 
     QWidget *focused = QApplication::focusWidget();

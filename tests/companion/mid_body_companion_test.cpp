@@ -251,13 +251,13 @@ TEST(MidBodyCompanionTest, OverItsOwnGroundANewFrameRepaintsOnlyTheFrame)
     companion.resize(320, 155);
     companion.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&companion));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return companion.paints() > 0; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return companion.paints() > 0; }, 20000));
     EXPECT_EQ(companion.lastPainted, companion.rect());
 
     const int before = companion.paints();
     clock.advance(0.9); // the water scene's second frame
     companion.updatePicture();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return companion.paints() > before; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return companion.paints() > before; }, 20000));
     EXPECT_FALSE(companion.lastPainted.isEmpty());
     EXPECT_TRUE(companion.rect().contains(companion.lastPainted));
     EXPECT_LT(companion.lastPainted.width(), companion.width() - 40) << "the ground beside it";

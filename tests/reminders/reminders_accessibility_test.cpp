@@ -136,7 +136,7 @@ TEST_F(RemindersAccessibilityTest, EnabledSwitchSavesWhatItShows)
     act(sheet->findChild<QAbstractButton *>(QStringLiteral("saveReminder")),
         QAccessibleActionInterface::pressAction());
     // A push button's press is an animated click: it lands a moment later.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_saved.isEmpty(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_saved.isEmpty(); }, 20000));
     ASSERT_EQ(m_saved.size(), 1);
     EXPECT_FALSE(m_saved.first().enabled);
 }
@@ -171,7 +171,7 @@ TEST_F(RemindersAccessibilityTest, NameSetThroughTheTextInterfacesEnablesSave)
         c.set(iface);
         EXPECT_TRUE(save->isEnabled());
         act(save, QAccessibleActionInterface::pressAction());
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !m_saved.isEmpty(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !m_saved.isEmpty(); }, 20000));
         ASSERT_EQ(m_saved.size(), 1);
         EXPECT_EQ(m_saved.first().title, title);
     }

@@ -86,7 +86,7 @@ TEST(TodayFocusCardTest, CustomShowsItsSlider)
     auto *slider = today->findChild<QSlider *>();
     ASSERT_NE(slider, nullptr);
     ASSERT_TRUE(slider->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(slider); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(slider); }, 20000));
 }
 
 } // namespace

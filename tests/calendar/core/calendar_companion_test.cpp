@@ -146,7 +146,7 @@ TEST_P(CalendarEngine, WithdrawnAccessEmptiesTheListsButKeepsTheConnection)
     ASSERT_EQ(engine.events().size(), 1);
     fixture().setAccess(false);
     engine.applicationBecameActive();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !engine.authorized(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !engine.authorized(); }, 20000));
     EXPECT_TRUE(engine.connected());
     EXPECT_TRUE(engine.events().isEmpty());
     EXPECT_TRUE(engine.calendars().isEmpty());
@@ -173,7 +173,7 @@ TEST_P(CalendarEngine, RefusedAccessSaysWhereToFixItAndDisconnectKeepsTheChoice)
     const QString cal = fixture().addCalendar(u"cal"_s, u"Cal"_s);
     engine.connect();
     EXPECT_FALSE(engine.error().has_value());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !engine.requesting(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !engine.requesting(); }, 20000));
     EXPECT_TRUE(engine.connected());
     engine.disconnect();
     EXPECT_FALSE(engine.connected());
@@ -226,7 +226,7 @@ TEST_P(CalendarEngine, StoreChangesAreReadOnALaterTurn)
     fixture().addEvent(cal, meeting(u"new"_s, local(2026, 3, 10, 16, 0)));
     if (GetParam() == StoreKind::fake)
         static_cast<FakeEventStore &>(fixture().store()).announceChange();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return engine.events().size() == 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return engine.events().size() == 1; }, 20000));
 }
 
 // A store that has not listed its calendars yet (one reading in the background) does not

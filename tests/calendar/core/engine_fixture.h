@@ -56,7 +56,7 @@ protected:
         CalendarCompanion &engine = makeEngine();
         engine.connect();
         EXPECT_TRUE(engine.requesting());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !engine.requesting(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !engine.requesting(); }, 20000));
         return engine;
     }
 

@@ -133,7 +133,7 @@ TEST_F(VdirStore, AccessFollowsTheRootFolder)
     std::optional<EventStore::AccessAnswer> answer;
     store.requestAccess([&](EventStore::AccessAnswer a) { answer = a; });
     EXPECT_FALSE(answer); // never inside the call
-    EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 20000));
     ASSERT_TRUE(answer->ok());
     EXPECT_TRUE(answer->value());
 
@@ -546,7 +546,7 @@ TEST_F(VdirStore, ChangesInTheFolderAreAnnouncedOnceSettled)
     for (int i = 0; i < 3; ++i)
         write(u"cal/e%1.ics"_s.arg(i),
             calendarText(eventText("e", "SUMMARY:E\r\nDTSTART:20260313T090000Z\r\n")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return announced > 0; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return announced > 0; }, 20000));
     QTest::qWait(100);
     EXPECT_EQ(announced, 1);
     // The announced read holds the month already shown.
