@@ -20,9 +20,9 @@ Result<bool> verifyEd25519(
     const QByteArray &publicKey, const QByteArray &message, const QByteArray &signature);
 
 // Opens OpenSSL for the rest of the run so that it does not clean up at exit (see
-// OpenSslLibrary::load), once per run and before any TLS: Qt's TLS backend opens the same
-// library and would set it up with that clean-up. Nothing when OpenSSL is missing; the
-// connection then reports it.
+// OpenSslLibrary::setUpWithoutExitCleanUp), once per run and before any TLS: Qt's TLS
+// backend opens the same library and would set it up with that clean-up. Nothing when
+// OpenSSL is missing; the connection then reports it.
 void prepareForTls();
 
 // `count` bytes from the system's secure generator, or nothing when it fails.
