@@ -82,7 +82,7 @@ AppDelegate::~AppDelegate()
 
 void AppDelegate::applicationDidFinishLaunching(Launch launch)
 {
-    // The start-up's steps, numbered as in docs/architecture.md (Start-up); 10 to 13 wait
+    // The start-up's steps, numbered as in this folder's README.md (Start-up); 10 to 13 wait
     // for the event loop (finishLaunching).
     // 1. A Do Not Disturb left on by an earlier run that quit mid-session goes off.
     if (!m_store->data().focusEnd && m_env.focus)
