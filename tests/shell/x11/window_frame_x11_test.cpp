@@ -28,6 +28,9 @@ static void PrintTo(const QRect &r, std::ostream *out)
 namespace
 {
 
+// Each wait ends as soon as the manager has acted; a loaded machine can take seconds.
+constexpr int kLoadedMachineWait = 20000;
+
 // A dock window whose struts leave `free` in the middle of the screen, as panels on every
 // edge of a larger screen would: the manager's free area is then that of a screen of that
 // size (openbox takes no strut wider than half the screen, so one edge would not do). Its
@@ -133,7 +136,8 @@ TEST(DashboardWindowX11, TheWholeFrameOpensInsideTheFreeArea)
         ASSERT_TRUE(whole.width() >= free.width() && whole.height() >= free.height());
         const Struts struts(whole, free);
         const QRect available = struts.free();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return screen->availableGeometry() == available; }))
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return screen->availableGeometry() == available; }, kLoadedMachineWait))
             << "the window manager left " << screen->availableGeometry().width() << " × "
             << screen->availableGeometry().height() << " free";
 
@@ -148,15 +152,17 @@ TEST(DashboardWindowX11, TheWholeFrameOpensInsideTheFreeArea)
             window.setContent(content);
             window.placeInitially();
             window.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kLoadedMachineWait));
             const auto frame = [&] { return managerFrame(display, Window(window.winId())); };
             // Once the manager has drawn the frame where the window asked for it last.
-            EXPECT_TRUE(QTest::qWaitFor([&] {
-                return window.frameGeometry() != window.geometry()
-                    && frame() == window.frameGeometry() && available.contains(frame());
-            })) << "frame at "
-                << frame().x() << ", " << frame().y() << ", " << frame().width() << " × "
-                << frame().height();
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return window.frameGeometry() != window.geometry()
+                        && frame() == window.frameGeometry() && available.contains(frame());
+                },
+                kLoadedMachineWait))
+                << "frame at " << frame().x() << ", " << frame().y() << ", " << frame().width()
+                << " × " << frame().height();
             const QRect inner = window.geometry();
             const QRect outer = window.frameGeometry();
             const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(),
