@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "google/core/google_oauth_rules.h"
 #include "platform/browser_opener.h"
@@ -111,40 +112,36 @@ void GoogleLoopback::receive()
 
 void GoogleLoopback::checkOwners()
 {
-    if (m_checking || m_unchecked.isEmpty())
+    if (!m_checking.isEmpty() || m_unchecked.isEmpty())
         return;
-    QList<QPointer<QTcpSocket>> sockets;
     QList<LoopbackPeer> peers;
     for (QTcpSocket *socket : std::as_const(m_unchecked)) {
-        sockets.append(socket);
+        m_checking.append(socket);
         peers.append({ .address = socket->peerAddress(),
             .port = socket->peerPort(),
             .listener = socket->localAddress(),
             .listenerPort = socket->localPort() });
     }
     m_unchecked.clear();
-    m_checking = true;
-    m_checks.start([this, owner = m_owner, sockets, peers] {
+    m_checks.start([this, owner = m_owner, peers] {
         QList<bool> fromThisUser;
         for (const LoopbackPeer &peer : peers)
             fromThisUser.append(owner(peer) == LoopbackPeers::thisUser());
         // Posted to the window's thread; dropped unseen if the listener is gone by then.
         QMetaObject::invokeMethod(
-            this, [this, sockets, fromThisUser] { checked(sockets, fromThisUser); },
-            Qt::QueuedConnection);
+            this, [this, fromThisUser] { checked(fromThisUser); }, Qt::QueuedConnection);
     });
 }
 
-void GoogleLoopback::checked(
-    const QList<QPointer<QTcpSocket>> &sockets, const QList<bool> &fromThisUser)
+void GoogleLoopback::checked(const QList<bool> &fromThisUser)
 {
-    m_checking = false;
-    for (qsizetype i = 0; i < sockets.size(); ++i) {
-        QTcpSocket *socket = sockets.at(i);
+    const QList<QPointer<QTcpSocket>> batch = std::exchange(m_checking, {});
+    for (qsizetype i = 0; i < batch.size(); ++i) {
+        QTcpSocket *socket = batch.at(i);
         if (!socket)
             continue;
         // Another user's connection is closed unread and takes no room; the wait goes on.
-        if (!m_pending || !fromThisUser.at(i)
+        if (!m_pending || !fromThisUser.value(i)
             || (m_open.size() >= m_limits.connections && !dropOldestWaiting())) {
             drop(socket);
             continue;

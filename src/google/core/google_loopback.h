@@ -66,7 +66,8 @@ private:
     // Hands the connections waiting for their owner to the owner thread, unless a batch is
     // out there already.
     void checkOwners();
-    void checked(const QList<QPointer<QTcpSocket>> &sockets, const QList<bool> &fromThisUser);
+    // The owner thread's answer for the batch out there, in its order.
+    void checked(const QList<bool> &fromThisUser);
     void admit(QTcpSocket *socket);
     void read(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const QByteArray &request);
@@ -87,7 +88,7 @@ private:
     QList<QTcpSocket *> m_open; // accepted and not yet closed, oldest first
     QList<QTcpSocket *> m_unchecked; // accepted, their owner not yet asked, oldest first
     bool m_receiving = false; // a turn to take pending connections is queued
-    bool m_checking = false; // a batch is on the owner thread
+    QList<QPointer<QTcpSocket>> m_checking; // the batch on the owner thread, in its order
     // Last, so that it is gone (and has waited for its batch) before anything a batch uses.
     QThreadPool m_checks;
 };
