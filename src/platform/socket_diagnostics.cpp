@@ -138,7 +138,7 @@ Owner tcpOwner(const TcpEnd &local, const TcpEnd &remote)
 
     // Anything not from the kernel, or about another socket, is no answer: an owner is only
     // what the kernel says.
-    alignas(nlmsghdr) std::array<char, 8192> buffer {};
+    std::array<char, 8192> buffer {};
     const QDeadlineTimer deadline(kAnswerMs);
     for (;;) {
         pollfd wait { .fd = socket.fd(), .events = POLLIN, .revents = 0 };
@@ -157,24 +157,31 @@ Owner tcpOwner(const TcpEnd &local, const TcpEnd &remote)
             return { .answered = true, .uid = std::nullopt };
         if (from.nl_pid != 0)
             continue;
-        int remaining = int(received);
-        for (auto *message = reinterpret_cast<const nlmsghdr *>(buffer.data());
-             NLMSG_OK(message, remaining); message = NLMSG_NEXT(message, remaining)) {
-            if (message->nlmsg_seq != request.header.nlmsg_seq)
+        // Copied out of the buffer, which holds the messages back to back, 4-byte aligned.
+        for (size_t offset = 0; offset + sizeof(nlmsghdr) <= size_t(received);) {
+            nlmsghdr message {};
+            std::memcpy(&message, buffer.data() + offset, sizeof(message));
+            if (message.nlmsg_len < sizeof(nlmsghdr)
+                || offset + message.nlmsg_len > size_t(received))
+                break;
+            const size_t next = offset + NLMSG_ALIGN(message.nlmsg_len);
+            if (message.nlmsg_seq != request.header.nlmsg_seq) {
+                offset = next;
                 continue;
-            if (message->nlmsg_type == NLMSG_ERROR || message->nlmsg_type == NLMSG_DONE)
+            }
+            // The one reply to the one request: an error, or a socket other than the one
+            // asked about, says nothing.
+            if (message.nlmsg_type != SOCK_DIAG_BY_FAMILY
+                || message.nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg)))
                 return { .answered = true, .uid = std::nullopt };
-            // The one reply to the one request: about another socket, it says nothing.
-            if (message->nlmsg_type != SOCK_DIAG_BY_FAMILY
-                || message->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg)))
-                return { .answered = true, .uid = std::nullopt };
-            const auto *found = static_cast<const inet_diag_msg *>(NLMSG_DATA(message));
-            if (!sameSocket(*found, request.body.id, localAddress, remoteAddress))
+            inet_diag_msg found {};
+            std::memcpy(&found, buffer.data() + offset + NLMSG_HDRLEN, sizeof(found));
+            if (!sameSocket(found, request.body.id, localAddress, remoteAddress))
                 return { .answered = true, .uid = std::nullopt };
             // A closing socket waiting out its time is listed as root's.
-            if (found->idiag_state == TCP_TIME_WAIT)
+            if (found.idiag_state == TCP_TIME_WAIT)
                 return { .answered = true, .uid = std::nullopt };
-            return { .answered = true, .uid = uint(found->idiag_uid) };
+            return { .answered = true, .uid = uint(found.idiag_uid) };
         }
     }
 }
