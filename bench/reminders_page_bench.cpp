@@ -91,6 +91,7 @@ void BM_OpenRemindersPage(benchmark::State &state)
 BENCHMARK(BM_OpenRemindersPage)
     ->Arg(5000)
     ->Arg(50000)
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -29,32 +29,38 @@ ReminderRowList::ReminderRowList(RemindersDashboard &page, QWidget *header, QWid
 }
 
 void ReminderRowList::setItems(
-    const QList<Reminder> &items, const QStringList &schedules, const QList<bool> &enabled)
+    const QList<Reminder> &all, QList<qsizetype> shown, Schedule schedule)
 {
-    const bool resized = items.size() != m_items.size();
-    m_items = items;
-    m_schedules = schedules;
-    m_enabled = enabled;
+    const bool resized = shown.size() != m_shown.size();
+    m_all = all;
+    m_shown = std::move(shown);
+    m_schedule = std::move(schedule);
     for (auto it = m_built.begin(); it != m_built.end();) {
-        if (it.key() >= m_items.size()) {
+        if (it.key() >= m_shown.size()) {
             delete it.value();
             it = m_built.erase(it);
             continue;
         }
-        it.value()->setReminder(m_items[it.key()], m_schedules[it.key()], m_enabled[it.key()]);
+        show(*it.value(), it.key());
         ++it;
     }
     const auto [plain, badged] = rowHeights();
     const int before = m_tops.last();
-    m_tops.resize(m_items.size() + 1);
-    for (qsizetype i = 0; i < m_items.size(); ++i) {
-        const int height = m_items[i].category ? badged : plain;
+    m_tops.resize(m_shown.size() + 1);
+    for (qsizetype i = 0; i < m_shown.size(); ++i) {
+        const int height = item(i).category ? badged : plain;
         m_tops[i + 1]
             = int(std::min<qint64>(qint64(m_tops[i]) + height + kSpacing, QWIDGETSIZE_MAX));
     }
     if (resized || m_tops.last() != before)
         updateGeometry();
     place();
+}
+
+void ReminderRowList::show(ReminderRow &row, qsizetype index) const
+{
+    const Reminder &reminder = item(index);
+    row.setReminder(reminder, m_schedule ? m_schedule(reminder) : QString(), reminder.enabled);
 }
 
 std::pair<int, int> ReminderRowList::rowHeights() const
@@ -82,7 +88,7 @@ QRect ReminderRowList::rowBox(qsizetype index) const
 QSize ReminderRowList::sizeHint() const
 {
     rowHeights();
-    return { m_rowHint.width(), m_items.isEmpty() ? 0 : m_tops.last() - kSpacing };
+    return { m_rowHint.width(), m_shown.isEmpty() ? 0 : m_tops.last() - kSpacing };
 }
 
 QSize ReminderRowList::minimumSizeHint() const
@@ -159,7 +165,7 @@ void ReminderRowList::place(Drop drop)
     // Nothing changes while hidden: a collapsed group keeps its rows for when it opens.
     if (!isVisible())
         return;
-    const qsizetype count = m_items.size();
+    const qsizetype count = m_shown.size();
     std::set<qsizetype> wanted;
     if (count > 0) {
         const QRect area = shownArea();
@@ -208,8 +214,8 @@ void ReminderRowList::place(Drop drop)
             row->setGeometry(box);
             continue;
         }
-        row = new ReminderRow(m_page, m_items[i], this);
-        row->setReminder(m_items[i], m_schedules[i], m_enabled[i]);
+        row = new ReminderRow(m_page, item(i), this);
+        show(*row, i);
         row->setGeometry(box);
         row->show();
         changed = true;

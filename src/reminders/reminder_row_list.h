@@ -3,9 +3,9 @@
 #include <QList>
 #include <QMap>
 #include <QPointer>
-#include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <utility>
 
 #include "model/reminders/reminder.h"
@@ -27,10 +27,13 @@ public:
     // `header` is the control the rows follow in the Tab chain.
     ReminderRowList(RemindersDashboard &page, QWidget *header, QWidget *parent = nullptr);
 
-    // Shows `items`; a built row keeps its place and is updated in place.
-    void setItems(
-        const QList<Reminder> &items, const QStringList &schedules, const QList<bool> &enabled);
-    qsizetype count() const { return m_items.size(); }
+    // How a row describes its reminder's schedule; asked only for the rows built.
+    using Schedule = std::function<QString(const Reminder &)>;
+
+    // Shows the reminders of `all` at `shown`, in that order; a built row keeps its place
+    // and is updated in place.
+    void setItems(const QList<Reminder> &all, QList<qsizetype> shown, Schedule schedule);
+    qsizetype count() const { return m_shown.size(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -56,9 +59,14 @@ private:
 
     RemindersDashboard &m_page;
     QWidget *m_header;
-    QList<Reminder> m_items;
-    QStringList m_schedules;
-    QList<bool> m_enabled;
+    const Reminder &item(qsizetype index) const { return m_all[m_shown[index]]; }
+    // Shows row `index`'s reminder in `row`.
+    void show(ReminderRow &row, qsizetype index) const;
+
+    // The document's list as it was given (shared, not copied), and the rows' places in it.
+    QList<Reminder> m_all;
+    QList<qsizetype> m_shown;
+    Schedule m_schedule;
     QMap<qsizetype, ReminderRow *> m_built;
     // The row that held the keyboard focus when the rows were last placed, or -1.
     qsizetype m_focusRow = -1;

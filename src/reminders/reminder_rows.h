@@ -267,12 +267,13 @@ public:
         applyExpanded();
     }
 
-    // Shows `items`; the rows built keep their places and are updated in place.
+    // Shows the reminders of `all` at `shown`; the rows built keep their places and are
+    // updated in place.
     void setItems(
-        const QList<Reminder> &items, const QStringList &schedules, const QList<bool> &enabled)
+        const QList<Reminder> &all, QList<qsizetype> shown, ReminderRowList::Schedule schedule)
     {
-        m_list->setItems(items, schedules, enabled);
-        Ui::setText(m_count, RemindersRules::groupCountText(items.size(), m_builtIn));
+        m_list->setItems(all, std::move(shown), std::move(schedule));
+        Ui::setText(m_count, RemindersRules::groupCountText(m_list->count(), m_builtIn));
         applyExpanded();
     }
 

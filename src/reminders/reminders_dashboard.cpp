@@ -359,8 +359,8 @@ void RemindersDashboard::redraw()
     const Calendar &calendar = m_store.calendar();
     const QLocale locale;
 
-    const QList<Reminder> defaults = RemindersRules::defaults(data);
-    const QList<Reminder> custom = RemindersRules::custom(data);
+    QList<qsizetype> defaults = RemindersRules::positions(data, true);
+    QList<qsizetype> custom = RemindersRules::positions(data, false);
     const QStringList titles { QStringLiteral("All reminders"),
         QStringLiteral("Default (%1)").arg(defaults.size()),
         QStringLiteral("My reminders (%1)").arg(custom.size()) };
@@ -382,17 +382,12 @@ void RemindersDashboard::redraw()
     if (retitled)
         arrange();
 
-    auto fill = [&](ReminderGroupView *group, const QList<Reminder> &items) {
-        QStringList schedules;
-        QList<bool> enabled;
-        for (const Reminder &r : items) {
-            schedules.append(RemindersRules::scheduleText(r, now, calendar, locale));
-            enabled.append(r.enabled);
-        }
-        group->setItems(items, schedules, enabled);
+    // Worked out for the rows built alone: a schedule's text costs a time zone's lookup.
+    const auto schedule = [now, calendar, locale](const Reminder &r) {
+        return RemindersRules::scheduleText(r, now, calendar, locale);
     };
-    fill(m_defaultGroup, defaults);
-    fill(m_customGroup, custom);
+    m_defaultGroup->setItems(data.reminders, std::move(defaults), schedule);
+    m_customGroup->setItems(data.reminders, std::move(custom), schedule);
     m_defaultGroup->setVisible(m_ui.filter != RemindersFilter::own);
     m_customGroup->setVisible(m_ui.filter != RemindersFilter::builtIn);
 
@@ -428,8 +423,9 @@ void RemindersDashboard::orderTabChain()
 bool RemindersDashboard::refreshUpcoming()
 {
     const Calendar &calendar = m_store.calendar();
-    const QList<Reminder> upcoming
-        = RemindersRules::upcoming(m_store.data(), m_store.now(), calendar);
+    const QList<Reminder> upcoming = RemindersRules::upcoming(m_store.data(), m_store.now(),
+        calendar,
+        m_ui.showAllUpcoming ? std::nullopt : std::optional(RemindersRules::kCollapsedUpcoming));
     m_drawn = Inputs { m_store.dataRevision(), calendar.timeZoneId(),
         DaySpan::of(m_store.now(), calendar),
         upcoming.isEmpty() ? Instant::farFuture() : upcoming.first().nextFire };

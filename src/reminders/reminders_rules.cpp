@@ -5,6 +5,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <vector>
 
 #include "model/count_text.h"
 #include "model/document/saved_state.h"
@@ -19,8 +20,6 @@ namespace RemindersRules
 
 namespace
 {
-
-constexpr qsizetype kCollapsedUpcoming = 4;
 
 QString middleDot()
 {
@@ -57,6 +56,15 @@ QList<Reminder> custom(const SavedState &data)
     return result;
 }
 
+QList<qsizetype> positions(const SavedState &data, bool builtIn)
+{
+    QList<qsizetype> result;
+    for (qsizetype i = 0; i < data.reminders.size(); ++i)
+        if (data.reminders[i].builtInID.has_value() == builtIn)
+            result.append(i);
+    return result;
+}
+
 const QList<Moment> &history(const SavedState &data)
 {
     return data.activityHistory ? *data.activityHistory : data.moments;
@@ -88,17 +96,24 @@ int completed(const QList<Moment> &visits)
         [](const Moment &moment) { return moment.outcome == Outcome::acknowledged(); }));
 }
 
-QList<Reminder> upcoming(const SavedState &data, Instant now, const Calendar &calendar)
+QList<Reminder> upcoming(
+    const SavedState &data, Instant now, const Calendar &calendar, std::optional<qsizetype> atMost)
 {
-    QList<Reminder> result;
+    // Sorted by reference: with thousands due today, copying each reminder is the cost.
+    std::vector<const Reminder *> due;
     const std::optional<DaySpan> today = DaySpan::of(now, calendar);
     for (const Reminder &reminder : data.reminders)
         if (reminder.enabled && reminder.nextFire > now
             && (today ? today->contains(reminder.nextFire)
                       : calendar.isSameDay(reminder.nextFire, now)))
-            result.append(reminder);
-    std::stable_sort(result.begin(), result.end(),
-        [](const Reminder &a, const Reminder &b) { return a.nextFire < b.nextFire; });
+            due.push_back(&reminder);
+    std::stable_sort(due.begin(), due.end(),
+        [](const Reminder *a, const Reminder *b) { return a->nextFire < b->nextFire; });
+    const qsizetype count = std::min(qsizetype(due.size()), atMost.value_or(qsizetype(due.size())));
+    QList<Reminder> result;
+    result.reserve(std::max<qsizetype>(0, count));
+    for (qsizetype i = 0; i < count; ++i)
+        result.append(*due[size_t(i)]);
     return result;
 }
 

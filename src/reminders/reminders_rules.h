@@ -29,6 +29,9 @@ QString shortDayName(qint64 weekday);
 QList<Reminder> defaults(const SavedState &data);
 // The user's own reminders (no `builtInID`), in document order.
 QList<Reminder> custom(const SavedState &data);
+// Where in `data.reminders` the built-in reminders are (or the user's own), in document
+// order: a group's rows read the document's own list, never a copy of thousands.
+QList<qsizetype> positions(const SavedState &data, bool builtIn);
 
 // The visit history: `activityHistory` when present, else `moments` (newest first).
 const QList<Moment> &history(const SavedState &data);
@@ -41,8 +44,9 @@ QList<Moment> visits(const SavedState &data, Instant now, const Calendar &calend
 // How many of `visits` were acknowledged.
 int completed(const QList<Moment> &visits);
 // Enabled reminders due later today (strictly after now), earliest first, ties in
-// document order.
-QList<Reminder> upcoming(const SavedState &data, Instant now, const Calendar &calendar);
+// document order; the first `atMost` when given.
+QList<Reminder> upcoming(const SavedState &data, Instant now, const Calendar &calendar,
+    std::optional<qsizetype> atMost = std::nullopt);
 // Days in a row, up to today (or up to yesterday while today has none yet), with at least
 // one acknowledged visit, counted by delivery date; focus visits included.
 int streak(const SavedState &data, Instant now, const Calendar &calendar);
@@ -76,6 +80,8 @@ QString groupCountText(qsizetype count, bool builtIn);
 // Ring fraction: completed / visits, 0 without visits.
 double completionFraction(int completed, qsizetype visits);
 
+// The upcoming card's entries while it is collapsed.
+inline constexpr qsizetype kCollapsedUpcoming = 4;
 // The upcoming card's entries: the first 4 unless `showAll`.
 QList<Reminder> shownUpcoming(const QList<Reminder> &upcoming, bool showAll);
 

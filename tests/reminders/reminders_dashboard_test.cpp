@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -752,6 +753,95 @@ TEST_F(RemindersPageTest, ALongListBuildsTheRowsOnScreenAndTabWalksThemInTurn)
     QApplication::processEvents();
     EXPECT_FALSE(findNamed<MenuButton>(dashboard, QStringLiteral("Options for Item 40")));
     EXPECT_LT(built(), 30);
+}
+
+// Scrolling a long list through its rows: every row that shows carries its own reminder's
+// title, schedule and switch, wherever the list stands and after a switch flipped far down.
+TEST_F(RemindersPageTest, ScrolledRowsShowTheirOwnReminders)
+{
+    SavedState state = SavedState::fresh(m_clock->now(), m_calendar);
+    state.onboardingComplete = true;
+    constexpr int kCount = 300;
+    for (int i = 1; i <= kCount; ++i) {
+        Reminder r;
+        r.title = QStringLiteral("Item %1").arg(i);
+        r.minutes = 10 + i;
+        r.enabled = i % 3 != 0;
+        r.nextFire = m_clock->now() + 600 + i;
+        state.reminders.append(r);
+    }
+    Store &store = storeWith(state);
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    auto *dashboard = new RemindersDashboard(store, store, {}, {});
+    QObject::connect(&store, &StoreView::changed, dashboard, &RemindersDashboard::refresh);
+    area.setWidget(dashboard);
+    area.resize(1000, 800);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    QApplication::processEvents();
+
+    // The rows on screen, by number, each checked against its reminder.
+    const auto shownRows = [&](const QList<int> &off) {
+        QList<int> shown;
+        for (AreaButton *row : dashboard->findChildren<AreaButton *>()) {
+            const QString name = row->accessibleName();
+            if (!name.startsWith(QStringLiteral("Item "))
+                || !name.endsWith(QStringLiteral(", edit")) || !row->isVisible())
+                continue;
+            const QRect box(row->mapTo(area.viewport(), QPoint()), row->size());
+            if (!area.viewport()->rect().intersects(box))
+                continue;
+            const int number = name.mid(5).section(u',', 0, 0).toInt();
+            shown.append(number);
+            const auto *schedule = row->findChild<SymbolLine *>();
+            EXPECT_EQ(schedule ? schedule->text() : QString(),
+                QStringLiteral("Every %1 min").arg(10 + number));
+            const auto *toggle
+                = findNamed<SwitchControl>(dashboard, QStringLiteral("Enable Item %1").arg(number));
+            EXPECT_TRUE(
+                toggle && toggle->isChecked() == ((number % 3 != 0) != off.contains(number)))
+                << name.toStdString();
+        }
+        std::sort(shown.begin(), shown.end());
+        return shown;
+    };
+    QScrollBar *bar = area.verticalScrollBar();
+    QList<int> flipped;
+    int lastSeen = 0;
+    while (true) {
+        const QList<int> shown = shownRows(flipped);
+        if (shown.isEmpty()) {
+            // Only above the list, among the built-in ones.
+            EXPECT_EQ(lastSeen, 0) << "at " << bar->value();
+        } else {
+            // Rows follow on without a gap from one page of the list to the next.
+            EXPECT_LE(shown.first(), lastSeen + 1) << "at " << bar->value();
+            for (qsizetype i = 1; i < shown.size(); ++i)
+                EXPECT_EQ(shown[i], shown[i - 1] + 1);
+            lastSeen = shown.last();
+        }
+        if (bar->value() == bar->maximum())
+            break;
+        if (flipped.isEmpty() && lastSeen > kCount / 2) {
+            auto *toggle = findNamed<SwitchControl>(
+                dashboard, QStringLiteral("Enable Item %1").arg(lastSeen - 1));
+            ASSERT_TRUE(toggle);
+            QTest::mouseClick(toggle, Qt::LeftButton);
+            flipped.append(lastSeen - 1);
+            QApplication::processEvents();
+            continue;
+        }
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(lastSeen, kCount);
+    ASSERT_EQ(flipped.size(), 1);
+    const QString flippedTitle = QStringLiteral("Item %1").arg(flipped.first());
+    for (const Reminder &r : store.data().reminders)
+        if (r.title == flippedTitle) {
+            EXPECT_EQ(r.enabled, flipped.first() % 3 == 0);
+        }
 }
 
 // Digits typed into the time go in at once, whether the field was reached by Tab, by a

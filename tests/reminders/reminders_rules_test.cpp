@@ -65,6 +65,8 @@ TEST(RemindersRules, GroupsSplitByBuiltInIdInDocumentOrder)
     data.reminders = { a, b, c, d };
     EXPECT_EQ(titles(defaults(data)), (QStringList { "b", "c" }));
     EXPECT_EQ(titles(custom(data)), (QStringList { "a", "d" }));
+    EXPECT_EQ(positions(data, true), (QList<qsizetype> { 1, 2 }));
+    EXPECT_EQ(positions(data, false), (QList<qsizetype> { 0, 3 }));
 }
 
 TEST(RemindersRules, VisitsAreTodaysAndLeaveOutFocusWhicheverFieldNamesIt)
@@ -163,6 +165,7 @@ TEST(RemindersRules, UpcomingIsLaterTodayEnabledAndStableOnTies)
     };
     EXPECT_EQ(titles(upcoming(data, now, berlin())),
         (QStringList { "soon", "tie one", "tie two", "late" }));
+    EXPECT_EQ(titles(upcoming(data, now, berlin(), 2)), (QStringList { "soon", "tie one" }));
 }
 
 TEST(RemindersRules, ShownUpcomingCollapsesToFour)

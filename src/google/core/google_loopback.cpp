@@ -5,9 +5,17 @@
 #include <QTcpSocket>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "google/core/google_oauth_rules.h"
 #include "platform/browser_opener.h"
+
+namespace
+{
+// Connections taken from the listener per turn of the event loop.
+constexpr int kTakenPerTurn = 16;
+} // namespace
 
 GoogleLoopback::GoogleLoopback(BrowserOpener &browser, QString authorizationHost, Limits limits,
     LoopbackPeers::Owner owner, QObject *parent)
@@ -17,6 +25,7 @@ GoogleLoopback::GoogleLoopback(BrowserOpener &browser, QString authorizationHost
     , m_limits(limits)
     , m_owner(std::move(owner))
 {
+    m_checks.setMaxThreadCount(1);
     m_timeout.setSingleShot(true);
     connect(&m_timeout, &QTimer::timeout, this, [this] {
         finish(Failure::service(QStringLiteral("Sign-in timed out. Please try again.")));
@@ -37,7 +46,14 @@ void GoogleLoopback::signIn(
         finish(Failure::service(m_listener->errorString()));
         return;
     }
-    connect(m_listener, &QTcpServer::newConnection, this, &GoogleLoopback::receive);
+    // A burst waits in the system's queue; the window's thread takes a few per turn.
+    m_listener->setMaxPendingConnections(kTakenPerTurn);
+    connect(m_listener, &QTcpServer::newConnection, this, [this] {
+        if (m_receiving)
+            return;
+        m_receiving = true;
+        QMetaObject::invokeMethod(this, &GoogleLoopback::receive, Qt::QueuedConnection);
+    });
     connect(m_listener, &QTcpServer::acceptError, this, [this] {
         finish(Failure::service(QStringLiteral("Couldn’t start browser sign-in. Try again.")));
     });
@@ -75,37 +91,79 @@ quint16 GoogleLoopback::port() const
 
 void GoogleLoopback::receive()
 {
+    m_receiving = false;
+    // At most the listener's pending ones: taking them lets it accept the next few.
     while (m_listener && m_listener->hasPendingConnections()) {
         QTcpSocket *socket = m_listener->nextPendingConnection();
         // Accepted connections outlive the listener: each ends by its own reply or expiry.
         socket->setParent(this);
+        // What a peer sends is held no further than a request's limit, read or not.
+        socket->setReadBufferSize(m_limits.requestBytes + 1);
+        if (!m_pending) {
+            drop(socket);
+            continue;
+        }
+        if (m_unchecked.size() >= m_limits.unchecked)
+            drop(m_unchecked.takeFirst());
+        m_unchecked.append(socket);
+    }
+    checkOwners();
+}
+
+void GoogleLoopback::checkOwners()
+{
+    if (!m_checking.isEmpty() || m_unchecked.isEmpty())
+        return;
+    QList<LoopbackPeer> peers;
+    for (QTcpSocket *socket : std::as_const(m_unchecked)) {
+        m_checking.append(socket);
+        peers.append({ .address = socket->peerAddress(),
+            .port = socket->peerPort(),
+            .listener = socket->localAddress(),
+            .listenerPort = socket->localPort() });
+    }
+    m_unchecked.clear();
+    m_checks.start([this, owner = m_owner, peers] {
+        QList<bool> fromThisUser;
+        for (const LoopbackPeer &peer : peers)
+            fromThisUser.append(owner(peer) == LoopbackPeers::thisUser());
+        // Posted to the window's thread; dropped unseen if the listener is gone by then.
+        QMetaObject::invokeMethod(
+            this, [this, fromThisUser] { checked(fromThisUser); }, Qt::QueuedConnection);
+    });
+}
+
+void GoogleLoopback::checked(const QList<bool> &fromThisUser)
+{
+    const QList<QPointer<QTcpSocket>> batch = std::exchange(m_checking, {});
+    for (qsizetype i = 0; i < batch.size(); ++i) {
+        QTcpSocket *socket = batch.at(i);
+        if (!socket)
+            continue;
         // Another user's connection is closed unread and takes no room; the wait goes on.
-        if (!m_pending || !fromThisUser(*socket)
+        if (!m_pending || !fromThisUser.value(i)
             || (m_open.size() >= m_limits.connections && !dropOldestWaiting())) {
             drop(socket);
             continue;
         }
-        m_open.append(socket);
-        connect(socket, &QObject::destroyed, this, [this, socket] { m_open.removeOne(socket); });
-        auto *expiry = new QTimer(socket);
-        expiry->setSingleShot(true);
-        connect(expiry, &QTimer::timeout, socket, [socket] { drop(socket); });
-        expiry->start(m_limits.connectionMs);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QTcpSocket::errorOccurred, socket, [socket] { drop(socket); });
-        if (socket->bytesAvailable() > 0)
-            read(socket);
+        admit(socket);
     }
+    checkOwners();
 }
 
-bool GoogleLoopback::fromThisUser(const QTcpSocket &socket) const
+void GoogleLoopback::admit(QTcpSocket *socket)
 {
-    const std::optional<uint> owner = m_owner({ .address = socket.peerAddress(),
-        .port = socket.peerPort(),
-        .listener = socket.localAddress(),
-        .listenerPort = socket.localPort() });
-    return owner == LoopbackPeers::thisUser();
+    m_open.append(socket);
+    connect(socket, &QObject::destroyed, this, [this, socket] { m_open.removeOne(socket); });
+    auto *expiry = new QTimer(socket);
+    expiry->setSingleShot(true);
+    connect(expiry, &QTimer::timeout, socket, [socket] { drop(socket); });
+    expiry->start(m_limits.connectionMs);
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QTcpSocket::errorOccurred, socket, [socket] { drop(socket); });
+    if (socket->bytesAvailable() > 0)
+        read(socket);
 }
 
 void GoogleLoopback::read(QTcpSocket *socket)

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <functional>
@@ -20,6 +21,7 @@ struct GoogleLoopbackLimits {
     int signInMs = 300'000;
     int connectionMs = 10'000; // until the request head is complete, then to take the reply
     int connections = 20; // open at once
+    int unchecked = 64; // accepted, their owner still to be told
     qsizetype requestBytes = 8192;
 };
 
@@ -28,7 +30,10 @@ struct GoogleLoopbackLimits {
 // browser, and the redirect checked and answered. The caller hears exactly once,
 // whichever of a valid redirect, a refusal, a failure, the timeout or `cancel()` comes
 // first. Only a connection from this user is read: another local user could see the
-// port and state in the browser's command line and answer first. Requests that are too big, too
+// port and state in the browser's command line and answer first. Owners are told on a thread
+// of the listener's own, a batch at a time, and a burst of connections is taken a few per turn
+// of the event loop, so neither holds the window's thread; past the limit of connections
+// waiting for their owner, a new one closes the oldest of them. Requests that are too big, too
 // slow or of the wrong shape are closed or refused without ending the sign-in. Past the limit of
 // connections open at once, a new one closes the oldest still waiting for its request, so idle
 // peers cannot keep the browser's redirect out.
@@ -58,7 +63,12 @@ public:
 private:
     void ready(const QString &clientID, const QString &verifier);
     void receive();
-    bool fromThisUser(const QTcpSocket &socket) const;
+    // Hands the connections waiting for their owner to the owner thread, unless a batch is
+    // out there already.
+    void checkOwners();
+    // The owner thread's answer for the batch out there, in its order.
+    void checked(const QList<bool> &fromThisUser);
+    void admit(QTcpSocket *socket);
     void read(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const QByteArray &request);
     void finish(Result<SignIn> result);
@@ -76,4 +86,9 @@ private:
     QString m_redirect;
     QString m_expectedState;
     QList<QTcpSocket *> m_open; // accepted and not yet closed, oldest first
+    QList<QTcpSocket *> m_unchecked; // accepted, their owner not yet asked, oldest first
+    bool m_receiving = false; // a turn to take pending connections is queued
+    QList<QPointer<QTcpSocket>> m_checking; // the batch on the owner thread, in its order
+    // Last, so that it is gone (and has waited for its batch) before anything a batch uses.
+    QThreadPool m_checks;
 };

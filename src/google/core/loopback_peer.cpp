@@ -9,6 +9,8 @@
 #include <array>
 #include <cstring>
 
+#include "platform/socket_diagnostics.h"
+
 namespace LoopbackPeers
 {
 
@@ -36,6 +38,22 @@ std::optional<std::pair<QHostAddress, quint16>> endpoint(QByteArrayView text)
     if (colon == 8)
         return std::pair { QHostAddress(qFromBigEndian<quint32>(bytes.data())), quint16(port) };
     return std::pair { QHostAddress(bytes.data()), quint16(port) };
+}
+
+// IPv4 (an IPv4-mapped IPv6 address too) as its 4 bytes, else the 16 of IPv6.
+TcpEnd tcpEnd(const QHostAddress &address, quint16 port)
+{
+    bool v4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&v4);
+    if (v4) {
+        std::array<quint8, 4> bytes {};
+        qToBigEndian(ipv4, bytes.data());
+        return { QByteArray(reinterpret_cast<const char *>(bytes.data()), bytes.size()), port };
+    }
+    if (address.protocol() != QHostAddress::IPv6Protocol)
+        return { {}, port };
+    const Q_IPV6ADDR ipv6 = address.toIPv6Address();
+    return { QByteArray(reinterpret_cast<const char *>(ipv6.c), sizeof(ipv6.c)), port };
 }
 
 bool same(const QHostAddress &a, const QHostAddress &b)
@@ -67,7 +85,7 @@ std::optional<uint> ownerIn(QByteArrayView table, const LoopbackPeer &peer)
     return std::nullopt;
 }
 
-std::optional<uint> owner(const LoopbackPeer &peer)
+std::optional<uint> ownerFromTables(const LoopbackPeer &peer)
 {
     for (const char *path : { "/proc/net/tcp", "/proc/net/tcp6" }) {
         QFile file(QString::fromLatin1(path));
@@ -77,6 +95,15 @@ std::optional<uint> owner(const LoopbackPeer &peer)
             return found;
     }
     return std::nullopt;
+}
+
+std::optional<uint> owner(const LoopbackPeer &peer)
+{
+    const SocketDiagnostics::Owner answer = SocketDiagnostics::tcpOwner(
+        tcpEnd(peer.address, peer.port), tcpEnd(peer.listener, peer.listenerPort));
+    if (answer.answered)
+        return answer.uid;
+    return ownerFromTables(peer);
 }
 
 uint thisUser()

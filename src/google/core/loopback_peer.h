@@ -21,14 +21,20 @@ struct LoopbackPeer {
 namespace LoopbackPeers
 {
 
-// The user id owning the peer's socket; nothing when it cannot be told.
+// The user id owning the peer's socket; nothing when it cannot be told. Called off the
+// window's thread.
 using Owner = std::function<std::optional<uint>(const LoopbackPeer &)>;
 
 // The owner as one table in the form of /proc/net/tcp or /proc/net/tcp6 lists it: the
 // row whose local end is the peer and whose remote end is the listener.
 std::optional<uint> ownerIn(QByteArrayView table, const LoopbackPeer &peer);
 
-// The owner as the system lists it now (/proc/net/tcp, then /proc/net/tcp6).
+// The owner as the system lists it now (/proc/net/tcp, then /proc/net/tcp6): every
+// socket of every user is read to find one.
+std::optional<uint> ownerFromTables(const LoopbackPeer &peer);
+
+// The owner as the kernel tells it for the one socket (its socket diagnostics); from the
+// tables only in a system without them. Blocks for the kernel's answer.
 std::optional<uint> owner(const LoopbackPeer &peer);
 
 // The user this process runs as.

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
+#include <set>
 #include <utility>
 #include <variant>
 
@@ -95,26 +97,55 @@ QFileInfoList subfolders(const QString &path)
     return QDir(path).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// A folder as the file system knows it, whatever path or link leads to it.
+std::optional<std::pair<dev_t, ino_t>> identityOf(const QString &path)
+{
+    struct stat status {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return std::pair { status.st_dev, status.st_ino };
+}
+
 // Calls `visit` with each candidate folder, one or two levels down, and the name of the
-// account folder it is in; stops when `visit` returns false.
+// account folder it is in; stops when `visit` returns false. A folder is visited once: a
+// link to one already listed (`here -> .`, or back to the root) is not followed, and
+// folders reached without a link come before those reached through one.
 template <typename Visit>
 void eachCandidate(const QString &rootPath, QStringList *watched, Visit visit)
 {
+    struct Candidate {
+        QFileInfo info;
+        QString parentName;
+        bool topLevel = false;
+        bool throughLink = false;
+    };
+    QList<Candidate> candidates;
     for (const QFileInfo &first : subfolders(rootPath)) {
         if (first.fileName().startsWith(u'.'))
             continue;
         // Calendars right below the root belong to no account folder; the root's own name
         // (".calendars") means nothing to the user.
-        if (!visit(first, QStringLiteral("Calendar folder")))
-            return;
-        if (watched)
-            watched->append(first.absoluteFilePath());
+        candidates.append({ first, QStringLiteral("Calendar folder"), true, first.isSymLink() });
         for (const QFileInfo &second : subfolders(first.absoluteFilePath())) {
-            if (second.fileName().startsWith(u'.'))
-                continue;
-            if (!visit(second, first.fileName()))
-                return;
+            if (!second.fileName().startsWith(u'.'))
+                candidates.append(
+                    { second, first.fileName(), false, first.isSymLink() || second.isSymLink() });
         }
+    }
+    std::stable_partition(candidates.begin(), candidates.end(),
+        [](const Candidate &candidate) { return !candidate.throughLink; });
+    std::set<std::pair<dev_t, ino_t>> seen;
+    if (const auto root = identityOf(rootPath))
+        seen.insert(*root);
+    for (const Candidate &candidate : std::as_const(candidates)) {
+        const auto identity = identityOf(candidate.info.absoluteFilePath());
+        if (identity && !seen.insert(*identity).second)
+            continue;
+        if (!visit(candidate.info, candidate.parentName))
+            return;
+        if (watched && candidate.topLevel)
+            watched->append(candidate.info.absoluteFilePath());
     }
 }
 } // namespace

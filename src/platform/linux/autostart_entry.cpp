@@ -2,12 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
 
 #include "platform/durable_file.h"
 #include "platform/installation.h"
 #include "platform/launcher_entry.h"
+#include "platform/owner_only.h"
 
 namespace
 {
@@ -106,9 +108,14 @@ Result<void> AutostartEntry::setEnabled(bool on)
         if (Result<void> removed = removeEntry(m_legacyPath); !removed.ok())
             return removed;
     }
-    if (on)
+    if (on) {
+        // Made for the user alone, whatever the umask, like Kelvo's other folders; one
+        // that is there already is the desktop's or the user's, and stays as it is.
+        if (Result<void> made = OwnerOnly::makeFolder(QFileInfo(m_path).absolutePath()); !made.ok())
+            return made;
         return DurableFile::write(
             m_path, LauncherEntry::text(m_command, loginArguments()).toUtf8(), entryOptions());
+    }
     return removeEntry(m_path);
 }
 

@@ -1,12 +1,17 @@
 #include <QCoreApplication>
 #include <QHash>
+#include <QMutex>
+#include <QSemaphore>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -37,6 +42,13 @@ public:
         start();
     }
 
+    // The listener goes first: its owner thread reads this fixture.
+    void TearDown() override
+    {
+        loopback.reset();
+        EXPECT_FALSE(askedOnTheWindowsThread);
+    }
+
     void start()
     {
         results.clear();
@@ -45,9 +57,17 @@ public:
         loopback
             = std::make_unique<GoogleLoopback>(browser, QStringLiteral("accounts.example.test"),
                 limits, [this](const LoopbackPeer &peer) -> std::optional<uint> {
-                    if (standInOwners.contains(peer.port))
-                        return standInOwners.value(peer.port);
-                    return LoopbackPeers::owner(peer);
+                    if (QThread::currentThread() == qApp->thread())
+                        askedOnTheWindowsThread = true;
+                    ++lookupsUnderWay;
+                    if (lookupGate)
+                        (void)lookupGate->tryAcquire(1, kPatienceMs);
+                    const QMutexLocker lock(&standInLock);
+                    const std::optional<uint> owner = standInOwners.contains(peer.port)
+                        ? std::optional(standInOwners.value(peer.port))
+                        : LoopbackPeers::owner(peer);
+                    --lookupsUnderWay;
+                    return owner;
                 });
         loopback->signIn(QStringLiteral("id.apps.googleusercontent.com"),
             QStringLiteral("verifier"), QStringLiteral("S"),
@@ -72,6 +92,7 @@ public:
         QTcpSocket socket;
         if (owner) {
             EXPECT_TRUE(socket.bind(QHostAddress::LocalHost));
+            const QMutexLocker lock(&standInLock);
             standInOwners.insert(socket.localPort(), *owner);
         }
         socket.connectToHost(QHostAddress::LocalHost, port);
@@ -106,7 +127,11 @@ public:
     std::unique_ptr<GoogleLoopback> loopback;
     QList<Result<GoogleLoopback::SignIn>> results;
     quint16 port = 0;
+    QMutex standInLock;
     QHash<quint16, uint> standInOwners; // by the connecting socket's port
+    std::atomic<bool> askedOnTheWindowsThread = false;
+    std::atomic<int> lookupsUnderWay = 0;
+    QSemaphore *lookupGate = nullptr; // when set, each lookup waits for one of its permits
 };
 
 } // namespace
@@ -177,11 +202,41 @@ TEST_F(GoogleLoopbackTest, TheSystemNamesThisUserAsTheOwnerOfItsOwnConnection)
         .listener = socket.peerAddress(),
         .listenerPort = socket.peerPort() };
     EXPECT_EQ(LoopbackPeers::owner(peer), LoopbackPeers::thisUser());
+    EXPECT_EQ(LoopbackPeers::ownerFromTables(peer), LoopbackPeers::thisUser());
     const LoopbackPeer nobody { .address = socket.localAddress(),
         .port = quint16(socket.localPort() ^ 1),
         .listener = socket.peerAddress(),
         .listenerPort = socket.peerPort() };
     EXPECT_EQ(LoopbackPeers::owner(nobody), std::nullopt);
+    EXPECT_EQ(LoopbackPeers::ownerFromTables(nobody), std::nullopt);
+}
+
+// However long the system takes to tell a connection's owner, the window's thread goes on.
+TEST_F(GoogleLoopbackTest, TheWindowsThreadGoesOnWhileAnOwnerIsLookedUp)
+{
+    QSemaphore gate;
+    lookupGate = &gate;
+    QTcpSocket socket;
+    QByteArray reply;
+    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { reply += socket.readAll(); });
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(socket.waitForConnected(kPatienceMs));
+    socket.write(get("/?state=S&code=C"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lookupsUnderWay == 1; }, kPatienceMs));
+    int turns = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++turns; });
+    tick.start(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return turns >= 3; }, kPatienceMs));
+    EXPECT_EQ(lookupsUnderWay, 1);
+    EXPECT_TRUE(reply.isEmpty());
+
+    gate.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kPatienceMs));
+    ASSERT_TRUE(results.first().ok());
+    EXPECT_EQ(results.first().value().code, QStringLiteral("C"));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return reply.startsWith("HTTP/1.1 200 OK\r\n"); }, kPatienceMs));
 }
 
 TEST_F(GoogleLoopbackTest, RefusalWithTheRightStateEndsAsDenied)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "calendar/core/printers.h"
 #include "platform/ical/vdir_event_store.h"
@@ -124,6 +125,46 @@ TEST_F(VdirStore, FindsCalendarsOneOrTwoLevelsDownInPathOrder)
     EXPECT_EQ(calendars[3].source, u"Calendar folder"_s); // not the root's own name
     EXPECT_EQ(calendars[3].color, 0xffff8000u);
     EXPECT_TRUE(calendars[3].writable);
+}
+
+// A link to a folder already listed is not followed, however it leads there; one to a
+// folder listed nowhere else is.
+TEST_F(VdirStore, ALinkToAFolderAlreadyListedAddsNoCalendar)
+{
+    write(u"cal/event.ics"_s,
+        calendarText(eventText("event", "SUMMARY:Once\r\nDTSTART:20260313T090000Z\r\n")));
+    const QString outside = m_dir.filePath(u"outside"_s);
+    ASSERT_TRUE(QDir().mkpath(outside + u"/elsewhere"_s));
+    QFile event(outside + u"/elsewhere/other.ics"_s);
+    ASSERT_TRUE(event.open(QIODevice::WriteOnly));
+    event.write(calendarText(eventText("other", "SUMMARY:Other\r\nDTSTART:20260314T090000Z\r\n")));
+    event.close();
+    const QDir root(m_root);
+    ASSERT_TRUE(root.mkpath(u"account"_s));
+    const std::pair<const char *, QString> links[] = {
+        { "cal/here", u"."_s }, // back to the calendar itself
+        { "cal/up", u".."_s }, // back to the root
+        { "alias", u"cal"_s }, // listed before the calendar's own name
+        { "account/again", u"../cal"_s },
+        { "account/linked", outside + u"/elsewhere"_s }, // listed nowhere else
+    };
+    for (const auto &[at, target] : links)
+        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(),
+                      QFile::encodeName(root.filePath(QString::fromLatin1(at))).constData()),
+            0)
+            << at;
+
+    const QList<StoreOccurrence> found = read(local(2026, 3, 1), local(2026, 4, 1),
+        { u"cal"_s, u"alias"_s, u"cal/here"_s, u"account/again"_s, u"account/linked"_s });
+    QStringList ids;
+    for (const StoreCalendar &c : m_store->calendars())
+        ids.append(c.id);
+    EXPECT_EQ(ids, (QStringList { u"account/linked"_s, u"cal"_s }));
+    QStringList events;
+    for (const StoreOccurrence &o : found)
+        events.append(o.eventId);
+    events.sort();
+    EXPECT_EQ(events, (QStringList { u"event"_s, u"other"_s }));
 }
 
 TEST_F(VdirStore, AccessFollowsTheRootFolder)

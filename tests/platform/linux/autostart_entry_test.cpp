@@ -8,6 +8,9 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <optional>
 
 #include "platform/linux/autostart_entry.h"
 
@@ -181,6 +184,45 @@ TEST(AutostartEntry, RenewingUpdatesOnlyAnEarlierEntryOfTheSameCommand)
     AutostartEntry absent(QStringLiteral("kelvo"), config.path());
     absent.renew();
     EXPECT_FALSE(QFileInfo::exists(absent.path()));
+}
+
+// The autostart folder Kelvo makes is the user's alone, whatever the umask; one the desktop
+// or the user made keeps its own permissions.
+TEST(AutostartEntry, AFolderItMakesIsTheUsersAloneAndOneThereStaysAsItIs)
+{
+    struct Case {
+        const char *what;
+        std::optional<mode_t> existing; // the autostart folder's mode before, if there
+        mode_t expected;
+    };
+    const Case cases[] = {
+        { "made under a umask open to the group", std::nullopt, 0700 },
+        { "there already, open to all", 0755, 0755 },
+        { "there already, open to the group", 0775, 0775 },
+    };
+    const mode_t previous = ::umask(002);
+    for (const Case &c : cases) {
+        QTemporaryDir home;
+        // The configuration folder is missing too: each folder made is the user's alone.
+        const QString config = home.filePath(QStringLiteral("config"));
+        const QString folder = config + QStringLiteral("/autostart");
+        if (c.existing) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), *c.existing), 0);
+        }
+        AutostartEntry entry(QStringLiteral("/usr/bin/kelvo"), config);
+        ASSERT_TRUE(entry.setEnabled(true).ok()) << c.what;
+        EXPECT_TRUE(entry.enabled()) << c.what;
+        struct stat info {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0) << c.what;
+        EXPECT_EQ(info.st_mode & 07777, c.expected) << c.what;
+        if (!c.existing) {
+            ASSERT_EQ(::stat(QFile::encodeName(config).constData(), &info), 0) << c.what;
+            EXPECT_EQ(info.st_mode & 07777, mode_t(0700)) << c.what;
+        }
+    }
+    ::umask(previous);
 }
 
 TEST(AutostartEntry, AFolderThatCannotBeWrittenIsReported)
