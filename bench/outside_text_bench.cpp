@@ -93,16 +93,19 @@ struct ReadCalendar {
 };
 
 // What the pointer resting on `widget` shows: the tooltip event, then its label laid out
-// and painted.
-void hover(QWidget *widget)
+// and painted. Returns the label's width.
+int hover(QWidget *widget)
 {
     QToolTip::hideText();
     const QPoint at = widget->rect().center();
     QHelpEvent event(QEvent::ToolTip, at, widget->mapToGlobal(at));
     QApplication::sendEvent(widget, &event);
     for (QWidget *window : QApplication::topLevelWidgets())
-        if (window->objectName() == "qtooltip_label"_L1 && window->isVisible())
+        if (window->objectName() == "qtooltip_label"_L1 && window->isVisible()) {
             window->grab();
+            return window->width();
+        }
+    return 0;
 }
 
 void BM_CalendarPageWithLongTitle(benchmark::State &state)
@@ -181,7 +184,7 @@ void BM_HoverLongLocation(benchmark::State &state)
         return;
     }
     for (auto _ : state)
-        hover(row);
+        state.counters["width"] = hover(row);
 }
 BENCHMARK(BM_HoverLongLocation)
     ->Arg(10'000)
@@ -199,7 +202,7 @@ void BM_HoverLongTaskTitle(benchmark::State &state)
     line.show();
     QApplication::processEvents();
     for (auto _ : state)
-        hover(&line);
+        state.counters["width"] = hover(&line);
 }
 BENCHMARK(BM_HoverLongTaskTitle)
     ->Arg(10'000)
