@@ -1,17 +1,21 @@
 // The window's time for outside text of a given length: the Calendar page opened over one
 // event of that title (unbroken, as a hostile file writes it) and then made narrower, a
-// visit's bubble given a message of that length and its size, and an elided line given
-// that text and painted. Run by hand: ./build/bench/outside_text_bench
+// visit's bubble given a message of that length and its size, an elided line given
+// that text and painted, and the pointer resting on a location or a task title that long. Run by
+// hand: ./build/bench/outside_text_bench
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <QToolTip>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "calendar/agenda_view.h"
 #include "calendar/calendar_panel.h"
 #include "calendar/core/calendar_companion.h"
 #include "companion/soft_reminder_bubble.h"
@@ -32,59 +36,90 @@ using namespace Qt::Literals::StringLiterals;
 namespace
 {
 
-// One calendar with one event today, titled `length` letters without a space.
+// One calendar with one event today, titled `length` letters without a space, or titled
+// "Planning" with a location of that length.
 struct Folder {
     QTemporaryDir dir;
     QString root = dir.filePath(u"calendars"_s);
     Instant now = *berlin().date(2026, 3, 10, 9, 0);
 
-    explicit Folder(qsizetype length)
+    explicit Folder(qsizetype length, bool inLocation = false)
     {
         QDir().mkpath(root + u"/work"_s);
         QFile file(root + u"/work/event.ics"_s);
+        const QByteArray letters(length, 'W');
         if (file.open(QIODevice::WriteOnly))
             file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\n"
                        "BEGIN:VEVENT\r\nUID:long\r\nDTSTAMP:20250101T000000Z\r\nSUMMARY:"
-                + QByteArray(length, 'W')
+                + (inLocation ? QByteArray("Planning\r\nLOCATION:") + letters : letters)
                 + "\r\nDTSTART:20260310T120000Z\r\nDTEND:20260310T130000Z\r\n"
                   "END:VEVENT\r\nEND:VCALENDAR\r\n");
     }
 };
 
-void BM_CalendarPageWithLongTitle(benchmark::State &state)
-{
-    const Folder folder(state.range(0));
+// The calendar engine over a folder, read, and the window's store at the folder's day.
+struct ReadCalendar {
+    Folder folder;
     QTemporaryDir settings;
-    UserDefaults defaults(settings.filePath(u"defaults.ini"_s));
-    defaults.write(Settings::calendarConnected, true);
-    defaults.write(Settings::calendarSelected, QStringList { u"work"_s });
-    auto clock = std::make_shared<FakeClock>(folder.now);
-    VdirEventStore::Config config(clock, berlin());
-    config.root = folder.root;
-    VdirEventStore store(config);
-    CalendarCompanion engine(CalendarCompanion::Services(store, clock, defaults, berlin()));
-    engine.tick(clock->now(), true, AppLanguage::english);
-    do {
-        store.settle();
-        QApplication::processEvents();
-    } while (store.reading());
-
+    UserDefaults defaults { settings.filePath(u"defaults.ini"_s) };
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(folder.now);
+    std::unique_ptr<VdirEventStore> store;
+    std::unique_ptr<CalendarCompanion> engine;
     TestStore window { "Europe/Berlin" };
-    window.setClock(folder.now);
-    window.tickTo(folder.now);
     FakeBrowserOpener browser;
     ViewState ui;
-    // The first page of the run loads the fonts and the artwork: not this title's cost.
-    CalendarPanel(window.view, window.plan, ui, engine, browser).show();
-    QApplication::processEvents();
+
+    ReadCalendar(qsizetype length, bool inLocation)
+        : folder(length, inLocation)
+    {
+        defaults.write(Settings::calendarConnected, true);
+        defaults.write(Settings::calendarSelected, QStringList { u"work"_s });
+        VdirEventStore::Config config(clock, berlin());
+        config.root = folder.root;
+        store = std::make_unique<VdirEventStore>(config);
+        engine = std::make_unique<CalendarCompanion>(
+            CalendarCompanion::Services(*store, clock, defaults, berlin()));
+        engine->tick(clock->now(), true, AppLanguage::english);
+        do {
+            store->settle();
+            QApplication::processEvents();
+        } while (store->reading());
+        window.setClock(folder.now);
+        window.tickTo(folder.now);
+        // The first page of the run loads the fonts and the artwork: not this text's cost.
+        CalendarPanel(window.view, window.plan, ui, *engine, browser).show();
+        QApplication::processEvents();
+    }
+};
+
+// What the pointer resting on `widget` shows: the tooltip event, then its label laid out
+// and painted. Returns the label's width.
+int hover(QWidget *widget)
+{
+    QToolTip::hideText();
+    const QPoint at = widget->rect().center();
+    QHelpEvent event(QEvent::ToolTip, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &event);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->objectName() == "qtooltip_label"_L1 && window->isVisible()) {
+            window->grab();
+            return window->width();
+        }
+    return 0;
+}
+
+void BM_CalendarPageWithLongTitle(benchmark::State &state)
+{
+    ReadCalendar calendar(state.range(0), false);
     for (auto _ : state) {
-        CalendarPanel panel(window.view, window.plan, ui, engine, browser);
+        CalendarPanel panel(calendar.window.view, calendar.window.plan, calendar.ui,
+            *calendar.engine, calendar.browser);
         panel.resize(1000, 900);
         panel.show();
         QApplication::processEvents();
         panel.resize(700, 900); // every width wraps the title again
         QApplication::processEvents();
-        state.counters["events"] = double(engine.events().size());
+        state.counters["events"] = double(calendar.engine->events().size());
     }
 }
 BENCHMARK(BM_CalendarPageWithLongTitle)
@@ -128,6 +163,48 @@ void BM_ElidedLineWithLongText(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ElidedLineWithLongText)
+    ->Arg(10'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// The pointer resting on the agenda's row of an event whose location is that long: its
+// tooltip names the calendar and the location.
+void BM_HoverLongLocation(benchmark::State &state)
+{
+    ReadCalendar calendar(state.range(0), true);
+    CalendarPanel panel(calendar.window.view, calendar.window.plan, calendar.ui, *calendar.engine,
+        calendar.browser);
+    panel.resize(1000, 900);
+    panel.show();
+    QApplication::processEvents();
+    AgendaRow *row = panel.findChild<AgendaRow *>();
+    if (!row) {
+        state.SkipWithError("no agenda row");
+        return;
+    }
+    for (auto _ : state)
+        state.counters["width"] = hover(row);
+}
+BENCHMARK(BM_HoverLongLocation)
+    ->Arg(10'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// The pointer resting on a task's title that long (an elided line, as every task row
+// shows it).
+void BM_HoverLongTaskTitle(benchmark::State &state)
+{
+    ElidedLine line;
+    line.setText(QString(state.range(0), u'W'));
+    line.resize(300, line.sizeHint().height());
+    line.show();
+    QApplication::processEvents();
+    for (auto _ : state)
+        state.counters["width"] = hover(&line);
+}
+BENCHMARK(BM_HoverLongTaskTitle)
     ->Arg(10'000)
     ->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond)

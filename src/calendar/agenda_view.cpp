@@ -131,7 +131,7 @@ void AgendaRow::display(
         Ui::setText(m_time, CalendarPageRules::timeText(meeting, engine.calendar(), QLocale()));
         const QString help = CalendarPageRules::rowHelp(meeting);
         Ui::setToolTip(this, help);
-        setAccessibleDescription(help);
+        setAccessibleDescription(OutsideText::title(help));
     }
     const QString label = CalendarPageRules::phaseLabel(phase, meeting.allDay);
     Ui::setText(m_phase, label);

@@ -19,6 +19,7 @@
 #include "calendar/core/calendar_page_rules.h"
 #include "calendar/manage_calendars_sheet.h"
 #include "calendar/month_grid.h"
+#include "model/outside_text.h"
 #include "model/planning/daily_planning.h"
 #include "model/time/date_text.h"
 #include "model/time/day_span.h"
@@ -378,7 +379,8 @@ void CalendarPanel::rebuildTasks()
                 done ? Theme::accent() : Theme::secondary(), 23));
         check->setIconSize(QSize(23, 23));
         check->setAccessibleName(
-            (done ? QStringLiteral("Mark incomplete ") : QStringLiteral("Complete ")) + task.title);
+            (done ? QStringLiteral("Mark incomplete ") : QStringLiteral("Complete "))
+            + OutsideText::title(task.title));
         const QUuid id = task.id;
         connect(check, &QPushButton::clicked, this,
             [this, id] { m_dayPlan.togglePriorityCompletion(id); });
@@ -396,7 +398,7 @@ void CalendarPanel::rebuildTasks()
         edit->setFixedSize(20, 28);
         edit->setIcon(QIcon(Symbols::pixmap(QStringLiteral("ellipsis"), 14, Theme::secondary())
                                 .transformed(QTransform().rotate(90))));
-        edit->setAccessibleName(QStringLiteral("Edit ") + task.title);
+        edit->setAccessibleName(QStringLiteral("Edit ") + OutsideText::title(task.title));
         connect(edit, &QPushButton::clicked, this, &CalendarPanel::openPlanning);
         layout->addWidget(check);
         layout->addWidget(title, 1);

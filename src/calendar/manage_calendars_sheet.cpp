@@ -275,7 +275,7 @@ void ManageCalendarsSheet::followRows()
         ElidedCheckBox *row = m_rowBoxes.at(i);
         row->setFullText(calendar.title);
         m_rowSources.at(i)->setText(calendar.source);
-        row->setAccessibleDescription(calendar.source);
+        row->setAccessibleDescription(OutsideText::title(calendar.source));
         const QRgb color = calendar.color ? calendar.color : 0xff28cd41;
         if (row->property("dotColor").toUInt() != color || row->icon().isNull()) {
             row->setIcon(colorDot(color));

@@ -143,7 +143,7 @@ ReactionCard::ReactionCard(
         return true;
     }();
     Q_UNUSED(installed);
-    setAccessibleName(reaction.title);
+    setAccessibleName(OutsideText::title(reaction.title));
     setFocusPolicy(Qt::TabFocus);
 
     auto *layout = new QVBoxLayout(this);
@@ -197,7 +197,7 @@ ReactionCard::ReactionCard(
     m_use->setParent(this);
     m_use->setFont(Theme::font(Theme::TextSize::callout, QFont::DemiBold));
     m_use->setPadding(Theme::Space::tiny, Theme::Space::compact);
-    m_use->setAccessibleName(QStringLiteral("Use ") + reaction.title);
+    m_use->setAccessibleName(QStringLiteral("Use ") + OutsideText::title(reaction.title));
     m_use->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_preview = new ShapeButton(QStringLiteral("Preview"), this);
     m_preview->setSymbol(QStringLiteral("play"));
@@ -207,7 +207,7 @@ ReactionCard::ReactionCard(
         .stroke = Theme::withAlpha(Theme::ink(), 0.05),
         .radius = Theme::Radius::medium });
     m_preview->setPadding(Theme::Space::tiny, Theme::Space::compact);
-    m_preview->setAccessibleName(QStringLiteral("Preview ") + reaction.title);
+    m_preview->setAccessibleName(QStringLiteral("Preview ") + OutsideText::title(reaction.title));
     m_preview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     buttons->addWidget(m_use, 1);
     buttons->addWidget(m_preview, 1);

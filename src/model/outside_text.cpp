@@ -1,5 +1,7 @@
 #include "model/outside_text.h"
 
+#include <QTextBoundaryFinder>
+
 #include <algorithm>
 
 namespace OutsideText
@@ -38,6 +40,45 @@ QString shown(const QString &text, qsizetype maximum)
         --cut;
     result.truncate(cut);
     return result + QChar(u'…');
+}
+
+QString kept(const QString &text, qsizetype maximum)
+{
+    if (text.size() <= maximum)
+        return text;
+    qsizetype cut = std::max<qsizetype>(maximum, 0);
+    if (cut > 0 && text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return text.left(cut);
+}
+
+QString title(const QString &text)
+{
+    return shown(text, kTitleMaximum);
+}
+
+QString breakable(const QString &text, int run)
+{
+    constexpr int kVirama = 9; // the canonical combining class of viramas
+    run = std::max(run, 1);
+    QString result;
+    result.reserve(text.size() + text.size() / run);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    int unbroken = 0;
+    for (qsizetype end = graphemes.toNextBoundary(); end > start;
+         end = graphemes.toNextBoundary()) {
+        const QStringView cluster = QStringView(text).sliced(start, end - start);
+        result.append(cluster);
+        start = end;
+        unbroken = cluster.front().isSpace() ? 0 : unbroken + 1;
+        if (unbroken >= run && end < text.size() && !text.at(end).isSpace()
+            && cluster.back().combiningClass() != kVirama) {
+            result.append(QChar(0x200B));
+            unbroken = 0;
+        }
+    }
+    return result;
 }
 
 } // namespace OutsideText

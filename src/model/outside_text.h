@@ -22,4 +22,19 @@ QString withoutFormatCharacters(const QString &text);
 // "…" when cut (a character outside the Basic Multilingual Plane is never split).
 QString shown(const QString &text, qsizetype maximum);
 
+// At most `maximum` characters of the text as written, a character outside the Basic
+// Multilingual Plane never split: what a field that holds `maximum` keeps of a longer
+// text written elsewhere.
+QString kept(const QString &text, qsizetype maximum);
+
+// The text as a title shows it, and as it stands in a tooltip or an accessible name:
+// shown(text, kTitleMaximum).
+QString title(const QString &text);
+
+// `text` with a zero-width space after every `run`th user-perceived character of an
+// unbroken word longer than that, so that it wraps within any width. Never inside a
+// character (an emoji's surrogate pair, a letter and its vowel signs), nor after a
+// virama, where it would split a conjunct.
+QString breakable(const QString &text, int run = 12);
+
 } // namespace OutsideText

@@ -142,6 +142,8 @@ QWidget *ReminderEditor::buildName()
     m_name = new QLineEdit;
     m_name->setPlaceholderText(QStringLiteral("Give it a name"));
     m_name->setAccessibleName(QStringLiteral("Reminder name"));
+    // As much as a row shows and a visit copies.
+    m_name->setMaxLength(int(OutsideText::kTitleMaximum));
     FormField::setLook(m_name);
     name->addWidget(m_name);
     // textChanged, not textEdited: a screen reader sets the text without typing. Showing
@@ -445,12 +447,15 @@ void ReminderEditor::refresh()
     const QString header = EditorRules::headerTitle(r);
     Ui::setText(m_header, header);
     setWindowTitle(header);
-    if (m_name->text() != r.title) {
-        m_name->setText(r.title);
+    // A longer name from an edit elsewhere is shown to the field's maximum; the reminder
+    // keeps it whole until the name is edited here.
+    const QString title = OutsideText::kept(r.title, OutsideText::kTitleMaximum);
+    if (m_name->text() != title) {
+        m_name->setText(title);
         // Selected from its end back to its start: a long name shows its start, and
         // typing still replaces it. The field's focus keeps a selection it finds.
         if (!m_name->hasFocus())
-            m_name->setSelection(int(r.title.size()), -int(r.title.size()));
+            m_name->setSelection(int(title.size()), -int(title.size()));
     }
     const int categoryIndex = m_category->findData(EditorRules::categoryTag(r));
     m_category->setCurrentIndex(categoryIndex);
@@ -488,16 +493,15 @@ void ReminderEditor::refresh()
 
     // A longer message from an edit elsewhere is shown to the field's maximum; the
     // reminder keeps it whole until the message is edited here.
-    QString message = r.message.left(OutsideText::kMessageMaximum);
-    if (message.size() < r.message.size() && message.back().isHighSurrogate())
-        message.chop(1);
+    const QString message = OutsideText::kept(r.message, OutsideText::kMessageMaximum);
     if (m_message->toPlainText() != message)
         m_message->setPlainText(message);
 
     const CharacterReaction &reaction = EditorRules::currentReaction(r);
     Ui::setText(m_reactionTitle, reaction.title);
     // The reaction it shows first, as a user who sees it names it, then what it chooses.
-    const QString name = reaction.title + QStringLiteral(", Kelvo\u2019s reaction");
+    const QString name
+        = OutsideText::title(reaction.title) + QStringLiteral(", Kelvo\u2019s reaction");
     if (m_reactionButton->accessibleName() != name)
         m_reactionButton->setAccessibleName(name);
     Ui::setText(m_reactionCategory, reaction.browsingCategory());

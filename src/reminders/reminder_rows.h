@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "app/store/store_view.h"
+#include "model/outside_text.h"
 #include "model/time/date_text.h"
 #include "reminders/reminder_row_list.h"
 #include "reminders/reminders_dashboard.h"
@@ -154,9 +155,10 @@ public:
         m_switch->setChecked(enabled);
         // The name starts with what the row shows, as voice control and a screen reader's
         // search expect; what a press does follows.
-        m_text->setAccessibleName(reminder.title + QStringLiteral(", edit"));
-        m_switch->setAccessibleName(QStringLiteral("Enable ") + reminder.title);
-        m_options->setAccessibleName(QStringLiteral("Options for ") + reminder.title);
+        m_text->setAccessibleName(OutsideText::title(reminder.title) + QStringLiteral(", edit"));
+        m_switch->setAccessibleName(QStringLiteral("Enable ") + OutsideText::title(reminder.title));
+        m_options->setAccessibleName(
+            QStringLiteral("Options for ") + OutsideText::title(reminder.title));
     }
 
     // The controls Tab stops on, in the order they show.
@@ -334,7 +336,7 @@ public:
         m_dot->setColor(RemindersRules::presentation(reminder).color);
         Ui::setText(m_time, time);
         m_title->setText(reminder.title);
-        setAccessibleName(reminder.title);
+        setAccessibleName(OutsideText::title(reminder.title));
     }
     const Reminder &reminder() const { return m_reminder; }
 

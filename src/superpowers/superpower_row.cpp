@@ -6,7 +6,6 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTextBoundaryFinder>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -33,33 +32,6 @@ constexpr qreal kRadius = Theme::Radius::tile;
 QLabel *caption(const QString &text)
 {
     return Ui::label(text, Theme::caption(), Theme::secondary(), true);
-}
-
-// Text from the definitions file wraps inside a long unbroken word, so it never widens
-// the card: a zero-width space after every 12th user-perceived character of such a word.
-// Never inside one (an emoji's surrogate pair, a letter and its vowel signs), nor after a
-// virama, where it would split a conjunct.
-QString breakable(const QString &text)
-{
-    constexpr int kRun = 12;
-    constexpr int kVirama = 9; // the canonical combining class of viramas
-    QString result;
-    result.reserve(text.size() + text.size() / kRun);
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    qsizetype start = 0;
-    int run = 0;
-    for (qsizetype end = graphemes.toNextBoundary(); end > start;
-         end = graphemes.toNextBoundary()) {
-        const QStringView cluster = QStringView(text).sliced(start, end - start);
-        result.append(cluster);
-        start = end;
-        run = cluster.front().isSpace() ? 0 : run + 1;
-        if (run >= kRun && end < text.size() && cluster.back().combiningClass() != kVirama) {
-            result.append(QChar(0x200B));
-            run = 0;
-        }
-    }
-    return result;
 }
 
 QToolButton *stepButton(const QString &text, const QString &name)
@@ -95,14 +67,14 @@ SuperpowerRow::SuperpowerRow(const SuperpowerDefinition &definition, QWidget *pa
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_title->setStyleSheet(u"text-align: left; padding: 0; border: none;"_s);
     m_switch = new SwitchControl;
-    m_switch->setAccessibleName(u"Enable "_s + definition.title);
+    m_switch->setAccessibleName(u"Enable "_s + OutsideText::title(definition.title));
     top->addWidget(m_title, 1);
     top->addWidget(m_switch, 0, Qt::AlignVCenter);
     layout->addLayout(top);
     // The break points are Kelvo's own format characters: set after the outside text lost its.
     QLabel *subtitle = caption({});
-    subtitle->setText(
-        breakable(OutsideText::shown(definition.subtitle, OutsideText::kMessageMaximum)));
+    subtitle->setText(OutsideText::breakable(
+        OutsideText::shown(definition.subtitle, OutsideText::kMessageMaximum)));
     subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(subtitle);
 

@@ -11,6 +11,7 @@
 #include "app/store/store_view.h"
 #include "companion/companion_compositions.h"
 #include "focus/core/focus_rules.h"
+#include "model/outside_text.h"
 #include "model/planning/daily_planning.h"
 #include "model/time/date_text.h"
 #include "model/wellbeing/wellbeing_check_in.h"
@@ -459,7 +460,8 @@ QWidget *TodayPage::buildPriorityButtons(int i, const DailyPriority &p)
         done->setLook({ .foreground = Theme::accent(),
             .stroke = Theme::withAlpha(Theme::accent(), 0.35),
             .radius = Theme::Radius::capsule });
-    done->setAccessibleName(QStringLiteral("Done, mark ") + p.title + QStringLiteral(" complete"));
+    done->setAccessibleName(
+        QStringLiteral("Done, mark ") + OutsideText::title(p.title) + QStringLiteral(" complete"));
     const QUuid id = p.id;
     connect(done, &QAbstractButton::clicked, this, [this, id] { finishPriority(id); });
     buttonRow->addWidget(done);
@@ -468,7 +470,7 @@ QWidget *TodayPage::buildPriorityButtons(int i, const DailyPriority &p)
     actions->setSymbol(QStringLiteral("ellipsis"), Theme::secondary(), 14);
     actions->setFixedSize(28, 28);
     actions->setFill(Theme::withAlpha(Theme::ink(), 0.045), 8);
-    actions->setAccessibleName(QStringLiteral("Actions for ") + p.title);
+    actions->setAccessibleName(QStringLiteral("Actions for ") + OutsideText::title(p.title));
     actions->menu()->addAction(
         QStringLiteral("Mark complete"), this, [this, id] { finishPriority(id); });
     actions->menu()->addAction(QStringLiteral("Edit task"), this, [this] {

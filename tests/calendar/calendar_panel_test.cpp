@@ -36,6 +36,7 @@
 #include "support/qt_printers.h"
 #include "support/reading_order.h"
 #include "support/shown_main_view.h"
+#include "support/shown_tool_tip.h"
 #include "support/test_store.h"
 #include "today/daily_priority_editor.h"
 #include "ui/theme/readable_color.h"
@@ -340,7 +341,38 @@ TEST_F(CalendarPage, ALongTaskTitleEndsInAnEllipsisInsideItsRow)
     EXPECT_TRUE(title->shownText().startsWith(u"Call the"_s));
     EXPECT_LE(title->fontMetrics().horizontalAdvance(title->shownText()), title->width());
     EXPECT_LE(title->mapTo(&page, QPoint(title->width(), 0)).x(), page.width());
-    EXPECT_EQ(title->toolTip(), longTitle);
+    EXPECT_EQ(shownToolTip(title), longTitle);
+}
+
+// A task's title from the document, however long or turned, names its buttons as much as
+// its row shows and following no override.
+TEST_F(CalendarPage, ATaskTitleOfAnyLengthNamesItsButtonsAsItsRowShowsIt)
+{
+    const struct {
+        QString title;
+        QString shown;
+    } cases[] = {
+        { QString(1'000'000, u'W'), QString(1999, u'W') + u'…' },
+        { u"\u202Egnp.exe\u202C"_s, u"gnp.exe"_s },
+    };
+    m_store.edit([&](SavedState &state) {
+        QList<DailyPriority> tasks;
+        for (const auto &c : cases)
+            tasks.append({ QUuid::createUuid(), c.title, {}, m_store.clock->now(), std::nullopt,
+                std::nullopt });
+        state.dailyPriorities = tasks;
+    });
+    CalendarPanel &page = open();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title.size());
+        EXPECT_TRUE(findNamed<QPushButton>(page, u"Complete "_s + c.shown));
+        EXPECT_TRUE(findNamed<QPushButton>(page, u"Edit "_s + c.shown));
+        ElidedLine *title
+            = findIn<ElidedLine>(&page, [&](ElidedLine *l) { return l->text() == c.title; });
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->accessibleName(), c.shown);
+        EXPECT_EQ(shownToolTip(title), c.shown);
+    }
 }
 
 TEST_F(CalendarPage, ManageSheetSwitchesWriteTheirKeysAndTheStatusLineFollows)
@@ -652,7 +684,8 @@ TEST_F(CalendarPage, LongTitlesAndNarrowWidthsNeverWidenThePage)
 
 // A calendar file is outside text: a title of any length, with no space to wrap at, shows
 // its start on two lines that fit the row at every width, and a direction override in
-// it is not followed.
+// it is not followed; the row's name, and its tooltip and description of calendar and
+// location, hold as much as a title shows and follow no override either.
 TEST_F(CalendarPage, AnOutsideTitleOfAnyLengthShowsItsStartOnTwoLines)
 {
     const struct {
@@ -668,13 +701,24 @@ TEST_F(CalendarPage, AnOutsideTitleOfAnyLengthShowsItsStartOnTwoLines)
     QByteArray events;
     for (int i = 0; i < 4; ++i)
         events += "BEGIN:VEVENT\r\nUID:e" + QByteArray::number(i)
-            + "\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:" + cases[i].summary
-            + "\r\nDTSTART:20260310T1" + QByteArray::number(2 + i) + "0000Z\r\nDTEND:20260310T1"
-            + QByteArray::number(2 + i) + "3000Z\r\nEND:VEVENT\r\n";
+            + "\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:" + cases[i].summary + "\r\nLOCATION:"
+            + cases[i].summary + "\r\nDTSTART:20260310T1" + QByteArray::number(2 + i)
+            + "0000Z\r\nDTEND:20260310T1" + QByteArray::number(2 + i) + "3000Z\r\nEND:VEVENT\r\n";
     write(u"work/long.ics"_s,
         "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\n" + events + "END:VCALENDAR\r\n");
+    write(u"work/displayname"_s, u"Team \u202Egnp.exe\u202C"_s.toUtf8());
     CalendarPanel &page = open();
     EXPECT_EQ(rows(agenda()).size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(cases[i].summary.size());
+        AgendaRow *row = rows(agenda()).at(i);
+        const QString help = shownToolTip(row);
+        EXPECT_TRUE(help.startsWith(u"Team gnp.exe · "_s + cases[i].start));
+        EXPECT_EQ(help.endsWith(QChar(u'…')), cases[i].cut);
+        EXPECT_LE(help.size(), 2000);
+        EXPECT_EQ(row->accessibleDescription(), help);
+        EXPECT_FALSE(row->accessibleName().contains(QChar(0x202E)));
+    }
     QTest::mouseClick(named(page, u"View full day"_s), Qt::LeftButton);
     QDialog *fullDay = sheet(u"Your full day"_s);
     ASSERT_TRUE(fullDay);

@@ -1,5 +1,6 @@
 // Text from the user never widens a page: every page of the window laid out at the
 // window's size with very long titles, a very long name and one long unbroken word.
+#include <QAccessible>
 #include <QApplication>
 #include <QLayout>
 #include <QScrollArea>
@@ -110,6 +111,67 @@ TEST(LongTextsTest, NoPageIsWidenedByItsTexts)
         check(row->accessibleName());
     }
     // Focus has no row of its own: the Today page's focus card leads there.
+    store.view.setPage(Page::focus);
+    check(QStringLiteral("Focus"));
+}
+
+// Nothing a screen reader is given or a tooltip holds carries more of an outside title than
+// a title shows, nor a direction override: every page of the window with titles of a
+// million characters and titles that would reverse themselves.
+TEST(LongTextsTest, NoNameDescriptionOrTooltipCarriesAWholeTitleOrAnOverride)
+{
+    // What Kelvo says around one outside text ("Done, mark … complete") stays well short.
+    constexpr qsizetype kLongest = 2000 + 100;
+    const QString huge = QString(1'000'000, QLatin1Char('W'));
+    const QString turned = QStringLiteral("\u202Egnp.exe\u202C ") + huge;
+    TestStore store;
+    store.edit([&](SavedState &state) {
+        const Instant now = store.now();
+        state.preferences.name = turned;
+        QList<Reminder> reminders;
+        for (const QString &title : { huge, turned }) {
+            Reminder reminder;
+            reminder.title = title;
+            reminder.message = QStringLiteral("Time to stretch.");
+            reminder.nextFire = now + 600;
+            reminders << reminder;
+        }
+        state.reminders = reminders;
+        QList<DailyPriority> tasks;
+        for (const QString &title : { huge, turned }) {
+            DailyPriority task;
+            task.title = title;
+            task.detail = title;
+            task.day = now;
+            tasks << task;
+        }
+        state.dailyPriorities = tasks;
+    });
+    ShownMainView shown(store);
+    MainView &view = shown.view;
+
+    auto check = [&](const QString &page) {
+        QApplication::processEvents();
+        for (QWidget *widget : view.findChildren<QWidget *>()) {
+            QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(widget);
+            ASSERT_NE(reader, nullptr);
+            const QString texts[]
+                = { reader->text(QAccessible::Name), reader->text(QAccessible::Description),
+                      QString(widget->toolTip()).remove(QChar(0x200B)) };
+            for (const QString &text : texts) {
+                EXPECT_LE(text.size(), kLongest)
+                    << page.toStdString() << ": " << widget->metaObject()->className() << " "
+                    << text.left(40).toStdString();
+                EXPECT_FALSE(text.contains(QChar(0x202E)))
+                    << page.toStdString() << ": " << widget->metaObject()->className() << " "
+                    << text.left(40).toStdString();
+            }
+        }
+    };
+    for (SidebarRow *row : pageTabs(&view)) {
+        QTest::mouseClick(row, Qt::LeftButton);
+        check(row->accessibleName());
+    }
     store.view.setPage(Page::focus);
     check(QStringLiteral("Focus"));
 }

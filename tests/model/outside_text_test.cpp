@@ -51,3 +51,24 @@ TEST(OutsideText, ALongTextIsCutToTheMaximumWithAnEllipsis)
         EXPECT_LE(shown.size(), c.maximum);
     }
 }
+
+// What a field keeps of a longer text: its start as written, no ellipsis, no character
+// split.
+TEST(OutsideText, AFieldKeepsTheStartOfALongerTextAsWritten)
+{
+    const QChar face[] = { QChar(0xD83D), QChar(0xDE00) };
+    const QString smile(face, 2);
+    const struct {
+        QString written;
+        qsizetype maximum;
+        QString kept;
+    } cases[] = {
+        { QString(4'000'000, u'W'), 2000, QString(2000, u'W') },
+        { u"\u202Egnp.exe\u202C"_s, 2000, u"\u202Egnp.exe\u202C"_s },
+        { smile.repeated(3), 5, smile.repeated(2) },
+        { smile.repeated(3), 4, smile.repeated(2) },
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(OutsideText::kept(c.written, c.maximum), c.kept) << c.written.size();
+    }
+}

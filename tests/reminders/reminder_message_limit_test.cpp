@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -13,12 +14,23 @@
 #include "reminders/reminder_editor.h"
 #include "support/find_named.h"
 
-// The message field holds as much as a visit's bubble shows; a longer message written
-// elsewhere is shown to that length and kept whole unless it is edited here.
+// The message field holds as much as a visit's bubble shows, the name field as much as
+// a row shows; a longer message or name written elsewhere is shown to that length and
+// kept whole unless it is edited here.
 class ReminderMessageLimitTest : public StoreTest
 {
 protected:
-    static constexpr qsizetype kMaximum = 4000;
+    struct Field {
+        QString name;
+        qsizetype maximum;
+        QString Reminder::*member;
+        Qt::KeyboardModifiers toEnd; // with End, to the end of the whole text
+    };
+    static inline const Field kFields[] = {
+        { QStringLiteral("Reminder message, optional"), 4000, &Reminder::message,
+            Qt::ControlModifier },
+        { QStringLiteral("Reminder name"), 2000, &Reminder::title, Qt::NoModifier },
+    };
 
     std::unique_ptr<ReminderEditor> open(const Reminder &reminder)
     {
@@ -29,9 +41,16 @@ protected:
         return editor;
     }
 
-    static QPlainTextEdit *field(QWidget *editor)
+    static QWidget *field(QWidget *editor, const Field &f)
     {
-        return findNamed<QPlainTextEdit>(editor, QStringLiteral("Reminder message, optional"));
+        return findNamed<QWidget>(editor, f.name);
+    }
+
+    static QString text(QWidget *field)
+    {
+        if (auto *line = qobject_cast<QLineEdit *>(field))
+            return line->text();
+        return qobject_cast<QPlainTextEdit *>(field)->toPlainText();
     }
 
     static void save(QWidget *editor)
@@ -46,43 +65,51 @@ protected:
 
 TEST_F(ReminderMessageLimitTest, PastingOrTypingStopsAtTheMaximum)
 {
-    Reminder r;
-    r.title = QStringLiteral("Stretch");
-    auto editor = open(r);
-    QPlainTextEdit *message = field(editor.get());
-    ASSERT_NE(message, nullptr);
-    message->setFocus();
-    QTest::keyClicks(message, QStringLiteral("Start: "));
-    QApplication::clipboard()->setText(QString(1'000'000, u'W'));
-    QTest::keyClick(message, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(message->toPlainText().size(), kMaximum);
-    EXPECT_TRUE(message->toPlainText().startsWith(QStringLiteral("Start: WWW")));
-    QTest::keyClicks(message, QStringLiteral("more"));
-    EXPECT_EQ(message->toPlainText().size(), kMaximum);
-    save(editor.get());
-    ASSERT_EQ(m_saved.size(), 1);
-    EXPECT_EQ(m_saved.first().message, message->toPlainText());
+    for (const Field &f : kFields) {
+        SCOPED_TRACE(f.name.toStdString());
+        Reminder r;
+        r.title = QStringLiteral("Stretch");
+        auto editor = open(r);
+        QWidget *input = field(editor.get(), f);
+        ASSERT_NE(input, nullptr);
+        input->setFocus();
+        QTest::keyClick(input, Qt::Key_End, f.toEnd);
+        QTest::keyClicks(input, QStringLiteral(" Start: "));
+        QApplication::clipboard()->setText(QString(1'000'000, u'W'));
+        QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(text(input).size(), f.maximum);
+        EXPECT_TRUE(text(input).contains(QStringLiteral("Start: WWW")));
+        QTest::keyClicks(input, QStringLiteral("more"));
+        EXPECT_EQ(text(input).size(), f.maximum);
+        save(editor.get());
+        ASSERT_FALSE(m_saved.isEmpty());
+        EXPECT_EQ(m_saved.last().*f.member, text(input));
+    }
 }
 
-TEST_F(ReminderMessageLimitTest, ALongerMessageFromElsewhereStaysWholeUntilEditedHere)
+TEST_F(ReminderMessageLimitTest, ALongerTextFromElsewhereStaysWholeUntilEditedHere)
 {
-    Reminder r;
-    r.title = QStringLiteral("Read");
-    r.message = QString(10'000, u'W');
-    auto editor = open(r);
-    QPlainTextEdit *message = field(editor.get());
-    ASSERT_NE(message, nullptr);
-    EXPECT_EQ(message->toPlainText(), QString(kMaximum, u'W'));
-    save(editor.get());
-    ASSERT_EQ(m_saved.size(), 1);
-    EXPECT_EQ(m_saved.first().message, r.message);
+    for (const Field &f : kFields) {
+        SCOPED_TRACE(f.name.toStdString());
+        m_saved.clear();
+        Reminder r;
+        r.title = QStringLiteral("Read");
+        r.*f.member = QString(10'000, u'W');
+        auto editor = open(r);
+        QWidget *input = field(editor.get(), f);
+        ASSERT_NE(input, nullptr);
+        EXPECT_EQ(text(input), QString(f.maximum, u'W'));
+        save(editor.get());
+        ASSERT_EQ(m_saved.size(), 1);
+        EXPECT_EQ(m_saved.first().*f.member, r.*f.member);
 
-    auto again = open(r);
-    message = field(again.get());
-    message->setFocus();
-    QTest::keyClick(message, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClick(message, Qt::Key_Backspace);
-    save(again.get());
-    ASSERT_EQ(m_saved.size(), 2);
-    EXPECT_EQ(m_saved.last().message, QString(kMaximum - 1, u'W'));
+        auto again = open(r);
+        input = field(again.get(), f);
+        input->setFocus();
+        QTest::keyClick(input, Qt::Key_End, f.toEnd);
+        QTest::keyClick(input, Qt::Key_Backspace);
+        save(again.get());
+        ASSERT_EQ(m_saved.size(), 2);
+        EXPECT_EQ(m_saved.last().*f.member, QString(f.maximum - 1, u'W'));
+    }
 }

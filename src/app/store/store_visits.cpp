@@ -5,6 +5,7 @@
 #include "model/character/character_reaction.h"
 #include "model/character/reminder_sound_access.h"
 #include "model/character/spoken_text.h"
+#include "model/outside_text.h"
 #include "model/reminders/moment_factory.h"
 #include "model/reminders/snooze.h"
 #include "platform/clock.h"
@@ -37,9 +38,11 @@ Store::Announcement Store::present(const Moment &moment, const Reminder *source,
     visit.superpowerID.reset();
     if (!visit.messageKey)
         visit.messageKey = KelvoMessages::legacy(visit.message);
-    // Spoken once, here, for the display language.
-    visit.message = source ? SpokenText::response(*source, visit, language())
-                           : SpokenText::response(visit, language());
+    // Spoken once, here, for the display language; kept to what the editor holds, as the
+    // visit is copied into the history.
+    visit.message = OutsideText::kept(source ? SpokenText::response(*source, visit, language())
+                                             : SpokenText::response(visit, language()),
+        OutsideText::kMessageMaximum);
 
     const Preferences &preferences = m_data.preferences;
     // A visit the companion will not show is recorded and heard, but it does not stay

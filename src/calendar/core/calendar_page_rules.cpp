@@ -7,6 +7,7 @@
 
 #include "calendar/core/calendar_month.h"
 #include "model/count_text.h"
+#include "model/outside_text.h"
 #include "model/time/date_text.h"
 #include "platform/platform_texts.h"
 
@@ -96,9 +97,10 @@ QString phaseLabel(CalendarEventPhase phase, bool allDay)
 
 QString rowHelp(const CalendarMeeting &meeting)
 {
+    const QString calendar = OutsideText::title(meeting.calendarName);
     if (meeting.location.isEmpty())
-        return meeting.calendarName;
-    return meeting.calendarName + QStringLiteral(" · ") + meeting.location;
+        return calendar;
+    return calendar + QStringLiteral(" · ") + OutsideText::title(meeting.location);
 }
 
 QString monthTitle(Instant month, const Calendar &calendar, const QLocale &locale)

@@ -3,6 +3,7 @@
 #include <QUuid>
 
 #include "model/character/character_reaction.h"
+#include "model/outside_text.h"
 #include "model/reminders/reminder.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -15,11 +16,13 @@ Moment reminderVisit(const Reminder &reminder, Instant now)
     Moment visit;
     visit.id = QUuid::createUuid();
     visit.date = now;
-    visit.title = reminder.title;
+    // Every visit is copied into the history: a title or message written elsewhere, longer
+    // than the editor holds, is copied to that length, so the document grows by no more.
+    visit.title = OutsideText::kept(reminder.title, OutsideText::kTitleMaximum);
     visit.emotion = reminder.emotion;
     visit.reactionID = reminder.reactionID;
     visit.soundID = reminder.soundID;
-    visit.message = reminder.message;
+    visit.message = OutsideText::kept(reminder.message, OutsideText::kMessageMaximum);
     visit.messageKey = reminder.builtInMessage();
     if (!visit.messageKey && reminder.message.trimmed().isEmpty())
         visit.messageKey = KelvoMessage::custom;
@@ -34,8 +37,8 @@ Moment snoozeReturn(const Moment &snoozed, Instant now)
     // What the visit was, not what became of it, under an id of its own to record.
     Moment visit;
     visit.id = QUuid::createUuid();
-    visit.title = snoozed.title;
-    visit.message = snoozed.message;
+    visit.title = OutsideText::kept(snoozed.title, OutsideText::kTitleMaximum);
+    visit.message = OutsideText::kept(snoozed.message, OutsideText::kMessageMaximum);
     visit.date = now;
     visit.emotion = snoozed.emotion;
     visit.superpowerID = snoozed.superpowerID;

@@ -1,6 +1,7 @@
 #include "superpowers/core/superpower_section_rules.h"
 
 #include "model/count_text.h"
+#include "model/outside_text.h"
 #include "model/saturating.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -30,7 +31,8 @@ Emotion portraitEmotion(const QString &trigger)
 
 QString portraitAccessibleName(const QString &characterName, const QString &title)
 {
-    return characterName + u", "_s + title + u", using your selected character"_s;
+    return OutsideText::title(characterName) + u", "_s + OutsideText::title(title)
+        + u", using your selected character"_s;
 }
 
 bool portraitAnimated(bool playing, std::optional<bool> animateCharacter)

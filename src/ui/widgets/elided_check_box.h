@@ -4,7 +4,7 @@
 
 // A check box named by outside text (a calendar's title): the name is elided to the width
 // the box is given and never asks for more than a line of it; a screen reader and the
-// tooltip have it whole.
+// tooltip have as much as a title shows.
 class ElidedCheckBox : public QCheckBox
 {
     Q_OBJECT

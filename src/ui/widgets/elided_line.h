@@ -3,8 +3,9 @@
 #include <QWidget>
 
 // One line of outside text (a server's sentence, a character's name), always plain text,
-// elided at the end to the width it is given, never widening its container. The full
-// text is the tooltip; direction overrides in it are not followed on the line.
+// elided at the end to the width it is given, never widening its container. The tooltip
+// and the accessible name hold as much as a title shows; direction overrides in it are
+// followed nowhere.
 class ElidedLine : public QWidget
 {
     Q_OBJECT

@@ -5,8 +5,9 @@
 
 // Outside text (a task's or reminder's title) wrapped to at most a given number of lines
 // of the width it is given, the last one elided when more follows; a word too long for a
-// line is broken rather than clipped or allowed to widen its container. The full text is
-// the tooltip. Laid out again only for a new text, font or width.
+// line is broken rather than clipped or allowed to widen its container. The tooltip and
+// the accessible name hold as much as a title shows. Laid out again only for a new text,
+// font or width.
 class ElidedLines : public QWidget
 {
     Q_OBJECT

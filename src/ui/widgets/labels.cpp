@@ -54,9 +54,16 @@ QString plainToolTip(const QString &text)
         + QStringLiteral("</p>");
 }
 
+QString toolTipText(const QString &text)
+{
+    // A word of up to this many characters fits a tooltip's line as it is.
+    constexpr int kLongestWord = 40;
+    return plainToolTip(OutsideText::breakable(OutsideText::title(text), kLongestWord));
+}
+
 void setToolTip(QWidget *widget, const QString &text)
 {
-    const QString shown = plainToolTip(text);
+    const QString shown = toolTipText(text);
     if (widget->toolTip() == shown)
         return;
     widget->setToolTip(shown);
@@ -64,7 +71,7 @@ void setToolTip(QWidget *widget, const QString &text)
     const bool ours = !given.isEmpty() && widget->accessibleDescription() == given;
     if (!ours && !widget->accessibleDescription().isEmpty())
         return;
-    const QString description = shown == text ? QString() : text;
+    const QString description = shown == text ? QString() : OutsideText::title(text);
     widget->setAccessibleDescription(description);
     widget->setProperty(kToolTipDescription, description);
 }

@@ -24,8 +24,14 @@ void setText(QLabel *label, const QString &text);
 // plain text anyway, else escaped into a paragraph that keeps its spaces and lines, so
 // it reads the same.
 QString plainToolTip(const QString &text);
-// Sets `widget`'s tooltip to `text` as written; a screen reader, which reads the tooltip
-// where there is no description, is given the text and not its escaped form.
+// The tooltip that shows `text` as written: cut and cleaned as a title shows it
+// (OutsideText::title), so hovering lays out no more than a row shows and no direction
+// override is followed, a long unbroken word breakable, so Qt wraps it within the
+// screen, and plain (plainToolTip).
+QString toolTipText(const QString &text);
+// Sets `widget`'s tooltip to toolTipText(text); a screen reader, which reads the tooltip
+// where there is no description, is given the cut and cleaned text, not its escaped or
+// breakable form.
 void setToolTip(QWidget *widget, const QString &text);
 
 } // namespace Ui

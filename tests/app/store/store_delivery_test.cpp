@@ -2,6 +2,7 @@
 
 #include "model/character/character_reaction.h"
 #include "model/character/spoken_text.h"
+#include "model/reminders/snooze.h"
 #include "store_fixture.h"
 #include "support/edit_document.h"
 
@@ -214,4 +215,46 @@ TEST_F(StoreTest, AReminderVisitIsSpokenOnceAsTheReminderAndTheVisitRulesTogethe
                 }
     }
     EXPECT_EQ(checked, 2 * reactions.size() * 4 * 5);
+}
+
+// A title or message written elsewhere, longer than the editor holds, stays whole in the
+// reminder while each visit copies it to that length: the history grows by a bounded
+// amount per visit, never by the whole text.
+TEST_F(StoreTest, AVisitCopiesALongTitleAndMessageToTheLengthTheEditorHolds)
+{
+    SavedState state = readyDocument();
+    state.reminders[0].title = QString(4'000'000, u'T');
+    state.reminders[0].message = QString(1'000'000, u'M');
+    state.reminders[0].minutes = 1;
+    Store &store = storeWith(state);
+    const qsizetype before = fileBytes().size();
+
+    store.tick();
+    ASSERT_TRUE(store.active());
+    EXPECT_EQ(store.active()->title, QString(2000, u'T'));
+    EXPECT_EQ(store.active()->message, QString(4000, u'M'));
+    store.dismiss(Outcome::acknowledged());
+    m_clock->advance(60);
+    store.tick();
+    ASSERT_TRUE(store.active());
+    store.snooze();
+    m_clock->advance(Snooze::kDelay);
+    store.tick();
+    ASSERT_TRUE(store.active());
+    EXPECT_EQ(store.active()->title, QString(2000, u'T'));
+    store.dismiss(Outcome::acknowledged());
+    waitForSaves(store);
+
+    const SavedState saved = *onDisk();
+    EXPECT_EQ(saved.reminders.first().title.size(), 4'000'000);
+    EXPECT_EQ(saved.reminders.first().message.size(), 1'000'000);
+    ASSERT_EQ(saved.activityHistory->size(), 3);
+    for (const QList<Moment> *list : { &saved.moments, &*saved.activityHistory }) {
+        for (const Moment &moment : *list) {
+            EXPECT_EQ(moment.title.size(), 2000);
+            EXPECT_EQ(moment.message.size(), 4000);
+        }
+    }
+    // Three visits in two lists: some 40 KB; copied whole, 30 MB.
+    EXPECT_LT(fileBytes().size() - before, 100'000);
 }

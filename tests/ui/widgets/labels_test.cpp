@@ -1,6 +1,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 #include "support/shown_tool_tip.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/elided_check_box.h"
 #include "ui/widgets/elided_line.h"
 #include "ui/widgets/elided_lines.h"
 #include "ui/widgets/labels.h"
@@ -105,18 +107,20 @@ TEST(LabelsTest, AnOutsideTextOfAnyLengthShowsItsStartWithoutItsOverrides)
     }
 }
 
-// The single line of outside text: elided to its width from the text's start, the whole
-// text in its tooltip.
+// The single line of outside text: elided to its width from the text's start; its
+// tooltip and its name hold as much as a title shows.
 TEST(LabelsTest, AnElidedLineOfAnyLengthFitsItsWidth)
 {
     const struct {
         QString text;
         QString shown;
         bool elided;
+        QString named;
     } cases[] = {
-        { QString(10'000, u'W'), QString(5, u'W'), true },
-        { QString(1'000'000, u'W'), QString(5, u'W'), true },
-        { QStringLiteral("\u202Egnp.exe\u202C"), QStringLiteral("gnp.exe"), false },
+        { QString(10'000, u'W'), QString(5, u'W'), true, QString(1999, u'W') + u'…' },
+        { QString(1'000'000, u'W'), QString(5, u'W'), true, QString(1999, u'W') + u'…' },
+        { QStringLiteral("\u202Egnp.exe\u202C"), QStringLiteral("gnp.exe"), false,
+            QStringLiteral("gnp.exe") },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.size());
@@ -131,28 +135,31 @@ TEST(LabelsTest, AnElidedLineOfAnyLengthFitsItsWidth)
         EXPECT_EQ(shown.endsWith(QChar(u'…')), c.elided);
         EXPECT_LE(line.fontMetrics().horizontalAdvance(shown), 300);
         EXPECT_FALSE(shown.contains(QChar(0x202E)));
-        EXPECT_LE(line.accessibleName().size(), 4000);
-        EXPECT_EQ(line.toolTip(), c.text);
+        EXPECT_EQ(line.accessibleName(), c.named);
+        EXPECT_EQ(shownToolTip(&line), c.named);
     }
 }
 
 // Outside text on a few lines: every line within the width, however long the text or its
 // words, never more lines than allowed, the last one ending in "…" only when text is left
-// out, and the whole text in the tooltip.
+// out; the tooltip and the name hold as much as a title shows.
 TEST(LabelsTest, ElidedLinesBreakLongWordsAndMarkWhatTheyLeaveOut)
 {
     constexpr int kWidth = 200;
+    const QString words = QStringLiteral("remember to stretch and breathe ").repeated(10);
     const struct {
         QString text;
         int lines;
         bool elided;
+        QString named;
     } cases[] = {
-        { QStringLiteral("Call the bank"), 1, false },
-        { QString(300, u'w'), 3, true },
-        { QStringLiteral("remember to stretch and breathe ").repeated(10), 3, true },
-        { QString(1'000'000, u'W'), 3, true },
-        { QString(30, u'w'), 2, false }, // one word broken over two lines, all of it shown
-        { QStringLiteral("\u202Egnp.exe\u202C"), 1, false },
+        { QStringLiteral("Call the bank"), 1, false, QStringLiteral("Call the bank") },
+        { QString(300, u'w'), 3, true, QString(300, u'w') },
+        { words, 3, true, words.trimmed() },
+        { QString(1'000'000, u'W'), 3, true, QString(1999, u'W') + u'…' },
+        // one word broken over two lines, all of it shown
+        { QString(30, u'w'), 2, false, QString(30, u'w') },
+        { QStringLiteral("\u202Egnp.exe\u202C"), 1, false, QStringLiteral("gnp.exe") },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.left(40).toStdString());
@@ -170,7 +177,77 @@ TEST(LabelsTest, ElidedLinesBreakLongWordsAndMarkWhatTheyLeaveOut)
         EXPECT_EQ(shown.last().endsWith(QChar(u'…')), c.elided);
         EXPECT_LE(lines.sizeHint().width(), 600);
         EXPECT_EQ(lines.minimumSizeHint().width(), 0);
-        EXPECT_EQ(lines.toolTip(), c.text);
+        EXPECT_EQ(lines.accessibleName(), c.named);
+        EXPECT_EQ(shownToolTip(&lines).trimmed(), c.named);
+    }
+}
+
+// A calendar's name on a check box: elided to the box, its tooltip and name as much as a
+// title shows.
+TEST(LabelsTest, AnElidedCheckBoxOfAnyLengthFitsItsWidth)
+{
+    const struct {
+        QString text;
+        QString named;
+    } cases[] = {
+        { QString(1'000'000, u'W'), QString(1999, u'W') + u'…' },
+        { QStringLiteral("Team \u202Egnp.exe\u202C"), QStringLiteral("Team gnp.exe") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.size());
+        ElidedCheckBox box;
+        box.setFullText(c.text);
+        box.resize(240, box.sizeHint().height());
+        box.show();
+        EXPECT_LE(box.fontMetrics().horizontalAdvance(box.text()), 240);
+        EXPECT_FALSE(box.text().contains(QChar(0x202E)));
+        EXPECT_EQ(box.accessibleName(), c.named);
+        EXPECT_EQ(shownToolTip(&box), c.named);
+    }
+}
+
+// A tooltip holding outside text of any length and script shows its start, cut as a
+// title is, within the screen, and follows no direction override; a screen reader hears
+// the same text.
+TEST(LabelsTest, AToolTipOfAnyLengthShowsItsStartWithinTheScreen)
+{
+    const struct {
+        QString text;
+        QString start;
+        bool cut;
+    } cases[] = {
+        { QString(10'000, u'W'), QString(100, u'W'), true },
+        { QString(1'000'000, u'W'), QString(100, u'W'), true },
+        { QStringLiteral("Room 4, second floor ").repeated(50'000),
+            QStringLiteral("Room 4, second floor Room"), true },
+        { QStringLiteral("会議室").repeated(400'000), QStringLiteral("会議室会議室"), true },
+        { QStringLiteral("e\u0301").repeated(500'000), QStringLiteral("e\u0301e\u0301"), true },
+        { QStringLiteral("\U0001F469\u200D\U0001F4BB").repeated(200'000),
+            QStringLiteral("\U0001F469\u200D\U0001F4BB"), true },
+        { QStringLiteral("Team \u202Egnp.exe\u202C · Room \u2067exe.png\u2069"),
+            QStringLiteral("Team gnp.exe · Room exe.png"), false },
+    };
+    QWidget widget;
+    widget.resize(200, 40);
+    widget.show();
+    const QRect screen = widget.screen()->geometry();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.left(20).toStdString());
+        Ui::setToolTip(&widget, c.text);
+        QRect shownAt;
+        const QString shown = shownToolTip(&widget, &shownAt);
+        EXPECT_TRUE(shown.startsWith(c.start));
+        EXPECT_EQ(shown.endsWith(QChar(u'…')), c.cut);
+        EXPECT_LE(shown.size(), 2000);
+        EXPECT_FALSE(shown.contains(QChar(0x202E)) || shown.contains(QChar(0x2067)));
+        if (!c.cut) {
+            EXPECT_EQ(shown, c.start);
+        }
+        EXPECT_GT(shownAt.width(), 0);
+        EXPECT_LE(shownAt.width(), screen.width());
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(&widget);
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->text(QAccessible::Description), shown);
     }
 }
 
