@@ -5,17 +5,27 @@
 # built-in reminders) and with a year-sized one (20 reminders, 21,900 visits):
 #   closed after Today   launched, the window (open on Today) closed, then the settle
 #   closed after pages   every sidebar page opened in turn, the window closed, the settle
-#   after 1 / 50 visits  the window closed, a reminder due every minute and the wall clock
-#                        run 60 times as fast (tools/fast_wall_clock.cpp, preloaded), so a
+#   after 1 / 50 / 60    the window closed, a reminder due every minute and the wall clock
+#   visits               run 60 times as fast (tools/fast_wall_clock.cpp, preloaded), so a
 #                        visit comes each second; the companion is off, so none waits for
-#                        an answer; read as the document records the first and the 50th
+#                        an answer; read as the document records the first, the 50th and
+#                        the 60th (an hour of a visit a minute)
 #   --background         launched as at login, nothing opened, then the settle
 #   calendar connected   closed after Today with the desktop's calendar service connected
 #                        by an earlier run (the bus starts it on demand, as a desktop's
 #                        does); also the processes the bus started for it and their
 #                        resident sets together
-# Each figure is the resident set (VmRSS) in MiB, min/median/max over the rounds; beside
-# it, the anonymous part of it (RssAnon: the program's own memory, not mapped files).
+# RSIBreak and Workrave are measured beside them where installed, launched and settled.
+# Each state has four figures in MiB, min/median/max over the rounds, from
+# /proc/PID/smaps_rollup:
+#   resident    every page mapped in (Rss): shared libraries' pages that every other
+#               program maps too, fonts, the program's own memory
+#   Pss         the resident pages, each shared one divided among the processes mapping it
+#   unique      the pages no other process maps (Private_Clean + Private_Dirty); a
+#               library's pages count here while no other program mapping it runs (the
+#               runs of a round end one by one, the visits last)
+#   anonymous   the program's own memory, not pages of a file (Anonymous): what it holds,
+#               the figure that does not move with what other programs map
 #
 # Usage: tools/measure_memory.sh [--rounds N] [--settle S] [--smaps DIR]
 #                                [BUILD_DIR, default build]
@@ -32,7 +42,7 @@ while [ $# -gt 0 ]; do
     --settle) settle=$2; shift 2 ;;
     --smaps) mkdir -p "$2"; smaps=$(cd "$2" && pwd); shift 2 ;;
     --run) run=$2; document=$3; display=$4; shift 4 ;; # one run, for the rounds below
-    -h|--help) sed -n '2,25p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,37p' "$0"; exit 0 ;;
     *) build=$(cd "$1" && pwd); shift ;;
   esac
 done
@@ -44,10 +54,14 @@ for program in "$kelvo" "$generator" "$emptyQt"; do
 done
 command -v Xvfb >/dev/null || { echo "Xvfb is missing: run tools/setup.sh" >&2; exit 1; }
 command -v dbus-daemon >/dev/null || { echo "dbus-daemon is missing: run tools/setup.sh" >&2; exit 1; }
-rssMiB() { awk '/^VmRSS:/ { printf "%.1f\n", $2 / 1024 }' "/proc/$1/status"; }
-# The part of it that is the program's own memory, not pages of files it mapped (code,
-# fonts, data files), which the system may take back and read again at any time.
-anonMiB() { awk '/^RssAnon:/ { printf "%.1f\n", $2 / 1024 }' "/proc/$1/status"; }
+# Resident, Pss, unique and anonymous MiB of a process, on one line.
+measures() {
+  awk '/^Rss:/ { r = $2 } /^Pss:/ { p = $2 } /^Private_(Clean|Dirty):/ { u += $2 }
+    /^Anonymous:/ { a = $2 }
+    END { printf "%.1f %.1f %.1f %.1f\n", r / 1024, p / 1024, u / 1024, a / 1024 }' \
+    "/proc/$1/smaps_rollup"
+}
+rssMiB() { awk '/^Rss:/ { printf "%.1f\n", $2 / 1024 }' "/proc/$1/smaps_rollup"; }
 # The mappings behind the figure, when asked for (KEEP_SMAPS is set per run below).
 keepSmaps() { if [ -n "${KEEP_SMAPS:-}" ]; then cat "/proc/$1/smaps" >"$KEEP_SMAPS"; fi; }
 
@@ -76,13 +90,18 @@ if [ -n "$run" ]; then
   read -r DBUS_SESSION_BUS_ADDRESS <"$scratch/bus"
   export DBUS_SESSION_BUS_ADDRESS
   pids+=("$(cat "$scratch/buspid")")
-  if [ "$run" = empty ]; then
-    "$emptyQt" >/dev/null 2>&1 &
+  case $run in
+    empty) peer=$emptyQt ;;
+    rsibreak|workrave) peer=$(command -v "$run") ;;
+    *) peer= ;;
+  esac
+  if [ -n "$peer" ]; then
+    "$peer" >/dev/null 2>&1 &
     pid=$!
     pids+=("$pid")
     sleep "$settle"
     keepSmaps "$pid"
-    echo "RESULT $(rssMiB "$pid") $(anonMiB "$pid")"
+    echo "RESULT $(measures "$pid")"
     exit 0
   fi
   state=$XDG_DATA_HOME/Quorvel/state.json
@@ -142,18 +161,21 @@ except Exception:
     fi
     "$root/tools/x11_window.py" close "$window"
     if [ "$run" = visits ]; then
-      first=
+      first= fiftieth=
       for _ in $(seq 600); do
         count=$(visits)
-        if [ -z "$first" ] && [ "$count" -gt "$before" ]; then first=$(rssMiB "$pid"); fi
-        if [ "$count" -ge $(( before + 50 )) ]; then
+        if [ -z "$first" ] && [ "$count" -gt "$before" ]; then first=$(measures "$pid"); fi
+        if [ -z "$fiftieth" ] && [ "$count" -ge $(( before + 50 )) ]; then
+          fiftieth=$(measures "$pid")
+        fi
+        if [ "$count" -ge $(( before + 60 )) ]; then
           keepSmaps "$pid"
-          echo "RESULT $first $(rssMiB "$pid")"
+          echo "RESULT $first $fiftieth $(measures "$pid")"
           exit 0
         fi
         sleep 0.2
       done
-      echo "Fewer than 50 visits were recorded in two minutes" >&2
+      echo "Fewer than 60 visits were recorded in two minutes" >&2
       exit 1
     fi
     sleep "$settle"
@@ -167,10 +189,10 @@ except Exception:
     for p in $services; do
       total=$(awk -v a="$total" -v b="$(rssMiB "$p" || echo 0)" 'BEGIN { print a + b }')
     done
-    echo "RESULT $(rssMiB "$pid") $count $total"
+    echo "RESULT $(measures "$pid") $count $total"
     exit 0
   fi
-  echo "RESULT $(rssMiB "$pid") $(anonMiB "$pid")"
+  echo "RESULT $(measures "$pid")"
   exit 0
 fi
 
@@ -191,6 +213,9 @@ for _ in $(seq 50); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep
 
 table=("empty|none" "today|none" "pages|none" "visits|none" "background|none"
   "today|year" "pages|year" "visits|year" "background|year" "calendar|none")
+for peer in rsibreak workrave; do
+  if command -v "$peer" >/dev/null; then table+=("$peer|none"); fi
+done
 echo "$kelvo: ${#table[@]} runs side by side on $display, $rounds rounds, ${settle} s settle," \
   "load $(cut -d' ' -f1-3 /proc/loadavg)"
 for round in $(seq "$rounds"); do
@@ -218,6 +243,8 @@ spread() { # run index, field
 label() {
   case $1 in
     empty) echo "empty Qt tray program" ;;
+    rsibreak) echo "RSIBreak" ;;
+    workrave) echo "Workrave" ;;
     today) echo "Kelvo, closed after Today" ;;
     pages) echo "Kelvo, closed after every page" ;;
     visits) echo "Kelvo, after 1 visit" ;;
@@ -225,17 +252,24 @@ label() {
     calendar) echo "Kelvo, desktop calendar connected" ;;
   esac
 }
-printf '%-34s %-10s %-24s %s\n' "resident MiB, min/median/max (runs)" document resident anonymous
+# The four measures of a state, from field `first` of its runs' results on.
+row() { # label, document, run index, first field
+  printf '%-34s %-9s %-19s %-19s %-19s %s\n' "$1" "$2" "$(spread "$3" "$4")" \
+    "$(spread "$3" $(( $4 + 1 )))" "$(spread "$3" $(( $4 + 2 )))" "$(spread "$3" $(( $4 + 3 )))"
+}
+printf '%-34s %-9s %-19s %-19s %-19s %s\n' "MiB, min/median/max (runs)" document resident Pss \
+  unique anonymous
 for i in "${!table[@]}"; do
   IFS='|' read -r kind doc <<<"${table[$i]}"
-  [ "$kind" = empty ] && doc=-
-  anonymous=
-  case $kind in empty|today|pages|background) anonymous=$(spread "$i" 2) ;; esac
-  printf '%-34s %-10s %-24s %s\n' "$(label "$kind")" "$doc" "$(spread "$i" 1)" "$anonymous"
-  [ "$kind" = visits ] && printf '%-34s %-10s %s\n' "Kelvo, after 50 visits" "$doc" "$(spread "$i" 2)"
+  case $kind in empty|rsibreak|workrave) doc=- ;; esac
+  row "$(label "$kind")" "$doc" "$i" 1
+  if [ "$kind" = visits ]; then
+    row "Kelvo, after 50 visits" "$doc" "$i" 5
+    row "Kelvo, after 60 visits (an hour)" "$doc" "$i" 9
+  fi
   if [ "$kind" = calendar ]; then
-    printf '%-34s %-10s %s\n' "  the service's processes (count)" "$doc" "$(spread "$i" 2)"
-    printf '%-34s %-10s %s\n' "  the service's processes (MiB)" "$doc" "$(spread "$i" 3)"
+    printf '%-34s %-9s %s\n' "  the service's processes (count)" "$doc" "$(spread "$i" 5)"
+    printf '%-34s %-9s %s\n' "  their resident MiB together" "$doc" "$(spread "$i" 6)"
   fi
 done
 for i in "${!table[@]}"; do

@@ -353,10 +353,8 @@ void AppDelegate::makeWindow()
         connect(m_window, &DashboardWindow::shownChanged, root, &RootView::setOnScreen);
     }
     // What the closed pages drew is drawn again when they show; the panel keeps its own.
-    connect(m_window, &DashboardWindow::shownChanged, this, [](bool shown) {
-        if (!shown)
-            ArtworkCaches::release();
-    });
+    // A minimised window keeps it: restored, it shows at once what it showed.
+    connect(m_window, &DashboardWindow::closed, this, &ArtworkCaches::release);
     buildMainMenu();
 }
 

@@ -122,8 +122,10 @@ void DashboardWindow::closeEvent(QCloseEvent *event)
     event->ignore();
     // Kelvo lives closed most of the day: a hidden window would keep its native window
     // and its backing store (an image of the whole window shared with the X server), so
-    // both go and are made again when it is shown; the heap hands back what they held.
+    // both go and are made again when it is shown, with what its pages drew; the heap
+    // hands back what they held.
     destroy();
+    emit closed();
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif

@@ -34,6 +34,8 @@ public:
 signals:
     // The window was shown (true) or hidden, closed or minimised (false).
     void shownChanged(bool shown);
+    // Closed by its user, not minimised: what its pages drew can go until it opens again.
+    void closed();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -16,6 +16,7 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QSpontaneKeyEvent>
 #include <QStyle>
@@ -25,6 +26,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -405,28 +407,46 @@ TEST(AppDelegate, ABackgroundLaunchMakesTheWindowWhenItIsFirstOpened)
 }
 
 // The pictures a page drew are let go when the window closes (a companion frame scaled
-// for the page is made again after reopening), and kept while it stays open. Made again
-// from what closing let go (caches, formats, the pages of mapped files), the window is the
-// same picture.
-TEST(AppDelegate, ClosingTheWindowLetsGoOfThePicturesItsPagesDrew)
+// for the page is made again after reopening), and kept while it stays open or is only
+// minimised. Made again from what closing let go (caches, formats), the window is the same
+// picture.
+TEST(AppDelegate, ClosingTheWindowLetsGoOfThePicturesItsPagesDrewAndMinimisingKeepsThem)
 {
-    Shell shell({}, false, true);
-    DashboardWindow *window = shell.delegate->window();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    QImage picture;
-    const auto drawn = [&] {
-        picture = window->grab().toImage();
-        return ScaledPixmap::scalings();
+    const struct {
+        const char *name;
+        void (*leave)(DashboardWindow *);
+        bool drawnAgain;
+    } cases[] = {
+        { "closed", [](DashboardWindow *window) { window->close(); }, true },
+        // As the window manager reports its minimise button.
+        { "minimised", [](DashboardWindow *window) { window->windowHandle()->showMinimized(); },
+            false },
     };
-    const int first = drawn();
-    EXPECT_EQ(drawn(), first); // kept while open
-    const QImage before = picture;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Shell shell({}, false, true);
+        DashboardWindow *window = shell.delegate->window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        QImage picture;
+        const auto drawn = [&] {
+            picture = window->grab().toImage();
+            return ScaledPixmap::scalings();
+        };
+        const int first = drawn();
+        EXPECT_EQ(drawn(), first); // kept while open
+        const QImage before = picture;
+        QSignalSpy shown(window, &DashboardWindow::shownChanged);
 
-    window->close();
-    shell.delegate->statusMenu()->actions().at(0)->trigger(); // "Open Kelvo"
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    EXPECT_GT(drawn(), first);
-    EXPECT_EQ(picture, before);
+        c.leave(window);
+        // Told out of sight, as the pages are.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !shown.isEmpty() && !shown.last().at(0).toBool(); }, 5000));
+        shell.delegate->statusMenu()->actions().at(0)->trigger(); // "Open Kelvo"
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_FALSE(window->isMinimized());
+        EXPECT_EQ(drawn() > first, c.drawnAgain);
+        EXPECT_EQ(picture, before);
+    }
 }
 
 TEST(AppDelegate, AfterABrowserSignInTheWindowComesBackToTheFront)

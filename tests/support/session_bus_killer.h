@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <csignal>
 
 #include "platform/gbus/glib_session_bus.h" // GIO, with Qt's "signals" kept out
@@ -34,3 +35,40 @@ inline bool killSessionBus()
     g_variant_unref(reply);
     return pid > 1 && ::kill(pid_t(pid), SIGTERM) == 0;
 }
+
+// Watches GLib's shared session-bus connection (made safe to lose, as the code under test
+// makes it) until its close is handled: GLib's own handler, which ends the process with
+// SIGTERM unless told not to, runs before the one watching, so a process still running
+// once `handled()` is one GLib let live.
+class SharedBusClose
+{
+public:
+    SharedBusClose()
+        : m_bus(glibSessionBus())
+    {
+        if (m_bus)
+            m_handler = g_signal_connect_after(
+                m_bus, "closed", G_CALLBACK(&SharedBusClose::closed), &m_handled);
+    }
+    ~SharedBusClose()
+    {
+        if (m_bus) {
+            g_signal_handler_disconnect(m_bus, m_handler);
+            g_object_unref(m_bus);
+        }
+    }
+    SharedBusClose(const SharedBusClose &) = delete;
+    SharedBusClose &operator=(const SharedBusClose &) = delete;
+
+    bool handled() const { return m_handled.load(); }
+
+private:
+    static void closed(GDBusConnection *, gboolean, GError *, gpointer handled)
+    {
+        static_cast<std::atomic<bool> *>(handled)->store(true);
+    }
+
+    GDBusConnection *m_bus = nullptr;
+    gulong m_handler = 0;
+    std::atomic<bool> m_handled { false };
+};

@@ -118,9 +118,14 @@ DocumentFile::DocumentFile(QString path, Seams seams)
 {
 }
 
+std::chrono::steady_clock::time_point DocumentFile::steadyNow() const
+{
+    return m_seams.steadyNow ? m_seams.steadyNow() : std::chrono::steady_clock::now();
+}
+
 DocumentFile::~DocumentFile()
 {
-    const auto moment = std::chrono::steady_clock::now();
+    const auto moment = steadyNow();
     for (Watched &watched : m_watched) {
         if (watched.file.stamp() == watched.safe && moment - watched.changed >= kQuietFor)
             forget(watched);
@@ -205,7 +210,7 @@ void DocumentFile::recover(SavedState &document, Loaded &loaded, Instant now)
         Watched watched;
         watched.name = name;
         watched.stamp = standingFor(read->stamp, read->bytes);
-        watched.changed = std::chrono::steady_clock::now();
+        watched.changed = steadyNow();
         watched.file = std::move(read->held);
         if (read->bytes.trimmed().isEmpty()) {
             watched.awaited = true;
@@ -350,7 +355,7 @@ std::optional<SavedState> DocumentFile::rebase(
 
 void DocumentFile::remember(const SavedState &onDisk, qint64 bytes)
 {
-    const auto moment = std::chrono::steady_clock::now();
+    const auto moment = steadyNow();
     const QList<Moment> *newest
         = m_onDisk.isEmpty() ? nullptr : m_onDisk.first().document->wholeHistory();
     if (newest && onDisk.activityHistory) {
@@ -409,7 +414,7 @@ void DocumentFile::keptSafe()
         // the name stays until it has been safe for long (its quiet counts from now), and
         // the next start takes in what it adds. Where it cannot move, the old name serves
         // the same.
-        watched.changed = std::chrono::steady_clock::now();
+        watched.changed = steadyNow();
         if (!watched.name.startsWith(displacedPrefix))
             continue;
         const QString taken = takenInPrefix(m_path) + watched.name.mid(displacedPrefix.size());
@@ -437,7 +442,7 @@ Result<void> DocumentFile::takeInDisplaced(HeldFile displaced, QString name,
 {
     Watched watched;
     watched.name = std::move(name);
-    watched.changed = std::chrono::steady_clock::now();
+    watched.changed = steadyNow();
     watched.awaited = !expected.whole;
     watched.document = expected.document;
     // What it is watched for is a change from what was last looked at, never from a
@@ -478,7 +483,7 @@ Result<void> DocumentFile::takeInDisplaced(HeldFile displaced, QString name,
 Result<void> DocumentFile::lookAtWatched(
     const SavedState &document, Saved &saved, bool &changed, Instant now)
 {
-    const auto moment = std::chrono::steady_clock::now();
+    const auto moment = steadyNow();
     const auto quiet
         = [moment](const Watched &watched) { return moment - watched.changed >= kQuietFor; };
     // Written into after it left the document's place: the write is taken in as one

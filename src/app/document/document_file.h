@@ -40,6 +40,9 @@ public:
         // tests cut them short, as a FUSE mount hands out less than the size it already
         // reports while a write into the file ends.
         std::function<void(QByteArray &bytes)> afterRead;
+        // The clock displaced files' quiet and the remembered documents' age are counted
+        // by; empty: the system's steady clock. Tests step it instead of waiting seconds.
+        std::function<std::chrono::steady_clock::time_point()> steadyNow;
     };
 
     DocumentFile(QString path, Seams seams);
@@ -252,6 +255,7 @@ private:
     // watches those files as if just displaced.
     void recover(SavedState &document, Loaded &loaded, Instant now);
     void wrote(const FileStamp &written);
+    std::chrono::steady_clock::time_point steadyNow() const;
 
     QString m_path;
     Seams m_seams;

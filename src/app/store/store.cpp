@@ -48,7 +48,7 @@ Store::Store(Services services, const QString &fileLocation, QObject *parent)
     , m_file(fileLocation)
     , m_documentFile(fileLocation,
           DocumentFile::Seams { std::move(services.folderSync), std::move(services.beforeReplace),
-              services.withoutExchange, {} })
+              services.withoutExchange, {}, {} })
     , m_savesInBackgroundFrom(services.savesInBackgroundFrom)
 {
     // Before the load, whose save may already run on the save thread.

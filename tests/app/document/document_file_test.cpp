@@ -70,6 +70,7 @@ protected:
             return {};
         };
         made.withoutExchange = withoutExchange;
+        made.steadyNow = [this] { return m_steady; };
         return made;
     }
 
@@ -93,6 +94,8 @@ protected:
     QTemporaryDir m_dir;
     QString m_path;
     Calendar m_calendar = *Calendar::forTimeZone(QStringLiteral("Europe/Berlin"));
+    // What the files' watch counts quiet by: stepped, never waited for.
+    std::chrono::steady_clock::time_point m_steady;
     // Run once, as the next file goes into place.
     std::function<void()> m_beforeReplace;
     QStringList m_synced;
@@ -629,7 +632,7 @@ TEST_F(DocumentFileTest, AStartThatTookInADisplacedWriteKeepsItForTheNextStart)
     hidden.close();
     {
         DocumentFile::Seams slow = seams();
-        slow.beforeReplace = [] { std::this_thread::sleep_for(DocumentFile::kQuietFor); };
+        slow.beforeReplace = [this] { m_steady += DocumentFile::kQuietFor; };
         DocumentFile start(m_path, std::move(slow));
         const DocumentFile::Loaded loaded = start.load(nullptr, kNow);
         ASSERT_TRUE(loaded.document);

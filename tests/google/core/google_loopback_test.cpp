@@ -178,7 +178,8 @@ TEST_F(GoogleLoopbackTest, AnotherUsersRedirectIsClosedUnreadAndTheSignInGoesOn)
         EXPECT_TRUE(answer.closed);
         EXPECT_TRUE(answer.reply.isEmpty());
     }
-    QTest::qWait(50);
+    // Dropped before its connection closed: a result from it would be there already, and
+    // would come first below.
     EXPECT_TRUE(results.isEmpty());
     EXPECT_TRUE(loopback->waiting());
 
@@ -186,6 +187,7 @@ TEST_F(GoogleLoopbackTest, AnotherUsersRedirectIsClosedUnreadAndTheSignInGoesOn)
         status(send({ get("/?state=S&code=mine") }, kPatienceMs, 50, LoopbackPeers::thisUser())),
         200);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kPatienceMs));
+    ASSERT_EQ(results.size(), 1);
     ASSERT_TRUE(results.first().ok());
     EXPECT_EQ(results.first().value().code, QStringLiteral("mine"));
 }
@@ -338,8 +340,7 @@ TEST_F(GoogleLoopbackTest, TheCallerHearsOnceWhateverComesFirst)
     limits.signInMs = 100;
     start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kPatienceMs));
-    loopback->cancel();
-    QTest::qWait(50);
+    loopback->cancel(); // answers at once, or never
     ASSERT_EQ(results.size(), 1);
     EXPECT_TRUE(results.first()
         == Result<GoogleLoopback::SignIn>(

@@ -71,7 +71,10 @@ TEST_P(WithoutTheModule, TheKeyringAnswersLaterThatItCannotBeReached)
     bool answered = false;
     store.load(key, gone.get(), [&](const SecretStore::Loaded &) { answered = true; });
     gone.reset();
-    QTest::qWait(50);
+    // Answers come in the order asked: once a later one came, the first would have.
+    bool later = false;
+    store.load(key, &context, [&](const SecretStore::Loaded &) { later = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later; }, 5000));
     EXPECT_FALSE(answered);
 }
 

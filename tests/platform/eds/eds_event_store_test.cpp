@@ -37,9 +37,12 @@ TEST_F(EdsStore, LosingTheBusTurnsAccessOffAndLeavesTheProcessRunning)
     std::unique_ptr<StoreFixture> fixture = makeDesktopFixture(m_local);
     fixture->addCalendar(u"team"_s, u"Team"_s);
     ASSERT_TRUE(fixture->store().accessGranted());
-    ASSERT_TRUE(killSessionBus());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !fixture->store().accessGranted(); }, 10000));
-    QTest::qWait(1000); // time for a SIGTERM to arrive
+    {
+        SharedBusClose close;
+        ASSERT_TRUE(killSessionBus());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !fixture->store().accessGranted(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return close.handled(); }, 30000));
+    }
     EXPECT_TRUE(fixture->store().calendars().isEmpty());
     EXPECT_FALSE(desktopCalendarServiceAvailable());
 }

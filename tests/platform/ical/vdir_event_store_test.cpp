@@ -588,10 +588,14 @@ TEST_F(VdirStore, ChangesInTheFolderAreAnnouncedOnceSettled)
         write(u"cal/e%1.ics"_s.arg(i),
             calendarText(eventText("e", "SUMMARY:E\r\nDTSTART:20260313T090000Z\r\n")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return announced > 0; }, 20000));
-    QTest::qWait(100);
     EXPECT_EQ(announced, 1);
     // The announced read holds the month already shown.
     EXPECT_EQ(store.occurrences(local(2026, 3, 1), local(2026, 4, 1), { u"cal"_s }).size(), 3);
+    // A later change is announced after any the first could still bring: one more.
+    write(u"cal/e3.ics"_s,
+        calendarText(eventText("e3", "SUMMARY:E\r\nDTSTART:20260313T090000Z\r\n")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return announced > 1; }, 20000));
+    EXPECT_EQ(announced, 2);
 }
 
 // No query waits for the disk: each answers from the last read and asks for the next,

@@ -97,8 +97,11 @@ TEST_F(SecretServiceStoreLosingTheBus, SignsOutWithoutEndingTheProcess)
         QStringLiteral("tokens") };
     ASSERT_TRUE(save(key, "token").ok());
     ASSERT_EQ(load(key), QByteArray("token"));
-    ASSERT_TRUE(killSessionBus());
-    QTest::qWait(1000); // time for a SIGTERM to arrive
+    {
+        SharedBusClose close;
+        ASSERT_TRUE(killSessionBus());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return close.handled(); }, 30000));
+    }
     // Not taken for a sign-out: the keyring could not be reached, and says so.
     const SecretStore::Loaded lost = loadAnswer(key);
     ASSERT_FALSE(lost.ok());
