@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QList>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QTimeZone>
 
 #include <libical/ical.h>
@@ -15,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <mutex>
 
 namespace
 {
@@ -130,6 +130,95 @@ const icaltimezone *zoneOfDisplayName(const QByteArray &tzid)
     return nullptr;
 }
 
+// "UTC+01", "(GMT +01:00)", "GMT+0100", "UTC-05:00": Exchange and others name a fixed
+// offset from UTC and send no VTIMEZONE. Such a zone never changes; libical gets one made
+// here for each offset, kept as long as its built-in zones.
+const icaltimezone *fixedOffsetZone(const QByteArray &name)
+{
+    static const QRegularExpression kOffset(
+        QStringLiteral("^\\(?\\s*(?:UTC|GMT)\\s*([+-])\\s*(\\d{1,2})(?::?(\\d\\d))?\\s*\\)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = kOffset.match(QString::fromUtf8(name));
+    if (!match.hasMatch())
+        return nullptr;
+    const int hours = match.captured(2).toInt();
+    const int minutes = match.captured(3).toInt();
+    if (hours > 14 || minutes > 59)
+        return nullptr;
+    const int offset = (match.captured(1) == u"-" ? -1 : 1) * (hours * 60 + minutes);
+    static std::mutex guard;
+    static std::map<int, icaltimezone *> made;
+    const std::lock_guard lock(guard);
+    if (const auto found = made.find(offset); found != made.end())
+        return found->second;
+    const QByteArray written = QByteArray(offset < 0 ? "-" : "+")
+        + QByteArray::number(hours).rightJustified(2, '0')
+        + QByteArray::number(minutes).rightJustified(2, '0');
+    const QByteArray text = "BEGIN:VTIMEZONE\r\nTZID:UTC" + written
+        + "\r\nBEGIN:STANDARD\r\nDTSTART:16010101T000000\r\nTZOFFSETFROM:" + written
+        + "\r\nTZOFFSETTO:" + written + "\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+    icalcomponent *component = icalparser_parse_string(text.constData());
+    icaltimezone *zone = icaltimezone_new();
+    if (!component || !icaltimezone_set_component(zone, component)) {
+        if (component)
+            icalcomponent_free(component);
+        icaltimezone_free(zone, 1);
+        return nullptr;
+    }
+    made.emplace(offset, zone);
+    return zone;
+}
+
+// A VTIMEZONE of the file by name: libical trims the name it defines but not the one a
+// parameter gives (Outlook writes "TZID: 1" in both), so names also match trimmed.
+const icaltimezone *zoneOfFile(icalcomponent *calendar, const QByteArray &name)
+{
+    if (!calendar || icalcomponent_isa(calendar) != ICAL_VCALENDAR_COMPONENT)
+        return nullptr;
+    if (const icaltimezone *zone = icalcomponent_get_timezone(calendar, name.constData()))
+        return zone;
+    const QByteArray trimmed = name.trimmed();
+    if (trimmed != name) {
+        if (const icaltimezone *zone = icalcomponent_get_timezone(calendar, trimmed.constData()))
+            return zone;
+    }
+    for (icalcomponent *c = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT);
+         c; c = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
+        icalproperty *id = icalcomponent_get_first_property(c, ICAL_TZID_PROPERTY);
+        const char *defined = id ? icalproperty_get_tzid(id) : nullptr;
+        if (defined && QByteArray(defined).trimmed() == trimmed)
+            return icalcomponent_get_timezone(calendar, defined);
+    }
+    return nullptr;
+}
+
+// A zone by any name a calendar program writes, as written and trimmed; none when
+// nothing knows it.
+const icaltimezone *zoneNamed(icalcomponent *calendar, const QByteArray &name)
+{
+    if (const icaltimezone *zone = builtinZone(name))
+        return zone;
+    if (const icaltimezone *zone = zoneOfFile(calendar, name))
+        return zone;
+    const QByteArray trimmed = name.trimmed();
+    if (trimmed != name) {
+        if (const icaltimezone *zone = builtinZone(trimmed))
+            return zone;
+    }
+    // Outlook and Exchange name Windows zones ("W. Europe Standard Time") and often send
+    // no VTIMEZONE for them.
+    const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(trimmed);
+    if (!iana.isEmpty()) {
+        if (const icaltimezone *zone = builtinZone(iana))
+            return zone;
+    }
+    if (const icaltimezone *zone = zoneAfterPrefix(trimmed))
+        return zone;
+    if (const icaltimezone *zone = zoneOfDisplayName(trimmed))
+        return zone;
+    return fixedOffsetZone(trimmed);
+}
+
 // `calendar` is the VCALENDAR whose VTIMEZONEs the property may name. Sets `unknown` for
 // a zone named that neither the file, libical, nor a table of other names knows.
 const icaltimezone *zoneFor(
@@ -143,23 +232,7 @@ const icaltimezone *zoneFor(
     const char *tzid = parameter ? icalparameter_get_tzid(parameter) : nullptr;
     if (!tzid || !*tzid)
         return nullptr;
-    const QByteArray name(tzid);
-    if (const icaltimezone *zone = builtinZone(name))
-        return zone;
-    if (calendar && icalcomponent_isa(calendar) == ICAL_VCALENDAR_COMPONENT) {
-        if (const icaltimezone *zone = icalcomponent_get_timezone(calendar, tzid))
-            return zone;
-    }
-    // Outlook and Exchange name Windows zones ("W. Europe Standard Time") and often send
-    // no VTIMEZONE for them.
-    const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(name);
-    if (!iana.isEmpty()) {
-        if (const icaltimezone *zone = builtinZone(iana))
-            return zone;
-    }
-    if (const icaltimezone *zone = zoneAfterPrefix(name))
-        return zone;
-    if (const icaltimezone *zone = zoneOfDisplayName(name))
+    if (const icaltimezone *zone = zoneNamed(calendar, QByteArray(tzid)))
         return zone;
     unknown = true;
     return nullptr;
@@ -392,16 +465,52 @@ bool isText(const QByteArray &bytes)
     });
 }
 
-bool isUtf8(const QByteArray &bytes)
+// The length of the well-formed UTF-8 sequence at `p` (a byte of 0x80 or more), or 0.
+int utf8SequenceAt(const uchar *p, const uchar *end)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = decoder.decode(bytes);
-    return !decoder.hasError();
+    const auto continues = [&](int i, uchar low = 0x80, uchar high = 0xbf) {
+        return p + i < end && p[i] >= low && p[i] <= high;
+    };
+    if (p[0] >= 0xc2 && p[0] <= 0xdf)
+        return continues(1) ? 2 : 0;
+    if (p[0] >= 0xe0 && p[0] <= 0xef) {
+        const uchar low = p[0] == 0xe0 ? 0xa0 : 0x80; // no overlong forms
+        const uchar high = p[0] == 0xed ? 0x9f : 0xbf; // no surrogates
+        return continues(1, low, high) && continues(2) ? 3 : 0;
+    }
+    if (p[0] >= 0xf0 && p[0] <= 0xf4) {
+        const uchar low = p[0] == 0xf0 ? 0x90 : 0x80;
+        const uchar high = p[0] == 0xf4 ? 0x8f : 0xbf;
+        return continues(1, low, high) && continues(2) && continues(3) ? 4 : 0;
+    }
+    return 0;
 }
 
-QByteArray latin1AsUtf8(const QByteArray &bytes)
+// Text as UTF-8 for libical. Well-formed UTF-8 as it is; text that is mostly UTF-8 with
+// a few bad bytes, each bad byte as U+FFFD; text with no more UTF-8 sequences than bad
+// bytes is Latin-1, as iCalendar readers commonly read it.
+QByteArray asUtf8(const QByteArray &bytes)
 {
-    return QString::fromLatin1(bytes).toUtf8();
+    const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
+    const uchar *end = p + bytes.size();
+    qsizetype sequences = 0;
+    qsizetype bad = 0;
+    while (p < end) {
+        if (*p < 0x80) {
+            ++p;
+        } else if (const int length = utf8SequenceAt(p, end)) {
+            ++sequences;
+            p += length;
+        } else {
+            ++bad;
+            ++p;
+        }
+    }
+    if (bad == 0)
+        return QByteArray(bytes.constData(), bytes.size());
+    if (sequences <= bad)
+        return QString::fromLatin1(bytes).toUtf8();
+    return QString::fromUtf8(bytes).toUtf8();
 }
 
 // libical frees a component's children recursively, a stack frame for each level: a file
@@ -493,6 +602,9 @@ struct IcalEventFile::Impl {
         // COUNT, or one that runs on past what was walked.
         QList<std::optional<Instant>> countEnds;
         bool unknownZone = false;
+        // Of a series written more than once in the file: which copy of its master this
+        // master is, or an override goes with; -1 for an override with no master beside it.
+        int copy = -1;
     };
 
     std::unique_ptr<icalcomponent, ComponentDeleter> root;
@@ -637,6 +749,11 @@ QDate writtenDate(const ZonedTime &value)
     return QDate(time.year, time.month, time.day);
 }
 
+// No event lasts longer than this: a length past it (DURATION:P999999999999999999W) is
+// cut to it when read, so the event still shows and working out its end costs nothing.
+constexpr double kLongestEventDays = 3660; // ten years
+constexpr double kLongestEventSeconds = kLongestEventDays * 86400;
+
 std::optional<Event> readEvent(
     icalcomponent *calendar, icalcomponent *component, const IcalReadContext &context)
 {
@@ -662,21 +779,25 @@ std::optional<Event> readEvent(
         event.unknownZone = event.unknownZone || end.unknownZone;
         const std::optional<Instant> endInstant = toInstant(end.time, end.zone, context.local);
         if (endInstant) {
-            event.durationSeconds = *endInstant - *start;
+            event.durationSeconds = std::min(*endInstant - *start, kLongestEventSeconds);
             // Whole local days, whatever a DST change did to their length.
             if (event.allDay && end.time.is_date)
                 event.durationDays = int(std::lround(event.durationSeconds / 86400.0));
         }
     } else if (icalproperty *duration
         = icalcomponent_get_first_property(component, ICAL_DURATION_PROPERTY)) {
+        // Summed wide: libical's own sum overflows for a week count no calendar means.
         const icaldurationtype d = icalproperty_get_duration(duration);
-        event.durationSeconds = icaldurationtype_as_int(d);
-        if (event.allDay && !d.is_neg && d.hours == 0 && d.minutes == 0 && d.seconds == 0)
-            event.durationDays = int(d.days + 7 * d.weeks);
+        const double days = std::min(double(d.days) + 7.0 * d.weeks, kLongestEventDays);
+        const double rest = double(d.hours) * 3600 + double(d.minutes) * 60 + d.seconds;
+        event.durationSeconds
+            = (d.is_neg ? -1 : 1) * std::min(days * 86400 + rest, kLongestEventSeconds);
+        if (event.allDay && !d.is_neg && rest == 0)
+            event.durationDays = int(days);
         // Days and weeks are nominal: a day across a DST change is 23 or 25 hours.
-        if (!event.allDay && !d.is_neg && (d.days > 0 || d.weeks > 0)) {
-            event.nominalDays = int(d.days + 7 * d.weeks);
-            event.restSeconds = double(d.hours) * 3600 + d.minutes * 60 + d.seconds;
+        if (!event.allDay && !d.is_neg && days > 0) {
+            event.nominalDays = int(days);
+            event.restSeconds = std::min(rest, kLongestEventSeconds - days * 86400);
         }
     } else if (event.allDay) {
         event.durationDays = 1;
@@ -803,8 +924,36 @@ void findCountEnds(Event &event, const Calendar &local, int &stepsLeft)
     }
 }
 
-// An override of an instance its master excludes, or one older than the master kept
-// (a later edit of the series superseded it), is not shown.
+// A sync tool that writes a file twice leaves a series in it twice, each copy with its
+// own overrides. A master is a new copy of its UID; an override goes with the nearest
+// master of its UID before it in the same calendar object, else the first after it.
+void assignCopies(QList<Event> &events)
+{
+    QHash<QString, int> copies;
+    QHash<std::pair<QString, icalcomponent *>, QList<qsizetype>> masters; // in file order
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        Event &event = events[i];
+        if (event.recurrenceId || event.uid.isEmpty())
+            continue;
+        event.copy = copies[event.uid]++;
+        masters[{ event.uid, event.calendar }].append(i);
+    }
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        Event &event = events[i];
+        if (!event.recurrenceId || copies.value(event.uid) < 2)
+            continue;
+        const auto found = masters.constFind({ event.uid, event.calendar });
+        if (found == masters.cend())
+            continue;
+        const QList<qsizetype> &beside = found.value();
+        const auto after = std::lower_bound(beside.begin(), beside.end(), i);
+        event.copy = events[after == beside.begin() ? *after : *(after - 1)].copy;
+    }
+}
+
+// An override stands unless its master excludes its instance or it goes with a copy of
+// the series that a later edit superseded. A lower SEQUENCE than the master's alone does
+// not hide it: calendar programs raise the series' number without touching its overrides.
 void dropStaleOverrides(QList<Event> &events, const IcalEventFile::Impl &impl)
 {
     QHash<QString, const Event *> masters;
@@ -819,7 +968,7 @@ void dropStaleOverrides(QList<Event> &events, const IcalEventFile::Impl &impl)
             continue;
         const Event *master = masters.value(event.uid);
         stale[i] = master
-            && (event.sequence < master->sequence
+            && ((event.copy >= 0 && event.copy != master->copy)
                 || impl.excludes(*master, *event.recurrenceId, event.recurrenceDate));
     }
     qsizetype next = 0;
@@ -1119,8 +1268,7 @@ std::optional<IcalEventFile> IcalEventFile::parse(
     auto impl = std::make_shared<Impl>(context.local);
     // libical reads up to a terminating NUL, which bytes viewed from elsewhere lack: a
     // terminated copy keeps it inside them.
-    const QByteArray terminated
-        = isUtf8(bytes) ? QByteArray(bytes.constData(), bytes.size()) : latin1AsUtf8(bytes);
+    const QByteArray terminated = asUtf8(bytes);
     impl->root.reset(icalparser_parse_string(terminated.constData()));
     icalerror_clear_errno();
     if (!impl->root)
@@ -1150,14 +1298,21 @@ std::optional<IcalEventFile> IcalEventFile::parse(
     }
     if (!zonesAffordable(calendars))
         return fail(SkippedFile::Reason::tooComplex);
+    bool droppedForZone = false;
     for (const auto &[calendar, component] : std::as_const(components)) {
         if (std::optional<Event> event = readEvent(calendar, component, context)) {
-            // Read as local time, it would be hours off with nothing to say so.
+            // Read as local time, it would be hours off with nothing to say so. An override
+            // in such a zone costs only itself: its series keeps the instance as planned.
+            if (event->unknownZone && event->recurrenceId) {
+                droppedForZone = true;
+                continue;
+            }
             if (event->unknownZone)
                 return fail(SkippedFile::Reason::unknownTimeZone);
             impl->events.append(std::move(*event));
         }
     }
+    assignCopies(impl->events);
     keepLatestEdits(impl->events);
     dropStaleOverrides(impl->events, *impl);
     int countSteps = kCountStepsPerFile;
@@ -1167,6 +1322,8 @@ std::optional<IcalEventFile> IcalEventFile::parse(
             findSubDailyCountEnds(event, *impl, countSteps);
         }
     }
+    if (impl->events.isEmpty() && droppedForZone)
+        return fail(SkippedFile::Reason::unknownTimeZone);
     if (impl->events.isEmpty())
         return fail(components.isEmpty() && !calendars.isEmpty() ? SkippedFile::Reason::noEvents
                                                                  : SkippedFile::Reason::malformed);
