@@ -878,6 +878,9 @@ bool walkedHere(const icalrecurrencetype &rule, const ZonedTime &start)
 
 // Steps of the walk that finds where a COUNT ends, for all of a file's series.
 constexpr int kCountStepsPerFile = 100000;
+// A COUNT past this (COUNT=2147483647) is read as a series without end: no calendar
+// means it, and walking it to its end would cost the whole walk on every read.
+constexpr int kMostCount = 100000;
 
 // Where each COUNT rule ends, so a window far past its start jumps there instead of
 // walking the series from its start: arithmetic for plain daily and weekly rules, a
@@ -892,8 +895,8 @@ void findCountEnds(Event &event, const Calendar &local, int &stepsLeft)
             && !hasFilter(rule.by_hour) && !hasFilter(rule.by_day) && !hasFilter(rule.by_month_day)
             && !hasFilter(rule.by_year_day) && !hasFilter(rule.by_week_no)
             && !hasFilter(rule.by_month) && !hasFilter(rule.by_set_pos);
-        if (rule.count <= 0 || rule.freq == ICAL_NO_RECURRENCE || walkedHere(rule, event.start)
-            || !expandable(rule)) {
+        if (rule.count <= 0 || rule.count > kMostCount || rule.freq == ICAL_NO_RECURRENCE
+            || walkedHere(rule, event.start) || !expandable(rule)) {
         } else if (plain
             && (rule.freq == ICAL_DAILY_RECURRENCE || rule.freq == ICAL_WEEKLY_RECURRENCE)) {
             const qint64 days = qint64(rule.count - 1) * std::max(1, int(rule.interval))
@@ -1226,7 +1229,8 @@ void findSubDailyCountEnds(Event &event, const IcalEventFile::Impl &impl, int &s
         const bool filtered = hasFilter(rule.by_second) || hasFilter(rule.by_minute)
             || hasFilter(rule.by_hour) || hasFilter(rule.by_day) || hasFilter(rule.by_month_day)
             || hasFilter(rule.by_month);
-        if (rule.count <= 0 || !filtered || !walkedHere(rule, event.start))
+        if (rule.count <= 0 || rule.count > kMostCount || !filtered
+            || !walkedHere(rule, event.start))
             continue;
         bool spent = false;
         auto outOfWork = [&] {
@@ -1465,7 +1469,7 @@ QList<StoreOccurrence> IcalEventFile::occurrences(Instant from, Instant to,
                 if (last && *last + event.durationSeconds + 86400.0 < seekFrom)
                     continue;
                 if (walkedHere(rule, event.start)) {
-                    if (countEnd)
+                    if (countEnd || rule.count > kMostCount)
                         rule.count = 0;
                     full
                         = !walkSubDaily(rule, event, impl, seekFrom, seekTo, last, outOfWork, take);
