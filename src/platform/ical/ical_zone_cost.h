@@ -1,8 +1,8 @@
 #pragma once
 
-#include <libical/ical.h>
-
 #include <QList>
+
+#include <libical/ical.h>
 
 namespace Ical
 {
