@@ -120,7 +120,8 @@ const icaltimezone *fixedOffsetZone(const QByteArray &name)
         return nullptr;
     const int offset = (match.captured(1) == u"-" ? -1 : 1) * (hours * 60 + minutes);
     static std::mutex guard;
-    static std::map<int, icaltimezone *> made;
+    // Never destroyed: a reading thread may still use a zone while the program exits.
+    static auto &made = *new std::map<int, icaltimezone *>;
     const std::lock_guard lock(guard);
     if (const auto found = made.find(offset); found != made.end())
         return found->second;
