@@ -1,7 +1,8 @@
 // The calendar engine's refresh over a folder of 2,000 event files (a tenth of them
 // recurring), cold and with nothing changed, with the folder's reading (on its own
 // thread) waited for, and the once-a-second heads-up tick with 200 meetings in memory.
-// One large calendar file is read and expanded month by month.
+// One large calendar file is read and expanded month by month, and files of values no
+// calendar means are read a month at a time.
 // Run by hand: ./build/bench/calendar_bench
 #include <QCoreApplication>
 #include <QDate>
@@ -11,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <iterator>
 #include <memory>
 
 #include "calendar/core/calendar_companion.h"
@@ -222,6 +224,52 @@ void BM_LargeFileMonth(benchmark::State &state)
     state.counters["occurrences"] = double(found);
 }
 BENCHMARK(BM_LargeFileMonth)->Unit(benchmark::kMillisecond);
+
+// Values no calendar means, each beside an ordinary event: reading the file and a month of
+// it, the month changing each time over four years. Each costs what an ordinary event does.
+const char *const kAbsurdValues[] = {
+    "DURATION:P999999999999999999W",
+    "DTEND;VALUE=DATE:99991231",
+    "RRULE:FREQ=DAILY;COUNT=2147483647",
+    "RRULE:FREQ=MONTHLY;BYDAY=1MO,-1FR;COUNT=2147483647",
+    "RRULE:FREQ=YEARLY;INTERVAL=32767",
+    "RRULE:FREQ=WEEKLY;UNTIL=99991231T000000Z",
+    "RRULE:FREQ=HOURLY;BYHOUR=9,10;COUNT=2147483647",
+};
+
+void BM_AbsurdValuesMonth(benchmark::State &state)
+{
+    const QByteArray value = kAbsurdValues[state.range(0)];
+    const QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\n"
+                            "BEGIN:VEVENT\r\nUID:absurd\r\nSUMMARY:Absurd\r\n"
+                            "DTSTART;TZID=Europe/Berlin:20200106T100000\r\n"
+        + value
+        + "\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nUID:plain\r\nSUMMARY:Plain\r\n"
+          "DTSTART:20220105T090000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    const IcalReadContext context { berlin(), {} };
+    const ExpansionLimits limits;
+    int month = 0;
+    qsizetype found = 0;
+    for (auto _ : state) {
+        const std::optional<IcalEventFile> file = IcalEventFile::parse(text, context);
+        if (!file) {
+            state.SkipWithError("the file was not read");
+            return;
+        }
+        const Instant from = *berlin().date(2021 + month / 12, 1 + month % 12, 1);
+        const Instant to = *berlin().date(2021 + (month + 1) / 12, 1 + (month + 1) % 12, 1);
+        month = (month + 1) % 48;
+        ExpansionBudget budget = ExpansionBudget::of(limits);
+        found = file->occurrences(
+                        from, to, QStringLiteral("cal"), QStringLiteral("absurd"), limits, budget)
+                    .size();
+    }
+    state.SetLabel(value.constData());
+    state.counters["occurrences"] = double(found);
+}
+BENCHMARK(BM_AbsurdValuesMonth)
+    ->DenseRange(0, int(std::size(kAbsurdValues)) - 1)
+    ->Unit(benchmark::kMillisecond);
 
 // The tick of 59 seconds in 60: no refresh, 200 meetings in memory, none due.
 void BM_TickWithoutRefresh(benchmark::State &state)

@@ -1,7 +1,7 @@
 // Writes screenshots of the window on the Calendar page with a month of events, its
 // full-day and manage sheets and the new-event editor, at 1280 × 860 (the window also
-// narrow and at 640 × 480), over a calendar folder in a temporary directory and a clock
-// that stands still.
+// narrow and at 640 × 480), then with a chosen calendar's folder renamed, over a calendar
+// folder in a temporary directory and a clock that stands still.
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -223,5 +223,24 @@ int main(int argc, char **argv)
     frame.resize(640, 480); // a small screen
     settle();
     ok = save(frame.grab(), QDir(out).filePath(QStringLiteral("calendar-small.png"))) && ok;
+
+    // A chosen calendar's folder renamed: the page and the manage sheet name it.
+    frame.resize(size);
+    QDir().rename(home, home + QStringLiteral("-archive"));
+    holder.engine().refresh(clock->now());
+    do {
+        folder.settle();
+        QCoreApplication::processEvents();
+    } while (folder.reading());
+    settle();
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    settle();
+    const QPixmap missingShot = frame.grab();
+    ok = save(missingShot, QDir(out).filePath(QStringLiteral("calendar-missing.png"))) && ok;
+    page->openManage();
+    settle();
+    ok = save(overlay(missingShot, sheet(QStringLiteral("Manage calendars"))),
+             QDir(out).filePath(QStringLiteral("calendar-manage-missing.png")))
+        && ok;
     return ok ? 0 : 1;
 }

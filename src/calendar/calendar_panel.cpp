@@ -154,6 +154,9 @@ CalendarPanel::CalendarPanel(StoreView &store, DayPlan &plan, ViewState &ui,
     m_skipped = textLabel({}, Theme::caption(), Theme::warningText());
     m_skipped->hide();
     layout->addWidget(m_skipped);
+    m_missing = textLabel({}, Theme::caption(), Theme::warningText());
+    m_missing->hide();
+    layout->addWidget(m_missing);
     m_error = textLabel({}, Theme::caption(), Theme::warningText());
     layout->addWidget(m_error);
     layout->addStretch();
@@ -295,6 +298,9 @@ void CalendarPanel::refresh()
     const QString skipped = CalendarPageRules::skippedOnPage(m_engine.skippedFiles());
     m_skipped->setVisible(!skipped.isEmpty());
     Ui::setText(m_skipped, skipped);
+    const QString missing = CalendarPageRules::missingCalendars(m_engine.missingCalendars(), false);
+    m_missing->setVisible(!missing.isEmpty());
+    Ui::setText(m_missing, missing);
     m_error->setVisible(m_engine.error().has_value());
     Ui::setText(m_error, m_engine.error().value_or(QString()));
     m_month->refresh();

@@ -129,6 +129,7 @@ private:
     ShapeButton *m_refresh;
     ShapeButton *m_manage;
     QLabel *m_skipped;
+    QLabel *m_missing; // chosen calendars that are no longer there
     QLabel *m_error;
 };
 

@@ -164,6 +164,9 @@ Card *ManageCalendarsSheet::buildChoices()
                                            "Refresh at the foot of the Calendar page."),
         Theme::callout(), Theme::secondary(), true);
     layout->addWidget(m_startHint);
+    m_missing = Ui::label({}, Theme::callout(), Theme::warningText(), true);
+    m_missing->hide();
+    layout->addWidget(m_missing);
     m_rows = new QVBoxLayout;
     layout->addLayout(m_rows);
     return card;
@@ -221,6 +224,9 @@ void ManageCalendarsSheet::follow()
             Ui::literalAmpersands(QStringLiteral("Open %1").arg(m_settingsApp->name)));
     m_openSettings->setVisible(silent && m_settingsApp.has_value());
     m_startHint->setVisible(silent && !m_settingsApp.has_value());
+    const QString missing = CalendarPageRules::missingCalendars(m_engine.missingCalendars(), true);
+    m_missing->setVisible(!missing.isEmpty());
+    Ui::setText(m_missing, missing);
     followRows();
 }
 

@@ -60,6 +60,7 @@ private:
     QLabel *m_openProblem = nullptr; // why the last of the two did not open
     QLabel *m_startHint = nullptr; // what to start where there is none
     std::optional<DesktopEntry> m_settingsApp;
+    QLabel *m_missing = nullptr; // chosen calendars that are no longer there
     QVBoxLayout *m_rows = nullptr;
     QStringList m_rowIds; // the calendars the rows are for, in order
     QList<QWidget *> m_rowWidgets;

@@ -1220,3 +1220,53 @@ TEST_F(CalendarPage, TheFocusStaysOnConnectWhileItWorks)
     EXPECT_TRUE(m_engine->remindersEnabled());
     EXPECT_NE(setting(Settings::calendarReminders), QVariant(false));
 }
+
+// A chosen calendar whose folder is renamed is said missing, by name, on the page and in
+// Manage calendars, until the user chooses again; one that comes back under its old name
+// is read again.
+TEST_F(CalendarPage, AChosenCalendarThatDisappearsIsSaidUntilChosenAgain)
+{
+    write(u"work/review.ics"_s,
+        "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:review\r\nSUMMARY:Design review\r\n"
+        "DTSTART:20260310T110000Z\r\nDTEND:20260310T113000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    CalendarPanel &page = open();
+    ASSERT_EQ(rows(agenda()).size(), 1);
+    const QString onPage
+        = u"The calendar “Work” you chose is no longer there. Choose again in Manage calendars."_s;
+    auto renameTo = [&](const QString &from, const QString &to) {
+        ASSERT_TRUE(QDir(m_root).rename(from, to));
+        QTest::mouseClick(named<ShapeButton>(page, u"Refresh"_s), Qt::LeftButton);
+        settle();
+    };
+
+    renameTo(u"work"_s, u"work-old"_s);
+    EXPECT_TRUE(says(&page, onPage));
+    EXPECT_TRUE(rows(agenda()).isEmpty());
+
+    // Back under its old name, it is chosen as before.
+    renameTo(u"work-old"_s, u"work"_s);
+    EXPECT_FALSE(says(&page, onPage));
+    EXPECT_EQ(rows(agenda()).size(), 1);
+
+    renameTo(u"work"_s, u"archive"_s);
+    EXPECT_TRUE(says(&page, onPage));
+    QTest::mouseClick(manageButton(), Qt::LeftButton);
+    QDialog *sheet = this->sheet(u"Manage calendars"_s);
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    const QString inSheet
+        = u"The calendar “Work” you chose is no longer there. Choose again below."_s;
+    EXPECT_TRUE(findNamed<QLabel>(sheet, inSheet, Among::shown));
+    // The folder under its new name is a calendar nobody chose yet: choosing it is the answer.
+    QCheckBox *renamed
+        = findIn<QCheckBox>(sheet, [](QCheckBox *box) { return box->toolTip() == u"Work"_s; });
+    ASSERT_TRUE(renamed);
+    EXPECT_FALSE(renamed->isChecked());
+    QTest::mouseClick(renamed, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(renamed->isChecked());
+    EXPECT_FALSE(findNamed<QLabel>(sheet, inSheet, Among::shown));
+    sheet->close();
+    EXPECT_FALSE(says(&page, onPage));
+    EXPECT_EQ(rows(agenda()).size(), 1);
+}

@@ -91,6 +91,9 @@ void CalendarCompanion::switchStore()
     m_calendars.clear();
     m_storeCalendars.clear();
     m_skipped.clear();
+    m_seen.clear();
+    m_listed.clear();
+    m_missing.clear();
     m_chooseNewStore = true;
     if (m_connected)
         connect();
@@ -152,6 +155,8 @@ void CalendarCompanion::refresh(Instant now)
         m_calendars.clear();
         m_storeCalendars.clear();
         m_skipped.clear();
+        m_missing.clear();
+        m_listed.clear();
         emit changed();
         return;
     }
@@ -159,7 +164,8 @@ void CalendarCompanion::refresh(Instant now)
     // Sorted again only when the store's list changed: with thousands of calendars the
     // sort costs more than the rest of a refresh.
     QList<StoreCalendar> calendars = m_store->calendars();
-    if (calendars != m_storeCalendars) {
+    const bool listChanged = calendars != m_storeCalendars;
+    if (listChanged) {
         m_storeCalendars = calendars;
         QCollator collator;
         collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -190,6 +196,7 @@ void CalendarCompanion::refresh(Instant now)
     }
     if (!m_calendars.isEmpty())
         m_chooseNewStore = false;
+    followMissing(listChanged);
     readEvents(now);
     // Only the chosen calendars' files are read.
     m_skipped = m_store->skippedFiles();
@@ -303,13 +310,42 @@ void CalendarCompanion::disconnect()
     m_events.clear();
     m_calendars.clear();
     m_storeCalendars.clear();
+    m_listed.clear();
     m_skipped.clear();
+    m_missing.clear();
     m_refreshed.reset();
     emit changed();
 }
 
+void CalendarCompanion::followMissing(bool listChanged)
+{
+    if (listChanged) {
+        m_listed.clear();
+        for (const StoreCalendar &calendar : std::as_const(m_calendars)) {
+            m_listed.insert(calendar.id);
+            m_seen.insert(calendar.id, calendar.title);
+        }
+    }
+    // Before its first listing a store that reads in the background lists nothing.
+    if (!m_store->listed())
+        return;
+    QStringList missing;
+    for (const QString &id : std::as_const(m_selected)) {
+        if (!m_listed.contains(id) && m_seen.contains(id))
+            missing.append(m_seen.value(id));
+    }
+    if (missing.size() > 1) {
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::sort(missing.begin(), missing.end(), collator);
+    }
+    m_missing = missing;
+}
+
 void CalendarCompanion::toggleCalendar(const QString &calendarId, bool enabled)
 {
+    // Choosing again answers for the calendars that went missing.
+    m_seen.removeIf([this](const auto &seen) { return !m_listed.contains(seen.key()); });
     if (enabled)
         m_selected.insert(calendarId);
     else

@@ -70,6 +70,10 @@ public:
     const QSet<QString> &selected() const { return m_selected; }
     // The files of the chosen calendars that the store could not read, by calendar id.
     const QHash<QString, QList<SkippedFile>> &skippedFiles() const { return m_skipped; }
+    // The titles of chosen calendars the store listed earlier in this run and lists no
+    // more (a folder renamed, moved or deleted), by title, until the user chooses again.
+    // They stay chosen: one that comes back under its old name is read again.
+    const QStringList &missingCalendars() const { return m_missing; }
     bool remindersEnabled() const { return m_remindersEnabled; }
     const std::optional<QString> &error() const { return m_error; }
     const std::optional<Instant> &refreshed() const { return m_refreshed; }
@@ -124,6 +128,7 @@ private:
     void writeDelivered();
     void refreshSoon();
     void followStore();
+    void followMissing(bool listChanged);
     void readEvents(Instant now);
     GoogleCalendarCompanion &google();
 
@@ -143,6 +148,9 @@ private:
     QList<CalendarMeeting> m_events;
     QSet<QString> m_selected;
     QHash<QString, QList<SkippedFile>> m_skipped;
+    QHash<QString, QString> m_seen; // id -> title of every calendar this store listed
+    QSet<QString> m_listed; // the ids of m_calendars
+    QStringList m_missing;
     bool m_remindersEnabled = true;
     bool m_chooseNewStore = false; // switched: choose its calendars once they are listed
     std::optional<QString> m_error;

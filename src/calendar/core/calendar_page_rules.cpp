@@ -328,4 +328,23 @@ QString skippedOnPage(const QHash<QString, QList<SkippedFile>> &byCalendar)
         return {};
     return skippedSummary(files) + QStringLiteral(" Manage calendars names them.");
 }
+QString missingCalendars(const QStringList &titles, bool inSheet)
+{
+    if (titles.isEmpty())
+        return {};
+    QStringList quoted;
+    // A folder's name, shown in a line that wraps: cut well short of a line.
+    for (const QString &title : titles)
+        quoted.append(u'“' + OutsideText::shown(title, 60) + u'”');
+    const QString names = quoted.size() == 1
+        ? quoted.first()
+        : quoted.mid(0, quoted.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ")
+            + quoted.last();
+    const QString head = quoted.size() == 1
+        ? QStringLiteral("The calendar %1 you chose is no longer there.").arg(names)
+        : QStringLiteral("The calendars %1 you chose are no longer there.").arg(names);
+    return head
+        + (inSheet ? QStringLiteral(" Choose again below.")
+                   : QStringLiteral(" Choose again in Manage calendars."));
+}
 } // namespace CalendarPageRules

@@ -104,4 +104,7 @@ QString skippedLine(const SkippedFile &file);
 // Calendar page, under the status line: the skipped files of every chosen calendar
 // counted as the manage sheet counts them, and where they are named; empty when none.
 QString skippedOnPage(const QHash<QString, QList<SkippedFile>> &byCalendar);
+// Calendar page and manage sheet: the chosen calendars that are no longer there, by title,
+// and where to choose again (the sheet is that place); empty when none.
+QString missingCalendars(const QStringList &titles, bool inSheet);
 } // namespace CalendarPageRules

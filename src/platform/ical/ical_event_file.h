@@ -59,12 +59,15 @@ class IcalEventFile
 {
 public:
     // None for bytes that are not an iCalendar object holding at least one event; then
-    // `why`, when given, says what they are instead. Bytes that are not UTF-8 are read
-    // as Latin-1, as iCalendar readers commonly do. Several calendar objects one after
-    // another are read as one. Components nested far deeper than real calendars nest them
-    // are refused before libical reads them; time zones whose changes would cost libical
-    // more than a bounded count of changes and rule-years make the file "too complex"; a
-    // time in a zone neither the file nor a known table names makes it "unknown time zone".
+    // `why`, when given, says what they are instead. A bad byte in UTF-8 text reads as
+    // U+FFFD; bytes that are not UTF-8 at all are read as Latin-1, as iCalendar readers
+    // commonly do. Several calendar objects one after another are read as one. Components
+    // nested far deeper than real calendars nest them are refused before libical reads
+    // them; time zones whose changes would cost libical more than a bounded count of
+    // changes and rule-years make the file "too complex"; a time in a zone neither the
+    // file nor a known table names makes it "unknown time zone", unless only overrides
+    // use it: those are dropped and their series keeps its instances as planned. An event
+    // longer than ten years is cut to ten years.
     static std::optional<IcalEventFile> parse(const QByteArray &bytes,
         const IcalReadContext &context, SkippedFile::Reason *why = nullptr);
 

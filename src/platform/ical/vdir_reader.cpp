@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <set>
 #include <utility>
@@ -265,34 +266,13 @@ std::variant<VdirReader::CachedFile *, SkippedFile::Reason> VdirReader::cachedFi
     return &cached;
 }
 
-VdirReading VdirReader::read(const VdirRequest &request, const std::atomic<bool> *cancelled)
-{
+// What one read has given so far, every file together.
+struct VdirReader::Pass {
     VdirReading reading;
-    if (request.forget) {
-        m_files.clear();
-        m_listing.reset();
-    }
-    if (!accessible(m_config.root)) {
-        m_listing.reset();
-        return reading;
-    }
-    // Between changes the listing stands, and so do the files as last looked at: an idle
-    // refresh costs no look at the disk.
-    const bool listAgain = request.listAgain || !m_listing;
-    if (listAgain) {
-        m_listing = Listing {};
-        m_listing->folders = scanCalendars(m_listing->watched);
-        ++m_listCount;
-    }
-    reading.folders = m_listing->folders;
-    reading.watched = m_listing->watched;
-    for (const VdirWindow &window : request.windows)
-        reading.windows.append({ window, {} });
     // Each file expands under its own budget, and all of them under the read's: files
     // that ran out of theirs before go last, so they never hold back the others.
-    qint64 readSteps = m_config.limits.stepsPerRead;
-    std::chrono::nanoseconds readCpu
-        = std::chrono::milliseconds(m_config.limits.cpuMillisecondsPerRead);
+    qint64 readSteps = 0;
+    std::chrono::nanoseconds readCpu {};
     struct Deferred {
         QString folderPath;
         QString id;
@@ -300,167 +280,209 @@ VdirReading VdirReader::read(const VdirRequest &request, const std::atomic<bool>
     };
     QList<Deferred> deferred;
     // Occurrences given in each window so far, every file together.
-    QList<qsizetype> shown(reading.windows.size(), 0);
+    QList<qsizetype> shown;
     qsizetype crowdedFiles = 0;
-    // Why the file is listed as skipped in this read; none when it showed in every window.
-    // A file that ran out of its budget in a window shows nothing partial there and keeps
-    // nothing of it; the first one past the window's share of occurrences shows none there,
-    // and the files after it are not worked out for it at all.
-    auto expand = [&](CachedFile &cached, const QString &id, const QString &folderPath,
-                      const QString &name) -> std::optional<SkippedFile::Reason> {
-        std::optional<SkippedFile::Reason> shortfall;
-        bool ownFault = false;
-        bool crowded = false;
-        for (qsizetype w = 0; w < reading.windows.size(); ++w) {
-            VdirWindowReading &window = reading.windows[w];
-            const qsizetype room = m_config.occurrencesPerWindow - shown[w];
-            if (room <= 0) {
-                crowded = true;
-                continue;
-            }
-            const auto hit = std::find_if(cached.windows.begin(), cached.windows.end(),
-                [&](const auto &entry) { return entry.first == window.window; });
-            if (hit != cached.windows.end()) {
-                if (hit->second.size() > room) {
-                    crowded = true;
-                    shown[w] = m_config.occurrencesPerWindow;
-                    continue;
-                }
-                window.byCalendar[id] += hit->second;
-                shown[w] += hit->second.size();
-                continue;
-            }
-            if (cached.beyondBudget.contains(window.window)) {
-                shortfall = cached.beyondReason;
-                continue;
-            }
-            ExpansionBudget budget = ExpansionBudget::of(m_config.limits);
-            const bool ownBudget = readSteps >= budget.stepsLeft && readCpu >= budget.cpuLeft;
-            budget.stepsLeft = std::min(budget.stepsLeft, readSteps);
-            budget.cpuLeft = std::min(budget.cpuLeft, readCpu);
-            const ExpansionBudget given = budget;
-            QList<StoreOccurrence> found = cached.file->occurrences(
-                window.window.from, window.window.to, id, name.chopped(4), m_config.limits, budget);
-            readSteps -= given.stepsLeft - budget.stepsLeft;
-            readCpu -= given.cpuLeft - budget.cpuLeft;
-            if (budget.ranOut) {
-                shortfall = budget.shortfall;
-                if (ownBudget) {
-                    ownFault = true;
-                    if (cached.beyondBudget.size() >= kWindowsPerFile)
-                        cached.beyondBudget.removeFirst();
-                    cached.beyondBudget.append(window.window);
-                    cached.beyondReason = budget.shortfall;
-                }
-                continue;
-            }
-            // Not kept either: the memory the share saves would go to the file's cache.
-            if (found.size() > room) {
-                crowded = true;
-                shown[w] = m_config.occurrencesPerWindow;
-                continue;
-            }
-            if (cached.windows.size() >= kWindowsPerFile)
-                cached.windows.removeFirst();
-            cached.windows.append({ window.window, found });
-            window.byCalendar[id] += found;
-            shown[w] += found.size();
-        }
-        // Only a file that ran out of a whole budget of its own is slow; one the read's
-        // left too little for is not. A slow file stays slow until it completes.
-        cached.slow = ownFault || (cached.slow && shortfall);
-        if (!shortfall && !crowded)
-            return std::nullopt;
-        if (!shortfall) {
-            ++crowdedFiles;
-            return SkippedFile::Reason::crowded;
-        }
-        // Once for the file as it is: a read of thousands of files would repeat it at
-        // every refresh.
-        if (!std::exchange(cached.logged, true))
-            qWarning("Calendar file skipped for now, %s: %s", whyUnread(*shortfall),
-                qUtf8Printable(folderPath + u'/' + name));
-        return shortfall;
-    };
+    bool listAgain = false; // the tree was listed again for this read
+    const std::atomic<bool> *cancelled = nullptr;
+
+    bool isCancelled() const { return cancelled && cancelled->load(std::memory_order_relaxed); }
+};
+
+VdirReading VdirReader::read(const VdirRequest &request, const std::atomic<bool> *cancelled)
+{
+    Pass pass;
+    if (request.forget) {
+        m_files.clear();
+        m_listing.reset();
+    }
+    if (!accessible(m_config.root)) {
+        m_listing.reset();
+        return pass.reading;
+    }
+    // Between changes the listing stands, and so do the files as last looked at: an idle
+    // refresh costs no look at the disk.
+    pass.listAgain = request.listAgain || !m_listing;
+    if (pass.listAgain) {
+        m_listing = Listing {};
+        m_listing->folders = scanCalendars(m_listing->watched);
+        ++m_listCount;
+    }
+    pass.cancelled = cancelled;
+    VdirReading &reading = pass.reading;
+    reading.folders = m_listing->folders;
+    reading.watched = m_listing->watched;
+    for (const VdirWindow &window : request.windows)
+        reading.windows.append({ window, {} });
+    pass.readSteps = m_config.limits.stepsPerRead;
+    pass.readCpu = std::chrono::milliseconds(m_config.limits.cpuMillisecondsPerRead);
+    pass.shown = QList<qsizetype>(reading.windows.size(), 0);
     QSet<QString> present;
     for (const VdirFolder &folder : std::as_const(reading.folders)) {
         present.insert(folder.path);
-        const QString &id = folder.calendar.id;
-        if (!request.calendarIds.contains(id))
+        if (!request.calendarIds.contains(folder.calendar.id))
             continue;
-        if (cancelled && cancelled->load(std::memory_order_relaxed))
+        if (pass.isCancelled())
             break;
-        const int folderFd = ::open(
-            QFile::encodeName(folder.path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folderFd < 0)
-            continue;
-        reading.calendarIds.insert(id);
-        for (VdirWindowReading &window : reading.windows)
-            window.byCalendar.insert(id, {});
-        QHash<QString, CachedFile> &files = m_files[folder.path];
-        auto listed = m_listing->names.find(folder.path);
-        const bool listFolder = listAgain || listed == m_listing->names.end();
-        if (listFolder) {
-            // Every entry by the name, so a folder or a broken link there is listed as
-            // skipped.
-            listed = m_listing->names.insert(folder.path,
-                QDir(folder.path)
-                    .entryList({ QStringLiteral("*.ics") },
-                        QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name));
-        }
-        const QStringList names = *listed;
-        QList<SkippedFile> skipped;
-        for (const QString &name : names) {
-            if (cancelled && cancelled->load(std::memory_order_relaxed))
-                break;
-            CachedFile *cached = nullptr;
-            if (!listFolder) {
-                const auto seen = files.find(name);
-                if (seen != files.end())
-                    cached = &*seen;
-            }
-            if (!cached) {
-                const auto looked = cachedFile(files, folderFd, folder.path, name);
-                if (const auto *reason = std::get_if<SkippedFile::Reason>(&looked)) {
-                    skipped.append({ name, *reason });
-                    continue;
-                }
-                cached = std::get<CachedFile *>(looked);
-            }
-            if (!cached->file) {
-                skipped.append({ name, cached->problem });
-                continue;
-            }
-            if (cached->slow) {
-                deferred.append({ folder.path, id, name });
-                continue;
-            }
-            if (const auto reason = expand(*cached, id, folder.path, name))
-                skipped.append({ name, *reason });
-        }
-        ::close(folderFd);
-        if (!skipped.isEmpty())
-            reading.skipped.insert(id, skipped);
-        // Forget files that went away.
-        if (files.size() > names.size()) {
-            const QSet<QString> kept(names.begin(), names.end());
-            files.removeIf([&](const auto &entry) { return !kept.contains(entry.key()); });
-        }
+        readFolder(pass, folder);
     }
-    for (const Deferred &late : std::as_const(deferred)) {
-        if (cancelled && cancelled->load(std::memory_order_relaxed))
+    for (const Pass::Deferred &late : std::as_const(pass.deferred)) {
+        if (pass.isCancelled())
             break;
         CachedFile &cached = m_files[late.folderPath][late.name];
-        if (const auto reason = expand(cached, late.id, late.folderPath, late.name))
+        if (const auto reason = expand(pass, cached, late.id, late.folderPath, late.name))
             reading.skipped[late.id].append({ late.name, *reason });
     }
     // Counted, not named: thousands of files would fill the log.
-    if (crowdedFiles > 0 && crowdedFiles != m_crowdedLogged)
+    if (pass.crowdedFiles > 0 && pass.crowdedFiles != m_crowdedLogged)
         qWarning("%lld calendar files left out, the calendars hold more events at once than "
                  "can be shown",
-            qlonglong(crowdedFiles));
-    m_crowdedLogged = crowdedFiles;
+            qlonglong(pass.crowdedFiles));
+    m_crowdedLogged = pass.crowdedFiles;
     // And folders.
     m_files.removeIf([&](const auto &entry) { return !present.contains(entry.key()); });
     return reading;
+}
+
+void VdirReader::readFolder(Pass &pass, const VdirFolder &folder)
+{
+    VdirReading &reading = pass.reading;
+    const QString &id = folder.calendar.id;
+    const int folderFd
+        = ::open(QFile::encodeName(folder.path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0)
+        return;
+    reading.calendarIds.insert(id);
+    for (VdirWindowReading &window : reading.windows)
+        window.byCalendar.insert(id, {});
+    QHash<QString, CachedFile> &files = m_files[folder.path];
+    auto listed = m_listing->names.find(folder.path);
+    const bool listFolder = pass.listAgain || listed == m_listing->names.end();
+    if (listFolder) {
+        // Every entry by the name, so a folder or a broken link there is listed as
+        // skipped.
+        listed = m_listing->names.insert(folder.path,
+            QDir(folder.path)
+                .entryList({ QStringLiteral("*.ics") },
+                    QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name));
+    }
+    const QStringList names = *listed;
+    QList<SkippedFile> skipped;
+    for (const QString &name : names) {
+        if (pass.isCancelled())
+            break;
+        CachedFile *cached = nullptr;
+        if (!listFolder) {
+            const auto seen = files.find(name);
+            if (seen != files.end())
+                cached = &*seen;
+        }
+        if (!cached) {
+            const auto looked = cachedFile(files, folderFd, folder.path, name);
+            if (const auto *reason = std::get_if<SkippedFile::Reason>(&looked)) {
+                skipped.append({ name, *reason });
+                continue;
+            }
+            cached = std::get<CachedFile *>(looked);
+        }
+        if (!cached->file) {
+            skipped.append({ name, cached->problem });
+            continue;
+        }
+        if (cached->slow) {
+            pass.deferred.append({ folder.path, id, name });
+            continue;
+        }
+        if (const auto reason = expand(pass, *cached, id, folder.path, name))
+            skipped.append({ name, *reason });
+    }
+    ::close(folderFd);
+    if (!skipped.isEmpty())
+        reading.skipped.insert(id, skipped);
+    // Forget files that went away.
+    if (files.size() > names.size()) {
+        const QSet<QString> kept(names.begin(), names.end());
+        files.removeIf([&](const auto &entry) { return !kept.contains(entry.key()); });
+    }
+}
+
+// A file that ran out of its budget in a window shows nothing partial there and keeps
+// nothing of it; the first one past the window's share of occurrences shows none there,
+// and the files after it are not worked out for it at all.
+std::optional<SkippedFile::Reason> VdirReader::expand(Pass &pass, CachedFile &cached,
+    const QString &id, const QString &folderPath, const QString &name) const
+{
+    VdirReading &reading = pass.reading;
+    std::optional<SkippedFile::Reason> shortfall;
+    bool ownFault = false;
+    bool crowded = false;
+    for (qsizetype w = 0; w < reading.windows.size(); ++w) {
+        VdirWindowReading &window = reading.windows[w];
+        const qsizetype room = m_config.occurrencesPerWindow - pass.shown[w];
+        if (room <= 0) {
+            crowded = true;
+            continue;
+        }
+        const auto hit = std::find_if(cached.windows.begin(), cached.windows.end(),
+            [&](const auto &entry) { return entry.first == window.window; });
+        if (hit != cached.windows.end()) {
+            if (hit->second.size() > room) {
+                crowded = true;
+                pass.shown[w] = m_config.occurrencesPerWindow;
+                continue;
+            }
+            window.byCalendar[id] += hit->second;
+            pass.shown[w] += hit->second.size();
+            continue;
+        }
+        if (cached.beyondBudget.contains(window.window)) {
+            shortfall = cached.beyondReason;
+            continue;
+        }
+        ExpansionBudget budget = ExpansionBudget::of(m_config.limits);
+        const bool ownBudget = pass.readSteps >= budget.stepsLeft && pass.readCpu >= budget.cpuLeft;
+        budget.stepsLeft = std::min(budget.stepsLeft, pass.readSteps);
+        budget.cpuLeft = std::min(budget.cpuLeft, pass.readCpu);
+        const ExpansionBudget given = budget;
+        QList<StoreOccurrence> found = cached.file->occurrences(
+            window.window.from, window.window.to, id, name.chopped(4), m_config.limits, budget);
+        pass.readSteps -= given.stepsLeft - budget.stepsLeft;
+        pass.readCpu -= given.cpuLeft - budget.cpuLeft;
+        if (budget.ranOut) {
+            shortfall = budget.shortfall;
+            if (ownBudget) {
+                ownFault = true;
+                if (cached.beyondBudget.size() >= kWindowsPerFile)
+                    cached.beyondBudget.removeFirst();
+                cached.beyondBudget.append(window.window);
+                cached.beyondReason = budget.shortfall;
+            }
+            continue;
+        }
+        // Not kept either: the memory the share saves would go to the file's cache.
+        if (found.size() > room) {
+            crowded = true;
+            pass.shown[w] = m_config.occurrencesPerWindow;
+            continue;
+        }
+        if (cached.windows.size() >= kWindowsPerFile)
+            cached.windows.removeFirst();
+        cached.windows.append({ window.window, found });
+        window.byCalendar[id] += found;
+        pass.shown[w] += found.size();
+    }
+    // Only a file that ran out of a whole budget of its own is slow; one the read's left
+    // too little for is not. A slow file stays slow until it completes.
+    cached.slow = ownFault || (cached.slow && shortfall);
+    if (!shortfall && !crowded)
+        return std::nullopt;
+    if (!shortfall) {
+        ++pass.crowdedFiles;
+        return SkippedFile::Reason::crowded;
+    }
+    // Once for the file as it is: a read of thousands of files would repeat it at every
+    // refresh.
+    if (!std::exchange(cached.logged, true))
+        qWarning("Calendar file skipped for now, %s: %s", whyUnread(*shortfall),
+            qUtf8Printable(folderPath + u'/' + name));
+    return shortfall;
 }

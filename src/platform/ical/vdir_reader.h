@@ -114,7 +114,15 @@ private:
         QHash<QString, QStringList> names; // folder path -> the "*.ics" names in it
     };
 
+    struct Pass; // what one read has given so far
+
     QList<VdirFolder> scanCalendars(QStringList &watched) const;
+    // Reads one chosen calendar's files into the pass; slow ones wait for the end of it.
+    void readFolder(Pass &pass, const VdirFolder &folder);
+    // One file's occurrences in every window of the pass, cached per window; why the file
+    // is listed as skipped in this read, none when it showed in every window.
+    std::optional<SkippedFile::Reason> expand(Pass &pass, CachedFile &cached, const QString &id,
+        const QString &folderPath, const QString &name) const;
     // The reason alone when the name is not a regular file of the folder open as
     // `folderFd` (nothing is cached for it).
     std::variant<CachedFile *, SkippedFile::Reason> cachedFile(QHash<QString, CachedFile> &folder,

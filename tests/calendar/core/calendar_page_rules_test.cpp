@@ -253,6 +253,31 @@ TEST(CalendarPageRules, SkippedFilesAreCountedByReason)
     EXPECT_TRUE(skippedOnPage({}).isEmpty());
 }
 
+TEST(CalendarPageRules, MissingCalendarsAreNamedWithWhereToChooseAgain)
+{
+    using CalendarPageRules::missingCalendars;
+    const struct {
+        QStringList titles;
+        bool inSheet;
+        QString text;
+    } cases[] = {
+        { {}, false, {} },
+        { { u"Work"_s }, false,
+            u"The calendar “Work” you chose is no longer there. Choose again in Manage calendars."_s },
+        { { u"Home"_s, u"Work"_s }, true,
+            u"The calendars “Home” and “Work” you chose are no longer there. Choose again below."_s },
+        { { u"A"_s, u"B"_s, u"C"_s }, true,
+            u"The calendars “A”, “B” and “C” you chose are no longer there. Choose again below."_s },
+        // A folder's name of any length stays well within a line or two.
+        { { QString(500, u'x') }, true,
+            u"The calendar “"_s + QString(59, u'x')
+                + u"…” you chose is no longer there. Choose again below."_s },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(missingCalendars(c.titles, c.inSheet), c.text)
+            << c.titles.join(u',').toStdString();
+}
+
 TEST(CalendarEventEditorState, ProposesStartEndAndCalendar)
 {
     struct Case {

@@ -192,3 +192,90 @@ TEST_P(StoreHeadsUp, ShapesCalendarProgramsWriteComeOutOnceOrNever)
             store.dismiss();
     }
 }
+
+// A moved instance comes out at its new time and not at its old one, however its override
+// is numbered or zoned, and a zone named by its offset is that offset, for a user in
+// Berlin and one in New York.
+TEST_P(StoreHeadsUp, MovedMeetingsAndOffsetZonesComeOutAtTheirOwnTime)
+{
+    if (GetParam() != StoreKind::vdir)
+        GTEST_SKIP() << "the files are the folder store's own";
+    const struct {
+        const char *file;
+        QByteArray body;
+    } files[] = {
+        { "lower-sequence",
+            "BEGIN:VEVENT\r\nUID:sync\r\nSUMMARY:Sync\r\nSEQUENCE:2\r\n"
+            "DTSTART;TZID=Europe/Berlin:20260316T100000\r\nDURATION:PT30M\r\n"
+            "RRULE:FREQ=DAILY;COUNT=3\r\nEND:VEVENT\r\n"
+            "BEGIN:VEVENT\r\nUID:sync\r\nSUMMARY:Moved sync\r\nSEQUENCE:1\r\n"
+            "RECURRENCE-ID;TZID=Europe/Berlin:20260317T100000\r\n"
+            "DTSTART;TZID=Europe/Berlin:20260317T150000\r\nDURATION:PT30M\r\nEND:VEVENT\r\n" },
+        { "exchange",
+            "BEGIN:VEVENT\r\nUID:weekly\r\nSUMMARY:Weekly\r\n"
+            "DTSTART;TZID=W. Europe Standard Time:20260302T110000\r\n"
+            "DTEND;TZID=W. Europe Standard Time:20260302T120000\r\n"
+            "RRULE:FREQ=WEEKLY;COUNT=4\r\nEND:VEVENT\r\n"
+            "BEGIN:VEVENT\r\nUID:weekly\r\nSUMMARY:Weekly moved\r\n"
+            "RECURRENCE-ID;TZID=UTC+01:20260309T110000\r\n"
+            "DTSTART;TZID=UTC+01:20260310T160000\r\nDTEND;TZID=UTC+01:20260310T170000\r\n"
+            "END:VEVENT\r\n" },
+        { "offset",
+            "BEGIN:VEVENT\r\nUID:call\r\nSUMMARY:Call\r\n"
+            "DTSTART;TZID=\"UTC-05:00\":20260319T090000\r\nDURATION:PT30M\r\nEND:VEVENT\r\n" },
+    };
+    const struct {
+        const char *name;
+        const char *at; // UTC
+        int headsUps;
+    } cases[] = {
+        { "moved by an override below the series' SEQUENCE, at its new time",
+            "2026-03-17T14:00:00Z", 1 },
+        { "the same, at its old time", "2026-03-17T09:00:00Z", 0 },
+        { "moved by an override in an offset zone, at its new time", "2026-03-10T15:00:00Z", 1 },
+        { "the same, at its old time", "2026-03-09T10:00:00Z", 0 },
+        { "the rest of that series", "2026-03-16T10:00:00Z", 1 },
+        { "a meeting in a zone named by its offset", "2026-03-19T14:00:00Z", 1 },
+    };
+    for (const char *zone : { "Europe/Berlin", "America/New_York" }) {
+        m_local = *Calendar::forTimeZone(QString::fromLatin1(zone));
+        // The engine goes before the folder store it reads.
+        m_store.reset();
+        m_adapter.reset();
+        m_holder.reset();
+        m_folder = makeStoreFixture(GetParam(), m_local);
+        // A user of its own: what the other was told is not remembered here.
+        const QString user = QString::fromLatin1(zone).replace(u'/', u'-');
+        m_defaults = std::make_unique<UserDefaults>(m_dir.filePath(user + u".ini"_s));
+        m_defaults->write(Settings::calendarConnected, true);
+        m_document = m_dir.filePath(user + u"/state.json"_s);
+        const QString cal = m_folder->addCalendar(u"work"_s, u"Work"_s);
+        for (const auto &f : files) {
+            QFile file(QDir(m_folder->store().location())
+                           .filePath(cal + u'/' + QString::fromLatin1(f.file) + u".ics"_s));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n" + f.body
+                + "END:VCALENDAR\r\n");
+        }
+        for (const auto &c : cases) {
+            m_clock->set(
+                Instant::fromDateTime(QDateTime::fromString(QString::fromLatin1(c.at), Qt::ISODate))
+                - 300);
+            Store &store = start();
+            SavedState state = store.data();
+            state.onboardingComplete = true;
+            state.reminders.clear();
+            state.preferences.quietEnabled = false;
+            store.setData(state);
+            const qsizetype before = m_shown.size();
+            store.tick();
+            for (int second = 0; second < 90; ++second) {
+                m_clock->advance(1);
+                store.tick();
+            }
+            EXPECT_EQ(m_shown.size() - before, c.headsUps) << c.name << " in " << zone;
+            if (m_shown.size() > before)
+                store.dismiss();
+        }
+    }
+}
