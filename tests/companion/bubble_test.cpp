@@ -156,7 +156,9 @@ TEST(SoftReminderBubbleTest, AtTheReadableWidthButtonTitlesAreWhole)
     // The capsule elides what does not fit in its width less 16.
     EXPECT_LE(okay->fontMetrics().horizontalAdvance(okay->text()), okay->width() - 16);
 }
-TEST(SoftReminderBubbleTest, ButtonsAreReachedByTabAndPressedThroughAccessibility)
+// Keys belong to the window the user types in: even with the bubble's window active, Tab
+// and Space reach no button. Assistive technology presses them through their actions.
+TEST(SoftReminderBubbleTest, ButtonsTakeNoKeysAndArePressedThroughAccessibility)
 {
     QStringList calls;
     SoftReminderBubble bubble(
@@ -166,6 +168,12 @@ TEST(SoftReminderBubbleTest, ButtonsAreReachedByTabAndPressedThroughAccessibilit
     bubble.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bubble));
     QApplication::setActiveWindow(&bubble);
+    for (const Qt::Key key : { Qt::Key_Tab, Qt::Key_Space, Qt::Key_Tab, Qt::Key_Space,
+             Qt::Key_Return, Qt::Key_Tab, Qt::Key_Space }) {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : &bubble, key);
+    }
+    EXPECT_TRUE(calls.isEmpty()) << calls.join(u' ').toStdString();
     const struct {
         const char *name;
         const char *call;
@@ -178,13 +186,7 @@ TEST(SoftReminderBubbleTest, ButtonsAreReachedByTabAndPressedThroughAccessibilit
         SCOPED_TRACE(c.name);
         QAbstractButton *button = findNamed<QAbstractButton>(bubble, QString::fromUtf8(c.name));
         ASSERT_NE(button, nullptr);
-        bool reached = false;
-        for (int i = 0; i < 6 && !reached; ++i) {
-            QWidget *focus = QApplication::focusWidget();
-            QTest::keyClick(focus ? focus : &bubble, Qt::Key_Tab);
-            reached = button->hasFocus();
-        }
-        EXPECT_TRUE(reached);
+        EXPECT_FALSE(button->hasFocus());
         calls.clear();
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(button);
         ASSERT_NE(iface->actionInterface(), nullptr);
