@@ -231,7 +231,9 @@ void QuickButton::paintEvent(QPaintEvent *)
     painter.drawPixmap(QRect((width() - kSymbol) / 2, top, kSymbol, kSymbol),
         Symbols::pixmap(m_symbol, kSymbol, m_color, devicePixelRatioF()));
     painter.setFont(font());
-    painter.setPen(m_color);
+    // The title in the shade of the colour that reads on its deepest tint (pressed).
+    painter.setPen(Theme::readableOn(m_color,
+        Theme::over(Theme::withAlpha(m_color, 0.16), Theme::surface()), Theme::kTextAsDrawn));
     painter.drawText(
         QRect(0, top + kSymbol + kSpacing, width(), fm.height()), Qt::AlignCenter, text());
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "companion/soft_reminder_bubble.h"
+#include "support/drawn_contrast.h"
 #include "support/find_named.h"
 
 namespace
@@ -145,6 +146,22 @@ TEST(SoftReminderBubbleTest, AVeryLongMessageGrowsToItsLimitThenScrollsByTheWhee
         // Nothing of the message asks for the keyboard: the panel never takes it.
         EXPECT_EQ(bubble.focusPolicy(), Qt::NoFocus);
     }
+}
+
+// The close symbol's thin strokes are never drawn in their full colour: as drawn, they
+// still stand out 3:1 from the bubble, as a control's symbol must (at a scale factor of 2
+// too: QT_SCALE_FACTOR=2).
+TEST(SoftReminderBubbleTest, TheCloseSymbolReadsAsDrawn)
+{
+    SoftReminderBubble bubble(QStringLiteral("Time for water."));
+    bubble.resize(300, bubble.heightForWidth(300));
+    bubble.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bubble));
+    QAbstractButton *close = findNamed<QAbstractButton>(bubble, QStringLiteral("Dismiss reminder"));
+    ASSERT_NE(close, nullptr);
+    const double drawn = DrawnContrast::strongestOnGround(close);
+    testing::Test::RecordProperty("drawn", QString::number(drawn, 'f', 2).toStdString());
+    EXPECT_GE(drawn, 3.0);
 }
 
 TEST(SoftReminderBubbleTest, AtTheReadableWidthButtonTitlesAreWhole)
