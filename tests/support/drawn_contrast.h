@@ -41,8 +41,8 @@ inline double strongestOnGround(QWidget *widget, QRect area = {})
     QWidget *window = widget->window();
     const QImage image = window->grab().toImage();
     const qreal ratio = image.devicePixelRatio();
-    const QRect local = (area.isEmpty() ? widget->rect() : area)
-                            .translated(widget->mapTo(window, QPoint()));
+    const QRect local
+        = (area.isEmpty() ? widget->rect() : area).translated(widget->mapTo(window, QPoint()));
     const QRect pixels
         = QRectF(QPointF(local.topLeft()) * ratio, QSizeF(local.size()) * ratio).toRect()
         & image.rect();
