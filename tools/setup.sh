@@ -8,7 +8,7 @@ packages=(
   # build
   g++ cmake ninja-build pkg-config mold
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libqt6svg6
-  libicu-dev libxss-dev libx11-dev libxfixes-dev libxext-dev libgl-dev libssl-dev libqt6opengl6-dev libsecret-1-dev
+  libicu-dev libxss-dev libx11-dev libxfixes-dev libxext-dev libxtst-dev libgl-dev libssl-dev libqt6opengl6-dev libsecret-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev libical-dev libecal2.0-dev
   # the desktop's calendar service, which the calendar tests start on a private bus
   evolution-data-server

@@ -16,8 +16,9 @@ CapsuleButton::CapsuleButton(
     setFont(font);
     AccessibleControls::install();
     setCursor(Qt::PointingHandCursor);
-    // Tab reaches it once the panel is active; a click never moves focus to the panel.
-    setFocusPolicy(Qt::TabFocus);
+    // The panel never takes the keyboard; should a window manager activate it anyway, a
+    // key typed for another window must not press a button here.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void CapsuleButton::setOpacity(double opacity)
@@ -35,11 +36,6 @@ void CapsuleButton::paintEvent(QPaintEvent *)
     QPainterPath capsule;
     capsule.addRoundedRect(area, area.height() / 2, area.height() / 2);
     painter.fillPath(capsule, isDown() ? m_fill.darker(110) : m_fill);
-    if (hasFocus()) {
-        painter.setPen(QPen(m_titleColour, 1.5));
-        painter.drawRoundedRect(
-            area.adjusted(2, 2, -2, -2), area.height() / 2 - 2, area.height() / 2 - 2);
-    }
     painter.setPen(m_titleColour);
     painter.setFont(font());
     painter.drawText(area.adjusted(8, 0, -8, 0), Qt::AlignCenter | Qt::TextSingleLine,
@@ -54,8 +50,9 @@ SymbolButton::SymbolButton(const QString &symbol, int pixels, QColor colour, QWi
 {
     AccessibleControls::install();
     setCursor(Qt::PointingHandCursor);
-    // Tab reaches it once the panel is active; a click never moves focus to the panel.
-    setFocusPolicy(Qt::TabFocus);
+    // The panel never takes the keyboard; should a window manager activate it anyway, a
+    // key typed for another window must not press a button here.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void SymbolButton::setOpacity(double opacity)
@@ -73,9 +70,4 @@ void SymbolButton::paintEvent(QPaintEvent *)
     const QSizeF size = QSizeF(symbol.size()) / symbol.devicePixelRatio();
     painter.drawPixmap(
         QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), symbol);
-    if (hasFocus()) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(m_colour, 1.5));
-        painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-    }
 }

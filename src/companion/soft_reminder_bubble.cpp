@@ -13,6 +13,7 @@
 #include "companion/companion_geometry.h"
 #include "companion/companion_shapes.h"
 #include "model/outside_text.h"
+#include "ui/theme/readable_color.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/labels.h"
 
@@ -105,7 +106,9 @@ SoftReminderBubble::SoftReminderBubble(const QString &message, const QString &la
     , m_onLater(std::move(onLater))
     , m_onClose(std::move(onClose))
 {
-    m_close = new SymbolButton(QStringLiteral("xmark"), 12, QColor::fromRgbF(0, 0, 0, 0.48), this);
+    m_close = new SymbolButton(QStringLiteral("xmark"), 12,
+        Theme::readableOn(QColor::fromRgbF(0, 0, 0, 0.48), fillColour(), Theme::kSymbolAsDrawn),
+        this);
     m_close->setAccessibleName(tr("Dismiss reminder"));
     m_okay = new CapsuleButton(
         tr("Okay, Kelvo"), green(), Qt::white, buttonFont(QFont::DemiBold), this);

@@ -143,7 +143,13 @@ bool installedEntryExists()
     });
 }
 
-QString entryText(const QString &command, const QStringList &arguments, const QString &icon)
+// The menu shows a build folder's entry beside the package's until the package's first
+// start withdraws it: the name tells the two apart.
+constexpr const char *kPackageName = "Kelvo";
+constexpr const char *kBuildFolderName = "Kelvo (development build)";
+
+QString entryText(const QString &command, const QStringList &arguments, const QString &icon,
+    const QString &name = QString::fromLatin1(kPackageName))
 {
     const auto clean
         = [](QString value) { return value.remove(QLatin1Char('\n')).remove(QLatin1Char('\r')); };
@@ -155,7 +161,7 @@ QString entryText(const QString &command, const QStringList &arguments, const QS
     }
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
-                          "Name=Kelvo\n"
+                          "Name=%4\n"
                           "Comment=Gentle reminders from a companion at the top of your screen\n"
                           "TryExec=%1\n"
                           "Exec=%2\n"
@@ -163,7 +169,7 @@ QString entryText(const QString &command, const QStringList &arguments, const QS
                           "Terminal=false\n"
                           "Categories=Utility;\n"
                           "StartupWMClass=Kelvo\n")
-        .arg(stringValue(cleaned), exec, icon);
+        .arg(stringValue(cleaned), exec, icon, name);
 }
 
 } // namespace
@@ -177,9 +183,13 @@ bool writtenByKelvo(const QByteArray &entry)
 {
     const QByteArray shape = withoutCommand(entry);
     const QByteArray underPackageId = withoutCommand(text(QString()).toUtf8());
-    const QByteArray underOwnId
-        = withoutCommand(entryText(QString(), {}, Installation::buildFolderAppId()).toUtf8());
-    return shape == underPackageId || shape == underOwnId || shape == kLegacyText;
+    const QString ownId = Installation::buildFolderAppId();
+    const QByteArray underOwnId = withoutCommand(
+        entryText(QString(), {}, ownId, QString::fromLatin1(kBuildFolderName)).toUtf8());
+    // Earlier versions named the build folder's entry as the package names its own.
+    const QByteArray underOwnIdEarlier = withoutCommand(entryText(QString(), {}, ownId).toUtf8());
+    return shape == underPackageId || shape == underOwnId || shape == underOwnIdEarlier
+        || shape == kLegacyText;
 }
 
 Result<void> registerApplication(const QString &executable)
@@ -200,7 +210,8 @@ Result<void> registerApplication(const QString &executable)
     // The entry names its icon by its id: launchers find it in the user's icon theme.
     const Result<void> iconInstalled
         = icon.isEmpty() ? Result<void>() : writeIfChanged(iconPath(data, id), icon);
-    if (Result<void> entry = writeIfChanged(path, entryText(executable, {}, id).toUtf8());
+    if (Result<void> entry = writeIfChanged(
+            path, entryText(executable, {}, id, QString::fromLatin1(kBuildFolderName)).toUtf8());
         !entry.ok())
         return entry;
     return iconInstalled;

@@ -8,7 +8,8 @@
 
 // Registers a run from a build folder with the desktop's launcher: a desktop entry under
 // "$XDG_DATA_HOME/applications" that starts this executable, named by
-// Installation::buildFolderAppId() so that it never hides an installed Kelvo's entry. An
+// Installation::buildFolderAppId() so that it never hides an installed Kelvo's entry, and
+// shown as "Kelvo (development build)" so that the menu tells it from the package's. An
 // installed Kelvo has its entry from the package and needs none of its own.
 namespace LauncherEntry
 {

@@ -146,7 +146,9 @@ public:
             Ui::setText(m_badge, title(*reminder.category));
             // The tag's text in a shade of the category's colour that reads on its tint.
             const QColor tint = Theme::withAlpha(color, 0.09);
-            m_badge->setColors(Theme::readableOn(color, Theme::over(tint, Theme::surface())), tint);
+            m_badge->setColors(
+                Theme::readableOn(color, Theme::over(tint, Theme::surface()), Theme::kTextAsDrawn),
+                tint);
         }
         if (m_badge)
             m_badge->setVisible(reminder.category.has_value());

@@ -10,6 +10,9 @@
 
 #include "model/outside_text.h"
 #include "ui/input/accessible_controls.h"
+#include "ui/input/focus_handover.h"
+#include "ui/theme/focus_ring.h"
+#include "ui/theme/readable_color.h"
 #include "ui/theme/symbols.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/ring_view.h"
@@ -228,7 +231,9 @@ void QuickButton::paintEvent(QPaintEvent *)
     painter.drawPixmap(QRect((width() - kSymbol) / 2, top, kSymbol, kSymbol),
         Symbols::pixmap(m_symbol, kSymbol, m_color, devicePixelRatioF()));
     painter.setFont(font());
-    painter.setPen(m_color);
+    // The title in the shade of the colour that reads on its deepest tint (pressed).
+    painter.setPen(Theme::readableOn(m_color,
+        Theme::over(Theme::withAlpha(m_color, 0.16), Theme::surface()), Theme::kTextAsDrawn));
     painter.drawText(
         QRect(0, top + kSymbol + kSpacing, width(), fm.height()), Qt::AlignCenter, text());
 }
@@ -270,10 +275,10 @@ Stepper::Stepper(qint64 minimum, qint64 maximum, const QString &subject, QWidget
     m_label->setFont(Theme::body());
     row->addWidget(m_label);
     row->addStretch(1);
+    constexpr qreal kStepRadius = 8;
     auto makeButton = [&](const QString &text, const QString &name) {
         auto *button = new ShapeButton(text);
         button->setFont(Theme::font(Theme::TextSize::title3, QFont::DemiBold));
-        constexpr qreal kStepRadius = 8;
         constexpr int kStepPaddingY = 3;
         button->setLook({ .foreground = Theme::ink(),
             .fill = Theme::withAlpha(Theme::ink(), 0.055),
@@ -285,6 +290,8 @@ Stepper::Stepper(qint64 minimum, qint64 maximum, const QString &subject, QWidget
     };
     m_down = makeButton(QStringLiteral("\u2212"), QStringLiteral("Decrease ") + subject);
     m_up = makeButton(QStringLiteral("+"), QStringLiteral("Increase ") + subject);
+    // Holds the focus of a button that reached its limit, ringed like the button was.
+    FocusRing::showOn(this, kStepRadius);
     connect(m_down, &QAbstractButton::clicked, this, [this] { emit stepRequested(stepped(-1)); });
     connect(m_up, &QAbstractButton::clicked, this, [this] { emit stepRequested(stepped(1)); });
 }
@@ -295,8 +302,8 @@ void Stepper::setValue(qint64 value, const QString &label)
     if (m_label->text() != label)
         m_label->setText(label);
     setAccessibleName(label);
-    m_down->setEnabled(value > m_minimum);
-    m_up->setEnabled(value < m_maximum);
+    FocusHandover::setEnabled(m_down, value > m_minimum, this);
+    FocusHandover::setEnabled(m_up, value < m_maximum, this);
 }
 
 qint64 Stepper::stepped(int direction) const

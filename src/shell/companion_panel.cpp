@@ -19,7 +19,7 @@ CompanionPanel::CompanionPanel(std::function<void(QWidget *)> pinToAllWorkspaces
 Qt::WindowFlags CompanionPanel::windowFlags()
 {
     return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-        | Qt::NoDropShadowWindowHint;
+        | Qt::NoDropShadowWindowHint | Qt::WindowDoesNotAcceptFocus;
 }
 
 void CompanionPanel::setContent(QWidget *content)

@@ -8,10 +8,10 @@
 class Compositing;
 
 // The small borderless panel that hangs from the top edge of the screen: a frameless
-// tool window that floats above other windows on every workspace, has a translucent
-// background and is shown without taking focus. Clicking it may make it active (so
-// that Escape reaches the bubble) without raising the main window. The shell places,
-// shows and hides it.
+// tool window that floats above other windows on every workspace and has a translucent
+// background. It never takes the keyboard, neither when shown nor when clicked (X11's
+// WM_HINTS input is false): a click presses its buttons while the window the user types
+// in keeps the keys. The shell places, shows and hides it.
 class CompanionPanel : public QWidget
 {
     Q_OBJECT

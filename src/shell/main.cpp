@@ -24,6 +24,7 @@
 #include "platform/session_bus.h"
 #include "shell/app_delegate.h"
 #include "shell/composition_root.h"
+#include "ui/theme/font_notes.h"
 #include "ui/theme/theme.h"
 
 namespace
@@ -176,6 +177,7 @@ int run(int argc, char *argv[])
         }
     }
 
+    FontNotes::quietSkippedFamilies();
     Theme::install(app);
     AppDelegate::Environment environment = AppDelegate::Environment::system();
     environment.store.preload = std::move(preload);

@@ -13,7 +13,9 @@
 
 #include "model/outside_text.h"
 #include "superpowers/core/superpower_section_rules.h"
+#include "ui/input/focus_handover.h"
 #include "ui/input/mnemonic_text.h"
+#include "ui/theme/focus_ring.h"
 #include "ui/theme/symbols.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/labels.h"
@@ -95,17 +97,21 @@ SuperpowerRow::SuperpowerRow(const SuperpowerDefinition &definition, QWidget *pa
         connect(m_mealTime, &QDateTimeEdit::timeChanged, this,
             [this](QTime time) { emit mealTimeChanged(time.hour(), time.minute()); });
     } else if (definition.trigger == "work"_L1) {
-        auto *row = new QHBoxLayout;
+        m_workStepper = new QWidget;
+        auto *row = new QHBoxLayout(m_workStepper);
+        row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(Theme::Space::xsmall);
         m_workLabel
             = Ui::label(Rules::workStepperLabel(m_workMinutes), Theme::body(), Theme::ink());
+        m_workStepper->setAccessibleName(m_workLabel->text());
         m_fewer = stepButton(u"−"_s, u"Shorten work session"_s);
         m_more = stepButton(u"+"_s, u"Lengthen work session"_s);
         row->addWidget(m_workLabel);
         row->addStretch();
         row->addWidget(m_fewer);
         row->addWidget(m_more);
-        layout->addLayout(row);
+        FocusRing::showOn(m_workStepper, 6);
+        layout->addWidget(m_workStepper);
         layout->addWidget(caption(
             u"Five minutes away resets your work session. Sleep and screen lock pause tracking."_s));
         const auto step = [this](int direction) {
@@ -141,8 +147,9 @@ void SuperpowerRow::show(const SuperpowerSetting &setting, int mealHour, int mea
     if (m_workLabel) {
         m_workMinutes = setting.workMinutes;
         Ui::setText(m_workLabel, Rules::workStepperLabel(m_workMinutes));
-        m_fewer->setEnabled(m_workMinutes > Rules::kWorkMinimum);
-        m_more->setEnabled(m_workMinutes < Rules::kWorkMaximum);
+        m_workStepper->setAccessibleName(m_workLabel->text());
+        FocusHandover::setEnabled(m_fewer, m_workMinutes > Rules::kWorkMinimum, m_workStepper);
+        FocusHandover::setEnabled(m_more, m_workMinutes < Rules::kWorkMaximum, m_workStepper);
     }
 }
 

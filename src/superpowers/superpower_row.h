@@ -44,6 +44,8 @@ private:
     QPushButton *m_title = nullptr;
     SwitchControl *m_switch = nullptr;
     TimeField *m_mealTime = nullptr;
+    // The work minutes' label and buttons; it holds the focus of a button at its limit.
+    QWidget *m_workStepper = nullptr;
     QToolButton *m_fewer = nullptr;
     QToolButton *m_more = nullptr;
     QLabel *m_workLabel = nullptr;

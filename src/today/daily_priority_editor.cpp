@@ -20,6 +20,7 @@
 #include "ui/theme/symbols.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/buttons.h"
+#include "ui/widgets/form_field.h"
 #include "ui/widgets/labels.h"
 #include "ui/widgets/menu_button.h"
 #include "ui/widgets/scrolling.h"
@@ -161,6 +162,7 @@ QWidget *DailyPriorityEditor::buildRow(int slot)
     row.title->setPlaceholderText(QString::fromUtf8(placeholders[slot]));
     row.title->setAccessibleName(QString::fromUtf8(placeholders[slot]));
     row.title->setFrame(false);
+    FormField::setTextColours(row.title);
     FocusRing::showOn(row.title, 14); // the corners of its style sheet's border
     row.title->installEventFilter(this);
     connect(row.title, &QLineEdit::textEdited, this, [this, slot](const QString &text) {
@@ -207,6 +209,7 @@ QWidget *DailyPriorityEditor::buildRow(int slot)
     detailBox->setSpacing(Theme::Space::small);
     row.detail = new QLineEdit;
     row.detail->setPlaceholderText(QStringLiteral("A little detail (optional)"));
+    FormField::setTextColours(row.detail);
     row.detail->setAccessibleName(QStringLiteral("A little detail (optional)"));
     connect(row.detail, &QLineEdit::textEdited, this,
         [this, slot](const QString &text) { m_draft.tasks[slot].detail = text; });

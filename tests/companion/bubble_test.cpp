@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "companion/soft_reminder_bubble.h"
+#include "support/drawn_contrast.h"
 #include "support/find_named.h"
 
 namespace
@@ -147,6 +148,22 @@ TEST(SoftReminderBubbleTest, AVeryLongMessageGrowsToItsLimitThenScrollsByTheWhee
     }
 }
 
+// The close symbol's thin strokes are never drawn in their full colour: as drawn, they
+// still stand out 3:1 from the bubble, as a control's symbol must (at a scale factor of 2
+// too: QT_SCALE_FACTOR=2).
+TEST(SoftReminderBubbleTest, TheCloseSymbolReadsAsDrawn)
+{
+    SoftReminderBubble bubble(QStringLiteral("Time for water."));
+    bubble.resize(300, bubble.heightForWidth(300));
+    bubble.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bubble));
+    QAbstractButton *close = findNamed<QAbstractButton>(bubble, QStringLiteral("Dismiss reminder"));
+    ASSERT_NE(close, nullptr);
+    const double drawn = DrawnContrast::strongestOnGround(close);
+    testing::Test::RecordProperty("drawn", QString::number(drawn, 'f', 2).toStdString());
+    EXPECT_GE(drawn, 3.0);
+}
+
 TEST(SoftReminderBubbleTest, AtTheReadableWidthButtonTitlesAreWhole)
 {
     SoftReminderBubble bubble(QStringLiteral("Time for water."));
@@ -156,7 +173,9 @@ TEST(SoftReminderBubbleTest, AtTheReadableWidthButtonTitlesAreWhole)
     // The capsule elides what does not fit in its width less 16.
     EXPECT_LE(okay->fontMetrics().horizontalAdvance(okay->text()), okay->width() - 16);
 }
-TEST(SoftReminderBubbleTest, ButtonsAreReachedByTabAndPressedThroughAccessibility)
+// Keys belong to the window the user types in: even with the bubble's window active, Tab
+// and Space reach no button. Assistive technology presses them through their actions.
+TEST(SoftReminderBubbleTest, ButtonsTakeNoKeysAndArePressedThroughAccessibility)
 {
     QStringList calls;
     SoftReminderBubble bubble(
@@ -166,6 +185,12 @@ TEST(SoftReminderBubbleTest, ButtonsAreReachedByTabAndPressedThroughAccessibilit
     bubble.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bubble));
     QApplication::setActiveWindow(&bubble);
+    for (const Qt::Key key : { Qt::Key_Tab, Qt::Key_Space, Qt::Key_Tab, Qt::Key_Space,
+             Qt::Key_Return, Qt::Key_Tab, Qt::Key_Space }) {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : &bubble, key);
+    }
+    EXPECT_TRUE(calls.isEmpty()) << calls.join(u' ').toStdString();
     const struct {
         const char *name;
         const char *call;
@@ -178,13 +203,7 @@ TEST(SoftReminderBubbleTest, ButtonsAreReachedByTabAndPressedThroughAccessibilit
         SCOPED_TRACE(c.name);
         QAbstractButton *button = findNamed<QAbstractButton>(bubble, QString::fromUtf8(c.name));
         ASSERT_NE(button, nullptr);
-        bool reached = false;
-        for (int i = 0; i < 6 && !reached; ++i) {
-            QWidget *focus = QApplication::focusWidget();
-            QTest::keyClick(focus ? focus : &bubble, Qt::Key_Tab);
-            reached = button->hasFocus();
-        }
-        EXPECT_TRUE(reached);
+        EXPECT_FALSE(button->hasFocus());
         calls.clear();
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(button);
         ASSERT_NE(iface->actionInterface(), nullptr);

@@ -133,6 +133,8 @@ TEST(LauncherEntry, ABuildFolderRegistersUnderAnIdOfItsOwn)
     ASSERT_TRUE(registerBuildRun());
     const QByteArray entry = readFile(folders.entry(kBuildId));
     EXPECT_TRUE(entry.contains("\nIcon=io.github.quorvel.Kelvo.Devel\n")) << entry.toStdString();
+    // Beside the package's "Kelvo" until the package's first start, it says what it is.
+    EXPECT_TRUE(entry.contains("\nName=Kelvo (development build)\n"));
     EXPECT_TRUE(entry.contains("\nExec=\"/home/me/kelvo/build/src/kelvo\"\n"));
     EXPECT_TRUE(LauncherEntry::writtenByKelvo(entry));
     EXPECT_EQ(QImage(folders.icon(kBuildId)).size(), QSize(512, 512));
@@ -187,6 +189,11 @@ TEST(LauncherEntry, EarlierRegistrationsMakeWayForTheInstalledEntry)
             const bool kept = c.left && QByteArray(c.left) == id;
             EXPECT_EQ(QFile::exists(folders.entry(id)), kept) << id;
             EXPECT_EQ(QFile::exists(folders.icon(id)), kept) << id;
+        }
+        // The earlier entry, named as the package's, now says what it is.
+        if (c.left) {
+            EXPECT_TRUE(
+                readFile(folders.entry(c.left)).contains("\nName=Kelvo (development build)\n"));
         }
     }
 }

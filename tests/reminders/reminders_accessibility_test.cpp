@@ -283,6 +283,79 @@ TEST_F(RemindersAccessibilityTest, StepperButtonsAreNamedAfterWhatTheyChange)
     }
 }
 
+// A stepper pressed with Space stops at its limit: the button there disables itself and
+// the stepper keeps the focus, so more presses change nothing; Tab then reaches the other
+// button, which steps back.
+TEST_F(RemindersAccessibilityTest, SpaceStepsToEitherLimitAndStopsThere)
+{
+    Reminder interval;
+    interval.title = QStringLiteral("Interval");
+    Reminder monthly;
+    monthly.title = QStringLiteral("Rent");
+    monthly.scheduleKind = ScheduleKind::monthly;
+    const auto minutes = [](const Reminder &r) { return r.minutes; };
+    const auto day = [](const Reminder &r) { return qint64(r.monthDay.value_or(0)); };
+    const struct {
+        Reminder reminder;
+        QString button;
+        std::function<qint64(const Reminder &)> field;
+        qint64 limit;
+        qint64 back;
+    } cases[] = {
+        { [&] {
+             Reminder r = interval;
+             r.minutes = 3;
+             return r;
+         }(),
+            QStringLiteral("Decrease interval"), minutes, 1, 2 },
+        { [&] {
+             Reminder r = interval;
+             r.minutes = 718;
+             return r;
+         }(),
+            QStringLiteral("Increase interval"), minutes, 720, 719 },
+        { [&] {
+             Reminder r = monthly;
+             r.monthDay = 2;
+             return r;
+         }(),
+            QStringLiteral("Decrease day of month"), day, 1, 2 },
+        { [&] {
+             Reminder r = monthly;
+             r.monthDay = 30;
+             return r;
+         }(),
+            QStringLiteral("Increase day of month"), day, 31, 30 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button.toStdString());
+        auto sheet = editor(c.reminder);
+        QApplication::setActiveWindow(sheet.get());
+        QAbstractButton *button = nullptr;
+        for (auto *candidate : sheet->findChildren<QAbstractButton *>())
+            if (candidate->isVisibleTo(sheet.get())
+                && accessible(candidate)->text(QAccessible::Name) == c.button)
+                button = candidate;
+        ASSERT_NE(button, nullptr);
+        auto *stepper = qobject_cast<Stepper *>(button->parentWidget());
+        ASSERT_NE(stepper, nullptr);
+        for (int i = 0; i < 80 && !button->hasFocus(); ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : sheet.get(),
+                Qt::Key_Tab);
+        ASSERT_TRUE(button->hasFocus());
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(c.field(sheet->reminder()), c.limit);
+        EXPECT_FALSE(button->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), stepper);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(stepper->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(c.field(sheet->reminder()), c.back);
+    }
+}
+
 TEST_F(RemindersAccessibilityTest, CloseButtonIsReachableByTab)
 {
     auto sheet = editor(Reminder {});

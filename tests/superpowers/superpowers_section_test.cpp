@@ -1,4 +1,5 @@
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -116,6 +117,48 @@ protected:
 };
 
 } // namespace
+
+// Space on the work stepper stops at either bound: the button there disables itself while
+// the stepper keeps the focus, so more presses change nothing; Tab then reaches the other
+// button, which steps back.
+TEST_F(SectionTest, WorkStepperBySpaceStopsAtEitherBound)
+{
+    const struct {
+        const char *name;
+        int from;
+        QString button;
+        int bound;
+        int back;
+    } cases[] = {
+        { "shorter", 25, u"Shorten work session"_s, 15, 20 },
+        { "longer", 170, u"Lengthen work session"_s, 180, 175 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        store.powers.setPowerSetting(u"break"_s, SuperpowerSetting { true, 13, 0, c.from });
+        auto section = make();
+        QApplication::setActiveWindow(section.get());
+        SuperpowerRow *row = rowOf(section.get(), u"break"_s);
+        QToolButton *button = named<QToolButton>(row, c.button);
+        ASSERT_NE(button, nullptr);
+        for (int i = 0; i < 80 && !button->hasFocus(); ++i)
+            QTest::keyClick(
+                QApplication::focusWidget() ? QApplication::focusWidget() : section.get(),
+                Qt::Key_Tab);
+        ASSERT_TRUE(button->hasFocus());
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(store.powers.powerSetting(u"break"_s).workMinutes, c.bound);
+        EXPECT_FALSE(button->isEnabled());
+        QWidget *stepper = button->parentWidget();
+        EXPECT_EQ(QApplication::focusWidget(), stepper);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(stepper->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(store.powers.powerSetting(u"break"_s).workMinutes, c.back);
+    }
+}
 
 TEST_F(SectionTest, WorkStepperStoresWholeSettingsWithinBounds)
 {

@@ -17,4 +17,11 @@ QColor over(const QColor &top, const QColor &ground);
 // own.
 QColor readableOn(const QColor &color, const QColor &ground, double ratio = 4.5);
 
+// The contrasts a colour aims at for what is drawn in it to pass 4.5:1 (text) and 3:1 (a
+// symbol): antialiasing blends the thin strokes of small text and symbols into the ground,
+// so few of their pixels, if any, show the colour itself (small text reaches about nine
+// tenths of its contrast, the thin strokes of a 12-pixel symbol about two thirds).
+inline constexpr double kTextAsDrawn = 5.4;
+inline constexpr double kSymbolAsDrawn = 5.0;
+
 } // namespace Theme

@@ -8,6 +8,7 @@
 
 #include "ui/input/accessible_controls.h"
 #include "ui/theme/focus_shown_style.h"
+#include "ui/theme/readable_color.h"
 
 namespace Theme
 {
@@ -113,6 +114,11 @@ QColor destructive()
 QColor secondary()
 {
     return withAlpha(ink(), 0.76);
+}
+QColor placeholder()
+{
+    return readableOn(
+        withAlpha(ink(), 0.45), over(withAlpha(ink(), 0.055), canvas()), kTextAsDrawn);
 }
 
 QColor warningText()
@@ -226,7 +232,7 @@ void install(QApplication &app)
     p.setColor(QPalette::HighlightedText, Qt::white);
     p.setColor(QPalette::ToolTipBase, surface());
     p.setColor(QPalette::ToolTipText, ink());
-    p.setColor(QPalette::PlaceholderText, withAlpha(ink(), 0.45));
+    p.setColor(QPalette::PlaceholderText, placeholder());
     p.setColor(QPalette::Link, accent());
     p.setColor(QPalette::Light, Qt::white);
     p.setColor(QPalette::Midlight, surface());

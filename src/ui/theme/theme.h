@@ -107,6 +107,9 @@ QColor destructive();
 
 // Secondary foreground: ink, lighter, still 4.5:1 on every background of the theme.
 QColor secondary();
+// Placeholder text: lighter than the ink, yet readable as drawn on a field's fill (the ink
+// at 0.055 on the canvas, the deepest ground a field stands on).
+QColor placeholder();
 // Orange for error and warning text: the platform orange is too light to read as text.
 QColor warningText();
 // The outline of a control in its off state (a page dot, an unchosen option): 3:1.

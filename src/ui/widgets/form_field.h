@@ -5,6 +5,7 @@
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QWidget;
 
 // The sheets' form pieces: a field's heading and the text fields on a faint rounded fill.
 namespace FormField
@@ -14,5 +15,8 @@ QLabel *heading(const QString &text);
 
 void setLook(QLineEdit *field);
 void setLook(QPlainTextEdit *field);
+// The text in the ink and the placeholder in Theme::placeholder(), whatever the palette
+// around: for a field drawn by a style sheet of its own.
+void setTextColours(QWidget *field);
 
 } // namespace FormField

@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -5,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include "companion/soft_reminder_bubble.h"
 #include "platform/linux/window_pinning.h"
 #include "shell/companion_panel.h"
 #include "window_manager.h"
 
 // After gtest: Xlib defines macros (None, Bool) that clash with its names.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 namespace
 {
@@ -117,4 +121,96 @@ TEST(CompanionPanelTest, StaysOutOfTheTaskbarAndThePager)
         // states, as a withdrawn window has none).
         EXPECT_TRUE(QTest::qWaitFor([&] { return atomsOf(panel, "_NET_WM_STATE").isEmpty(); }));
     }
+}
+
+namespace
+{
+
+// Input as the X server takes it from the user's devices: the window manager sees it and
+// the server sends the keys to the window that has the input focus.
+void clickAt(Display *display, QPoint global)
+{
+    XTestFakeMotionEvent(display, -1, global.x(), global.y(), CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+}
+
+// Lower-case letters and spaces: no shift is pressed.
+void typeKeys(Display *display, const char *text)
+{
+    for (const char *c = text; *c; ++c) {
+        const char name[2] = { *c, 0 };
+        const KeySym symbol = *c == ' ' ? XK_space : XStringToKeysym(name);
+        const KeyCode code = XKeysymToKeycode(display, symbol);
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+    }
+    XFlush(display);
+}
+
+} // namespace
+
+// The user types in one window while a visit shows, clicks the panel and types on: the
+// click answers the visit, the keys still land where the user was typing and none of
+// them answers the visit.
+TEST(CompanionPanelTest, AClickLeavesTheKeyboardWithTheWindowTheUserTypesIn)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QLatin1String("xcb"));
+    Display *display = x11Display();
+    WindowManager manager(display);
+    if (const QString failure = manager.start(); !failure.isEmpty())
+        GTEST_SKIP() << failure.toStdString();
+
+    QLineEdit typing;
+    typing.setGeometry(40, 400, 400, 40);
+    typing.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&typing));
+    typing.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&typing));
+    typing.setFocus();
+    const Window typingWindow = static_cast<Window>(typing.winId());
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display, &focus, &revert);
+        return focus == typingWindow;
+    }));
+    typeKeys(display, "hello");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return typing.text() == QLatin1String("hello"); }))
+        << typing.text().toStdString();
+
+    QStringList answers;
+    CompanionPanel panel(&WindowPinning::pinToAllWorkspaces);
+    auto *bubble = new SoftReminderBubble(
+        QStringLiteral("Time for a glass of water."), QStringLiteral("Later"), true,
+        [&] { answers << "okay"; }, [&] { answers << "later"; }, [&] { answers << "close"; });
+    panel.setContent(bubble);
+    panel.setGeometry(500, 0, 300, bubble->heightForWidth(300));
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+
+    // What the window manager reads: the panel takes no input focus.
+    XWMHints *hints = XGetWMHints(display, static_cast<Window>(panel.winId()));
+    ASSERT_NE(hints, nullptr);
+    EXPECT_TRUE(hints->flags & InputHint);
+    EXPECT_FALSE(hints->input);
+    XFree(hints);
+
+    QAbstractButton *later = nullptr;
+    for (QAbstractButton *button : bubble->findChildren<QAbstractButton *>())
+        if (button->accessibleName() == QLatin1String("Later"))
+            later = button;
+    ASSERT_NE(later, nullptr);
+    clickAt(display, later->mapToGlobal(later->rect().center()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.isEmpty(); }))
+        << "the click never reached the button";
+    typeKeys(display, " world");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return typing.text() == QLatin1String("hello world"); }))
+        << typing.text().toStdString();
+    EXPECT_EQ(answers, QStringList { QStringLiteral("later") });
+    EXPECT_EQ(QApplication::activeWindow(), &typing);
+    EXPECT_TRUE(typing.hasFocus());
+    panel.setContent(nullptr);
+    delete bubble;
 }
