@@ -152,9 +152,8 @@ public:
         m_detail->setText(look.detail);
         m_schedule->setText(schedule);
         m_switch->setChecked(enabled);
-        // The name starts with what the row shows, as voice control and a screen reader's
-        // search expect; what a press does follows.
-        m_text->setAccessibleName(reminder.title + QStringLiteral(", edit"));
+        // A word and the title the row shows, which voice control finds it by.
+        m_text->setAccessibleName(QStringLiteral("Edit ") + reminder.title);
         m_switch->setAccessibleName(QStringLiteral("Enable ") + reminder.title);
         m_options->setAccessibleName(QStringLiteral("Options for ") + reminder.title);
     }
@@ -197,9 +196,9 @@ public:
         stack->setSpacing(Theme::Space::medium);
 
         m_header = new AreaButton;
-        // Named by the title it shows; whether the group is open is its expanded state.
+        // Named by what a press does and the title it shows (applyExpanded); whether the
+        // group is open is also its expanded state.
         AccessibleControls::setDisclosure(m_header);
-        m_header->setAccessibleName(title);
         // As tall as its wrapped lines: a button's fixed height would hold it to one.
         m_header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         auto *header = new QHBoxLayout;
@@ -284,6 +283,8 @@ private:
         m_chevron->setSymbol(
             m_expanded ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"));
         AccessibleControls::setExpanded(m_header, m_expanded);
+        m_header->setAccessibleName(
+            (m_expanded ? QStringLiteral("Collapse ") : QStringLiteral("Expand ")) + m_title);
     }
 
     RemindersDashboard &m_page;
