@@ -1,9 +1,6 @@
 #include "superpowers/superpowers.h"
 
-#include <QDBusConnection>
-
 #include "platform/deployment_file.h"
-#include "platform/power/system_power_source.h"
 #include "superpowers/core/superpowers_catalogue.h"
 
 namespace Superpowers
@@ -27,13 +24,6 @@ const QList<SuperpowerDefinition> &definitions()
 std::optional<SuperpowerDefinition> definition(const std::optional<QString> &id)
 {
     return Superpowers::definition(definitions(), id);
-}
-
-std::optional<PowerReading> battery()
-{
-    return SystemPowerSource(
-        QDBusConnection::systemBus(), QString::fromLatin1(SysfsPowerSource::kSystemRoot))
-        .battery();
 }
 
 } // namespace Superpowers
