@@ -22,7 +22,13 @@ calls them by name: `QMetaObject::invokeMethod(target, "undo")`), deleted functi
 like), names a macro pastes together (`create##name##Page`), and what the libraries call
 by convention (`PROTOCOL`).
 
-Output: one line per function, `file:line: Class::name`; nothing when all are called.
+Also left out: what src/unreached.txt keeps on purpose (a `member` line names one
+function, `Scope::name` or a free function's name, an overload by its first parameter's
+type, `id(AppLanguage)`, or every function of a `Scope`).
+
+Output: one line per function, `file:line: Class::name`; nothing when all are called or
+kept. A kept entry that names nothing declared in src/ is printed too, so the list stays
+true. `--kept` prints the kept functions instead, each with why it is kept.
 Needs Universal Ctags. FIND_UNCALLED_EXPLAIN=name tells where each function of that name
 was found called.
 """
@@ -44,6 +50,8 @@ STD_INCLUDE = "/usr/include/c++"
 PROTOCOL = {"allocate", "deallocate", "qHash"}
 
 ANY = "*"
+
+UNREACHED = "src/unreached.txt"
 
 IDENT = re.compile(r"[A-Za-z_]\w*")
 
@@ -377,7 +385,35 @@ def declared_types(tree, path, name, every=False):
     return found or None
 
 
+def kept_members():
+    """The `member` lines of the kept list: entry -> (line number, why)."""
+    kept = {}
+    with open(os.path.join(ROOT, UNREACHED)) as lines:
+        for number, line in enumerate(lines, 1):
+            match = re.match(r"member\s+([\w:]+(?:\(\w+\))?)\s*:\s*(.*\S)", line)
+            if match:
+                kept[match.group(1)] = (number, match.group(2))
+    return kept
+
+
+def kept_entry(kept, owner, name, signature):
+    """The kept entry that covers `owner::name`, or None. An overload is told apart by the
+    type of its first parameter: `id(AppLanguage)`."""
+    label = f"{owner}::{name}" if owner else name
+    first = re.match(r"\(\s*(?:const\s+)?([\w:]+)", signature or "")
+    candidates = [label, owner]
+    if first:
+        candidates.insert(0, f"{label}({first.group(1)})")
+    for entry in candidates:
+        if entry and entry in kept:
+            return entry
+    return None
+
+
 def main():
+    show_kept = "--kept" in sys.argv[1:]
+    kept = kept_members()
+    kept_found = []
     tree = Tree()
     library = library_names()
     by_name = defaultdict(list)
@@ -411,11 +447,17 @@ def main():
         return tag.get("scope", "").split("::")[-1] if tag.get("scopeKind") in ("class", "struct") else None
 
     declared = {}
+    covered = set()
     for tag in tree.functions:
         path, name = tag["path"], tag["name"]
         if not (path.startswith("src/") and path.endswith(".h")):
             continue
         owner = scope_class(tag)
+        entry = kept_entry(kept, owner or tag.get("scope", ""), name, tag.get("signature"))
+        if entry:
+            kept_found.append((tag, owner or tag.get("scope", ""), name, entry))
+            covered.add(entry)
+            continue
         props = tag.get("properties", "").split(",")
         if (name == "main" or name.startswith(("operator", "~")) or name == owner
                 or name in PROTOCOL
@@ -525,6 +567,20 @@ def main():
             print(f"{tag['path']}:{tag['line']}: {owner}::{name} resolved at {where}", file=sys.stderr)
         if not resolved:
             results.append((tag, owner, name, unsure))
+
+    if show_kept:
+        seen = set()
+        for tag, owner, name, entry in sorted(kept_found, key=lambda k: (k[0]["path"], k[0]["line"])):
+            label = f"{owner}::{name}" if owner else name
+            if (label, tag["path"]) in seen:
+                continue
+            seen.add((label, tag["path"]))
+            print(f"{tag['path']}:{tag['line']}: {label} kept: {kept[entry][1]}")
+        return 0
+
+    for entry, (number, _) in sorted(kept.items(), key=lambda kv: kv[1][0]):
+        if entry not in covered:
+            print(f"{UNREACHED}:{number}: {entry} is kept but declared nowhere in src/")
 
     for tag, owner, name, unsure in results:
         label = f"{owner}::{name}" if owner else name

@@ -4,6 +4,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
+
 #include "ui/theme/dashboard_art.h"
 #include "ui/theme/symbols.h"
 #include "ui/theme/text_paint.h"
@@ -40,24 +43,41 @@ SidebarCompanion::SidebarCompanion(const QString &note, QWidget *parent)
     , m_note(note)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFixedHeight(235);
+    setFixedHeight(kFullHeight);
     setMinimumWidth(195);
     setAccessibleName(m_note);
     if (!DashboardArt::image(QString::fromLatin1(DashboardArt::kThinking)).isNull())
         setAccessibleDescription(artDescription());
 }
 
+namespace
+{
+// The picture's full size, and the least height it is still drawn at.
+constexpr qreal kArtWidth = 195;
+constexpr qreal kArtHeight = 140;
+constexpr qreal kSmallestArt = 56;
+constexpr qreal kNoteWidth = 174;
+} // namespace
+
+int SidebarCompanion::smallestHeight() const
+{
+    return int(std::ceil(DashboardArt::noteHeight(m_note, kNoteWidth) - 3 + kSmallestArt));
+}
+
 void SidebarCompanion::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // A column centred in the width, bottom-aligned in 235 px: note (174 wide), then the
-    // 195 × 140 picture, overlapping by 3 px.
-    const qreal noteH = DashboardArt::noteHeight(m_note, 174);
-    const qreal columnH = noteH - 3 + 140;
+    // A column centred in the width, bottom-aligned: note (174 wide), then the 195 × 140
+    // picture, overlapping by 3 px. A shorter view draws the picture smaller, never the
+    // note.
+    const qreal noteH = DashboardArt::noteHeight(m_note, kNoteWidth);
+    const qreal artH = std::clamp(height() - noteH + 3, kSmallestArt, kArtHeight);
+    const qreal artW = kArtWidth * artH / kArtHeight;
+    const qreal columnH = noteH - 3 + artH;
     const qreal top = height() - columnH;
     const qreal cx = width() / 2.0;
-    const QRectF art(cx - 97.5, top + noteH - 3, 195, 140);
+    const QRectF art(cx - artW / 2, top + noteH - 3, artW, artH);
     DashboardArt::drawArt(painter, art, QString::fromLatin1(DashboardArt::kThinking));
     DashboardArt::drawAccentMarks(painter, QPointF(art.right() - 6 - 12, art.top() + 18));
     drawRotatedNote(painter, QPointF(cx + 16, top + noteH / 2), 174, noteH, -7, m_note);

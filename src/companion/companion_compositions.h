@@ -14,7 +14,12 @@ public:
     explicit SidebarCompanion(const QString &note = defaultNote(), QWidget *parent = nullptr);
     QString note() const { return m_note; }
     static QString artDescription();
-    QSize sizeHint() const override { return { 195, 235 }; }
+    QSize sizeHint() const override { return { 195, kFullHeight }; }
+
+    // Its height with the whole picture; in a shorter one the picture is drawn smaller
+    // under the whole note, down to `smallestHeight`.
+    static constexpr int kFullHeight = 235;
+    int smallestHeight() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -112,9 +112,9 @@ SoftReminderBubble::SoftReminderBubble(const QString &message, const QString &la
     m_close->setAccessibleName(tr("Dismiss reminder"));
     m_okay = new CapsuleButton(
         tr("Okay, Kelvo"), green(), Qt::white, buttonFont(QFont::DemiBold), this);
-    // Named by its label, as speech control calls it; what it does is its description.
-    m_okay->setAccessibleName(tr("Okay, Kelvo"));
-    m_okay->setAccessibleDescription(tr("Acknowledge reminder"));
+    // Its label first, as speech control calls it, then what it does.
+    m_okay->setAccessibleName(
+        tr("Okay, Kelvo") + QStringLiteral(", ") + tr("Acknowledge reminder"));
     m_later = new CapsuleButton(
         laterTitle, laterColour(), QColor::fromRgbF(0, 0, 0, 0.7), buttonFont(QFont::Medium), this);
     m_later->setAccessibleName(laterTitle);

@@ -36,9 +36,8 @@ JournalEntryRow::JournalEntryRow(
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    // The day and month it shows first, as a user who sees it names it, then the whole date.
-    setAccessibleName(
-        m_day + u' ' + m_month + u", "_s + JournalDates::complete(entry.day, calendar));
+    // What a press does and the whole date, which holds the day it shows.
+    setAccessibleName(u"Read journal entry for "_s + JournalDates::complete(entry.day, calendar));
     setAccessibleDescription(m_preview.left(200));
     QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);

@@ -289,12 +289,6 @@ void MainView::openDeleteConfirmation()
         = Confirmation::destructive(this, QStringLiteral("Delete this reminder?"),
             QStringLiteral("You can create a new reminder at any time."), QStringLiteral("Delete"));
     QMessageBox *box = confirm.box;
-    // The question names what goes; a long name is cut in its middle to the box's width.
-    const QString name = m_ui->deleting->title.simplified();
-    if (!name.isEmpty())
-        box->setText(QStringLiteral("Delete \u201C%1\u201D?")
-                         .arg(box->fontMetrics().elidedText(
-                             name, Qt::ElideMiddle, Confirmation::kMinimumWidth)));
     // The box closes before a button's own clicked() reaches us, so the choice is read
     // from the box when it finishes. However it goes away, nothing is left to delete.
     connect(box, &QDialog::finished, this, [this, box, remove = confirm.destroy] {

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/store/store_view.h"
 #include "companion/companion_compositions.h"
 #include "mainwindow/page_table.h"
@@ -151,9 +153,15 @@ Sidebar::Sidebar(StoreView &store, QWidget *parent)
 
 void Sidebar::fitHeight(int height)
 {
-    const int withCompanion
-        = minimumSizeHint().height() + (m_companion->isHidden() ? m_companion->minimumHeight() : 0);
-    m_companion->setVisible(height >= withCompanion);
+    // What the rows and the rest take; the companion has what is left, its picture drawn
+    // smaller down to the least that still shows the whole note.
+    const int others
+        = minimumSizeHint().height() - (m_companion->isHidden() ? 0 : m_companion->height());
+    const int room = std::min(height - others, int(SidebarCompanion::kFullHeight));
+    const bool fits = room >= m_companion->smallestHeight();
+    if (fits && m_companion->height() != room)
+        m_companion->setFixedHeight(room);
+    m_companion->setVisible(fits);
 }
 
 void Sidebar::refresh()

@@ -6,6 +6,7 @@
 
 #include "app/pages/page.h"
 
+class SidebarCompanion;
 class StoreView;
 
 // One page row of the sidebar: symbol, title and, when selected, a dot on soft green.
@@ -41,7 +42,8 @@ class Sidebar : public QWidget
 public:
     explicit Sidebar(StoreView &store, QWidget *parent = nullptr);
     void refresh();
-    // The companion drawing goes in a window too short for it and the rows together.
+    // In a window too short for the rows and the whole companion drawing, its picture is
+    // drawn smaller under the note; only where even that does not fit does it go.
     void fitHeight(int height);
 
     static constexpr int kWidth = 215;
@@ -52,5 +54,5 @@ protected:
 private:
     StoreView &m_store;
     QList<SidebarRow *> m_rows;
-    QWidget *m_companion = nullptr;
+    SidebarCompanion *m_companion = nullptr;
 };

@@ -24,6 +24,11 @@ std::optional<AppLanguage> fromRawValue(QStringView raw);
 } // namespace AppLanguages
 
 QLatin1String rawValue(AppLanguage language);
+// What identifies the language in a list or a picker: its two-letter code.
+inline QString id(AppLanguage language)
+{
+    return rawValue(language);
+}
 QString title(AppLanguage language);
 // The language itself when it can be chosen, else English.
 AppLanguage supported(AppLanguage language);

@@ -155,12 +155,11 @@ public:
         m_detail->setText(look.detail);
         m_schedule->setText(schedule);
         m_switch->setChecked(enabled);
-        // The name starts with what the row shows, as voice control and a screen reader's
-        // search expect; what a press does follows.
-        m_text->setAccessibleName(OutsideText::title(reminder.title) + QStringLiteral(", edit"));
-        m_switch->setAccessibleName(QStringLiteral("Enable ") + OutsideText::title(reminder.title));
-        m_options->setAccessibleName(
-            QStringLiteral("Options for ") + OutsideText::title(reminder.title));
+        // A word and the title the row shows, which voice control finds it by.
+        const QString title = OutsideText::title(reminder.title);
+        m_text->setAccessibleName(QStringLiteral("Edit ") + title);
+        m_switch->setAccessibleName(QStringLiteral("Enable ") + title);
+        m_options->setAccessibleName(QStringLiteral("Options for ") + title);
     }
 
     // The controls Tab stops on, in the order they show.
@@ -201,9 +200,9 @@ public:
         stack->setSpacing(Theme::Space::medium);
 
         m_header = new AreaButton;
-        // Named by the title it shows; whether the group is open is its expanded state.
+        // Named by what a press does and the title it shows (applyExpanded); whether the
+        // group is open is also its expanded state.
         AccessibleControls::setDisclosure(m_header);
-        m_header->setAccessibleName(title);
         // As tall as its wrapped lines: a button's fixed height would hold it to one.
         m_header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         auto *header = new QHBoxLayout;
@@ -289,6 +288,8 @@ private:
         m_chevron->setSymbol(
             m_expanded ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"));
         AccessibleControls::setExpanded(m_header, m_expanded);
+        m_header->setAccessibleName(
+            (m_expanded ? QStringLiteral("Collapse ") : QStringLiteral("Expand ")) + m_title);
     }
 
     RemindersDashboard &m_page;

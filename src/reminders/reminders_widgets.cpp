@@ -162,25 +162,47 @@ void DayButton::setSelected(bool selected)
     update();
 }
 
+namespace DayLooks
+{
+
+QColor circle(bool selected, const QColor &ground)
+{
+    return Theme::over(selected ? QColor(Qt::white) : Theme::withAlpha(Qt::white, 0.07), ground);
+}
+
+QColor letter(bool selected, const QColor &ground)
+{
+    if (selected)
+        return Qt::black;
+    // A hair over 4.5:1, so the drawn letter, in whole 8-bit channels, still reaches it.
+    constexpr double kTextContrast = 4.6;
+    return Theme::readableOn(
+        Theme::withAlpha(Qt::white, 0.55), circle(false, ground), kTextContrast);
+}
+
+QColor rim(const QColor &ground)
+{
+    return Theme::readableOn(Theme::withAlpha(Theme::ink(), 0.14), ground, 3.0);
+}
+
+} // namespace DayLooks
+
 void DayButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    // On the light sheet a chosen day is a filled accent circle and the others are a faint
-    // ink circle with a dark letter: both stay legible and easy to tell apart.
-    painter.setPen(m_selected ? QPen(Qt::NoPen) : QPen(Theme::withAlpha(Theme::ink(), 0.14), 1));
-    painter.setBrush(m_selected ? Theme::accent() : Theme::withAlpha(Theme::ink(), 0.055));
+    const QColor ground = Theme::canvas();
+    painter.setPen(m_selected ? QPen(DayLooks::rim(ground), 1) : QPen(Qt::NoPen));
+    painter.setBrush(DayLooks::circle(m_selected, ground));
     painter.drawEllipse(box);
     if (hasFocus()) {
-        const QColor ring = m_selected ? Theme::withAlpha(Qt::white, 0.85)
-                                       : Theme::withAlpha(Theme::accent(), 0.6);
-        painter.setPen(QPen(ring, 2));
+        painter.setPen(QPen(Theme::withAlpha(Theme::accent(), 0.6), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(box.adjusted(2.5, 2.5, -2.5, -2.5));
     }
     painter.setFont(font());
-    painter.setPen(m_selected ? QColor(Qt::white) : Theme::withAlpha(Theme::ink(), 0.75));
+    painter.setPen(DayLooks::letter(m_selected, ground));
     painter.drawText(rect(), Qt::AlignCenter, text());
 }
 
@@ -196,9 +218,8 @@ QuickButton::QuickButton(
     setFont(Theme::font(Theme::TextSize::footnote, QFont::Medium));
     setFixedHeight(76);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    // The label first, as speech control calls it, then what the button does.
-    setAccessibleName(
-        title + QStringLiteral(", add a ") + title.toLower() + QStringLiteral(" reminder"));
+    // What a press adds, with the title it shows: "Add work reminder".
+    setAccessibleName(QStringLiteral("Add ") + title.toLower() + QStringLiteral(" reminder"));
 }
 
 void QuickButton::enterEvent(QEnterEvent *event)

@@ -73,6 +73,17 @@ private:
 
 // One round weekday button of the editor: a letter on a filled circle, white when
 // selected, faint otherwise.
+// The weekday buttons' colours on the sheet's `ground`: a chosen day is a black letter on
+// a white circle; another a white letter at 0.55 on white at 0.07, the letter deepened only
+// as far as 4.5:1 against its circle needs (white cannot reach it on a light sheet). A
+// chosen circle has a rim at 3:1, so it shows on a light sheet.
+namespace DayLooks
+{
+QColor circle(bool selected, const QColor &ground);
+QColor letter(bool selected, const QColor &ground);
+QColor rim(const QColor &ground);
+} // namespace DayLooks
+
 class DayButton : public QAbstractButton
 {
     Q_OBJECT

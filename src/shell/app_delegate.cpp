@@ -210,20 +210,19 @@ void AppDelegate::buildStatusItem()
     m_statusMenu->addSeparator();
     connect(m_statusMenu->addAction(QStringLiteral("Preview companion")), &QAction::triggered, this,
         &AppDelegate::preview);
-    m_pauseAction = m_statusMenu->addAction(QString());
-    connect(m_pauseAction, &QAction::triggered, this, &AppDelegate::pause);
-    // The pause ends by itself too: the entry is read again whenever the menu opens.
-    connect(m_statusMenu, &QMenu::aboutToShow, this, &AppDelegate::updatePauseAction);
-    connect(m_store.get(), &ShellStore::focusShownChanged, this, &AppDelegate::updatePauseAction);
-    updatePauseAction();
+    connect(m_statusMenu->addAction(QStringLiteral("Pause / resume reminders")),
+        &QAction::triggered, this, &AppDelegate::pause);
     m_statusMenu->addSeparator();
     QAction *quitAction = m_statusMenu->addAction(QStringLiteral("Quit Kelvo"));
     quitAction->setShortcut(QKeySequence::Quit);
     connect(quitAction, &QAction::triggered, this, &AppDelegate::quit);
 
     m_status = new QSystemTrayIcon(this);
-    m_status->setToolTip(QStringLiteral("Kelvo"));
     m_status->setContextMenu(m_statusMenu);
+    // The pause ends by itself too: the tooltip is read again whenever the menu opens.
+    connect(m_statusMenu, &QMenu::aboutToShow, this, &AppDelegate::updatePauseToolTip);
+    connect(m_store.get(), &ShellStore::focusShownChanged, this, &AppDelegate::updatePauseToolTip);
+    updatePauseToolTip();
     connect(m_status, &QSystemTrayIcon::activated, this,
         [this](QSystemTrayIcon::ActivationReason reason) {
             if (reason == QSystemTrayIcon::Trigger)
@@ -325,10 +324,10 @@ void AppDelegate::updateVisitActions()
     }
 }
 
-void AppDelegate::updatePauseAction()
+void AppDelegate::updatePauseToolTip()
 {
-    m_pauseAction->setText(
-        DocumentReads::pauseEntry(m_store->data(), m_store->now(), m_store->calendar()));
+    m_status->setToolTip(
+        DocumentReads::trayToolTip(m_store->data(), m_store->now(), m_store->calendar()));
 }
 
 void AppDelegate::makeWindow()

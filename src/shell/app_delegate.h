@@ -153,7 +153,7 @@ private:
     void buildMainMenu();
     void buildVisitActions();
     void updateVisitActions();
-    void updatePauseAction();
+    void updatePauseToolTip();
     // Saves the document; fails with the sentence the user is shown.
     Result<void> saveBeforeQuitting();
     void endRun(int status);
@@ -166,7 +166,6 @@ private:
     CompanionPanel *m_panel = nullptr;
     QSystemTrayIcon *m_status = nullptr;
     QMenu *m_statusMenu = nullptr;
-    QAction *m_pauseAction = nullptr;
     PanelReveal *m_reveal = nullptr;
     QRect m_panelFrame; // where the panel rests once revealed
     // The visit's answers (okay, later, dismiss): the keyboard's and the screen reader's

@@ -5,8 +5,9 @@
 #include "platform/bundle.h"
 #include "ui/theme/png_file.h"
 
-KelvoRigView::KelvoRigView(bool fullBody, QWidget *parent)
+KelvoRigView::KelvoRigView(const RigPose &pose, bool fullBody, QWidget *parent)
     : QOpenGLWidget(parent)
+    , m_pose(pose)
     , m_renderer(fullBody)
 {
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();
@@ -28,6 +29,13 @@ QImage KelvoRigView::rigImage()
     const QString path
         = Bundle::path(QStringLiteral("KelvoSuperpowerStylized"), QStringLiteral("png"));
     return path.isEmpty() ? QImage() : PngFile::read(path);
+}
+
+void KelvoRigView::setPose(const RigPose &pose)
+{
+    m_pose = pose;
+    m_renderer.setPose(pose);
+    update();
 }
 
 void KelvoRigView::initializeGL()

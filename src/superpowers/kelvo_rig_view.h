@@ -13,9 +13,12 @@ class KelvoRigView : public QOpenGLWidget
     Q_OBJECT
 
 public:
-    explicit KelvoRigView(bool fullBody, QWidget *parent = nullptr);
+    KelvoRigView(const RigPose &pose, bool fullBody, QWidget *parent = nullptr);
     ~KelvoRigView() override;
 
+    const RigPose &pose() const { return m_pose; }
+    // The embedding view's next pose, shown at the next paint.
+    void setPose(const RigPose &pose);
     const QString &failure() const { return m_failure; }
 
     // The rig picture of the bundle; null when it is missing or unreadable.

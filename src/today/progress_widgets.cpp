@@ -3,12 +3,18 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 #include <cmath>
 #include <numbers>
 
 #include "model/count_text.h"
+#include "platform/clock.h"
+#include "platform/frame_ticker.h"
+#include "platform/reduce_motion.h"
+#include "ui/theme/dashboard_art.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/labels.h"
 #include "ui/widgets/ring_view.h"
@@ -50,14 +56,44 @@ WellnessRing::WellnessRing(const QString &title, const QString &symbol, int coun
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(Theme::Space::compact);
     m_ring = new RingView(62);
-    auto *symbolView = new SymbolView(symbol, 20, color, QSize(26, 26));
-    m_ring->centerLayout()->addWidget(symbolView, 0, Qt::AlignCenter);
+    m_symbol = new SymbolView(symbol, 20, color, QSize(26, 26));
+    m_ring->centerLayout()->addWidget(m_symbol, 0, Qt::AlignCenter);
     column->addWidget(m_ring, 0, Qt::AlignHCenter);
     m_figures
         = Ui::label(QString(), Theme::font(Theme::TextSize::body, QFont::DemiBold), Theme::ink());
     column->addWidget(m_figures, 0, Qt::AlignHCenter);
-    column->addWidget(Ui::label(title, Theme::callout(), Theme::secondary()), 0, Qt::AlignHCenter);
-    Ui::setToolTip(this, ProgressText::wellnessRingTooltip(title));
+    m_titleLabel = Ui::label(title, Theme::callout(), Theme::secondary());
+    column->addWidget(m_titleLabel, 0, Qt::AlignHCenter);
+    refresh();
+}
+
+void WellnessRing::setTitle(const QString &title)
+{
+    m_title = title;
+    refresh();
+}
+
+void WellnessRing::setSymbol(const QString &symbol)
+{
+    m_symbol->setSymbol(symbol);
+}
+
+void WellnessRing::setCount(int count)
+{
+    m_count = count;
+    refresh();
+}
+
+void WellnessRing::setGoal(int goal)
+{
+    m_goal = goal;
+    refresh();
+}
+
+void WellnessRing::setColor(const QColor &color)
+{
+    m_color = color;
+    m_symbol->setColor(color);
     refresh();
 }
 
@@ -71,6 +107,8 @@ void WellnessRing::refresh()
     m_ring->setRings({ { 62 - 6, 6, fraction(), m_color, Theme::withAlpha(Theme::ink(), 0.055) } });
     Ui::setText(
         m_figures, QString::number(m_count) + QStringLiteral(" / ") + QString::number(m_goal));
+    Ui::setText(m_titleLabel, m_title);
+    Ui::setToolTip(this, ProgressText::wellnessRingTooltip(m_title));
     setAccessibleName(ProgressText::wellnessRingLabel(m_title, m_count, m_goal));
 }
 
@@ -176,3 +214,88 @@ QList<QImage> frames(const QImage &sheet)
 }
 
 } // namespace ProgressWatcherRules
+
+ProgressWatcherClock::ProgressWatcherClock(const Clock &clock)
+    : m_clock(&clock)
+    , m_started(clock.now())
+{
+}
+
+double ProgressWatcherClock::elapsed() const
+{
+    return m_clock->now() - m_started;
+}
+
+ProgressWatcher::ProgressWatcher(bool enabled, const Clock &clock, const FrameTickers &tickers,
+    const ReduceMotion &reduceMotion, QWidget *parent)
+    : QWidget(parent)
+    , m_enabled(enabled)
+    , m_reduceMotion(&reduceMotion)
+    , m_clock(clock)
+    , m_ticker(tickers.make(this))
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(QStringLiteral("Kelvo gently watching your progress, holding the card edge"));
+    connect(m_ticker, &FrameTicker::ticked, this, [this] {
+        update();
+        updateTicker();
+    });
+    connect(&reduceMotion, &ReduceMotion::changed, this, [this] {
+        updateTicker();
+        update();
+    });
+    updateTicker();
+}
+
+const QList<QImage> &ProgressWatcher::sharedFrames()
+{
+    // Decoded and cut once: the view redraws up to 24 times a second.
+    static const QList<QImage> frames
+        = ProgressWatcherRules::frames(DashboardArt::image(QStringLiteral("KelvoProgressWatcher")));
+    return frames;
+}
+
+bool ProgressWatcher::animating() const
+{
+    return m_ticker->isActive();
+}
+
+double ProgressWatcher::blinkWeight() const
+{
+    return ProgressWatcherRules::blinkWeight(
+        m_clock.elapsed(), m_enabled, m_reduceMotion->reduceMotion());
+}
+
+void ProgressWatcher::updateTicker()
+{
+    if (m_enabled && !m_reduceMotion->reduceMotion() && sharedFrames().size() == 2)
+        m_ticker->start(1000 / 24);
+    else
+        m_ticker->stop();
+}
+
+void ProgressWatcher::paintEvent(QPaintEvent *)
+{
+    const QList<QImage> &frames = sharedFrames();
+    if (frames.size() != 2)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QSizeF size = frames[0].size();
+    size.scale(QSizeF(this->size()), Qt::KeepAspectRatio);
+    const QRectF target(
+        (width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
+    painter.drawImage(target, frames[0]);
+    const double weight = blinkWeight();
+    if (weight <= 0)
+        return;
+    // Only the two eye regions of the alternate artwork show through.
+    QPainterPath mask;
+    const qreal w = width(), h = height();
+    mask.addEllipse(QPointF(0.45 * w, 0.395 * h), 0.08 * w, 0.045 * h);
+    mask.addEllipse(QPointF(0.6 * w, 0.425 * h), 0.08 * w, 0.045 * h);
+    painter.setClipPath(mask);
+    painter.setOpacity(weight);
+    painter.drawImage(target, frames[1]);
+}

@@ -271,7 +271,7 @@ TEST_F(CalendarPage, DayCellsSelectAndNeighbouringDaysMoveTheMonth)
     DayCellButton *twelfth = cell(12);
     ASSERT_TRUE(twelfth);
     EXPECT_EQ(twelfth->accessibleName(),
-        u"12, "_s + DateText::longDate(*m_local.date(2026, 3, 12), m_local) + u", 1 event"_s);
+        DateText::longDate(*m_local.date(2026, 3, 12), m_local) + u", 1 event"_s);
     QTest::mouseClick(twelfth, Qt::LeftButton);
     EXPECT_EQ(page.selectedDay(), *m_local.date(2026, 3, 12));
     EXPECT_EQ(m_engine->displayedMonth(), *m_local.date(2026, 3, 1));
@@ -566,7 +566,7 @@ TEST_F(CalendarPage, AgendaRowsCarryTheirCalendarAndPlaceInTheirTooltip)
     DayCellButton *tenth = cell(10);
     ASSERT_TRUE(tenth);
     EXPECT_EQ(tenth->accessibleName(),
-        u"10, "_s + DateText::longDate(*m_local.date(2026, 3, 10), m_local) + u", 2 events"_s);
+        DateText::longDate(*m_local.date(2026, 3, 10), m_local) + u", 2 events"_s);
 }
 
 // Counts the paints of one widget and everything inside it.

@@ -34,7 +34,8 @@ TEST(SoftReminderBubbleTest, ShowsButtonsAndRunsTheirActions)
     bubble.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bubble));
 
-    QAbstractButton *okay = findNamed<QAbstractButton>(bubble, QStringLiteral("Okay, Kelvo"));
+    QAbstractButton *okay
+        = findNamed<QAbstractButton>(bubble, QStringLiteral("Okay, Kelvo, Acknowledge reminder"));
     QAbstractButton *later = findNamed<QAbstractButton>(bubble, QStringLiteral("Later"));
     QAbstractButton *close = findNamed<QAbstractButton>(bubble, QStringLiteral("Dismiss reminder"));
     ASSERT_TRUE(okay && later && close);
@@ -70,7 +71,8 @@ TEST(SoftReminderBubbleTest, OneButtonFillsTheRowAndDefaultsDoNothing)
     SoftReminderBubble bubble(QString(), QStringLiteral("Later"), false);
     bubble.resize(300, bubble.heightForWidth(300));
     bubble.show();
-    QAbstractButton *okay = findNamed<QAbstractButton>(bubble, QStringLiteral("Okay, Kelvo"));
+    QAbstractButton *okay
+        = findNamed<QAbstractButton>(bubble, QStringLiteral("Okay, Kelvo, Acknowledge reminder"));
     ASSERT_TRUE(okay);
     EXPECT_EQ(okay->width(), 300 - 42 - 20);
     EXPECT_FALSE(findNamed<QAbstractButton>(bubble, QStringLiteral("Later"))->isVisible());
@@ -112,7 +114,8 @@ TEST(SoftReminderBubbleTest, AVeryLongMessageGrowsToItsLimitThenScrollsByTheWhee
         EXPECT_EQ(bubble.messageScrolls(), c.scrolls);
         EXPECT_EQ(bubble.accessibleName(), message);
         EXPECT_TRUE(bubble.toolTip().isEmpty()); // a tooltip never shows on the panel
-        QAbstractButton *okay = findNamed<QAbstractButton>(bubble, QStringLiteral("Okay, Kelvo"));
+        QAbstractButton *okay = findNamed<QAbstractButton>(
+            bubble, QStringLiteral("Okay, Kelvo, Acknowledge reminder"));
         ASSERT_NE(okay, nullptr);
         EXPECT_LE(okay->geometry().bottom(), height);
         if (!c.scrolls) {
@@ -168,7 +171,8 @@ TEST(SoftReminderBubbleTest, AtTheReadableWidthButtonTitlesAreWhole)
 {
     SoftReminderBubble bubble(QStringLiteral("Time for water."));
     bubble.resize(300, bubble.heightForWidth(300));
-    QAbstractButton *okay = findNamed<QAbstractButton>(bubble, QStringLiteral("Okay, Kelvo"));
+    QAbstractButton *okay
+        = findNamed<QAbstractButton>(bubble, QStringLiteral("Okay, Kelvo, Acknowledge reminder"));
     ASSERT_NE(okay, nullptr);
     // The capsule elides what does not fit in its width less 16.
     EXPECT_LE(okay->fontMetrics().horizontalAdvance(okay->text()), okay->width() - 16);
@@ -195,7 +199,7 @@ TEST(SoftReminderBubbleTest, ButtonsTakeNoKeysAndArePressedThroughAccessibility)
         const char *name;
         const char *call;
     } cases[] = {
-        { "Okay, Kelvo", "okay" },
+        { "Okay, Kelvo, Acknowledge reminder", "okay" },
         { "Later", "later" },
         { "Dismiss reminder", "close" },
     };
@@ -247,7 +251,8 @@ TEST(SoftReminderBubbleTest, AnOutsideMessageOfAnyLengthShowsItsStartAndScrolls)
             EXPECT_EQ(height, 600);
             EXPECT_GT(bubble.scrollRange(), 600);
         }
-        QAbstractButton *okay = findNamed<QAbstractButton>(bubble, QStringLiteral("Okay, Kelvo"));
+        QAbstractButton *okay = findNamed<QAbstractButton>(
+            bubble, QStringLiteral("Okay, Kelvo, Acknowledge reminder"));
         ASSERT_NE(okay, nullptr);
         EXPECT_LE(okay->geometry().bottom(), height);
         EXPECT_GE(okay->geometry().width(), 80);

@@ -99,7 +99,7 @@ TEST_F(CompanionViewTest, WaterVisitInEnglish)
     m_store->deliver(waterVisit());
     ASSERT_EQ(m_view->content(), CompanionViewRules::Content::Visit);
     EXPECT_TRUE(m_view->bubble()->message().contains(QStringLiteral("water")));
-    QAbstractButton *okay = button(QStringLiteral("Okay, Kelvo"));
+    QAbstractButton *okay = button(QStringLiteral("Okay, Kelvo, Acknowledge reminder"));
     QAbstractButton *later = button(QStringLiteral("Later"));
     ASSERT_TRUE(okay && later);
     EXPECT_EQ(okay->text(), QStringLiteral("Okay, Kelvo"));
@@ -189,7 +189,7 @@ TEST_F(CompanionViewTest, FocusCompletionAndPreviewHaveNoLaterButton)
 
     m_store->deliver(waterVisit(), Store::Delivery::preview);
     EXPECT_FALSE(button(QStringLiteral("Later")));
-    EXPECT_TRUE(button(QStringLiteral("Okay, Kelvo")));
+    EXPECT_TRUE(button(QStringLiteral("Okay, Kelvo, Acknowledge reminder")));
     m_store->dismiss();
 
     // No kind at all: like any other visit.

@@ -100,12 +100,10 @@ protected:
                 names << spokenName(row);
         return names;
     }
-    // A saved entry's row: named by the day and month it shows, then the whole date.
+    // A saved entry's row: named by what a press does and the whole date.
     static QString entryRowName(Instant day)
     {
-        return JournalDates::dayOfMonth(day, berlin()) + u" "_s
-            + JournalDates::monthAbbreviation(day, berlin()) + u", "_s
-            + JournalDates::complete(day, berlin());
+        return u"Read journal entry for "_s + JournalDates::complete(day, berlin());
     }
     // The journal's sheet, by the name it has while it shows one entry.
     JournalSheet *entrySheet() { return named<JournalSheet>(&panel(), u"Journal entry"_s); }
@@ -442,13 +440,18 @@ TEST_F(JournalPanelTest, TheSheetIsNamedForWhatItShows)
         u"Your journal entries"_s);
 }
 
-// A saved entry's row is named by the day and month it shows, then the whole date.
-TEST_F(JournalPanelTest, AnEntryRowIsNamedByTheDayItShows)
+// A saved entry's row is named by what a press does and the whole date, which holds the
+// day it shows.
+TEST_F(JournalPanelTest, AnEntryRowIsNamedByTheDayItOpens)
 {
     setEntries({ JournalEntry { QUuid::createUuid(), local(2026, 5, 4, 9), u"Kept"_s } });
-    const QString name = u"4 MAY, "_s + JournalDates::complete(local(2026, 5, 4, 9), berlin());
-    EXPECT_EQ(entryRowName(local(2026, 5, 4, 9)), name);
-    EXPECT_TRUE(findNamed<QAbstractButton>(&supportingCards(), name));
+    const QString date = JournalDates::complete(local(2026, 5, 4, 9), berlin());
+    EXPECT_TRUE(date.contains(u"4"_s) && date.contains(u"2026"_s)) << date.toStdString();
+    auto *row = findNamed<QAbstractButton>(&supportingCards(), u"Read journal entry for "_s + date);
+    ASSERT_TRUE(row);
+    // Its press opens that day's entry.
+    click(row);
+    EXPECT_TRUE(entrySheet());
 }
 
 TEST_F(JournalPanelTest, TheLayoutStacksWhenTheColumnDoesNotFit)

@@ -231,6 +231,40 @@ TEST(OnboardingTest, TheLanguagePreviewWrapsAndIsNeverCut)
     }
 }
 
+// The companion's note stays in the sidebar in a window as short as a 1366 × 768 screen
+// gives: only its picture is drawn smaller. In a window too short for the rows alone it
+// goes.
+TEST(MainViewTest, TheSidebarNoteShowsInAShortWindow)
+{
+    const struct {
+        int height;
+        bool shown;
+        bool whole;
+    } cases[] = {
+        { 860, true, true },
+        { MainView::kMinimumHeight, true, false },
+        { 420, false, false },
+    };
+    TestStore store;
+    ShownMainView window(store);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.height);
+        window.view.resize(1280, c.height);
+        QApplication::processEvents();
+        auto *companion = window.view.findChild<SidebarCompanion *>();
+        ASSERT_TRUE(companion);
+        EXPECT_EQ(companion->isVisible(), c.shown);
+        if (!c.shown)
+            continue;
+        EXPECT_EQ(
+            companion->accessibleName(), QStringLiteral("Small steps,\nhappier you.\n– Kelvo ☺"));
+        const QRect inView(companion->mapTo(&window.view, QPoint()), companion->size());
+        EXPECT_TRUE(window.view.rect().contains(inView)) << inView.bottom();
+        EXPECT_GE(companion->height(), companion->smallestHeight());
+        EXPECT_EQ(companion->height() == SidebarCompanion::kFullHeight, c.whole);
+    }
+}
+
 // The sidebar lists the page table's sidebar rows in order, and each row shows the page
 // its factory builds, with the header where its row asks for one.
 TEST(MainViewTest, SidebarRoutesAndMarksTheSelectedRow)
@@ -522,9 +556,8 @@ TEST(MainViewTest, DeleteConfirmation)
     window.view.ui().publish();
     auto *box = deleteQuestion(window.view);
     ASSERT_NE(box, nullptr);
-    // Titled as every such question; the question itself names the reminder.
     EXPECT_EQ(box->windowTitle(), QStringLiteral("Delete this reminder?"));
-    EXPECT_EQ(box->text(), QStringLiteral("Delete \u201CDrop\u201D?"));
+    EXPECT_EQ(box->text(), QStringLiteral("Delete this reminder?"));
     EXPECT_EQ(box->informativeText(), QStringLiteral("You can create a new reminder at any time."));
     QPushButton *remove = nullptr;
     for (QAbstractButton *button : box->buttons())

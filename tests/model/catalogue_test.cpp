@@ -51,6 +51,21 @@ TEST(Messages, LanguagesThatCannotBeChosenFallBackToEnglish)
     EXPECT_EQ(title(AppLanguage::tamil), u"தமிழ் · Tamil"_s);
 }
 
+TEST(Messages, ALanguageIsIdentifiedByItsStoredCode)
+{
+    const std::pair<AppLanguage, const char16_t *> cases[] = {
+        { AppLanguage::malayalam, u"ml" },
+        { AppLanguage::english, u"en" },
+        { AppLanguage::tamil, u"ta" },
+        { AppLanguage::telugu, u"te" },
+        { AppLanguage::hindi, u"hi" },
+    };
+    for (const auto &[language, code] : cases) {
+        EXPECT_EQ(id(language), QString::fromUtf16(code));
+        EXPECT_EQ(AppLanguages::fromRawValue(id(language)), language);
+    }
+}
+
 TEST(Messages, LegacyTextsMapToTheirKeys)
 {
     EXPECT_EQ(KelvoMessages::legacy(

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "app/store/store.h"
 #include "app/store_fixture.h"
@@ -30,6 +31,8 @@
 #include "support/find_named.h"
 #include "support/time_typing.h"
 #include "ui/input/focus_scroller.h"
+#include "ui/theme/readable_color.h"
+#include "ui/theme/theme.h"
 #include "ui/widgets/area_button.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/menu_button.h"
@@ -126,7 +129,7 @@ TEST_F(RemindersPageTest, TabCountsFollowSaveAndDelete)
     ASSERT_EQ(store.data().reminders.size(), 8);
     EXPECT_EQ(store.data().reminders.last().title, QStringLiteral("Tea"));
     EXPECT_EQ(tabTitles(dashboard).at(2), QStringLiteral("My reminders (2)"));
-    EXPECT_EQ(findNamed<AreaButton>(dashboard, QStringLiteral("Tea, edit"))->isVisible(), true);
+    EXPECT_EQ(findNamed<AreaButton>(dashboard, QStringLiteral("Edit Tea"))->isVisible(), true);
 
     // The shell's confirmation removes it in place and saves.
     const QUuid id = store.data().reminders.last().id;
@@ -144,7 +147,7 @@ TEST_F(RemindersPageTest, RedrawsOnlyWhenWhatItShowsChanges)
 {
     Store &store = pageStore();
     RemindersDashboard *dashboard = page(store);
-    auto *row = findNamed<AreaButton>(dashboard, QStringLiteral("Stand up, edit"));
+    auto *row = findNamed<AreaButton>(dashboard, QStringLiteral("Edit Stand up"));
     ASSERT_TRUE(row);
     const int drawn = dashboard->redraws();
 
@@ -154,7 +157,7 @@ TEST_F(RemindersPageTest, RedrawsOnlyWhenWhatItShowsChanges)
         store.tick();
     }
     EXPECT_EQ(dashboard->redraws(), drawn);
-    EXPECT_EQ(findNamed<AreaButton>(dashboard, QStringLiteral("Stand up, edit")), row);
+    EXPECT_EQ(findNamed<AreaButton>(dashboard, QStringLiteral("Edit Stand up")), row);
 
     struct Case {
         const char *what;
@@ -177,7 +180,7 @@ TEST_F(RemindersPageTest, RedrawsOnlyWhenWhatItShowsChanges)
         c.change();
         EXPECT_GT(dashboard->redraws(), before) << c.what;
     }
-    EXPECT_EQ(findNamed<AreaButton>(dashboard, QStringLiteral("Stand up, edit")), row);
+    EXPECT_EQ(findNamed<AreaButton>(dashboard, QStringLiteral("Edit Stand up")), row);
 }
 
 TEST_F(RemindersPageTest, AnUpcomingReminderLeavesTheListWhenItsTimePasses)
@@ -200,12 +203,41 @@ TEST_F(RemindersPageTest, AnUpcomingReminderLeavesTheListWhenItsTimePasses)
     EXPECT_FALSE(findNamed<AreaButton>(dashboard, QStringLiteral("Soon")));
 }
 
+// A quick-add tile is named by what a press adds, with the title it shows in lower case; a
+// screen reader's press opens a new reminder of that category.
+TEST_F(RemindersPageTest, QuickAddTilesAreNamedByTheReminderTheyAdd)
+{
+    Store &store = pageStore();
+    RemindersDashboard *dashboard = page(store);
+    const struct {
+        const char *name;
+        std::optional<ReminderCategory> category;
+    } cases[] = {
+        { "Add custom reminder", std::nullopt },
+        { "Add work reminder", ReminderCategory::work },
+        { "Add personal reminder", ReminderCategory::personal },
+        { "Add health reminder", ReminderCategory::health },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *tile = findNamed<QAbstractButton>(dashboard, QString::fromUtf8(c.name));
+        ASSERT_TRUE(tile);
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(tile);
+        ASSERT_TRUE(reader && reader->actionInterface());
+        m_edited.clear();
+        reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        ASSERT_EQ(m_edited.size(), 1);
+        EXPECT_EQ(m_edited.first().category, c.category);
+    }
+}
+
 TEST_F(RemindersPageTest, GroupHeaderCollapsesAndExpands)
 {
     Store &store = pageStore();
     RemindersDashboard *dashboard = page(store);
-    // Named by the title it shows, a disclosure whose state says whether it is open.
-    auto *header = findNamed<AreaButton>(dashboard, QStringLiteral("My reminders"));
+    // Named by what a press does and the title it shows, a disclosure whose state says
+    // whether it is open.
+    auto *header = findNamed<AreaButton>(dashboard, QStringLiteral("Collapse My reminders"));
     ASSERT_TRUE(header);
     QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(header);
     ASSERT_TRUE(reader);
@@ -213,12 +245,13 @@ TEST_F(RemindersPageTest, GroupHeaderCollapsesAndExpands)
     EXPECT_TRUE(reader->state().expandable);
     EXPECT_TRUE(reader->state().expanded);
     EXPECT_FALSE(reader->state().checkable);
-    auto *row = findNamed<AreaButton>(dashboard, QStringLiteral("Stand up, edit"));
+    auto *row = findNamed<AreaButton>(dashboard, QStringLiteral("Edit Stand up"));
     ASSERT_TRUE(row->isVisible());
     QTest::mouseClick(
         header, Qt::LeftButton, {}, QPoint(header->width() / 2, header->height() / 2));
     EXPECT_FALSE(reader->state().expanded);
     EXPECT_TRUE(reader->state().collapsed);
+    EXPECT_EQ(reader->text(QAccessible::Name), QStringLiteral("Expand My reminders"));
     EXPECT_FALSE(row->isVisible());
     auto *group = dashboard->findChild<QWidget *>(QStringLiteral("My reminders"));
     bool chevronDown = false;
@@ -227,7 +260,7 @@ TEST_F(RemindersPageTest, GroupHeaderCollapsesAndExpands)
     EXPECT_TRUE(chevronDown);
     QTest::mouseClick(header, Qt::LeftButton);
     EXPECT_TRUE(reader->state().expanded);
-    EXPECT_EQ(header->accessibleName(), QStringLiteral("My reminders"));
+    EXPECT_EQ(reader->text(QAccessible::Name), QStringLiteral("Collapse My reminders"));
     EXPECT_TRUE(row->isVisible());
 }
 
@@ -290,7 +323,7 @@ TEST_F(RemindersPageTest, ACategoryGivenLaterShowsItsBadgeInTheSameRow)
 {
     Store &store = pageStore();
     RemindersDashboard *dashboard = page(store);
-    AreaButton *row = findNamed<AreaButton>(dashboard, QStringLiteral("Stand up, edit"));
+    AreaButton *row = findNamed<AreaButton>(dashboard, QStringLiteral("Edit Stand up"));
     ASSERT_TRUE(row);
     auto badge = [row] {
         QStringList shown;
@@ -304,7 +337,7 @@ TEST_F(RemindersPageTest, ACategoryGivenLaterShowsItsBadgeInTheSameRow)
     Reminder changed = store.data().reminders.last();
     changed.category = ReminderCategory::health;
     store.saveReminder(changed);
-    EXPECT_EQ(findNamed<AreaButton>(dashboard, QStringLiteral("Stand up, edit")), row);
+    EXPECT_EQ(findNamed<AreaButton>(dashboard, QStringLiteral("Edit Stand up")), row);
     EXPECT_EQ(badge(), QStringList { title(ReminderCategory::health) });
 
     changed.category = ReminderCategory::work;
@@ -439,6 +472,49 @@ TEST_F(ReminderEditorTest, PickerRowsFollowTheRepeatRule)
     EXPECT_EQ(editor->reminder().minutes, 60);
     EXPECT_EQ(interval->count(), 3);
     EXPECT_EQ(editor->reminder().scheduleKind, ScheduleKind::interval);
+}
+
+// A chosen day is a black letter on a white circle, the others a light letter on a faint
+// circle; every letter reads on its circle at 4.5:1, as drawn, and a click changes the look.
+TEST_F(ReminderEditorTest, DayLettersReadOnTheirCircles)
+{
+    Reminder r;
+    r.title = QStringLiteral("Days");
+    r.scheduleKind = ScheduleKind::clock;
+    r.weekdays = QList<qint64> { 2 }; // Monday
+    auto editor = open(r);
+    auto *tuesday = findNamed<DayButton>(editor.get(), QStringLiteral("Tuesday"));
+    ASSERT_TRUE(tuesday);
+    const auto look = [](DayButton *button) {
+        const QImage image = button->grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        // Inside the circle, clear of the letter and the rim.
+        const QColor circle = image.pixelColor(QPoint(9, 22) * ratio);
+        QColor letter = circle;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = image.width() / 4; x < image.width() * 3 / 4; ++x)
+                if (Theme::contrast(image.pixelColor(x, y), circle)
+                    > Theme::contrast(letter, circle))
+                    letter = image.pixelColor(x, y);
+        return std::pair { circle, letter };
+    };
+    const QColor canvas = Theme::canvas();
+    for (bool selected : { false, true }) {
+        SCOPED_TRACE(selected ? "chosen" : "not chosen");
+        if (selected)
+            QTest::mouseClick(tuesday, Qt::LeftButton);
+        ASSERT_EQ(editor->reminder().weekdays->contains(3), selected);
+        const auto [circle, letter] = look(tuesday);
+        EXPECT_LE(Theme::contrast(circle, DayLooks::circle(selected, canvas)), 1.02);
+        EXPECT_GE(Theme::contrast(letter, circle), 4.5);
+        if (selected) {
+            EXPECT_EQ(circle, QColor(Qt::white));
+            EXPECT_LE(Theme::contrast(letter, Qt::black), 1.1);
+        } else {
+            // White at 0.55 deepened no further than it must: just over 4.5:1.
+            EXPECT_LT(Theme::contrast(DayLooks::letter(false, canvas), circle), 4.8);
+        }
+    }
 }
 
 TEST_F(ReminderEditorTest, DayButtonsAndWarning)
@@ -657,11 +733,11 @@ TEST_F(RemindersPageTest, TabWalksEachGroupFromItsHeaderInTheOrderShown)
     RemindersDashboard *dashboard = page(store);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dashboard));
     QApplication::setActiveWindow(dashboard);
-    QStringList expected { QStringLiteral("Default reminders") };
+    QStringList expected { QStringLiteral("Collapse Default reminders") };
     for (const Reminder &r : RemindersRules::defaults(store.data()))
-        expected << r.title + QStringLiteral(", edit") << QStringLiteral("Enable ") + r.title
+        expected << QStringLiteral("Edit ") + r.title << QStringLiteral("Enable ") + r.title
                  << QStringLiteral("Options for ") + r.title;
-    expected << QStringLiteral("My reminders") << QStringLiteral("Stand up, edit")
+    expected << QStringLiteral("Collapse My reminders") << QStringLiteral("Edit Stand up")
              << QStringLiteral("Enable Stand up") << QStringLiteral("Options for Stand up");
     ASSERT_EQ(expected.size(), 23);
 
@@ -723,18 +799,18 @@ TEST_F(RemindersPageTest, ALongListBuildsTheRowsOnScreenAndTabWalksThemInTurn)
     EXPECT_GT(dashboard->height(), kCount * 80);
 
     area.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
-    AreaButton *last
-        = findNamed<AreaButton>(dashboard, QStringLiteral("Item %1, edit").arg(kCount));
+    AreaButton *last = findNamed<AreaButton>(dashboard, QStringLiteral("Edit Item %1").arg(kCount));
     ASSERT_TRUE(last);
     EXPECT_TRUE(onScreen(last));
     EXPECT_LT(built(), 30);
 
     area.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
-    findNamed<AreaButton>(dashboard, QStringLiteral("My reminders"))->setFocus(Qt::TabFocusReason);
+    findNamed<AreaButton>(dashboard, QStringLiteral("Collapse My reminders"))
+        ->setFocus(Qt::TabFocusReason);
     QStringList expected;
     QStringList walked;
     for (int i = 1; i <= 40; ++i)
-        for (const QString &name : { QStringLiteral("Item %1, edit"),
+        for (const QString &name : { QStringLiteral("Edit Item %1"),
                  QStringLiteral("Enable Item %1"), QStringLiteral("Options for Item %1") }) {
             expected << name.arg(i);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -746,7 +822,7 @@ TEST_F(RemindersPageTest, ALongListBuildsTheRowsOnScreenAndTabWalksThemInTurn)
 
     // A click far down takes the focus from a row scrolled away, which then goes.
     area.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
-    last = findNamed<AreaButton>(dashboard, QStringLiteral("Item %1, edit").arg(kCount));
+    last = findNamed<AreaButton>(dashboard, QStringLiteral("Edit Item %1").arg(kCount));
     ASSERT_TRUE(last);
     QTest::mouseClick(last, Qt::LeftButton);
     EXPECT_EQ(QApplication::focusWidget(), last);

@@ -74,7 +74,7 @@ TEST_F(RemindersRoutingTest, TheSidebarPageIsTheRemindersDashboardAndEditingOpen
     const Reminder first = store.data().reminders.first();
     const auto before = store.data().encode();
     // The row's title is the button that opens the editor.
-    auto *title = findNamed<QAbstractButton>(view, first.title + QStringLiteral(", edit"));
+    auto *title = findNamed<QAbstractButton>(view, QStringLiteral("Edit ") + first.title);
     ASSERT_NE(title, nullptr);
     QTest::mouseClick(title, Qt::LeftButton);
     QApplication::processEvents();
@@ -150,9 +150,9 @@ private:
 
 } // namespace
 
-// "Delete reminder" in a row's menu asks about that reminder by name, with no icon on
-// Cancel even where the style decorates a box's buttons; Cancel keeps it.
-TEST_F(RemindersRoutingTest, TheDeleteQuestionNamesTheReminderAndCancelKeepsIt)
+// "Delete reminder" in a row's menu asks before deleting, with no icon on Cancel even
+// where the style decorates a box's buttons; Cancel keeps it.
+TEST_F(RemindersRoutingTest, TheDeleteQuestionAsksAndCancelKeepsIt)
 {
     StyleForTest style(new IconButtonsStyle);
     Store &store = completedStore();
@@ -163,7 +163,8 @@ TEST_F(RemindersRoutingTest, TheDeleteQuestionNamesTheReminderAndCancelKeepsIt)
     triggerRowEntry(view, first, QStringLiteral("Delete reminder"));
     auto *box = findNamed<QMessageBox>(view, QStringLiteral("Delete this reminder?"), Among::shown);
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text(), QStringLiteral("Delete \u201C%1\u201D?").arg(first.title));
+    EXPECT_EQ(box->text(), QStringLiteral("Delete this reminder?"));
+    EXPECT_EQ(box->informativeText(), QStringLiteral("You can create a new reminder at any time."));
     EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
     QAbstractButton *cancel = box->button(QMessageBox::Cancel);
     ASSERT_NE(cancel, nullptr);

@@ -1075,22 +1075,26 @@ TEST(AppDelegate, TheMenusOpenFromTheKeyboard)
     edit->close();
 }
 
-// The tray's pause entry says what it does, and while reminders are paused until when.
-TEST(AppDelegate, TheTrayPauseEntrySaysUntilWhen)
+// The tray's pause entry keeps its title; while reminders are paused, the tray icon's
+// tooltip says until when.
+TEST(AppDelegate, TheTrayToolTipSaysUntilWhenThePauseEnds)
 {
     Shell shell;
     QAction *pause = nullptr;
     for (QAction *action : shell.delegate->statusMenu()->actions())
-        if (action->text().startsWith("Pause / resume"))
+        if (action->text() == "Pause / resume reminders")
             pause = action;
     ASSERT_NE(pause, nullptr);
-    EXPECT_EQ(pause->text(), "Pause / resume reminders");
+    QSystemTrayIcon *tray = shell.delegate->status();
+    EXPECT_EQ(tray->toolTip(), "Kelvo");
     pause->trigger();
     // 800000000 s is 06:13:20 UTC; the pause runs for an hour.
     const QString until = QLocale().toString(QTime(7, 13), DateText::shortTimeFormat(QLocale()));
-    EXPECT_EQ(pause->text(), "Resume reminders (paused until " + until + ")");
+    EXPECT_EQ(pause->text(), "Pause / resume reminders");
+    EXPECT_EQ(tray->toolTip(), "Kelvo · Paused until " + until);
     pause->trigger();
     EXPECT_EQ(pause->text(), "Pause / resume reminders");
+    EXPECT_EQ(tray->toolTip(), "Kelvo");
 }
 
 TEST(AppDelegate, AboutAndQuitBoxesShowKelvosIcon)

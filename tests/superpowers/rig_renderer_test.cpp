@@ -2,6 +2,7 @@
 #include <QOpenGLContext>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -110,4 +111,20 @@ TEST_F(OpenGLAvailable, RaisedArmMovesTheDrawing)
     const double hy = 0.5 + (840 - 768) / 1024.0 / (0.82 * 2);
     EXPECT_EQ(alphaAt(*rest, hx, hy), 255);
     EXPECT_EQ(alphaAt(*wave, hx, hy), 0);
+}
+
+// The embedding view gives the rig view its pose when it makes it, and each new one after;
+// the view holds no timer of its own. (Drawing a pose is tested through the snapshot above:
+// the headless platform has no OpenGL widgets.)
+TEST(KelvoRigViewTest, KeepsThePoseItWasGivenUntilTheNextOne)
+{
+    const RigPose raised { 0, 0, 0, -120, 0, 0, 0 };
+    const RigPose turned { 0, 0, 0, 0, 0, 0, 12 };
+    KelvoRigView view(raised, false);
+    EXPECT_EQ(view.pose(), raised);
+    EXPECT_TRUE(view.findChildren<QTimer *>().isEmpty());
+    for (const RigPose &next : { turned, RigPose {}, raised }) {
+        view.setPose(next);
+        EXPECT_EQ(view.pose(), next);
+    }
 }

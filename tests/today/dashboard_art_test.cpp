@@ -1,11 +1,16 @@
 #include <QApplication>
+#include <QPainterPath>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "companion/companion_compositions.h"
+#include "support/fake_clock.h"
+#include "support/fake_frame_tickers.h"
+#include "support/fake_reduce_motion.h"
 #include "support/find_named.h"
 #include "today/progress_widgets.h"
 #include "ui/theme/dashboard_art.h"
@@ -145,6 +150,23 @@ TEST(ProgressWidgetsTest, WellnessRingLabelsAndFractions)
         QStringLiteral("tasks: 1 of 2 acknowledged check-ins"));
 }
 
+TEST(ProgressWidgetsTest, WellnessRingFollowsEveryFieldSet)
+{
+    WellnessRing ring(QStringLiteral("Water"), QStringLiteral("drop.fill"), 1, 6, Qt::cyan);
+    ring.setTitle(QStringLiteral("Tasks"));
+    ring.setCount(2);
+    ring.setGoal(4);
+    ring.setSymbol(QStringLiteral("checkmark.circle.fill"));
+    ring.setColor(Qt::red);
+    EXPECT_DOUBLE_EQ(ring.fraction(), 0.5);
+    EXPECT_EQ(ring.accessibleName(), QStringLiteral("Tasks: 2 of 4 tasks completed"));
+    EXPECT_EQ(ring.toolTip(), QStringLiteral("Today’s completed priorities"));
+    // What a sighted user reads under the ring.
+    EXPECT_TRUE(findNamed(ring, QStringLiteral("2 / 4")));
+    EXPECT_TRUE(findNamed(ring, QStringLiteral("Tasks")));
+    EXPECT_FALSE(findNamed(ring, QStringLiteral("Water")));
+}
+
 TEST(ProgressWidgetsTest, DiagramFractionsAndLegend)
 {
     TodayProgressDiagram diagram(0, 0, 8, 1, 3);
@@ -170,6 +192,87 @@ TEST(ProgressWidgetsTest, BlinkWeightAndFrames)
     EXPECT_EQ(frames[0].size(), QSize(4, 4));
     EXPECT_EQ(frames[1].size(), QSize(4, 4));
     EXPECT_TRUE(ProgressWatcherRules::frames(QImage()).isEmpty());
+}
+
+// Pixels of `a` and `b` that differ, split into those inside the watcher's two eye
+// regions of a `size` view and those outside.
+std::pair<int, int> differences(const QImage &a, const QImage &b, QSize size)
+{
+    QPainterPath eyes;
+    const qreal w = size.width(), h = size.height();
+    // A pixel's edge may be touched by the antialiased rim of the region.
+    eyes.addEllipse(QPointF(0.45 * w, 0.395 * h), 0.08 * w + 1, 0.045 * h + 1);
+    eyes.addEllipse(QPointF(0.6 * w, 0.425 * h), 0.08 * w + 1, 0.045 * h + 1);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                ++(eyes.contains(QPointF(x + 0.5, y + 0.5)) ? inside : outside);
+    return { inside, outside };
+}
+
+class ProgressWatcherTest : public testing::Test
+{
+protected:
+    QImage picture(ProgressWatcher &watcher)
+    {
+        return watcher.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    }
+
+    FakeClock clock { Instant { 1000 } };
+    FakeFrameTickers tickers { clock };
+    FakeReduceMotion reduceMotion;
+};
+
+TEST_F(ProgressWatcherTest, BlinksInTheEyesOnlyOnceEveryCycle)
+{
+    ASSERT_EQ(ProgressWatcher::sharedFrames().size(), 2) << "the watcher artwork is not bundled";
+    ProgressWatcher watcher(true, clock, tickers, reduceMotion);
+    const QSize size(240, 300);
+    watcher.resize(size);
+    EXPECT_EQ(watcher.accessibleName(),
+        QStringLiteral("Kelvo gently watching your progress, holding the card edge"));
+    EXPECT_TRUE(watcher.testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    const QImage still = picture(watcher);
+    // Seconds after the view's clock started: before, at the height of, and after the
+    // first blink, then the next cycle's height.
+    const struct {
+        double at;
+        bool blinking;
+    } cases[] = { { 6.8, false }, { 7.03, true }, { 7.3, false }, { 7.7 + 7.03, true } };
+    for (const auto &c : cases) {
+        clock.set(Instant { 1000 + c.at });
+        tickers.step(); // the timeline's next frame
+        EXPECT_TRUE(watcher.animating()) << c.at;
+        const auto [inside, outside] = differences(still, picture(watcher), size);
+        EXPECT_EQ(outside, 0) << c.at;
+        EXPECT_EQ(inside > 0, c.blinking) << c.at << " s, " << inside << " pixels changed";
+    }
+}
+
+TEST_F(ProgressWatcherTest, StaysStillWithoutMotion)
+{
+    const struct {
+        bool enabled;
+        bool reduce;
+    } cases[] = { { false, false }, { true, true } };
+    for (const auto &c : cases) {
+        reduceMotion.setReduceMotion(c.reduce);
+        ProgressWatcher watcher(c.enabled, clock, tickers, reduceMotion);
+        watcher.resize(240, 300);
+        const QImage still = picture(watcher);
+        clock.set(Instant { 1000 + 7.03 });
+        EXPECT_FALSE(watcher.animating());
+        EXPECT_EQ(watcher.blinkWeight(), 0.0);
+        EXPECT_EQ(differences(still, picture(watcher), watcher.size()), std::make_pair(0, 0));
+        clock.set(Instant { 1000 });
+    }
+    // Motion allowed again: the timeline runs.
+    reduceMotion.setReduceMotion(true);
+    ProgressWatcher watcher(true, clock, tickers, reduceMotion);
+    reduceMotion.setReduceMotion(false);
+    EXPECT_TRUE(watcher.animating());
 }
 
 } // namespace

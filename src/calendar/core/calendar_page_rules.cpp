@@ -143,9 +143,8 @@ QList<DayCell> monthCells(Instant displayedMonth, Instant selectedDay, Instant n
                 cell.dots.append(event.color);
             ++cell.eventCount;
         }
-        // The number it shows first, as a user who sees it names it, then the whole date.
-        cell.accessibleName = QString::number(cell.number) + QStringLiteral(", ")
-            + DateText::longDate(cell.day, calendar, locale) + QStringLiteral(", ")
+        // The whole date, which holds the number the cell shows, and its events.
+        cell.accessibleName = DateText::longDate(cell.day, calendar, locale) + QStringLiteral(", ")
             + CountText::count(cell.eventCount, QStringLiteral("event"), QStringLiteral("events"));
         cells.append(cell);
     }

@@ -38,15 +38,12 @@ QString status(const SavedState &state, Instant now, const Calendar &calendar)
     return QStringLiteral("Ready when you need a nudge");
 }
 
-QString pauseEntry(const SavedState &state, Instant now, const Calendar &calendar)
+QString trayToolTip(const SavedState &state, Instant now, const Calendar &calendar)
 {
-    if (state.presenting.value_or(false))
-        return QStringLiteral("Resume reminders (presenting)");
-    if (state.pauseUntil && *state.pauseUntil > now)
-        return QStringLiteral("Resume reminders (paused until %1)")
-            .arg(DateText::shortTime(*state.pauseUntil, calendar));
-    // One entry toggles: it pauses for an hour, or resumes.
-    return QStringLiteral("Pause / resume reminders");
+    const bool paused
+        = state.presenting.value_or(false) || (state.pauseUntil && *state.pauseUntil > now);
+    return paused ? QStringLiteral("Kelvo · ") + status(state, now, calendar)
+                  : QStringLiteral("Kelvo");
 }
 
 } // namespace DocumentReads

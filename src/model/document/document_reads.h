@@ -30,8 +30,8 @@ QString focusText(const SavedState &state, Instant now);
 
 // The status line at `now`: presenting, paused, quiet hours, or ready.
 QString status(const SavedState &state, Instant now, const Calendar &calendar);
-// The tray's pause entry at `now`, which says what choosing it does and, while paused,
-// until when: "Resume reminders (paused until 14:30)".
-QString pauseEntry(const SavedState &state, Instant now, const Calendar &calendar);
+// The tray icon's tooltip at `now`: "Kelvo", and while reminders are paused, why and
+// until when: "Kelvo · Paused until 14:30". The pause entry keeps its one title.
+QString trayToolTip(const SavedState &state, Instant now, const Calendar &calendar);
 
 } // namespace DocumentReads

@@ -108,7 +108,7 @@ TEST(CalendarPageRules, MonthCellsCarryAtMostThreeDotsAndTheirCount)
     EXPECT_EQ(second.number, 2);
     EXPECT_TRUE(second.selected);
     EXPECT_EQ(second.dots, (QList<quint32> { 1, 2, 3 }));
-    EXPECT_EQ(second.accessibleName, u"2, Monday, March 2, 2026, 5 events"_s);
+    EXPECT_EQ(second.accessibleName, u"Monday, March 2, 2026, 5 events"_s);
     EXPECT_TRUE(cells[15].today); // Tuesday 10 March
     EXPECT_EQ(weekdayHeadings(monday, us).first(), u"Mon"_s);
     EXPECT_EQ(weekdayHeadings(berlin(), us).first(), u"Sun"_s);

@@ -1,4 +1,6 @@
 #include <QDBusConnection>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -9,6 +11,7 @@
 #include <memory>
 
 #include "fake_upower.h"
+#include "platform/power/system_power_source.h"
 #include "platform/power/upower_power_source.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -150,4 +153,35 @@ TEST(UPowerPowerSourceTest, NoBusGivesNoReading)
     UPowerPowerSource source(QDBusConnection(u"never-connected"_s));
     EXPECT_FALSE(source.available());
     EXPECT_EQ(source.battery(), std::nullopt);
+}
+
+TEST_F(UPowerOnPrivateBus, TheServiceDecidesWhenItAnswersElseTheKernelsFolders)
+{
+    // The kernel lists a battery at 30 %, charging.
+    QTemporaryDir sysfs;
+    ASSERT_TRUE(QDir(sysfs.path()).mkpath(u"BAT0"_s));
+    const QList<std::pair<QString, QByteArray>> attributes { { u"type"_s, "Battery" },
+        { u"energy_now"_s, "30" }, { u"energy_full"_s, "100" }, { u"status"_s, "Charging" } };
+    for (const auto &[name, value] : attributes) {
+        QFile file(sysfs.filePath(u"BAT0/"_s + name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(value + '\n');
+    }
+    SystemPowerSource source(m_client, sysfs.path());
+    EXPECT_EQ(source.battery(), (PowerReading { 30, false })) << "no service: the folders";
+
+    publish();
+    const struct {
+        const char *name;
+        QList<FakeUPowerDevice *> devices;
+        std::optional<PowerReading> expected;
+    } cases[] = {
+        { "the service's battery", { device(45.0, 90.0) }, PowerReading { 50, true } },
+        { "the service knows no battery", {}, std::nullopt },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        setDevices(c.devices);
+        EXPECT_EQ(source.battery(), c.expected);
+    }
 }
