@@ -131,8 +131,7 @@ TEST(DrawnContrastTest, SmallTextOnTintsAndPlaceholdersReadAsDrawn)
     };
     for (const char *title : { "Custom", "Work", "Personal", "Health" }) {
         const QString name = QString::fromLatin1(title);
-        QAbstractButton *tile
-            = named(page, name + QStringLiteral(", add a ") + name.toLower() + " reminder");
+        QAbstractButton *tile = named(page, QStringLiteral("Add ") + name.toLower() + " reminder");
         ASSERT_NE(tile, nullptr) << title;
         // The title, below the symbol.
         const int top = tile->height() * 11 / 20;
@@ -148,7 +147,7 @@ TEST(DrawnContrastTest, SmallTextOnTintsAndPlaceholdersReadAsDrawn)
     }
 
     // The editor the "Work" tile opens, and the day's priorities.
-    QTest::mouseClick(named(page, QStringLiteral("Work, add a work reminder")), Qt::LeftButton);
+    QTest::mouseClick(named(page, QStringLiteral("Add work reminder")), Qt::LeftButton);
     QApplication::processEvents();
     DailyPriorityEditor priorities(
         utcInstant("2026-06-01T09:00:00"), {}, {}, zone(QStringLiteral("UTC")));

@@ -862,13 +862,12 @@ TEST_F(RemindersPageTest, ScrolledRowsShowTheirOwnReminders)
         QList<int> shown;
         for (AreaButton *row : dashboard->findChildren<AreaButton *>()) {
             const QString name = row->accessibleName();
-            if (!name.startsWith(QStringLiteral("Item "))
-                || !name.endsWith(QStringLiteral(", edit")) || !row->isVisible())
+            if (!name.startsWith(QStringLiteral("Edit Item ")) || !row->isVisible())
                 continue;
             const QRect box(row->mapTo(area.viewport(), QPoint()), row->size());
             if (!area.viewport()->rect().intersects(box))
                 continue;
-            const int number = name.mid(5).section(u',', 0, 0).toInt();
+            const int number = name.mid(10).toInt();
             shown.append(number);
             const auto *schedule = row->findChild<SymbolLine *>();
             EXPECT_EQ(schedule ? schedule->text() : QString(),
