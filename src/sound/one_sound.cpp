@@ -43,6 +43,11 @@ QStringList OneSound::tried() const
     return m_files.first(std::clamp<qsizetype>(m_current + 1, 0, m_files.size()));
 }
 
+const QMediaPlayer *OneSound::player() const
+{
+    return m_player;
+}
+
 void OneSound::playNext()
 {
     if (m_player) {

@@ -22,6 +22,9 @@ public:
     void start();
     // The files tried so far, in order.
     QStringList tried() const;
+    // The player of the file being tried: null before start() and once every file failed,
+    // when the last one's player is on its way out (deleted later).
+    const QMediaPlayer *player() const;
 
 private:
     void playNext();

@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QFile>
+#include <QMediaPlayer>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,9 +53,13 @@ TEST_F(OneSoundTest, AFileThatDoesNotDecodeWithoutStandInEndsOnceAsUndecodable)
 {
     OneSound sound({ m_broken }, 0.5, [this](int status) { m_ends.append(status); });
     sound.start();
+    // The file loads off the caller's thread, so its player is there until it fails.
+    const QPointer<const QMediaPlayer> player = sound.player();
+    ASSERT_FALSE(player.isNull());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_ends.isEmpty(); }, 30000));
-    // The error and the media status both report the failure; it ends the sound once.
-    QTest::qWait(200);
+    // The error and the media status both report the failure. Once the failed player is
+    // gone nothing is left to report it again, and it ended the sound once.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.isNull(); }, 30000));
     EXPECT_EQ(m_ends, QList<int> { SoundHelper::Undecodable });
     EXPECT_EQ(sound.tried(), QStringList { m_broken });
 }

@@ -1,3 +1,6 @@
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -6,6 +9,10 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "calendar/core/calendar_companion.h"
 #include "platform/desktop_services/calendar_service_bus.h"
@@ -134,6 +141,108 @@ private:
     bool m_ready = false;
 };
 
+// Every message the program's own bus connection sends while it lives, as the bus routes
+// them: a start of the service is a call to it or a request to start it. The program's
+// messages reach the bus in the order it sent them, so once a mark sent last is seen,
+// everything it sent before has been seen too.
+class BusWatch
+{
+public:
+    BusWatch()
+    {
+        gchar *address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+        if (!address)
+            return;
+        m_monitor = g_dbus_connection_new_for_address_sync(address,
+            GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT
+                | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, nullptr);
+        g_free(address);
+        if (!m_monitor)
+            return;
+        const QByteArray rule
+            = "sender='" + QDBusConnection::sessionBus().baseService().toUtf8() + "'";
+        const char *rules[] = { rule.constData(), nullptr };
+        GVariant *reply = g_dbus_connection_call_sync(m_monitor, "org.freedesktop.DBus",
+            "/org/freedesktop/DBus", "org.freedesktop.DBus.Monitoring", "BecomeMonitor",
+            g_variant_new("(^asu)", rules, 0U), nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
+            nullptr);
+        if (!reply)
+            return;
+        g_variant_unref(reply);
+        // A monitor may not answer what it sees: every copy stops here.
+        m_filter = g_dbus_connection_add_filter(m_monitor, &BusWatch::seen, this, nullptr);
+    }
+    ~BusWatch()
+    {
+        if (!m_monitor)
+            return;
+        if (m_filter)
+            g_dbus_connection_remove_filter(m_monitor, m_filter);
+        g_dbus_connection_close_sync(m_monitor, nullptr, nullptr);
+        g_object_unref(m_monitor);
+    }
+    BusWatch(const BusWatch &) = delete;
+    BusWatch &operator=(const BusWatch &) = delete;
+
+    bool ready() const { return m_filter != 0; }
+
+    // Sends a mark after what the program has posted so far and waits until the bus
+    // routed it; true when no message before it called or started the service.
+    bool leftServiceAlone()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        const QString mark = u"Mark%1"_s.arg(++m_marks);
+        QDBusConnection::sessionBus().send(
+            QDBusMessage::createSignal(u"/test"_s, u"org.kelvo.Test"_s, mark));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return saw(mark.toStdString()); }, 10000));
+        const std::lock_guard lock(m_mutex);
+        for (const Seen &message : m_seen) {
+            if (message.destination == kRegistry || message.member == "StartServiceByName")
+                return false;
+        }
+        return true;
+    }
+
+private:
+    struct Seen {
+        std::string destination;
+        std::string member;
+    };
+
+    static GDBusMessage *seen(
+        GDBusConnection *, GDBusMessage *message, gboolean incoming, gpointer watch)
+    {
+        if (!incoming)
+            return message;
+        auto *self = static_cast<BusWatch *>(watch);
+        auto text = [](const char *value) { return std::string(value ? value : ""); };
+        {
+            const std::lock_guard lock(self->m_mutex);
+            self->m_seen.push_back({ text(g_dbus_message_get_destination(message)),
+                text(g_dbus_message_get_member(message)) });
+        }
+        g_object_unref(message);
+        return nullptr;
+    }
+    bool saw(const std::string &member)
+    {
+        const std::lock_guard lock(m_mutex);
+        for (const Seen &message : m_seen) {
+            if (message.member == member)
+                return true;
+        }
+        return false;
+    }
+
+    GDBusConnection *m_monitor = nullptr;
+    guint m_filter = 0;
+    int m_marks = 0;
+    std::mutex m_mutex;
+    std::vector<Seen> m_seen;
+};
+
 } // namespace
 
 // The desktop's calendar service is several processes that nothing else on the desktop
@@ -155,6 +264,8 @@ TEST(DesktopCalendarService, IsStartedOnlyOnceTheUserConnectsIt)
     // Through the module, as the program does; ctest runs each case in a process of its own.
     const std::shared_ptr<DesktopServices> desktop = builtDesktopServices();
     const bool loadedBefore = desktopModuleMapped();
+    BusWatch watch;
+    ASSERT_TRUE(watch.ready());
     auto start = [&] {
         auto stores = [&](CalendarServices::StoreKind kind) {
             return CompositionRoot::calendarStore(kind, defaults, clock, utc, desktop);
@@ -170,7 +281,7 @@ TEST(DesktopCalendarService, IsStartedOnlyOnceTheUserConnectsIt)
         EXPECT_EQ(engine.wording(), PlatformTexts::CalendarWording::desktop);
         // The Manage calendars sheet still offers the folder beside it.
         EXPECT_EQ(engine.otherStore(), PlatformTexts::CalendarWording::folder);
-        QTest::qWait(1500);
+        EXPECT_TRUE(watch.leftServiceAlone());
         EXPECT_EQ(service.starts(), 0);
         EXPECT_FALSE(StartableService::running());
         // Nor are its libraries loaded before then.
