@@ -123,15 +123,16 @@ int killedRuns(OutsideWriterRace::Options options, const char *mode)
         if (!found.contains(OutsideWriterRace::marker(line.toInt())))
             lost.append(OutsideWriterRace::marker(line.toInt()));
     }
-    const auto left = [&folder](const QString &pattern) {
+    const auto left = [&folder](const QStringList &patterns) {
         return static_cast<long long>(
-            folder.entryList({ pattern }, QDir::Files | QDir::Hidden).size());
+            folder.entryList(patterns, QDir::Files | QDir::Hidden).size());
     };
     std::printf("%-27s writes %6d  kills %d  lost %4lld  copies kept %lld  temporaries left %lld  "
                 "hidden left %lld\n",
         mode, writes, kKills, static_cast<long long>(lost.size()),
-        static_cast<long long>(kept.size()), left(QStringLiteral("state.json.??????")),
-        left(QStringLiteral(".state.json.*")));
+        static_cast<long long>(kept.size()), left({ QStringLiteral(".state.json.saving-*") }),
+        left({ QStringLiteral(".state.json.displaced-*"),
+            QStringLiteral(".state.json.taken-in-*") }));
     for (const QString &marker : lost)
         std::printf("  lost %s\n", qPrintable(marker));
     return lost.isEmpty() ? 0 : 1;

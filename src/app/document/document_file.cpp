@@ -6,8 +6,10 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -134,6 +136,9 @@ QString DocumentFile::draftsPath(const QString &document)
 
 DocumentFile::Loaded DocumentFile::load(StatePreload *preload, Instant now)
 {
+    // A run killed while it saved left them; nothing but that write was in them.
+    DurableFile::removeStaleTemporaries(m_path);
+    DurableFile::removeStaleTemporaries(draftsPath(m_path));
     std::optional<StatePreload::Loaded> read;
     if (preload && preload->file() == m_path)
         read = preload->take();
@@ -200,14 +205,24 @@ void DocumentFile::recover(SavedState &document, Loaded &loaded, Instant now)
         Result<StateFile::ReadFile> read = StateFile::read(name);
         if (!read.ok())
             continue;
+        // A program that opened the document before the last run displaced it may be
+        // writing into it now: waited out as the document in place is.
+        HeldFile held = std::move(read->held);
+        const Result<Settled> settled = settle(held, std::move(read.value()),
+            std::chrono::milliseconds(200), std::chrono::milliseconds(2000));
+        if (!settled.ok())
+            continue;
         // Watched as one just displaced: a program that opened it to write in place may
-        // write into it yet, and its name stays until that is unlikely.
+        // write into it yet, and its name stays until that is unlikely. It has been quiet
+        // since it was last written.
         Watched watched;
         watched.name = name;
-        watched.stamp = standingFor(read->stamp, read->bytes);
-        watched.changed = std::chrono::steady_clock::now();
-        watched.file = std::move(read->held);
-        if (read->bytes.trimmed().isEmpty()) {
+        watched.stamp = standingFor(settled->stamp, settled->bytes);
+        watched.changed = quietSince(watched.stamp);
+        watched.file = std::move(held);
+        // Still being written: judged once whole, or once quiet for long.
+        if (settled->bytes.trimmed().isEmpty()
+            || (!settled->decoded && mayBeMidWrite(settled->bytes, true))) {
             watched.awaited = true;
             m_watched.push_back(std::move(watched));
             continue;
@@ -218,11 +233,11 @@ void DocumentFile::recover(SavedState &document, Loaded &loaded, Instant now)
         // Nothing is known of where it started: what only it has is added, and where it
         // holds a value otherwise it is kept aside whole.
         bool conflicts = true;
-        if (const Result<SavedState> theirs = SavedState::decode(read->bytes); theirs.ok()) {
+        if (settled->decoded) {
             const Result<QByteArray> own = document.encode();
             if (own.ok()) {
                 if (const auto merged
-                    = DocumentMerge::merge(QByteArrayLiteral("{}"), *own, read->bytes)) {
+                    = DocumentMerge::merge(QByteArrayLiteral("{}"), *own, settled->bytes)) {
                     Result<SavedState> decoded = SavedState::decode(merged->document);
                     if (decoded.ok()) {
                         conflicts = merged->conflicts && !judged;
@@ -235,12 +250,11 @@ void DocumentFile::recover(SavedState &document, Loaded &loaded, Instant now)
             }
         }
         if (conflicts) {
-            const Result<QString> kept = StateFile::keepAside(m_path, read->bytes, now);
+            const Result<QString> kept = StateFile::keepAside(m_path, settled->bytes, now);
             if (!kept.ok())
                 continue;
-            const bool decodes = SavedState::decode(read->bytes).ok();
             loaded.keptAside = KeptAside { kept.value(),
-                decodes ? OutsideChange::conflicting : OutsideChange::unreadable,
+                settled->decoded ? OutsideChange::conflicting : OutsideChange::unreadable,
                 StateFile::trimKept(m_path, kept.value()) };
         }
         watched.takenIn = watched.stamp;
@@ -248,15 +262,68 @@ void DocumentFile::recover(SavedState &document, Loaded &loaded, Instant now)
     }
     if (!changed) {
         keptSafe(); // the document in place holds them already
-        return;
+    } else if (const Saved saved = save(document, now); saved.written.ok()) {
+        if (saved.merged)
+            document = *saved.merged;
+        if (saved.keptAside)
+            loaded.keptAside = saved.keptAside;
     }
-    const Saved saved = save(document, now);
-    if (!saved.written.ok())
-        return; // the names stay for the next start
-    if (saved.merged)
-        document = *saved.merged;
-    if (saved.keptAside)
-        loaded.keptAside = saved.keptAside;
+    // Else the names stay for the next start. Past as many or as large as the copies kept
+    // aside, the oldest safe elsewhere go now: runs cut short one after another would
+    // otherwise heap them up faster than any run lets them go.
+    std::vector<Watched *> named;
+    qint64 bytes = 0;
+    for (Watched &watched : m_watched) {
+        if (watched.name.isEmpty())
+            continue;
+        named.push_back(&watched);
+        bytes += watched.stamp ? watched.stamp->size : 0;
+    }
+    std::sort(named.begin(), named.end(), [](const Watched *a, const Watched *b) {
+        const auto modified
+            = [](const Watched *w) { return w->stamp ? w->stamp->modifiedNanoseconds : 0; };
+        return modified(a) < modified(b);
+    });
+    qsizetype left = qsizetype(named.size());
+    for (Watched *watched : named) {
+        if (left <= StateFile::kKeptCopies && bytes <= StateFile::kKeptBytes)
+            break;
+        if (watched->stamp != watched->safe || watched->file.stamp() != watched->stamp)
+            continue;
+        bytes -= watched->stamp ? watched->stamp->size : 0;
+        --left;
+        forget(*watched);
+    }
+}
+
+void DocumentFile::forgetQuiet()
+{
+    const auto moment = std::chrono::steady_clock::now();
+    for (auto it = m_watched.begin(); it != m_watched.end();) {
+        // Looked at again: a write into it since the last look is for a save to judge.
+        if (it->stamp == it->safe && moment - it->changed >= kQuietFor
+            && it->file.stamp() == it->stamp) {
+            forget(*it);
+            it = m_watched.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+std::chrono::steady_clock::time_point DocumentFile::quietSince(
+    const std::optional<FileStamp> &stamp)
+{
+    const auto moment = std::chrono::steady_clock::now();
+    if (!stamp)
+        return moment;
+    const auto modified = std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::nanoseconds(stamp->modifiedNanoseconds)));
+    // A clock set back makes it look written in the future: quiet from now.
+    const auto age = std::max(
+        std::chrono::system_clock::duration::zero(), std::chrono::system_clock::now() - modified);
+    return moment - std::chrono::duration_cast<std::chrono::steady_clock::duration>(age);
 }
 
 void DocumentFile::standIn(const SavedState &document)

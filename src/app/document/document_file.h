@@ -108,6 +108,11 @@ public:
     // taken in first (`merged` says so).
     Saved save(const SavedState &document, Instant now,
         const std::optional<Unadopted> &unadopted = std::nullopt);
+    // Lets go of the displaced files quiet for `kQuietFor` with what they hold safe
+    // elsewhere: their hidden names go. Called at every tick, not only at a save, so that
+    // a start lets go of what earlier runs left within its first seconds. Not while a
+    // save runs on another thread.
+    void forgetQuiet();
     // Whether the file in place may not be read now, and why; asked from any thread.
     Blocked blocked() const { return m_blocked; }
     // The size of the file last read or written, 0 for none.
@@ -251,6 +256,8 @@ private:
     // Takes in what a run that ended early left under displaced files' names, and
     // watches those files as if just displaced.
     void recover(SavedState &document, Loaded &loaded, Instant now);
+    // When a file with `stamp` was last written, on the steady clock.
+    static std::chrono::steady_clock::time_point quietSince(const std::optional<FileStamp> &stamp);
     void wrote(const FileStamp &written);
 
     QString m_path;
