@@ -16,7 +16,8 @@
 # (Debian's bindfs and fuse3), where no two files can be exchanged nor renamed without
 # replacing: the store takes its own way there (the file in place moved out, then the new
 # one linked in), with the real file system's timing, while a writer in place is killed
-# around it. Without bindfs it is left out, said so.
+# around it, for at most the seconds given (a start there takes long while the hidden
+# files of many kills wait). Without bindfs it is left out, said so.
 #
 # Usage: tools/measure_outside_writes.sh [BUILD_DIR, default build] [seconds per way, default
 # 150] [folder on the file system to try, default a new one under $TMPDIR or /tmp; for a FUSE
@@ -45,12 +46,15 @@ for mode in $modes; do
         mounted="$scratch/fuse"
         mkdir "$mounted/$mode"
         echo "$mode: on $(stat -f -c %T "$mounted/$mode") ($mounted)"
-        "$build/bench/outside_writes_bench" "$seconds" kill-in-place "$mounted/$mode" || status=1
+        "$build/bench/outside_writes_bench" "$seconds" kill-in-place "$mounted/$mode" |
+            sed 's/^kill-in-place /fuse-kill-in-place/' || status=1
         fusermount -u "$mounted"
         mounted=
         continue
     fi
     mkdir "$scratch/$mode"
-    "$build/bench/outside_writes_bench" "$seconds" "$mode" "$scratch/$mode" || status=1
+    # The other ways with kills make their 50 kills whatever the time.
+    case $mode in kill-*) limit=0 ;; *) limit=$seconds ;; esac
+    "$build/bench/outside_writes_bench" "$limit" "$mode" "$scratch/$mode" || status=1
 done
 exit $status

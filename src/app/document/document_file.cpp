@@ -200,6 +200,7 @@ void DocumentFile::recover(SavedState &document, Loaded &loaded, Instant now)
                                QFileInfo(takenPrefix).fileName() + QLatin1Char('*') },
             QDir::Files | QDir::Hidden | QDir::System);
     bool changed = false;
+    std::vector<std::optional<FileStamp>> found;
     for (const QString &fileName : names) {
         const QString name = folder.filePath(fileName);
         Result<StateFile::ReadFile> read = StateFile::read(name);
@@ -258,6 +259,7 @@ void DocumentFile::recover(SavedState &document, Loaded &loaded, Instant now)
                 StateFile::trimKept(m_path, kept.value()) };
         }
         watched.takenIn = watched.stamp;
+        found.push_back(watched.stamp);
         m_watched.push_back(std::move(watched));
     }
     if (!changed) {
@@ -267,6 +269,19 @@ void DocumentFile::recover(SavedState &document, Loaded &loaded, Instant now)
             document = *saved.merged;
         if (saved.keptAside)
             loaded.keptAside = saved.keptAside;
+        // Every document the save wrote held what they hold, also when another program's
+        // writes kept it writing again.
+        for (Watched &watched : m_watched) {
+            const bool recovered = std::any_of(
+                found.begin(), found.end(), [&](const std::optional<FileStamp> &stamp) {
+                    return sameFile(stamp, watched.stamp);
+                });
+            if (recovered && watched.takenIn) {
+                watched.safe = std::exchange(watched.takenIn, std::nullopt);
+                watched.changed = std::chrono::steady_clock::now();
+                takenInName(watched);
+            }
+        }
     }
     // Else the names stay for the next start. Past as many or as large as the copies kept
     // aside, the oldest safe elsewhere go now: runs cut short one after another would
@@ -453,9 +468,37 @@ void DocumentFile::watch(Watched watched)
         forget(watched);
         return;
     }
+    // What it holds is in the document just written, but a program that opened it to
+    // write in place may not have emptied it yet (a FUSE mount empties a file some time
+    // after it opened it, a program may open a file long before it writes it): its name
+    // stays until it has been quiet for long, as a taken-in file's, so that a run ending
+    // meanwhile leaves that write for the next start.
     if (watched.safe)
-        forget(watched);
+        takenInName(watched);
     m_watched.push_back(std::move(watched));
+}
+
+void DocumentFile::takenInName(Watched &watched) const
+{
+    const QString displacedPrefix = DurableFile::keptDisplacedPrefix(m_path);
+    if (!watched.name.startsWith(displacedPrefix))
+        return;
+    const QString taken = takenInPrefix(m_path) + watched.name.mid(displacedPrefix.size());
+    const QByteArray from = QFile::encodeName(watched.name);
+    const QByteArray to = QFile::encodeName(taken);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
+        watched.name = taken;
+        return;
+    }
+    // A file system that cannot rename without replacing (a FUSE mount) makes the new
+    // name where none is, then lets go of the old; a crash between leaves both, the same
+    // file. Where neither works, the old name serves the same.
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return;
+    if (::link(from.constData(), to.constData()) != 0)
+        return;
+    ::unlink(from.constData());
+    watched.name = taken;
 }
 
 void DocumentFile::forget(Watched &watched)
@@ -466,7 +509,6 @@ void DocumentFile::forget(Watched &watched)
 
 void DocumentFile::keptSafe()
 {
-    const QString displacedPrefix = DurableFile::keptDisplacedPrefix(m_path);
     for (Watched &watched : m_watched) {
         if (!watched.takenIn)
             continue;
@@ -477,13 +519,7 @@ void DocumentFile::keptSafe()
         // the next start takes in what it adds. Where it cannot move, the old name serves
         // the same.
         watched.changed = std::chrono::steady_clock::now();
-        if (!watched.name.startsWith(displacedPrefix))
-            continue;
-        const QString taken = takenInPrefix(m_path) + watched.name.mid(displacedPrefix.size());
-        if (::renameat2(AT_FDCWD, QFile::encodeName(watched.name).constData(), AT_FDCWD,
-                QFile::encodeName(taken).constData(), RENAME_NOREPLACE)
-            == 0)
-            watched.name = taken;
+        takenInName(watched);
     }
 }
 
@@ -583,6 +619,19 @@ Result<void> DocumentFile::lookAtWatched(
         } else {
             ++it;
         }
+    }
+    // Their names take no more room than the copies kept aside: past that, the oldest
+    // safe ones let go of theirs, still watched.
+    qint64 named = 0;
+    for (const Watched &watched : m_watched)
+        named += !watched.name.isEmpty() && watched.stamp ? watched.stamp->size : 0;
+    for (Watched &watched : m_watched) {
+        if (named <= StateFile::kKeptBytes)
+            break;
+        if (watched.name.isEmpty() || watched.stamp != watched.safe)
+            continue;
+        named -= watched.stamp ? watched.stamp->size : 0;
+        forget(watched);
     }
     // Past the most held open, the oldest safe one goes first; one that is not keeps its
     // name for the next start.

@@ -248,6 +248,9 @@ private:
         std::optional<FileStamp> takenIn;
     };
     void watch(Watched watched);
+    // Moves a displaced file's name to the taken-in one: what it holds is in a document
+    // written, and a next start takes in only what it adds.
+    void takenInName(Watched &watched) const;
     Result<void> lookAtWatched(
         const SavedState &document, Saved &saved, bool &changed, Instant now);
     // Once the document that took them in is written.
