@@ -620,17 +620,24 @@ Result<void> DocumentFile::lookAtWatched(
             ++it;
         }
     }
-    // Their names take no more room than the copies kept aside: past that, the oldest
-    // safe ones let go of theirs, still watched.
+    // Those safe elsewhere keep no more names, nor take more room, than the copies kept
+    // aside: past that, the oldest let go of theirs, still watched. Saves come far more
+    // seldom than a program takes between opening a file and writing it.
     qint64 named = 0;
-    for (const Watched &watched : m_watched)
-        named += !watched.name.isEmpty() && watched.stamp ? watched.stamp->size : 0;
+    qsizetype safeNames = 0;
+    for (const Watched &watched : m_watched) {
+        if (watched.name.isEmpty())
+            continue;
+        named += watched.stamp ? watched.stamp->size : 0;
+        safeNames += watched.stamp == watched.safe ? 1 : 0;
+    }
     for (Watched &watched : m_watched) {
-        if (named <= StateFile::kKeptBytes)
+        if (named <= StateFile::kKeptBytes && safeNames <= StateFile::kKeptCopies)
             break;
         if (watched.name.isEmpty() || watched.stamp != watched.safe)
             continue;
         named -= watched.stamp ? watched.stamp->size : 0;
+        --safeNames;
         forget(watched);
     }
     // Past the most held open, the oldest safe one goes first; one that is not keeps its
