@@ -621,8 +621,8 @@ Result<void> DocumentFile::lookAtWatched(
         }
     }
     // Those safe elsewhere keep no more names, nor take more room, than the copies kept
-    // aside: past that, the oldest let go of theirs, still watched. Saves come far more
-    // seldom than a program takes between opening a file and writing it.
+    // aside: past that, the oldest let go of theirs, still watched. A program that opened
+    // one to write it has written long before ten more saves come.
     qint64 named = 0;
     qsizetype safeNames = 0;
     for (const Watched &watched : m_watched) {
