@@ -320,7 +320,7 @@ TEST(UserDefaults, AFileThatMayNotBeReadIsSaidSoAndLeftAsItIs)
     for (const mode_t mode : { mode_t(0), mode_t(0200) }) {
         SCOPED_TRACE(mode);
         QTemporaryDir dir;
-        const QString path = dir.filePath(u"Kelvo.ini"_s);
+        const QString path = dir.filePath(u"settings.ini"_s);
         {
             UserDefaults defaults(path);
             defaults.write(Settings::selectedCharacter, u"fox"_s);
@@ -353,13 +353,13 @@ TEST(UserDefaults, ALinkIsFollowedAlsoToAFileNotThereYet)
     for (const bool there : { true, false }) {
         SCOPED_TRACE(there ? "to a file" : "to nothing yet");
         QTemporaryDir dir;
-        const QString target = dir.filePath(u"dotfiles/kelvo/Kelvo.ini"_s);
+        const QString target = dir.filePath(u"dotfiles/kelvo/settings.ini"_s);
         if (there) {
             UserDefaults first(target);
             first.write(Settings::selectedCharacter, u"fox"_s);
             ASSERT_TRUE(first.lastWrite().ok());
         }
-        const QString path = dir.filePath(u"Kelvo.ini"_s);
+        const QString path = dir.filePath(u"settings.ini"_s);
         ASSERT_TRUE(QFile::link(target, path));
         {
             UserDefaults defaults(path);

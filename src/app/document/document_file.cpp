@@ -468,13 +468,8 @@ void DocumentFile::watch(Watched watched)
         forget(watched);
         return;
     }
-    // What it holds is in the document just written, but a program that opened it to
-    // write in place may not have emptied it yet (a FUSE mount empties a file some time
-    // after it opened it, a program may open a file long before it writes it): its name
-    // stays until it has been quiet for long, as a taken-in file's, so that a run ending
-    // meanwhile leaves that write for the next start.
     if (watched.safe)
-        takenInName(watched);
+        forget(watched);
     m_watched.push_back(std::move(watched));
 }
 
