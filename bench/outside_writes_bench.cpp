@@ -12,7 +12,8 @@
 //   "-background": the store saves on its own thread, as it does a large document;
 //   "kill-" and one of them: the store killed (SIGKILL) 50 times, each 1 to 8 s in and
 //   followed by a start that takes in what it left, while the other program, a process
-//   of its own, goes on writing; SECONDS is then unused.
+//   of its own, goes on writing; SECONDS, when not 0, then bounds the run (no kill starts
+//   after it).
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -77,6 +78,10 @@ int killedRuns(OutsideWriterRace::Options options, const char *mode)
     if (writer == 0)
         writeUntilStopped(options, log);
     std::mt19937 random(options.seed);
+    // SECONDS, when not 0, bounds the run: no kill starts after that.
+    const auto until = options.duration.count() > 0
+        ? std::chrono::steady_clock::now() + options.duration
+        : std::chrono::steady_clock::time_point::max();
     options.goesOn = true;
     options.withoutWriter = true;
     options.duration = std::chrono::hours(1);
@@ -84,7 +89,8 @@ int killedRuns(OutsideWriterRace::Options options, const char *mode)
         DocumentFile next(file, {});
         (void)next.load(nullptr, Instant { 787363200.0 });
     };
-    for (int kill = 0; kill < kKills; ++kill) {
+    int kills = 0;
+    for (; kills < kKills && (kills == 0 || std::chrono::steady_clock::now() < until); ++kills) {
         ++options.seed;
         std::fflush(nullptr);
         const pid_t store = ::fork();
@@ -123,15 +129,16 @@ int killedRuns(OutsideWriterRace::Options options, const char *mode)
         if (!found.contains(OutsideWriterRace::marker(line.toInt())))
             lost.append(OutsideWriterRace::marker(line.toInt()));
     }
-    const auto left = [&folder](const QString &pattern) {
+    const auto left = [&folder](const QStringList &patterns) {
         return static_cast<long long>(
-            folder.entryList({ pattern }, QDir::Files | QDir::Hidden).size());
+            folder.entryList(patterns, QDir::Files | QDir::Hidden).size());
     };
     std::printf("%-27s writes %6d  kills %d  lost %4lld  copies kept %lld  temporaries left %lld  "
                 "hidden left %lld\n",
-        mode, writes, kKills, static_cast<long long>(lost.size()),
-        static_cast<long long>(kept.size()), left(QStringLiteral("state.json.??????")),
-        left(QStringLiteral(".state.json.*")));
+        mode, writes, kills, static_cast<long long>(lost.size()),
+        static_cast<long long>(kept.size()), left({ QStringLiteral(".state.json.saving-*") }),
+        left({ QStringLiteral(".state.json.displaced-*"),
+            QStringLiteral(".state.json.taken-in-*") }));
     for (const QString &marker : lost)
         std::printf("  lost %s\n", qPrintable(marker));
     return lost.isEmpty() ? 0 : 1;

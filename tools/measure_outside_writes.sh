@@ -12,21 +12,49 @@
 # kept beside it (lost), and the copies kept. The "kill-" ways run 50 times, each killed
 # (SIGKILL) 1 to 8 s in and followed by a start, and count the writes done before a kill.
 #
+# Last, "fuse-kill-in-place" runs "kill-in-place" on a FUSE mount made for it with bindfs
+# (Debian's bindfs and fuse3), where no two files can be exchanged nor renamed without
+# replacing: the store takes its own way there (the file in place moved out, then the new
+# one linked in), with the real file system's timing, while a writer in place is killed
+# around it, for at most the seconds given (a start there takes long while the hidden
+# files of many kills wait). Without bindfs it is left out, said so.
+#
 # Usage: tools/measure_outside_writes.sh [BUILD_DIR, default build] [seconds per way, default
 # 150] [folder on the file system to try, default a new one under $TMPDIR or /tmp; for a FUSE
-# mount, one made with `bindfs FOLDER MOUNT` (Debian's bindfs), unmounted with `fusermount -u`]
+# mount, one made with `bindfs FOLDER MOUNT`, unmounted with `fusermount -u`]
+# MODES="kill-in-place fuse-kill-in-place" picks the ways run (default: all).
 set -euo pipefail
 build=${1:-build}
 seconds=${2:-150}
 base=${3:-${TMPDIR:-/tmp}}
+modes=${MODES:-exchange rename in-place in-place-rename in-place-held-up held-open \
+exchange-background in-place-background kill-exchange kill-in-place fuse-kill-in-place}
 cmake --build "$build" -j3 --target outside_writes_bench >/dev/null
 scratch=$(mktemp -d "$base/kelvo-outside-writes-XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
+mounted=
+trap '[ -z "$mounted" ] || fusermount -u "$mounted"; rm -rf "$scratch"' EXIT
 echo "on $(stat -f -c %T "$scratch") ($scratch), $seconds s each"
 status=0
-for mode in exchange rename in-place in-place-rename in-place-held-up held-open exchange-background \
-    in-place-background kill-exchange kill-in-place; do
+for mode in $modes; do
+    if [ "$mode" = fuse-kill-in-place ]; then
+        if ! command -v bindfs >/dev/null || ! command -v fusermount >/dev/null; then
+            echo "$mode: left out, no bindfs (apt-get install bindfs fuse3)"
+            continue
+        fi
+        mkdir "$scratch/fuse-backing" "$scratch/fuse"
+        bindfs "$scratch/fuse-backing" "$scratch/fuse"
+        mounted="$scratch/fuse"
+        mkdir "$mounted/$mode"
+        echo "$mode: on $(stat -f -c %T "$mounted/$mode") ($mounted)"
+        "$build/bench/outside_writes_bench" "$seconds" kill-in-place "$mounted/$mode" |
+            sed 's/^kill-in-place /fuse-kill-in-place/' || status=1
+        fusermount -u "$mounted"
+        mounted=
+        continue
+    fi
     mkdir "$scratch/$mode"
-    "$build/bench/outside_writes_bench" "$seconds" "$mode" "$scratch/$mode" || status=1
+    # The other ways with kills make their 50 kills whatever the time.
+    case $mode in kill-*) limit=0 ;; *) limit=$seconds ;; esac
+    "$build/bench/outside_writes_bench" "$limit" "$mode" "$scratch/$mode" || status=1
 done
 exit $status

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,13 +51,17 @@ bool unsupported(int error)
     return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
 }
 
-// The temporary file, removed unless it went into place.
+// The temporary file, removed unless it went into place. Under a name of Kelvo's own
+// (`savingPrefix`) and locked while it is written, so that a later run tells one a killed
+// write left from one being written now.
 class Temporary
 {
 public:
     explicit Temporary(const QString &target)
-        : Temporary(QFile::encodeName(target) + ".XXXXXX")
+        : Temporary(QFile::encodeName(savingPrefix(target)) + "XXXXXX")
     {
+        if (m_fd >= 0)
+            ::flock(m_fd, LOCK_EX | LOCK_NB);
     }
     // `pattern` ends in "XXXXXX".
     explicit Temporary(QByteArray pattern)
@@ -318,6 +323,42 @@ QString keptDisplacedPrefix(const QString &target)
 {
     const QFileInfo info(target);
     return info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".displaced-"));
+}
+
+QString savingPrefix(const QString &target)
+{
+    const QFileInfo info(target);
+    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".saving-"));
+}
+
+int removeStaleTemporaries(const QString &path)
+{
+    const QString prefix = savingPrefix(replacedFile(path));
+    const QFileInfo pattern(prefix);
+    const QDir folder = pattern.dir();
+    int removed = 0;
+    const QStringList names = folder.entryList({ pattern.fileName() + QStringLiteral("??????") },
+        QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &fileName : names) {
+        const QByteArray name = QFile::encodeName(folder.filePath(fileName));
+        const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened {
+        };
+        struct stat there {
+        };
+        // Only a file of this user's with no other name, that no write holds locked, and
+        // that is still the one at that name.
+        const bool stale = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)
+            && opened.st_uid == ::geteuid() && opened.st_nlink == 1
+            && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(name.constData(), &there) == 0
+            && there.st_dev == opened.st_dev && there.st_ino == opened.st_ino;
+        if (stale && ::unlink(name.constData()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    return removed;
 }
 
 QString replacedFile(const QString &path)

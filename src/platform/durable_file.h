@@ -81,6 +81,14 @@ QString replacedFile(const QString &path);
 // folder's path, ".<file name>.displaced-".
 QString keptDisplacedPrefix(const QString &target);
 
+// The same for the temporary file a write makes (".<file name>.saving-XXXXXX"): a name
+// no other program gives, held locked while the write runs.
+QString savingPrefix(const QString &target);
+// Removes the temporary files that writes to `path` left when they were cut short (a
+// kill, a power cut): those named with `savingPrefix`, this user's, with no other name,
+// that no running write holds locked. Returns how many.
+int removeStaleTemporaries(const QString &path);
+
 // What went wrong, said as the end of a sentence ("no space left on the disk").
 QString reason(int error);
 

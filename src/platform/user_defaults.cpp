@@ -7,6 +7,9 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#include <cerrno>
+
+#include "platform/durable_file.h"
 #include "platform/file_stamp.h"
 #include "platform/held_file.h"
 #include "platform/owner_only.h"
@@ -94,21 +97,26 @@ qint64 writtenAtMost(const QString &key, const QVariant &value)
 
 } // namespace
 
-UserDefaults::UserDefaults(const QString &file)
-    : m_file(file)
+UserDefaults::UserDefaults(const QString &path)
+    : m_file(path)
+    , m_target(DurableFile::replacedFile(path))
 {
     // It holds calendar ids, delivered meetings and addresses: the user's alone, also
     // when an older run left it open to others (a rewrite keeps a file's mode).
-    OwnerOnly::narrow(QFileInfo(file).absolutePath());
+    OwnerOnly::narrow(QFileInfo(path).absolutePath());
+    // A link is followed as the state document's is, also to a file not there yet: the
+    // file it names is read and written, and the link stays.
+    const QString &file = m_target;
     // Looked at before QSettings reads it, which would wait for good on a named pipe.
     HeldFile::Refused refused = HeldFile::Refused::none;
     const HeldFile held = HeldFile::open(file, &refused);
+    m_denied = !held.isOpen() && (errno == EACCES || errno == EPERM);
     const std::optional<FileStamp> stamp = held.stamp();
     const bool tooLarge = stamp && stamp->size > kLongest;
     if (tooLarge) {
         if (const std::optional<QString> kept
             = moveAside(file, *stamp, QStringLiteral(".too-large"))) {
-            const QString name = QDir::toNativeSeparators(file);
+            const QString name = QDir::toNativeSeparators(path);
             m_setAside = SetAside { *kept,
                 QStringLiteral("The settings file “%1” is larger than %2 MB, far more than any "
                                "settings file holds; Kelvo moved it to “%3” unread and starts "
@@ -120,7 +128,7 @@ UserDefaults::UserDefaults(const QString &file)
     }
     if (refused != HeldFile::Refused::none || (tooLarge && !m_setAside)) {
         m_lastWrite = Failure::fileSystem(
-            refusalText(file, refused == HeldFile::Refused::folder, tooLarge));
+            refusalText(path, refused == HeldFile::Refused::folder, tooLarge));
         return;
     }
     if (!tooLarge && held.isOpen()) {
@@ -128,7 +136,7 @@ UserDefaults::UserDefaults(const QString &file)
         // not make out of it. A file that could not be read at all is QSettings' to judge.
         const Result<QByteArray> bytes = held.readAll();
         if (bytes.ok() && !readsAsSettings(bytes.value())) {
-            const QString name = QDir::toNativeSeparators(file);
+            const QString name = QDir::toNativeSeparators(path);
             const std::optional<QString> kept
                 = moveAside(file, *stamp, QStringLiteral(".unreadable"));
             if (!kept) {
@@ -185,7 +193,7 @@ void UserDefaults::setValue(const QString &key, const QVariant &value)
     if (!m_lastWrite.ok()) {
         // QSettings keeps an error for good once it had one: a new one, holding every
         // value of the old, tells whether this write works.
-        auto fresh = std::make_unique<QSettings>(m_file, QSettings::IniFormat);
+        auto fresh = std::make_unique<QSettings>(m_target, QSettings::IniFormat);
         for (const QString &name : m_settings->allKeys())
             fresh->setValue(name, m_settings->value(name));
         m_settings = std::move(fresh);
@@ -199,12 +207,21 @@ void UserDefaults::setValue(const QString &key, const QVariant &value)
     const QSettings::Status status = m_settings->status();
     if (status == QSettings::NoError) {
         m_lastWrite = {};
-        m_written = QFileInfo(m_file).size();
+        m_written = QFileInfo(m_target).size();
+        m_denied = false;
     } else {
         const QString file = QDir::toNativeSeparators(m_file);
+        // QSettings reads the file again before it writes it, and writes nothing when that
+        // fails: a file that may not be read is never written over.
+        if (status == QSettings::AccessError && !m_denied) {
+            const HeldFile held = HeldFile::open(m_target);
+            m_denied = !held.isOpen() && (errno == EACCES || errno == EPERM);
+        }
         m_lastWrite = Failure::fileSystem(status == QSettings::FormatError
                 ? QStringLiteral("The settings file “%1” is damaged and couldn’t be updated.")
                       .arg(file)
+                : m_denied
+                ? QStringLiteral("The settings file “%1” couldn’t be read.").arg(file)
                 : QStringLiteral("The settings file “%1” couldn’t be written.").arg(file));
     }
     if (onWrite)

@@ -24,7 +24,8 @@ public:
     // "$XDG_CONFIG_HOME/Quorvel/Kelvo.ini".
     static QString defaultPath();
 
-    explicit UserDefaults(const QString &file);
+    // A symbolic link at `path` is followed (see `DurableFile::replacedFile`).
+    explicit UserDefaults(const QString &path);
     UserDefaults(const UserDefaults &) = delete;
     UserDefaults &operator=(const UserDefaults &) = delete;
 
@@ -96,6 +97,10 @@ private:
     void setValue(const QString &key, const QVariant &value);
 
     QString m_file;
+    // The file read and written: the one a link at `m_file` names.
+    QString m_target;
+    // The file is there but may not be read: a write says so rather than that it failed.
+    bool m_denied = false;
     std::optional<SetAside> m_setAside;
     // None when the file in place is not one to read (a folder, a named pipe, a device,
     // one too large that could not be moved aside): it is left as it is and the values

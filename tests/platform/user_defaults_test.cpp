@@ -5,9 +5,14 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <functional>
 #include <optional>
+#include <thread>
 
 #include "platform/settings.h"
 #include "platform/user_defaults.h"
@@ -287,4 +292,84 @@ TEST(UserDefaults, AWriteNeverTakesTheFilePastItsLimit)
     EXPECT_FALSE(fresh.lastWrite().ok());
     fresh.write(Settings::calendarSelected, QStringList(10, QString(100, u'i')));
     EXPECT_TRUE(fresh.lastWrite().ok());
+}
+
+namespace
+{
+// Runs `act` on a thread of its own that may not pass over a file's permissions, as a
+// user's process may not: root's file capabilities are the thread's to drop.
+void withoutOverride(const std::function<void()> &act)
+{
+    std::thread thread([&] {
+        __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+        __user_cap_data_struct data[2] {};
+        ASSERT_EQ(::syscall(SYS_capget, &header, data), 0);
+        for (const int capability : { CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH })
+            data[capability / 32].effective &= ~(1u << (capability % 32));
+        ASSERT_EQ(::syscall(SYS_capset, &header, data), 0);
+        act();
+    });
+    thread.join();
+}
+} // namespace
+
+// A settings file that may not be read is never written over (what it holds would be
+// lost), and a write says it could not be read, not that it could not be written.
+TEST(UserDefaults, AFileThatMayNotBeReadIsSaidSoAndLeftAsItIs)
+{
+    for (const mode_t mode : { mode_t(0), mode_t(0200) }) {
+        SCOPED_TRACE(mode);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"settings.ini"_s);
+        {
+            UserDefaults defaults(path);
+            defaults.write(Settings::selectedCharacter, u"fox"_s);
+        }
+        const QByteArray before = [&] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        ASSERT_TRUE(before.contains("fox"));
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        withoutOverride([&] {
+            UserDefaults defaults(path);
+            defaults.write(Settings::managedFocus, true);
+            EXPECT_EQ(defaults.lastWrite(),
+                Result<void>(
+                    Failure::fileSystem(u"The settings file “%1” couldn’t be read."_s.arg(path))));
+        });
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+    }
+}
+
+// A link in the settings file's place is followed, as the state document's is, also to a
+// file not there yet in a folder not there yet (dotfiles kept elsewhere, not yet set up):
+// the file it names is read and written, and the link stays.
+TEST(UserDefaults, ALinkIsFollowedAlsoToAFileNotThereYet)
+{
+    for (const bool there : { true, false }) {
+        SCOPED_TRACE(there ? "to a file" : "to nothing yet");
+        QTemporaryDir dir;
+        const QString target = dir.filePath(u"dotfiles/kelvo/settings.ini"_s);
+        if (there) {
+            UserDefaults first(target);
+            first.write(Settings::selectedCharacter, u"fox"_s);
+            ASSERT_TRUE(first.lastWrite().ok());
+        }
+        const QString path = dir.filePath(u"settings.ini"_s);
+        ASSERT_TRUE(QFile::link(target, path));
+        {
+            UserDefaults defaults(path);
+            EXPECT_EQ(defaults.read(Settings::selectedCharacter) == u"fox"_s, there);
+            defaults.write(Settings::managedFocus, true);
+            EXPECT_TRUE(defaults.lastWrite().ok());
+        }
+        EXPECT_TRUE(QFileInfo(path).isSymLink());
+        const UserDefaults next(target);
+        EXPECT_TRUE(next.read(Settings::managedFocus));
+        EXPECT_EQ(next.read(Settings::selectedCharacter) == u"fox"_s, there);
+    }
 }

@@ -6,8 +6,10 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -139,6 +141,9 @@ QString DocumentFile::draftsPath(const QString &document)
 
 DocumentFile::Loaded DocumentFile::load(StatePreload *preload, Instant now)
 {
+    // A run killed while it saved left them; nothing but that write was in them.
+    DurableFile::removeStaleTemporaries(m_path);
+    DurableFile::removeStaleTemporaries(draftsPath(m_path));
     std::optional<StatePreload::Loaded> read;
     if (preload && preload->file() == m_path)
         read = preload->take();
@@ -200,19 +205,30 @@ void DocumentFile::recover(SavedState &document, Loaded &loaded, Instant now)
                                QFileInfo(takenPrefix).fileName() + QLatin1Char('*') },
             QDir::Files | QDir::Hidden | QDir::System);
     bool changed = false;
+    std::vector<std::optional<FileStamp>> found;
     for (const QString &fileName : names) {
         const QString name = folder.filePath(fileName);
         Result<StateFile::ReadFile> read = StateFile::read(name);
         if (!read.ok())
             continue;
+        // A program that opened the document before the last run displaced it may be
+        // writing into it now: waited out as the document in place is.
+        HeldFile held = std::move(read->held);
+        const Result<Settled> settled = settle(held, std::move(read.value()),
+            std::chrono::milliseconds(200), std::chrono::milliseconds(2000));
+        if (!settled.ok())
+            continue;
         // Watched as one just displaced: a program that opened it to write in place may
-        // write into it yet, and its name stays until that is unlikely.
+        // write into it yet, and its name stays until that is unlikely. It has been quiet
+        // since it was last written.
         Watched watched;
         watched.name = name;
-        watched.stamp = standingFor(read->stamp, read->bytes);
-        watched.changed = steadyNow();
-        watched.file = std::move(read->held);
-        if (read->bytes.trimmed().isEmpty()) {
+        watched.stamp = standingFor(settled->stamp, settled->bytes);
+        watched.changed = quietSince(watched.stamp);
+        watched.file = std::move(held);
+        // Still being written: judged once whole, or once quiet for long.
+        if (settled->bytes.trimmed().isEmpty()
+            || (!settled->decoded && mayBeMidWrite(settled->bytes, true))) {
             watched.awaited = true;
             m_watched.push_back(std::move(watched));
             continue;
@@ -223,11 +239,11 @@ void DocumentFile::recover(SavedState &document, Loaded &loaded, Instant now)
         // Nothing is known of where it started: what only it has is added, and where it
         // holds a value otherwise it is kept aside whole.
         bool conflicts = true;
-        if (const Result<SavedState> theirs = SavedState::decode(read->bytes); theirs.ok()) {
+        if (settled->decoded) {
             const Result<QByteArray> own = document.encode();
             if (own.ok()) {
                 if (const auto merged
-                    = DocumentMerge::merge(QByteArrayLiteral("{}"), *own, read->bytes)) {
+                    = DocumentMerge::merge(QByteArrayLiteral("{}"), *own, settled->bytes)) {
                     Result<SavedState> decoded = SavedState::decode(merged->document);
                     if (decoded.ok()) {
                         conflicts = merged->conflicts && !judged;
@@ -240,28 +256,94 @@ void DocumentFile::recover(SavedState &document, Loaded &loaded, Instant now)
             }
         }
         if (conflicts) {
-            const Result<QString> kept = StateFile::keepAside(m_path, read->bytes, now);
+            const Result<QString> kept = StateFile::keepAside(m_path, settled->bytes, now);
             if (!kept.ok())
                 continue;
-            const bool decodes = SavedState::decode(read->bytes).ok();
             loaded.keptAside = KeptAside { kept.value(),
-                decodes ? OutsideChange::conflicting : OutsideChange::unreadable,
+                settled->decoded ? OutsideChange::conflicting : OutsideChange::unreadable,
                 StateFile::trimKept(m_path, kept.value()) };
         }
         watched.takenIn = watched.stamp;
+        found.push_back(watched.stamp);
         m_watched.push_back(std::move(watched));
     }
     if (!changed) {
         keptSafe(); // the document in place holds them already
-        return;
+    } else if (const Saved saved = save(document, now); saved.written.ok()) {
+        if (saved.merged)
+            document = *saved.merged;
+        if (saved.keptAside)
+            loaded.keptAside = saved.keptAside;
+        // Every document the save wrote held what they hold, also when another program's
+        // writes kept it writing again.
+        for (Watched &watched : m_watched) {
+            const bool recovered = std::any_of(
+                found.begin(), found.end(), [&](const std::optional<FileStamp> &stamp) {
+                    return sameFile(stamp, watched.stamp);
+                });
+            if (recovered && watched.takenIn) {
+                watched.safe = std::exchange(watched.takenIn, std::nullopt);
+                watched.changed = steadyNow();
+                takenInName(watched);
+            }
+        }
     }
-    const Saved saved = save(document, now);
-    if (!saved.written.ok())
-        return; // the names stay for the next start
-    if (saved.merged)
-        document = *saved.merged;
-    if (saved.keptAside)
-        loaded.keptAside = saved.keptAside;
+    // Else the names stay for the next start. Past as many or as large as the copies kept
+    // aside, the oldest safe elsewhere go now: runs cut short one after another would
+    // otherwise heap them up faster than any run lets them go.
+    std::vector<Watched *> named;
+    qint64 bytes = 0;
+    for (Watched &watched : m_watched) {
+        if (watched.name.isEmpty())
+            continue;
+        named.push_back(&watched);
+        bytes += watched.stamp ? watched.stamp->size : 0;
+    }
+    std::sort(named.begin(), named.end(), [](const Watched *a, const Watched *b) {
+        const auto modified
+            = [](const Watched *w) { return w->stamp ? w->stamp->modifiedNanoseconds : 0; };
+        return modified(a) < modified(b);
+    });
+    qsizetype left = qsizetype(named.size());
+    for (Watched *watched : named) {
+        if (left <= StateFile::kKeptCopies && bytes <= StateFile::kKeptBytes)
+            break;
+        if (watched->stamp != watched->safe || watched->file.stamp() != watched->stamp)
+            continue;
+        bytes -= watched->stamp ? watched->stamp->size : 0;
+        --left;
+        forget(*watched);
+    }
+}
+
+void DocumentFile::forgetQuiet()
+{
+    const auto moment = steadyNow();
+    for (auto it = m_watched.begin(); it != m_watched.end();) {
+        // Looked at again: a write into it since the last look is for a save to judge.
+        if (it->stamp == it->safe && moment - it->changed >= kQuietFor
+            && it->file.stamp() == it->stamp) {
+            forget(*it);
+            it = m_watched.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+std::chrono::steady_clock::time_point DocumentFile::quietSince(
+    const std::optional<FileStamp> &stamp) const
+{
+    const auto moment = steadyNow();
+    if (!stamp)
+        return moment;
+    const auto modified = std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::nanoseconds(stamp->modifiedNanoseconds)));
+    // A clock set back makes it look written in the future: quiet from now.
+    const auto age = std::max(
+        std::chrono::system_clock::duration::zero(), std::chrono::system_clock::now() - modified);
+    return moment - std::chrono::duration_cast<std::chrono::steady_clock::duration>(age);
 }
 
 void DocumentFile::standIn(const SavedState &document)
@@ -396,6 +478,29 @@ void DocumentFile::watch(Watched watched)
     m_watched.push_back(std::move(watched));
 }
 
+void DocumentFile::takenInName(Watched &watched) const
+{
+    const QString displacedPrefix = DurableFile::keptDisplacedPrefix(m_path);
+    if (!watched.name.startsWith(displacedPrefix))
+        return;
+    const QString taken = takenInPrefix(m_path) + watched.name.mid(displacedPrefix.size());
+    const QByteArray from = QFile::encodeName(watched.name);
+    const QByteArray to = QFile::encodeName(taken);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
+        watched.name = taken;
+        return;
+    }
+    // A file system that cannot rename without replacing (a FUSE mount) makes the new
+    // name where none is, then lets go of the old; a crash between leaves both, the same
+    // file. Where neither works, the old name serves the same.
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return;
+    if (::link(from.constData(), to.constData()) != 0)
+        return;
+    ::unlink(from.constData());
+    watched.name = taken;
+}
+
 void DocumentFile::forget(Watched &watched)
 {
     if (!watched.name.isEmpty())
@@ -404,7 +509,6 @@ void DocumentFile::forget(Watched &watched)
 
 void DocumentFile::keptSafe()
 {
-    const QString displacedPrefix = DurableFile::keptDisplacedPrefix(m_path);
     for (Watched &watched : m_watched) {
         if (!watched.takenIn)
             continue;
@@ -415,13 +519,7 @@ void DocumentFile::keptSafe()
         // the next start takes in what it adds. Where it cannot move, the old name serves
         // the same.
         watched.changed = steadyNow();
-        if (!watched.name.startsWith(displacedPrefix))
-            continue;
-        const QString taken = takenInPrefix(m_path) + watched.name.mid(displacedPrefix.size());
-        if (::renameat2(AT_FDCWD, QFile::encodeName(watched.name).constData(), AT_FDCWD,
-                QFile::encodeName(taken).constData(), RENAME_NOREPLACE)
-            == 0)
-            watched.name = taken;
+        takenInName(watched);
     }
 }
 
@@ -521,6 +619,26 @@ Result<void> DocumentFile::lookAtWatched(
         } else {
             ++it;
         }
+    }
+    // Those safe elsewhere keep no more names, nor take more room, than the copies kept
+    // aside: past that, the oldest let go of theirs, still watched. A program that opened
+    // one to write it has written long before ten more saves come.
+    qint64 named = 0;
+    qsizetype safeNames = 0;
+    for (const Watched &watched : m_watched) {
+        if (watched.name.isEmpty())
+            continue;
+        named += watched.stamp ? watched.stamp->size : 0;
+        safeNames += watched.stamp == watched.safe ? 1 : 0;
+    }
+    for (Watched &watched : m_watched) {
+        if (named <= StateFile::kKeptBytes && safeNames <= StateFile::kKeptCopies)
+            break;
+        if (watched.name.isEmpty() || watched.stamp != watched.safe)
+            continue;
+        named -= watched.stamp ? watched.stamp->size : 0;
+        --safeNames;
+        forget(watched);
     }
     // Past the most held open, the oldest safe one goes first; one that is not keeps its
     // name for the next start.

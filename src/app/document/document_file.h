@@ -111,6 +111,11 @@ public:
     // taken in first (`merged` says so).
     Saved save(const SavedState &document, Instant now,
         const std::optional<Unadopted> &unadopted = std::nullopt);
+    // Lets go of the displaced files quiet for `kQuietFor` with what they hold safe
+    // elsewhere: their hidden names go. Called at every tick, not only at a save, so that
+    // a start lets go of what earlier runs left within its first seconds. Not while a
+    // save runs on another thread.
+    void forgetQuiet();
     // Whether the file in place may not be read now, and why; asked from any thread.
     Blocked blocked() const { return m_blocked; }
     // The size of the file last read or written, 0 for none.
@@ -246,6 +251,9 @@ private:
         std::optional<FileStamp> takenIn;
     };
     void watch(Watched watched);
+    // Moves a displaced file's name to the taken-in one: what it holds is in a document
+    // written, and a next start takes in only what it adds.
+    void takenInName(Watched &watched) const;
     Result<void> lookAtWatched(
         const SavedState &document, Saved &saved, bool &changed, Instant now);
     // Once the document that took them in is written.
@@ -254,6 +262,8 @@ private:
     // Takes in what a run that ended early left under displaced files' names, and
     // watches those files as if just displaced.
     void recover(SavedState &document, Loaded &loaded, Instant now);
+    // When a file with `stamp` was last written, on the steady clock.
+    std::chrono::steady_clock::time_point quietSince(const std::optional<FileStamp> &stamp) const;
     void wrote(const FileStamp &written);
     std::chrono::steady_clock::time_point steadyNow() const;
 

@@ -12,20 +12,50 @@ QString loadFailureText(const QString &keptAs)
         .arg(QDir::toNativeSeparators(keptAs));
 }
 
-QString unreadRecordsText(
-    qsizetype count, const std::optional<QString> &copiedTo, const QString &file)
+namespace
+{
+
+QString unreadText(qsizetype count, const std::optional<QString> &copiedTo, const QString &file,
+    const QString &named)
 {
     const QString leftOut = count == 1
-        ? QStringLiteral("1 record of your data could not be read: it is damaged or from a newer "
-                         "version. It is left out and kept in the file as it was")
-        : QStringLiteral("%1 records of your data could not be read: they are damaged or from a "
-                         "newer version. They are left out and kept in the file as they were")
-              .arg(count);
+        ? QStringLiteral("1 record of your data could not be read%1: it is damaged or from a "
+                         "newer version. It is left out and kept in the file as it was")
+              .arg(named)
+        : QStringLiteral("%1 records of your data could not be read%2: they are damaged or from "
+                         "a newer version. They are left out and kept in the file as they were")
+              .arg(count)
+              .arg(named);
     if (!copiedTo)
         return leftOut + QStringLiteral(", in “%1”.").arg(QDir::toNativeSeparators(file));
     return leftOut
         + QStringLiteral("; the original file was copied to “%1”.")
               .arg(QDir::toNativeSeparators(*copiedTo));
+}
+
+} // namespace
+
+QString unreadRecordsText(
+    qsizetype count, const std::optional<QString> &copiedTo, const QString &file)
+{
+    return unreadText(count, copiedTo, file, QString());
+}
+
+QString unreadRecordsText(
+    const UnreadRecords &unread, const std::optional<QString> &copiedTo, const QString &file)
+{
+    const QStringList members = unread.members();
+    if (members.isEmpty())
+        return unreadRecordsText(unread.count(), copiedTo, file);
+    qsizetype whole = 0;
+    for (const UnreadRecords::Record &record : unread.records())
+        whole += record.member ? 1 : 0;
+    const QString names
+        = QStringLiteral("“") + members.join(QStringLiteral("”, “")) + QStringLiteral("”");
+    // Records of lists besides: the members named are some of them.
+    const QString named = whole == unread.count() ? QStringLiteral(" (%1)").arg(names)
+                                                  : QStringLiteral(" (%1 among them)").arg(names);
+    return unreadText(unread.count(), copiedTo, file, named);
 }
 
 QString saveFailureText(const QString &description)

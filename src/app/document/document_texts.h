@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/document/document_file.h"
+#include "model/document/unread_records.h"
 
 // What the main window's banner says when the state document, or the unsaved journal text
 // beside it, could not be read or written: the file side's failures, as a person reads them.
@@ -18,6 +19,9 @@ QString draftsLoadFailureText(const QString &keptAs);
 // could not be made).
 QString unreadRecordsText(
     qsizetype count, const std::optional<QString> &copiedTo, const QString &file);
+// The same for `unread`, naming the members of the document kept whole ("completedFocus").
+QString unreadRecordsText(
+    const UnreadRecords &unread, const std::optional<QString> &copiedTo, const QString &file);
 // A write of `file` that failed for `reason` (a description), which left the last saved
 // data as it was.
 QString saveFailureText(const QString &file, const QString &reason);

@@ -92,11 +92,11 @@ void Store::load(StatePreload *preload)
         // The records left out stay in the document; a copy of the file as it was keeps
         // them byte for byte should the user want to mend them by hand. Named after the
         // records, it is made once for them, not again at every launch while they last.
-        if (const qsizetype unread = m_data.unread.count()) {
+        if (m_data.unread.count() > 0) {
             // Where no copy could be made, the text says the records are only in the file.
             const Result<QString> copy = StateFile::copyAside(m_file, m_data.unread.fingerprint());
             m_error = DocumentTexts::unreadRecordsText(
-                unread, copy.ok() ? std::optional(copy.value()) : std::nullopt, m_file);
+                m_data.unread, copy.ok() ? std::optional(copy.value()) : std::nullopt, m_file);
         }
         if (loaded.keptAside && !m_error)
             m_error = DocumentTexts::outsideChangeText(

@@ -33,6 +33,8 @@ void Store::tick()
     // At most a second of typing is lost to a crash, and the disk sees one write a second.
     writeJournalDrafts();
     retryFailedSave();
+    if (!m_inFlight)
+        m_documentFile.forgetQuiet();
     // The document standing in for one that cannot be read holds no one's reminders.
     if (m_data.onboardingComplete != true
         || m_documentFile.blocked() != DocumentFile::Blocked::none)

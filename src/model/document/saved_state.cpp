@@ -72,6 +72,27 @@ void writeList(JsonWriter &w, QLatin1String key, const QList<T> &list, const Unr
     w.endArray();
 }
 
+// A member the program has no value of: what the document held is written back as it
+// came, the repeats of one given more than once included.
+bool writeUnreadMember(JsonWriter &w, QLatin1String key, const UnreadRecords &unread)
+{
+    if (unread.count() == 0)
+        return false;
+    const QList<QByteArray> kept = unread.of(key);
+    for (const QByteArray &value : kept) {
+        w.key(key);
+        w.json(value);
+    }
+    return !kept.isEmpty();
+}
+
+void writeInstant(JsonWriter &w, QLatin1String key, const std::optional<Instant> &instant,
+    const UnreadRecords &unread)
+{
+    if (instant || !writeUnreadMember(w, key, unread))
+        w.optionalInstant(key, instant);
+}
+
 template <class T>
 void writeOptionalList(JsonWriter &w, QLatin1String key, const std::optional<QList<T>> &list,
     const UnreadRecords &unread)
@@ -157,13 +178,13 @@ SavedState SavedState::read(JsonReader &r)
         .moments = r.records<Moment>("moments"_L1, Moment::read, unread),
         .activityHistory = r.optionalRecords<Moment>("activityHistory"_L1, Moment::read, unread),
         .preferences = r.objectOr<Preferences>("preferences"_L1, Preferences::read, unread, {}),
-        .focusEnd = r.optionalInstant("focusEnd"_L1),
-        .focusStarted = r.optionalInstant("focusStarted"_L1),
+        .focusEnd = r.optionalInstantOr("focusEnd"_L1, unread),
+        .focusStarted = r.optionalInstantOr("focusStarted"_L1, unread),
         .focusMinutes = r.integer("focusMinutes"_L1),
-        .pauseUntil = r.optionalInstant("pauseUntil"_L1),
+        .pauseUntil = r.optionalInstantOr("pauseUntil"_L1, unread),
         .presenting = r.optionalBoolean("presenting"_L1),
         .snoozes = r.records<Snooze>("snoozes"_L1, Snooze::read, unread),
-        .completedFocus = r.integer("completedFocus"_L1),
+        .completedFocus = r.integerOr("completedFocus"_L1, unread, 0),
         .dailyPriorities
         = r.optionalRecords<DailyPriority>("dailyPriorities"_L1, DailyPriority::read, unread),
         .journalEntries
@@ -172,7 +193,7 @@ SavedState SavedState::read(JsonReader &r)
             "wellbeingCheckIns"_L1, WellbeingCheckIn::read, unread),
         .sleepIntervals
         = r.optionalRecords<IdleBreak>("sleepIntervals"_L1, IdleBreak::read, unread),
-        .sleepStarted = r.optionalInstant("sleepStarted"_L1),
+        .sleepStarted = r.optionalInstantOr("sleepStarted"_L1, unread),
         .idleBreaks = r.optionalRecords<IdleBreak>("idleBreaks"_L1, IdleBreak::read, unread),
         .superpowers
         = r.optionalObjectOr<SuperpowerState>("superpowers"_L1, SuperpowerState::read, unread),
@@ -190,34 +211,33 @@ void SavedState::write(JsonWriter &w) const
     writeList(w, "reminders"_L1, reminders, unread);
     writeList(w, "moments"_L1, moments, unread);
     writeOptionalList(w, "activityHistory"_L1, activityHistory, unread);
-    w.key("preferences"_L1);
     // Preferences that did not decode stay as they were until the user sets one.
-    const QList<QByteArray> unreadPreferences = unread.of("preferences"_L1);
-    if (!unreadPreferences.isEmpty() && preferences == Preferences())
-        w.json(unreadPreferences.first());
-    else
+    if (preferences != Preferences() || !writeUnreadMember(w, "preferences"_L1, unread)) {
+        w.key("preferences"_L1);
         preferences.write(w);
-    w.optionalInstant("focusEnd"_L1, focusEnd);
-    w.optionalInstant("focusStarted"_L1, focusStarted);
+    }
+    writeInstant(w, "focusEnd"_L1, focusEnd, unread);
+    writeInstant(w, "focusStarted"_L1, focusStarted, unread);
     w.key("focusMinutes"_L1);
     w.integer(focusMinutes);
-    w.optionalInstant("pauseUntil"_L1, pauseUntil);
+    writeInstant(w, "pauseUntil"_L1, pauseUntil, unread);
     w.optionalBoolean("presenting"_L1, presenting);
     writeList(w, "snoozes"_L1, snoozes, unread);
-    w.key("completedFocus"_L1);
-    w.integer(completedFocus);
+    if (completedFocus != 0 || !writeUnreadMember(w, "completedFocus"_L1, unread)) {
+        w.key("completedFocus"_L1);
+        w.integer(completedFocus);
+    }
     writeOptionalList(w, "dailyPriorities"_L1, dailyPriorities, unread);
     writeOptionalList(w, "journalEntries"_L1, journalEntries, unread);
     writeOptionalList(w, "wellbeingCheckIns"_L1, wellbeingCheckIns, unread);
     writeOptionalList(w, "sleepIntervals"_L1, sleepIntervals, unread);
-    w.optionalInstant("sleepStarted"_L1, sleepStarted);
+    writeInstant(w, "sleepStarted"_L1, sleepStarted, unread);
     writeOptionalList(w, "idleBreaks"_L1, idleBreaks, unread);
     if (superpowers) {
         w.key("superpowers"_L1);
         superpowers->write(w);
-    } else if (const QList<QByteArray> kept = unread.of("superpowers"_L1); !kept.isEmpty()) {
-        w.key("superpowers"_L1);
-        w.json(kept.first());
+    } else {
+        writeUnreadMember(w, "superpowers"_L1, unread);
     }
     w.optionalBoolean("onboardingComplete"_L1, onboardingComplete);
     w.optionalInteger("defaultReminderVersion"_L1, defaultReminderVersion);

@@ -66,8 +66,10 @@ struct SavedState {
     // type, an unknown enumeration text, a malformed UUID) is left out and kept in
     // `unread`, the rest load: a list's record is written back at the end of its list;
     // preferences give way to the defaults and superpowers to none, and are written back
-    // as they were until the program sets them. Unknown keys are kept as each object's
-    // `extras`.
+    // as they were until the program sets them. So are either of them given twice, an
+    // optional instant beyond the range of a double, and a `completedFocus` that is no
+    // whole number within 64 bits (it counts from 0). Unknown keys are kept as each
+    // object's `extras`.
     static Result<SavedState> decode(const QByteArray &json);
     // Compact JSON. Fails only for a number that is not finite.
     Result<QByteArray> encode() const;

@@ -7,6 +7,21 @@ void UnreadRecords::add(QLatin1String list, QByteArray json, QString why)
     m_records.append({ list, std::move(json), std::move(why) });
 }
 
+void UnreadRecords::addMember(QLatin1String name, QByteArray json, QString why)
+{
+    m_records.append({ name, std::move(json), std::move(why), true });
+}
+
+QStringList UnreadRecords::members() const
+{
+    QStringList names;
+    for (const Record &record : m_records) {
+        if (record.member && !names.contains(record.list))
+            names.append(record.list);
+    }
+    return names;
+}
+
 QList<QByteArray> UnreadRecords::of(QLatin1String list) const
 {
     QList<QByteArray> result;

@@ -4,6 +4,7 @@
 #include <QLatin1String>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The records of a document that could not be read (a value of the wrong type, an
 // unknown case, a malformed id): a list's element, the preferences, the superpowers. Each
@@ -16,15 +17,20 @@ public:
         QString list; // the document's member it is in (or is)
         QByteArray json;
         QString why; // where in the record and what was wrong
+        // The whole member of the document, not one of a list's records.
+        bool member = false;
         bool operator==(const Record &) const = default;
     };
 
     void add(QLatin1String list, QByteArray json, QString why);
+    void addMember(QLatin1String name, QByteArray json, QString why);
 
     qsizetype count() const { return m_records.size(); }
     const QList<Record> &records() const { return m_records; }
     // Those under one name, in the order they were read.
     QList<QByteArray> of(QLatin1String list) const;
+    // The names of the members kept whole, each once, in the order they were read.
+    QStringList members() const;
     // Sixteen hex digits that change with any record, where it is or what it holds: the
     // same records carried through any number of saves give the same text.
     QString fingerprint() const;

@@ -191,11 +191,13 @@ public:
     // A nested object read as one record: when it does not decode, `standIn` takes its
     // place and the object is kept in `unread` under `key`. A missing key or a value
     // that is not an object still fails the whole reading.
+    // Given more than once, the object is not read: which one to keep would be a guess,
+    // so `standIn` takes its place and every one is kept in `unread`, in order.
     template <class T, class Read>
     T objectOr(QLatin1String key, Read read, UnreadRecords &unread, T standIn)
     {
         const JsonValue value = required(key, JsonValue::Type::Object);
-        if (!value.isValid())
+        if (!value.isValid() || keptRepeated(key, value, unread))
             return standIn;
         std::optional<T> result = recordAt<T>(key, value, read, unread);
         return result ? std::move(*result) : std::move(standIn);
@@ -204,10 +206,17 @@ public:
     std::optional<T> optionalObjectOr(QLatin1String key, Read read, UnreadRecords &unread)
     {
         const JsonValue value = optional(key, JsonValue::Type::Object);
-        if (!value.isValid())
+        if (!value.isValid() || keptRepeated(key, value, unread))
             return std::nullopt;
         return recordAt<T>(key, value, read, unread);
     }
+
+    // A member that stands alone as a record: a number beyond what it can hold (beyond a
+    // double, or a count beyond 64 bits or not whole) leaves none, or `standIn`, in its
+    // place and is kept in `unread` under `key` as it came. A value of another type still
+    // fails the whole reading.
+    std::optional<Instant> optionalInstantOr(QLatin1String key, UnreadRecords &unread);
+    qint64 integerOr(QLatin1String key, UnreadRecords &unread, qint64 standIn);
 
     // An object whose members are objects, each read by `read(JsonReader &)`.
     template <class T, class Read> QMap<QString, T> map(QLatin1String key, Read read)
@@ -284,7 +293,7 @@ private:
         T record = readRecord<T>(inner, read);
         std::optional<T> result;
         if (m_decoding.failed())
-            unread.add(key, value.toJson(), m_decoding.recover());
+            unread.addMember(key, value.toJson(), m_decoding.recover());
         else
             result = std::move(record);
         m_decoding.pop();
@@ -312,6 +321,10 @@ private:
     }
     // The members named `key` after the first, counted as asked for.
     QList<JsonValue> takeRepeats(QLatin1String key);
+    // Whether `key` is given again after `first`: then all of them are in `unread`.
+    bool keptRepeated(QLatin1String key, const JsonValue &first, UnreadRecords &unread);
+    // `value` kept in `unread` when it is a number the member cannot hold, with why.
+    bool keptOutOfRange(QLatin1String key, const JsonValue &value, UnreadRecords &unread);
     // The first name asked for that is given again among the members not asked for.
     std::optional<QString> repeatedName() const;
     template <class T, class Read>

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -705,4 +707,156 @@ TEST_F(DocumentFileTest, AWriteIntoAnEmptiedFileThatASaveDisplacedOutlivesTheRun
             EXPECT_EQ(found.reminders.at(1).title, QStringLiteral("Stretch"));
         }
     }
+}
+// A quit while another program writes in place leaves its write landing in the file the
+// last save displaced. The next start finds that file partway through the write: it waits
+// for it as for the document in place, and once it is whole takes it in, with no copy of
+// a piece of it kept beside the document. A read that hands out less than the file holds
+// (as a FUSE mount does while a write ends) is read again.
+TEST_F(DocumentFileTest, AStartWaitsOutAWriteStillLandingInADisplacedFile)
+{
+    struct Case {
+        const char *name;
+        std::optional<MidWrite> onDisk; // none: the file is whole
+        bool firstReadShort; // the read seam hands out only the first pages once
+    };
+    const Case cases[] = {
+        { "a prefix on disk", MidWrite::prefix, false },
+        { "a hole before the tail on disk", MidWrite::holeBeforeTail, false },
+        { "only a hole on disk", MidWrite::holeOnly, false },
+        { "whole, the first read short", std::nullopt, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(QDir(m_dir.path()).filePath(name));
+        ASSERT_TRUE(StateFile::write(m_path, *base().encode()).ok());
+        SavedState theirs = base();
+        theirs.reminders.append(titled(QStringLiteral("Stretch")));
+        theirs.reminders.last().message = longNote();
+        const QByteArray whole = *theirs.encode();
+        QFile hidden(DurableFile::keptDisplacedPrefix(m_path) + QStringLiteral("Ab12Cd"));
+        ASSERT_TRUE(hidden.open(QIODevice::ReadWrite));
+        hidden.write(c.onDisk ? caughtMidWrite(whole, *c.onDisk) : whole);
+        ASSERT_TRUE(hidden.flush());
+        // The rest lands within a tick of the file system's clock: dated earlier, the part
+        // written is told apart from the whole.
+        ASSERT_TRUE(hidden.setFileTime(
+            QDateTime::currentDateTimeUtc().addSecs(-60), QFileDevice::FileModificationTime));
+
+        bool cutting = c.firstReadShort;
+        DocumentFile::Seams cut = seams();
+        cut.afterRead = [&](QByteArray &bytes) {
+            if (bytes.contains("Stretch") && std::exchange(cutting, false))
+                bytes = caughtMidWrite(bytes, MidWrite::prefix);
+        };
+        DocumentFile start(m_path, cut);
+        const DocumentFile::Loaded loaded = start.load(nullptr, kNow);
+        ASSERT_TRUE(loaded.document);
+        EXPECT_FALSE(cutting) << "the read was cut short";
+        EXPECT_FALSE(loaded.keptAside);
+        EXPECT_TRUE(keptAside().isEmpty());
+        EXPECT_EQ(loaded.document->reminders.size(), c.onDisk ? 1 : 2);
+
+        // The other program ends its write; the next save takes it in.
+        hidden.seek(0);
+        hidden.write(whole);
+        hidden.close();
+        const DocumentFile::Saved saved = start.save(*loaded.document, kNow);
+        EXPECT_TRUE(saved.written.ok());
+        EXPECT_FALSE(saved.keptAside);
+        const Result<SavedState> onDisk = SavedState::decode(bytesAt(m_path));
+        ASSERT_TRUE(onDisk.ok());
+        ASSERT_EQ(onDisk->reminders.size(), 2);
+        EXPECT_EQ(onDisk->reminders.at(1).title, QStringLiteral("Stretch"));
+        EXPECT_TRUE(keptAside().isEmpty());
+    }
+}
+
+// Runs cut short one after another leave what a start must not keep for good: the
+// temporary files of saves killed before they went into place, and displaced files under
+// hidden names. A start removes the temporaries that are its own and no longer written
+// (never another program's, nor one a running write holds), takes in every hidden file,
+// lets go at once of the oldest past as many as the copies kept aside, and of the rest
+// once they have been quiet for long, whether or not anything is saved meanwhile.
+TEST_F(DocumentFileTest, AStartClearsTheTemporariesAndHiddenFilesThatKilledRunsLeft)
+{
+    ASSERT_TRUE(StateFile::write(m_path, *base().encode()).ok());
+    const QDir folder(m_dir.path());
+    const auto put = [&](const QString &name, const QByteArray &bytes) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        // Written by a run some minutes ago.
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(file.setFileTime(
+            QDateTime::currentDateTimeUtc().addSecs(-300), QFileDevice::FileModificationTime));
+    };
+    const QByteArray half = base().encode()->left(40);
+    struct Temporary {
+        const char *name;
+        bool removed;
+    };
+    const Temporary temporaries[] = {
+        { ".state.json.saving-Ab12Cd", true }, { ".journal-drafts.json.saving-Ef34Gh", true },
+        { ".state.json.saving-Ij56Kl", false }, // held by a write still running
+        { "state.json.Mn78Op", false }, // another program's, by its name
+        { ".state.json.saving-Qr90", false }, // not a name Kelvo gives
+    };
+    for (const Temporary &temporary : temporaries)
+        put(QString::fromLatin1(temporary.name), half);
+    const QString outsideLink = folder.filePath(QStringLiteral(".state.json.saving-St12Uv"));
+    ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("state.json.Mn78Op")), outsideLink));
+    QFile running(folder.filePath(QStringLiteral(".state.json.saving-Ij56Kl")));
+    ASSERT_TRUE(running.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(running.handle(), LOCK_EX | LOCK_NB), 0);
+
+    // More hidden files than copies are kept, each with a reminder of its own.
+    constexpr int kHidden = StateFile::kKeptCopies + 4;
+    QStringList titles { QStringLiteral("Drink water") };
+    for (int i = 0; i < kHidden; ++i) {
+        SavedState theirs = base();
+        titles.append(QStringLiteral("Left by run %1").arg(i));
+        theirs.reminders.append(titled(titles.last()));
+        put((i % 2 ? QStringLiteral(".state.json.taken-in-%1x0000")
+                   : QStringLiteral(".state.json.displaced-%1x0000"))
+                .arg(i, 2, 10, QLatin1Char('0')),
+            *theirs.encode());
+    }
+    const auto hidden = [&] {
+        return folder.entryList(
+            { QStringLiteral(".state.json.displaced-*"), QStringLiteral(".state.json.taken-in-*") },
+            QDir::Files | QDir::Hidden);
+    };
+
+    DocumentFile start(m_path, seams());
+    const DocumentFile::Loaded loaded = start.load(nullptr, kNow);
+    ASSERT_TRUE(loaded.document);
+    for (const Temporary &temporary : temporaries) {
+        EXPECT_EQ(folder.exists(QString::fromLatin1(temporary.name)), !temporary.removed)
+            << temporary.name;
+    }
+    EXPECT_TRUE(QFileInfo(outsideLink).isSymLink());
+    const Result<SavedState> onDisk = SavedState::decode(bytesAt(m_path));
+    ASSERT_TRUE(onDisk.ok());
+    for (const SavedState &found : { *loaded.document, onDisk.value() }) {
+        QStringList names;
+        for (const Reminder &reminder : found.reminders)
+            names.append(reminder.title);
+        names.sort();
+        QStringList expected = titles;
+        expected.sort();
+        EXPECT_EQ(names, expected);
+    }
+    EXPECT_LE(hidden().size(), StateFile::kKeptCopies);
+    EXPECT_TRUE(keptAside().isEmpty());
+
+    // Nothing is saved; the rest go once quiet for long.
+    const auto deadline = std::chrono::steady_clock::now() + 10 * DocumentFile::kQuietFor;
+    while (!hidden().isEmpty() && std::chrono::steady_clock::now() < deadline) {
+        start.forgetQuiet();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(hidden(), QStringList());
 }

@@ -28,7 +28,9 @@ TEST_F(StoreTest, SuperpowersWithoutMealDaysGiveWayAndTheOriginalIsCopiedAside)
     const QStringList copies = folder.entryList({ u"state.json.original-*"_s });
     ASSERT_EQ(copies.size(), 1);
     EXPECT_EQ(store.error(),
-        DocumentTexts::unreadRecordsText(1, folder.filePath(copies.first()), m_file));
+        u"1 record of your data could not be read (“superpowers”): it is damaged or from a newer "
+        u"version. It is left out and kept in the file as it was; the original file was copied "
+        u"to “%1”."_s.arg(folder.filePath(copies.first())));
     EXPECT_EQ(store.data().onboardingComplete, true);
     EXPECT_FALSE(store.data().superpowers);
 

@@ -191,3 +191,69 @@ TEST_F(StoreTest, BrokenPreferencesGiveWayToTheDefaultsAndAreKept)
     EXPECT_TRUE(fileBytes().contains(R"("name":"Ann")")) << fileBytes().constData();
     EXPECT_TRUE(fileBytes().contains(R"("emotion":"grumpy")")) << fileBytes().constData();
 }
+
+// A member of the document's own that cannot be read (the preferences given twice, a
+// number beyond what it holds) costs that member alone: the reminders, visits and journal
+// load without onboarding, its default stands in, the banner names it, and the next save
+// writes it back as it came.
+TEST_F(StoreTest, AnUnreadableMemberGivesWayToItsDefaultAndIsNamed)
+{
+    SavedState state = readyDocument(2);
+    state.preferences.name = QStringLiteral("Ann");
+    Moment seen;
+    seen.title = QStringLiteral("Seen");
+    state.moments = { seen };
+    state.activityHistory = QList<Moment> { seen };
+    JournalEntry entry;
+    entry.text = QStringLiteral("A good day");
+    state.journalEntries = QList<JournalEntry> { entry };
+    const QByteArray good = *state.encode();
+    const QByteArray zeros = "1" + QByteArray(400, '0');
+    struct Case {
+        const char *member;
+        QByteArray json;
+        int records; // kept whole
+        QByteArray kept; // in the file after the next save
+    };
+    const Case cases[] = {
+        { "preferences",
+            inserted(
+                good, "\"preferences\":", "\"focusMinutes\"", R"("preferences":{"name":"Bo"},)"),
+            2, R"("name":"Ann")" },
+        { "pauseUntil",
+            inserted(good, "\"focusMinutes\"", "\"snoozes\"", "\"pauseUntil\":" + zeros + ","), 1,
+            zeros },
+        { "completedFocus",
+            QByteArray(good).replace("\"completedFocus\":0", "\"completedFocus\":1.2e29"), 1,
+            "1.2e29" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.member);
+        const QByteArray member = "\"" + QByteArray(c.member) + "\"";
+        ASSERT_NE(c.json, good);
+        QDir(m_dir.path()).removeRecursively();
+        writeBytes(c.json);
+
+        Store &store = makeStore();
+        EXPECT_EQ(store.data().onboardingComplete, true);
+        EXPECT_EQ(store.data().reminders.size(), 2);
+        EXPECT_EQ(store.data().moments.size(), 1);
+        ASSERT_TRUE(store.data().journalEntries);
+        EXPECT_EQ(store.data().journalEntries->size(), 1);
+        EXPECT_EQ(store.data().unread.count(), c.records);
+        const QDir folder = QFileInfo(m_file).absoluteDir();
+        EXPECT_EQ(folder.entryList({ QStringLiteral("state.json.unreadable-*") }), QStringList());
+        const QStringList copies = folder.entryList({ QStringLiteral("state.json.original-*") });
+        ASSERT_EQ(copies.size(), 1);
+        EXPECT_EQ(store.error(),
+            DocumentTexts::unreadRecordsText(c.records, folder.filePath(copies.first()), m_file)
+                .replace(QStringLiteral(" could not be read:"),
+                    QStringLiteral(" could not be read (“%1”):").arg(QLatin1String(c.member))));
+
+        ASSERT_TRUE(store.setReminderEnabled(store.data().reminders.at(0).id, false));
+        EXPECT_EQ(fileBytes().count(member), c.records);
+        EXPECT_TRUE(fileBytes().contains(c.kept)) << fileBytes().constData();
+        ASSERT_TRUE(onDisk());
+        EXPECT_FALSE(onDisk()->reminders.at(0).enabled);
+    }
+}

@@ -323,7 +323,8 @@ TEST(DocumentCodec, ABrokenRecordKeepsItsBytes)
 
 // One odd byte costs the record it is in at most, never the document: a byte-order mark
 // is skipped; a text that is not UTF-8 or a number beyond range leaves its record unread
-// and kept with its bytes; an unknown member nested too deeply for the tree is kept as
+// and kept with its bytes, as it does a member of the document's own that counts or may be
+// left out (its default stands in); an unknown member nested too deeply for the tree is kept as
 // its bytes.
 TEST(DocumentCodec, AnOddByteCostsItsRecordAtMost)
 {
@@ -351,6 +352,13 @@ TEST(DocumentCodec, AnOddByteCostsItsRecordAtMost)
         const char *name;
         QByteArray json;
         const char *why; // the unread record's reason; null: every record reads
+        bool inReminder = true; // else a member of the document's own
+    };
+    // A member of the document's own with an odd number in place of its value.
+    auto oddMember = [&](const QByteArray &from, const QByteArray &to) {
+        const QByteArray json = QByteArray(written).replace(from, to);
+        EXPECT_NE(json, written) << from.constData();
+        return json;
     };
     const Case cases[] = {
         { "a byte-order mark", "\xEF\xBB\xBF" + document(reminder), nullptr },
@@ -370,6 +378,15 @@ TEST(DocumentCodec, AnOddByteCostsItsRecordAtMost)
             document(oddReminder("\"minutes\":30",
                 "\"minutes\":30,\"later\":" + QByteArray(100000, '[') + QByteArray(100000, ']'))),
             nullptr },
+        { "a pause beyond a double",
+            oddMember("\"snoozes\"", "\"pauseUntil\":1" + QByteArray(400, '0') + ",\"snoozes\""),
+            "pauseUntil: number out of range", false },
+        { "a focus end beyond a double",
+            oddMember("\"focusMinutes\"", "\"focusEnd\":-1e999,\"focusMinutes\""),
+            "focusEnd: number out of range", false },
+        { "a count of focus sessions beyond 64 bits",
+            oddMember("\"completedFocus\":0", "\"completedFocus\":1.2e29"),
+            "completedFocus: expected a whole number", false },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -383,11 +400,15 @@ TEST(DocumentCodec, AnOddByteCostsItsRecordAtMost)
             EXPECT_EQ(saved, c.json.startsWith("\xEF") ? c.json.mid(3) : c.json);
             continue;
         }
-        EXPECT_EQ(decoded->reminders.size(), 1);
+        EXPECT_EQ(decoded->reminders.size(), c.inReminder ? 1 : 2);
         ASSERT_EQ(decoded->unread.count(), 1);
         EXPECT_EQ(decoded->unread.records().at(0).why, QLatin1String(c.why));
         // The record keeps its bytes: the next save writes the document as it came.
         EXPECT_EQ(saved, c.json);
+        if (!c.inReminder) {
+            EXPECT_FALSE(decoded->pauseUntil || decoded->focusEnd);
+            EXPECT_EQ(decoded->completedFocus, 0);
+        }
     }
 }
 

@@ -162,6 +162,7 @@ TEST(JsonExtras, ARepeatOfAKnownNameLosesNothing)
         int reminders; // that load; -1: the document fails
         QString unreadIn; // where the record kept whole was
         QByteArray kept; // what a save writes of the repeat
+        int unread = 1; // records kept whole
     };
     const Case cases[] = {
         { "a reminder's title", "\"reminders\":[{", "}", R"(,"title":"Second")", 0, u"reminders"_s,
@@ -180,6 +181,9 @@ TEST(JsonExtras, ARepeatOfAKnownNameLosesNothing)
             2, {}, R"("title":"Theirs")" },
         { "a list of the visits that is no list", "", ",\"focusMinutes\"", R"(,"moments":7)", 1,
             u"moments"_s, ",7]" },
+        { "the preferences, the user's data around them", "", ",\"focusMinutes\"",
+            R"(,"preferences":{"name":"Other"})", 1, u"preferences"_s,
+            R"(,"preferences":{"name":"Other"},"focusMinutes")", 2 },
         { "the pause outside any record", "", ",\"focusMinutes\"",
             R"(,"pauseUntil":null,"x":1,"pauseUntil":5)", -1, {}, {} },
     };
@@ -199,10 +203,11 @@ TEST(JsonExtras, ARepeatOfAKnownNameLosesNothing)
         if (c.unreadIn.isEmpty()) {
             EXPECT_EQ(state->unread.count(), 0);
         } else {
-            ASSERT_EQ(state->unread.count(), 1);
-            EXPECT_EQ(state->unread.records().at(0).list, c.unreadIn);
-            EXPECT_TRUE(state->unread.records().at(0).why.contains(u"given"_s))
-                << state->unread.records().at(0).why.toStdString();
+            ASSERT_EQ(state->unread.count(), c.unread);
+            for (const UnreadRecords::Record &record : state->unread.records()) {
+                EXPECT_EQ(record.list, c.unreadIn);
+                EXPECT_TRUE(record.why.contains(u"given"_s)) << record.why.toStdString();
+            }
         }
         // Saved and read again, everything is still there, and stays so.
         const QByteArray saved = state->encode().value();
