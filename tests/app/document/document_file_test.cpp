@@ -852,11 +852,10 @@ TEST_F(DocumentFileTest, AStartClearsTheTemporariesAndHiddenFilesThatKilledRunsL
     EXPECT_LE(hidden().size(), StateFile::kKeptCopies);
     EXPECT_TRUE(keptAside().isEmpty());
 
-    // Nothing is saved; the rest go once quiet for long.
-    const auto deadline = std::chrono::steady_clock::now() + 10 * DocumentFile::kQuietFor;
-    while (!hidden().isEmpty() && std::chrono::steady_clock::now() < deadline) {
-        start.forgetQuiet();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    // Nothing is saved; the rest go once quiet for long, and not before.
+    start.forgetQuiet();
+    EXPECT_FALSE(hidden().isEmpty());
+    m_steady += DocumentFile::kQuietFor;
+    start.forgetQuiet();
     EXPECT_EQ(hidden(), QStringList());
 }
