@@ -5,9 +5,10 @@
 #include <QStringView>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
-enum class KelvoMessage;
+enum class KelvoMessage : std::uint8_t;
 
 // The companion's language. Stored as its two-letter code.
 enum class AppLanguage { malayalam, english, tamil, telugu, hindi };

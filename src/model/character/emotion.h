@@ -5,10 +5,21 @@
 #include <QStringView>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 // The companion's mood. Stored by case name; the order is significant (index, sheets).
-enum class Emotion { curious, caring, sleepy, annoyed, scolding, amused, approving, affectionate };
+// One byte, as every visit holds one.
+enum class Emotion : std::uint8_t {
+    curious,
+    caring,
+    sleepy,
+    annoyed,
+    scolding,
+    amused,
+    approving,
+    affectionate
+};
 
 namespace Emotions
 {

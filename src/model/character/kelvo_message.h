@@ -6,12 +6,13 @@
 #include <QStringView>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "model/app_language.h"
 
-// The built-in message keys. Stored by case name.
-enum class KelvoMessage {
+// The built-in message keys. Stored by case name; one byte, as every visit holds two.
+enum class KelvoMessage : std::uint8_t {
     lunch,
     dinner,
     evening,

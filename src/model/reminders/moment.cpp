@@ -17,21 +17,34 @@ bool Moment::isWaterReminder() const
 
 Moment Moment::read(JsonReader &r)
 {
+    // Read in the file's order, which differs from the members' (see the header).
+    QUuid id = r.uuid("id"_L1);
+    QString title = r.text("title"_L1);
+    QString message = r.text("message"_L1);
+    const Instant date = r.instant("date"_L1);
+    const Emotion emotion = r.enumeration<Emotion>("emotion"_L1, Emotions::fromRawValue);
+    QString outcome = r.text("outcome"_L1);
+    const std::optional<Instant> outcomeDate = r.optionalInstant("outcomeDate"_L1);
+    std::optional<QString> superpowerID = r.optionalText("superpowerID"_L1);
+    const std::optional<KelvoMessage> messageKey
+        = r.optionalEnumeration<KelvoMessage>("messageKey"_L1, KelvoMessages::fromRawValue);
+    const std::optional<KelvoMessage> reminderKind
+        = r.optionalEnumeration<KelvoMessage>("reminderKind"_L1, KelvoMessages::fromRawValue);
+    std::optional<QString> reactionID = r.optionalText("reactionID"_L1);
+    std::optional<QString> soundID = r.optionalText("soundID"_L1);
     return Moment {
-        .id = r.uuid("id"_L1),
-        .title = r.text("title"_L1),
-        .message = r.text("message"_L1),
-        .date = r.instant("date"_L1),
-        .emotion = r.enumeration<Emotion>("emotion"_L1, Emotions::fromRawValue),
-        .outcome = r.text("outcome"_L1),
-        .outcomeDate = r.optionalInstant("outcomeDate"_L1),
-        .superpowerID = r.optionalText("superpowerID"_L1),
-        .messageKey
-        = r.optionalEnumeration<KelvoMessage>("messageKey"_L1, KelvoMessages::fromRawValue),
-        .reminderKind
-        = r.optionalEnumeration<KelvoMessage>("reminderKind"_L1, KelvoMessages::fromRawValue),
-        .reactionID = r.optionalText("reactionID"_L1),
-        .soundID = r.optionalText("soundID"_L1),
+        .id = id,
+        .title = std::move(title),
+        .message = std::move(message),
+        .outcome = std::move(outcome),
+        .superpowerID = std::move(superpowerID),
+        .reactionID = std::move(reactionID),
+        .soundID = std::move(soundID),
+        .date = date,
+        .outcomeDate = outcomeDate,
+        .emotion = emotion,
+        .messageKey = messageKey,
+        .reminderKind = reminderKind,
     };
 }
 

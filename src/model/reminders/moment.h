@@ -16,23 +16,24 @@ class JsonWriter;
 // One visit of the companion: on screen, in the history and inside a snooze.
 // `date` is the caller's `now` when it makes one.
 struct Moment {
+    // A year holds some 20,000 of these, so the one-byte members come last, together,
+    // where they share one word instead of padding three.
     QUuid id = QUuid::createUuid();
     QString title;
     QString message;
-    Instant date;
-    Emotion emotion = Emotion::curious;
     QString outcome = QStringLiteral("Delivered");
-    std::optional<Instant> outcomeDate;
     std::optional<QString> superpowerID;
-    std::optional<KelvoMessage> messageKey;
-    std::optional<KelvoMessage> reminderKind;
     std::optional<QString> reactionID;
     std::optional<QString> soundID;
+    JsonExtras extras {}; // members of a newer version or another tool, kept
+    Instant date;
+    std::optional<Instant> outcomeDate;
+    Emotion emotion = Emotion::curious;
+    std::optional<KelvoMessage> messageKey;
+    std::optional<KelvoMessage> reminderKind;
 
     bool isWaterReminder() const;
     bool operator==(const Moment &) const = default;
-
-    JsonExtras extras {}; // members of a newer version or another tool, kept
 
     static Moment read(JsonReader &reader);
     void write(JsonWriter &writer) const;
