@@ -7,9 +7,11 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "companion/image_effects.h"
 #include "model/count_text.h"
 #include "platform/clock.h"
 #include "platform/frame_ticker.h"
@@ -290,12 +292,34 @@ void ProgressWatcher::paintEvent(QPaintEvent *)
     const double weight = blinkWeight();
     if (weight <= 0)
         return;
-    // Only the two eye regions of the alternate artwork show through.
-    QPainterPath mask;
-    const qreal w = width(), h = height();
-    mask.addEllipse(QPointF(0.45 * w, 0.395 * h), 0.08 * w, 0.045 * h);
-    mask.addEllipse(QPointF(0.6 * w, 0.425 * h), 0.08 * w, 0.045 * h);
-    painter.setClipPath(mask);
+    // Only the two eye regions of the alternate artwork show through, their rims softened
+    // so the lids do not end in a hard line.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(this->size()) * ratio).toSize();
+    QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    QImage mask(pixels, QImage::Format_ARGB32_Premultiplied);
+    mask.setDevicePixelRatio(ratio);
+    mask.fill(Qt::transparent);
+    {
+        QPainter eyes(&mask);
+        eyes.setRenderHint(QPainter::Antialiasing);
+        eyes.setPen(Qt::NoPen);
+        eyes.setBrush(Qt::white);
+        const qreal w = width(), h = height();
+        eyes.drawEllipse(QPointF(0.45 * w, 0.395 * h), 0.08 * w, 0.045 * h);
+        eyes.drawEllipse(QPointF(0.6 * w, 0.425 * h), 0.08 * w, 0.045 * h);
+    }
+    QImage soft = ImageEffects::blurred(mask, std::max(1, int(std::lround(0.6 * ratio))));
+    soft.setDevicePixelRatio(ratio);
+    {
+        QPainter shown(&layer);
+        shown.setRenderHint(QPainter::SmoothPixmapTransform);
+        shown.drawImage(target, frames[1]);
+        shown.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        shown.drawImage(QPointF(0, 0), soft);
+    }
     painter.setOpacity(weight);
-    painter.drawImage(target, frames[1]);
+    painter.drawImage(QPointF(0, 0), layer);
 }

@@ -200,9 +200,9 @@ std::pair<int, int> differences(const QImage &a, const QImage &b, QSize size)
 {
     QPainterPath eyes;
     const qreal w = size.width(), h = size.height();
-    // A pixel's edge may be touched by the antialiased rim of the region.
-    eyes.addEllipse(QPointF(0.45 * w, 0.395 * h), 0.08 * w + 1, 0.045 * h + 1);
-    eyes.addEllipse(QPointF(0.6 * w, 0.425 * h), 0.08 * w + 1, 0.045 * h + 1);
+    // The region's antialiased and softened rim reaches a few pixels past it.
+    eyes.addEllipse(QPointF(0.45 * w, 0.395 * h), 0.08 * w + 4, 0.045 * h + 4);
+    eyes.addEllipse(QPointF(0.6 * w, 0.425 * h), 0.08 * w + 4, 0.045 * h + 4);
     int inside = 0, outside = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
