@@ -116,3 +116,29 @@ template <> struct SettingCodec<NumbersByName> {
         return map;
     }
 };
+
+// Texts by name, kept as one serialized map.
+using TextsByName = QHash<QString, QString>;
+
+template <> struct SettingCodec<TextsByName> {
+    static std::optional<TextsByName> read(const QVariant &stored)
+    {
+        if (stored.typeId() != QMetaType::QVariantMap)
+            return std::nullopt;
+        const QVariantMap map = stored.toMap();
+        TextsByName texts;
+        for (auto it = map.begin(); it != map.end(); ++it) {
+            if (it.value().typeId() != QMetaType::QString)
+                return std::nullopt;
+            texts.insert(it.key(), it.value().toString());
+        }
+        return texts;
+    }
+    static QVariant write(const TextsByName &value)
+    {
+        QVariantMap map;
+        for (auto it = value.begin(); it != value.end(); ++it)
+            map.insert(it.key(), it.value());
+        return map;
+    }
+};

@@ -16,6 +16,9 @@ inline const Setting<bool> calendarConnected { "calendar.connected"_L1, false, f
 inline const Setting<QStringList> calendarSelected { "calendar.selected"_L1, {}, {} };
 inline const Setting<bool> calendarReminders { "calendar.reminders"_L1, true, true };
 inline const Setting<NumbersByName> calendarDelivered { "calendar.delivered"_L1, {}, {} };
+// The titles of the chosen calendars as last listed, by store ("desktop" or "folder"), a
+// slash and the calendar's id: a start names one no longer listed.
+inline const Setting<TextsByName> calendarTitles { "calendar.titles"_L1, {}, {} };
 // The calendar store: "desktop", "folder", else chosen by what the computer has.
 inline const Setting<QString> calendarStore { "calendar.store"_L1, {}, {} };
 // The calendar folder (empty: ~/.calendars) and the user's own addresses in its invitations.

@@ -1270,3 +1270,32 @@ TEST_F(CalendarPage, AChosenCalendarThatDisappearsIsSaidUntilChosenAgain)
     EXPECT_FALSE(says(&page, onPage));
     EXPECT_EQ(rows(agenda()).size(), 1);
 }
+
+// A chosen calendar whose folder was renamed while Kelvo was closed is named at the next
+// start; back under its old name, it is read again.
+TEST_F(CalendarPage, AChosenCalendarGoneWhileClosedIsSaidAtTheNextStart)
+{
+    write(u"work/review.ics"_s,
+        "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:review\r\nSUMMARY:Design review\r\n"
+        "DTSTART:20260310T110000Z\r\nDTEND:20260310T113000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    open();
+    ASSERT_EQ(rows(agenda()).size(), 1);
+    // Quit: the page, the engine, the store and the settings file's reader go.
+    m_panel.reset();
+    m_holder.reset();
+    m_folder.reset();
+    m_defaults = std::make_unique<UserDefaults>(m_dir.filePath(u"defaults.ini"_s));
+    ASSERT_TRUE(QDir(m_root).rename(u"work"_s, u"archive"_s));
+
+    CalendarPanel &page = open();
+    const QString onPage
+        = u"The calendar “Work” you chose is no longer there. Choose again in Manage calendars."_s;
+    EXPECT_TRUE(says(&page, onPage));
+    EXPECT_TRUE(rows(agenda()).isEmpty());
+
+    ASSERT_TRUE(QDir(m_root).rename(u"archive"_s, u"work"_s));
+    QTest::mouseClick(named<ShapeButton>(page, u"Refresh"_s), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(says(&page, onPage));
+    EXPECT_EQ(rows(agenda()).size(), 1);
+}

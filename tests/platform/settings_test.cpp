@@ -34,6 +34,8 @@ TEST(Settings, AnExistingFileReadsAndRewritesByteForByte)
         earlier.setValue(u"calendar.selected"_s, QStringList { u"home"_s, u"work, late"_s });
         earlier.setValue(u"calendar.reminders"_s, false);
         earlier.setValue(u"calendar.delivered"_s, QVariantMap { { u"standup@1"_s, 1765000000.5 } });
+        earlier.setValue(
+            u"calendar.titles"_s, QVariantMap { { u"folder/work"_s, u"Work, late"_s } });
         earlier.setValue(u"calendar.store"_s, u"folder"_s);
         earlier.setValue(u"calendar.root"_s, u"~/Calendars"_s);
         earlier.setValue(u"calendar.addresses"_s, QStringList { u"asha@example.org"_s });
@@ -58,6 +60,8 @@ TEST(Settings, AnExistingFileReadsAndRewritesByteForByte)
     EXPECT_FALSE(defaults.read(Settings::calendarReminders));
     EXPECT_EQ(defaults.read(Settings::calendarDelivered),
         (NumbersByName { { u"standup@1"_s, 1765000000.5 } }));
+    EXPECT_EQ(defaults.read(Settings::calendarTitles),
+        (TextsByName { { u"folder/work"_s, u"Work, late"_s } }));
     EXPECT_EQ(defaults.read(Settings::calendarStore), u"folder"_s);
     EXPECT_EQ(defaults.read(Settings::calendarRoot), u"~/Calendars"_s);
     // The INI form keeps a one-element list as a plain text.
@@ -73,6 +77,7 @@ TEST(Settings, AnExistingFileReadsAndRewritesByteForByte)
     again(Settings::calendarSelected);
     again(Settings::calendarReminders);
     again(Settings::calendarDelivered);
+    again(Settings::calendarTitles);
     again(Settings::calendarStore);
     again(Settings::calendarRoot);
     again(Settings::calendarAddresses);
@@ -108,6 +113,7 @@ TEST(Settings, AMissingOrMistypedValueReadsWhatTheTableSays)
                    "calendar.connected=maybe\n"
                    "calendar.reminders=7\n"
                    "calendar.delivered=soon\n"
+                   "calendar.titles=Work\n"
                    "kelvoManagedFocus=1\n");
     }
     UserDefaults defaults(path);
@@ -115,6 +121,7 @@ TEST(Settings, AMissingOrMistypedValueReadsWhatTheTableSays)
     EXPECT_TRUE(defaults.read(Settings::calendarReminders));
     EXPECT_TRUE(defaults.read(Settings::calendarDelivered).isEmpty());
     EXPECT_TRUE(defaults.holds(Settings::calendarDelivered));
+    EXPECT_TRUE(defaults.read(Settings::calendarTitles).isEmpty());
     EXPECT_FALSE(defaults.read(Settings::managedFocus));
     defaults.writeRaw(Settings::googleSelected, QVariantMap { { u"primary"_s, 1 } });
     EXPECT_TRUE(defaults.holds(Settings::googleSelected));

@@ -54,6 +54,7 @@ CalendarCompanion::CalendarCompanion(Services services, QObject *parent)
     m_displayedMonth = CalendarMonth::start(m_clock->now(), m_calendar);
     readSettings();
     followStore();
+    readTitles();
     refresh(m_clock->now());
 }
 
@@ -91,9 +92,9 @@ void CalendarCompanion::switchStore()
     m_calendars.clear();
     m_storeCalendars.clear();
     m_skipped.clear();
-    m_seen.clear();
     m_listed.clear();
     m_missing.clear();
+    readTitles();
     m_chooseNewStore = true;
     if (m_connected)
         connect();
@@ -120,6 +121,50 @@ void CalendarCompanion::readSettings()
         m_selected.insert(id);
     m_remindersEnabled = m_defaults.read(Settings::calendarReminders);
     m_delivered = m_defaults.read(Settings::calendarDelivered);
+    m_titles = m_defaults.read(Settings::calendarTitles);
+}
+
+namespace
+{
+
+// Each store keeps its own titles: the chosen ids may belong to the other store.
+QString titleKey(PlatformTexts::CalendarWording store, const QString &calendarId)
+{
+    return (store == PlatformTexts::CalendarWording::desktop ? QStringLiteral("desktop/")
+                                                             : QStringLiteral("folder/"))
+        + calendarId;
+}
+
+} // namespace
+
+// What this store listed in an earlier run or before a switch away.
+void CalendarCompanion::readTitles()
+{
+    m_seen.clear();
+    const QString prefix = titleKey(m_store->wording(), {});
+    for (auto it = m_titles.cbegin(); it != m_titles.cend(); ++it) {
+        if (it.key().startsWith(prefix))
+            m_seen.insert(it.key().mid(prefix.size()), it.value());
+    }
+}
+
+// Keeps the titles of this store's chosen calendars it has listed, the other store's as
+// they are.
+void CalendarCompanion::writeTitles()
+{
+    const PlatformTexts::CalendarWording store = m_store->wording();
+    QHash<QString, QString> titles = m_titles;
+    const QString prefix = titleKey(store, {});
+    titles.removeIf([&](const auto &entry) { return entry.key().startsWith(prefix); });
+    for (const QString &id : std::as_const(m_selected)) {
+        const auto seen = m_seen.constFind(id);
+        if (seen != m_seen.cend())
+            titles.insert(titleKey(store, id), *seen);
+    }
+    if (titles == m_titles)
+        return;
+    m_titles = titles;
+    m_defaults.write(Settings::calendarTitles, m_titles);
 }
 
 void CalendarCompanion::writeSelected()
@@ -329,6 +374,7 @@ void CalendarCompanion::followMissing(bool listChanged)
     // Before its first listing a store that reads in the background lists nothing.
     if (!m_store->listed())
         return;
+    writeTitles();
     QStringList missing;
     for (const QString &id : std::as_const(m_selected)) {
         if (!m_listed.contains(id) && m_seen.contains(id))

@@ -25,7 +25,7 @@ class UserDefaults;
 // The one calendar engine: access to the user's calendar store, the choice of calendars,
 // the events of the shown month's grid and of the next seven days, the five-minute
 // meeting heads-up and event creation. What must survive a restart lives in the user
-// defaults under four "calendar." keys. Main thread only; `changed` follows every change
+// defaults under five "calendar." keys. Main thread only; `changed` follows every change
 // of published state.
 class CalendarCompanion : public QObject
 {
@@ -70,9 +70,10 @@ public:
     const QSet<QString> &selected() const { return m_selected; }
     // The files of the chosen calendars that the store could not read, by calendar id.
     const QHash<QString, QList<SkippedFile>> &skippedFiles() const { return m_skipped; }
-    // The titles of chosen calendars the store listed earlier in this run and lists no
-    // more (a folder renamed, moved or deleted), by title, until the user chooses again.
-    // They stay chosen: one that comes back under its old name is read again.
+    // The titles of chosen calendars the store listed earlier, in this run or an earlier
+    // one, and lists no more (a folder renamed, moved or deleted), by title, until the
+    // user chooses again. They stay chosen: one that comes back under its old name is
+    // read again.
     const QStringList &missingCalendars() const { return m_missing; }
     bool remindersEnabled() const { return m_remindersEnabled; }
     const std::optional<QString> &error() const { return m_error; }
@@ -126,6 +127,8 @@ private:
     void readSettings();
     void writeSelected();
     void writeDelivered();
+    void readTitles();
+    void writeTitles();
     void refreshSoon();
     void followStore();
     void followMissing(bool listChanged);
@@ -149,6 +152,7 @@ private:
     QSet<QString> m_selected;
     QHash<QString, QList<SkippedFile>> m_skipped;
     QHash<QString, QString> m_seen; // id -> title of every calendar this store listed
+    QHash<QString, QString> m_titles; // as "calendar.titles" holds them, every store's
     QSet<QString> m_listed; // the ids of m_calendars
     QStringList m_missing;
     bool m_remindersEnabled = true;

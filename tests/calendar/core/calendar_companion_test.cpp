@@ -249,3 +249,47 @@ TEST(CalendarEngineFirstChoice, WaitsForCalendarsToChooseFrom)
     EXPECT_EQ(engine.selected(), (QSet<QString> { u"work"_s, u"home"_s }));
     EXPECT_EQ(defaults.readRaw(Settings::calendarSelected).toStringList().size(), 2);
 }
+
+// A chosen calendar that went missing while Kelvo was closed is named at the next start,
+// by the title it last had, until the user chooses again; the other store's choice is
+// never named by this one.
+TEST(CalendarEngineMissing, IsNamedAfterARestartUntilChosenAgain)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"defaults.ini"_s);
+    auto clock = std::make_shared<FakeClock>(Instant::fromUnixSeconds(1773132000));
+    FakeEventStore folder;
+    const StoreCalendar work { u"work"_s, u"Work"_s, u"local"_s, true, 0 };
+    const StoreCalendar home { u"home"_s, u"Home"_s, u"local"_s, true, 0 };
+    folder.calendarList = { work, home };
+    FakeEventStore desktop;
+    desktop.storeWording = PlatformTexts::CalendarWording::desktop;
+    // Each start reads the file afresh, as a new run does.
+    const auto start = [&](FakeEventStore &store, const auto &check) {
+        UserDefaults defaults(file);
+        defaults.write(Settings::calendarConnected, true);
+        CalendarCompanion engine(CalendarCompanion::Services(store, clock, defaults, berlin()));
+        check(engine);
+    };
+
+    start(folder, [](CalendarCompanion &engine) { EXPECT_EQ(engine.selected().size(), 2); });
+    folder.calendarList = { home };
+    start(folder, [](CalendarCompanion &engine) {
+        EXPECT_EQ(engine.missingCalendars(), QStringList { u"Work"_s });
+        EXPECT_TRUE(engine.selected().contains(u"work"_s));
+    });
+    start(desktop,
+        [](CalendarCompanion &engine) { EXPECT_TRUE(engine.missingCalendars().isEmpty()); });
+    // Back under its old name, it is read as before; gone again, it is named again.
+    folder.calendarList = { work, home };
+    start(folder,
+        [](CalendarCompanion &engine) { EXPECT_TRUE(engine.missingCalendars().isEmpty()); });
+    folder.calendarList = { home };
+    start(folder, [](CalendarCompanion &engine) {
+        EXPECT_EQ(engine.missingCalendars(), QStringList { u"Work"_s });
+        engine.toggleCalendar(u"home"_s, true);
+        EXPECT_TRUE(engine.missingCalendars().isEmpty());
+    });
+    start(folder,
+        [](CalendarCompanion &engine) { EXPECT_TRUE(engine.missingCalendars().isEmpty()); });
+}
