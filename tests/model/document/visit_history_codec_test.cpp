@@ -21,7 +21,8 @@ SavedState longHistory(int visits)
     QList<Moment> history;
     for (int i = 0; i < visits; ++i) {
         Moment m;
-        m.id = QUuid(u"{00000000-0000-0000-0000-"_s + QString::number(i).rightJustified(12, u'0') + u"}"_s);
+        m.id = QUuid(
+            u"{00000000-0000-0000-0000-"_s + QString::number(i).rightJustified(12, u'0') + u"}"_s);
         m.title = titles[i % titles.size()];
         m.message = u"Time for %1"_s.arg(m.title);
         m.date = Instant { 800000000.0 - i * 1440.25 };
