@@ -510,7 +510,9 @@ void DocumentFile::watch(Watched watched)
                 + QStringLiteral("-%1-%2")
                       .arg(watched.safe->size)
                       .arg(watched.safe->modifiedNanoseconds));
-    else if (watched.safe)
+    // Left under its displaced name, a next start would take Kelvo's own earlier document
+    // back in: better lose the name now.
+    if (watched.safe && !watched.name.startsWith(writtenPrefix(m_path)))
         forget(watched);
     m_watched.push_back(std::move(watched));
 }
