@@ -137,8 +137,8 @@ int killedRuns(OutsideWriterRace::Options options, const char *mode)
                 "hidden left %lld\n",
         mode, writes, kills, static_cast<long long>(lost.size()),
         static_cast<long long>(kept.size()), left({ QStringLiteral(".state.json.saving-*") }),
-        left({ QStringLiteral(".state.json.displaced-*"),
-            QStringLiteral(".state.json.taken-in-*") }));
+        left({ QStringLiteral(".state.json.displaced-*"), QStringLiteral(".state.json.taken-in-*"),
+            QStringLiteral(".state.json.written-*") }));
     for (const QString &marker : lost)
         std::printf("  lost %s\n", qPrintable(marker));
     return lost.isEmpty() ? 0 : 1;

@@ -79,6 +79,23 @@ QString takenInPrefix(const QString &document)
     return info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".taken-in-"));
 }
 
+// The hidden name of a displaced file that held what Kelvo itself last wrote or read whole
+// (".<name>.written-XXXXXX-<size>-<modified>", the stamp it had): a program that opened
+// it to write in place may not have written yet. Unchanged, it holds nothing to take in.
+QString writtenPrefix(const QString &document)
+{
+    const QFileInfo info(document);
+    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".written-"));
+}
+
+// Whether `name`, given by `writtenPrefix`, still has the stamp it was named for.
+bool unchangedSinceNamed(const QString &name, const std::optional<FileStamp> &stamp)
+{
+    const QStringList parts = name.split(QLatin1Char('-'));
+    return stamp && parts.size() >= 3 && parts.at(parts.size() - 2) == QString::number(stamp->size)
+        && parts.last() == QString::number(stamp->modifiedNanoseconds);
+}
+
 // The stamp that stands for `bytes`, read after `stamp` was taken. A read short of the size
 // the stamp shows caught a write the file system counts already but does not hand out yet
 // (a FUSE mount reports its daemon's size before the kernel lets a read see it all): the
@@ -128,8 +145,11 @@ std::chrono::steady_clock::time_point DocumentFile::steadyNow() const
 DocumentFile::~DocumentFile()
 {
     const auto moment = steadyNow();
+    const QString written = writtenPrefix(m_path);
     for (Watched &watched : m_watched) {
-        if (watched.file.stamp() == watched.safe && moment - watched.changed >= kQuietFor)
+        // Kelvo's own earlier document, not written into: nothing for the next start.
+        if (watched.file.stamp() == watched.safe
+            && (moment - watched.changed >= kQuietFor || watched.name.startsWith(written)))
             forget(watched);
     }
 }
@@ -200,9 +220,11 @@ void DocumentFile::recover(SavedState &document, Loaded &loaded, Instant now)
     const QString displacedPrefix = DurableFile::keptDisplacedPrefix(m_path);
     const QString takenPrefix = takenInPrefix(m_path);
     const QDir folder = QFileInfo(m_path).dir();
+    const QString ownPrefix = writtenPrefix(m_path);
     const QStringList names
         = folder.entryList({ QFileInfo(displacedPrefix).fileName() + QLatin1Char('*'),
-                               QFileInfo(takenPrefix).fileName() + QLatin1Char('*') },
+                               QFileInfo(takenPrefix).fileName() + QLatin1Char('*'),
+                               QFileInfo(ownPrefix).fileName() + QLatin1Char('*') },
             QDir::Files | QDir::Hidden | QDir::System);
     bool changed = false;
     std::vector<std::optional<FileStamp>> found;
@@ -211,6 +233,10 @@ void DocumentFile::recover(SavedState &document, Loaded &loaded, Instant now)
         Result<StateFile::ReadFile> read = StateFile::read(name);
         if (!read.ok())
             continue;
+        if (name.startsWith(ownPrefix) && unchangedSinceNamed(name, read->stamp)) {
+            QFile::remove(name);
+            continue;
+        }
         // A program that opened the document before the last run displaced it may be
         // writing into it now: waited out as the document in place is.
         HeldFile held = std::move(read->held);
@@ -473,21 +499,49 @@ void DocumentFile::watch(Watched watched)
         forget(watched);
         return;
     }
-    if (watched.safe)
+    // What it holds is in the document just written, but a program that opened it to
+    // write in place may not have emptied it yet (a FUSE mount empties a file some time
+    // after it opened it): its name stays until it has been quiet for long, one that
+    // says it is Kelvo's own, so that a run ending meanwhile leaves that write, and only
+    // that, for the next start.
+    if (watched.safe && watched.safe->size > 0)
+        giveName(watched,
+            writtenPrefix(m_path) + suffixOf(watched.name)
+                + QStringLiteral("-%1-%2")
+                      .arg(watched.safe->size)
+                      .arg(watched.safe->modifiedNanoseconds));
+    // Left under its displaced name, a next start would take Kelvo's own earlier document
+    // back in: better lose the name now.
+    if (watched.safe && !watched.name.startsWith(writtenPrefix(m_path)))
         forget(watched);
     m_watched.push_back(std::move(watched));
 }
 
+QString DocumentFile::suffixOf(const QString &name) const
+{
+    for (const QString &prefix : { DurableFile::keptDisplacedPrefix(m_path), takenInPrefix(m_path),
+             writtenPrefix(m_path) }) {
+        if (name.startsWith(prefix))
+            return name.mid(prefix.size(), 6);
+    }
+    return {};
+}
+
 void DocumentFile::takenInName(Watched &watched) const
 {
-    const QString displacedPrefix = DurableFile::keptDisplacedPrefix(m_path);
-    if (!watched.name.startsWith(displacedPrefix))
-        return;
-    const QString taken = takenInPrefix(m_path) + watched.name.mid(displacedPrefix.size());
+    if (watched.name.startsWith(DurableFile::keptDisplacedPrefix(m_path))
+        || watched.name.startsWith(writtenPrefix(m_path)))
+        giveName(watched, takenInPrefix(m_path) + suffixOf(watched.name));
+}
+
+void DocumentFile::giveName(Watched &watched, const QString &name) const
+{
     const QByteArray from = QFile::encodeName(watched.name);
-    const QByteArray to = QFile::encodeName(taken);
+    const QByteArray to = QFile::encodeName(name);
+    if (watched.name.isEmpty() || suffixOf(watched.name).size() != 6)
+        return;
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
-        watched.name = taken;
+        watched.name = name;
         return;
     }
     // A file system that cannot rename without replacing (a FUSE mount) makes the new
@@ -498,7 +552,7 @@ void DocumentFile::takenInName(Watched &watched) const
     if (::link(from.constData(), to.constData()) != 0)
         return;
     ::unlink(from.constData());
-    watched.name = taken;
+    watched.name = name;
 }
 
 void DocumentFile::forget(Watched &watched)

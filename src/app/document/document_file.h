@@ -254,6 +254,10 @@ private:
     // Moves a displaced file's name to the taken-in one: what it holds is in a document
     // written, and a next start takes in only what it adds.
     void takenInName(Watched &watched) const;
+    // Gives `watched` the hidden name `name` where none is; else it keeps its own.
+    void giveName(Watched &watched, const QString &name) const;
+    // The six characters that tell a displaced file's hidden names apart.
+    QString suffixOf(const QString &name) const;
     Result<void> lookAtWatched(
         const SavedState &document, Saved &saved, bool &changed, Instant now);
     // Once the document that took them in is written.

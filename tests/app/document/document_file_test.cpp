@@ -669,45 +669,57 @@ TEST_F(DocumentFileTest, AStartThatTookInADisplacedWriteKeepsItForTheNextStart)
 // A program writing in place empties the file, then writes it. A save that looks in
 // between finds nothing to take in and displaces the empty file; the write then lands in
 // it. A run that ends before it takes that write in leaves the file's name for the next
-// start.
+// start. So does one that displaced the file after the program opened it but before it
+// emptied it (as a FUSE mount empties a file some time after it opened it, where the
+// store cannot exchange two files and moves the old one out first): the file then still
+// looks like the one the store last wrote.
 TEST_F(DocumentFileTest, AWriteIntoAnEmptiedFileThatASaveDisplacedOutlivesTheRun)
 {
-    for (const bool withoutExchange : { false, true }) {
-        SCOPED_TRACE(withoutExchange ? "renamed" : "exchanged");
-        ASSERT_NO_FATAL_FAILURE(savedBaseAlone(withoutExchange));
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            SavedState theirs = base();
-            theirs.reminders.append(titled(QStringLiteral("Stretch")));
-            DocumentFile running(m_path, seams(withoutExchange));
-            running.load(nullptr, kNow);
-            QFile emptied(m_path);
-            if (!emptied.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-                ::_exit(1);
-            SavedState ours = base();
-            ours.focusEnd = kNow + 1500;
-            if (!running.save(ours, kNow).written.ok())
-                ::_exit(1);
-            emptied.write(*theirs.encode());
-            ::_exit(0); // before any later save looks at it
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        ASSERT_EQ(WEXITSTATUS(status), 0);
+    for (const bool emptiedFirst : { true, false }) {
+        for (const bool withoutExchange : { false, true }) {
+            SCOPED_TRACE(emptiedFirst ? "emptied, then displaced" : "opened, then displaced");
+            SCOPED_TRACE(withoutExchange ? "renamed" : "exchanged");
+            ASSERT_NO_FATAL_FAILURE(savedBaseAlone(withoutExchange));
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                SavedState theirs = base();
+                theirs.reminders.append(titled(QStringLiteral("Stretch")));
+                DocumentFile running(m_path, seams(withoutExchange));
+                running.load(nullptr, kNow);
+                QFile inPlace(m_path);
+                if (!inPlace.open(QIODevice::ReadWrite | QIODevice::Unbuffered)
+                    || (emptiedFirst && !inPlace.resize(0)))
+                    ::_exit(1);
+                SavedState ours = base();
+                ours.focusEnd = kNow + 1500;
+                if (!running.save(ours, kNow).written.ok())
+                    ::_exit(1);
+                if (!inPlace.resize(0))
+                    ::_exit(1);
+                inPlace.write(*theirs.encode());
+                ::_exit(0); // before any later save looks at it
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            ASSERT_EQ(WEXITSTATUS(status), 0);
 
-        DocumentFile next(m_path, seams(withoutExchange));
-        const DocumentFile::Loaded loaded = next.load(nullptr, kNow);
-        ASSERT_TRUE(loaded.document);
-        const Result<SavedState> onDisk = SavedState::decode(bytesAt(m_path));
-        ASSERT_TRUE(onDisk.ok());
-        for (const SavedState &found : { *loaded.document, onDisk.value() }) {
-            ASSERT_EQ(found.reminders.size(), 2);
-            EXPECT_EQ(found.reminders.at(1).title, QStringLiteral("Stretch"));
+            DocumentFile next(m_path, seams(withoutExchange));
+            const DocumentFile::Loaded loaded = next.load(nullptr, kNow);
+            ASSERT_TRUE(loaded.document);
+            const Result<SavedState> onDisk = SavedState::decode(bytesAt(m_path));
+            ASSERT_TRUE(onDisk.ok());
+            for (const SavedState &found : { *loaded.document, onDisk.value() }) {
+                ASSERT_EQ(found.reminders.size(), 2);
+                EXPECT_EQ(found.reminders.at(1).title, QStringLiteral("Stretch"));
+            }
+            EXPECT_FALSE(loaded.keptAside);
+            EXPECT_TRUE(keptAside().isEmpty());
         }
     }
 }
+
 // A quit while another program writes in place leaves its write landing in the file the
 // last save displaced. The next start finds that file partway through the write: it waits
 // for it as for the document in place, and once it is whole takes it in, with no copy of
@@ -858,4 +870,48 @@ TEST_F(DocumentFileTest, AStartClearsTheTemporariesAndHiddenFilesThatKilledRunsL
     m_steady += DocumentFile::kQuietFor;
     start.forgetQuiet();
     EXPECT_EQ(hidden(), QStringList());
+}
+
+// The file a save displaced that held Kelvo's own last document keeps a hidden name for a
+// while, should a program that opened it write into it. A run killed meanwhile leaves it;
+// the next start lets go of it unread when nothing was written into it, so what the last
+// saves removed stays removed.
+TEST_F(DocumentFileTest, ARunKilledRightAfterItsSavesBringsBackNothingTheyRemoved)
+{
+    for (const bool withoutExchange : { false, true }) {
+        SCOPED_TRACE(withoutExchange ? "renamed" : "exchanged");
+        ASSERT_NO_FATAL_FAILURE(savedBaseAlone(withoutExchange));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            DocumentFile running(m_path, seams(withoutExchange));
+            running.load(nullptr, kNow);
+            SavedState ours = base();
+            ours.reminders.append(titled(QStringLiteral("Stretch")));
+            ours.pauseUntil = kNow + 3600;
+            if (!running.save(ours, kNow).written.ok())
+                ::_exit(1);
+            ours.reminders.removeLast();
+            ours.pauseUntil.reset();
+            if (!running.save(ours, kNow).written.ok())
+                ::_exit(1);
+            ::_exit(0); // killed at once
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+
+        DocumentFile next(m_path, seams(withoutExchange));
+        const DocumentFile::Loaded loaded = next.load(nullptr, kNow);
+        ASSERT_TRUE(loaded.document);
+        EXPECT_EQ(loaded.document->reminders.size(), 1);
+        EXPECT_FALSE(loaded.document->pauseUntil);
+        EXPECT_FALSE(loaded.keptAside);
+        EXPECT_TRUE(keptAside().isEmpty());
+        EXPECT_EQ(
+            QDir(m_dir.path())
+                .entryList({ QStringLiteral(".state.json.written-*") }, QDir::Files | QDir::Hidden),
+            QStringList());
+    }
 }

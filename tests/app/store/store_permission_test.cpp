@@ -110,6 +110,9 @@ TEST_F(StoreTest, ADocumentThatMayNotBeReadIsLeftAsItIsUntilItCanBe)
     EXPECT_EQ(onDisk()->reminders.first().title, QStringLiteral("Drink water"));
     EXPECT_TRUE(onDisk()->focusEnd);
     ASSERT_EQ(store.data().reminders.size(), 1);
+    // The file that save displaced keeps a hidden name while the store runs, as a program may
+    // still write into it; a quit lets it go, as nothing was.
+    m_store.reset();
     EXPECT_EQ(entries(), entriesBefore);
 }
 
