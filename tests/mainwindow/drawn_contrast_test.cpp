@@ -2,13 +2,11 @@
 // against what they are painted on (WCAG 2.1: 4.5:1 for text, 3:1 for a control's shape).
 #include <QAbstractButton>
 #include <QApplication>
-#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "mainwindow/main_view.h"
 #include "reminders/reminders_widgets.h"
@@ -23,37 +21,18 @@
 namespace
 {
 
-double drawnLuminance(const QColor &c)
-{
-    const auto channel
-        = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-double drawnContrast(const QColor &a, const QColor &b)
-{
-    const double x = drawnLuminance(a);
-    const double y = drawnLuminance(b);
-    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
-}
-
 // The strongest contrast between a pixel of `widget`, as its window paints it, and the
 // colour at `backgroundAt` (in the widget's coordinates, possibly just outside it).
 double strongestDrawnContrast(QWidget *widget, QPoint backgroundAt)
 {
-    for (QWidget *up = widget->parentWidget(); up; up = up->parentWidget())
-        if (auto *scroll = qobject_cast<QScrollArea *>(up))
-            scroll->ensureWidgetVisible(widget);
-    QApplication::processEvents();
-    QWidget *window = widget->window();
-    const QImage image = window->grab().toImage();
-    const QPoint origin = widget->mapTo(window, QPoint());
+    const QImage image = DrawnContrast::windowShowing(widget);
+    const QPoint origin = widget->mapTo(widget->window(), QPoint());
     const QColor background = image.pixelColor(origin + backgroundAt);
     double best = 1;
     for (int y = 0; y < widget->height(); ++y)
         for (int x = 0; x < widget->width(); ++x)
             best = std::max(
-                best, drawnContrast(image.pixelColor(origin + QPoint(x, y)), background));
+                best, DrawnContrast::between(image.pixelColor(origin + QPoint(x, y)), background));
     return best;
 }
 

@@ -28,18 +28,24 @@ inline double between(const QColor &a, const QColor &b)
     return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
 }
 
-// The strongest contrast between a pixel of `area` of `widget` (its coordinates; the whole
-// widget when empty), as its window paints it, and the colour most of the area is painted
-// in: the ground that text or a symbol stands on.
-inline double strongestOnGround(QWidget *widget, QRect area = {})
+// What the window of `widget` paints, once every scroll area above it shows it.
+inline QImage windowShowing(QWidget *widget)
 {
     QApplication::processEvents(); // laid out, so that the scroll areas know their range
     for (QWidget *up = widget->parentWidget(); up; up = up->parentWidget())
         if (auto *scroll = qobject_cast<QScrollArea *>(up))
             scroll->ensureWidgetVisible(widget);
     QApplication::processEvents();
+    return widget->window()->grab().toImage();
+}
+
+// The strongest contrast between a pixel of `area` of `widget` (its coordinates; the whole
+// widget when empty), as its window paints it, and the colour most of the area is painted
+// in: the ground that text or a symbol stands on.
+inline double strongestOnGround(QWidget *widget, QRect area = {})
+{
+    const QImage image = windowShowing(widget);
     QWidget *window = widget->window();
-    const QImage image = window->grab().toImage();
     const qreal ratio = image.devicePixelRatio();
     const QRect local
         = (area.isEmpty() ? widget->rect() : area).translated(widget->mapTo(window, QPoint()));

@@ -55,6 +55,40 @@ protected:
         return *m_store;
     }
 
+    // One calendar file in calendar folder `cal`, its body wrapped in a VCALENDAR.
+    void writeEvents(const QString &cal, const QString &name, const QByteArray &body)
+    {
+        QFile file(QDir(m_folder->store().location()).filePath(cal + u'/' + name + u".ics"_s));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n" + body
+            + "END:VCALENDAR\r\n");
+    }
+
+    // The heads-ups a started store gives from five minutes before `at` (ISO) over 90
+    // seconds, with no reminder of its own; a shown one is dismissed.
+    qsizetype headsUpsAround(const char *at)
+    {
+        m_clock->set(
+            Instant::fromDateTime(QDateTime::fromString(QString::fromLatin1(at), Qt::ISODate))
+            - 300);
+        Store &store = start();
+        SavedState state = store.data();
+        state.onboardingComplete = true;
+        state.reminders.clear();
+        state.preferences.quietEnabled = false;
+        store.setData(state);
+        const qsizetype before = m_shown.size();
+        store.tick();
+        for (int second = 0; second < 90; ++second) {
+            m_clock->advance(1);
+            store.tick();
+        }
+        const qsizetype shown = m_shown.size() - before;
+        if (shown > 0)
+            store.dismiss();
+        return shown;
+    }
+
     Calendar m_local = *Calendar::forTimeZone(u"Europe/Berlin"_s);
     QTemporaryDir m_dir;
     std::unique_ptr<UserDefaults> m_defaults;
@@ -163,34 +197,11 @@ TEST_P(StoreHeadsUp, ShapesCalendarProgramsWriteComeOutOnceOrNever)
             "RRULE:FREQ=DAILY;COUNT=3\r\nEXDATE;VALUE=DATE:20260211\r\nEND:VEVENT\r\n",
             "2026-02-11T09:00:00Z", 0 },
     };
-    for (const auto &c : cases) {
-        QFile file(QDir(m_folder->store().location())
-                       .filePath(cal + u'/' + QString::fromLatin1(c.name).replace(u' ', u'-')
-                           + u".ics"_s));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n" + c.body
-            + "END:VCALENDAR\r\n");
-    }
-    for (const auto &c : cases) {
-        m_clock->set(
-            Instant::fromDateTime(QDateTime::fromString(QString::fromLatin1(c.at), Qt::ISODate))
-            - 300);
-        Store &store = start();
-        SavedState state = store.data();
-        state.onboardingComplete = true;
-        state.reminders.clear();
-        state.preferences.quietEnabled = false;
-        store.setData(state);
-        const qsizetype before = m_shown.size();
-        store.tick();
-        for (int second = 0; second < 90; ++second) {
-            m_clock->advance(1);
-            store.tick();
-        }
-        EXPECT_EQ(m_shown.size() - before, c.headsUps) << c.name;
-        if (m_shown.size() > before)
-            store.dismiss();
-    }
+    for (const auto &c : cases)
+        ASSERT_NO_FATAL_FAILURE(
+            writeEvents(cal, QString::fromLatin1(c.name).replace(u' ', u'-'), c.body));
+    for (const auto &c : cases)
+        EXPECT_EQ(headsUpsAround(c.at), c.headsUps) << c.name;
 }
 
 // A moved instance comes out at its new time and not at its old one, however its override
@@ -250,32 +261,9 @@ TEST_P(StoreHeadsUp, MovedMeetingsAndOffsetZonesComeOutAtTheirOwnTime)
         m_defaults->write(Settings::calendarConnected, true);
         m_document = m_dir.filePath(user + u"/state.json"_s);
         const QString cal = m_folder->addCalendar(u"work"_s, u"Work"_s);
-        for (const auto &f : files) {
-            QFile file(QDir(m_folder->store().location())
-                           .filePath(cal + u'/' + QString::fromLatin1(f.file) + u".ics"_s));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n" + f.body
-                + "END:VCALENDAR\r\n");
-        }
-        for (const auto &c : cases) {
-            m_clock->set(
-                Instant::fromDateTime(QDateTime::fromString(QString::fromLatin1(c.at), Qt::ISODate))
-                - 300);
-            Store &store = start();
-            SavedState state = store.data();
-            state.onboardingComplete = true;
-            state.reminders.clear();
-            state.preferences.quietEnabled = false;
-            store.setData(state);
-            const qsizetype before = m_shown.size();
-            store.tick();
-            for (int second = 0; second < 90; ++second) {
-                m_clock->advance(1);
-                store.tick();
-            }
-            EXPECT_EQ(m_shown.size() - before, c.headsUps) << c.name << " in " << zone;
-            if (m_shown.size() > before)
-                store.dismiss();
-        }
+        for (const auto &f : files)
+            ASSERT_NO_FATAL_FAILURE(writeEvents(cal, QString::fromLatin1(f.file), f.body));
+        for (const auto &c : cases)
+            EXPECT_EQ(headsUpsAround(c.at), c.headsUps) << c.name << " in " << zone;
     }
 }
