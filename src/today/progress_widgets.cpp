@@ -294,11 +294,27 @@ void ProgressWatcher::paintEvent(QPaintEvent *)
         return;
     // Only the two eye regions of the alternate artwork show through, their rims softened
     // so the lids do not end in a hard line.
-    const qreal ratio = devicePixelRatioF();
-    const QSize pixels = (QSizeF(this->size()) * ratio).toSize();
-    QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
-    layer.setDevicePixelRatio(ratio);
+    const QImage &mask = eyeMask();
+    QImage layer(mask.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(mask.devicePixelRatio());
     layer.fill(Qt::transparent);
+    {
+        QPainter shown(&layer);
+        shown.setRenderHint(QPainter::SmoothPixmapTransform);
+        shown.drawImage(target, frames[1]);
+        shown.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        shown.drawImage(QPointF(0, 0), mask);
+    }
+    painter.setOpacity(weight);
+    painter.drawImage(QPointF(0, 0), layer);
+}
+
+const QImage &ProgressWatcher::eyeMask()
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_eyeMask.size() == pixels && m_eyeMask.devicePixelRatio() == ratio)
+        return m_eyeMask;
     QImage mask(pixels, QImage::Format_ARGB32_Premultiplied);
     mask.setDevicePixelRatio(ratio);
     mask.fill(Qt::transparent);
@@ -311,15 +327,7 @@ void ProgressWatcher::paintEvent(QPaintEvent *)
         eyes.drawEllipse(QPointF(0.45 * w, 0.395 * h), 0.08 * w, 0.045 * h);
         eyes.drawEllipse(QPointF(0.6 * w, 0.425 * h), 0.08 * w, 0.045 * h);
     }
-    QImage soft = ImageEffects::blurred(mask, std::max(1, int(std::lround(0.6 * ratio))));
-    soft.setDevicePixelRatio(ratio);
-    {
-        QPainter shown(&layer);
-        shown.setRenderHint(QPainter::SmoothPixmapTransform);
-        shown.drawImage(target, frames[1]);
-        shown.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        shown.drawImage(QPointF(0, 0), soft);
-    }
-    painter.setOpacity(weight);
-    painter.drawImage(QPointF(0, 0), layer);
+    m_eyeMask = ImageEffects::blurred(mask, std::max(1, int(std::lround(0.6 * ratio))));
+    m_eyeMask.setDevicePixelRatio(ratio);
+    return m_eyeMask;
 }

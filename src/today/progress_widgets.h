@@ -113,9 +113,13 @@ protected:
 
 private:
     void updateTicker();
+    // The two eye regions, their rims softened, for the widget's size and scale: made once
+    // per size, not for every frame of a blink.
+    const QImage &eyeMask();
 
     bool m_enabled;
     const ReduceMotion *m_reduceMotion;
     ProgressWatcherClock m_clock;
     FrameTicker *m_ticker;
+    QImage m_eyeMask;
 };
