@@ -228,6 +228,9 @@ void DocumentFile::recover(SavedState &document, Loaded &loaded, Instant now)
             QDir::Files | QDir::Hidden | QDir::System);
     bool changed = false;
     std::vector<std::optional<FileStamp>> found;
+    // However many files runs left, the start waits for their writers 2 s in all.
+    constexpr auto kLongestWait = std::chrono::milliseconds(2000);
+    const auto waitStarted = std::chrono::steady_clock::now();
     for (const QString &fileName : names) {
         const QString name = folder.filePath(fileName);
         Result<StateFile::ReadFile> read = StateFile::read(name);
@@ -240,8 +243,11 @@ void DocumentFile::recover(SavedState &document, Loaded &loaded, Instant now)
         // A program that opened the document before the last run displaced it may be
         // writing into it now: waited out as the document in place is.
         HeldFile held = std::move(read->held);
-        const Result<Settled> settled = settle(held, std::move(read.value()),
-            std::chrono::milliseconds(200), std::chrono::milliseconds(2000));
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - waitStarted);
+        const Result<Settled> settled
+            = settle(held, std::move(read.value()), std::chrono::milliseconds(200),
+                std::max(kLongestWait - waited, std::chrono::milliseconds(0)));
         if (!settled.ok())
             continue;
         // Watched as one just displaced: a program that opened it to write in place may
