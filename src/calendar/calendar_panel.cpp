@@ -157,6 +157,9 @@ CalendarPanel::CalendarPanel(StoreView &store, DayPlan &plan, ViewState &ui,
     m_missing = textLabel({}, Theme::caption(), Theme::warningText());
     m_missing->hide();
     layout->addWidget(m_missing);
+    m_fixedOffsets = textLabel({}, Theme::caption(), Theme::warningText());
+    m_fixedOffsets->hide();
+    layout->addWidget(m_fixedOffsets);
     m_error = textLabel({}, Theme::caption(), Theme::warningText());
     layout->addWidget(m_error);
     layout->addStretch();
@@ -301,6 +304,9 @@ void CalendarPanel::refresh()
     const QString missing = CalendarPageRules::missingCalendars(m_engine.missingCalendars(), false);
     m_missing->setVisible(!missing.isEmpty());
     Ui::setText(m_missing, missing);
+    const QString fixedOffsets = CalendarPageRules::fixedOffsets(m_engine.fixedOffsets());
+    m_fixedOffsets->setVisible(!fixedOffsets.isEmpty());
+    Ui::setText(m_fixedOffsets, fixedOffsets);
     m_error->setVisible(m_engine.error().has_value());
     Ui::setText(m_error, m_engine.error().value_or(QString()));
     m_month->refresh();

@@ -130,6 +130,7 @@ private:
     ShapeButton *m_manage;
     QLabel *m_skipped;
     QLabel *m_missing; // chosen calendars that are no longer there
+    QLabel *m_fixedOffsets; // events that keep an offset the user's zone does not have
     QLabel *m_error;
 };
 

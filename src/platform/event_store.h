@@ -58,6 +58,10 @@ struct StoreOccurrence {
     QString location;
     bool cancelled = false;
     bool declinedByUser = false;
+    // Set when the start was read in a zone named only by its offset from UTC ("UTC+01"
+    // with no definition): minutes east of UTC. Its writer's daylight-saving rule is not
+    // known, so the times keep this offset all year.
+    std::optional<int> fixedOffset = std::nullopt;
 
     bool operator==(const StoreOccurrence &) const = default;
 };

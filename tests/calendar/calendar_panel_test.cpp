@@ -37,6 +37,7 @@
 #include "support/reading_order.h"
 #include "support/shown_main_view.h"
 #include "support/shown_tool_tip.h"
+#include "support/test_calendars.h"
 #include "support/test_store.h"
 #include "today/daily_priority_editor.h"
 #include "ui/theme/readable_color.h"
@@ -1298,4 +1299,41 @@ TEST_F(CalendarPage, AChosenCalendarGoneWhileClosedIsSaidAtTheNextStart)
     settle();
     EXPECT_FALSE(says(&page, onPage));
     EXPECT_EQ(rows(agenda()).size(), 1);
+}
+
+// Events written in a zone named only by its offset from UTC keep that offset all year: the
+// page says so where the user's clock has another offset at their time, and only there.
+TEST_F(CalendarPage, EventsAtAFixedOffsetOtherThanTheUsersAreSaid)
+{
+    write(u"work/exchange.ics"_s,
+        "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:standup\r\nSUMMARY:Standup\r\n"
+        "DTSTART;TZID=UTC+01:20260310T150000\r\nDTEND;TZID=UTC+01:20260310T153000\r\n"
+        "END:VEVENT\r\nBEGIN:VEVENT\r\nUID:planning\r\nSUMMARY:Planning\r\n"
+        "DTSTART;TZID=UTC+01:20260414T150000\r\nDTEND;TZID=UTC+01:20260414T160000\r\n"
+        "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    CalendarPanel &page = open();
+    const QString notice = u"Some events in “Work” name a fixed offset (UTC+01:00) instead of "
+                           u"a time zone; their times follow that offset, not daylight saving."_s;
+    const auto anyNotice = [&] {
+        return findIn<QLabel>(
+            &page, [](QLabel *label) { return label->text().contains(u"fixed offset"_s); });
+    };
+    // Berlin in winter keeps the same offset.
+    ASSERT_EQ(rows(agenda()).size(), 1);
+    EXPECT_FALSE(anyNotice());
+
+    m_store.travelTo("America/New_York");
+    settle();
+    EXPECT_TRUE(says(&page, notice));
+    ASSERT_EQ(rows(agenda()).size(), 1);
+    EXPECT_TRUE(rows(agenda())[0]->accessibleName().contains(
+        DateText::shortTime(utcInstant("2026-03-10T14:00:00"), zone(u"America/New_York"_s))));
+
+    m_store.travelTo("Europe/Berlin");
+    settle();
+    EXPECT_FALSE(anyNotice());
+    // April is summer time in Berlin: the April meeting keeps UTC+01:00 all the same.
+    QTest::mouseClick(named<QPushButton>(page, u"Next month"_s), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(says(&page, notice));
 }

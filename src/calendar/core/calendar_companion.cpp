@@ -1,10 +1,12 @@
 #include "calendar/core/calendar_companion.h"
 
 #include <QCollator>
+#include <QDateTime>
 #include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 #include "calendar/core/calendar_alert_rule.h"
 #include "calendar/core/calendar_month.h"
@@ -33,6 +35,17 @@ Moment meetingVisit(const CalendarMeeting &meeting, Instant now, AppLanguage lan
     }
     visit.soundID = QStringLiteral("Glass");
     return visit;
+}
+
+// The offset from UTC, in seconds east, that the calendar's zone has at an instant.
+std::optional<qint64> offsetAt(const Calendar &calendar, Instant instant)
+{
+    const std::optional<Calendar::Components> c = calendar.components(instant);
+    if (!c)
+        return std::nullopt;
+    const QDateTime wall(
+        QDate(c->year, c->month, c->day), QTime(c->hour, c->minute, c->second), Qt::UTC);
+    return wall.toSecsSinceEpoch() - qint64(std::floor(instant.unixSeconds()));
 }
 } // namespace
 
@@ -94,6 +107,7 @@ void CalendarCompanion::switchStore()
     m_skipped.clear();
     m_listed.clear();
     m_missing.clear();
+    m_fixedOffsets.clear();
     readTitles();
     m_chooseNewStore = true;
     if (m_connected)
@@ -201,6 +215,7 @@ void CalendarCompanion::refresh(Instant now)
         m_storeCalendars.clear();
         m_skipped.clear();
         m_missing.clear();
+        m_fixedOffsets.clear();
         m_listed.clear();
         emit changed();
         return;
@@ -261,6 +276,7 @@ void CalendarCompanion::readEvents(Instant now)
     }
     if (chosen.isEmpty()) {
         m_events.clear();
+        m_fixedOffsets.clear();
         m_refreshed = now;
         m_lastRead = now;
         return;
@@ -279,6 +295,7 @@ void CalendarCompanion::readEvents(Instant now)
 
     QSet<QString> seen;
     QList<CalendarMeeting> meetings;
+    QHash<QString, QSet<int>> fixedOffsets; // calendar id -> minutes east of UTC
     for (const StoreOccurrence &occurrence : std::as_const(found)) {
         const StoreCalendar *calendar = byId.value(occurrence.calendarId);
         if (!calendar)
@@ -303,6 +320,19 @@ void CalendarCompanion::readEvents(Instant now)
         meeting.location = occurrence.location;
         meeting.color = calendar->color ? calendar->color : kSystemGreen;
         meetings.append(std::move(meeting));
+        // Only an offset the user's clock does not share at that time moves the event.
+        if (occurrence.fixedOffset
+            && offsetAt(m_calendar, occurrence.start) != qint64(*occurrence.fixedOffset) * 60)
+            fixedOffsets[occurrence.calendarId].insert(*occurrence.fixedOffset);
+    }
+    m_fixedOffsets.clear();
+    for (const QString &id : std::as_const(chosen)) {
+        const auto named = fixedOffsets.constFind(id);
+        if (named == fixedOffsets.cend())
+            continue;
+        QList<int> offsets(named->begin(), named->end());
+        std::sort(offsets.begin(), offsets.end());
+        m_fixedOffsets.append({ byId.value(id)->title, offsets });
     }
     std::stable_sort(meetings.begin(), meetings.end(),
         [](const CalendarMeeting &a, const CalendarMeeting &b) { return a.start < b.start; });
@@ -358,6 +388,7 @@ void CalendarCompanion::disconnect()
     m_listed.clear();
     m_skipped.clear();
     m_missing.clear();
+    m_fixedOffsets.clear();
     m_refreshed.reset();
     emit changed();
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "calendar/core/calendar_fixed_offsets.h"
 #include "calendar/core/calendar_meeting.h"
 #include "calendar/core/google_calendar_companion.h"
 #include "model/app_language.h"
@@ -75,6 +76,10 @@ public:
     // user chooses again. They stay chosen: one that comes back under its old name is
     // read again.
     const QStringList &missingCalendars() const { return m_missing; }
+    // The chosen calendars whose events of the shown month and the next seven days include
+    // some read at a fixed offset from UTC that differs from the user's zone at their
+    // time, in the order of `calendars()`.
+    const QList<FixedOffsetCalendar> &fixedOffsets() const { return m_fixedOffsets; }
     bool remindersEnabled() const { return m_remindersEnabled; }
     const std::optional<QString> &error() const { return m_error; }
     const std::optional<Instant> &refreshed() const { return m_refreshed; }
@@ -155,6 +160,7 @@ private:
     QHash<QString, QString> m_titles; // as "calendar.titles" holds them, every store's
     QSet<QString> m_listed; // the ids of m_calendars
     QStringList m_missing;
+    QList<FixedOffsetCalendar> m_fixedOffsets;
     bool m_remindersEnabled = true;
     bool m_chooseNewStore = false; // switched: choose its calendars once they are listed
     std::optional<QString> m_error;

@@ -4,12 +4,31 @@
 #include <QTime>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "calendar/core/calendar_month.h"
 #include "model/count_text.h"
 #include "model/outside_text.h"
 #include "model/time/date_text.h"
 #include "platform/platform_texts.h"
+
+namespace
+{
+// "A", "A and B", "A, B and C".
+QString joined(const QStringList &items)
+{
+    if (items.size() < 2)
+        return items.value(0);
+    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ")
+        + items.last();
+}
+
+// A calendar's name, shown in a line that wraps: cut well short of a line.
+QString quotedTitle(const QString &title)
+{
+    return u'“' + OutsideText::shown(title, 60) + u'”';
+}
+} // namespace
 
 namespace CalendarPageRules
 {
@@ -332,18 +351,52 @@ QString missingCalendars(const QStringList &titles, bool inSheet)
     if (titles.isEmpty())
         return {};
     QStringList quoted;
-    // A folder's name, shown in a line that wraps: cut well short of a line.
     for (const QString &title : titles)
-        quoted.append(u'“' + OutsideText::shown(title, 60) + u'”');
-    const QString names = quoted.size() == 1
-        ? quoted.first()
-        : quoted.mid(0, quoted.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ")
-            + quoted.last();
+        quoted.append(quotedTitle(title));
+    const QString names = joined(quoted);
     const QString head = quoted.size() == 1
         ? QStringLiteral("The calendar %1 you chose is no longer there.").arg(names)
         : QStringLiteral("The calendars %1 you chose are no longer there.").arg(names);
     return head
         + (inSheet ? QStringLiteral(" Choose again below.")
                    : QStringLiteral(" Choose again in Manage calendars."));
+}
+
+QString offsetName(int minutes)
+{
+    const int size = std::abs(minutes);
+    return QStringLiteral("UTC%1%2:%3")
+        .arg(minutes < 0 ? QStringLiteral("−") : QStringLiteral("+"))
+        .arg(size / 60, 2, 10, QChar(u'0'))
+        .arg(size % 60, 2, 10, QChar(u'0'));
+}
+
+QString fixedOffsets(const QList<FixedOffsetCalendar> &calendars)
+{
+    QList<int> offsets;
+    for (const FixedOffsetCalendar &calendar : calendars)
+        offsets += calendar.offsets;
+    std::sort(offsets.begin(), offsets.end());
+    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+    if (offsets.isEmpty())
+        return {};
+    // A folder of many calendars or made-up offsets still says it in a line or two.
+    QStringList names;
+    for (const FixedOffsetCalendar &calendar : calendars.mid(0, kFixedOffsetsNamed))
+        names.append(quotedTitle(calendar.title));
+    if (const qsizetype more = calendars.size() - kFixedOffsetsNamed; more > 0)
+        names.append(CountText::count(
+            more, QStringLiteral("other calendar"), QStringLiteral("other calendars")));
+    QStringList shown;
+    for (const int offset : offsets.mid(0, kFixedOffsetsNamed))
+        shown.append(offsetName(offset));
+    if (const qsizetype more = offsets.size() - kFixedOffsetsNamed; more > 0)
+        shown.append(QStringLiteral("%1 more").arg(more));
+    const QString text = offsets.size() == 1
+        ? QStringLiteral("Some events in %1 name a fixed offset (%2) instead of a time zone; "
+                         "their times follow that offset, not daylight saving.")
+        : QStringLiteral("Some events in %1 name fixed offsets (%2) instead of a time zone; "
+                         "their times follow those offsets, not daylight saving.");
+    return text.arg(joined(names), joined(shown));
 }
 } // namespace CalendarPageRules

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "calendar/core/calendar_event_phase.h"
+#include "calendar/core/calendar_fixed_offsets.h"
 #include "calendar/core/calendar_meeting.h"
 #include "model/time/calendar.h"
 #include "model/time/instant.h"
@@ -107,4 +108,11 @@ QString skippedOnPage(const QHash<QString, QList<SkippedFile>> &byCalendar);
 // Calendar page and manage sheet: the chosen calendars that are no longer there, by title,
 // and where to choose again (the sheet is that place); empty when none.
 QString missingCalendars(const QStringList &titles, bool inSheet);
+// Calendar page: the calendars whose events keep a fixed offset from UTC the user's zone
+// does not have at their times, and the offsets, the first `kFixedOffsetsNamed` of each
+// named; empty when none.
+constexpr qsizetype kFixedOffsetsNamed = 3;
+QString fixedOffsets(const QList<FixedOffsetCalendar> &calendars);
+// "UTC+01:00", "UTC−05:00" for minutes east of UTC.
+QString offsetName(int minutes);
 } // namespace CalendarPageRules

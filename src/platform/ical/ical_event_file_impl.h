@@ -34,6 +34,7 @@ struct IcalEventFile::Impl {
         QString location;
         Ical::ZonedTime start;
         Instant startInstant;
+        std::optional<int> fixedOffset; // the start's zone is only an offset (minutes east)
         bool allDay = false;
         int durationDays = 0; // all-day events keep whole days across DST changes
         double durationSeconds = 0;

@@ -112,6 +112,7 @@ std::optional<Event> readEvent(
     if (!start)
         return std::nullopt;
     event.startInstant = *start;
+    event.fixedOffset = fixedOffsetOf(event.start.zone);
     event.allDay = event.start.time.is_date;
     event.unknownZone = event.start.unknownZone;
 

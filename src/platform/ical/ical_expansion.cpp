@@ -38,6 +38,7 @@ StoreOccurrence occurrenceOf(
     occurrence.location = event.location;
     occurrence.cancelled = event.cancelled;
     occurrence.declinedByUser = event.declined;
+    occurrence.fixedOffset = event.fixedOffset;
     return occurrence;
 }
 

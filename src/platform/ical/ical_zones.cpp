@@ -103,6 +103,20 @@ const icaltimezone *zoneOfDisplayName(const QByteArray &tzid)
     return nullptr;
 }
 
+// The zones made for offset names, each way round.
+struct FixedZones {
+    std::mutex guard;
+    std::map<int, icaltimezone *> byOffset; // minutes east of UTC
+    std::map<const icaltimezone *, int> offsets;
+};
+
+FixedZones &fixedZones()
+{
+    // Never destroyed: a reading thread may still use a zone while the program exits.
+    static auto &zones = *new FixedZones;
+    return zones;
+}
+
 // "UTC+01", "(GMT +01:00)", "GMT+0100", "UTC-05:00": Exchange and others name a fixed
 // offset from UTC and send no VTIMEZONE. Such a zone never changes; libical gets one made
 // here for each offset, kept as long as its built-in zones.
@@ -119,11 +133,9 @@ const icaltimezone *fixedOffsetZone(const QByteArray &name)
     if (hours > 14 || minutes > 59)
         return nullptr;
     const int offset = (match.captured(1) == u"-" ? -1 : 1) * (hours * 60 + minutes);
-    static std::mutex guard;
-    // Never destroyed: a reading thread may still use a zone while the program exits.
-    static auto &made = *new std::map<int, icaltimezone *>;
-    const std::lock_guard lock(guard);
-    if (const auto found = made.find(offset); found != made.end())
+    FixedZones &fixed = fixedZones();
+    const std::lock_guard lock(fixed.guard);
+    if (const auto found = fixed.byOffset.find(offset); found != fixed.byOffset.end())
         return found->second;
     const QByteArray written = QByteArray(offset < 0 ? "-" : "+")
         + QByteArray::number(hours).rightJustified(2, '0')
@@ -139,7 +151,8 @@ const icaltimezone *fixedOffsetZone(const QByteArray &name)
         icaltimezone_free(zone, 1);
         return nullptr;
     }
-    made.emplace(offset, zone);
+    fixed.byOffset.emplace(offset, zone);
+    fixed.offsets.emplace(zone, offset);
     return zone;
 }
 
@@ -211,6 +224,17 @@ const icaltimezone *zoneFor(
         return zone;
     unknown = true;
     return nullptr;
+}
+
+std::optional<int> fixedOffsetOf(const icaltimezone *zone)
+{
+    if (!zone)
+        return std::nullopt;
+    FixedZones &fixed = fixedZones();
+    const std::lock_guard lock(fixed.guard);
+    if (const auto found = fixed.offsets.find(zone); found != fixed.offsets.end())
+        return found->second;
+    return std::nullopt;
 }
 
 std::optional<Instant> toInstant(

@@ -26,6 +26,10 @@ struct ZonedTime {
 const icaltimezone *zoneFor(
     icalcomponent *calendar, icalproperty *property, const icaltimetype &time, bool &unknown);
 
+// For a zone named only by its offset from UTC ("UTC+01", no VTIMEZONE), that offset in
+// minutes east: its daylight-saving rule, if its writer had one, is not known.
+std::optional<int> fixedOffsetOf(const icaltimezone *zone);
+
 // None for a null or invalid time; a date is the local midnight it begins at, a time
 // without a zone the local time.
 std::optional<Instant> toInstant(

@@ -293,3 +293,47 @@ TEST(CalendarEngineMissing, IsNamedAfterARestartUntilChosenAgain)
     start(folder,
         [](CalendarCompanion &engine) { EXPECT_TRUE(engine.missingCalendars().isEmpty()); });
 }
+
+// Events read at a fixed offset from UTC are named by calendar and offset where the user's
+// zone has another offset at their time: not where the clocks agree, nor for events the
+// page does not show.
+TEST(CalendarEngineFixedOffsets, AreNamedWhereTheUsersZoneDiffersAtTheirTime)
+{
+    QTemporaryDir dir;
+    UserDefaults defaults(dir.filePath(u"defaults.ini"_s));
+    defaults.write(Settings::calendarConnected, true);
+    auto clock = std::make_shared<FakeClock>(utcInstant("2026-03-10T08:40:00"));
+    FakeEventStore store;
+    store.calendarList = { { u"work"_s, u"Work"_s, u"local"_s, true, 0 },
+        { u"home"_s, u"Home"_s, u"local"_s, true, 0 } };
+    const auto add = [&](const QString &calendar, const char *start, std::optional<int> offset,
+                         bool cancelled = false) {
+        StoreOccurrence occurrence;
+        occurrence.calendarId = calendar;
+        occurrence.eventId = QString::fromLatin1(start);
+        occurrence.start = utcInstant(start);
+        occurrence.end = occurrence.start + 1800;
+        occurrence.fixedOffset = offset;
+        occurrence.cancelled = cancelled;
+        store.occurrenceList << occurrence;
+    };
+    add(u"work"_s, "2026-03-11T09:00:00", 60); // Berlin's own offset in winter
+    add(u"work"_s, "2026-03-12T09:00:00", -300);
+    add(u"work"_s, "2026-03-12T10:00:00", 330, true); // cancelled: not shown
+    add(u"work"_s, "2026-03-12T11:00:00", std::nullopt);
+    add(u"home"_s, "2026-03-30T09:00:00", 60); // Berlin is on summer time by then
+    add(u"home"_s, "2026-05-04T09:00:00", -300); // another month
+    CalendarCompanion engine(CalendarCompanion::Services(store, clock, defaults, berlin()));
+    EXPECT_EQ(engine.fixedOffsets(),
+        (QList<FixedOffsetCalendar> { { u"Home"_s, { 60 } }, { u"Work"_s, { -300 } } }));
+
+    // New York is on summer time from March 8: every one differs.
+    engine.followZone(zone(u"America/New_York"_s));
+    EXPECT_EQ(engine.fixedOffsets(),
+        (QList<FixedOffsetCalendar> { { u"Home"_s, { 60 } }, { u"Work"_s, { -300, 60 } } }));
+
+    engine.toggleCalendar(u"work"_s, false);
+    EXPECT_EQ(engine.fixedOffsets(), (QList<FixedOffsetCalendar> { { u"Home"_s, { 60 } } }));
+    engine.disconnect();
+    EXPECT_TRUE(engine.fixedOffsets().isEmpty());
+}

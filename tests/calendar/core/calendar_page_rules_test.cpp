@@ -278,6 +278,52 @@ TEST(CalendarPageRules, MissingCalendarsAreNamedWithWhereToChooseAgain)
             << c.titles.join(u',').toStdString();
 }
 
+TEST(CalendarPageRules, FixedOffsetsNameTheirCalendarsAndOffsets)
+{
+    const QString follow = u" instead of a time zone; their times follow that offset, not "
+                           u"daylight saving."_s;
+    const QString followMany = u" instead of a time zone; their times follow those offsets, "
+                               u"not daylight saving."_s;
+    const struct {
+        QList<FixedOffsetCalendar> calendars;
+        QString text;
+    } cases[] = {
+        { {}, {} },
+        { { { u"Work"_s, { 60 } } },
+            u"Some events in “Work” name a fixed offset (UTC+01:00)"_s + follow },
+        { { { u"Work"_s, { -300, 60, 330 } } },
+            u"Some events in “Work” name fixed offsets (UTC−05:00, UTC+01:00 and UTC+05:30)"_s
+                + followMany },
+        // One offset in two calendars is one offset.
+        { { { u"Home"_s, { 60 } }, { u"Work"_s, { 60 } } },
+            u"Some events in “Home” and “Work” name a fixed offset (UTC+01:00)"_s + follow },
+        { { { u"A"_s, { -570 } }, { u"B"_s, { 0 } }, { u"C"_s, { 60 } } },
+            u"Some events in “A”, “B” and “C” name fixed offsets (UTC−09:30, UTC+00:00 and "
+            u"UTC+01:00)"_s
+                + followMany },
+        // Past three, the rest are counted.
+        { { { u"A"_s, { 60, 120 } }, { u"B"_s, { 180 } }, { u"C"_s, { 240 } }, { u"D"_s, { 300 } },
+              { u"E"_s, { 60 } } },
+            u"Some events in “A”, “B”, “C” and 2 other calendars name fixed offsets "
+            u"(UTC+01:00, UTC+02:00, UTC+03:00 and 2 more)"_s
+                + followMany },
+        { { { u"A"_s, { 60 } }, { u"B"_s, { 60 } }, { u"C"_s, { 60 } }, { u"D"_s, { 60 } } },
+            u"Some events in “A”, “B”, “C” and 1 other calendar name a fixed offset "
+            u"(UTC+01:00)"_s
+                + follow },
+        // A folder's name of any length stays well within a line or two.
+        { { { QString(500, u'x'), { -899 } } },
+            u"Some events in “"_s + QString(59, u'x') + u"…” name a fixed offset (UTC−14:59)"_s
+                + follow },
+    };
+    for (const auto &c : cases) {
+        QStringList titles;
+        for (const FixedOffsetCalendar &calendar : c.calendars)
+            titles << calendar.title.left(10);
+        EXPECT_EQ(fixedOffsets(c.calendars), c.text) << titles.join(u',').toStdString();
+    }
+}
+
 TEST(CalendarEventEditorState, ProposesStartEndAndCalendar)
 {
     struct Case {

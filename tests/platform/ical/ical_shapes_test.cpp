@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/ical/ical_event_file.h"
 #include "support/qt_printers.h"
 
@@ -12,7 +14,8 @@ using namespace Qt::Literals::StringLiterals;
 // The shapes the reader must get right, as files: each `name.ics` in the shapes folder
 // beside `name.expected`, which lists, for each user zone, every occurrence the file
 // holds in a window as "start  end  title" in that zone's wall-clock time, or the reason
-// the file is skipped. Lines starting with "#" are notes. A "window:" line (two UTC
+// the file is skipped; an occurrence read in a zone named only by its offset from UTC ends
+// in "[fixed +01:00]". Lines starting with "#" are notes. A "window:" line (two UTC
 // times) replaces the default window, January to July 2026.
 namespace
 {
@@ -87,8 +90,15 @@ QStringList readIn(const QByteArray &bytes, const QString &zone, const Expected 
         const auto wall = [&](Instant at) {
             return at.toDateTime().toTimeZone(timeZone).toString(u"yyyy-MM-dd hh:mm"_s);
         };
-        lines << u"%1  %2  %3"_s.arg(wall(o.start), wall(o.end), o.title.value_or(u"(none)"_s))
-                     .simplified();
+        QString line
+            = u"%1  %2  %3"_s.arg(wall(o.start), wall(o.end), o.title.value_or(u"(none)"_s));
+        if (o.fixedOffset) {
+            const int minutes = std::abs(*o.fixedOffset);
+            line += u" [fixed %1%2:%3]"_s.arg(*o.fixedOffset < 0 ? u"-"_s : u"+"_s)
+                        .arg(minutes / 60, 2, 10, QChar(u'0'))
+                        .arg(minutes % 60, 2, 10, QChar(u'0'));
+        }
+        lines << line.simplified();
     }
     if (budget.ranOut)
         lines << u"cut short: "_s + QString::fromLatin1(reasonText(budget.shortfall));
