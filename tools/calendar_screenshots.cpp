@@ -1,7 +1,8 @@
 // Writes screenshots of the window on the Calendar page with a month of events, its
 // full-day and manage sheets and the new-event editor, at 1280 × 860 (the window also
-// narrow and at 640 × 480), then with a chosen calendar's folder renamed, over a calendar
-// folder in a temporary directory and a clock that stands still.
+// narrow and at 640 × 480), then with a meeting at a fixed offset from UTC and with a
+// chosen calendar's folder renamed, over a calendar folder in a temporary directory and a
+// clock that stands still.
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
+#include <cstdlib>
 #include <memory>
 
 #include "app/store/store.h"
@@ -224,8 +226,39 @@ int main(int argc, char **argv)
     settle();
     ok = save(frame.grab(), QDir(out).filePath(QStringLiteral("calendar-small.png"))) && ok;
 
-    // A chosen calendar's folder renamed: the page and the manage sheet name it.
+    // A meeting an Exchange server wrote at a fixed offset the local zone lacks that day:
+    // the page says so under the status line.
     frame.resize(size);
+    const QDateTime sync = at(11, 15);
+    const int hours = sync.offsetFromUtc() / 3600 + 1;
+    const QByteArray offsetName = QStringLiteral("UTC%1%2:00")
+                                      .arg(hours < 0 ? QStringLiteral("-") : QStringLiteral("+"))
+                                      .arg(std::abs(hours), 2, 10, QLatin1Char('0'))
+                                      .toLatin1();
+    const QByteArray wall = sync.toOffsetFromUtc(hours * 3600)
+                                .toString(QStringLiteral("yyyyMMdd'T'HHmmss"))
+                                .toLatin1();
+    const QString exchange = work + QStringLiteral("/exchange.ics");
+    writeFile(exchange,
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//shots//EN\r\nBEGIN:VEVENT\r\nUID:sync\r\n"
+        "DTSTAMP:20260101T000000Z\r\nSUMMARY:Vendor sync\r\nDTSTART;TZID=\""
+            + offsetName + "\":" + wall + "\r\nDURATION:PT30M\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    const auto reread = [&] {
+        holder.engine().refresh(clock->now());
+        do {
+            folder.settle();
+            QCoreApplication::processEvents();
+        } while (folder.reading());
+        settle();
+    };
+    reread();
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    settle();
+    ok = save(frame.grab(), QDir(out).filePath(QStringLiteral("calendar-fixed-offset.png"))) && ok;
+    QFile::remove(exchange);
+    reread();
+
+    // A chosen calendar's folder renamed: the page and the manage sheet name it.
     QDir().rename(home, home + QStringLiteral("-archive"));
     holder.engine().refresh(clock->now());
     do {
