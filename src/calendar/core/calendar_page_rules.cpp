@@ -28,6 +28,16 @@ QString quotedTitle(const QString &title)
 {
     return u'“' + OutsideText::shown(title, 60) + u'”';
 }
+
+// "UTC+01:00", "UTC−05:00" for minutes east of UTC.
+QString offsetName(int minutes)
+{
+    const int size = std::abs(minutes);
+    return QStringLiteral("UTC%1%2:%3")
+        .arg(minutes < 0 ? QStringLiteral("−") : QStringLiteral("+"))
+        .arg(size / 60, 2, 10, QChar(u'0'))
+        .arg(size % 60, 2, 10, QChar(u'0'));
+}
 } // namespace
 
 namespace CalendarPageRules
@@ -360,15 +370,6 @@ QString missingCalendars(const QStringList &titles, bool inSheet)
     return head
         + (inSheet ? QStringLiteral(" Choose again below.")
                    : QStringLiteral(" Choose again in Manage calendars."));
-}
-
-QString offsetName(int minutes)
-{
-    const int size = std::abs(minutes);
-    return QStringLiteral("UTC%1%2:%3")
-        .arg(minutes < 0 ? QStringLiteral("−") : QStringLiteral("+"))
-        .arg(size / 60, 2, 10, QChar(u'0'))
-        .arg(size % 60, 2, 10, QChar(u'0'));
 }
 
 QString fixedOffsets(const QList<FixedOffsetCalendar> &calendars)

@@ -113,6 +113,4 @@ QString missingCalendars(const QStringList &titles, bool inSheet);
 // named; empty when none.
 constexpr qsizetype kFixedOffsetsNamed = 3;
 QString fixedOffsets(const QList<FixedOffsetCalendar> &calendars);
-// "UTC+01:00", "UTC−05:00" for minutes east of UTC.
-QString offsetName(int minutes);
 } // namespace CalendarPageRules
