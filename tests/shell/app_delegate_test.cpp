@@ -407,10 +407,10 @@ TEST(AppDelegate, ABackgroundLaunchMakesTheWindowWhenItIsFirstOpened)
     EXPECT_EQ(shell.delegate->window(), window);
 }
 
-// The pictures a page drew are let go when the window closes (a companion frame scaled
-// for the page is made again after reopening), and kept while it stays open or is only
-// minimised. Made again from what closing let go (caches, formats), the window is the same
-// picture.
+// The pictures and font engines a page drew with are let go when the window closes (a
+// companion frame scaled for the page is made again after reopening, the window's font
+// gets another engine), and kept while it stays open or is only minimised. Made again from
+// what closing let go (caches, formats, fonts), the window is the same picture.
 TEST(AppDelegate, ClosingTheWindowLetsGoOfThePicturesAndFontsItsPagesDrewAndMinimisingKeepsThem)
 {
     const struct {
