@@ -1,5 +1,6 @@
 #include "shell/artwork_caches.h"
 
+#include <QFont>
 #include <QPixmapCache>
 
 #include "companion/companion_artwork.h"
@@ -21,6 +22,10 @@ void release()
     QPixmapCache::clear();
     // The date formats the pages' date lines were written with.
     DateText::releaseFormats();
+    // The fonts' engines, with every glyph they drew and their shaping tables: about a
+    // megabyte of small blocks, more after every page. A font still held by a widget finds
+    // the cache replaced and loads its engine again when next measured or drawn.
+    QFont::cleanup();
 }
 
 } // namespace ArtworkCaches

@@ -2,7 +2,8 @@
 
 // The pictures the pages drew, kept while they show: the companion's cut frames, the
 // decoded still pictures, the scaled copies, the tinted symbols and Qt's pixmap cache; and
-// the date formats of the pages' date lines.
+// the date formats of the pages' date lines; and the fonts' engines, with the glyphs
+// they drew.
 namespace ArtworkCaches
 {
 

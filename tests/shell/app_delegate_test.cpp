@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QRawFont>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -406,11 +407,11 @@ TEST(AppDelegate, ABackgroundLaunchMakesTheWindowWhenItIsFirstOpened)
     EXPECT_EQ(shell.delegate->window(), window);
 }
 
-// The pictures a page drew are let go when the window closes (a companion frame scaled
-// for the page is made again after reopening), and kept while it stays open or is only
-// minimised. Made again from what closing let go (caches, formats), the window is the same
-// picture.
-TEST(AppDelegate, ClosingTheWindowLetsGoOfThePicturesItsPagesDrewAndMinimisingKeepsThem)
+// The pictures and font engines a page drew with are let go when the window closes (a
+// companion frame scaled for the page is made again after reopening, the window's font
+// gets another engine), and kept while it stays open or is only minimised. Made again from
+// what closing let go (caches, formats, fonts), the window is the same picture.
+TEST(AppDelegate, ClosingTheWindowLetsGoOfThePicturesAndFontsItsPagesDrewAndMinimisingKeepsThem)
 {
     const struct {
         const char *name;
@@ -435,6 +436,10 @@ TEST(AppDelegate, ClosingTheWindowLetsGoOfThePicturesItsPagesDrewAndMinimisingKe
         const int first = drawn();
         EXPECT_EQ(drawn(), first); // kept while open
         const QImage before = picture;
+        // Held, the engine the window's font drew with cannot be reused for another.
+        const QRawFont engine = QRawFont::fromFont(window->font());
+        ASSERT_TRUE(engine.isValid());
+        EXPECT_EQ(QRawFont::fromFont(window->font()), engine);
         QSignalSpy shown(window, &DashboardWindow::shownChanged);
 
         c.leave(window);
@@ -445,6 +450,7 @@ TEST(AppDelegate, ClosingTheWindowLetsGoOfThePicturesItsPagesDrewAndMinimisingKe
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         EXPECT_FALSE(window->isMinimized());
         EXPECT_EQ(drawn() > first, c.drawnAgain);
+        EXPECT_EQ(QRawFont::fromFont(window->font()) != engine, c.drawnAgain);
         EXPECT_EQ(picture, before);
     }
 }
