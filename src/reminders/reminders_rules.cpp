@@ -65,9 +65,9 @@ QList<qsizetype> positions(const SavedState &data, bool builtIn)
     return result;
 }
 
-const QList<Moment> &history(const SavedState &data)
+VisitHistory history(const SavedState &data)
 {
-    return data.activityHistory ? *data.activityHistory : data.moments;
+    return data.activityHistory ? *data.activityHistory : VisitHistory(data.moments);
 }
 
 std::optional<KelvoMessage> visitKind(const Moment &moment)

@@ -10,6 +10,7 @@
 
 #include "model/document/saved_state.h"
 #include "model/planning/daily_planning.h"
+#include "model/reminders/visit_history.h"
 #include "model/time/calendar.h"
 #include "model/wellbeing/wellbeing_metrics.h"
 
@@ -38,9 +39,9 @@ bool isFocusVisit(const Moment &moment)
     return kind == KelvoMessage::focus;
 }
 
-const QList<Moment> &visits(const SavedState &state)
+VisitHistory visits(const SavedState &state)
 {
-    return state.activityHistory ? *state.activityHistory : state.moments;
+    return state.activityHistory ? *state.activityHistory : VisitHistory(state.moments);
 }
 
 // The days of a window as spans of local time, for placing an instant with one binary

@@ -10,6 +10,7 @@
 #include "model/document/document_edits.h"
 #include "model/document/saved_state.h"
 #include "model/reminders/moment.h"
+#include "model/reminders/visit_history.h"
 #include "model/saturating.h"
 #include "model/time/calendar.h"
 #include "model/time/day_span.h"
@@ -60,7 +61,8 @@ std::optional<WellbeingKind> kind(const Moment &moment)
 std::int64_t count(
     WellbeingKind kind, const SavedState &data, Instant day, const Calendar &calendar)
 {
-    const QList<Moment> &history = data.activityHistory ? *data.activityHistory : data.moments;
+    const VisitHistory history
+        = data.activityHistory ? *data.activityHistory : VisitHistory(data.moments);
     const std::optional<DaySpan> span = DaySpan::of(day, calendar);
     const auto onDay = [&](Instant instant) {
         return span ? span->contains(instant) : calendar.isSameDay(instant, day);
@@ -97,7 +99,8 @@ void recordIdleBreak(SavedState &data, const IdleBreak &idleBreak)
     const auto inside = [&](Instant instant) {
         return instant >= idleBreak.started && instant <= idleBreak.ended;
     };
-    const QList<Moment> &history = data.activityHistory ? *data.activityHistory : data.moments;
+    const VisitHistory history
+        = data.activityHistory ? *data.activityHistory : VisitHistory(data.moments);
     const bool restedVisit = std::any_of(history.cbegin(), history.cend(), [&](const Moment &m) {
         return m.outcome == Outcome::acknowledged() && kind(m) == WellbeingKind::rest
             && inside(m.outcomeDate ? *m.outcomeDate : m.date);

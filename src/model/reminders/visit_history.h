@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QList>
+#include <QSharedDataPointer>
+#include <QString>
+#include <QUuid>
+
+#include <cstdint>
+#include <iterator>
+#include <optional>
+
+#include "model/json/json_extras.h"
+#include "model/reminders/moment.h"
+#include "model/time/instant.h"
+
+// Every visit of the companion, newest first: a year holds some 20,000. A visit is kept as
+// a 64-byte entry whose texts and extras are indexes into a table the copies and slices of
+// one history share, so each distinct text is held once; reading one gives back the
+// `Moment` it was made from. Copies share their entries until one changes (as QList's do).
+class VisitHistory
+{
+public:
+    class const_iterator
+    {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = Moment;
+        using difference_type = qsizetype;
+        using pointer = void;
+        using reference = Moment;
+
+        const_iterator() = default;
+        Moment operator*() const { return m_history->at(m_index); }
+        const_iterator &operator++()
+        {
+            ++m_index;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator before = *this;
+            ++m_index;
+            return before;
+        }
+        bool operator==(const const_iterator &other) const { return m_index == other.m_index; }
+
+    private:
+        friend class VisitHistory;
+        const_iterator(const VisitHistory *history, qsizetype index)
+            : m_history(history)
+            , m_index(index)
+        {
+        }
+        const VisitHistory *m_history = nullptr;
+        qsizetype m_index = 0;
+    };
+
+    VisitHistory();
+    // The visits of `moments`, in its order.
+    VisitHistory(const QList<Moment> &moments); // NOLINT(google-explicit-constructor)
+    VisitHistory(const VisitHistory &other);
+    VisitHistory(VisitHistory &&other) noexcept;
+    VisitHistory &operator=(const VisitHistory &other);
+    VisitHistory &operator=(VisitHistory &&other) noexcept;
+    ~VisitHistory();
+
+    qsizetype size() const { return m_entries.size(); }
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    Moment at(qsizetype i) const;
+    Moment first() const { return at(0); }
+    Moment last() const { return at(size() - 1); }
+    const_iterator begin() const { return { this, 0 }; }
+    const_iterator end() const { return { this, size() }; }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+
+    // The same visits as a list, for code that edits them as records.
+    QList<Moment> toList() const;
+    // Whether copies hold the same entries, as QList::isSharedWith: nothing changed since.
+    bool isSharedWith(const VisitHistory &other) const;
+    // Visit `i` equals visit `j` of `other`, without making either a `Moment`.
+    bool sameVisit(qsizetype i, const VisitHistory &other, qsizetype j) const;
+    bool operator==(const VisitHistory &other) const;
+
+    // Slices share this history's text table.
+    VisitHistory sliced(qsizetype pos) const { return sliced(pos, size() - pos); }
+    VisitHistory sliced(qsizetype pos, qsizetype n) const;
+    VisitHistory first(qsizetype n) const { return sliced(0, n); }
+
+    void reserve(qsizetype n) { m_entries.reserve(n); }
+    // A newer visit.
+    void prepend(const Moment &moment);
+    // An older visit, or older visits.
+    void append(const Moment &moment);
+    void append(const VisitHistory &older);
+    // The first visit with `id`, or -1.
+    qsizetype indexOf(const QUuid &id) const;
+    void setOutcome(qsizetype i, const QString &outcome, std::optional<Instant> outcomeDate);
+
+private:
+    enum Flag : std::uint8_t { hasOutcomeDate = 1, hasMessageKey = 2, hasReminderKind = 4 };
+    // Text and extras index 0 is "none".
+    struct Entry {
+        QUuid id;
+        double date;
+        double outcomeDate;
+        std::uint32_t title;
+        std::uint32_t message;
+        std::uint32_t outcome;
+        std::uint32_t superpowerID;
+        std::uint32_t reactionID;
+        std::uint32_t soundID;
+        std::uint32_t extras;
+        Emotion emotion;
+        KelvoMessage messageKey;
+        KelvoMessage reminderKind;
+        std::uint8_t flags;
+    };
+    static_assert(sizeof(Entry) <= 64, "a year of visits is held in about 1.4 MB");
+
+    struct Table;
+
+    Entry entryOf(const Moment &moment);
+    std::uint32_t textIndex(const QString &text);
+    std::uint32_t optionalTextIndex(const std::optional<QString> &text);
+    const QString &text(std::uint32_t index) const;
+    std::optional<QString> optionalText(std::uint32_t index) const;
+    // `entry` of `from`, with its indexes into this history's table.
+    Entry adopted(const Entry &entry, const VisitHistory &from);
+
+    QList<Entry> m_entries;
+    QSharedDataPointer<Table> m_table;
+};
