@@ -58,13 +58,23 @@ bool everyDay(const Reminder &reminder)
     return QSet<qint64>(days.begin(), days.end()) == QSet<qint64> { 1, 2, 3, 4, 5, 6, 7 };
 }
 
+template <class T> void writeRecord(JsonWriter &w, const T &record)
+{
+    record.write(w);
+}
+
+void writeRecord(JsonWriter &w, const VisitHistory::Visit &visit)
+{
+    visit.moment().write(w);
+}
+
 template <class List>
 void writeList(JsonWriter &w, QLatin1String key, const List &list, const UnreadRecords &unread)
 {
     w.key(key);
     w.beginArray();
     for (const auto &element : list)
-        element.write(w);
+        writeRecord(w, element);
     if (unread.count() > 0) {
         for (const QByteArray &record : unread.of(key))
             w.json(record);

@@ -66,6 +66,11 @@ Moment VisitHistory::at(qsizetype i) const
     };
 }
 
+VisitHistory::Visit VisitHistory::visit(qsizetype i) const
+{
+    return Visit(this, i, m_table->texts.constData());
+}
+
 QList<Moment> VisitHistory::toList() const
 {
     QList<Moment> result;

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QSharedDataPointer>
 #include <QString>
+#include <QStringView>
 #include <QUuid>
 
 #include <cstdint>
@@ -19,18 +20,54 @@
 // `Moment` it was made from. Copies share their entries until one changes (as QList's do).
 class VisitHistory
 {
+    struct Entry;
+    struct Table;
+
 public:
+    // One visit as held, read without making a `Moment`: what the readers that go through a
+    // whole history ask of each visit. Valid while its history is unchanged.
+    class Visit
+    {
+    public:
+        const QUuid &id() const;
+        Instant date() const;
+        std::optional<Instant> outcomeDate() const;
+        const QString &title() const;
+        const QString &outcome() const;
+        std::optional<QStringView> reactionID() const;
+        std::optional<KelvoMessage> messageKey() const;
+        std::optional<KelvoMessage> reminderKind() const;
+        // Its `reminderKind`, else its `messageKey`.
+        std::optional<KelvoMessage> kind() const;
+
+        Moment moment() const { return m_history->at(m_index); }
+        operator Moment() const { return moment(); } // NOLINT(google-explicit-constructor)
+
+    private:
+        friend class VisitHistory;
+        Visit(const VisitHistory *history, qsizetype index, const QString *texts)
+            : m_history(history)
+            , m_index(index)
+            , m_texts(texts)
+        {
+        }
+        const Entry &entry() const;
+        const VisitHistory *m_history;
+        qsizetype m_index;
+        const QString *m_texts;
+    };
+
     class const_iterator
     {
     public:
         using iterator_category = std::input_iterator_tag;
-        using value_type = Moment;
+        using value_type = Visit;
         using difference_type = qsizetype;
         using pointer = void;
-        using reference = Moment;
+        using reference = Visit;
 
         const_iterator() = default;
-        Moment operator*() const { return m_history->at(m_index); }
+        Visit operator*() const { return m_history->visit(m_index); }
         const_iterator &operator++()
         {
             ++m_index;
@@ -67,6 +104,7 @@ public:
     qsizetype size() const { return m_entries.size(); }
     bool isEmpty() const { return m_entries.isEmpty(); }
     Moment at(qsizetype i) const;
+    Visit visit(qsizetype i) const;
     Moment first() const { return at(0); }
     Moment last() const { return at(size() - 1); }
     const_iterator begin() const { return { this, 0 }; }
@@ -118,8 +156,6 @@ private:
     };
     static_assert(sizeof(Entry) <= 64, "a year of visits is held in about 1.4 MB");
 
-    struct Table;
-
     Entry entryOf(const Moment &moment);
     std::uint32_t textIndex(const QString &text);
     std::uint32_t optionalTextIndex(const std::optional<QString> &text);
@@ -131,3 +167,50 @@ private:
     QList<Entry> m_entries;
     QSharedDataPointer<Table> m_table;
 };
+
+// Inline: the readers that go through a whole history call these once per visit.
+inline const VisitHistory::Entry &VisitHistory::Visit::entry() const
+{
+    return m_history->m_entries.at(m_index);
+}
+inline const QUuid &VisitHistory::Visit::id() const
+{
+    return entry().id;
+}
+inline Instant VisitHistory::Visit::date() const
+{
+    return Instant { entry().date };
+}
+inline std::optional<Instant> VisitHistory::Visit::outcomeDate() const
+{
+    const Entry &e = entry();
+    return e.flags & hasOutcomeDate ? std::optional(Instant { e.outcomeDate }) : std::nullopt;
+}
+inline const QString &VisitHistory::Visit::title() const
+{
+    return m_texts[entry().title];
+}
+inline const QString &VisitHistory::Visit::outcome() const
+{
+    return m_texts[entry().outcome];
+}
+inline std::optional<QStringView> VisitHistory::Visit::reactionID() const
+{
+    const std::uint32_t index = entry().reactionID;
+    return index == 0 ? std::nullopt : std::optional(QStringView(m_texts[index]));
+}
+inline std::optional<KelvoMessage> VisitHistory::Visit::messageKey() const
+{
+    const Entry &e = entry();
+    return e.flags & hasMessageKey ? std::optional(e.messageKey) : std::nullopt;
+}
+inline std::optional<KelvoMessage> VisitHistory::Visit::reminderKind() const
+{
+    const Entry &e = entry();
+    return e.flags & hasReminderKind ? std::optional(e.reminderKind) : std::nullopt;
+}
+inline std::optional<KelvoMessage> VisitHistory::Visit::kind() const
+{
+    const std::optional<KelvoMessage> key = reminderKind();
+    return key ? key : messageKey();
+}

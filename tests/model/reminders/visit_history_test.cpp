@@ -71,6 +71,20 @@ TEST(VisitHistory, HoldsEveryMemberOfEachVisit)
         EXPECT_EQ(history.at(i).messageKey, list.at(i).messageKey);
         EXPECT_EQ(history.at(i).reactionID.has_value(), list.at(i).reactionID.has_value());
         EXPECT_EQ(history.at(i).extras, list.at(i).extras);
+        // What the readers of a whole history ask of a visit without making it whole.
+        const Moment &m = list.at(i);
+        const VisitHistory::Visit v = history.visit(i);
+        EXPECT_EQ(v.id(), m.id);
+        EXPECT_EQ(v.date(), m.date);
+        EXPECT_EQ(v.outcomeDate(), m.outcomeDate);
+        EXPECT_EQ(v.title(), m.title);
+        EXPECT_EQ(v.outcome(), m.outcome);
+        EXPECT_EQ(v.reactionID().has_value(), m.reactionID.has_value());
+        EXPECT_EQ(v.reactionID().value_or(u"none"), m.reactionID.value_or(u"none"_s));
+        EXPECT_EQ(v.messageKey(), m.messageKey);
+        EXPECT_EQ(v.reminderKind(), m.reminderKind);
+        EXPECT_EQ(v.kind(), m.reminderKind ? m.reminderKind : m.messageKey);
+        EXPECT_EQ(v.moment(), m);
     }
     QList<Moment> iterated;
     for (const Moment &moment : history)
