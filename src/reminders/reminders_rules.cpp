@@ -79,7 +79,7 @@ QList<Moment> visits(const SavedState &data, Instant now, const Calendar &calend
 {
     QList<Moment> result;
     const std::optional<DaySpan> today = DaySpan::of(now, calendar);
-    for (const VisitHistory::Visit visit : history(data)) {
+    for (const VisitHistory::Entry visit : history(data)) {
         // A focus completion carries its kind as the message key only; it is not a
         // reminder visit, whichever field names it.
         if (visit.kind() == KelvoMessage::focus)
@@ -120,7 +120,7 @@ QList<Reminder> upcoming(
 int streak(const SavedState &data, Instant now, const Calendar &calendar)
 {
     QSet<double> days;
-    for (const VisitHistory::Visit visit : history(data)) {
+    for (const VisitHistory::Entry visit : history(data)) {
         if (visit.outcome() != Outcome::acknowledged())
             continue;
         if (const auto start = calendar.startOfDay(visit.date()))

@@ -32,7 +32,7 @@ bool hasVisibleText(const QString &text)
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return !c.isSpace(); });
 }
 
-bool isFocusVisit(const VisitHistory::Visit &visit)
+bool isFocusVisit(const VisitHistory::Entry &visit)
 {
     return visit.kind() == KelvoMessage::focus;
 }
@@ -170,7 +170,7 @@ QList<InsightDay> days(
 
     const QString acknowledged = Outcome::acknowledged();
     std::vector<DayAndId> waterVisits;
-    for (const VisitHistory::Visit visit : visits(state)) {
+    for (const VisitHistory::Entry visit : visits(state)) {
         const bool isAcknowledged = visit.outcome() == acknowledged;
         const int day = grid.index(visit.date());
         if (day >= 0) {
@@ -256,7 +256,7 @@ InsightDay record(const SavedState &state, Instant day, const Calendar &calendar
             result.idleMinutes = addSaturating(result.idleMinutes, span.minutes());
     }
 
-    for (const VisitHistory::Visit visit : visits(state)) {
+    for (const VisitHistory::Entry visit : visits(state)) {
         if (!calendar.isSameDay(visit.date(), day))
             continue;
         ++result.delivered;

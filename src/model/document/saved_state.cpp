@@ -63,7 +63,7 @@ template <class T> void writeRecord(JsonWriter &w, const T &record)
     record.write(w);
 }
 
-void writeRecord(JsonWriter &w, const VisitHistory::Visit &visit)
+void writeRecord(JsonWriter &w, const VisitHistory::Entry &visit)
 {
     visit.moment().write(w);
 }

@@ -42,12 +42,12 @@ VisitHistory::VisitHistory(const QList<Moment> &moments)
 {
     m_entries.reserve(moments.size());
     for (const Moment &moment : moments)
-        m_entries.append(entryOf(moment));
+        m_entries.append(packedOf(moment));
 }
 
 Moment VisitHistory::at(qsizetype i) const
 {
-    const Entry &e = m_entries.at(i);
+    const Packed &e = m_entries.at(i);
     return Moment {
         .id = e.id,
         .title = text(e.title),
@@ -66,9 +66,9 @@ Moment VisitHistory::at(qsizetype i) const
     };
 }
 
-VisitHistory::Visit VisitHistory::visit(qsizetype i) const
+VisitHistory::Entry VisitHistory::entry(qsizetype i) const
 {
-    return Visit(this, i, m_table->texts.constData());
+    return Entry(this, i, m_table->texts.constData());
 }
 
 QList<Moment> VisitHistory::toList() const
@@ -87,8 +87,8 @@ bool VisitHistory::isSharedWith(const VisitHistory &other) const
 
 bool VisitHistory::sameVisit(qsizetype i, const VisitHistory &other, qsizetype j) const
 {
-    const Entry &a = m_entries.at(i);
-    const Entry &b = other.m_entries.at(j);
+    const Packed &a = m_entries.at(i);
+    const Packed &b = other.m_entries.at(j);
     if (a.id != b.id || a.date != b.date || a.emotion != b.emotion || a.flags != b.flags
         || ((a.flags & hasOutcomeDate) && a.outcomeDate != b.outcomeDate)
         || ((a.flags & hasMessageKey) && a.messageKey != b.messageKey)
@@ -129,12 +129,12 @@ VisitHistory VisitHistory::sliced(qsizetype pos, qsizetype n) const
 
 void VisitHistory::prepend(const Moment &moment)
 {
-    m_entries.prepend(entryOf(moment));
+    m_entries.prepend(packedOf(moment));
 }
 
 void VisitHistory::append(const Moment &moment)
 {
-    m_entries.append(entryOf(moment));
+    m_entries.append(packedOf(moment));
 }
 
 void VisitHistory::append(const VisitHistory &older)
@@ -144,7 +144,7 @@ void VisitHistory::append(const VisitHistory &older)
         return;
     }
     m_entries.reserve(size() + older.size());
-    for (const Entry &entry : older.m_entries)
+    for (const Packed &entry : older.m_entries)
         m_entries.append(adopted(entry, older));
 }
 
@@ -161,20 +161,20 @@ void VisitHistory::setOutcome(
     qsizetype i, const QString &outcome, std::optional<Instant> outcomeDate)
 {
     const std::uint32_t index = textIndex(outcome);
-    Entry &entry = m_entries[i];
+    Packed &entry = m_entries[i];
     entry.outcome = index;
     entry.outcomeDate = outcomeDate ? outcomeDate->seconds : 0.0;
     entry.flags = outcomeDate ? entry.flags | hasOutcomeDate : entry.flags & ~hasOutcomeDate;
 }
 
-VisitHistory::Entry VisitHistory::entryOf(const Moment &moment)
+VisitHistory::Packed VisitHistory::packedOf(const Moment &moment)
 {
     std::uint32_t extras = 0;
     if (!moment.extras.isEmpty()) {
         m_table->extras.append(moment.extras);
         extras = std::uint32_t(m_table->extras.size() - 1);
     }
-    return Entry {
+    return Packed {
         .id = moment.id,
         .date = moment.date.seconds,
         .outcomeDate = moment.outcomeDate ? moment.outcomeDate->seconds : 0.0,
@@ -222,19 +222,19 @@ std::optional<QString> VisitHistory::optionalText(std::uint32_t index) const
     return index == 0 ? std::nullopt : std::optional(text(index));
 }
 
-VisitHistory::Entry VisitHistory::adopted(const Entry &entry, const VisitHistory &from)
+VisitHistory::Packed VisitHistory::adopted(const Packed &packed, const VisitHistory &from)
 {
-    Entry result = entry;
+    Packed result = packed;
     const auto adopt
         = [&](std::uint32_t index) { return index == 0 ? 0 : textIndex(from.text(index)); };
-    result.title = textIndex(from.text(entry.title));
-    result.message = textIndex(from.text(entry.message));
-    result.outcome = textIndex(from.text(entry.outcome));
-    result.superpowerID = adopt(entry.superpowerID);
-    result.reactionID = adopt(entry.reactionID);
-    result.soundID = adopt(entry.soundID);
-    if (entry.extras != 0) {
-        m_table->extras.append(from.m_table->extras.at(entry.extras));
+    result.title = textIndex(from.text(packed.title));
+    result.message = textIndex(from.text(packed.message));
+    result.outcome = textIndex(from.text(packed.outcome));
+    result.superpowerID = adopt(packed.superpowerID);
+    result.reactionID = adopt(packed.reactionID);
+    result.soundID = adopt(packed.soundID);
+    if (packed.extras != 0) {
+        m_table->extras.append(from.m_table->extras.at(packed.extras));
         result.extras = std::uint32_t(m_table->extras.size() - 1);
     }
     return result;

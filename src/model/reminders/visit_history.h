@@ -14,19 +14,20 @@
 #include "model/reminders/moment.h"
 #include "model/time/instant.h"
 
-// Every visit of the companion, newest first: a year holds some 20,000. A visit is kept as
-// a 64-byte entry whose texts and extras are indexes into a table the copies and slices of
-// one history share, so each distinct text is held once; reading one gives back the
-// `Moment` it was made from. Copies share their entries until one changes (as QList's do).
+// Every visit of the companion, newest first: a year holds some 20,000. A visit is packed
+// in 64 bytes, its texts and extras as indexes into a table the copies and slices of one
+// history share, so each distinct text is held once; reading one gives back the `Moment`
+// it was made from. Copies share their visits until one changes (as QList's do).
 class VisitHistory
 {
-    struct Entry;
+    struct Packed;
     struct Table;
 
 public:
-    // One visit as held, read without making a `Moment`: what the readers that go through a
-    // whole history ask of each visit. Valid while its history is unchanged.
-    class Visit
+    // One visit read in place, without making a `Moment`: what the readers that go through
+    // a whole history ask of each visit. It becomes a `Moment` where one is wanted. Valid
+    // while its history lives unchanged.
+    class Entry
     {
     public:
         const QUuid &id() const;
@@ -45,13 +46,13 @@ public:
 
     private:
         friend class VisitHistory;
-        Visit(const VisitHistory *history, qsizetype index, const QString *texts)
+        Entry(const VisitHistory *history, qsizetype index, const QString *texts)
             : m_history(history)
             , m_index(index)
             , m_texts(texts)
         {
         }
-        const Entry &entry() const;
+        const Packed &packed() const;
         const VisitHistory *m_history;
         qsizetype m_index;
         const QString *m_texts;
@@ -61,13 +62,13 @@ public:
     {
     public:
         using iterator_category = std::input_iterator_tag;
-        using value_type = Visit;
+        using value_type = Entry;
         using difference_type = qsizetype;
         using pointer = void;
-        using reference = Visit;
+        using reference = Entry;
 
         const_iterator() = default;
-        Visit operator*() const { return m_history->visit(m_index); }
+        Entry operator*() const { return m_history->entry(m_index); }
         const_iterator &operator++()
         {
             ++m_index;
@@ -104,7 +105,7 @@ public:
     qsizetype size() const { return m_entries.size(); }
     bool isEmpty() const { return m_entries.isEmpty(); }
     Moment at(qsizetype i) const;
-    Visit visit(qsizetype i) const;
+    Entry entry(qsizetype i) const;
     Moment first() const { return at(0); }
     Moment last() const { return at(size() - 1); }
     const_iterator begin() const { return { this, 0 }; }
@@ -138,7 +139,7 @@ public:
 private:
     enum Flag : std::uint8_t { hasOutcomeDate = 1, hasMessageKey = 2, hasReminderKind = 4 };
     // Text and extras index 0 is "none".
-    struct Entry {
+    struct Packed {
         QUuid id;
         double date;
         double outcomeDate;
@@ -154,62 +155,62 @@ private:
         KelvoMessage reminderKind;
         std::uint8_t flags;
     };
-    static_assert(sizeof(Entry) <= 64, "a year of visits is held in about 1.4 MB");
+    static_assert(sizeof(Packed) <= 64, "a year of visits is held in about 1.4 MB");
 
-    Entry entryOf(const Moment &moment);
+    Packed packedOf(const Moment &moment);
     std::uint32_t textIndex(const QString &text);
     std::uint32_t optionalTextIndex(const std::optional<QString> &text);
     const QString &text(std::uint32_t index) const;
     std::optional<QString> optionalText(std::uint32_t index) const;
-    // `entry` of `from`, with its indexes into this history's table.
-    Entry adopted(const Entry &entry, const VisitHistory &from);
+    // `packed` of `from`, with its indexes into this history's table.
+    Packed adopted(const Packed &packed, const VisitHistory &from);
 
-    QList<Entry> m_entries;
+    QList<Packed> m_entries;
     QSharedDataPointer<Table> m_table;
 };
 
 // Inline: the readers that go through a whole history call these once per visit.
-inline const VisitHistory::Entry &VisitHistory::Visit::entry() const
+inline const VisitHistory::Packed &VisitHistory::Entry::packed() const
 {
     return m_history->m_entries.at(m_index);
 }
-inline const QUuid &VisitHistory::Visit::id() const
+inline const QUuid &VisitHistory::Entry::id() const
 {
-    return entry().id;
+    return packed().id;
 }
-inline Instant VisitHistory::Visit::date() const
+inline Instant VisitHistory::Entry::date() const
 {
-    return Instant { entry().date };
+    return Instant { packed().date };
 }
-inline std::optional<Instant> VisitHistory::Visit::outcomeDate() const
+inline std::optional<Instant> VisitHistory::Entry::outcomeDate() const
 {
-    const Entry &e = entry();
+    const Packed &e = packed();
     return e.flags & hasOutcomeDate ? std::optional(Instant { e.outcomeDate }) : std::nullopt;
 }
-inline const QString &VisitHistory::Visit::title() const
+inline const QString &VisitHistory::Entry::title() const
 {
-    return m_texts[entry().title];
+    return m_texts[packed().title];
 }
-inline const QString &VisitHistory::Visit::outcome() const
+inline const QString &VisitHistory::Entry::outcome() const
 {
-    return m_texts[entry().outcome];
+    return m_texts[packed().outcome];
 }
-inline std::optional<QStringView> VisitHistory::Visit::reactionID() const
+inline std::optional<QStringView> VisitHistory::Entry::reactionID() const
 {
-    const std::uint32_t index = entry().reactionID;
+    const std::uint32_t index = packed().reactionID;
     return index == 0 ? std::nullopt : std::optional(QStringView(m_texts[index]));
 }
-inline std::optional<KelvoMessage> VisitHistory::Visit::messageKey() const
+inline std::optional<KelvoMessage> VisitHistory::Entry::messageKey() const
 {
-    const Entry &e = entry();
+    const Packed &e = packed();
     return e.flags & hasMessageKey ? std::optional(e.messageKey) : std::nullopt;
 }
-inline std::optional<KelvoMessage> VisitHistory::Visit::reminderKind() const
+inline std::optional<KelvoMessage> VisitHistory::Entry::reminderKind() const
 {
-    const Entry &e = entry();
+    const Packed &e = packed();
     return e.flags & hasReminderKind ? std::optional(e.reminderKind) : std::nullopt;
 }
-inline std::optional<KelvoMessage> VisitHistory::Visit::kind() const
+inline std::optional<KelvoMessage> VisitHistory::Entry::kind() const
 {
     const std::optional<KelvoMessage> key = reminderKind();
     return key ? key : messageKey();

@@ -64,7 +64,7 @@ std::optional<WellbeingKind> kind(const Moment &moment)
         moment.reactionID ? std::optional<QStringView>(*moment.reactionID) : std::nullopt);
 }
 
-std::optional<WellbeingKind> kind(const VisitHistory::Visit &visit)
+std::optional<WellbeingKind> kind(const VisitHistory::Entry &visit)
 {
     return kindOf(visit.kind(), visit.reactionID());
 }
@@ -80,7 +80,7 @@ std::int64_t count(
     };
     const QString acknowledged = Outcome::acknowledged();
     QSet<QUuid> visits;
-    for (const VisitHistory::Visit visit : history) {
+    for (const VisitHistory::Entry visit : history) {
         const Instant effective = visit.outcomeDate().value_or(visit.date());
         if (onDay(effective) && visit.outcome() == acknowledged
             && WellbeingMetrics::kind(visit) == kind)
@@ -113,7 +113,7 @@ void recordIdleBreak(SavedState &data, const IdleBreak &idleBreak)
     const VisitHistory history
         = data.activityHistory ? *data.activityHistory : VisitHistory(data.moments);
     const bool restedVisit
-        = std::any_of(history.cbegin(), history.cend(), [&](const VisitHistory::Visit &v) {
+        = std::any_of(history.cbegin(), history.cend(), [&](const VisitHistory::Entry &v) {
               return v.outcome() == Outcome::acknowledged() && kind(v) == WellbeingKind::rest
                   && inside(v.outcomeDate().value_or(v.date()));
           });

@@ -22,7 +22,7 @@ namespace WellbeingMetrics
 // The wellbeing kind an acknowledged visit counts as: by its reminder kind, else its
 // message key; custom or keyless visits by their reaction.
 std::optional<WellbeingKind> kind(const Moment &moment);
-std::optional<WellbeingKind> kind(const VisitHistory::Visit &visit);
+std::optional<WellbeingKind> kind(const VisitHistory::Entry &visit);
 
 // Actions of `kind` on the day of `day`: acknowledged visits (on the day of their outcome)
 // plus check-ins, each group without repeated ids.

@@ -73,7 +73,7 @@ TEST(VisitHistory, HoldsEveryMemberOfEachVisit)
         EXPECT_EQ(history.at(i).extras, list.at(i).extras);
         // What the readers of a whole history ask of a visit without making it whole.
         const Moment &m = list.at(i);
-        const VisitHistory::Visit v = history.visit(i);
+        const VisitHistory::Entry v = history.entry(i);
         EXPECT_EQ(v.id(), m.id);
         EXPECT_EQ(v.date(), m.date);
         EXPECT_EQ(v.outcomeDate(), m.outcomeDate);
