@@ -7,9 +7,9 @@
 #include "model/result.h"
 
 // A document that was on disk, kept as the base of a merge. The history of visits grows by
-// one entry at every visit, and each change of it gives the store's document a list of
+// one entry at every visit, and each change of it gives the store's document a history of
 // its own: this one keeps only the entries before the part it shares with a newer
-// document's history, and that newer list itself (implicitly shared), so one more visit
+// document's history, and that newer history itself (implicitly shared), so one more visit
 // costs one visit, not one more history.
 class RememberedDocument
 {
