@@ -65,7 +65,7 @@ template <class T> void writeRecord(JsonWriter &w, const T &record)
 
 void writeRecord(JsonWriter &w, const VisitHistory::Entry &visit)
 {
-    visit.moment().write(w);
+    visit.write(w);
 }
 
 template <class List>

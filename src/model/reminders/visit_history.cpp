@@ -5,6 +5,10 @@
 
 #include <utility>
 
+#include "model/json/json_writer.h"
+
+using namespace Qt::Literals::StringLiterals;
+
 // Only ever grows, so an index stays valid in every history that shares it; one that is
 // shared is copied before it grows.
 struct VisitHistory::Table : QSharedData {
@@ -69,6 +73,38 @@ Moment VisitHistory::at(qsizetype i) const
 VisitHistory::Entry VisitHistory::entry(qsizetype i) const
 {
     return Entry(this, i, m_table->texts.constData());
+}
+
+void VisitHistory::Entry::write(JsonWriter &w) const
+{
+    // Moment::write's members in its order; a saved year is mostly these.
+    const Packed &p = packed();
+    const auto optionalText = [&](QLatin1String name, std::uint32_t index) {
+        if (index != 0) {
+            w.key(name);
+            w.text(m_texts[index]);
+        }
+    };
+    w.beginObject(m_history->m_table->extras.at(p.extras));
+    w.key("id"_L1);
+    w.uuid(p.id);
+    w.key("title"_L1);
+    w.text(m_texts[p.title]);
+    w.key("message"_L1);
+    w.text(m_texts[p.message]);
+    w.key("date"_L1);
+    w.instant(Instant { p.date });
+    w.key("emotion"_L1);
+    w.text(rawValue(p.emotion));
+    w.key("outcome"_L1);
+    w.text(m_texts[p.outcome]);
+    w.optionalInstant("outcomeDate"_L1, outcomeDate());
+    optionalText("superpowerID"_L1, p.superpowerID);
+    w.optionalEnumeration("messageKey"_L1, messageKey());
+    w.optionalEnumeration("reminderKind"_L1, reminderKind());
+    optionalText("reactionID"_L1, p.reactionID);
+    optionalText("soundID"_L1, p.soundID);
+    w.endObject();
 }
 
 QList<Moment> VisitHistory::toList() const

@@ -14,6 +14,8 @@
 #include "model/reminders/moment.h"
 #include "model/time/instant.h"
 
+class JsonWriter;
+
 // Every visit of the companion, newest first: a year holds some 20,000. A visit is packed
 // in 64 bytes, its texts and extras as indexes into a table the copies and slices of one
 // history share, so each distinct text is held once; reading one gives back the `Moment`
@@ -43,6 +45,8 @@ public:
 
         Moment moment() const { return m_history->at(m_index); }
         operator Moment() const { return moment(); } // NOLINT(google-explicit-constructor)
+        // The same bytes as its `Moment`'s `write`, without copying a text.
+        void write(JsonWriter &writer) const;
 
     private:
         friend class VisitHistory;

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "model/json/json_writer.h"
 #include "model/reminders/visit_history.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -94,6 +95,24 @@ TEST(VisitHistory, HoldsEveryMemberOfEachVisit)
     EXPECT_EQ(history.first(), list.first());
     EXPECT_EQ(history.last(), list.last());
     EXPECT_TRUE(VisitHistory().isEmpty());
+
+    // Written in place, each visit gives its Moment's bytes.
+    QByteArray viaMoments;
+    QByteArray inPlace;
+    JsonWriter moments(viaMoments);
+    JsonWriter entries(inPlace);
+    moments.beginArray();
+    entries.beginArray();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        list.at(i).write(moments);
+        history.entry(i).write(entries);
+    }
+    moments.endArray();
+    entries.endArray();
+    moments.finish();
+    entries.finish();
+    EXPECT_EQ(inPlace, viaMoments);
+    EXPECT_TRUE(inPlace.contains("\"mood\":\"calm\""));
 }
 
 // Each change does to the history what it does to the list it replaces.
