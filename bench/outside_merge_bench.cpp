@@ -47,7 +47,7 @@ qint64 encodedSize(const SavedState &state)
 // Visits added until the document holds `bytes`.
 void growTo(SavedState &state, qint64 bytes, Instant now, int &next)
 {
-    QList<Moment> &history = *state.activityHistory;
+    VisitHistory &history = *state.activityHistory;
     const qint64 start = encodedSize(state);
     qint64 size = start;
     qint64 perVisit = 400; // a guess above the real size, corrected after each step
@@ -78,7 +78,7 @@ int main(int argc, char *argv[])
 
     SavedState document = SavedState::fresh(clock->now(), calendar);
     document.onboardingComplete = true;
-    document.activityHistory = QList<Moment>();
+    document.activityHistory = VisitHistory();
     int next = 0;
     growTo(document, documentBytes, clock->now(), next);
     if (!StateFile::write(file, *document.encode()).ok())

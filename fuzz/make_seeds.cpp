@@ -97,7 +97,9 @@ int main(int argc, char **argv)
     kept.extras = JsonExtras({ { "futureFeature", R"({"on":[1,2.50,"\u00e9"]})", "reminders" },
         { "tail", "null", {} } });
     kept.reminders[0].extras = JsonExtras({ { "colour", R"("red")", "title" } });
-    kept.activityHistory->first().extras = JsonExtras({ { "mood", R"("calm")", {} } });
+    QList<Moment> keptVisits = kept.activityHistory->toList();
+    keptVisits.first().extras = JsonExtras({ { "mood", R"("calm")", {} } });
+    kept.activityHistory = keptVisits;
     kept.unread.add(QLatin1String("reminders"), R"({"id":"water-1","title":null})", {});
     kept.unread.add(QLatin1String("activityHistory"), R"({"emotion":"grumpy"})", {});
     kept.unread.add(QLatin1String("preferences"), R"({"name":"Ann","emotion":"grumpy"})", {});

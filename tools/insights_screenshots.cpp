@@ -197,7 +197,7 @@ int main(int argc, char **argv)
         constexpr int kYearOfVisits = 21900;
         state.activityHistory
             = ToolSetup::visits(kYearOfVisits, clock->now(), 365 * 86400.0 / kYearOfVisits);
-        state.moments = state.activityHistory->mid(0, 100);
+        state.moments = state.activityHistory->toList().mid(0, 100);
     });
     ok = shoot(root, QDir(out).filePath(QStringLiteral("insights-year.png"))) && ok;
     QFile::remove(file);

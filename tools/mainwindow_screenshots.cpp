@@ -244,7 +244,7 @@ int main(int argc, char **argv)
         constexpr int kYearOfVisits = 21900;
         state.activityHistory
             = ToolSetup::visits(kYearOfVisits, now, 365 * 86400.0 / kYearOfVisits);
-        state.moments = state.activityHistory->mid(0, 100);
+        state.moments = state.activityHistory->toList().mid(0, 100);
     });
     for (const auto &[page, name] : pages) {
         store.setPage(page);

@@ -65,9 +65,9 @@ QList<qsizetype> positions(const SavedState &data, bool builtIn)
     return result;
 }
 
-const QList<Moment> &history(const SavedState &data)
+VisitHistory history(const SavedState &data)
 {
-    return data.activityHistory ? *data.activityHistory : data.moments;
+    return data.activityHistory ? *data.activityHistory : VisitHistory(data.moments);
 }
 
 std::optional<KelvoMessage> visitKind(const Moment &moment)
@@ -79,13 +79,13 @@ QList<Moment> visits(const SavedState &data, Instant now, const Calendar &calend
 {
     QList<Moment> result;
     const std::optional<DaySpan> today = DaySpan::of(now, calendar);
-    for (const Moment &moment : history(data)) {
+    for (const VisitHistory::Entry visit : history(data)) {
         // A focus completion carries its kind as the message key only; it is not a
         // reminder visit, whichever field names it.
-        if (visitKind(moment) == KelvoMessage::focus)
+        if (visit.kind() == KelvoMessage::focus)
             continue;
-        if (today ? today->contains(moment.date) : calendar.isSameDay(moment.date, now))
-            result.append(moment);
+        if (today ? today->contains(visit.date()) : calendar.isSameDay(visit.date(), now))
+            result.append(visit.moment());
     }
     return result;
 }
@@ -120,10 +120,10 @@ QList<Reminder> upcoming(
 int streak(const SavedState &data, Instant now, const Calendar &calendar)
 {
     QSet<double> days;
-    for (const Moment &moment : history(data)) {
-        if (moment.outcome != Outcome::acknowledged())
+    for (const VisitHistory::Entry visit : history(data)) {
+        if (visit.outcome() != Outcome::acknowledged())
             continue;
-        if (const auto start = calendar.startOfDay(moment.date))
+        if (const auto start = calendar.startOfDay(visit.date()))
             days.insert(start->seconds);
     }
     auto previousDay = [&calendar](Instant day) -> std::optional<Instant> {

@@ -11,6 +11,7 @@
 #include "model/reminders/moment.h"
 #include "model/reminders/reminder.h"
 #include "model/reminders/reminder_category.h"
+#include "model/reminders/visit_history.h"
 #include "model/time/calendar.h"
 #include "model/time/instant.h"
 
@@ -34,7 +35,7 @@ QList<Reminder> custom(const SavedState &data);
 QList<qsizetype> positions(const SavedState &data, bool builtIn);
 
 // The visit history: `activityHistory` when present, else `moments` (newest first).
-const QList<Moment> &history(const SavedState &data);
+VisitHistory history(const SavedState &data);
 
 // The kind a visit counts as: its `reminderKind`, else its `messageKey`.
 std::optional<KelvoMessage> visitKind(const Moment &moment);

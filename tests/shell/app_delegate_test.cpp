@@ -470,14 +470,13 @@ TEST(AppDelegate, AfterABrowserSignInTheWindowComesBackToTheFront)
 TEST(AppDelegate, PreviewShowsTheVisitWithoutAddingHistory)
 {
     Shell shell;
-    const qsizetype history
-        = shell.store().data().activityHistory.value_or(QList<Moment> {}).size();
+    const qsizetype history = shell.store().data().activityHistory.value_or(VisitHistory {}).size();
     shell.delegate->preview();
     ASSERT_TRUE(shell.store().active());
     EXPECT_EQ(shell.store().active()->title, "A moment for yourself");
     EXPECT_TRUE(shell.store().previewing());
     EXPECT_TRUE(shell.delegate->panel()->isVisible());
-    EXPECT_EQ(shell.store().data().activityHistory.value_or(QList<Moment> {}).size(), history);
+    EXPECT_EQ(shell.store().data().activityHistory.value_or(VisitHistory {}).size(), history);
 }
 
 TEST(AppDelegate, AVisitIsAnsweredFromTheWindowsKeysAndTheTrayMenu)

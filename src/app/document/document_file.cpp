@@ -470,12 +470,12 @@ std::optional<SavedState> DocumentFile::rebase(
 void DocumentFile::remember(const SavedState &onDisk, qint64 bytes)
 {
     const auto moment = steadyNow();
-    const QList<Moment> *newest
+    const VisitHistory *newest
         = m_onDisk.isEmpty() ? nullptr : m_onDisk.first().document->wholeHistory();
     if (newest && onDisk.activityHistory) {
         // Every document kept shares what it has in common with the newest history.
-        const QList<Moment> older = *newest;
-        const QList<Moment> &newer = *onDisk.activityHistory;
+        const VisitHistory older = *newest;
+        const VisitHistory &newer = *onDisk.activityHistory;
         const qsizetype shared = RememberedDocument::sharedTail(older, newer);
         for (const OnDisk &known : std::as_const(m_onDisk))
             known.document->moveTo(older, newer, shared);

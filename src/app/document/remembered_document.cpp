@@ -17,25 +17,25 @@ Result<QByteArray> RememberedDocument::encode() const
     return whole.encode();
 }
 
-const QList<Moment> *RememberedDocument::wholeHistory() const
+const VisitHistory *RememberedDocument::wholeHistory() const
 {
     return m_tail < 0 && m_document.activityHistory ? &*m_document.activityHistory : nullptr;
 }
 
-qsizetype RememberedDocument::sharedTail(const QList<Moment> &older, const QList<Moment> &newer)
+qsizetype RememberedDocument::sharedTail(const VisitHistory &older, const VisitHistory &newer)
 {
     if (older.isSharedWith(newer))
         return older.size();
     qsizetype shared = 0;
     const qsizetype most = std::min(older.size(), newer.size());
-    while (
-        shared < most && older.at(older.size() - 1 - shared) == newer.at(newer.size() - 1 - shared))
+    while (shared < most
+        && older.sameVisit(older.size() - 1 - shared, newer, newer.size() - 1 - shared))
         ++shared;
     return shared;
 }
 
 void RememberedDocument::moveTo(
-    const QList<Moment> &older, const QList<Moment> &newer, qsizetype shared)
+    const VisitHistory &older, const VisitHistory &newer, qsizetype shared)
 {
     if (!m_document.activityHistory)
         return;

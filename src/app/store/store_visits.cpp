@@ -100,18 +100,17 @@ void Store::dismiss(const QString &outcome)
 {
     if (m_active && !m_previewing) {
         const QUuid id = m_active->id;
-        auto mark = [&](QList<Moment> &list) {
-            for (Moment &entry : list) {
-                if (entry.id == id) {
-                    entry.outcome = outcome;
-                    entry.outcomeDate = m_now;
-                    return;
-                }
+        for (Moment &entry : m_data.moments) {
+            if (entry.id == id) {
+                entry.outcome = outcome;
+                entry.outcomeDate = m_now;
+                break;
             }
-        };
-        mark(m_data.moments);
-        if (m_data.activityHistory)
-            mark(*m_data.activityHistory);
+        }
+        if (m_data.activityHistory) {
+            if (const qsizetype i = m_data.activityHistory->indexOf(id); i >= 0)
+                m_data.activityHistory->setOutcome(i, outcome, m_now);
+        }
         publishData();
     }
     m_audio->stop();

@@ -10,6 +10,7 @@
 
 #include "model/document/saved_state.h"
 #include "model/planning/daily_planning.h"
+#include "model/reminders/visit_history.h"
 #include "model/time/calendar.h"
 #include "model/wellbeing/wellbeing_metrics.h"
 
@@ -31,16 +32,14 @@ bool hasVisibleText(const QString &text)
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return !c.isSpace(); });
 }
 
-bool isFocusVisit(const Moment &moment)
+bool isFocusVisit(const VisitHistory::Entry &visit)
 {
-    const std::optional<KelvoMessage> kind
-        = moment.reminderKind ? moment.reminderKind : moment.messageKey;
-    return kind == KelvoMessage::focus;
+    return visit.kind() == KelvoMessage::focus;
 }
 
-const QList<Moment> &visits(const SavedState &state)
+VisitHistory visits(const SavedState &state)
 {
-    return state.activityHistory ? *state.activityHistory : state.moments;
+    return state.activityHistory ? *state.activityHistory : VisitHistory(state.moments);
 }
 
 // The days of a window as spans of local time, for placing an instant with one binary
@@ -171,21 +170,20 @@ QList<InsightDay> days(
 
     const QString acknowledged = Outcome::acknowledged();
     std::vector<DayAndId> waterVisits;
-    for (const Moment &moment : visits(state)) {
-        const bool isAcknowledged = moment.outcome == acknowledged;
-        const int day = grid.index(moment.date);
+    for (const VisitHistory::Entry visit : visits(state)) {
+        const bool isAcknowledged = visit.outcome() == acknowledged;
+        const int day = grid.index(visit.date());
         if (day >= 0) {
             InsightDay &record = result[day];
             ++record.delivered;
             record.acknowledged += isAcknowledged ? 1 : 0;
-            record.focus += isFocusVisit(moment) ? 1 : 0;
+            record.focus += isFocusVisit(visit) ? 1 : 0;
         }
         if (!isAcknowledged)
             continue;
-        const int acknowledgedOn
-            = grid.index(moment.outcomeDate ? *moment.outcomeDate : moment.date);
-        if (acknowledgedOn >= 0 && WellbeingMetrics::kind(moment) == WellbeingKind::water)
-            waterVisits.emplace_back(acknowledgedOn, moment.id);
+        const int acknowledgedOn = grid.index(visit.outcomeDate().value_or(visit.date()));
+        if (acknowledgedOn >= 0 && WellbeingMetrics::kind(visit) == WellbeingKind::water)
+            waterVisits.emplace_back(acknowledgedOn, visit.id());
     }
     addDistinct(waterVisits, result);
 
@@ -258,12 +256,12 @@ InsightDay record(const SavedState &state, Instant day, const Calendar &calendar
             result.idleMinutes = addSaturating(result.idleMinutes, span.minutes());
     }
 
-    for (const Moment &moment : visits(state)) {
-        if (!calendar.isSameDay(moment.date, day))
+    for (const VisitHistory::Entry visit : visits(state)) {
+        if (!calendar.isSameDay(visit.date(), day))
             continue;
         ++result.delivered;
-        result.acknowledged += moment.outcome == Outcome::acknowledged() ? 1 : 0;
-        result.focus += isFocusVisit(moment) ? 1 : 0;
+        result.acknowledged += visit.outcome() == Outcome::acknowledged() ? 1 : 0;
+        result.focus += isFocusVisit(visit) ? 1 : 0;
     }
 
     for (const JournalEntry &entry : state.journalEntries.value_or(QList<JournalEntry> {})) {

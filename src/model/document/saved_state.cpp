@@ -58,13 +58,23 @@ bool everyDay(const Reminder &reminder)
     return QSet<qint64>(days.begin(), days.end()) == QSet<qint64> { 1, 2, 3, 4, 5, 6, 7 };
 }
 
-template <class T>
-void writeList(JsonWriter &w, QLatin1String key, const QList<T> &list, const UnreadRecords &unread)
+template <class T> void writeRecord(JsonWriter &w, const T &record)
+{
+    record.write(w);
+}
+
+void writeRecord(JsonWriter &w, const VisitHistory::Entry &visit)
+{
+    visit.write(w);
+}
+
+template <class List>
+void writeList(JsonWriter &w, QLatin1String key, const List &list, const UnreadRecords &unread)
 {
     w.key(key);
     w.beginArray();
-    for (const T &element : list)
-        element.write(w);
+    for (const auto &element : list)
+        writeRecord(w, element);
     if (unread.count() > 0) {
         for (const QByteArray &record : unread.of(key))
             w.json(record);
@@ -93,9 +103,9 @@ void writeInstant(JsonWriter &w, QLatin1String key, const std::optional<Instant>
         w.optionalInstant(key, instant);
 }
 
-template <class T>
-void writeOptionalList(JsonWriter &w, QLatin1String key, const std::optional<QList<T>> &list,
-    const UnreadRecords &unread)
+template <class List>
+void writeOptionalList(
+    JsonWriter &w, QLatin1String key, const std::optional<List> &list, const UnreadRecords &unread)
 {
     if (list)
         writeList(w, key, *list, unread);
@@ -176,7 +186,8 @@ SavedState SavedState::read(JsonReader &r)
     SavedState state {
         .reminders = r.records<Reminder>("reminders"_L1, Reminder::read, unread),
         .moments = r.records<Moment>("moments"_L1, Moment::read, unread),
-        .activityHistory = r.optionalRecords<Moment>("activityHistory"_L1, Moment::read, unread),
+        .activityHistory = r.optionalRecords<Moment, decltype(&Moment::read), VisitHistory>(
+            "activityHistory"_L1, Moment::read, unread),
         .preferences = r.objectOr<Preferences>("preferences"_L1, Preferences::read, unread, {}),
         .focusEnd = r.optionalInstantOr("focusEnd"_L1, unread),
         .focusStarted = r.optionalInstantOr("focusStarted"_L1, unread),

@@ -14,6 +14,7 @@
 #include "model/reminders/moment.h"
 #include "model/reminders/reminder.h"
 #include "model/reminders/snooze.h"
+#include "model/reminders/visit_history.h"
 #include "model/result.h"
 #include "model/superpowers/superpower_state.h"
 #include "model/time/calendar.h"
@@ -29,7 +30,7 @@ struct SavedState {
 
     QList<Reminder> reminders;
     QList<Moment> moments; // newest first
-    std::optional<QList<Moment>> activityHistory; // newest first, unbounded
+    std::optional<VisitHistory> activityHistory; // newest first, unbounded
     Preferences preferences;
     std::optional<Instant> focusEnd;
     std::optional<Instant> focusStarted;

@@ -10,6 +10,7 @@
 #include <QUuid>
 
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "model/document/unread_records.h"
@@ -170,21 +171,25 @@ public:
     QList<T> records(QLatin1String key, Read read, UnreadRecords &unread)
     {
         QList<T> result = recordsFrom<T>(key, required(key, JsonValue::Type::Array), read, unread);
-        addRepeats(result, key, read, unread);
+        addRepeats<T>(result, key, read, unread);
         return result;
     }
-    template <class T, class Read>
-    std::optional<QList<T>> optionalRecords(QLatin1String key, Read read, UnreadRecords &unread)
+    // `List` holds the records: a QList, or any list of `T` with `append`.
+    template <class T, class Read, class List = QList<T>>
+    std::optional<List> optionalRecords(QLatin1String key, Read read, UnreadRecords &unread)
     {
         const JsonValue value = optional(key, JsonValue::Type::Array);
-        std::optional<QList<T>> result;
+        std::optional<List> result;
         if (value.isValid())
-            result = recordsFrom<T>(key, value, read, unread);
+            result = recordsFrom<T, Read, List>(key, value, read, unread);
         const qsizetype unreadBefore = unread.count();
-        QList<T> added;
-        addRepeats(added, key, read, unread);
-        if (!added.isEmpty() || unread.count() > unreadBefore)
-            result = result.value_or(QList<T>()) + added;
+        List added;
+        addRepeats<T>(added, key, read, unread);
+        if (!added.isEmpty() || unread.count() > unreadBefore) {
+            if (!result)
+                result.emplace();
+            result->append(added);
+        }
         return result;
     }
 
@@ -299,21 +304,20 @@ private:
         m_decoding.pop();
         return result;
     }
-    template <class T, class Read>
-    QList<T> recordsFrom(
-        QLatin1String key, const JsonValue &value, Read read, UnreadRecords &unread)
+    template <class T, class Read, class List = QList<T>>
+    List recordsFrom(QLatin1String key, const JsonValue &value, Read read, UnreadRecords &unread)
     {
-        return elementsFrom<T>(key, value, read, &unread);
+        return elementsFrom<T, Read, List>(key, value, read, &unread);
     }
     // The records of every later member named `key`; one that is no list is kept whole.
-    template <class T, class Read>
-    void addRepeats(QList<T> &list, QLatin1String key, Read read, UnreadRecords &unread)
+    template <class T, class Read, class List>
+    void addRepeats(List &list, QLatin1String key, Read read, UnreadRecords &unread)
     {
         if (failed())
             return;
         for (const JsonValue &repeat : takeRepeats(key)) {
             if (repeat.type() == JsonValue::Type::Array && !repeat.fault())
-                list.append(elementsFrom<T>(key, repeat, read, &unread));
+                list.append(elementsFrom<T, Read, List>(key, repeat, read, &unread));
             else if (!repeat.isNull())
                 unread.add(key, repeat.toJson(),
                     QStringLiteral("%1: given again, not as a list").arg(key));
@@ -327,28 +331,28 @@ private:
     bool keptOutOfRange(QLatin1String key, const JsonValue &value, UnreadRecords &unread);
     // The first name asked for that is given again among the members not asked for.
     std::optional<QString> repeatedName() const;
-    template <class T, class Read>
-    QList<T> elementsFrom(
-        QLatin1String key, const JsonValue &value, Read read, UnreadRecords *unread)
+    template <class T, class Read, class List = QList<T>>
+    List elementsFrom(QLatin1String key, const JsonValue &value, Read read, UnreadRecords *unread)
     {
         if (!value.isValid())
             return {};
         m_decoding.push(key);
-        QList<T> result = readElements<T>(m_decoding, value, read, key, unread);
+        List result = readElements<T, Read, List>(m_decoding, value, read, key, unread);
         m_decoding.pop();
         return result;
     }
     // The records of the array `list`, each read by `read(JsonReader &)` at its position.
     // Without `unread` the first that fails ends the reading, failed; with it each one
     // that fails is left out and kept there under `key`, and the rest still load.
-    template <class T, class Read>
-    static QList<T> readElements(JsonDecoding &decoding, const JsonValue &list, Read read,
+    template <class T, class Read, class List = QList<T>>
+    static List readElements(JsonDecoding &decoding, const JsonValue &list, Read read,
         QLatin1String key = {}, UnreadRecords *unread = nullptr)
     {
-        QList<T> result;
+        List result;
         result.reserve(list.size());
         // A long history is much of a document: its records go to pages made ready at once.
-        LargeMemory::prepare(result.data(), size_t(list.size()) * sizeof(T));
+        if constexpr (std::is_same_v<List, QList<T>>)
+            LargeMemory::prepare(result.data(), size_t(list.size()) * sizeof(T));
         JsonValue element = list.firstChild();
         for (qsizetype i = 0; i < list.size() && (unread || !decoding.failed()); ++i) {
             decoding.push(i);

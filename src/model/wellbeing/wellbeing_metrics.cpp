@@ -1,6 +1,7 @@
 #include "model/wellbeing/wellbeing_metrics.h"
 
 #include <QSet>
+#include <QStringView>
 #include <QUuid>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "model/document/document_edits.h"
 #include "model/document/saved_state.h"
 #include "model/reminders/moment.h"
+#include "model/reminders/visit_history.h"
 #include "model/saturating.h"
 #include "model/time/calendar.h"
 #include "model/time/day_span.h"
@@ -19,11 +21,11 @@ using namespace Qt::Literals::StringLiterals;
 namespace
 {
 
-std::optional<WellbeingKind> kindOfReaction(const std::optional<QString> &reactionID)
+std::optional<WellbeingKind> kindOfReaction(std::optional<QStringView> reactionID)
 {
     if (!reactionID)
         return std::nullopt;
-    const QString &id = *reactionID;
+    const QStringView id = *reactionID;
     if (id == u"water")
         return WellbeingKind::water;
     if (id == u"stretch" || id == u"work-break")
@@ -33,17 +35,11 @@ std::optional<WellbeingKind> kindOfReaction(const std::optional<QString> &reacti
     return std::nullopt;
 }
 
-} // namespace
-
-namespace WellbeingMetrics
+std::optional<WellbeingKind> kindOf(
+    std::optional<KelvoMessage> key, std::optional<QStringView> reactionID)
 {
-
-std::optional<WellbeingKind> kind(const Moment &moment)
-{
-    const std::optional<KelvoMessage> key
-        = moment.reminderKind ? moment.reminderKind : moment.messageKey;
     if (!key || *key == KelvoMessage::custom)
-        return kindOfReaction(moment.reactionID);
+        return kindOfReaction(reactionID);
     switch (*key) {
     case KelvoMessage::water:
         return WellbeingKind::water;
@@ -57,21 +53,38 @@ std::optional<WellbeingKind> kind(const Moment &moment)
     }
 }
 
+} // namespace
+
+namespace WellbeingMetrics
+{
+
+std::optional<WellbeingKind> kind(const Moment &moment)
+{
+    return kindOf(moment.reminderKind ? moment.reminderKind : moment.messageKey,
+        moment.reactionID ? std::optional<QStringView>(*moment.reactionID) : std::nullopt);
+}
+
+std::optional<WellbeingKind> kind(const VisitHistory::Entry &visit)
+{
+    return kindOf(visit.kind(), visit.reactionID());
+}
+
 std::int64_t count(
     WellbeingKind kind, const SavedState &data, Instant day, const Calendar &calendar)
 {
-    const QList<Moment> &history = data.activityHistory ? *data.activityHistory : data.moments;
+    const VisitHistory history
+        = data.activityHistory ? *data.activityHistory : VisitHistory(data.moments);
     const std::optional<DaySpan> span = DaySpan::of(day, calendar);
     const auto onDay = [&](Instant instant) {
         return span ? span->contains(instant) : calendar.isSameDay(instant, day);
     };
     const QString acknowledged = Outcome::acknowledged();
     QSet<QUuid> visits;
-    for (const Moment &moment : history) {
-        const Instant effective = moment.outcomeDate ? *moment.outcomeDate : moment.date;
-        if (onDay(effective) && moment.outcome == acknowledged
-            && WellbeingMetrics::kind(moment) == kind)
-            visits.insert(moment.id);
+    for (const VisitHistory::Entry visit : history) {
+        const Instant effective = visit.outcomeDate().value_or(visit.date());
+        if (onDay(effective) && visit.outcome() == acknowledged
+            && WellbeingMetrics::kind(visit) == kind)
+            visits.insert(visit.id());
     }
     QSet<QUuid> checkIns;
     if (data.wellbeingCheckIns) {
@@ -97,11 +110,13 @@ void recordIdleBreak(SavedState &data, const IdleBreak &idleBreak)
     const auto inside = [&](Instant instant) {
         return instant >= idleBreak.started && instant <= idleBreak.ended;
     };
-    const QList<Moment> &history = data.activityHistory ? *data.activityHistory : data.moments;
-    const bool restedVisit = std::any_of(history.cbegin(), history.cend(), [&](const Moment &m) {
-        return m.outcome == Outcome::acknowledged() && kind(m) == WellbeingKind::rest
-            && inside(m.outcomeDate ? *m.outcomeDate : m.date);
-    });
+    const VisitHistory history
+        = data.activityHistory ? *data.activityHistory : VisitHistory(data.moments);
+    const bool restedVisit
+        = std::any_of(history.cbegin(), history.cend(), [&](const VisitHistory::Entry &v) {
+              return v.outcome() == Outcome::acknowledged() && kind(v) == WellbeingKind::rest
+                  && inside(v.outcomeDate().value_or(v.date()));
+          });
     const QList<WellbeingCheckIn> checkIns
         = data.wellbeingCheckIns.value_or(QList<WellbeingCheckIn> {});
     const bool restedCheckIn = std::any_of(checkIns.cbegin(), checkIns.cend(),

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "model/reminders/visit_history.h"
 #include "model/time/instant.h"
 #include "model/wellbeing/idle_break.h"
 #include "model/wellbeing/wellbeing_kind.h"
 
 class Calendar;
-struct Moment;
 struct SavedState;
 
 // Day figures of the wellbeing features. Days are calendar days of the given calendar, so
@@ -22,6 +22,7 @@ namespace WellbeingMetrics
 // The wellbeing kind an acknowledged visit counts as: by its reminder kind, else its
 // message key; custom or keyless visits by their reaction.
 std::optional<WellbeingKind> kind(const Moment &moment);
+std::optional<WellbeingKind> kind(const VisitHistory::Entry &visit);
 
 // Actions of `kind` on the day of `day`: acknowledged visits (on the day of their outcome)
 // plus check-ins, each group without repeated ids.

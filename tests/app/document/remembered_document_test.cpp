@@ -13,15 +13,15 @@ Moment visit(int i)
     return made;
 }
 
-QList<Moment> history(int from, int to)
+VisitHistory history(int from, int to)
 {
-    QList<Moment> made;
+    VisitHistory made;
     for (int i = to; i >= from; --i) // newest first
         made.append(visit(i));
     return made;
 }
 
-SavedState withHistory(QList<Moment> visits)
+SavedState withHistory(VisitHistory visits)
 {
     SavedState state;
     state.activityHistory = std::move(visits);
@@ -37,10 +37,10 @@ TEST(RememberedDocument, SharesTheNewestHistoryAndEncodesAsItWas)
 {
     struct Case {
         const char *name;
-        std::vector<QList<Moment>> newer;
+        std::vector<VisitHistory> newer;
     };
-    QList<Moment> marked = history(0, 40);
-    marked.first().outcome = QStringLiteral("Acknowledged");
+    VisitHistory marked = history(0, 40);
+    marked.setOutcome(0, QStringLiteral("Acknowledged"), std::nullopt);
     const Case cases[] = {
         { "a visit more at a time", { history(0, 41), history(0, 42), history(0, 43) } },
         { "the newest one's outcome set", { marked, history(0, 41) } },
@@ -51,10 +51,10 @@ TEST(RememberedDocument, SharesTheNewestHistoryAndEncodesAsItWas)
         SCOPED_TRACE(test.name);
         std::vector<RememberedDocument> kept;
         std::vector<QByteArray> expected;
-        QList<Moment> newest = history(0, 40);
+        VisitHistory newest = history(0, 40);
         kept.emplace_back(withHistory(newest));
         expected.push_back(*withHistory(newest).encode());
-        for (const QList<Moment> &next : test.newer) {
+        for (const VisitHistory &next : test.newer) {
             const qsizetype shared = RememberedDocument::sharedTail(newest, next);
             for (RememberedDocument &document : kept)
                 document.moveTo(newest, next, shared);

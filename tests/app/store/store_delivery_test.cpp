@@ -94,7 +94,8 @@ TEST_F(StoreTest, VisitOutcomesAreWrittenToBothListsWithTheirTime)
         EXPECT_EQ(m_dismissCalls, 1);
         EXPECT_GE(m_audio->stops(), 1);
         const SavedState saved = *onDisk();
-        for (const QList<Moment> *list : { &saved.moments, &*saved.activityHistory }) {
+        const QList<Moment> visits = saved.activityHistory->toList();
+        for (const QList<Moment> *list : { &saved.moments, &visits }) {
             ASSERT_EQ(list->size(), 1);
             EXPECT_EQ(list->first().id, shown.id);
             EXPECT_EQ(list->first().outcome, c.outcome);
@@ -249,7 +250,8 @@ TEST_F(StoreTest, AVisitCopiesALongTitleAndMessageToTheLengthTheEditorHolds)
     EXPECT_EQ(saved.reminders.first().title.size(), 4'000'000);
     EXPECT_EQ(saved.reminders.first().message.size(), 1'000'000);
     ASSERT_EQ(saved.activityHistory->size(), 3);
-    for (const QList<Moment> *list : { &saved.moments, &*saved.activityHistory }) {
+    const QList<Moment> visits = saved.activityHistory->toList();
+    for (const QList<Moment> *list : { &saved.moments, &visits }) {
         for (const Moment &moment : *list) {
             EXPECT_EQ(moment.title.size(), 2000);
             EXPECT_EQ(moment.message.size(), 4000);

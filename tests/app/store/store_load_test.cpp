@@ -195,7 +195,9 @@ TEST_F(StoreTest, ALargeDocumentIsSavedWholeOrNotAtAll)
     EXPECT_EQ(saved, *store.data().encode());
 
     editDocument(store, [](SavedState &s) {
-        (*s.activityHistory)[19990].date = Instant { std::numeric_limits<double>::infinity() };
+        QList<Moment> visits = s.activityHistory->toList();
+        visits[19990].date = Instant { std::numeric_limits<double>::infinity() };
+        s.activityHistory = visits;
     });
     ASSERT_TRUE(store.error());
     EXPECT_TRUE(store.error()->startsWith(QStringLiteral("Changes couldn’t be saved")));

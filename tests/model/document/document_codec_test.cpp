@@ -430,7 +430,9 @@ TEST(DocumentCodec, AControlByteOrARunawayNestingCostsItsRecordAtMost)
         reminder.minutes = 30;
         state.reminders.append(reminder);
         state.moments.append(moment(title));
-        state.activityHistory = state.activityHistory.value_or(QList<Moment>()) << moment(title);
+        if (!state.activityHistory)
+            state.activityHistory.emplace();
+        state.activityHistory->append(moment(title));
         state.snoozes.append(Snooze { .moment = moment(title), .due = Instant { 50 } });
         DailyPriority priority;
         priority.title = title;

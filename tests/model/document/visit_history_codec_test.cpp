@@ -60,10 +60,10 @@ TEST(VisitHistoryCodec, DecodedVisitsShareTheirRepeatedTextsAndWriteTheSameBytes
     const Result<SavedState> decoded = SavedState::decode(*bytes);
     ASSERT_TRUE(decoded.ok()) << decoded.failure().reason.toStdString();
     ASSERT_TRUE(decoded->activityHistory.has_value());
-    const QList<Moment> &history = *decoded->activityHistory;
+    const VisitHistory &history = *decoded->activityHistory;
     ASSERT_EQ(history.size(), kVisits);
     for (int i = 0; i < kVisits; ++i)
-        ASSERT_EQ(history[i], written.activityHistory->at(i)) << "visit " << i;
+        ASSERT_EQ(history.at(i), written.activityHistory->at(i)) << "visit " << i;
 
     EXPECT_EQ(decoded->encode(), bytes);
 

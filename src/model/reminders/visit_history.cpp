@@ -1,0 +1,277 @@
+#include "model/reminders/visit_history.h"
+
+#include <QHash>
+#include <QSharedData>
+
+#include <utility>
+
+#include "model/json/json_writer.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+// Only ever grows, so an index stays valid in every history that shares it; one that is
+// shared is copied before it grows.
+struct VisitHistory::Table : QSharedData {
+    QList<QString> texts { QString() };
+    QHash<QString, std::uint32_t> indexes;
+    QList<JsonExtras> extras { JsonExtras() };
+};
+
+VisitHistory::VisitHistory()
+    : m_table(new Table)
+{
+}
+
+VisitHistory::VisitHistory(const VisitHistory &other) = default;
+// A history moved from keeps its table, so that it stays usable, empty.
+VisitHistory::VisitHistory(VisitHistory &&other) noexcept
+    : m_entries(std::move(other.m_entries))
+    , m_table(other.m_table)
+{
+}
+
+VisitHistory &VisitHistory::operator=(const VisitHistory &other) = default;
+
+VisitHistory &VisitHistory::operator=(VisitHistory &&other) noexcept
+{
+    m_entries = std::move(other.m_entries);
+    m_table = other.m_table;
+    return *this;
+}
+
+VisitHistory::~VisitHistory() = default;
+
+VisitHistory::VisitHistory(const QList<Moment> &moments)
+    : VisitHistory()
+{
+    m_entries.reserve(moments.size());
+    for (const Moment &moment : moments)
+        m_entries.append(packedOf(moment));
+}
+
+Moment VisitHistory::at(qsizetype i) const
+{
+    const Packed &e = m_entries.at(i);
+    return Moment {
+        .id = e.id,
+        .title = text(e.title),
+        .message = text(e.message),
+        .outcome = text(e.outcome),
+        .superpowerID = optionalText(e.superpowerID),
+        .reactionID = optionalText(e.reactionID),
+        .soundID = optionalText(e.soundID),
+        .extras = m_table->extras.at(e.extras),
+        .date = Instant { e.date },
+        .outcomeDate
+        = e.flags & hasOutcomeDate ? std::optional(Instant { e.outcomeDate }) : std::nullopt,
+        .emotion = e.emotion,
+        .messageKey = e.flags & hasMessageKey ? std::optional(e.messageKey) : std::nullopt,
+        .reminderKind = e.flags & hasReminderKind ? std::optional(e.reminderKind) : std::nullopt,
+    };
+}
+
+VisitHistory::Entry VisitHistory::entry(qsizetype i) const
+{
+    return Entry(this, i, m_table->texts.constData());
+}
+
+void VisitHistory::Entry::write(JsonWriter &w) const
+{
+    // Moment::write's members in its order; a saved year is mostly these.
+    const Packed &p = packed();
+    const auto optionalText = [&](QLatin1String name, std::uint32_t index) {
+        if (index != 0) {
+            w.key(name);
+            w.text(m_texts[index]);
+        }
+    };
+    w.beginObject(m_history->m_table->extras.at(p.extras));
+    w.key("id"_L1);
+    w.uuid(p.id);
+    w.key("title"_L1);
+    w.text(m_texts[p.title]);
+    w.key("message"_L1);
+    w.text(m_texts[p.message]);
+    w.key("date"_L1);
+    w.instant(Instant { p.date });
+    w.key("emotion"_L1);
+    w.text(rawValue(p.emotion));
+    w.key("outcome"_L1);
+    w.text(m_texts[p.outcome]);
+    w.optionalInstant("outcomeDate"_L1, outcomeDate());
+    optionalText("superpowerID"_L1, p.superpowerID);
+    w.optionalEnumeration("messageKey"_L1, messageKey());
+    w.optionalEnumeration("reminderKind"_L1, reminderKind());
+    optionalText("reactionID"_L1, p.reactionID);
+    optionalText("soundID"_L1, p.soundID);
+    w.endObject();
+}
+
+QList<Moment> VisitHistory::toList() const
+{
+    QList<Moment> result;
+    result.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        result.append(at(i));
+    return result;
+}
+
+bool VisitHistory::isSharedWith(const VisitHistory &other) const
+{
+    return m_entries.isSharedWith(other.m_entries) && m_table == other.m_table;
+}
+
+bool VisitHistory::sameVisit(qsizetype i, const VisitHistory &other, qsizetype j) const
+{
+    const Packed &a = m_entries.at(i);
+    const Packed &b = other.m_entries.at(j);
+    if (a.id != b.id || a.date != b.date || a.emotion != b.emotion || a.flags != b.flags
+        || ((a.flags & hasOutcomeDate) && a.outcomeDate != b.outcomeDate)
+        || ((a.flags & hasMessageKey) && a.messageKey != b.messageKey)
+        || ((a.flags & hasReminderKind) && a.reminderKind != b.reminderKind))
+        return false;
+    const auto sameText = [&](std::uint32_t x, std::uint32_t y) {
+        // One table holds each text once; across tables "none" (0) must meet "none".
+        if (m_table == other.m_table)
+            return x == y;
+        return (x == 0) == (y == 0) && text(x) == other.text(y);
+    };
+    return sameText(a.title, b.title) && sameText(a.message, b.message)
+        && sameText(a.outcome, b.outcome) && sameText(a.superpowerID, b.superpowerID)
+        && sameText(a.reactionID, b.reactionID) && sameText(a.soundID, b.soundID)
+        && ((m_table == other.m_table && a.extras == b.extras)
+            || m_table->extras.at(a.extras) == other.m_table->extras.at(b.extras));
+}
+
+bool VisitHistory::operator==(const VisitHistory &other) const
+{
+    if (isSharedWith(other))
+        return true;
+    if (size() != other.size())
+        return false;
+    for (qsizetype i = 0; i < size(); ++i) {
+        if (!sameVisit(i, other, i))
+            return false;
+    }
+    return true;
+}
+
+VisitHistory VisitHistory::sliced(qsizetype pos, qsizetype n) const
+{
+    VisitHistory result = *this;
+    result.m_entries = m_entries.sliced(pos, n);
+    return result;
+}
+
+void VisitHistory::prepend(const Moment &moment)
+{
+    m_entries.prepend(packedOf(moment));
+}
+
+void VisitHistory::append(const Moment &moment)
+{
+    m_entries.append(packedOf(moment));
+}
+
+void VisitHistory::append(const VisitHistory &older)
+{
+    if (m_table == older.m_table) {
+        m_entries.append(older.m_entries);
+        return;
+    }
+    m_entries.reserve(size() + older.size());
+    for (const Packed &entry : older.m_entries)
+        m_entries.append(adopted(entry, older));
+}
+
+qsizetype VisitHistory::indexOf(const QUuid &id) const
+{
+    for (qsizetype i = 0; i < size(); ++i) {
+        if (m_entries.at(i).id == id)
+            return i;
+    }
+    return -1;
+}
+
+void VisitHistory::setOutcome(
+    qsizetype i, const QString &outcome, std::optional<Instant> outcomeDate)
+{
+    const std::uint32_t index = textIndex(outcome);
+    Packed &entry = m_entries[i];
+    entry.outcome = index;
+    entry.outcomeDate = outcomeDate ? outcomeDate->seconds : 0.0;
+    entry.flags = outcomeDate ? entry.flags | hasOutcomeDate : entry.flags & ~hasOutcomeDate;
+}
+
+VisitHistory::Packed VisitHistory::packedOf(const Moment &moment)
+{
+    std::uint32_t extras = 0;
+    if (!moment.extras.isEmpty()) {
+        m_table->extras.append(moment.extras);
+        extras = std::uint32_t(m_table->extras.size() - 1);
+    }
+    return Packed {
+        .id = moment.id,
+        .date = moment.date.seconds,
+        .outcomeDate = moment.outcomeDate ? moment.outcomeDate->seconds : 0.0,
+        .title = textIndex(moment.title),
+        .message = textIndex(moment.message),
+        .outcome = textIndex(moment.outcome),
+        .superpowerID = optionalTextIndex(moment.superpowerID),
+        .reactionID = optionalTextIndex(moment.reactionID),
+        .soundID = optionalTextIndex(moment.soundID),
+        .extras = extras,
+        .emotion = moment.emotion,
+        .messageKey = moment.messageKey.value_or(KelvoMessage {}),
+        .reminderKind = moment.reminderKind.value_or(KelvoMessage {}),
+        .flags = std::uint8_t((moment.outcomeDate ? hasOutcomeDate : 0)
+            | (moment.messageKey ? hasMessageKey : 0)
+            | (moment.reminderKind ? hasReminderKind : 0)),
+    };
+}
+
+std::uint32_t VisitHistory::textIndex(const QString &text)
+{
+    // Looked up before it is added, so a long session of the same few texts adds none.
+    const Table &table = *m_table.constData();
+    if (const auto found = table.indexes.constFind(text); found != table.indexes.cend())
+        return *found;
+    Table &own = *m_table;
+    own.texts.append(text);
+    const auto index = std::uint32_t(own.texts.size() - 1);
+    own.indexes.insert(text, index);
+    return index;
+}
+
+const QString &VisitHistory::text(std::uint32_t index) const
+{
+    return m_table->texts.at(index);
+}
+
+std::uint32_t VisitHistory::optionalTextIndex(const std::optional<QString> &text)
+{
+    return text ? textIndex(*text) : 0;
+}
+
+std::optional<QString> VisitHistory::optionalText(std::uint32_t index) const
+{
+    return index == 0 ? std::nullopt : std::optional(text(index));
+}
+
+VisitHistory::Packed VisitHistory::adopted(const Packed &packed, const VisitHistory &from)
+{
+    Packed result = packed;
+    const auto adopt
+        = [&](std::uint32_t index) { return index == 0 ? 0 : textIndex(from.text(index)); };
+    result.title = textIndex(from.text(packed.title));
+    result.message = textIndex(from.text(packed.message));
+    result.outcome = textIndex(from.text(packed.outcome));
+    result.superpowerID = adopt(packed.superpowerID);
+    result.reactionID = adopt(packed.reactionID);
+    result.soundID = adopt(packed.soundID);
+    if (packed.extras != 0) {
+        m_table->extras.append(from.m_table->extras.at(packed.extras));
+        result.extras = std::uint32_t(m_table->extras.size() - 1);
+    }
+    return result;
+}
