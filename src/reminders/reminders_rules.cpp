@@ -70,11 +70,6 @@ VisitHistory history(const SavedState &data)
     return data.activityHistory ? *data.activityHistory : VisitHistory(data.moments);
 }
 
-std::optional<KelvoMessage> visitKind(const Moment &moment)
-{
-    return moment.reminderKind ? moment.reminderKind : moment.messageKey;
-}
-
 QList<Moment> visits(const SavedState &data, Instant now, const Calendar &calendar)
 {
     QList<Moment> result;

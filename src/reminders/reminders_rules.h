@@ -37,9 +37,6 @@ QList<qsizetype> positions(const SavedState &data, bool builtIn);
 // The visit history: `activityHistory` when present, else `moments` (newest first).
 VisitHistory history(const SavedState &data);
 
-// The kind a visit counts as: its `reminderKind`, else its `messageKey`.
-std::optional<KelvoMessage> visitKind(const Moment &moment);
-
 // Today's visits, newest first, leaving out focus completions.
 QList<Moment> visits(const SavedState &data, Instant now, const Calendar &calendar);
 // How many of `visits` were acknowledged.
