@@ -161,6 +161,19 @@ except Exception:
       sleep 2
     fi
     "$root/tools/x11_window.py" close "$window"
+    # A run measured with its window still open would pass for an outlier of its state: it
+    # fails instead.
+    closed=
+    for _ in $(seq 120); do
+      if ! "$root/tools/x11_window.py" wait-mapped "Your everyday companion" 0.05 "$pid" \
+        >/dev/null 2>&1; then
+        closed=1
+        break
+      fi
+      sleep 0.5
+    done
+    [ -n "$closed" ] ||
+      { echo "The main window was still open a minute after it was asked to close" >&2; exit 1; }
     if [ "$run" = visits ]; then
       first= fiftieth=
       for _ in $(seq 600); do
