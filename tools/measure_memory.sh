@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Kelvo's resident set beside the empty Qt tray program's (the toolkit's floor), all side by
-# side on one Xvfb display, each program on its own private session bus and in folders of
-# its own, as tools/measure_cost.sh sets them up. Figures, each with no document (the
+# side, each program on an Xvfb display of its own (so a click meant for one run's window
+# never lands on another's), its own private session bus and in folders of its own, as
+# tools/measure_cost.sh sets them up. Figures, each with no document (the
 # built-in reminders) and with a year-sized one (20 reminders, 21,900 visits):
 #   closed after Today   launched, the window (open on Today) closed, then the settle
 #   closed after pages   every sidebar page opened in turn, the window closed, the settle
@@ -42,7 +43,7 @@ while [ $# -gt 0 ]; do
     --settle) settle=$2; shift 2 ;;
     --smaps) mkdir -p "$2"; smaps=$(cd "$2" && pwd); shift 2 ;;
     --run) run=$2; document=$3; display=$4; shift 4 ;; # one run, for the rounds below
-    -h|--help) sed -n '2,37p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,36p' "$0"; exit 0 ;;
     *) build=$(cd "$1" && pwd); shift ;;
   esac
 done
@@ -160,6 +161,19 @@ except Exception:
       sleep 2
     fi
     "$root/tools/x11_window.py" close "$window"
+    # A run measured with its window still open would pass for an outlier of its state: it
+    # fails instead.
+    closed=
+    for _ in $(seq 120); do
+      if ! "$root/tools/x11_window.py" wait-mapped "Your everyday companion" 0.05 "$pid" \
+        >/dev/null 2>&1; then
+        closed=1
+        break
+      fi
+      sleep 0.5
+    done
+    [ -n "$closed" ] ||
+      { echo "The main window was still open a minute after it was asked to close" >&2; exit 1; }
     if [ "$run" = visits ]; then
       first= fiftieth=
       for _ in $(seq 600); do
@@ -198,31 +212,30 @@ fi
 
 results=$(mktemp -d)
 jobs=()
-xserver=
-trap 'for p in "${jobs[@]}" $xserver; do kill "$p" 2>/dev/null || true; done; wait
+xservers=()
+trap 'for p in "${jobs[@]}" "${xservers[@]}"; do kill "$p" 2>/dev/null || true; done; wait
   rm -rf "$results"' EXIT
-for _ in $(seq 20); do
-  number=$(( 100 + RANDOM % 400 ))
-  [ -e "/tmp/.X$number-lock" ] || break
-done
-display=:$number
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xserver=$!
-for _ in $(seq 50); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done \
-  2>/dev/null || sleep 1
+. "$root/tools/xvfb.sh"
 
 table=("empty|none" "today|none" "pages|none" "visits|none" "background|none"
   "today|year" "pages|year" "visits|year" "background|year" "calendar|none")
 for peer in rsibreak workrave; do
   if command -v "$peer" >/dev/null; then table+=("$peer|none"); fi
 done
-echo "$kelvo: ${#table[@]} runs side by side on $display, $rounds rounds, ${settle} s settle," \
-  "load $(cut -d' ' -f1-3 /proc/loadavg)"
+# One display per run, kept for every round.
+displays=()
+for _ in "${!table[@]}"; do
+  start_xvfb 1920x1080 || { echo "Xvfb did not start" >&2; exit 1; }
+  xservers+=("$xvfb_pid")
+  displays+=("$display")
+done
+echo "$kelvo: ${#table[@]} runs side by side, each on its own display (${displays[*]})," \
+  "$rounds rounds, ${settle} s settle, load $(cut -d' ' -f1-3 /proc/loadavg)"
 for round in $(seq "$rounds"); do
   jobs=()
   for i in "${!table[@]}"; do
     IFS='|' read -r kind doc <<<"${table[$i]}"
-    KEEP_SMAPS=${smaps:+$smaps/$round.$kind.$doc.smaps} "$0" --settle "$settle" --run "$kind" "$doc" "$display" "$build" \
+    KEEP_SMAPS=${smaps:+$smaps/$round.$kind.$doc.smaps} "$0" --settle "$settle" --run "$kind" "$doc" "${displays[$i]}" "$build" \
       >"$results/$round.$i.out" 2>&1 &
     jobs+=("$!")
     sleep 1
