@@ -9,12 +9,20 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+size_t qHash(const VisitHistory::Texts &t, size_t seed)
+{
+    return qHashMulti(
+        seed, t.title, t.message, t.outcome, t.superpowerID, t.reactionID, t.soundID, t.extras);
+}
+
 // Only ever grows, so an index stays valid in every history that shares it; one that is
 // shared is copied before it grows.
 struct VisitHistory::Table : QSharedData {
     QList<QString> texts { QString() };
     QHash<QString, std::uint32_t> indexes;
     QList<JsonExtras> extras { JsonExtras() };
+    QList<Texts> tuples;
+    QHash<Texts, std::uint32_t> tupleIndexes;
 };
 
 VisitHistory::VisitHistory()
@@ -52,15 +60,16 @@ VisitHistory::VisitHistory(const QList<Moment> &moments)
 Moment VisitHistory::at(qsizetype i) const
 {
     const Packed &e = m_entries.at(i);
+    const Texts &t = textsOf(e);
     return Moment {
         .id = e.id,
-        .title = text(e.title),
-        .message = text(e.message),
-        .outcome = text(e.outcome),
-        .superpowerID = optionalText(e.superpowerID),
-        .reactionID = optionalText(e.reactionID),
-        .soundID = optionalText(e.soundID),
-        .extras = m_table->extras.at(e.extras),
+        .title = text(t.title),
+        .message = text(t.message),
+        .outcome = text(t.outcome),
+        .superpowerID = optionalText(t.superpowerID),
+        .reactionID = optionalText(t.reactionID),
+        .soundID = optionalText(t.soundID),
+        .extras = m_table->extras.at(t.extras),
         .date = Instant { e.date },
         .outcomeDate
         = e.flags & hasOutcomeDate ? std::optional(Instant { e.outcomeDate }) : std::nullopt,
@@ -72,38 +81,39 @@ Moment VisitHistory::at(qsizetype i) const
 
 VisitHistory::Entry VisitHistory::entry(qsizetype i) const
 {
-    return Entry(this, i, m_table->texts.constData());
+    return Entry(this, i, m_table->texts.constData(), m_table->tuples.constData());
 }
 
 void VisitHistory::Entry::write(JsonWriter &w) const
 {
     // Moment::write's members in its order; a saved year is mostly these.
     const Packed &p = packed();
+    const Texts &t = texts();
     const auto optionalText = [&](QLatin1String name, std::uint32_t index) {
         if (index != 0) {
             w.key(name);
             w.text(m_texts[index]);
         }
     };
-    w.beginObject(m_history->m_table->extras.at(p.extras));
+    w.beginObject(m_history->m_table->extras.at(t.extras));
     w.key("id"_L1);
     w.uuid(p.id);
     w.key("title"_L1);
-    w.text(m_texts[p.title]);
+    w.text(m_texts[t.title]);
     w.key("message"_L1);
-    w.text(m_texts[p.message]);
+    w.text(m_texts[t.message]);
     w.key("date"_L1);
     w.instant(Instant { p.date });
     w.key("emotion"_L1);
     w.text(rawValue(p.emotion));
     w.key("outcome"_L1);
-    w.text(m_texts[p.outcome]);
+    w.text(m_texts[t.outcome]);
     w.optionalInstant("outcomeDate"_L1, outcomeDate());
-    optionalText("superpowerID"_L1, p.superpowerID);
+    optionalText("superpowerID"_L1, t.superpowerID);
     w.optionalEnumeration("messageKey"_L1, messageKey());
     w.optionalEnumeration("reminderKind"_L1, reminderKind());
-    optionalText("reactionID"_L1, p.reactionID);
-    optionalText("soundID"_L1, p.soundID);
+    optionalText("reactionID"_L1, t.reactionID);
+    optionalText("soundID"_L1, t.soundID);
     w.endObject();
 }
 
@@ -130,17 +140,22 @@ bool VisitHistory::sameVisit(qsizetype i, const VisitHistory &other, qsizetype j
         || ((a.flags & hasMessageKey) && a.messageKey != b.messageKey)
         || ((a.flags & hasReminderKind) && a.reminderKind != b.reminderKind))
         return false;
+    // In one table equal tuples are one index, but visits with extras have a tuple each.
+    if (m_table == other.m_table && a.texts == b.texts)
+        return true;
+    const Texts &ta = textsOf(a);
+    const Texts &tb = other.textsOf(b);
     const auto sameText = [&](std::uint32_t x, std::uint32_t y) {
         // One table holds each text once; across tables "none" (0) must meet "none".
         if (m_table == other.m_table)
             return x == y;
         return (x == 0) == (y == 0) && text(x) == other.text(y);
     };
-    return sameText(a.title, b.title) && sameText(a.message, b.message)
-        && sameText(a.outcome, b.outcome) && sameText(a.superpowerID, b.superpowerID)
-        && sameText(a.reactionID, b.reactionID) && sameText(a.soundID, b.soundID)
-        && ((m_table == other.m_table && a.extras == b.extras)
-            || m_table->extras.at(a.extras) == other.m_table->extras.at(b.extras));
+    return sameText(ta.title, tb.title) && sameText(ta.message, tb.message)
+        && sameText(ta.outcome, tb.outcome) && sameText(ta.superpowerID, tb.superpowerID)
+        && sameText(ta.reactionID, tb.reactionID) && sameText(ta.soundID, tb.soundID)
+        && ((m_table == other.m_table && ta.extras == tb.extras)
+            || m_table->extras.at(ta.extras) == other.m_table->extras.at(tb.extras));
 }
 
 bool VisitHistory::operator==(const VisitHistory &other) const
@@ -180,8 +195,19 @@ void VisitHistory::append(const VisitHistory &older)
         return;
     }
     m_entries.reserve(size() + older.size());
-    for (const Packed &entry : older.m_entries)
-        m_entries.append(adopted(entry, older));
+    // Each of `older`'s tuples is adopted once, not once a visit.
+    QHash<std::uint32_t, std::uint32_t> tuples;
+    for (const Packed &entry : older.m_entries) {
+        Packed packed = entry;
+        const auto found = tuples.constFind(entry.texts);
+        if (found != tuples.cend()) {
+            packed.texts = *found;
+        } else {
+            packed.texts = adopted(entry.texts, older);
+            tuples.insert(entry.texts, packed.texts);
+        }
+        m_entries.append(packed);
+    }
 }
 
 qsizetype VisitHistory::indexOf(const QUuid &id) const
@@ -196,9 +222,11 @@ qsizetype VisitHistory::indexOf(const QUuid &id) const
 void VisitHistory::setOutcome(
     qsizetype i, const QString &outcome, std::optional<Instant> outcomeDate)
 {
-    const std::uint32_t index = textIndex(outcome);
+    Texts texts = textsOf(m_entries.at(i));
+    texts.outcome = textIndex(outcome);
+    const std::uint32_t index = tupleIndex(texts);
     Packed &entry = m_entries[i];
-    entry.outcome = index;
+    entry.texts = index;
     entry.outcomeDate = outcomeDate ? outcomeDate->seconds : 0.0;
     entry.flags = outcomeDate ? entry.flags | hasOutcomeDate : entry.flags & ~hasOutcomeDate;
 }
@@ -210,10 +238,7 @@ VisitHistory::Packed VisitHistory::packedOf(const Moment &moment)
         m_table->extras.append(moment.extras);
         extras = std::uint32_t(m_table->extras.size() - 1);
     }
-    return Packed {
-        .id = moment.id,
-        .date = moment.date.seconds,
-        .outcomeDate = moment.outcomeDate ? moment.outcomeDate->seconds : 0.0,
+    const Texts texts {
         .title = textIndex(moment.title),
         .message = textIndex(moment.message),
         .outcome = textIndex(moment.outcome),
@@ -221,6 +246,12 @@ VisitHistory::Packed VisitHistory::packedOf(const Moment &moment)
         .reactionID = optionalTextIndex(moment.reactionID),
         .soundID = optionalTextIndex(moment.soundID),
         .extras = extras,
+    };
+    return Packed {
+        .id = moment.id,
+        .date = moment.date.seconds,
+        .outcomeDate = moment.outcomeDate ? moment.outcomeDate->seconds : 0.0,
+        .texts = tupleIndex(texts),
         .emotion = moment.emotion,
         .messageKey = moment.messageKey.value_or(KelvoMessage {}),
         .reminderKind = moment.reminderKind.value_or(KelvoMessage {}),
@@ -243,6 +274,28 @@ std::uint32_t VisitHistory::textIndex(const QString &text)
     return index;
 }
 
+std::uint32_t VisitHistory::tupleIndex(const Texts &texts)
+{
+    const Table &table = *m_table.constData();
+    if (const auto found = table.tupleIndexes.constFind(texts); found != table.tupleIndexes.cend())
+        return *found;
+    Table &own = *m_table;
+    own.tuples.append(texts);
+    const auto index = std::uint32_t(own.tuples.size() - 1);
+    own.tupleIndexes.insert(texts, index);
+    return index;
+}
+
+const VisitHistory::Texts &VisitHistory::textsOf(const Packed &packed) const
+{
+    return m_table->tuples.at(packed.texts);
+}
+
+qsizetype VisitHistory::tupleCount() const
+{
+    return m_table->tuples.size();
+}
+
 const QString &VisitHistory::text(std::uint32_t index) const
 {
     return m_table->texts.at(index);
@@ -258,20 +311,23 @@ std::optional<QString> VisitHistory::optionalText(std::uint32_t index) const
     return index == 0 ? std::nullopt : std::optional(text(index));
 }
 
-VisitHistory::Packed VisitHistory::adopted(const Packed &packed, const VisitHistory &from)
+std::uint32_t VisitHistory::adopted(std::uint32_t index, const VisitHistory &from)
 {
-    Packed result = packed;
+    const Texts &theirs = from.m_table->tuples.at(index);
     const auto adopt
-        = [&](std::uint32_t index) { return index == 0 ? 0 : textIndex(from.text(index)); };
-    result.title = textIndex(from.text(packed.title));
-    result.message = textIndex(from.text(packed.message));
-    result.outcome = textIndex(from.text(packed.outcome));
-    result.superpowerID = adopt(packed.superpowerID);
-    result.reactionID = adopt(packed.reactionID);
-    result.soundID = adopt(packed.soundID);
-    if (packed.extras != 0) {
-        m_table->extras.append(from.m_table->extras.at(packed.extras));
-        result.extras = std::uint32_t(m_table->extras.size() - 1);
+        = [&](std::uint32_t text) { return text == 0 ? 0 : textIndex(from.text(text)); };
+    Texts ours {
+        .title = textIndex(from.text(theirs.title)),
+        .message = textIndex(from.text(theirs.message)),
+        .outcome = textIndex(from.text(theirs.outcome)),
+        .superpowerID = adopt(theirs.superpowerID),
+        .reactionID = adopt(theirs.reactionID),
+        .soundID = adopt(theirs.soundID),
+        .extras = 0,
+    };
+    if (theirs.extras != 0) {
+        m_table->extras.append(from.m_table->extras.at(theirs.extras));
+        ours.extras = std::uint32_t(m_table->extras.size() - 1);
     }
-    return result;
+    return tupleIndex(ours);
 }

@@ -17,12 +17,14 @@
 class JsonWriter;
 
 // Every visit of the companion, newest first: a year holds some 20,000. A visit is packed
-// in 64 bytes, its texts and extras as indexes into a table the copies and slices of one
-// history share, so each distinct text is held once; reading one gives back the `Moment`
-// it was made from. Copies share their visits until one changes (as QList's do).
+// in 40 bytes, its texts and extras as one index into a table of their distinct tuples that
+// the copies and slices of one history share (the visits of one reminder share a handful),
+// each distinct text held once; reading one gives back the `Moment` it was made from.
+// Copies share their visits until one changes (as QList's do).
 class VisitHistory
 {
     struct Packed;
+    struct Texts;
     struct Table;
 
 public:
@@ -50,16 +52,20 @@ public:
 
     private:
         friend class VisitHistory;
-        Entry(const VisitHistory *history, qsizetype index, const QString *texts)
+        Entry(
+            const VisitHistory *history, qsizetype index, const QString *texts, const Texts *tuples)
             : m_history(history)
             , m_index(index)
             , m_texts(texts)
+            , m_tuples(tuples)
         {
         }
         const Packed &packed() const;
+        const Texts &texts() const;
         const VisitHistory *m_history;
         qsizetype m_index;
         const QString *m_texts;
+        const Texts *m_tuples;
     };
 
     class const_iterator
@@ -140,13 +146,14 @@ public:
     qsizetype indexOf(const QUuid &id) const;
     void setOutcome(qsizetype i, const QString &outcome, std::optional<Instant> outcomeDate);
 
+    // The distinct tuples of texts its visits hold (with those of its copies); repeated
+    // texts add none.
+    qsizetype tupleCount() const;
+
 private:
     enum Flag : std::uint8_t { hasOutcomeDate = 1, hasMessageKey = 2, hasReminderKind = 4 };
-    // Text and extras index 0 is "none".
-    struct Packed {
-        QUuid id;
-        double date;
-        double outcomeDate;
+    // A visit's texts and extras, as indexes into the table; index 0 is "none".
+    struct Texts {
         std::uint32_t title;
         std::uint32_t message;
         std::uint32_t outcome;
@@ -154,20 +161,30 @@ private:
         std::uint32_t reactionID;
         std::uint32_t soundID;
         std::uint32_t extras;
+        friend bool operator==(const Texts &, const Texts &) = default;
+    };
+    friend size_t qHash(const Texts &texts, size_t seed);
+    struct Packed {
+        QUuid id;
+        double date;
+        double outcomeDate;
+        std::uint32_t texts;
         Emotion emotion;
         KelvoMessage messageKey;
         KelvoMessage reminderKind;
         std::uint8_t flags;
     };
-    static_assert(sizeof(Packed) <= 64, "a year of visits is held in about 1.4 MB");
+    static_assert(sizeof(Packed) <= 40, "a year of visits is held in under 1 MB");
 
     Packed packedOf(const Moment &moment);
     std::uint32_t textIndex(const QString &text);
     std::uint32_t optionalTextIndex(const std::optional<QString> &text);
+    std::uint32_t tupleIndex(const Texts &texts);
+    const Texts &textsOf(const Packed &packed) const;
     const QString &text(std::uint32_t index) const;
     std::optional<QString> optionalText(std::uint32_t index) const;
-    // `packed` of `from`, with its indexes into this history's table.
-    Packed adopted(const Packed &packed, const VisitHistory &from);
+    // The texts of `from`'s tuple `index`, as a tuple of this history's table.
+    std::uint32_t adopted(std::uint32_t index, const VisitHistory &from);
 
     QList<Packed> m_entries;
     QSharedDataPointer<Table> m_table;
@@ -177,6 +194,10 @@ private:
 inline const VisitHistory::Packed &VisitHistory::Entry::packed() const
 {
     return m_history->m_entries.at(m_index);
+}
+inline const VisitHistory::Texts &VisitHistory::Entry::texts() const
+{
+    return m_tuples[packed().texts];
 }
 inline const QUuid &VisitHistory::Entry::id() const
 {
@@ -193,15 +214,15 @@ inline std::optional<Instant> VisitHistory::Entry::outcomeDate() const
 }
 inline const QString &VisitHistory::Entry::title() const
 {
-    return m_texts[packed().title];
+    return m_texts[texts().title];
 }
 inline const QString &VisitHistory::Entry::outcome() const
 {
-    return m_texts[packed().outcome];
+    return m_texts[texts().outcome];
 }
 inline std::optional<QStringView> VisitHistory::Entry::reactionID() const
 {
-    const std::uint32_t index = packed().reactionID;
+    const std::uint32_t index = texts().reactionID;
     return index == 0 ? std::nullopt : std::optional(QStringView(m_texts[index]));
 }
 inline std::optional<KelvoMessage> VisitHistory::Entry::messageKey() const

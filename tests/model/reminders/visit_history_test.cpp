@@ -227,3 +227,24 @@ TEST(VisitHistory, HoldsEachRepeatedTextOnce)
     EXPECT_EQ(titles.size(), 3);
     EXPECT_EQ(outcomes.size(), 2);
 }
+
+TEST(VisitHistory, HoldsEachRepeatedTupleOfTextsOnce)
+{
+    VisitHistory history(varied());
+    const qsizetype before = history.tupleCount();
+    for (int i = 0; i < 500; ++i) {
+        history.prepend(visit(u"Stretch "_s + QString::number(i % 3), Outcome::delivered()));
+        // A copy makes the next change copy the table first.
+        const VisitHistory copy = history;
+        history.setOutcome(0, u"Done "_s + QString::number(i % 2), Instant { 1.0 * i });
+        history.setOutcome(0, u"Done "_s + QString::number(i % 2), Instant { 2.0 * i });
+    }
+    // Three titles delivered, then each with either outcome.
+    EXPECT_EQ(history.tupleCount(), before + 3 + 3 * 2);
+
+    // Another table's visits with the same texts find their tuples already there.
+    const VisitHistory other(history.first(500).toList());
+    history.append(other);
+    EXPECT_EQ(history.tupleCount(), before + 3 + 3 * 2);
+    EXPECT_TRUE(history.sliced(history.size() - 500) == history.first(500));
+}
