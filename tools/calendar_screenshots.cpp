@@ -260,12 +260,7 @@ int main(int argc, char **argv)
 
     // A chosen calendar's folder renamed: the page and the manage sheet name it.
     QDir().rename(home, home + QStringLiteral("-archive"));
-    holder.engine().refresh(clock->now());
-    do {
-        folder.settle();
-        QCoreApplication::processEvents();
-    } while (folder.reading());
-    settle();
+    reread();
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     settle();
     const QPixmap missingShot = frame.grab();

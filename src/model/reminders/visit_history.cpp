@@ -25,6 +25,25 @@ struct VisitHistory::Table : QSharedData {
     QHash<Texts, std::uint32_t> tupleIndexes;
 };
 
+namespace
+{
+// The index of `value` in the table's list `values`, added at its end when new. Looked up
+// before anything is added, so a long session of the same few values adds none, and a
+// shared table is copied only when it grows.
+template <typename Shared, typename Values, typename Indexes, typename T>
+std::uint32_t interned(Shared &table, Values values, Indexes indexes, const T &value)
+{
+    const auto &current = *table.constData();
+    if (const auto found = (current.*indexes).constFind(value); found != (current.*indexes).cend())
+        return *found;
+    auto &own = *table;
+    (own.*values).append(value);
+    const auto index = std::uint32_t((own.*values).size() - 1);
+    (own.*indexes).insert(value, index);
+    return index;
+}
+} // namespace
+
 VisitHistory::VisitHistory()
     : m_table(new Table)
 {
@@ -263,27 +282,12 @@ VisitHistory::Packed VisitHistory::packedOf(const Moment &moment)
 
 std::uint32_t VisitHistory::textIndex(const QString &text)
 {
-    // Looked up before it is added, so a long session of the same few texts adds none.
-    const Table &table = *m_table.constData();
-    if (const auto found = table.indexes.constFind(text); found != table.indexes.cend())
-        return *found;
-    Table &own = *m_table;
-    own.texts.append(text);
-    const auto index = std::uint32_t(own.texts.size() - 1);
-    own.indexes.insert(text, index);
-    return index;
+    return interned(m_table, &Table::texts, &Table::indexes, text);
 }
 
 std::uint32_t VisitHistory::tupleIndex(const Texts &texts)
 {
-    const Table &table = *m_table.constData();
-    if (const auto found = table.tupleIndexes.constFind(texts); found != table.tupleIndexes.cend())
-        return *found;
-    Table &own = *m_table;
-    own.tuples.append(texts);
-    const auto index = std::uint32_t(own.tuples.size() - 1);
-    own.tupleIndexes.insert(texts, index);
-    return index;
+    return interned(m_table, &Table::tuples, &Table::tupleIndexes, texts);
 }
 
 const VisitHistory::Texts &VisitHistory::textsOf(const Packed &packed) const
