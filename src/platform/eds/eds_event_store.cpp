@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/eds/eds_fixed_zones.h"
 #include "platform/eds/eds_occurrences.h"
 #include "platform/gbus/glib_session_bus.h"
 #include "platform/glib_event_loop.h"
@@ -510,7 +511,9 @@ struct EdsEventStore::Private {
     }
 
     // A zone the calendar defines itself arrives later; the occurrences that need it
-    // follow with the next change announced.
+    // follow with the next change announced. A name that only gives an offset ("UTC+01",
+    // sent without a definition by Exchange) is read as that offset unless the calendar
+    // defines it.
     ICalTimezone *zone(const QString &calendarId, CalendarState &state, const char *tzid)
     {
         const QByteArray name(tzid);
@@ -525,7 +528,7 @@ struct EdsEventStore::Private {
             e_cal_client_get_timezone(
                 state.client.get(), tzid, cancellable.get(), onZone, call(calendarId, name));
         }
-        return nullptr;
+        return edsFixedOffsetZone(tzid);
     }
 
     static void onZone(GObject *source, GAsyncResult *result, gpointer data)

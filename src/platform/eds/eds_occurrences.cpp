@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/eds/eds_fixed_zones.h"
+
 namespace
 {
 // The zone named by a time property's TZID parameter; none for UTC, dates and floating.
@@ -105,6 +107,7 @@ gboolean takeInstance(ICalComponent *component, ICalTime *instanceStart, ICalTim
     occurrence.start = start;
     occurrence.end = end;
     occurrence.allDay = i_cal_time_is_date(instanceStart);
+    occurrence.fixedOffset = edsFixedOffsetOf(sink.startZone);
     occurrence.location = textOf(i_cal_component_get_location(component)).value_or(QString());
     occurrence.cancelled = i_cal_component_get_status(component) == I_CAL_STATUS_CANCELLED;
     occurrence.declinedByUser = declinedByUser(component, sink.expansion->ownAddresses);

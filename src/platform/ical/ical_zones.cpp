@@ -9,6 +9,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/offset_zone_name.h"
+
 using namespace Ical;
 
 namespace
@@ -117,33 +119,19 @@ FixedZones &fixedZones()
     return zones;
 }
 
-// "UTC+01", "(GMT +01:00)", "GMT+0100", "UTC-05:00": Exchange and others name a fixed
-// offset from UTC and send no VTIMEZONE. Such a zone never changes; libical gets one made
-// here for each offset, kept as long as its built-in zones.
+// A zone named only by its offset never changes; libical gets one made here for each
+// offset, kept as long as its built-in zones.
 const icaltimezone *fixedOffsetZone(const QByteArray &name)
 {
-    static const QRegularExpression kOffset(
-        QStringLiteral("^\\(?\\s*(?:UTC|GMT)\\s*([+-])\\s*(\\d{1,2})(?::?(\\d\\d))?\\s*\\)?$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = kOffset.match(QString::fromUtf8(name));
-    if (!match.hasMatch())
+    const std::optional<int> parsed = offsetOfZoneName(name);
+    if (!parsed)
         return nullptr;
-    const int hours = match.captured(2).toInt();
-    const int minutes = match.captured(3).toInt();
-    if (hours > 14 || minutes > 59)
-        return nullptr;
-    const int offset = (match.captured(1) == u"-" ? -1 : 1) * (hours * 60 + minutes);
+    const int offset = *parsed;
     FixedZones &fixed = fixedZones();
     const std::lock_guard lock(fixed.guard);
     if (const auto found = fixed.byOffset.find(offset); found != fixed.byOffset.end())
         return found->second;
-    const QByteArray written = QByteArray(offset < 0 ? "-" : "+")
-        + QByteArray::number(hours).rightJustified(2, '0')
-        + QByteArray::number(minutes).rightJustified(2, '0');
-    const QByteArray text = "BEGIN:VTIMEZONE\r\nTZID:UTC" + written
-        + "\r\nBEGIN:STANDARD\r\nDTSTART:16010101T000000\r\nTZOFFSETFROM:" + written
-        + "\r\nTZOFFSETTO:" + written + "\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
-    icalcomponent *component = icalparser_parse_string(text.constData());
+    icalcomponent *component = icalparser_parse_string(offsetZoneText(offset).constData());
     icaltimezone *zone = icaltimezone_new();
     if (!component || !icaltimezone_set_component(zone, component)) {
         if (component)

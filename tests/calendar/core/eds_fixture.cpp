@@ -130,6 +130,18 @@ public:
         return id;
     }
 
+    // The service rewrites a time in a zone it does not know as UTC when an event is
+    // saved through it, but keeps a calendar file's events as written.
+    QString addCalendarHolding(const QString &folder, const QByteArray &text) override
+    {
+        const QString path = m_home.filePath(u"data/evolution/calendar/"_s + folder);
+        EXPECT_TRUE(QDir().mkpath(path));
+        QFile file(path + u"/calendar.ics"_s);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+        file.close();
+        return addCalendar(folder, folder, true, {});
+    }
+
     void addEvent(const QString &calendarId, const EventSpec &spec) override
     {
         EventSpec event = spec;

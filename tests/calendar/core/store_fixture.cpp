@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QUuid>
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "platform/ical/ical_event_file.h"
@@ -109,6 +110,12 @@ QStringList eventLines(const EventSpec &event, const Calendar &local)
     return lines;
 }
 } // namespace
+
+QString StoreFixture::addCalendarHolding(const QString &, const QByteArray &)
+{
+    ADD_FAILURE() << name() << " makes no calendar from a file";
+    return {};
+}
 
 QByteArray icalText(const EventSpec &event, const Calendar &local)
 {

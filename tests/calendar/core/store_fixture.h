@@ -50,6 +50,10 @@ public:
         const QString &color = {})
         = 0;
     virtual void addEvent(const QString &calendarId, const EventSpec &event) = 0;
+    // A calendar whose file already holds `text` (a VCALENDAR) when the store first reads
+    // it, for shapes an EventSpec does not describe; returns its identifier. Only the
+    // desktop store's fixture makes one.
+    virtual QString addCalendarHolding(const QString &folder, const QByteArray &text);
     virtual void setAccess(bool granted) = 0;
     virtual bool supportsRecurrence() const = 0;
     // The colour a calendar made without one is listed in.

@@ -101,3 +101,73 @@ TEST_F(EdsStore, TheModuleReadsTheServiceInTheUsersZoneOnceAskedTo)
     // The engine hears of what the store learns, though it listened before the module came.
     EXPECT_TRUE(QTest::qWaitFor([&] { return changes > 0; }, 5000));
 }
+
+// Exchange names a zone by its offset alone and sends no definition: the time is in that
+// offset, not the user's zone, and the occurrence says so for the Calendar page.
+TEST_F(EdsStore, ATimeInAZoneNamedOnlyByItsOffsetIsReadInThatOffset)
+{
+    const struct {
+        const char *tzid; // as written, quoted where the name needs it
+        int minutesEast;
+        const char *utcStart; // of 10:00 on 6 July 2026 in that offset
+    } cases[] = {
+        { "UTC+01", 60, "2026-07-06T09:00:00Z" },
+        { "\"(GMT -05:00)\"", -300, "2026-07-06T15:00:00Z" },
+        { "GMT+0530", 330, "2026-07-06T04:30:00Z" },
+    };
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Kelvo tests//EN\r\n";
+    for (const auto &c : cases)
+        text += "BEGIN:VEVENT\r\nUID:" + QByteArray(c.tzid) + "\r\nDTSTAMP:20250101T000000Z\r\n"
+            + "SUMMARY:Call\r\nDTSTART;TZID=" + c.tzid + ":20260706T100000\r\nDTEND;TZID=" + c.tzid
+            + ":20260706T110000\r\nEND:VEVENT\r\n";
+    text += "END:VCALENDAR\r\n";
+    std::unique_ptr<StoreFixture> fixture = makeDesktopFixture(m_local);
+    const QString team = fixture->addCalendarHolding(u"team"_s, text);
+    const QList<StoreOccurrence> found = fixture->store().occurrences(
+        *m_local.date(2026, 7, 1), *m_local.date(2026, 8, 1), { team });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tzid);
+        const auto event = std::find_if(found.begin(), found.end(),
+            [&](const StoreOccurrence &o) { return o.eventId == QLatin1String(c.tzid); });
+        ASSERT_NE(event, found.end());
+        const Instant start = Instant::fromDateTime(
+            QDateTime::fromString(QString::fromLatin1(c.utcStart), Qt::ISODate));
+        EXPECT_EQ(event->start, start);
+        EXPECT_EQ(event->end, start + 3600);
+        EXPECT_EQ(event->fixedOffset, c.minutesEast);
+    }
+}
+
+// A calendar may define a zone under such a name, with daylight saving: its own definition
+// wins once the service hands it over.
+TEST_F(EdsStore, AnOffsetNameTheCalendarDefinesIsReadAsDefined)
+{
+    const QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Kelvo tests//EN\r\n"
+                            "BEGIN:VTIMEZONE\r\nTZID:UTC+01\r\n"
+                            "BEGIN:STANDARD\r\nDTSTART:19701025T030000\r\n"
+                            "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\n"
+                            "TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\n"
+                            "BEGIN:DAYLIGHT\r\nDTSTART:19700329T020000\r\n"
+                            "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\n"
+                            "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:DAYLIGHT\r\n"
+                            "END:VTIMEZONE\r\n"
+                            "BEGIN:VEVENT\r\nUID:call\r\nDTSTAMP:20250101T000000Z\r\n"
+                            "SUMMARY:Call\r\nDTSTART;TZID=UTC+01:20260706T100000\r\n"
+                            "DTEND;TZID=UTC+01:20260706T110000\r\nEND:VEVENT\r\n"
+                            "END:VCALENDAR\r\n";
+    std::unique_ptr<StoreFixture> fixture = makeDesktopFixture(m_local);
+    const QString team = fixture->addCalendarHolding(u"team"_s, text);
+    const Instant summer
+        = Instant::fromDateTime(QDateTime::fromString(u"2026-07-06T08:00:00Z"_s, Qt::ISODate));
+    QList<StoreOccurrence> found;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            found = fixture->store().occurrences(
+                *m_local.date(2026, 7, 1), *m_local.date(2026, 8, 1), { team });
+            return found.size() == 1 && found[0].start == summer;
+        },
+        10000));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].start, summer);
+    EXPECT_EQ(found[0].fixedOffset, std::nullopt);
+}
