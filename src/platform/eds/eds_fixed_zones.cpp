@@ -37,8 +37,7 @@ ICalTimezone *edsFixedOffsetZone(const char *name)
     const std::lock_guard lock(fixed.guard);
     if (const auto found = fixed.byOffset.find(*offset); found != fixed.byOffset.end())
         return found->second;
-    ICalComponent *component
-        = i_cal_component_new_from_string(offsetZoneText(*offset).constData());
+    ICalComponent *component = i_cal_component_new_from_string(offsetZoneText(*offset).constData());
     if (!component)
         return nullptr;
     fixed.definitions.push_back(component);
