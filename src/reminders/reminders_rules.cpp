@@ -65,16 +65,11 @@ QList<qsizetype> positions(const SavedState &data, bool builtIn)
     return result;
 }
 
-VisitHistory history(const SavedState &data)
-{
-    return data.activityHistory ? *data.activityHistory : VisitHistory(data.moments);
-}
-
 QList<Moment> visits(const SavedState &data, Instant now, const Calendar &calendar)
 {
     QList<Moment> result;
     const std::optional<DaySpan> today = DaySpan::of(now, calendar);
-    for (const VisitHistory::Entry visit : history(data)) {
+    for (const VisitHistory::Entry visit : data.visitHistory()) {
         // A focus completion carries its kind as the message key only; it is not a
         // reminder visit, whichever field names it.
         if (visit.kind() == KelvoMessage::focus)
@@ -115,7 +110,7 @@ QList<Reminder> upcoming(
 int streak(const SavedState &data, Instant now, const Calendar &calendar)
 {
     QSet<double> days;
-    for (const VisitHistory::Entry visit : history(data)) {
+    for (const VisitHistory::Entry visit : data.visitHistory()) {
         if (visit.outcome() != Outcome::acknowledged())
             continue;
         if (const auto start = calendar.startOfDay(visit.date()))

@@ -34,9 +34,6 @@ QList<Reminder> custom(const SavedState &data);
 // order: a group's rows read the document's own list, never a copy of thousands.
 QList<qsizetype> positions(const SavedState &data, bool builtIn);
 
-// The visit history: `activityHistory` when present, else `moments` (newest first).
-VisitHistory history(const SavedState &data);
-
 // Today's visits, newest first, leaving out focus completions.
 QList<Moment> visits(const SavedState &data, Instant now, const Calendar &calendar);
 // How many of `visits` were acknowledged.

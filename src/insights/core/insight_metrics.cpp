@@ -37,11 +37,6 @@ bool isFocusVisit(const VisitHistory::Entry &visit)
     return visit.kind() == KelvoMessage::focus;
 }
 
-VisitHistory visits(const SavedState &state)
-{
-    return state.activityHistory ? *state.activityHistory : VisitHistory(state.moments);
-}
-
 // The days of a window as spans of local time, for placing an instant with one binary
 // search instead of asking the calendar once per day. Bounds are compared on the scale
 // the calendar itself reads (milliseconds since 1970), so an instant lands on exactly the
@@ -170,7 +165,7 @@ QList<InsightDay> days(
 
     const QString acknowledged = Outcome::acknowledged();
     std::vector<DayAndId> waterVisits;
-    for (const VisitHistory::Entry visit : visits(state)) {
+    for (const VisitHistory::Entry visit : state.visitHistory()) {
         const bool isAcknowledged = visit.outcome() == acknowledged;
         const int day = grid.index(visit.date());
         if (day >= 0) {
@@ -256,7 +251,7 @@ InsightDay record(const SavedState &state, Instant day, const Calendar &calendar
             result.idleMinutes = addSaturating(result.idleMinutes, span.minutes());
     }
 
-    for (const VisitHistory::Entry visit : visits(state)) {
+    for (const VisitHistory::Entry visit : state.visitHistory()) {
         if (!calendar.isSameDay(visit.date(), day))
             continue;
         ++result.delivered;

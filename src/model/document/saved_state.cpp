@@ -281,3 +281,8 @@ Result<void> SavedState::encodeInto(QByteArray &out) const
     }
     return {};
 }
+
+VisitHistory SavedState::visitHistory() const
+{
+    return activityHistory ? *activityHistory : VisitHistory(moments);
+}

@@ -55,6 +55,9 @@ struct SavedState {
     // The records that did not decode, written back as they came.
     UnreadRecords unread {};
 
+    // The visit history: `activityHistory` when present, else `moments` (newest first).
+    VisitHistory visitHistory() const;
+
     // The six built-in reminders, each due at its next firing after `now`.
     static QList<Reminder> defaults(Instant now, const Calendar &calendar);
     // The document of a first run.

@@ -72,8 +72,7 @@ std::optional<WellbeingKind> kind(const VisitHistory::Entry &visit)
 std::int64_t count(
     WellbeingKind kind, const SavedState &data, Instant day, const Calendar &calendar)
 {
-    const VisitHistory history
-        = data.activityHistory ? *data.activityHistory : VisitHistory(data.moments);
+    const VisitHistory history = data.visitHistory();
     const std::optional<DaySpan> span = DaySpan::of(day, calendar);
     const auto onDay = [&](Instant instant) {
         return span ? span->contains(instant) : calendar.isSameDay(instant, day);
@@ -110,8 +109,7 @@ void recordIdleBreak(SavedState &data, const IdleBreak &idleBreak)
     const auto inside = [&](Instant instant) {
         return instant >= idleBreak.started && instant <= idleBreak.ended;
     };
-    const VisitHistory history
-        = data.activityHistory ? *data.activityHistory : VisitHistory(data.moments);
+    const VisitHistory history = data.visitHistory();
     const bool restedVisit
         = std::any_of(history.cbegin(), history.cend(), [&](const VisitHistory::Entry &v) {
               return v.outcome() == Outcome::acknowledged() && kind(v) == WellbeingKind::rest
