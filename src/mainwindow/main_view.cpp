@@ -1,6 +1,7 @@
 #include "mainwindow/main_view.h"
 
 #include <QDialog>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include "app/store/store_view.h"
 #include "mainwindow/page_table.h"
 #include "mainwindow/sidebar.h"
+#include "model/app_language.h"
 #include "model/reminders/moment_factory.h"
 #include "model/reminders/pauses.h"
 #include "model/reminders/schedule.h"
@@ -100,6 +102,11 @@ MainView::MainView(PageStore store, const PageServices &services, QWidget *paren
     p.setColor(QPalette::Window, Theme::canvas());
     p.setColor(QPalette::WindowText, Theme::ink());
     setPalette(p);
+    // Qt lists the fallback fonts of a script the first time it lays out text in it, and
+    // keeps the list for the run: a few hundred small blocks. The Settings page's language
+    // picker measures its Malayalam name; measured here first, with the window, those
+    // blocks lie among the window's own instead of in the holes a page visit leaves.
+    QFontMetrics(Theme::title3()).horizontalAdvance(title(AppLanguage::malayalam));
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -189,10 +196,22 @@ void MainView::showPage(Page page)
             view->hidden();
         m_content->removeWidget(m_page);
         m_page->hide();
-        m_page->deleteLater();
+        if (m_page != m_today)
+            m_page->deleteLater();
     }
     m_shown = page;
-    m_page = Pages::create(page, m_context);
+    // A page is built on each visit, as its state lives as long as it shows. Today keeps
+    // all of its state in the window's ViewState, and the window opens on it and comes
+    // back to it most: it is built once and kept, so its blocks stay where the window's
+    // first build put them instead of landing in the holes the other pages leave.
+    if (page == Page::today && m_today) {
+        m_page = m_today;
+        m_page->show();
+    } else {
+        m_page = Pages::create(page, m_context);
+        if (page == Page::today)
+            m_today = m_page;
+    }
     m_content->addWidget(m_page, 1);
     m_scroll->verticalScrollBar()->setValue(0);
     if (auto *view = qobject_cast<PageView *>(m_page); view && m_onScreen)

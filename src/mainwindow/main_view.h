@@ -78,6 +78,7 @@ private:
     QVBoxLayout *m_content;
     QHBoxLayout *m_topBar;
     QWidget *m_page = nullptr;
+    QWidget *m_today = nullptr; // built once, kept while other pages show
     Page m_shown = Page::today;
     QDialog *m_editor = nullptr;
     QWidget *m_confirm = nullptr;

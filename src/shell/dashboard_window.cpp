@@ -6,14 +6,11 @@
 #include <QScrollArea>
 #include <QWindow>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include <optional>
 #include <utility>
 
 #include "mainwindow/main_view.h"
+#include "platform/heap_trim.h"
 #include "platform/settings.h"
 #include "platform/user_defaults.h"
 #include "shell/window_frame.h"
@@ -126,9 +123,7 @@ void DashboardWindow::closeEvent(QCloseEvent *event)
     // hands back what they held.
     destroy();
     emit closed();
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
+    HeapTrim::returnFreePages();
 }
 
 void DashboardWindow::showEvent(QShowEvent *event)

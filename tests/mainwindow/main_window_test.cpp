@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -331,6 +332,52 @@ TEST(MainViewTest, SidebarRoutesAndMarksTheSelectedRow)
             EXPECT_FALSE(row->isSelected());
         check(page);
     }
+}
+
+// Today keeps its state in the window's ViewState, so it is built once and kept: coming back
+// to it shows the same page, brought up to date with what changed while another page
+// showed. Every other page is built on each visit and deleted when left.
+TEST(MainViewTest, TodayIsKeptAndCaughtUpWhileOtherPagesAreBuiltOnEachVisit)
+{
+    TestStore store;
+    ShownMainView window(store);
+    MainView &view = window.view;
+    const auto tab = [&view](Page page) -> SidebarRow * {
+        for (SidebarRow *row : pageTabs(&view))
+            if (row->page() == page)
+                return row;
+        return nullptr;
+    };
+    const auto choose = [&](Page page) {
+        ASSERT_NE(tab(page), nullptr);
+        tab(page)->click();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const QPointer<TodayPage> today = qobject_cast<TodayPage *>(view.currentPage());
+    ASSERT_TRUE(today);
+    EXPECT_TRUE(findNamed<TwoToneLabel>(today, QStringLiteral("Good morning, Friend")));
+
+    choose(Page::reminders);
+    const QPointer<QWidget> reminders = view.currentPage();
+    ASSERT_NE(qobject_cast<RemindersDashboard *>(reminders.data()), nullptr);
+    ASSERT_TRUE(today);
+    EXPECT_FALSE(today->isVisible());
+    store.edit([](SavedState &state) { state.preferences.name = QStringLiteral("Asha"); });
+    store.tickTo(utcInstant("2026-06-01T17:00:00"));
+
+    choose(Page::today);
+    EXPECT_EQ(view.currentPage(), today.data());
+    EXPECT_TRUE(today->isVisible());
+    EXPECT_TRUE(findNamed<TwoToneLabel>(today, QStringLiteral("Good evening, Asha")));
+    EXPECT_FALSE(reminders) << "the page left is deleted";
+
+    choose(Page::reminders);
+    EXPECT_NE(qobject_cast<RemindersDashboard *>(view.currentPage()), nullptr);
+    choose(Page::journal);
+    EXPECT_NE(qobject_cast<JournalPanel *>(view.currentPage()), nullptr);
+    EXPECT_EQ(view.findChildren<RemindersDashboard *>().size(), 0) << "built anew, left again";
+    EXPECT_EQ(view.findChildren<TodayPage *>().size(), 1);
 }
 
 // Typing on the Journal page and going elsewhere before "Save entry" loses nothing: each
