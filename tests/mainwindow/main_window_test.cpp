@@ -336,7 +336,8 @@ TEST(MainViewTest, SidebarRoutesAndMarksTheSelectedRow)
 
 // Today keeps its state in the window's ViewState, so it is built once and kept: coming back
 // to it shows the same page, brought up to date with what changed while another page
-// showed. Every other page is built on each visit and deleted when left.
+// showed, the window's size included. Every other page is built on each visit and deleted when
+// left.
 TEST(MainViewTest, TodayIsKeptAndCaughtUpWhileOtherPagesAreBuiltOnEachVisit)
 {
     TestStore store;
@@ -363,12 +364,16 @@ TEST(MainViewTest, TodayIsKeptAndCaughtUpWhileOtherPagesAreBuiltOnEachVisit)
     ASSERT_NE(qobject_cast<RemindersDashboard *>(reminders.data()), nullptr);
     ASSERT_TRUE(today);
     EXPECT_FALSE(today->isVisible());
+    const int width = today->width();
     store.edit([](SavedState &state) { state.preferences.name = QStringLiteral("Asha"); });
     store.tickTo(utcInstant("2026-06-01T17:00:00"));
+    view.resize(view.width() + 220, view.height());
+    QApplication::processEvents();
 
     choose(Page::today);
     EXPECT_EQ(view.currentPage(), today.data());
     EXPECT_TRUE(today->isVisible());
+    EXPECT_EQ(today->width(), width + 220) << "laid out in the window as it is now";
     EXPECT_TRUE(findNamed<TwoToneLabel>(today, QStringLiteral("Good evening, Asha")));
     EXPECT_FALSE(reminders) << "the page left is deleted";
 
