@@ -25,11 +25,11 @@ void returnFreePages()
     constexpr std::size_t kSmallest = 24;
     constexpr std::size_t kLargest = 1032;
     constexpr std::size_t kStep = 16;
-    constexpr int kEachSize = 16; // the cache holds 7 of a size unless tuned higher
+    constexpr std::size_t kEachSize = 16; // the cache holds 7 of a size unless tuned higher
     std::vector<void *> taken;
-    taken.reserve((kLargest - kSmallest) / kStep * kEachSize + kEachSize);
+    taken.reserve(((kLargest - kSmallest) / kStep + 1) * kEachSize);
     for (std::size_t size = kSmallest; size <= kLargest; size += kStep) {
-        for (int i = 0; i < kEachSize; ++i)
+        for (std::size_t i = 0; i < kEachSize; ++i)
             taken.push_back(std::malloc(size));
     }
     const auto freeTaken = [&taken] {
