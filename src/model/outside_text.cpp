@@ -81,4 +81,30 @@ QString breakable(const QString &text, int run)
     return result;
 }
 
+QString logged(const QString &text)
+{
+    const bool longer = text.size() > kLoggedMaximum;
+    const QStringView view = QStringView(text).left(kLoggedMaximum);
+    QString result;
+    result.reserve(view.size() + 8);
+    for (const QChar c : view) {
+        const char16_t u = c.unicode();
+        if (u == u'\\')
+            result.append(u"\\\\");
+        else if (u < 0x20 || u == 0x7F)
+            result.append(QStringLiteral("\\x%1").arg(u, 2, 16, QLatin1Char('0')));
+        else if ((u >= 0x80 && u < 0xA0) || c.category() == QChar::Other_Format || u == 0x2028
+            || u == 0x2029)
+            result.append(QStringLiteral("\\u{%1}").arg(u, 4, 16, QLatin1Char('0')));
+        else
+            result.append(c);
+    }
+    if (longer) {
+        if (!result.isEmpty() && result.back().isHighSurrogate())
+            result.chop(1);
+        result.append(QChar(u'…'));
+    }
+    return result;
+}
+
 } // namespace OutsideText

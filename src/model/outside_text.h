@@ -37,4 +37,13 @@ QString title(const QString &text);
 // virama, where it would split a conjunct.
 QString breakable(const QString &text, int run = 12);
 
+// Longest outside text a log line carries.
+constexpr qsizetype kLoggedMaximum = 200;
+
+// The text as a log line may carry it: control characters (C0, DEL, C1) and format
+// characters (direction overrides and marks, zero-width ones) written as \xNN or \u{NNNN}
+// and a backslash as \\, so a file name cannot forge a line, colour a terminal or reorder
+// what follows; at most kLoggedMaximum characters, ending in "…" when cut.
+QString logged(const QString &text);
+
 } // namespace OutsideText

@@ -72,3 +72,26 @@ TEST(OutsideText, AFieldKeepsTheStartOfALongerTextAsWritten)
         EXPECT_EQ(OutsideText::kept(c.written, c.maximum), c.kept) << c.written.size();
     }
 }
+
+// A file name or title in a log line cannot forge another line, colour the terminal or
+// reorder what follows it.
+TEST(OutsideText, ALoggedTextEscapesControlAndDirectionCharacters)
+{
+    const struct {
+        QString written;
+        QString logged;
+    } cases[] = {
+        { u"evil\n\x1b[31mFAKE\x1b[0m\n.ics"_s, u"evil\\x0a\\x1b[31mFAKE\\x1b[0m\\x0a.ics"_s },
+        { u"bell\a cr\r tab\t del\x7f"_s, u"bell\\x07 cr\\x0d tab\\x09 del\\x7f"_s },
+        { u"\u202Egnp.exe"_s, u"\\u{202e}gnp.exe"_s },
+        { u"c1\u0085 ls\u2028 zw\u200B"_s, u"c1\\u{0085} ls\\u{2028} zw\\u{200b}"_s },
+        { u"back\\slash"_s, u"back\\\\slash"_s },
+        { u"Büro 会議 \U0001F469"_s, u"Büro 会議 \U0001F469"_s },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(OutsideText::logged(c.written), c.logged);
+
+    const QString longest = OutsideText::logged(QString(100000, u'x'));
+    EXPECT_EQ(longest.size(), OutsideText::kLoggedMaximum + 1);
+    EXPECT_TRUE(longest.endsWith(u'…'));
+}
