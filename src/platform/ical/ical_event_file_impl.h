@@ -91,7 +91,11 @@ struct IcalEventFile::Impl {
             return local.addingDays(instant, days).value_or(instant + days * 86400.0);
         const double whole = std::floor(instant.unixSeconds());
         icaltimetype t = icaltime_from_timet_with_zone(time_t(whole), 0, frame.zone);
-        icaltime_adjust(&t, days, 0, 0, 0);
+        // By the day count, not icaltime_adjust, which steps month by month.
+        const QDate day = QDate(t.year, t.month, t.day).addDays(days);
+        t.year = day.year();
+        t.month = day.month();
+        t.day = day.day();
         return Instant::fromUnixSeconds(
             double(icaltime_as_timet_with_zone(t, frame.zone)) + (instant.unixSeconds() - whole));
     }

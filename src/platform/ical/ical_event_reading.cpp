@@ -48,9 +48,11 @@ QDate writtenDate(const ZonedTime &value)
     return QDate(time.year, time.month, time.day);
 }
 
-// No event lasts longer than this: a length past it (DURATION:P999999999999999999W) is
-// cut to it when read, so the event still shows and working out its end costs nothing.
-constexpr double kLongestEventDays = 3660; // ten years
+// An event may last for years and is one occurrence however long; its end is worked out
+// by the day count, at the same cost for any length. Only a length no calendar means
+// (DURATION:P999999999999999999W) is bounded, to a hundred years: zone lookups of a time
+// far past that cost the window's thread milliseconds each wherever the end is shown.
+constexpr double kLongestEventDays = 36525;
 
 constexpr double kLongestEventSeconds = kLongestEventDays * 86400;
 } // namespace
