@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 #include "model/time/calendar.h"
 #include "model/time/instant.h"
@@ -46,6 +47,7 @@ struct IcalEventFile::Impl {
         bool declined = false;
         int sequence = 0;
         double stamp = 0; // DTSTAMP, in Unix seconds
+        double lastModified = 0; // LAST-MODIFIED, in Unix seconds
         std::optional<Instant> recurrenceId; // set on overrides
         // The day of the instance it overrides, as written: an all-day series matches
         // its overrides by this.
@@ -59,9 +61,15 @@ struct IcalEventFile::Impl {
         // COUNT, or one that runs on past what was walked.
         QList<std::optional<Instant>> countEnds;
         bool unknownZone = false;
-        // Of a series written more than once in the file: which copy of its master this
-        // master is, or an override goes with; -1 for an override with no master beside it.
+        // Of a series written more than once in the file: which version of its master this
+        // master is (identical copies share one), or an override goes with; -1 for an
+        // override of a series written once.
         int copy = -1;
+
+        // Which of two edits of one event is later: SEQUENCE, then DTSTAMP, then
+        // LAST-MODIFIED.
+        using Edit = std::tuple<int, double, double>;
+        Edit edit() const { return { sequence, stamp, lastModified }; }
     };
 
     std::unique_ptr<icalcomponent, Ical::ComponentDeleter> root;

@@ -164,6 +164,12 @@ std::optional<Event> readEvent(
         if (icaltime_is_valid_time(at) && !icaltime_is_null_time(at))
             event.stamp = double(icaltime_as_timet(bare(at)));
     }
+    if (icalproperty *modified
+        = icalcomponent_get_first_property(component, ICAL_LASTMODIFIED_PROPERTY)) {
+        const icaltimetype at = icalproperty_get_lastmodified(modified);
+        if (icaltime_is_valid_time(at) && !icaltime_is_null_time(at))
+            event.lastModified = double(icaltime_as_timet(bare(at)));
+    }
 
     if (icalproperty *rid
         = icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY)) {
