@@ -23,8 +23,8 @@ void findCountEnds(Event &event, const Calendar &local, int &stepsLeft)
             && !hasFilter(rule.by_hour) && !hasFilter(rule.by_day) && !hasFilter(rule.by_month_day)
             && !hasFilter(rule.by_year_day) && !hasFilter(rule.by_week_no)
             && !hasFilter(rule.by_month) && !hasFilter(rule.by_set_pos);
-        if (rule.count <= 0 || rule.count > kMostCount || rule.freq == ICAL_NO_RECURRENCE
-            || walkedHere(rule, event.start) || !expandable(rule)) {
+        if (rule.count <= 0 || rule.freq == ICAL_NO_RECURRENCE || walkedHere(rule, event.start)
+            || !expandable(rule)) {
         } else if (plain
             && (rule.freq == ICAL_DAILY_RECURRENCE || rule.freq == ICAL_WEEKLY_RECURRENCE)) {
             const qint64 days = qint64(rule.count - 1) * std::max(1, int(rule.interval))
@@ -34,6 +34,8 @@ void findCountEnds(Event &event, const Calendar &local, int &stepsLeft)
                 icaltime_adjust(&last, int(days), 0, 0, 0);
                 end = toInstant(last, event.start.zone, local);
             }
+        } else if (rule.count > kMostCount) {
+            // Counting it would cost the walk: a series without end.
         } else if (icalrecur_iterator *iterator
             = icalrecur_iterator_new(rule, bare(event.start.time))) {
             icaltimetype last = icaltime_null_time();

@@ -17,8 +17,9 @@ bool hasFilter(const short *list);
 // Whether `value` is in a BY list of `size` entries at most.
 bool listed(const short *list, int size, int value);
 
-// A COUNT past this (COUNT=2147483647) is read as a series without end: no calendar
-// means it, and walking it to its end would cost the whole walk on every read.
+// A COUNT past this (COUNT=2147483647) whose end is not arithmetic (a plain daily or
+// weekly rule, an unfiltered sub-daily one) is read as a series without end: walking it
+// to its end would cost the whole walk on every read.
 constexpr int kMostCount = 100000;
 
 // libical searches unit by unit for a match and never gives up on a rule that cannot
