@@ -28,6 +28,13 @@ constexpr int kMostCount = 100000;
 // sub-daily shapes walkedHere() takes are walked by the reader instead).
 bool expandable(const icalrecurrencetype &rule);
 
+// libical checks a rule's filters candidate by candidate inside one step: every time the
+// lists finer than the frequency give (BYHOUR × BYMINUTE × BYSECOND for a daily or
+// coarser rule), each again for every BYSETPOS entry, on every day it passes until a day
+// matches, which may be years (a Monday 29 February). A step of such a rule costs seconds
+// to minutes that no budget checked between steps can stop: the file is refused.
+bool stepBounded(const icalrecurrencetype &rule);
+
 // Sub-daily rules Kelvo walks itself: libical steps through them by wall-clock time, so a
 // series every few hours drifts by the hour a DST change moves, and it searches unit by
 // unit for its filters inside one call that no budget reaches. These keep every start on
