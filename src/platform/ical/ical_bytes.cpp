@@ -48,11 +48,26 @@ bool isText(const QByteArray &bytes)
 
 QByteArray asUtf8(const QByteArray &bytes)
 {
-    const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
-    const uchar *end = p + bytes.size();
+    // Unfolded as RFC 5545 reads a line: a line end and the one blank after it go.
+    QByteArray unfolded;
+    unfolded.reserve(bytes.size());
+    const char *data = bytes.constData();
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const qsizetype blank = data[i] == '\r' && i + 1 < size && data[i + 1] == '\n' ? i + 2
+            : data[i] == '\n'                                                          ? i + 1
+                                                                                       : -1;
+        if (blank > 0 && blank < size && (data[blank] == ' ' || data[blank] == '\t')) {
+            i = blank;
+            continue;
+        }
+        unfolded.append(data[i]);
+    }
+    const auto *begin = reinterpret_cast<const uchar *>(unfolded.constData());
+    const uchar *end = begin + unfolded.size();
     qsizetype sequences = 0;
     qsizetype bad = 0;
-    while (p < end) {
+    for (const uchar *p = begin; p < end;) {
         if (*p < 0x80) {
             ++p;
         } else if (const int length = utf8SequenceAt(p, end)) {
@@ -64,10 +79,22 @@ QByteArray asUtf8(const QByteArray &bytes)
         }
     }
     if (bad == 0)
-        return QByteArray(bytes.constData(), bytes.size());
-    if (sequences <= bad)
-        return QString::fromLatin1(bytes).toUtf8();
-    return QString::fromUtf8(bytes).toUtf8();
+        return unfolded;
+    if (sequences == 0)
+        return QString::fromLatin1(unfolded).toUtf8();
+    QByteArray text;
+    text.reserve(unfolded.size() + 2 * bad);
+    for (const uchar *p = begin; p < end;) {
+        const int length = *p < 0x80 ? 1 : utf8SequenceAt(p, end);
+        if (length == 0) {
+            text.append("\xef\xbf\xbd"); // U+FFFD
+            ++p;
+        } else {
+            text.append(reinterpret_cast<const char *>(p), length);
+            p += length;
+        }
+    }
+    return text;
 }
 
 // Whether components would nest past the bound, counted as libical reads the lines: folded

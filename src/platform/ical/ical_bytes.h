@@ -9,9 +9,10 @@ namespace Ical
 // reading early).
 bool isText(const QByteArray &bytes);
 
-// Text as UTF-8 for libical. Well-formed UTF-8 as it is; text that is mostly UTF-8 with
-// a few bad bytes, each bad byte as U+FFFD; text with no more UTF-8 sequences than bad
-// bytes is Latin-1, as iCalendar readers commonly read it.
+// Text as UTF-8 for libical, its folded lines joined first: a writer folds at 75 octets
+// and may split a character there. Well-formed UTF-8 as it is; text holding any
+// well-formed multi-byte sequence is UTF-8, each bad byte read as U+FFFD; text holding
+// none, but bytes past ASCII, is Latin-1, as iCalendar readers commonly read it.
 QByteArray asUtf8(const QByteArray &bytes);
 
 // Whether components would nest far past what real calendars nest, counted as libical

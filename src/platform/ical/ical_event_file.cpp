@@ -10,6 +10,7 @@
 #include "platform/ical/ical_event_file_impl.h"
 #include "platform/ical/ical_event_index.h"
 #include "platform/ical/ical_event_reading.h"
+#include "platform/ical/ical_rules.h"
 #include "platform/ical/ical_zone_cost.h"
 
 using namespace Ical;
@@ -77,6 +78,11 @@ std::optional<IcalEventFile> IcalEventFile::parse(
             }
             if (event->unknownZone)
                 return fail(SkippedFile::Reason::unknownTimeZone);
+            for (icalproperty *p = icalcomponent_get_first_property(component, ICAL_RRULE_PROPERTY);
+                 p; p = icalcomponent_get_next_property(component, ICAL_RRULE_PROPERTY)) {
+                if (!stepBounded(icalproperty_get_rrule(p)))
+                    return fail(SkippedFile::Reason::tooComplex);
+            }
             impl->events.append(std::move(*event));
         }
     }

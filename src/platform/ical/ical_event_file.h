@@ -59,15 +59,17 @@ class IcalEventFile
 {
 public:
     // None for bytes that are not an iCalendar object holding at least one event; then
-    // `why`, when given, says what they are instead. A bad byte in UTF-8 text reads as
-    // U+FFFD; bytes that are not UTF-8 at all are read as Latin-1, as iCalendar readers
-    // commonly do. Several calendar objects one after another are read as one. Components
-    // nested far deeper than real calendars nest them are refused before libical reads
-    // them; time zones whose changes would cost libical more than a bounded count of
-    // changes and rule-years make the file "too complex"; a time in a zone neither the
-    // file nor a known table names makes it "unknown time zone", unless only overrides
-    // use it: those are dropped and their series keeps its instances as planned. An event
-    // longer than ten years is cut to ten years.
+    // `why`, when given, says what they are instead. Text is decoded once its folded lines
+    // are joined: a bad byte in UTF-8 text reads as U+FFFD; bytes with no well-formed
+    // UTF-8 sequence at all are read as Latin-1, as iCalendar readers commonly do. Several
+    // calendar objects one after another are read as one. Components nested far deeper
+    // than real calendars nest them are refused before libical reads them; time zones
+    // whose changes would cost libical more than a bounded count of changes and
+    // rule-years, and rules one libical step of which has no bound, make the file "too
+    // complex"; a time in a zone neither the file nor a known table names makes it
+    // "unknown time zone", unless only overrides use it: those are dropped and their
+    // series keeps its instances as planned. An event of any length is one occurrence; a
+    // length past a hundred years is read as a hundred years.
     static std::optional<IcalEventFile> parse(const QByteArray &bytes,
         const IcalReadContext &context, SkippedFile::Reason *why = nullptr);
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 #include "model/time/calendar.h"
 #include "model/time/instant.h"
@@ -46,6 +47,7 @@ struct IcalEventFile::Impl {
         bool declined = false;
         int sequence = 0;
         double stamp = 0; // DTSTAMP, in Unix seconds
+        double lastModified = 0; // LAST-MODIFIED, in Unix seconds
         std::optional<Instant> recurrenceId; // set on overrides
         // The day of the instance it overrides, as written: an all-day series matches
         // its overrides by this.
@@ -59,9 +61,15 @@ struct IcalEventFile::Impl {
         // COUNT, or one that runs on past what was walked.
         QList<std::optional<Instant>> countEnds;
         bool unknownZone = false;
-        // Of a series written more than once in the file: which copy of its master this
-        // master is, or an override goes with; -1 for an override with no master beside it.
+        // Of a series written more than once in the file: which version of its master this
+        // master is (identical copies share one), or an override goes with; -1 for an
+        // override of a series written once.
         int copy = -1;
+
+        // Which of two edits of one event is later: SEQUENCE, then DTSTAMP, then
+        // LAST-MODIFIED.
+        using Edit = std::tuple<int, double, double>;
+        Edit edit() const { return { sequence, stamp, lastModified }; }
     };
 
     std::unique_ptr<icalcomponent, Ical::ComponentDeleter> root;
@@ -91,7 +99,11 @@ struct IcalEventFile::Impl {
             return local.addingDays(instant, days).value_or(instant + days * 86400.0);
         const double whole = std::floor(instant.unixSeconds());
         icaltimetype t = icaltime_from_timet_with_zone(time_t(whole), 0, frame.zone);
-        icaltime_adjust(&t, days, 0, 0, 0);
+        // By the day count, not icaltime_adjust, which steps month by month.
+        const QDate day = QDate(t.year, t.month, t.day).addDays(days);
+        t.year = day.year();
+        t.month = day.month();
+        t.day = day.day();
         return Instant::fromUnixSeconds(
             double(icaltime_as_timet_with_zone(t, frame.zone)) + (instant.unixSeconds() - whole));
     }

@@ -23,8 +23,8 @@ void findCountEnds(Event &event, const Calendar &local, int &stepsLeft)
             && !hasFilter(rule.by_hour) && !hasFilter(rule.by_day) && !hasFilter(rule.by_month_day)
             && !hasFilter(rule.by_year_day) && !hasFilter(rule.by_week_no)
             && !hasFilter(rule.by_month) && !hasFilter(rule.by_set_pos);
-        if (rule.count <= 0 || rule.count > kMostCount || rule.freq == ICAL_NO_RECURRENCE
-            || walkedHere(rule, event.start) || !expandable(rule)) {
+        if (rule.count <= 0 || rule.freq == ICAL_NO_RECURRENCE || walkedHere(rule, event.start)
+            || !expandable(rule)) {
         } else if (plain
             && (rule.freq == ICAL_DAILY_RECURRENCE || rule.freq == ICAL_WEEKLY_RECURRENCE)) {
             const qint64 days = qint64(rule.count - 1) * std::max(1, int(rule.interval))
@@ -34,6 +34,8 @@ void findCountEnds(Event &event, const Calendar &local, int &stepsLeft)
                 icaltime_adjust(&last, int(days), 0, 0, 0);
                 end = toInstant(last, event.start.zone, local);
             }
+        } else if (rule.count > kMostCount) {
+            // Counting it would cost the walk: a series without end.
         } else if (icalrecur_iterator *iterator
             = icalrecur_iterator_new(rule, bare(event.start.time))) {
             icaltimetype last = icaltime_null_time();
@@ -57,18 +59,52 @@ void findCountEnds(Event &event, const Calendar &local, int &stepsLeft)
 
 void assignCopies(QList<Event> &events)
 {
-    QHash<QString, int> copies;
+    // Each UID's versions, oldest first: identical copies are one version.
+    QHash<QString, QList<Event::Edit>> versions;
     QHash<std::pair<QString, icalcomponent *>, QList<qsizetype>> masters; // in file order
     for (qsizetype i = 0; i < events.size(); ++i) {
-        Event &event = events[i];
+        const Event &event = events[i];
         if (event.recurrenceId || event.uid.isEmpty())
             continue;
-        event.copy = copies[event.uid]++;
+        QList<Event::Edit> &ofUid = versions[event.uid];
+        const auto at = std::lower_bound(ofUid.begin(), ofUid.end(), event.edit());
+        if (at == ofUid.end() || *at != event.edit())
+            ofUid.insert(at, event.edit());
         masters[{ event.uid, event.calendar }].append(i);
     }
+    auto versionOf = [&](const Event &master) {
+        const QList<Event::Edit> &ofUid = versions[master.uid];
+        return int(std::lower_bound(ofUid.begin(), ofUid.end(), master.edit()) - ofUid.begin());
+    };
     for (qsizetype i = 0; i < events.size(); ++i) {
         Event &event = events[i];
-        if (!event.recurrenceId || copies.value(event.uid) < 2)
+        if (!event.recurrenceId && !event.uid.isEmpty())
+            event.copy = versionOf(event);
+    }
+    for (Event &event : events) {
+        if (!event.recurrenceId)
+            continue;
+        const QList<Event::Edit> ofUid = versions.value(event.uid);
+        if (ofUid.size() < 2)
+            continue;
+        // The latest version of the series as far as the override's own SEQUENCE; of
+        // versions with that SEQUENCE, the latest edited no later than the override.
+        int found = -1;
+        for (int v = 0; v < ofUid.size(); ++v) {
+            const int number = std::get<0>(ofUid[v]);
+            if (number > event.sequence)
+                break;
+            if (number < event.sequence || found < 0 || std::get<0>(ofUid[found]) < number
+                || ofUid[v] <= event.edit())
+                found = v;
+        }
+        event.copy = found;
+    }
+    // An override older by SEQUENCE than every version: a program raised the series'
+    // number without touching it, so it goes with the copy written beside it.
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        Event &event = events[i];
+        if (!event.recurrenceId || event.copy >= 0 || versions.value(event.uid).size() < 2)
             continue;
         const auto found = masters.constFind({ event.uid, event.calendar });
         if (found == masters.cend())
@@ -117,8 +153,7 @@ void keepLatestEdits(QList<Event> &events)
         if (first)
             continue;
         const Event &before = events[held->second];
-        const bool newer = event.sequence != before.sequence ? event.sequence > before.sequence
-                                                             : event.stamp >= before.stamp;
+        const bool newer = event.edit() >= before.edit();
         dropped[newer ? held->second : i] = true;
         if (newer)
             held->second = i;

@@ -22,8 +22,11 @@ void findCountEnds(Event &event, const Calendar &local, int &stepsLeft);
 void findSubDailyCountEnds(Event &event, const IcalEventFile::Impl &impl, int &stepsLeft);
 
 // A sync tool that writes a file twice leaves a series in it twice, each copy with its
-// own overrides. A master is a new copy of its UID; an override goes with the nearest
-// master of its UID before it in the same calendar object, else the first after it.
+// own overrides. Masters are numbered by version (SEQUENCE, DTSTAMP, LAST-MODIFIED;
+// identical copies are one version), and an override goes with the latest version its
+// own SEQUENCE reaches (of those with its number, the latest edited no later than it),
+// wherever it stands in the file. One older than every version goes with the master
+// before it in its calendar object, else the first after it.
 void assignCopies(QList<Event> &events);
 
 // An override stands unless its master excludes its instance or it goes with a copy of

@@ -48,9 +48,11 @@ QDate writtenDate(const ZonedTime &value)
     return QDate(time.year, time.month, time.day);
 }
 
-// No event lasts longer than this: a length past it (DURATION:P999999999999999999W) is
-// cut to it when read, so the event still shows and working out its end costs nothing.
-constexpr double kLongestEventDays = 3660; // ten years
+// An event may last for years and is one occurrence however long; its end is worked out
+// by the day count, at the same cost for any length. Only a length no calendar means
+// (DURATION:P999999999999999999W) is bounded, to a hundred years: zone lookups of a time
+// far past that cost the window's thread milliseconds each wherever the end is shown.
+constexpr double kLongestEventDays = 36525;
 
 constexpr double kLongestEventSeconds = kLongestEventDays * 86400;
 } // namespace
@@ -161,6 +163,12 @@ std::optional<Event> readEvent(
         const icaltimetype at = icalproperty_get_dtstamp(stamp);
         if (icaltime_is_valid_time(at) && !icaltime_is_null_time(at))
             event.stamp = double(icaltime_as_timet(bare(at)));
+    }
+    if (icalproperty *modified
+        = icalcomponent_get_first_property(component, ICAL_LASTMODIFIED_PROPERTY)) {
+        const icaltimetype at = icalproperty_get_lastmodified(modified);
+        if (icaltime_is_valid_time(at) && !icaltime_is_null_time(at))
+            event.lastModified = double(icaltime_as_timet(bare(at)));
     }
 
     if (icalproperty *rid

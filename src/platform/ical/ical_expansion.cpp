@@ -192,7 +192,8 @@ private:
         if (last && *last + m_event.durationSeconds + 86400.0 < m_seekFrom)
             return true;
         if (walkedHere(rule, m_event.start)) {
-            if (countEnd || rule.count > kMostCount)
+            // A COUNT past the bound is kept where the walk ends it by arithmetic.
+            if (countEnd || (rule.count > kMostCount && !unfilteredSubDaily(rule)))
                 rule.count = 0;
             return walkSubDaily(rule, m_event, m_impl, m_seekFrom, m_seekTo, last, outOfWork, take);
         }

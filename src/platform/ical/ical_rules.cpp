@@ -1,5 +1,6 @@
 #include "platform/ical/ical_rules.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace Ical;
@@ -65,6 +66,34 @@ bool expandable(const icalrecurrencetype &rule)
         return false;
     }
     return true;
+}
+
+bool stepBounded(const icalrecurrencetype &rule)
+{
+    const bool daysFiltered = hasFilter(rule.by_month) || hasFilter(rule.by_month_day)
+        || hasFilter(rule.by_year_day) || hasFilter(rule.by_week_no) || hasFilter(rule.by_day)
+        || hasFilter(rule.by_set_pos)
+        || (rule.freq == ICAL_HOURLY_RECURRENCE && hasFilter(rule.by_hour));
+    if (!daysFiltered)
+        return true; // every period matches: a step costs one period's candidates
+    const auto size = [](const short *list, int most) {
+        int n = 0;
+        while (n < most && list[n] != ICAL_RECURRENCE_ARRAY_MAX)
+            ++n;
+        return std::max(1, n);
+    };
+    qint64 candidates = 1;
+    if (rule.freq == ICAL_DAILY_RECURRENCE || rule.freq == ICAL_WEEKLY_RECURRENCE
+        || rule.freq == ICAL_MONTHLY_RECURRENCE || rule.freq == ICAL_YEARLY_RECURRENCE)
+        candidates = qint64(size(rule.by_hour, ICAL_BY_HOUR_SIZE))
+            * size(rule.by_minute, ICAL_BY_MINUTE_SIZE) * size(rule.by_second, ICAL_BY_SECOND_SIZE);
+    else if (rule.freq == ICAL_HOURLY_RECURRENCE)
+        candidates = qint64(size(rule.by_minute, ICAL_BY_MINUTE_SIZE))
+            * size(rule.by_second, ICAL_BY_SECOND_SIZE);
+    // Real calendars give a handful of times a day (9:00 and 14:30) and a position or two;
+    // a day of a few hundred candidates, searched for 28 years, stays well inside a second.
+    constexpr qint64 kMostCandidatesPerDay = 200;
+    return candidates * size(rule.by_set_pos, ICAL_BY_SETPOS_SIZE) <= kMostCandidatesPerDay;
 }
 
 bool walkedHere(const icalrecurrencetype &rule, const ZonedTime &start)

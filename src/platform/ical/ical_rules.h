@@ -17,8 +17,9 @@ bool hasFilter(const short *list);
 // Whether `value` is in a BY list of `size` entries at most.
 bool listed(const short *list, int size, int value);
 
-// A COUNT past this (COUNT=2147483647) is read as a series without end: no calendar
-// means it, and walking it to its end would cost the whole walk on every read.
+// A COUNT past this (COUNT=2147483647) whose end is not arithmetic (a plain daily or
+// weekly rule, an unfiltered sub-daily one) is read as a series without end: walking it
+// to its end would cost the whole walk on every read.
 constexpr int kMostCount = 100000;
 
 // libical searches unit by unit for a match and never gives up on a rule that cannot
@@ -26,6 +27,13 @@ constexpr int kMostCount = 100000;
 // thread for seconds or for ever. Those events keep only their first instance (the
 // sub-daily shapes walkedHere() takes are walked by the reader instead).
 bool expandable(const icalrecurrencetype &rule);
+
+// libical checks a rule's filters candidate by candidate inside one step: every time the
+// lists finer than the frequency give (BYHOUR × BYMINUTE × BYSECOND for a daily or
+// coarser rule), each again for every BYSETPOS entry, on every day it passes until a day
+// matches, which may be years (a Monday 29 February). A step of such a rule costs seconds
+// to minutes that no budget checked between steps can stop: the file is refused.
+bool stepBounded(const icalrecurrencetype &rule);
 
 // Sub-daily rules Kelvo walks itself: libical steps through them by wall-clock time, so a
 // series every few hours drifts by the hour a DST change moves, and it searches unit by

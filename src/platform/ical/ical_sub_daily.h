@@ -30,6 +30,16 @@ inline std::optional<Calendar::Components> partsOn(
         icaltime_day_of_week(t) };
 }
 
+// Whether a sub-daily rule (see walkedHere) has no filter, only finer units that expand
+// each period into fixed offsets: its k-th start, and where its COUNT ends, are arithmetic.
+inline bool unfilteredSubDaily(const icalrecurrencetype &rule)
+{
+    return !hasFilter(rule.by_month) && !hasFilter(rule.by_month_day) && !hasFilter(rule.by_day)
+        && !hasFilter(rule.by_hour)
+        && (rule.freq == ICAL_HOURLY_RECURRENCE || !hasFilter(rule.by_minute))
+        && (rule.freq != ICAL_SECONDLY_RECURRENCE || !hasFilter(rule.by_second));
+}
+
 // Expands a sub-daily rule (see walkedHere) over [seekFrom, seekTo), giving each start to
 // `take`; false when `take` refused one (the event has too many). `outOfWork` counts a step
 // and says when the budget is spent.
@@ -68,13 +78,16 @@ bool walkSubDaily(const icalrecurrencetype &rule, const Event &event,
     std::sort(offsets.begin(), offsets.end());
     offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
     // The coarser units only limit.
+    // Offsets before the start in its own period come before DTSTART and are not counted.
+    const qint64 beforeStart
+        = std::count_if(offsets.begin(), offsets.end(), [](int offset) { return offset < 0; });
     const bool byMonth = hasFilter(rule.by_month);
     const bool byMonthDay = hasFilter(rule.by_month_day);
     const bool byDay = hasFilter(rule.by_day);
     const bool byHour = hasFilter(rule.by_hour);
     const bool byMinute = rule.freq != ICAL_HOURLY_RECURRENCE && hasFilter(rule.by_minute);
     const bool bySecond = rule.freq == ICAL_SECONDLY_RECURRENCE && hasFilter(rule.by_second);
-    const bool filtered = byMonth || byMonthDay || byDay || byHour || byMinute || bySecond;
+    const bool filtered = !unfilteredSubDaily(rule);
     // The first hour a start may have (BYHOUR's first, else midnight), and a local hour of
     // a date on the series' clock.
     int firstHour = 24;
@@ -134,12 +147,12 @@ bool walkSubDaily(const icalrecurrencetype &rule, const Event &event,
     qint64 counted = 0;
     qint64 k = 0;
     // Without filters the k-th period is known, COUNT or not: jump to the window.
-    if (!counting || (!filtered && offsets.size() == 1)) {
+    if (!counting || !filtered) {
         const double earliest
             = seekFrom.unixSeconds() - event.durationSeconds - offsets.last() - first;
         if (earliest > 0)
             k = qint64(std::floor(earliest / step));
-        counted = k * offsets.size();
+        counted = k > 0 ? k * offsets.size() - beforeStart : 0;
     }
     for (;;) {
         if (outOfWork())

@@ -205,8 +205,8 @@ TEST_P(StoreHeadsUp, ShapesCalendarProgramsWriteComeOutOnceOrNever)
 }
 
 // A moved instance comes out at its new time and not at its old one, however its override
-// is numbered or zoned, and a zone named by its offset is that offset, for a user in
-// Berlin and one in New York.
+// is numbered or zoned or wherever a series written twice puts it, and a zone named by its offset
+// is that offset, for a user in Berlin and one in New York.
 TEST_P(StoreHeadsUp, MovedMeetingsAndOffsetZonesComeOutAtTheirOwnTime)
 {
     if (GetParam() != StoreKind::vdir)
@@ -231,6 +231,37 @@ TEST_P(StoreHeadsUp, MovedMeetingsAndOffsetZonesComeOutAtTheirOwnTime)
             "RECURRENCE-ID;TZID=UTC+01:20260309T110000\r\n"
             "DTSTART;TZID=UTC+01:20260310T160000\r\nDTEND;TZID=UTC+01:20260310T170000\r\n"
             "END:VEVENT\r\n" },
+        // A series written twice, its override wherever the sync tool put it.
+        { "stale-copy-between",
+            "BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:A\r\nSEQUENCE:2\r\n"
+            "DTSTART;TZID=Europe/Berlin:20260323T100000\r\nDURATION:PT30M\r\n"
+            "RRULE:FREQ=DAILY;COUNT=3\r\nEND:VEVENT\r\n"
+            "BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:A\r\nSEQUENCE:1\r\n"
+            "DTSTART;TZID=Europe/Berlin:20260323T100000\r\nDURATION:PT30M\r\n"
+            "RRULE:FREQ=DAILY;COUNT=3\r\nEND:VEVENT\r\n"
+            "BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:A moved\r\nSEQUENCE:2\r\n"
+            "RECURRENCE-ID;TZID=Europe/Berlin:20260324T100000\r\n"
+            "DTSTART;TZID=Europe/Berlin:20260324T150000\r\nDURATION:PT30M\r\nEND:VEVENT\r\n" },
+        { "override-first",
+            "BEGIN:VEVENT\r\nUID:b\r\nSUMMARY:B moved\r\n"
+            "RECURRENCE-ID;TZID=Europe/Berlin:20260324T110000\r\n"
+            "DTSTART;TZID=Europe/Berlin:20260324T160000\r\nDURATION:PT30M\r\nEND:VEVENT\r\n"
+            "BEGIN:VEVENT\r\nUID:b\r\nSUMMARY:B\r\n"
+            "DTSTART;TZID=Europe/Berlin:20260323T110000\r\nDURATION:PT30M\r\n"
+            "RRULE:FREQ=DAILY;COUNT=3\r\nEND:VEVENT\r\n"
+            "BEGIN:VEVENT\r\nUID:b\r\nSUMMARY:B\r\n"
+            "DTSTART;TZID=Europe/Berlin:20260323T110000\r\nDURATION:PT30M\r\n"
+            "RRULE:FREQ=DAILY;COUNT=3\r\nEND:VEVENT\r\n" },
+        { "master-again",
+            "BEGIN:VEVENT\r\nUID:c\r\nSUMMARY:C\r\n"
+            "DTSTART;TZID=Europe/Berlin:20260323T120000\r\nDURATION:PT30M\r\n"
+            "RRULE:FREQ=DAILY;COUNT=3\r\nEND:VEVENT\r\n"
+            "BEGIN:VEVENT\r\nUID:c\r\nSUMMARY:C moved\r\n"
+            "RECURRENCE-ID;TZID=Europe/Berlin:20260324T120000\r\n"
+            "DTSTART;TZID=Europe/Berlin:20260324T170000\r\nDURATION:PT30M\r\nEND:VEVENT\r\n"
+            "BEGIN:VEVENT\r\nUID:c\r\nSUMMARY:C\r\n"
+            "DTSTART;TZID=Europe/Berlin:20260323T120000\r\nDURATION:PT30M\r\n"
+            "RRULE:FREQ=DAILY;COUNT=3\r\nEND:VEVENT\r\n" },
         { "offset",
             "BEGIN:VEVENT\r\nUID:call\r\nSUMMARY:Call\r\n"
             "DTSTART;TZID=\"UTC-05:00\":20260319T090000\r\nDURATION:PT30M\r\nEND:VEVENT\r\n" },
@@ -247,6 +278,12 @@ TEST_P(StoreHeadsUp, MovedMeetingsAndOffsetZonesComeOutAtTheirOwnTime)
         { "the same, at its old time", "2026-03-09T10:00:00Z", 0 },
         { "the rest of that series", "2026-03-16T10:00:00Z", 1 },
         { "a meeting in a zone named by its offset", "2026-03-19T14:00:00Z", 1 },
+        { "written twice, a stale copy between: at its new time", "2026-03-24T14:00:00Z", 1 },
+        { "the same, at its old time", "2026-03-24T09:00:00Z", 0 },
+        { "written twice, the override first: at its new time", "2026-03-24T15:00:00Z", 1 },
+        { "the same, at its old time", "2026-03-24T10:00:00Z", 0 },
+        { "written twice around the override: at its new time", "2026-03-24T16:00:00Z", 1 },
+        { "the same, at its old time", "2026-03-24T11:00:00Z", 0 },
     };
     for (const char *zone : { "Europe/Berlin", "America/New_York" }) {
         m_local = *Calendar::forTimeZone(QString::fromLatin1(zone));

@@ -134,6 +134,52 @@ TEST(IcalEventFile, TextThatIsNotUtf8IsReadAsLatin1)
     }
 }
 
+// libical checks every time a rule's finer lists give, on every day it passes, inside one
+// step: a rule whose days are filtered and whose times are many is refused before libical
+// expands it; rules real calendars write are read.
+TEST(IcalEventFile, RulesWhoseOneStepIsUnboundedAreRefusedAsTooComplex)
+{
+    const QByteArray everySecond = "BYHOUR=0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,"
+                                   "21,22,23;BYMINUTE=0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,"
+                                   "17,18,19,20,21,22,23,24,25,26,27,28,29;BYSECOND=0,1,2,3,4,5";
+    const struct {
+        const char *name;
+        QByteArray rule;
+        bool read;
+    } cases[] = {
+        { "yearly, every list, positions",
+            "FREQ=YEARLY;BYMONTH=1,6;BYMONTHDAY=1,15;BYDAY=MO,SU;" + everySecond
+                + ";BYSETPOS=1,2,-1",
+            false },
+        { "weekly in February, every second", "FREQ=WEEKLY;BYMONTH=2;BYDAY=MO;" + everySecond,
+            false },
+        { "daily on a Monday 29 February, every second",
+            "FREQ=DAILY;BYMONTH=2;BYMONTHDAY=29;BYDAY=MO;" + everySecond, false },
+        { "hourly on a day of the year, every second",
+            "FREQ=HOURLY;BYYEARDAY=60;BYMINUTE=0,10,20,30,40,50;BYSECOND=0,1,2,3,4,5,6,7,8,9,10,"
+            "11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35",
+            false },
+        { "every second of every day", "FREQ=DAILY;" + everySecond, true },
+        { "twice a day on two weekdays", "FREQ=DAILY;BYDAY=MO,WE;BYHOUR=9,14;BYMINUTE=0,30;COUNT=4",
+            true },
+        { "last weekday of the month", "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1;COUNT=3",
+            true },
+        { "last weekday of March at 9 and 17",
+            "FREQ=YEARLY;BYMONTH=3;BYDAY=MO,TU,WE,TH,FR;BYHOUR=9,17;BYSETPOS=-1;COUNT=2", true },
+    };
+    for (const auto &c : cases) {
+        const QByteArray text
+            = "BEGIN:VEVENT\r\nUID:e\r\nDTSTART;TZID=Europe/Berlin:20260105T090000\r\nRRULE:"
+            + c.rule + "\r\nEND:VEVENT\r\n";
+        SkippedFile::Reason why = SkippedFile::Reason::unreadable;
+        const std::optional<IcalEventFile> file = IcalEventFile::parse(text, berlinContext(), &why);
+        EXPECT_EQ(file.has_value(), c.read) << c.name;
+        if (!c.read) {
+            EXPECT_EQ(why, SkippedFile::Reason::tooComplex) << c.name;
+        }
+    }
+}
+
 // libical works out a zone's changes from its first start before any expansion budget
 // applies: a zone rule repeating more often than a real zone changes would keep the reader
 // busy for hours, so the file is refused before libical sees the zone; rules real zones

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -16,14 +17,24 @@ using namespace Qt::Literals::StringLiterals;
 // holds in a window as "start  end  title" in that zone's wall-clock time, or the reason
 // the file is skipped; an occurrence read in a zone named only by its offset from UTC ends
 // in "[fixed +01:00]". Lines starting with "#" are notes. A "window:" line (two UTC
-// times) replaces the default window, January to July 2026.
+// times) replaces the default window, January to July 2026. Each shape is its own test,
+// named after the file; a file without its partner fails by name.
+//
+// A new shape's first expectation: write `name.ics`, then run
+//   KELVO_WRITE_SHAPES=1 platform_ical_tests --gtest_filter='Shapes/IcalShape.*name*'
+// which writes what the reader makes of it as `name.expected`, headed by an UNCHECKED
+// line. The test fails while that line is there: check every occurrence by hand against
+// RFC 5545 (not against the reader), correct what is wrong, then delete the line.
 namespace
 {
 struct Expected {
     Instant from;
     Instant to;
     QList<std::pair<QString, QStringList>> byZone; // zone, lines
+    bool unchecked = false;
 };
+
+constexpr QStringView kUnchecked = u"# UNCHECKED";
 
 Instant utc(const QString &text)
 {
@@ -34,10 +45,12 @@ Expected readExpected(const QString &path)
 {
     Expected expected { utc(u"2026-01-01T00:00:00Z"_s), utc(u"2026-08-01T00:00:00Z"_s), {} };
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return expected;
     for (const QString &raw : QString::fromUtf8(file.readAll()).split(u'\n')) {
         const QString line = raw.trimmed();
+        if (line.startsWith(kUnchecked))
+            expected.unchecked = true;
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
         if (line.startsWith(u"window:")) {
@@ -106,26 +119,89 @@ QStringList readIn(const QByteArray &bytes, const QString &zone, const Expected 
 }
 } // namespace
 
-TEST(IcalShapes, EachFileReadsAsItsExpectedOccurrencesInEveryZone)
+namespace
 {
-    const QDir folder(QStringLiteral(KELVO_ICAL_SHAPES));
-    const QStringList files = folder.entryList({ u"*.ics"_s }, QDir::Files, QDir::Name);
-    ASSERT_FALSE(files.isEmpty()) << KELVO_ICAL_SHAPES;
-    for (const QString &name : files) {
-        const QString stem = name.chopped(4);
-        QFile ics(folder.filePath(name));
-        ASSERT_TRUE(ics.open(QIODevice::ReadOnly)) << qPrintable(name);
-        const QByteArray bytes = ics.readAll();
-        ASSERT_TRUE(QFile::exists(folder.filePath(stem + u".expected"_s))) << qPrintable(stem);
-        const Expected expected = readExpected(folder.filePath(stem + u".expected"_s));
-        // Berlin and New York at least: east and west of UTC.
-        QStringList zones;
-        for (const auto &[zone, lines] : expected.byZone)
-            zones << zone;
-        EXPECT_TRUE(zones.contains(u"Europe/Berlin"_s) && zones.contains(u"America/New_York"_s))
-            << qPrintable(stem);
-        for (const auto &[zone, lines] : expected.byZone)
-            EXPECT_EQ(readIn(bytes, zone, expected), lines)
-                << qPrintable(stem) << " in " << qPrintable(zone);
+const QDir &shapesFolder()
+{
+    static const QDir folder(QStringLiteral(KELVO_ICAL_SHAPES));
+    return folder;
+}
+
+// Every shape named by either of its files, so that an orphan is a case of its own.
+std::vector<QString> shapeNames()
+{
+    QSet<QString> stems;
+    for (const QString &name :
+        shapesFolder().entryList({ u"*.ics"_s, u"*.expected"_s }, QDir::Files))
+        stems.insert(name.left(name.lastIndexOf(u'.')));
+    QStringList sorted(stems.begin(), stems.end());
+    sorted.sort();
+    return { sorted.begin(), sorted.end() };
+}
+
+// The expectations a reviewer starts from: what the reader makes of the file now.
+QByteArray firstExpectation(const QByteArray &bytes, const Expected &window)
+{
+    QString text = kUnchecked.toString()
+        + u": written from the reader's own output. Check each line by hand, then delete "
+          "this one.\n"_s;
+    for (const QString &zone : { u"Europe/Berlin"_s, u"America/New_York"_s }) {
+        text += u"\nin "_s + zone + u":\n"_s;
+        for (const QString &line : readIn(bytes, zone, window))
+            text += line + u'\n';
     }
+    return text.toUtf8();
+}
+
+class IcalShape : public testing::TestWithParam<QString>
+{
+};
+} // namespace
+
+TEST_P(IcalShape, ReadsAsItsExpectedOccurrencesInEveryZone)
+{
+    const QString stem = GetParam();
+    const QString icsPath = shapesFolder().filePath(stem + u".ics"_s);
+    const QString expectedPath = shapesFolder().filePath(stem + u".expected"_s);
+    QFile ics(icsPath);
+    ASSERT_TRUE(ics.open(QIODevice::ReadOnly))
+        << "no " << qPrintable(stem) << ".ics beside its " << qPrintable(stem) << ".expected";
+    const QByteArray bytes = ics.readAll();
+    if (!QFile::exists(expectedPath)) {
+        const Expected window = readExpected(QString());
+        if (qEnvironmentVariableIsSet("KELVO_WRITE_SHAPES")) {
+            QFile out(expectedPath);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::NewOnly));
+            out.write(firstExpectation(bytes, window));
+        }
+        FAIL() << "no " << qPrintable(stem) << ".expected beside " << qPrintable(stem)
+               << ".ics; the reader's output, to be checked by hand:\n"
+               << firstExpectation(bytes, window).constData();
+    }
+    const Expected expected = readExpected(expectedPath);
+    EXPECT_FALSE(expected.unchecked) << qPrintable(stem)
+                                     << ".expected is not checked yet: check it, then delete "
+                                        "its UNCHECKED line";
+    // Berlin and New York at least: east and west of UTC.
+    QStringList zones;
+    for (const auto &[zone, lines] : expected.byZone)
+        zones << zone;
+    EXPECT_TRUE(zones.contains(u"Europe/Berlin"_s) && zones.contains(u"America/New_York"_s));
+    for (const auto &[zone, lines] : expected.byZone)
+        EXPECT_EQ(readIn(bytes, zone, expected), lines) << "in " << qPrintable(zone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, IcalShape, testing::ValuesIn(shapeNames()),
+    [](const testing::TestParamInfo<QString> &shape) {
+        QString name = shape.param;
+        for (QChar &c : name) {
+            if (!c.isLetterOrNumber() || c.unicode() > 0x7f)
+                c = u'_';
+        }
+        return name.toStdString();
+    });
+
+TEST(IcalShapes, TheFolderHoldsShapes)
+{
+    EXPECT_FALSE(shapeNames().empty()) << KELVO_ICAL_SHAPES;
 }

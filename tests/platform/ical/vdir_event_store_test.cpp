@@ -29,10 +29,19 @@ QByteArray eventText(const QByteArray &uid, const QByteArray &body)
 }
 int g_slowWarnings = 0;
 
-void countSlowWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
+void countSlowWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtWarningMsg && message.contains(u"skipped for now"_s))
+    if (type == QtWarningMsg && message.contains(u"skipped for now"_s)
+        && qstrcmp(context.category, "kelvo.calendar.reader") == 0)
         ++g_slowWarnings;
+}
+
+QStringList g_readerWarnings;
+
+void keepReaderWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && qstrcmp(context.category, "kelvo.calendar.reader") == 0)
+        g_readerWarnings << message;
 }
 } // namespace
 
@@ -450,6 +459,24 @@ TEST_F(VdirStore, BrokenAndOversizedFilesAreSkippedWhileNeighboursLoad)
         calendarText(eventText("filled", "SUMMARY:Filled\r\nDTSTART:20260314T090000Z\r\n")));
     EXPECT_EQ(read(local(2026, 3, 1), local(2026, 4, 1), { u"cal"_s }).size(), 2);
     EXPECT_EQ(m_store->skippedFiles().value(u"cal"_s).size(), expected.size() - 1);
+}
+
+// A skipped file is logged once with its reason, under the reader's category, its name
+// escaped: a name cannot forge a log line or steer a terminal.
+TEST_F(VdirStore, ASkippedFileIsLoggedOnceWithItsReasonAndItsNameEscaped)
+{
+    write(u"cal/bad\nCalendar file read: \x1b[31mfine.ics"_s, "this is not a calendar");
+    makeStore();
+    g_readerWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepReaderWarnings);
+    read(local(2026, 3, 1), local(2026, 4, 1));
+    read(local(2026, 4, 1), local(2026, 5, 1));
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(g_readerWarnings.size(), 1) << g_readerWarnings.join(u'|').toStdString();
+    EXPECT_TRUE(g_readerWarnings[0].startsWith(u"Calendar file skipped, "_s));
+    EXPECT_TRUE(
+        g_readerWarnings[0].endsWith(u"/cal/bad\\x0aCalendar file read: \\x1b[31mfine.ics"_s))
+        << g_readerWarnings[0].toStdString();
 }
 
 // What stands under a calendar file's name but cannot be read as one is listed with why;
