@@ -163,13 +163,27 @@ void AppDelegate::finishLaunching()
     // 11. Icon; a missing or unreadable one is skipped.
     if (const QIcon icon = windowIcon(); !icon.isNull())
         QApplication::setWindowIcon(icon);
-    // 12. Tray icon; without a tray host Kelvo stays reachable by launching it again.
+    // 12. Tray icon, whenever a tray host runs: at login the panel with its tray may
+    // start after Kelvo, or restart. Without one Kelvo stays reachable by launching it again.
     m_status->setIcon(trayIcon());
-    if (m_env.tray && m_env.tray->available())
-        m_status->show();
+    if (m_env.tray) {
+        connect(m_env.tray.get(), &TrayHost::changed, this, &AppDelegate::followTrayHost);
+        followTrayHost();
+    }
     // 13. Updates.
     if (m_env.updates)
         m_env.updates->start();
+}
+
+void AppDelegate::followTrayHost()
+{
+    // A host that went keeps the icon shown: Qt puts it in the next XEmbed tray itself.
+    if (!m_env.tray->available())
+        return;
+    // A new host knows no icon yet, whichever kind it is: the icon goes in again.
+    if (m_status->isVisible())
+        m_status->hide();
+    m_status->show();
 }
 
 QIcon AppDelegate::windowIcon()

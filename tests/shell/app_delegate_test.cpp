@@ -231,6 +231,33 @@ TEST(AppDelegate, TheDeferredLaunchStepsRunOnceFromTheEventLoop)
     EXPECT_EQ(shell.registrations, 1);
 }
 
+// At login the panel with its tray may start after Kelvo, or restart: the icon comes
+// with the tray each time, and without one it waits. (tests/shell/x11 docks it in a real
+// XEmbed tray.)
+TEST(AppDelegate, TheTrayIconComesWhenATrayHostDoes)
+{
+    FakeTrayHost *host = nullptr;
+    Shell shell(
+        {}, false, false,
+        [&](AppDelegate::Environment &env) {
+            auto fake = std::make_unique<FakeTrayHost>(false);
+            host = fake.get();
+            env.tray = std::move(fake);
+        },
+        AppDelegate::Launch::inBackground);
+    QCoreApplication::processEvents();
+    ASSERT_NE(host, nullptr);
+    QSystemTrayIcon *icon = shell.delegate->status();
+    EXPECT_FALSE(icon->isVisible());
+
+    host->setAvailable(true);
+    EXPECT_TRUE(icon->isVisible());
+    host->setAvailable(false);
+    host->setAvailable(true);
+    EXPECT_TRUE(icon->isVisible());
+    EXPECT_FALSE(icon->icon().isNull());
+}
+
 // Every window carries the icon into its X property at each size the icon holds: the
 // sizes desktops show, not the artwork's 512 pixels (a megabyte per window).
 TEST(AppDelegate, TheWindowIconHoldsTheSizesADesktopShows)
