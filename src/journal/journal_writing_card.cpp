@@ -125,8 +125,17 @@ JournalWritingCard::JournalWritingCard(JournalPanelState &state, QWidget *parent
     footer->setSpacing(Theme::Space::xsmall);
     m_undo = historyButton(u"arrow.uturn.backward"_s, u"Undo journal edit"_s);
     m_redo = historyButton(u"arrow.uturn.forward"_s, u"Redo journal edit"_s);
-    footer->addWidget(m_undo);
-    footer->addWidget(m_redo);
+    // Their group holds the focus of the one that reached its end (ButtonKeepsFocus),
+    // ringed like the button was.
+    auto *history = new QWidget;
+    history->setAccessibleName(u"Journal edit history"_s);
+    auto *historyRow = new QHBoxLayout(history);
+    historyRow->setContentsMargins(0, 0, 0, 0);
+    historyRow->setSpacing(Theme::Space::xsmall);
+    historyRow->addWidget(m_undo);
+    historyRow->addWidget(m_redo);
+    FocusRing::showOn(history, Theme::Radius::control);
+    footer->addWidget(history);
     m_status = Ui::label(QString(), Theme::caption(), Theme::secondary());
     footer->addWidget(m_status);
     footer->addStretch(1);

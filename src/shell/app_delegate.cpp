@@ -40,6 +40,7 @@
 #include "shell/placeholder_root_view.h"
 #include "shell/shell_dialogs.h"
 #include "ui/input/app_wide_shortcuts.h"
+#include "ui/input/button_keeps_focus.h"
 #include "ui/input/focus_scroller.h"
 #include "ui/input/mnemonic_text.h"
 #include "ui/input/return_presses_button.h"
@@ -68,6 +69,7 @@ AppDelegate::AppDelegate(Environment environment, QObject *parent)
     new WheelGuard(this);
     new FocusScroller(this);
     new ReturnPressesButton(this);
+    new ButtonKeepsFocus(this);
 }
 
 AppDelegate::~AppDelegate()

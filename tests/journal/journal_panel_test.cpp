@@ -29,8 +29,10 @@
 #include "model/journal/journal_entries.h"
 #include "support/find_named.h"
 #include "support/listed.h"
+#include "support/shown_main_view.h"
 #include "support/test_calendars.h"
 #include "support/test_store.h"
+#include "ui/input/button_keeps_focus.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/shape_button.h"
@@ -147,6 +149,34 @@ TEST_F(JournalPanelTest, TypingGoesThroughTheHistoryAndTheUsualKeysUndoIt)
     EXPECT_FALSE(button(u"Undo journal edit"_s)->isEnabled());
     click(button(u"Redo journal edit"_s));
     EXPECT_EQ(editor().currentText(), u"H"_s);
+}
+
+// Space on Undo undoes every edit and stops there: the button disables itself and its
+// group keeps the focus, so the next presses neither redo nor reach "Save entry"; Redo
+// does the same the other way.
+TEST_F(JournalPanelTest, UndoAndRedoByKeyboardStopAtTheirEndsAndNeverSave)
+{
+    const ButtonKeepsFocus keeps;
+    panel().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel()));
+    editor().setFocus();
+    QTest::keyClicks(&editor(), u"abcd"_s);
+    ShapeButton *undo = button(u"Undo journal edit"_s);
+    ShapeButton *redo = button(u"Redo journal edit"_s);
+    undo->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(draft().text(), u""_s);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), undo->parentWidget());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), redo);
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(draft().text(), u"abcd"_s);
+    EXPECT_EQ(QApplication::focusWidget(), redo->parentWidget());
+    EXPECT_TRUE(book.journalEntries().isEmpty());
 }
 
 TEST_F(JournalPanelTest, ACutToTheLimitKeepsTheCursorWhereItWas)
