@@ -59,6 +59,9 @@ AppDelegate::AppDelegate(Environment environment, QObject *parent)
             m_store->reportSettingsWrite(m_env.defaults->lastWrite());
         else if (const auto &aside = m_env.defaults->setAside(); aside && !m_store->error())
             m_store->setError(aside->said);
+        // One that may not be read is said at start, not at the first change.
+        else if (const auto &unread = m_env.defaults->unread(); unread && !m_store->error())
+            m_store->setError(*unread);
         m_env.defaults->onWrite = [store = m_store.get()](const Result<void> &written) {
             store->reportSettingsWrite(written);
         };
