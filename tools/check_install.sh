@@ -226,6 +226,14 @@ printf '%s\n' '[Desktop Entry]' 'Type=Application' 'Name=Kelvo' \
   'TryExec=/home/me/kelvo/build/src/kelvo' 'Exec="/home/me/kelvo/build/src/kelvo"' \
   "Icon=$app_id" 'Terminal=false' 'Categories=Utility;' 'StartupWMClass=Kelvo' \
   >"$home/.local/share/applications/$app_id.desktop"
+# The login entry "Open Kelvo when I log in" wrote in a build folder's run, which the
+# installed program takes over: it starts the installed kelvo from then on.
+mkdir -p "$home/.config/autostart"
+printf '%s\n' '[Desktop Entry]' 'Type=Application' 'Name=Kelvo' \
+  'Comment=Gentle reminders from a companion at the top of your screen' \
+  'TryExec=/home/me/kelvo/build/src/kelvo' 'Exec="/home/me/kelvo/build/src/kelvo" --background' \
+  "Icon=$app_id" 'Terminal=false' 'Categories=Utility;' 'StartupWMClass=Kelvo' \
+  >"$home/.config/autostart/$app_id.desktop"
 run_env=(env -u DBUS_SESSION_BUS_ADDRESS -u SESSION_MANAGER -u WAYLAND_DISPLAY
   HOME="$home" DISPLAY="$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$scratch/runtime"
   XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache"
@@ -264,6 +272,10 @@ if grep -qiE "could not (load|find)|cannot (load|open|find)|no such file|failed 
 fi
 [ -d "$home/.local/share/Quorvel" ] && pass "it wrote its document under the home folder" \
   || fail "no document under ~/.local/share/Quorvel"
+login_entry=$home/.config/autostart/$app_id.desktop
+grep -qx "Exec=kelvo --background" "$login_entry" && grep -qx "TryExec=kelvo" "$login_entry" \
+  && pass "the login entry a build folder wrote now starts the installed kelvo" \
+  || { sed 's|^|   |' "$login_entry"; fail "the login entry still starts the build folder's kelvo"; }
 for own in "$app_id" "$app_id.Devel"; do
   [ -e "$home/.local/share/applications/$own.desktop" ] \
     && fail "a menu entry of a build folder's ($own) is left beside the installed one"

@@ -18,9 +18,19 @@ for f in build build/CMakeCache.txt; do
 done
 
 # The test command builds in folders of its own; these settings keep build/ as it was
-# between two runs, so only what changed is compiled again.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_UNITY=OFF \
-  -DKELVO_WERROR=OFF
+# between two runs, so only what changed is compiled again. A build/ configured so already
+# is not configured again: the build itself runs cmake when a CMakeLists.txt changed.
+settings=(CMAKE_BUILD_TYPE:STRING=RelWithDebInfo KELVO_UNITY:BOOL=OFF KELVO_WERROR:BOOL=OFF)
+configured=false
+if [ -f build/build.ninja ] && [ -f build/CMakeCache.txt ]; then
+  configured=true
+  for setting in "${settings[@]}"; do
+    grep -qxF -- "$setting" build/CMakeCache.txt || configured=false
+  done
+fi
+if ! $configured; then
+  cmake -S . -B build -G Ninja "${settings[@]/#/-D}"
+fi
 cmake --build build -j "$(nproc)" --target kelvo
 # Wayland does not let a client place its own windows; XWayland does.
 if [ -n "${WAYLAND_DISPLAY:-}" ] && [ -n "${DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then

@@ -32,9 +32,17 @@ packages=(
   bindfs fuse3 universal-ctags
 )
 
+# One dpkg-query for the whole list: one per package took most of a second run's start.
+# A package it does not know is missing: it prints nothing for it.
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null \
+  | awk '$NF == "installed" && $(NF-1) == "ok" { print $1 }' || true)
+declare -A have=()
+while read -r name; do
+  [ -n "$name" ] && have[$name]=1
+done <<<"$installed"
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [ -n "${have[$p]:-}" ] || missing+=("$p")
 done
 
 if [ ${#missing[@]} -eq 0 ]; then

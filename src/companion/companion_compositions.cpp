@@ -61,7 +61,8 @@ constexpr qreal kNoteWidth = 174;
 
 int SidebarCompanion::smallestHeight() const
 {
-    return int(std::ceil(DashboardArt::noteHeight(m_note, kNoteWidth) - 3 + kSmallestArt));
+    // The note alone: on a short screen the picture goes first, the note stays.
+    return int(std::ceil(DashboardArt::noteHeight(m_note, kNoteWidth)));
 }
 
 void SidebarCompanion::paintEvent(QPaintEvent *)
@@ -70,16 +71,20 @@ void SidebarCompanion::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     // A column centred in the width, bottom-aligned: note (174 wide), then the 195 × 140
     // picture, overlapping by 3 px. A shorter view draws the picture smaller, never the
-    // note.
+    // note; one too short for a picture worth drawing (a 1366 × 768 screen with a panel)
+    // shows the note alone.
     const qreal noteH = DashboardArt::noteHeight(m_note, kNoteWidth);
-    const qreal artH = std::clamp(height() - noteH + 3, kSmallestArt, kArtHeight);
-    const qreal artW = kArtWidth * artH / kArtHeight;
-    const qreal columnH = noteH - 3 + artH;
+    const qreal room = height() - noteH + 3;
+    const qreal artH = room >= kSmallestArt ? std::min(room, kArtHeight) : 0;
+    const qreal columnH = artH > 0 ? noteH - 3 + artH : noteH;
     const qreal top = height() - columnH;
     const qreal cx = width() / 2.0;
-    const QRectF art(cx - artW / 2, top + noteH - 3, artW, artH);
-    DashboardArt::drawArt(painter, art, QString::fromLatin1(DashboardArt::kThinking));
-    DashboardArt::drawAccentMarks(painter, QPointF(art.right() - 6 - 12, art.top() + 18));
+    if (artH > 0) {
+        const qreal artW = kArtWidth * artH / kArtHeight;
+        const QRectF art(cx - artW / 2, top + noteH - 3, artW, artH);
+        DashboardArt::drawArt(painter, art, QString::fromLatin1(DashboardArt::kThinking));
+        DashboardArt::drawAccentMarks(painter, QPointF(art.right() - 6 - 12, art.top() + 18));
+    }
     drawRotatedNote(painter, QPointF(cx + 16, top + noteH / 2), 174, noteH, -7, m_note);
 }
 

@@ -17,7 +17,7 @@ public:
     QSize sizeHint() const override { return { 195, kFullHeight }; }
 
     // Its height with the whole picture; in a shorter one the picture is drawn smaller
-    // under the whole note, down to `smallestHeight`.
+    // under the whole note, then left out, down to `smallestHeight`, the note alone.
     static constexpr int kFullHeight = 235;
     int smallestHeight() const;
 

@@ -24,7 +24,9 @@
 namespace
 {
 constexpr int kProgressScale = 1000;
-}
+// Against the stretches of 1 on either side: the bar takes the room up to its maximum.
+constexpr int kProgressStretch = 100;
+} // namespace
 
 FocusPage::FocusPage(PageContext &context, QWidget *parent)
     : PageView(parent)
@@ -111,7 +113,13 @@ FocusPage::FocusPage(PageContext &context, QWidget *parent)
     m_progress->setMaximumWidth(300);
     m_progress->setFixedHeight(6);
     m_progress->setAccessibleName(QStringLiteral("Focus progress"));
-    running->addWidget(m_progress, 0, Qt::AlignHCenter);
+    // Centred between stretches rather than by alignment, which would hold the bar at its
+    // natural width (about 90 px): it takes up to its maximum, less in a narrow column.
+    auto *bar = new QHBoxLayout;
+    bar->addStretch(1);
+    bar->addWidget(m_progress, kProgressStretch);
+    bar->addStretch(1);
+    running->addLayout(bar);
     m_end = new ShapeButton(QStringLiteral("End session"));
     m_end->setFont(Theme::body());
     m_end->setPadding(Theme::Space::comfortable, Theme::Space::xsmall);

@@ -1,8 +1,11 @@
 #include "journal/journal_panel.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/store/store_view.h"
@@ -150,6 +153,16 @@ bool JournalPanel::sideBySide() const
 void JournalPanel::showEvent(QShowEvent *event)
 {
     PageView::showEvent(event);
+    for (QWidget *up = parentWidget(); up && !m_viewport; up = up->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(up->parentWidget());
+            area && area->viewport() == up) {
+            m_viewport = up;
+            up->installEventFilter(this);
+        }
+    }
+    // Again once the page is laid out in the window.
+    fitEditor();
+    QTimer::singleShot(0, this, &JournalPanel::fitEditor);
     if (!m_loaded) {
         m_loaded = true;
         m_state->shown();
@@ -160,6 +173,32 @@ void JournalPanel::resizeEvent(QResizeEvent *event)
 {
     PageView::resizeEvent(event);
     arrange(width());
+    fitEditor();
+}
+
+bool JournalPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_viewport && event->type() == QEvent::Resize)
+        fitEditor();
+    return PageView::eventFilter(watched, event);
+}
+
+void JournalPanel::fitEditor()
+{
+    if (!m_viewport || !isVisible())
+        return;
+    auto *area = qobject_cast<QScrollArea *>(m_viewport->parentWidget());
+    QWidget *content = area ? area->widget() : nullptr;
+    if (!content || !content->isAncestorOf(this))
+        return;
+    // Measured by the card's wanted height, which follows a new editor height at once,
+    // where its laid-out height waits for the next layout pass.
+    const int cardHeight = m_writing->hasHeightForWidth()
+        ? m_writing->heightForWidth(m_writing->width())
+        : m_writing->sizeHint().height();
+    const int cardBottom = m_writing->mapTo(content, QPoint()).y() + cardHeight;
+    const int over = cardBottom + Theme::Space::pageBottom - m_viewport->height();
+    m_writing->setEditorHeight(m_writing->editorHeight() - over);
 }
 
 void JournalPanel::arrange(int width)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+
 #include <memory>
 
 #include "model/time/calendar.h"
@@ -49,12 +51,16 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();
     void draftChanged();
     void presentationChanged();
     void arrange(int width);
+    // The writing card whole in the page's scroll area when the page is scrolled to its
+    // top: the editor gives up height on a short window, and takes it back on a tall one.
+    void fitEditor();
 
     std::unique_ptr<JournalPanelState> m_state;
     SheetPresenter *m_sheets = nullptr;
@@ -71,6 +77,8 @@ private:
     JournalSupportingCards *m_supporting;
     JournalDatePopover *m_popover;
     JournalSheet *m_sheet = nullptr;
+    // The page's scroll area's viewport, whose height the editor follows.
+    QPointer<QWidget> m_viewport;
 };
 
 // The page table's factory.

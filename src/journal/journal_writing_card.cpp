@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "journal/core/journal_panel_state.h"
 #include "journal/journal_editor.h"
 #include "platform/platform_texts.h"
@@ -23,8 +25,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-
-constexpr int kEditorHeight = 385;
 
 ShapeButton *historyButton(const QString &symbol, const QString &name)
 {
@@ -86,6 +86,7 @@ JournalWritingCard::JournalWritingCard(JournalPanelState &state, QWidget *parent
     column->addLayout(header);
 
     auto *box = new TintedFrame(Theme::withAlpha(Theme::ink(), 0.025), Theme::Radius::inset);
+    m_box = box;
     box->setStroke(Theme::withAlpha(Theme::ink(), 0.08), 1);
     box->setFixedHeight(kEditorHeight);
     auto *grid = new QGridLayout(box);
@@ -125,8 +126,17 @@ JournalWritingCard::JournalWritingCard(JournalPanelState &state, QWidget *parent
     footer->setSpacing(Theme::Space::xsmall);
     m_undo = historyButton(u"arrow.uturn.backward"_s, u"Undo journal edit"_s);
     m_redo = historyButton(u"arrow.uturn.forward"_s, u"Redo journal edit"_s);
-    footer->addWidget(m_undo);
-    footer->addWidget(m_redo);
+    // Their group holds the focus of the one that reached its end (ButtonKeepsFocus),
+    // ringed like the button was.
+    auto *history = new QWidget;
+    history->setAccessibleName(u"Journal edit history"_s);
+    auto *historyRow = new QHBoxLayout(history);
+    historyRow->setContentsMargins(0, 0, 0, 0);
+    historyRow->setSpacing(Theme::Space::xsmall);
+    historyRow->addWidget(m_undo);
+    historyRow->addWidget(m_redo);
+    FocusRing::showOn(history, Theme::Radius::control);
+    footer->addWidget(history);
     m_status = Ui::label(QString(), Theme::caption(), Theme::secondary());
     footer->addWidget(m_status);
     footer->addStretch(1);
@@ -152,6 +162,18 @@ JournalWritingCard::JournalWritingCard(JournalPanelState &state, QWidget *parent
         m_editor->moveCursor(QTextCursor::End);
     });
     draftChanged();
+}
+
+int JournalWritingCard::editorHeight() const
+{
+    return m_box->minimumHeight();
+}
+
+void JournalWritingCard::setEditorHeight(int height)
+{
+    height = std::clamp(height, kLeastEditorHeight, kEditorHeight);
+    if (m_box->minimumHeight() != height)
+        m_box->setFixedHeight(height);
 }
 
 void JournalWritingCard::userEdited()

@@ -21,11 +21,19 @@ public:
     // While the shown day's text differs from its saved entry.
     static QString unsavedText();
 
+    // The editor's box: 385 high, less on a short window so that "Save entry" stays in
+    // view (1366 × 768 with a panel), never below kLeastEditorHeight.
+    static constexpr int kEditorHeight = 385;
+    static constexpr int kLeastEditorHeight = 200;
+    int editorHeight() const;
+    void setEditorHeight(int height);
+
 private:
     void userEdited();
     void draftChanged();
 
     JournalPanelState &m_state;
+    QWidget *m_box;
     JournalEditor *m_editor;
     QLabel *m_counter;
     QLabel *m_status;

@@ -111,6 +111,11 @@ UserDefaults::UserDefaults(const QString &path)
     HeldFile::Refused refused = HeldFile::Refused::none;
     const HeldFile held = HeldFile::open(file, &refused);
     m_denied = !held.isOpen() && (errno == EACCES || errno == EPERM);
+    if (m_denied) {
+        m_unread = QStringLiteral("The settings file “%1” couldn’t be read; Kelvo starts with its "
+                                  "default settings and leaves the file as it is.")
+                       .arg(QDir::toNativeSeparators(path));
+    }
     const std::optional<FileStamp> stamp = held.stamp();
     const bool tooLarge = stamp && stamp->size > kLongest;
     if (tooLarge) {

@@ -87,6 +87,10 @@ public:
         QString said;
     };
     const std::optional<SetAside> &setAside() const { return m_setAside; }
+    // The sentence saying that the settings file in place could not be read at start (its
+    // mode, another user's file): the values start from their defaults, and the file is
+    // never written over. None when it was read, or was not there.
+    const std::optional<QString> &unread() const { return m_unread; }
 
 private:
     QVariant value(const QString &key) const;
@@ -102,6 +106,7 @@ private:
     // The file is there but may not be read: a write says so rather than that it failed.
     bool m_denied = false;
     std::optional<SetAside> m_setAside;
+    std::optional<QString> m_unread;
     // None when the file in place is not one to read (a folder, a named pipe, a device,
     // one too large that could not be moved aside): it is left as it is and the values
     // live in `m_kept` for the run.

@@ -10,7 +10,6 @@
 
 #include "model/outside_text.h"
 #include "ui/input/accessible_controls.h"
-#include "ui/input/focus_handover.h"
 #include "ui/theme/focus_ring.h"
 #include "ui/theme/readable_color.h"
 #include "ui/theme/symbols.h"
@@ -323,8 +322,9 @@ void Stepper::setValue(qint64 value, const QString &label)
     if (m_label->text() != label)
         m_label->setText(label);
     setAccessibleName(label);
-    FocusHandover::setEnabled(m_down, value > m_minimum, this);
-    FocusHandover::setEnabled(m_up, value < m_maximum, this);
+    // At a limit its button disables itself; the stepper keeps the focus (ButtonKeepsFocus).
+    m_down->setEnabled(value > m_minimum);
+    m_up->setEnabled(value < m_maximum);
 }
 
 qint64 Stepper::stepped(int direction) const

@@ -40,6 +40,7 @@
 #include "shell/placeholder_root_view.h"
 #include "shell/shell_dialogs.h"
 #include "ui/input/app_wide_shortcuts.h"
+#include "ui/input/button_keeps_focus.h"
 #include "ui/input/focus_scroller.h"
 #include "ui/input/mnemonic_text.h"
 #include "ui/input/return_presses_button.h"
@@ -58,6 +59,9 @@ AppDelegate::AppDelegate(Environment environment, QObject *parent)
             m_store->reportSettingsWrite(m_env.defaults->lastWrite());
         else if (const auto &aside = m_env.defaults->setAside(); aside && !m_store->error())
             m_store->setError(aside->said);
+        // One that may not be read is said at start, not at the first change.
+        else if (const auto &unread = m_env.defaults->unread(); unread && !m_store->error())
+            m_store->setError(*unread);
         m_env.defaults->onWrite = [store = m_store.get()](const Result<void> &written) {
             store->reportSettingsWrite(written);
         };
@@ -68,6 +72,7 @@ AppDelegate::AppDelegate(Environment environment, QObject *parent)
     new WheelGuard(this);
     new FocusScroller(this);
     new ReturnPressesButton(this);
+    new ButtonKeepsFocus(this);
 }
 
 AppDelegate::~AppDelegate()
@@ -163,13 +168,27 @@ void AppDelegate::finishLaunching()
     // 11. Icon; a missing or unreadable one is skipped.
     if (const QIcon icon = windowIcon(); !icon.isNull())
         QApplication::setWindowIcon(icon);
-    // 12. Tray icon; without a tray host Kelvo stays reachable by launching it again.
+    // 12. Tray icon, whenever a tray host runs: at login the panel with its tray may
+    // start after Kelvo, or restart. Without one Kelvo stays reachable by launching it again.
     m_status->setIcon(trayIcon());
-    if (m_env.tray && m_env.tray->available())
-        m_status->show();
+    if (m_env.tray) {
+        connect(m_env.tray.get(), &TrayHost::changed, this, &AppDelegate::followTrayHost);
+        followTrayHost();
+    }
     // 13. Updates.
     if (m_env.updates)
         m_env.updates->start();
+}
+
+void AppDelegate::followTrayHost()
+{
+    // A host that went keeps the icon shown: Qt puts it in the next XEmbed tray itself.
+    if (!m_env.tray->available())
+        return;
+    // A new host knows no icon yet, whichever kind it is: the icon goes in again.
+    if (m_status->isVisible())
+        m_status->hide();
+    m_status->show();
 }
 
 QIcon AppDelegate::windowIcon()

@@ -146,6 +146,8 @@ private:
     void showVisit(const Visit &visit);
     void reveal();
     static QIcon trayIcon();
+    // Shows the tray icon when a host runs, again in one that just came.
+    void followTrayHost();
     // Kelvo's icon at the sizes title bars, task bars and window switchers ask for.
     static QIcon windowIcon();
     static constexpr int kWindowIconSides[] = { 16, 24, 32, 48, 64, 128 };

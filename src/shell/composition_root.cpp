@@ -183,10 +183,13 @@ AppDelegate::Environment AppDelegate::Environment::system()
     env.pinToAllWorkspaces = &WindowPinning::pinToAllWorkspaces;
     // An installed Kelvo has its menu entry from the package; a run from a build folder
     // writes its own under another id, or none when Kelvo is installed too. An autostart
-    // entry an earlier version wrote gets today's text.
+    // entry an earlier version wrote gets today's text; the installed one takes over the
+    // entry of a build folder's run.
     env.registerWithLauncher = [program, autostart] {
-        autostart->renew();
-        if (!Installation::isInstalled(program))
+        const bool installed = Installation::isInstalled(program);
+        autostart->renew(
+            installed ? AutostartEntry::Run::installed : AutostartEntry::Run::buildFolder);
+        if (!installed)
             return LauncherEntry::registerApplication(program);
         LauncherEntry::withdrawRegistration();
         return Result<void>();

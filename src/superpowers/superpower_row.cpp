@@ -13,7 +13,6 @@
 
 #include "model/outside_text.h"
 #include "superpowers/core/superpower_section_rules.h"
-#include "ui/input/focus_handover.h"
 #include "ui/input/mnemonic_text.h"
 #include "ui/theme/focus_ring.h"
 #include "ui/theme/symbols.h"
@@ -148,8 +147,8 @@ void SuperpowerRow::show(const SuperpowerSetting &setting, int mealHour, int mea
         m_workMinutes = setting.workMinutes;
         Ui::setText(m_workLabel, Rules::workStepperLabel(m_workMinutes));
         m_workStepper->setAccessibleName(m_workLabel->text());
-        FocusHandover::setEnabled(m_fewer, m_workMinutes > Rules::kWorkMinimum, m_workStepper);
-        FocusHandover::setEnabled(m_more, m_workMinutes < Rules::kWorkMaximum, m_workStepper);
+        m_fewer->setEnabled(m_workMinutes > Rules::kWorkMinimum);
+        m_more->setEnabled(m_workMinutes < Rules::kWorkMaximum);
     }
 }
 

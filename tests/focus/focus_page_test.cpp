@@ -99,7 +99,11 @@ TEST(FocusPageTest, ChipsBeginPreviewAndEnd)
     });
     EXPECT_TRUE(says(focus, QStringLiteral("15:00")));
     EXPECT_NEAR(progressValue(focus), 0.4, 1e-3);
-    EXPECT_LE(progress(focus)->maximumWidth(), 300);
+    // As wide as it may be, centred; a bar held at its natural width was 91 px.
+    EXPECT_EQ(progress(focus)->width(), 300);
+    const QRect bar(progress(focus)->mapTo(focus, QPoint()), progress(focus)->size());
+    EXPECT_NEAR(
+        bar.center().x(), endButton(focus)->mapTo(focus, endButton(focus)->rect().center()).x(), 1);
 
     // A damaged length cannot push the bar below zero.
     store.edit([](SavedState &state) { state.focusMinutes = 0; });

@@ -29,8 +29,10 @@
 #include "model/journal/journal_entries.h"
 #include "support/find_named.h"
 #include "support/listed.h"
+#include "support/shown_main_view.h"
 #include "support/test_calendars.h"
 #include "support/test_store.h"
+#include "ui/input/button_keeps_focus.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/shape_button.h"
@@ -149,6 +151,34 @@ TEST_F(JournalPanelTest, TypingGoesThroughTheHistoryAndTheUsualKeysUndoIt)
     EXPECT_EQ(editor().currentText(), u"H"_s);
 }
 
+// Space on Undo undoes every edit and stops there: the button disables itself and its
+// group keeps the focus, so the next presses neither redo nor reach "Save entry"; Redo
+// does the same the other way.
+TEST_F(JournalPanelTest, UndoAndRedoByKeyboardStopAtTheirEndsAndNeverSave)
+{
+    const ButtonKeepsFocus keeps;
+    panel().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel()));
+    editor().setFocus();
+    QTest::keyClicks(&editor(), u"abcd"_s);
+    ShapeButton *undo = button(u"Undo journal edit"_s);
+    ShapeButton *redo = button(u"Redo journal edit"_s);
+    undo->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(draft().text(), u""_s);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), undo->parentWidget());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), redo);
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(draft().text(), u"abcd"_s);
+    EXPECT_EQ(QApplication::focusWidget(), redo->parentWidget());
+    EXPECT_TRUE(book.journalEntries().isEmpty());
+}
+
 TEST_F(JournalPanelTest, ACutToTheLimitKeepsTheCursorWhereItWas)
 {
     editor().setFocus();
@@ -203,8 +233,9 @@ TEST_F(JournalPanelTest, TabMovesTheFocusAndTypesNothing)
     EXPECT_EQ(draft().text(), u"Dear diary"_s);
 }
 
-// In a short window "Save entry" and the history buttons start below the fold: writing
-// brings them into view, with the line being written.
+// In a window too short for the card even with its editor at its least, "Save entry" and
+// the history buttons start below the fold: writing brings them into view, with the line
+// being written.
 TEST_F(JournalPanelTest, WritingShowsSaveAndTheHistoryButtons)
 {
     QScrollArea scroll;
@@ -212,7 +243,8 @@ TEST_F(JournalPanelTest, WritingShowsSaveAndTheHistoryButtons)
     m_panel = std::make_unique<JournalPanel>(book, local(2026, 5, 4, 10), berlin());
     JournalPanel *shownPanel = m_panel.get();
     scroll.setWidget(shownPanel);
-    scroll.resize(1000, 520);
+    // Shorter than the card with its editor at its least height.
+    scroll.resize(1000, 400);
     scroll.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&scroll));
     const auto shown = [&](QWidget *widget) {
@@ -234,6 +266,39 @@ TEST_F(JournalPanelTest, WritingShowsSaveAndTheHistoryButtons)
         QRect(editor().viewport()->mapTo(scroll.viewport(), cursor.topLeft()), cursor.size())));
     // Handed back before the scroll area deletes it.
     scroll.takeWidget();
+}
+
+// On a 1366 × 768 screen with a 30 px panel the page gets 688 px of the window: the
+// editor gives up height so that "Save entry" is whole in view, and keeps its full 385 px
+// where the window has room for it.
+TEST(JournalPageTest, SaveEntryIsInViewOnALaptopScreenWithAPanel)
+{
+    const struct {
+        int height;
+        bool fullEditor;
+    } cases[] = { { 860, true }, { 768 - 27 - 23, false }, { 768 - 30 - 27 - 23, false } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.height);
+        TestStore store;
+        store.view.setPage(Page::journal);
+        ShownMainView window(store);
+        window.view.resize(1280, c.height);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        auto *save = findNamed<ShapeButton>(&window.view, u"Save entry"_s, Among::shown);
+        ASSERT_TRUE(save);
+        QScrollArea *area = nullptr;
+        for (QWidget *up = save->parentWidget(); up && !area; up = up->parentWidget())
+            area = qobject_cast<QScrollArea *>(up);
+        ASSERT_TRUE(area);
+        const QRect place(save->mapTo(area->viewport(), QPoint()), save->size());
+        EXPECT_TRUE(area->viewport()->rect().contains(place))
+            << place.bottom() << " in " << area->viewport()->height();
+        auto *editor = findNamed<JournalEditor>(&window.view, u"Your journal thoughts"_s);
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(
+            editor->parentWidget()->height() == JournalWritingCard::kEditorHeight, c.fullEditor);
+    }
 }
 
 // Every change of the unsaved texts reaches the book, which keeps them across a quit;

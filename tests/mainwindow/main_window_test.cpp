@@ -233,8 +233,8 @@ TEST(OnboardingTest, TheLanguagePreviewWrapsAndIsNeverCut)
 }
 
 // The companion's note stays in the sidebar in a window as short as a 1366 × 768 screen
-// gives: only its picture is drawn smaller. In a window too short for the rows alone it
-// goes.
+// gives, with a panel or without: only its picture is drawn smaller, or left out. In a
+// window too short for the rows alone it goes.
 TEST(MainViewTest, TheSidebarNoteShowsInAShortWindow)
 {
     const struct {
@@ -244,6 +244,11 @@ TEST(MainViewTest, TheSidebarNoteShowsInAShortWindow)
     } cases[] = {
         { 860, true, true },
         { MainView::kMinimumHeight, true, false },
+        // 1366 × 768 under openbox: the window's free height less its menu bar, without a
+        // panel and with a 30 px one.
+        { 768 - 27 - 23, true, false },
+        { 711, true, false },
+        { 768 - 30 - 27 - 23, true, false },
         { 420, false, false },
     };
     TestStore store;

@@ -323,6 +323,7 @@ TEST(UserDefaults, AFileThatMayNotBeReadIsSaidSoAndLeftAsItIs)
         const QString path = dir.filePath(u"settings.ini"_s);
         {
             UserDefaults defaults(path);
+            EXPECT_FALSE(defaults.unread());
             defaults.write(Settings::selectedCharacter, u"fox"_s);
         }
         const QByteArray before = [&] {
@@ -333,6 +334,10 @@ TEST(UserDefaults, AFileThatMayNotBeReadIsSaidSoAndLeftAsItIs)
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
         withoutOverride([&] {
             UserDefaults defaults(path);
+            // Said at start, before any write.
+            EXPECT_EQ(defaults.unread(),
+                u"The settings file “%1” couldn’t be read; Kelvo starts with its default settings "
+                u"and leaves the file as it is."_s.arg(path));
             defaults.write(Settings::managedFocus, true);
             EXPECT_EQ(defaults.lastWrite(),
                 Result<void>(

@@ -17,6 +17,7 @@
 #include "reminders/reminders_dashboard.h"
 #include "reminders/reminders_widgets.h"
 #include "support/find_named.h"
+#include "ui/input/button_keeps_focus.h"
 #include "ui/widgets/elided_line.h"
 #include "ui/widgets/menu_button.h"
 #include "ui/widgets/shape_button.h"
@@ -288,6 +289,8 @@ TEST_F(RemindersAccessibilityTest, StepperButtonsAreNamedAfterWhatTheyChange)
 // button, which steps back.
 TEST_F(RemindersAccessibilityTest, SpaceStepsToEitherLimitAndStopsThere)
 {
+    // The application-wide rule the stepper relies on, as AppDelegate installs it.
+    const ButtonKeepsFocus keeps;
     Reminder interval;
     interval.title = QStringLiteral("Interval");
     Reminder monthly;

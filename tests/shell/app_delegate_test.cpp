@@ -30,6 +30,10 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -229,6 +233,33 @@ TEST(AppDelegate, TheDeferredLaunchStepsRunOnceFromTheEventLoop)
     EXPECT_FALSE(shell.delegate->status()->icon().isNull());
     shell.delegate->finishLaunching();
     EXPECT_EQ(shell.registrations, 1);
+}
+
+// At login the panel with its tray may start after Kelvo, or restart: the icon comes
+// with the tray each time, and without one it waits. (tests/shell/x11 docks it in a real
+// XEmbed tray.)
+TEST(AppDelegate, TheTrayIconComesWhenATrayHostDoes)
+{
+    FakeTrayHost *host = nullptr;
+    Shell shell(
+        {}, false, false,
+        [&](AppDelegate::Environment &env) {
+            auto fake = std::make_unique<FakeTrayHost>(false);
+            host = fake.get();
+            env.tray = std::move(fake);
+        },
+        AppDelegate::Launch::inBackground);
+    QCoreApplication::processEvents();
+    ASSERT_NE(host, nullptr);
+    QSystemTrayIcon *icon = shell.delegate->status();
+    EXPECT_FALSE(icon->isVisible());
+
+    host->setAvailable(true);
+    EXPECT_TRUE(icon->isVisible());
+    host->setAvailable(false);
+    host->setAvailable(true);
+    EXPECT_TRUE(icon->isVisible());
+    EXPECT_FALSE(icon->icon().isNull());
 }
 
 // Every window carries the icon into its X property at each size the icon holds: the
@@ -893,6 +924,59 @@ TEST(AppDelegate, ASettingsFileSetAsideIsNamedInTheBanner)
         EXPECT_EQ(shell.store().error(), c.said.arg(file));
         EXPECT_EQ(QFileInfo(file + QLatin1String(c.suffix)).size(), c.size);
     }
+}
+
+// Root reads any file; a user's process may not. For the scope this thread reads and
+// writes files as the user's would: root's override is the thread's own to drop, and back.
+class WithoutRootOverride
+{
+public:
+    WithoutRootOverride()
+    {
+        EXPECT_EQ(::syscall(SYS_capget, &m_header, m_was), 0);
+        __user_cap_data_struct dropped[2] = { m_was[0], m_was[1] };
+        for (const int capability : { CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH })
+            dropped[capability / 32].effective &= ~(1u << (capability % 32));
+        EXPECT_EQ(::syscall(SYS_capset, &m_header, dropped), 0);
+    }
+    ~WithoutRootOverride() { ::syscall(SYS_capset, &m_header, m_was); }
+    WithoutRootOverride(const WithoutRootOverride &) = delete;
+    WithoutRootOverride &operator=(const WithoutRootOverride &) = delete;
+
+private:
+    __user_cap_header_struct m_header { _LINUX_CAPABILITY_VERSION_3, 0 };
+    __user_cap_data_struct m_was[2] {};
+};
+
+// A settings file that may not be read (its mode, another user's file) is said on the
+// banner at start, as a document that cannot be read is, not at the first change; the
+// run goes on with the default settings and leaves the file as it is.
+TEST(AppDelegate, ASettingsFileThatMayNotBeReadIsSaidAtStart)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("settings.ini"));
+    const QByteArray held = "[General]\nselectedCharacter=fox\n";
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(held);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0), 0);
+    {
+        const WithoutRootOverride asAUser;
+        Shell shell({}, false, false, [&](AppDelegate::Environment &env) {
+            env.defaults = std::make_shared<UserDefaults>(file);
+        });
+        EXPECT_EQ(shell.store().error(),
+            QStringLiteral("The settings file “%1” couldn’t be read; Kelvo starts with its default "
+                           "settings and leaves the file as it is.")
+                .arg(file));
+        shell.delegate->window()->close();
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0600), 0);
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), held);
 }
 
 TEST(AppDelegate, ASettingThatCannotBeWrittenShowsInTheBannerUntilOneIs)

@@ -19,6 +19,7 @@
 #include "support/fake_reduce_motion.h"
 #include "support/find_named.h"
 #include "support/test_store.h"
+#include "ui/input/button_keeps_focus.h"
 #include "ui/widgets/switch_control.h"
 #include "ui/widgets/time_field.h"
 
@@ -123,6 +124,8 @@ protected:
 // button, which steps back.
 TEST_F(SectionTest, WorkStepperBySpaceStopsAtEitherBound)
 {
+    // The application-wide rule the stepper relies on, as AppDelegate installs it.
+    const ButtonKeepsFocus keeps;
     const struct {
         const char *name;
         int from;

@@ -11,6 +11,13 @@ public:
     }
     bool available() const override { return m_available; }
 
+    // A panel that starts (or restarts) with a tray, or stops.
+    void setAvailable(bool available)
+    {
+        m_available = available;
+        emit changed();
+    }
+
 private:
     bool m_available;
 };

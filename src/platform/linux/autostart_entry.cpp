@@ -39,12 +39,69 @@ bool hidesItself(const QByteArray &text)
     return false;
 }
 
+// The value of `key` in the [Desktop Entry] group, its backslashes read; empty when missing.
+QString mainGroupValue(const QByteArray &text, const QByteArray &key)
+{
+    bool inMainGroup = false;
+    for (QByteArray line : text.split('\n')) {
+        line = line.trimmed();
+        if (line.startsWith('[')) {
+            inMainGroup = line == "[Desktop Entry]";
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (!inMainGroup || equals < 0 || line.left(equals).trimmed() != key)
+            continue;
+        QString value;
+        const QString raw = QString::fromUtf8(line.mid(equals + 1).trimmed());
+        for (qsizetype i = 0; i < raw.size(); ++i) {
+            if (raw.at(i) != QLatin1Char('\\') || i + 1 == raw.size()) {
+                value += raw.at(i);
+                continue;
+            }
+            const QChar escaped = raw.at(++i);
+            value += escaped == QLatin1Char('s') ? QLatin1Char(' ') : escaped;
+        }
+        return value;
+    }
+    return {};
+}
+
+// The program an entry starts: its TryExec, else the first word of its Exec, unquoted.
+QString startedProgram(const QByteArray &text)
+{
+    if (const QString tryExec = mainGroupValue(text, "TryExec"); !tryExec.isEmpty())
+        return tryExec;
+    const QString exec = mainGroupValue(text, "Exec");
+    if (!exec.startsWith(QLatin1Char('"')))
+        return exec.section(QLatin1Char(' '), 0, 0);
+    QString program;
+    for (qsizetype i = 1; i < exec.size() && exec.at(i) != QLatin1Char('"'); ++i) {
+        if (exec.at(i) == QLatin1Char('\\') && i + 1 < exec.size())
+            ++i;
+        program += exec.at(i);
+    }
+    return program;
+}
+
+// Whether `program` (a path, or a name the search path finds) is there to run: the
+// desktop skips an entry whose program is gone, so the login would start nothing.
+bool programExists(const QString &program)
+{
+    if (program.isEmpty())
+        return false;
+    if (QDir::isAbsolutePath(program))
+        return QFileInfo(program).isExecutable() && QFileInfo(program).isFile();
+    return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
 bool entryEnabled(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    return !hidesItself(file.read(64 * 1024));
+    const QByteArray text = file.read(64 * 1024);
+    return !hidesItself(text) && programExists(startedProgram(text));
 }
 
 // Removes the entry at `path`; one that is not there is no failure.
@@ -119,7 +176,7 @@ Result<void> AutostartEntry::setEnabled(bool on)
     return removeEntry(m_path);
 }
 
-void AutostartEntry::renew()
+void AutostartEntry::renew(Run run)
 {
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
@@ -130,8 +187,13 @@ void AutostartEntry::renew()
     // An earlier version's entry started this command without the option, which opened
     // the window at every login.
     const QByteArray earlier = LauncherEntry::text(m_command).toUtf8();
+    const bool sameCommand
+        = execLine(current) == execLine(wanted) || execLine(current) == execLine(earlier);
+    // The installed program takes over the entry a build folder's run wrote (which starts
+    // nothing once that folder goes), as it takes away the build's menu entry; a build
+    // folder's run leaves the installed program's entry alone.
     if (current == wanted || !LauncherEntry::writtenByKelvo(current)
-        || (execLine(current) != execLine(wanted) && execLine(current) != execLine(earlier)))
+        || (!sameCommand && run != Run::installed) || hidesItself(current))
         return;
     // A failure leaves the earlier entry, which still starts Kelvo while it is installed.
     (void)DurableFile::write(m_path, wanted, entryOptions());

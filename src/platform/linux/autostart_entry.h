@@ -5,10 +5,11 @@
 #include "platform/login_item.h"
 
 // The login item of an XDG desktop: "<config folder>/autostart/<app id>.desktop". It is
-// on while that file exists and does not hide itself; switching it on writes the
-// launcher's desktop entry there with "--background" after the command, switching it
-// off removes the file. An entry an
-// earlier version wrote as "kelvo.desktop" counts too and goes at the next switch.
+// on while that file exists, does not hide itself and starts a program that is there (the
+// desktop skips one whose program is gone); switching it on writes the launcher's desktop
+// entry there with "--background" after the command, switching it off removes the file.
+// An entry an earlier version wrote as "kelvo.desktop" counts too and goes at the next
+// switch.
 class AutostartEntry final : public LoginItem
 {
 public:
@@ -19,10 +20,14 @@ public:
 
     bool enabled() const override;
     Result<void> setEnabled(bool on) override;
+    // Which Kelvo calls renew(): one installed, or one run from a build folder.
+    enum class Run { installed, buildFolder };
     // Brings an entry an earlier version wrote for this same command up to today's text
     // (one without TryExec outlives the program it starts, one without the option opens
-    // the window at login). Entries of another command or by another hand stay as they are.
-    void renew();
+    // the window at login). An installed Kelvo also rewrites an entry Kelvo wrote for
+    // another command (a build folder's) to start itself. Entries by another hand, and
+    // ones switched off, stay as they are.
+    void renew(Run run);
 
     QString path() const { return m_path; }
 

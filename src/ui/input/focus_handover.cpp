@@ -1,6 +1,5 @@
 #include "ui/input/focus_handover.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QWidget>
 
@@ -12,11 +11,4 @@ void FocusHandover::replace(QWidget *leaving, QWidget *arriving, QWidget *next)
     if (handOver && next)
         next->setFocus(Qt::OtherFocusReason);
     leaving->setVisible(false);
-}
-
-void FocusHandover::setEnabled(QAbstractButton *button, bool enabled, QWidget *holder)
-{
-    if (!enabled && holder && button->hasFocus())
-        holder->setFocus(Qt::OtherFocusReason);
-    button->setEnabled(enabled);
 }

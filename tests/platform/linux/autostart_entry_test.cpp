@@ -12,6 +12,7 @@
 
 #include <optional>
 
+#include "platform/launcher_entry.h"
 #include "platform/linux/autostart_entry.h"
 
 namespace
@@ -56,6 +57,35 @@ private:
     QByteArray m_value;
 };
 
+// A program named kelvo for the scope, found by its path or by its name on PATH: the
+// switch reads on only while the entry starts a program that is there.
+class ExistingKelvo
+{
+public:
+    ExistingKelvo()
+        : m_path(qgetenv("PATH"))
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("bin"));
+        QDir().mkpath(folder);
+        QFile program(this->program());
+        EXPECT_TRUE(program.open(QIODevice::WriteOnly));
+        program.write("#!/bin/sh\n");
+        program.close();
+        EXPECT_TRUE(QFile::setPermissions(
+            this->program(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("PATH", (folder + QLatin1Char(':')).toUtf8() + m_path);
+    }
+    ~ExistingKelvo() { qputenv("PATH", m_path); }
+    ExistingKelvo(const ExistingKelvo &) = delete;
+    ExistingKelvo &operator=(const ExistingKelvo &) = delete;
+
+    QString program() const { return m_dir.filePath(QStringLiteral("bin/kelvo")); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_path;
+};
+
 } // namespace
 
 TEST(AutostartEntry, LivesInTheConfigFoldersAutostartFolder)
@@ -68,13 +98,15 @@ TEST(AutostartEntry, LivesInTheConfigFoldersAutostartFolder)
 
 TEST(AutostartEntry, OnWritesAnEntryOffRemovesIt)
 {
+    const ExistingKelvo kelvo;
     QTemporaryDir config;
-    AutostartEntry entry(QStringLiteral("/usr/bin/kelvo"), config.path());
+    AutostartEntry entry(kelvo.program(), config.path());
     EXPECT_FALSE(entry.enabled());
     EXPECT_TRUE(entry.setEnabled(true).ok());
     EXPECT_TRUE(entry.enabled());
-    EXPECT_TRUE(readText(entry.path()).contains("\nExec=\"/usr/bin/kelvo\" --background\n"));
-    EXPECT_TRUE(readText(entry.path()).contains("\nTryExec=/usr/bin/kelvo\n"));
+    EXPECT_TRUE(readText(entry.path())
+                    .contains(("\nExec=\"" + kelvo.program() + "\" --background\n").toUtf8()));
+    EXPECT_TRUE(readText(entry.path()).contains(("\nTryExec=" + kelvo.program() + "\n").toUtf8()));
     EXPECT_TRUE(entry.setEnabled(false).ok());
     EXPECT_FALSE(QFileInfo::exists(entry.path()));
     EXPECT_FALSE(entry.enabled());
@@ -89,14 +121,15 @@ TEST(AutostartEntry, AnEntryThatHidesItselfReadsAsOffUntilSwitchedOn)
     } cases[] = {
         { "[Desktop Entry]\nType=Application\nExec=kelvo\n", true },
         { "[Desktop Entry]\nType=Application\nHidden=true\nExec=kelvo\n", false },
-        { "[Desktop Entry]\r\nHidden = true\r\n", false },
-        { "[Desktop Entry]\nHidden=false\n", true },
-        { "[Desktop Entry]\nX-GNOME-Autostart-enabled=false\n", false },
+        { "[Desktop Entry]\r\nHidden = true\r\nExec=kelvo\r\n", false },
+        { "[Desktop Entry]\nHidden=false\nExec=kelvo\n", true },
+        { "[Desktop Entry]\nX-GNOME-Autostart-enabled=false\nExec=kelvo\n", false },
         { "[Desktop Entry]\nExec=kelvo\n[Desktop Action quit]\nHidden=true\n", true },
     };
+    const ExistingKelvo kelvo;
     for (const Case &c : cases) {
         QTemporaryDir config;
-        AutostartEntry entry(QStringLiteral("/usr/bin/kelvo"), config.path());
+        AutostartEntry entry(kelvo.program(), config.path());
         ASSERT_TRUE(writeText(entry.path(), c.text));
         EXPECT_EQ(entry.enabled(), c.enabled) << c.text;
         EXPECT_TRUE(entry.setEnabled(true).ok());
@@ -109,14 +142,17 @@ TEST(AutostartEntry, AnEntryThatHidesItselfReadsAsOffUntilSwitchedOn)
 // of that name that Kelvo did not write is left alone.
 TEST(AutostartEntry, AnEntryUnderTheOldNameCountsAndGoesAtTheNextSwitch)
 {
+    const ExistingKelvo kelvo;
     const QByteArray legacyText = "[Desktop Entry]\n"
                                   "Type=Application\n"
                                   "Name=Kelvo\n"
                                   "Comment=Your everyday companion\n"
-                                  "Exec=\"/home/me/build/src/kelvo\"\n"
-                                  "Icon=kelvo\n"
-                                  "Terminal=false\n"
-                                  "Categories=Utility;\n";
+                                  "Exec=\""
+        + kelvo.program().toUtf8()
+        + "\"\n"
+          "Icon=kelvo\n"
+          "Terminal=false\n"
+          "Categories=Utility;\n";
     for (const bool on : { true, false }) {
         QTemporaryDir config;
         const QString legacy = config.filePath(QStringLiteral("autostart/kelvo.desktop"));
@@ -172,7 +208,7 @@ TEST(AutostartEntry, RenewingUpdatesOnlyAnEarlierEntryOfTheSameCommand)
         QTemporaryDir config;
         AutostartEntry entry(QStringLiteral("kelvo"), config.path());
         ASSERT_TRUE(writeText(entry.path(), c.before));
-        entry.renew();
+        entry.renew(AutostartEntry::Run::buildFolder);
         const QByteArray after = readText(entry.path());
         EXPECT_EQ(after != c.before, c.renewed) << c.before.constData();
         if (c.renewed) {
@@ -182,8 +218,80 @@ TEST(AutostartEntry, RenewingUpdatesOnlyAnEarlierEntryOfTheSameCommand)
     }
     QTemporaryDir config;
     AutostartEntry absent(QStringLiteral("kelvo"), config.path());
-    absent.renew();
+    absent.renew(AutostartEntry::Run::installed);
     EXPECT_FALSE(QFileInfo::exists(absent.path()));
+}
+
+// The desktop skips an entry whose program is gone (TryExec): the switch reads on only
+// while the entry starts a Kelvo that is there, by its path or by its name.
+TEST(AutostartEntry, TheSwitchReadsOnOnlyWhileTheProgramTheEntryStartsIsThere)
+{
+    const ExistingKelvo kelvo;
+    const struct {
+        const char *what;
+        QString command;
+        bool enabled;
+    } cases[] = {
+        { "an installed program by name", QStringLiteral("kelvo"), true },
+        { "a build folder's program", kelvo.program(), true },
+        { "a build folder since deleted", QStringLiteral("/gone/build/src/kelvo"), false },
+        { "a name nothing on the path answers", QStringLiteral("kelvo-not-installed"), false },
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir config;
+        AutostartEntry entry(c.command, config.path());
+        ASSERT_TRUE(entry.setEnabled(true).ok()) << c.what;
+        EXPECT_EQ(entry.enabled(), c.enabled) << c.what;
+    }
+    // An entry without TryExec, read by its Exec line.
+    QTemporaryDir config;
+    AutostartEntry entry(QStringLiteral("kelvo"), config.path());
+    ASSERT_TRUE(writeText(entry.path(),
+        "[Desktop Entry]\nType=Application\nExec=\"/gone/Kelvo app/kelvo\" --background\n"));
+    EXPECT_FALSE(entry.enabled());
+    ASSERT_TRUE(writeText(entry.path(),
+        ("[Desktop Entry]\nType=Application\nExec=\"" + kelvo.program() + "\" --background\n")
+            .toUtf8()));
+    EXPECT_TRUE(entry.enabled());
+}
+
+// Switched on in a build folder's run, then installed: the installed Kelvo's entry starts
+// itself, as the build's menu entry gives way to the package's; a build folder's run
+// leaves the installed program's entry alone.
+TEST(AutostartEntry, TheInstalledKelvoTakesOverTheEntryABuildFolderWrote)
+{
+    const QString build = QStringLiteral("/home/me/kelvo/build/src/kelvo");
+    const struct {
+        const char *what;
+        QString wrote;
+        AutostartEntry::Run run;
+        QString runs;
+        QString expected;
+    } cases[] = {
+        { "installed after a build", build, AutostartEntry::Run::installed, QStringLiteral("kelvo"),
+            QStringLiteral("kelvo") },
+        { "a build after installing", QStringLiteral("kelvo"), AutostartEntry::Run::buildFolder,
+            build, QStringLiteral("kelvo") },
+        { "another build folder", QStringLiteral("/elsewhere/kelvo"),
+            AutostartEntry::Run::buildFolder, build, QStringLiteral("/elsewhere/kelvo") },
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir config;
+        AutostartEntry earlier(c.wrote, config.path());
+        ASSERT_TRUE(earlier.setEnabled(true).ok());
+        AutostartEntry entry(c.runs, config.path());
+        entry.renew(c.run);
+        EXPECT_EQ(readText(entry.path()),
+            LauncherEntry::text(c.expected, { QStringLiteral("--background") }).toUtf8())
+            << c.what;
+    }
+    // One the user wrote stays theirs.
+    QTemporaryDir config;
+    AutostartEntry entry(QStringLiteral("kelvo"), config.path());
+    const QByteArray users = "[Desktop Entry]\nType=Application\nName=Mine\nExec=/b/kelvo\n";
+    ASSERT_TRUE(writeText(entry.path(), users));
+    entry.renew(AutostartEntry::Run::installed);
+    EXPECT_EQ(readText(entry.path()), users);
 }
 
 // The autostart folder Kelvo makes is the user's alone, whatever the umask; one the desktop
@@ -200,6 +308,7 @@ TEST(AutostartEntry, AFolderItMakesIsTheUsersAloneAndOneThereStaysAsItIs)
         { "there already, open to all", 0755, 0755 },
         { "there already, open to the group", 0775, 0775 },
     };
+    const ExistingKelvo kelvo;
     const mode_t previous = ::umask(002);
     for (const Case &c : cases) {
         QTemporaryDir home;
@@ -210,7 +319,7 @@ TEST(AutostartEntry, AFolderItMakesIsTheUsersAloneAndOneThereStaysAsItIs)
             ASSERT_TRUE(QDir().mkpath(folder));
             ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), *c.existing), 0);
         }
-        AutostartEntry entry(QStringLiteral("/usr/bin/kelvo"), config);
+        AutostartEntry entry(kelvo.program(), config);
         ASSERT_TRUE(entry.setEnabled(true).ok()) << c.what;
         EXPECT_TRUE(entry.enabled()) << c.what;
         struct stat info {

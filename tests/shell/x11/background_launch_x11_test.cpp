@@ -172,3 +172,102 @@ TEST(BackgroundLaunch, StartsWithTheWindowClosedUntilTheUserLaunchesKelvo)
     EXPECT_EQ(login.first().state(), QProcess::Running);
     XCloseDisplay(display);
 }
+
+namespace
+{
+
+// A small XEmbed system tray, as a panel runs one: it owns "_NET_SYSTEM_TRAY_S0", says so
+// to every client (MANAGER) and takes note of the icons that ask to dock.
+class XEmbedTray
+{
+public:
+    explicit XEmbedTray(Display *display)
+        : m_display(display)
+        , m_selection(XInternAtom(display, "_NET_SYSTEM_TRAY_S0", False))
+        , m_opcode(XInternAtom(display, "_NET_SYSTEM_TRAY_OPCODE", False))
+    {
+    }
+    ~XEmbedTray() { stop(); }
+
+    void start()
+    {
+        const Window root = DefaultRootWindow(m_display);
+        m_window = XCreateSimpleWindow(m_display, root, 0, 0, 1, 1, 0, 0, 0);
+        XSetSelectionOwner(m_display, m_selection, m_window, CurrentTime);
+        XClientMessageEvent announce {};
+        announce.type = ClientMessage;
+        announce.window = root;
+        announce.message_type = XInternAtom(m_display, "MANAGER", False);
+        announce.format = 32;
+        announce.data.l[0] = CurrentTime;
+        announce.data.l[1] = long(m_selection);
+        announce.data.l[2] = long(m_window);
+        XSendEvent(
+            m_display, root, False, StructureNotifyMask, reinterpret_cast<XEvent *>(&announce));
+        XSync(m_display, False);
+    }
+
+    // The panel going away: its window, and with it the selection, is gone.
+    void stop()
+    {
+        if (!m_window)
+            return;
+        XDestroyWindow(m_display, m_window);
+        XSync(m_display, False);
+        m_window = 0;
+    }
+
+    // Whether an icon of process `pid` asked this tray to dock it within `ms`.
+    bool docks(long pid, int ms)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                while (XPending(m_display)) {
+                    XEvent event;
+                    XNextEvent(m_display, &event);
+                    constexpr long kRequestDock = 0;
+                    if (event.type == ClientMessage && event.xclient.window == m_window
+                        && event.xclient.message_type == m_opcode
+                        && event.xclient.data.l[1] == kRequestDock
+                        && windowProcess(m_display, Window(event.xclient.data.l[2])) == pid)
+                        return true;
+                }
+                return false;
+            },
+            ms);
+    }
+
+private:
+    Display *m_display;
+    Atom m_selection;
+    Atom m_opcode;
+    Window m_window = 0;
+};
+
+} // namespace
+
+// At login the panel with its tray may start after Kelvo, and a panel may crash and come
+// back: the icon docks in the tray that came, and again in the one that replaced it.
+TEST(BackgroundLaunch, TheTrayIconDocksInATrayThatComesLaterAndAgainAfterItRestarts)
+{
+    Display *display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    ASSERT_EQ(XGetSelectionOwner(display, XInternAtom(display, "_NET_SYSTEM_TRAY_S0", False)),
+        Window(None))
+        << "a tray runs on this display already";
+    Launches login;
+    ASSERT_TRUE(login.start({ QStringLiteral("--") + LoginItem::backgroundOption() }))
+        << login.first().readAllStandardError().toStdString();
+
+    XEmbedTray tray(display);
+    tray.start();
+    EXPECT_TRUE(tray.docks(login.pid(), kStartMs));
+
+    tray.stop();
+    XEmbedTray again(display);
+    again.start();
+    EXPECT_TRUE(again.docks(login.pid(), kStartMs));
+    EXPECT_EQ(login.first().state(), QProcess::Running);
+    again.stop();
+    XCloseDisplay(display);
+}
