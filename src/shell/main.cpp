@@ -17,6 +17,7 @@
 
 #include "app/document/state_preload.h"
 #include "app/store/store.h"
+#include "model/diagnostics.h"
 #include "platform/installation.h"
 #include "platform/linux/quit_signals.h"
 #include "platform/linux/single_instance.h"
@@ -99,8 +100,8 @@ int run(int argc, char *argv[])
     // Before anything touches D-Bus: with no session bus, the features on it stay off
     // rather than start a bus that outlives Kelvo.
     if (!SessionBus::preventAutolaunch())
-        std::fprintf(stderr,
-            "Kelvo: no session bus; the desktop calendar service and the keyring are off.\n");
+        qCWarning(
+            lcPlatform, "no session bus; the desktop calendar service and the keyring are off");
 
     // Wayland does not let a client place its windows; the panel needs XWayland.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")

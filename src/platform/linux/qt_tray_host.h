@@ -7,4 +7,7 @@ class QtTrayHost : public TrayHost
 {
 public:
     bool available() const override;
+
+private:
+    mutable bool m_toldMissing = false;
 };
