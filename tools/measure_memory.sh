@@ -28,8 +28,10 @@
 #   anonymous   the program's own memory, not pages of a file (Anonymous): what it holds,
 #               the figure that does not move with what other programs map
 #
-# Usage: tools/measure_memory.sh [--rounds N] [--settle S] [--smaps DIR]
+# Usage: tools/measure_memory.sh [--rounds N] [--settle S] [--smaps DIR] [--heap-off LEVERS]
 #                                [BUILD_DIR, default build]
+#   --heap-off turns the named heap levers off in every run (KELVO_HEAP_OFF, comma-separated:
+#   src/platform/heap_policy.h), to measure what each saves
 #   --smaps keeps each run's /proc/PID/smaps as it was measured
 #   (DIR/round.run.document.smaps), for tools/smaps_summary.py to break down by mapping
 #   BUILD_DIR holds src/kelvo, src/kelvo_generate_document and bench/empty_qt_tray (the
@@ -43,7 +45,8 @@ while [ $# -gt 0 ]; do
     --settle) settle=$2; shift 2 ;;
     --smaps) mkdir -p "$2"; smaps=$(cd "$2" && pwd); shift 2 ;;
     --run) run=$2; document=$3; display=$4; shift 4 ;; # one run, for the rounds below
-    -h|--help) sed -n '2,36p' "$0"; exit 0 ;;
+    --heap-off) export KELVO_HEAP_OFF=$2; shift 2 ;;
+    -h|--help) sed -n '2,38p' "$0"; exit 0 ;;
     *) build=$(cd "$1" && pwd); shift ;;
   esac
 done

@@ -1,7 +1,6 @@
 #include "mainwindow/main_view.h"
 
 #include <QDialog>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -18,10 +17,10 @@
 #include "app/store/store_view.h"
 #include "mainwindow/page_table.h"
 #include "mainwindow/sidebar.h"
-#include "model/app_language.h"
 #include "model/reminders/moment_factory.h"
 #include "model/reminders/pauses.h"
 #include "model/reminders/schedule.h"
+#include "platform/heap_policy.h"
 #include "platform/login_item.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/labels.h"
@@ -102,12 +101,6 @@ MainView::MainView(PageStore store, const PageServices &services, QWidget *paren
     p.setColor(QPalette::Window, Theme::canvas());
     p.setColor(QPalette::WindowText, Theme::ink());
     setPalette(p);
-    // Qt lists the fallback fonts of a script the first time it lays out text in it, and
-    // keeps the list for the run: a few hundred small blocks. The Settings page's language
-    // picker measures its Malayalam name; measured here first, with the window, those
-    // blocks lie among the window's own instead of in the holes a page visit leaves.
-    QFontMetrics(Theme::title3()).horizontalAdvance(title(AppLanguage::malayalam));
-
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -201,15 +194,13 @@ void MainView::showPage(Page page)
     }
     m_shown = page;
     // A page is built on each visit, as its state lives as long as it shows. Today keeps
-    // all of its state in the window's ViewState, and the window opens on it and comes
-    // back to it most: it is built once and kept, so its blocks stay where the window's
-    // first build put them instead of landing in the holes the other pages leave.
+    // all of its state in the window's ViewState, so it can be built once and kept.
     if (page == Page::today && m_today) {
         m_page = m_today;
         m_page->show();
     } else {
         m_page = Pages::create(page, m_context);
-        if (page == Page::today)
+        if (page == Page::today && HeapPolicy::on(HeapPolicy::Lever::todayKept))
             m_today = m_page;
     }
     m_content->addWidget(m_page, 1);

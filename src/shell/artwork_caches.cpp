@@ -5,6 +5,7 @@
 
 #include "companion/companion_artwork.h"
 #include "model/time/date_text.h"
+#include "platform/heap_policy.h"
 #include "ui/theme/dashboard_art.h"
 #include "ui/theme/scaled_pixmap.h"
 #include "ui/theme/symbols.h"
@@ -22,10 +23,9 @@ void release()
     QPixmapCache::clear();
     // The date formats the pages' date lines were written with.
     DateText::releaseFormats();
-    // The fonts' engines, with every glyph they drew and their shaping tables: about a
-    // megabyte of small blocks, more after every page. A font still held by a widget finds
-    // the cache replaced and loads its engine again when next measured or drawn.
-    QFont::cleanup();
+    // The fonts' engines, with every glyph they drew and their shaping tables.
+    if (HeapPolicy::on(HeapPolicy::Lever::fontsAtClose))
+        QFont::cleanup();
 }
 
 } // namespace ArtworkCaches

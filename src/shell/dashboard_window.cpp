@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "mainwindow/main_view.h"
-#include "platform/heap_trim.h"
 #include "platform/settings.h"
 #include "platform/user_defaults.h"
 #include "shell/window_frame.h"
@@ -119,11 +118,10 @@ void DashboardWindow::closeEvent(QCloseEvent *event)
     event->ignore();
     // Kelvo lives closed most of the day: a hidden window would keep its native window
     // and its backing store (an image of the whole window shared with the X server), so
-    // both go and are made again when it is shown, with what its pages drew; the heap
-    // hands back what they held.
+    // both go and are made again when it is shown, with what its pages drew.
     destroy();
     emit closed();
-    HeapTrim::returnFreePages();
+    m_heapTrim.start(HeapPolicy::Lever::trimAtClose);
 }
 
 void DashboardWindow::showEvent(QShowEvent *event)

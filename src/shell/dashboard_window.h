@@ -6,6 +6,8 @@
 
 #include <optional>
 
+#include "platform/heap_policy.h"
+
 class UserDefaults;
 
 // The main window: 1280 × 860, titled, its frame remembered under "KelvoDuskDashboard".
@@ -60,4 +62,6 @@ private:
     bool m_exposedSinceShown = false;
     // What the first placement asked for, placed again with the real frame.
     std::optional<std::optional<QRect>> m_placement;
+    // Hands back the heap the closed window's pages held.
+    HeapPolicy::Trim m_heapTrim;
 };

@@ -3,10 +3,6 @@
 #include <QCommandLineParser>
 #include <QDir>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -17,6 +13,8 @@
 
 #include "app/document/state_preload.h"
 #include "app/store/store.h"
+#include "model/diagnostics.h"
+#include "platform/heap_policy.h"
 #include "platform/installation.h"
 #include "platform/linux/quit_signals.h"
 #include "platform/linux/single_instance.h"
@@ -99,8 +97,8 @@ int run(int argc, char *argv[])
     // Before anything touches D-Bus: with no session bus, the features on it stay off
     // rather than start a bus that outlives Kelvo.
     if (!SessionBus::preventAutolaunch())
-        std::fprintf(stderr,
-            "Kelvo: no session bus; the desktop calendar service and the keyring are off.\n");
+        qCWarning(
+            lcPlatform, "no session bus; the desktop calendar service and the keyring are off");
 
     // Wayland does not let a client place its windows; the panel needs XWayland.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
@@ -221,14 +219,7 @@ int run(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
-#ifdef __GLIBC__
-    // Blocks of 128 KiB and more (the document read and decoded, the visit history,
-    // decoded pictures, a save's encoding) are mapped on their own and go back to the
-    // system as they are freed. Left to itself, glibc raises that bound to the largest
-    // block freed so far, so later ones land in the heap, where the small blocks around
-    // them hold their pages for the rest of the run.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
+    HeapPolicy::atStart();
     const int status = run(argc, argv);
     // All of Kelvo's own has ended here: the document saved, the lock and the socket gone,
     // the application torn down. Threads nobody can join may still run: GLib's task

@@ -1,5 +1,7 @@
 #include "superpowers/superpowers.h"
 
+#include "model/diagnostics.h"
+#include "model/outside_text.h"
 #include "platform/deployment_file.h"
 #include "superpowers/core/superpowers_catalogue.h"
 
@@ -15,7 +17,8 @@ const QList<SuperpowerDefinition> &definitions()
         // A file that cannot be read offers no superpowers, as a refused one does; its
         // reason goes to the log, the only reader of a broken package's files.
         if (!read.ok())
-            qWarning("%s", qPrintable(read.failure().reason));
+            qCWarning(lcPlatform).noquote()
+                << "no superpowers:" << OutsideText::logged(read.failure().reason);
         return Superpowers::catalogue(read.ok() ? read.value() : std::nullopt);
     }();
     return catalogue;

@@ -2,9 +2,7 @@
 
 #include <utility>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
+#include "platform/heap_policy.h"
 
 BackgroundSave::~BackgroundSave()
 {
@@ -18,16 +16,12 @@ void BackgroundSave::start(Work work)
         m_thread.join();
     m_outcome.reset();
     m_thread = std::thread([this, work = std::move(work)] {
-        DocumentFile::Saved saved = work();
+        std::optional<DocumentFile::Saved> saved;
+        HeapPolicy::runThenTrim(HeapPolicy::Lever::trimAfterSave, [&] { saved = work(); });
         {
             const std::lock_guard lock(m_mutex);
             m_outcome = std::move(saved);
         }
-#ifdef __GLIBC__
-        // A large document's encoding and merge free many megabytes, in this thread's
-        // arena and the window's; untrimmed, they stay with the process while it waits.
-        malloc_trim(0);
-#endif
         // Nothing is handed over with the signal: what it says is taken under the lock.
         emit finished();
     });

@@ -11,6 +11,8 @@
 #include "calendar/core/calendar_alert_rule.h"
 #include "calendar/core/calendar_month.h"
 #include "model/character/character_reaction.h"
+#include "model/diagnostics.h"
+#include "model/outside_text.h"
 #include "platform/clock.h"
 #include "platform/platform_texts.h"
 #include "platform/settings.h"
@@ -46,6 +48,12 @@ std::optional<qint64> offsetAt(const Calendar &calendar, Instant instant)
     const QDateTime wall(
         QDate(c->year, c->month, c->day), QTime(c->hour, c->minute, c->second), Qt::UTC);
     return wall.toSecsSinceEpoch() - qint64(std::floor(instant.unixSeconds()));
+}
+
+const char *storeName(PlatformTexts::CalendarWording wording)
+{
+    return wording == PlatformTexts::CalendarWording::desktop ? "the desktop calendar service"
+                                                              : "the calendar folder";
 }
 } // namespace
 
@@ -97,6 +105,7 @@ void CalendarCompanion::switchStore()
         return;
     m_store->setChangedHandler({});
     m_store = &m_switchStore(*other);
+    qCDebug(lcCalendarEngine, "switched: %s is read from now on", storeName(*other));
     followStore();
     m_authorized = false;
     m_error.reset();
@@ -204,8 +213,20 @@ QList<StoreCalendar> CalendarCompanion::writableCalendars() const
 
 void CalendarCompanion::refresh(Instant now)
 {
+    const bool first = !m_lastRead;
     m_lastRead = now;
     const bool granted = m_store->accessGranted();
+    // Said as it changes, not at every minute's refresh. A store that starts in the
+    // background (the desktop's service) is not readable yet at the first.
+    if (m_connected && (granted != m_authorized || (first && !granted))) {
+        if (m_authorized)
+            qCWarning(lcCalendarEngine,
+                "refresh failed: %s can no longer be read; no events are shown",
+                storeName(m_store->wording()));
+        else
+            qCDebug(lcCalendarEngine, "%s %s", storeName(m_store->wording()),
+                granted ? "can be read" : "cannot be read yet");
+    }
     if (granted != m_authorized)
         m_store->reopen();
     m_authorized = granted;
@@ -361,12 +382,17 @@ void CalendarCompanion::connect()
         if (!answer.ok()) {
             engine.m_error
                 = QStringLiteral("Couldn’t connect your calendars: ") + answer.failure().reason;
+            qCWarning(lcCalendarEngine).noquote()
+                << "connecting failed:" << OutsideText::logged(answer.failure().reason);
         } else if (answer.value()) {
+            qCDebug(lcCalendarEngine, "connected to %s", storeName(engine.m_store->wording()));
             engine.m_connected = true;
             engine.m_defaults.write(Settings::calendarConnected, true);
             engine.m_store->reopen();
             engine.refresh(engine.m_clock->now());
         } else {
+            qCDebug(
+                lcCalendarEngine, "access to %s was refused", storeName(engine.m_store->wording()));
             engine.m_error = PlatformTexts::adapted(
                 QStringLiteral("Calendar access is off. Allow Kelvo in System Settings → Privacy "
                                "& Security → Calendars."),
@@ -415,6 +441,13 @@ void CalendarCompanion::followMissing(bool listChanged)
         QCollator collator;
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         std::sort(missing.begin(), missing.end(), collator);
+    }
+    for (const QString &title : std::as_const(missing)) {
+        if (!m_missing.contains(title))
+            qCWarning(lcCalendarEngine).noquote()
+                << "a chosen calendar is no longer listed; its events are left out until it "
+                   "comes back:"
+                << OutsideText::logged(title);
     }
     m_missing = missing;
 }
@@ -547,8 +580,11 @@ Result<void> CalendarCompanion::createEvent(const QString &title, const QString 
         event.start = firstDay;
         event.end = m_calendar.addingDays(lastDay, 1).value_or(lastDay + 86400.0);
     }
-    if (const Result<void> saved = m_store->save(event); !saved.ok())
+    if (const Result<void> saved = m_store->save(event); !saved.ok()) {
+        qCWarning(lcCalendarEngine).noquote()
+            << "an event was not saved:" << OutsideText::logged(saved.failure().reason);
         return saved;
+    }
     refresh(m_clock->now());
     return {};
 }

@@ -2,7 +2,9 @@
 
 #include <QRegularExpression>
 
+#include "model/diagnostics.h"
 #include "model/json/json_reader.h"
+#include "model/outside_text.h"
 #include "platform/deployment_file.h"
 
 std::optional<GoogleOAuthConfig> GoogleOAuthConfig::current()
@@ -12,7 +14,8 @@ std::optional<GoogleOAuthConfig> GoogleOAuthConfig::current()
     // Without a readable file Google stays "being set up", as it does without one: the
     // sign-in cannot start either way, and the reason goes to the log.
     if (!bytes.ok()) {
-        qWarning("%s", qPrintable(bytes.failure().reason));
+        qCWarning(lcGoogle).noquote()
+            << "Google sign-in is off:" << OutsideText::logged(bytes.failure().reason);
         return std::nullopt;
     }
     return bytes.value() ? parse(*bytes.value()) : std::nullopt;

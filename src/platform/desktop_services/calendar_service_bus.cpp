@@ -3,6 +3,8 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 
+#include "model/diagnostics.h"
+
 namespace
 {
 const QString kRegistryName = QStringLiteral("org.gnome.evolution.dataserver.Sources5");
@@ -24,11 +26,17 @@ QVariant askBus(const QDBusConnection &bus, const QString &method, const QVarian
 bool desktopCalendarServiceAvailable()
 {
     const QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
+    if (!bus.isConnected()) {
+        qCInfo(lcPlatform, "the desktop calendar service is out of reach: no session bus");
         return false;
+    }
     if (askBus(bus, QStringLiteral("NameHasOwner"), { kRegistryName }).toBool())
         return true;
-    return askBus(bus, QStringLiteral("ListActivatableNames"), {})
-        .toStringList()
-        .contains(kRegistryName);
+    const bool startable = askBus(bus, QStringLiteral("ListActivatableNames"), {})
+                               .toStringList()
+                               .contains(kRegistryName);
+    if (!startable)
+        qCInfo(
+            lcPlatform, "the desktop calendar service is not installed: the bus cannot start it");
+    return startable;
 }

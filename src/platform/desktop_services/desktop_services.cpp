@@ -1,5 +1,8 @@
 #include "platform/desktop_services/desktop_services.h"
 
+#include "model/diagnostics.h"
+#include "model/outside_text.h"
+
 namespace
 {
 
@@ -37,5 +40,12 @@ Result<const DesktopServicesTable *> DesktopServices::table()
             QStringLiteral("%1 was built for another version of Kelvo").arg(m_library->fileName()));
     else
         m_table = found;
+    // Once: the answer is kept for the run.
+    if (!m_table->ok())
+        qCWarning(lcPlatform).noquote() << "the desktop calendar service and the keyring are off:"
+                                        << OutsideText::logged(m_table->failure().reason);
+    else
+        qCDebug(lcPlatform).noquote()
+            << "desktop services module loaded:" << OutsideText::logged(m_library->fileName());
     return *m_table;
 }

@@ -3,6 +3,10 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <atomic>
+
+#include "model/diagnostics.h"
+#include "model/outside_text.h"
 #include "platform/gbus/glib_session_bus.h"
 
 // GLib's headers use "signals" as a field name, which Qt defines as a keyword.
@@ -36,6 +40,19 @@ const SecretSchema *schema()
     return &kSchema;
 }
 
+// The keyring's first failure of a run is a warning, the next ones decisions: a keyring
+// that is missing or locked fails every call alike.
+std::atomic<bool> toldFailure = false;
+
+Failure reported(Failure failure)
+{
+    if (!toldFailure.exchange(true))
+        qCWarning(lcPlatform).noquote() << "keyring:" << OutsideText::logged(failure.reason);
+    else
+        qCDebug(lcPlatform).noquote() << "keyring:" << OutsideText::logged(failure.reason);
+    return failure;
+}
+
 // Runs one call to the keyring on GLib's shared session connection, made safe to lose
 // first; without a bus nothing is called. libsecret keeps its service object, and with it
 // the connection, between calls: letting go of it after each call means a bus that went
@@ -44,7 +61,7 @@ template <typename Answer> Answer onSessionBus(std::function<Answer()> call)
 {
     GDBusConnection *bus = glibSessionBus();
     if (!bus)
-        return SecretStore::unreachable(QStringLiteral("There is no session bus."));
+        return reported(SecretStore::unreachable(QStringLiteral("There is no session bus.")));
     Answer result = call();
     secret_service_disconnect();
     g_object_unref(bus);
@@ -85,10 +102,10 @@ Failure failureOf(GError *error)
             || (error->domain == G_IO_ERROR && error->code != G_IO_ERROR_CANCELLED));
     g_error_free(error);
     if (locked)
-        return SecretStore::locked(said);
+        return reported(SecretStore::locked(said));
     if (unreachable)
-        return SecretStore::unreachable(said);
-    return SecretStore::refused(said);
+        return reported(SecretStore::unreachable(said));
+    return reported(SecretStore::refused(said));
 }
 
 // Whether the keyring holds an item for the attributes, locked or not: a lookup that found

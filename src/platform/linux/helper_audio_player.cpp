@@ -5,9 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "model/character/reminder_sound_access.h"
+#include "model/diagnostics.h"
+#include "model/outside_text.h"
 #include "platform/bundle.h"
 #include "platform/installation.h"
 #include "platform/sound_helper.h"
@@ -102,8 +103,12 @@ void HelperAudioPlayer::stop()
 void HelperAudioPlayer::ended(QProcess *process, int exitCode, QProcess::ExitStatus exitStatus)
 {
     // A helper that was killed (by stop, or from outside) says nothing about the device.
-    if (exitStatus == QProcess::NormalExit)
+    if (exitStatus == QProcess::NormalExit) {
         m_hasOutput = exitCode != SoundHelper::NoOutput;
+        // Said once a run: whether a sound is heard is asked again with every sound.
+        if (!m_hasOutput && !std::exchange(m_toldSilent, true))
+            qCWarning(lcPlatform, "sounds are silent: the sound helper found no audio output");
+    }
     if (m_current == process)
         m_current.clear();
     process->deleteLater();
@@ -112,9 +117,9 @@ void HelperAudioPlayer::ended(QProcess *process, int exitCode, QProcess::ExitSta
 void HelperAudioPlayer::failedToStart(QProcess *process)
 {
     if (!std::exchange(m_toldMissing, true))
-        std::fprintf(stderr,
-            "kelvo: sounds are silent: the sound helper %s could not be started (%s)\n",
-            qUtf8Printable(m_helper), qUtf8Printable(process->errorString()));
+        qCWarning(lcPlatform).noquote()
+            << "sounds are silent: the sound helper" << OutsideText::logged(m_helper)
+            << "could not be started:" << OutsideText::logged(process->errorString());
     if (m_current == process)
         m_current.clear();
     process->deleteLater();

@@ -49,6 +49,7 @@ private:
     QPointer<QProcess> m_current;
     bool m_hasOutput = true;
     bool m_toldMissing = false;
+    bool m_toldSilent = false;
 };
 
 // The player of the running application: bundled voice clips and system sounds through

@@ -10,6 +10,9 @@
 #include <X11/extensions/Xfixes.h>
 
 #include <cstdint>
+#include <utility>
+
+#include "model/diagnostics.h"
 
 QtTrayHost::QtTrayHost(QObject *parent)
     : TrayHost(parent)
@@ -51,7 +54,13 @@ QtTrayHost::~QtTrayHost()
 
 bool QtTrayHost::available() const
 {
-    return QSystemTrayIcon::isSystemTrayAvailable();
+    const bool available = QSystemTrayIcon::isSystemTrayAvailable();
+    // Once a run, however often the shell asks.
+    if (!available && !std::exchange(m_toldMissing, true))
+        qCWarning(lcPlatform,
+            "no tray host on this desktop yet: the tray icon shows when one starts, and "
+            "launching Kelvo again brings the window back");
+    return available;
 }
 
 bool QtTrayHost::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)

@@ -27,4 +27,5 @@ private:
     unsigned long m_owner = 0;
     int m_fixesEvents = -1;
     QDBusServiceWatcher *m_watcher = nullptr;
+    mutable bool m_toldMissing = false;
 };

@@ -2,7 +2,9 @@
 
 #include <QRegularExpression>
 
+#include "model/diagnostics.h"
 #include "model/json/json_reader.h"
+#include "model/outside_text.h"
 #include "platform/deployment_file.h"
 
 std::optional<DownloadPage> DownloadPage::fromJson(const QByteArray &json)
@@ -34,7 +36,8 @@ std::optional<DownloadPage> DownloadPage::load()
     // Without a readable file Settings offers no download link, as without one; the
     // reason goes to the log.
     if (!json.ok()) {
-        qWarning("%s", qPrintable(json.failure().reason));
+        qCWarning(lcPlatform).noquote()
+            << "no download link:" << OutsideText::logged(json.failure().reason);
         return std::nullopt;
     }
     return json.value() ? fromJson(*json.value()) : std::nullopt;
