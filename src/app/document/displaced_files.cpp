@@ -164,42 +164,9 @@ void DocumentFile::recover(SavedState &document, Loaded &loaded, Instant now)
         }
         // What a taken-in file holds was judged when it was first taken in: only what
         // it adds is taken again, and ours stands where the two differ.
-        const bool judged = name.startsWith(takenPrefix);
-        // Nothing is known of where it started: what only it has is added, and where it
-        // holds a value otherwise it is kept aside whole.
-        bool conflicts = true;
-        if (settled->decoded) {
-            const Result<QByteArray> own = document.encode();
-            if (own.ok()) {
-                if (const auto merged
-                    = DocumentMerge::merge(QByteArrayLiteral("{}"), *own, settled->bytes)) {
-                    Result<SavedState> decoded = SavedState::decode(merged->document);
-                    if (decoded.ok()) {
-                        conflicts = merged->conflicts && !judged;
-                        if (merged->changedOurs) {
-                            document = std::move(decoded.value());
-                            changed = true;
-                        }
-                    }
-                }
-            }
-        }
-        if (conflicts) {
-            const Result<QString> kept = StateFile::keepAside(m_path, settled->bytes, now);
-            if (!kept.ok())
-                continue;
-            qCWarning(lcDocument).noquote()
-                << "a file an earlier run left kept aside as"
-                << OutsideText::logged(QFileInfo(kept.value()).fileName());
-            const Result<QByteArray> current = document.encode();
-            loaded.keptAside = KeptAside { kept.value(),
-                settled->decoded ? OutsideChange::conflicting : OutsideChange::unreadable,
-                StateFile::trimKept(m_path, kept.value(),
-                    [&current](const QByteArray &copy) {
-                        return current.ok() && !DocumentMerge::holdsMore(copy, current.value());
-                    }),
-                true };
-        }
+        if (!takeInLeft(
+                document, settled.value(), name.startsWith(takenPrefix), changed, loaded, now))
+            continue;
         watched.takenIn = watched.stamp;
         advance(watched, DisplacedFile::Event::readWhole);
         found.push_back(watched.stamp);
@@ -229,6 +196,46 @@ void DocumentFile::recover(SavedState &document, Loaded &loaded, Instant now)
     }
     // Else the names stay for the next start.
     letGoOfOldestNamed();
+}
+
+bool DocumentFile::takeInLeft(SavedState &document, const Settled &left, bool judged, bool &changed,
+    Loaded &loaded, Instant now)
+{
+    // Nothing is known of where it started: what only it has is added, and where it
+    // holds a value otherwise it is kept aside whole.
+    bool conflicts = true;
+    if (left.decoded) {
+        const Result<QByteArray> own = document.encode();
+        if (own.ok()) {
+            if (const auto merged
+                = DocumentMerge::merge(QByteArrayLiteral("{}"), *own, left.bytes)) {
+                Result<SavedState> decoded = SavedState::decode(merged->document);
+                if (decoded.ok()) {
+                    conflicts = merged->conflicts && !judged;
+                    if (merged->changedOurs) {
+                        document = std::move(decoded.value());
+                        changed = true;
+                    }
+                }
+            }
+        }
+    }
+    if (conflicts) {
+        const Result<QString> kept = StateFile::keepAside(m_path, left.bytes, now);
+        if (!kept.ok())
+            return false;
+        qCWarning(lcDocument).noquote() << "a file an earlier run left kept aside as"
+                                        << OutsideText::logged(QFileInfo(kept.value()).fileName());
+        const Result<QByteArray> current = document.encode();
+        loaded.keptAside = KeptAside { kept.value(),
+            left.decoded ? OutsideChange::conflicting : OutsideChange::unreadable,
+            StateFile::trimKept(m_path, kept.value(),
+                [&current](const QByteArray &copy) {
+                    return current.ok() && !DocumentMerge::holdsMore(copy, current.value());
+                }),
+            true };
+    }
+    return true;
 }
 
 void DocumentFile::letGoOfOldestNamed()

@@ -291,6 +291,11 @@ private:
     // Takes in what a run that ended early left under displaced files' names, and
     // watches those files as if just displaced.
     void recover(SavedState &document, Loaded &loaded, Instant now);
+    // Takes into `document` what `left`, a file an earlier run left, adds; where it holds
+    // a value otherwise it is kept aside whole, unless it was `judged` when first taken in.
+    // False when it could not be kept.
+    bool takeInLeft(SavedState &document, const Settled &left, bool judged, bool &changed,
+        Loaded &loaded, Instant now);
     // Past as many or as large as the copies kept aside, the oldest hidden files whose
     // content is safe elsewhere let go of their names at once.
     void letGoOfOldestNamed();
