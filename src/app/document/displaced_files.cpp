@@ -87,16 +87,16 @@ std::optional<FileStamp> standingFor(std::optional<FileStamp> stamp, const QByte
 // Whether a write into the file with `stamp` could leave that stamp as it is: one within
 // the same tick of the clock the file system stamps files by (a jiffy, coarser on some
 // mounts), keeping the size, as another program changing digits in place does. Until the
-// file's time is this far behind, its bytes tell whether it changed, not its stamp.
-bool racy(const std::optional<FileStamp> &stamp)
+// file's time is `tick` behind, its bytes tell whether it changed, not its stamp.
+bool racy(const std::optional<FileStamp> &stamp, std::chrono::milliseconds tick)
 {
-    constexpr std::int64_t kTickAtMost = 50'000'000; // ns
     if (!stamp)
         return false;
     const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
         std::chrono::system_clock::now().time_since_epoch())
                                  .count();
-    return now - stamp->modifiedNanoseconds < kTickAtMost;
+    return now - stamp->modifiedNanoseconds
+        < std::chrono::duration_cast<std::chrono::nanoseconds>(tick).count();
 }
 
 bool sameFile(const std::optional<FileStamp> &a, const std::optional<FileStamp> &b)
@@ -151,7 +151,7 @@ void DocumentFile::recover(SavedState &document, Loaded &loaded, Instant now)
         Watched watched;
         watched.name = name;
         watched.stamp = standingFor(settled->stamp, settled->bytes);
-        watched.content = { ContentDigest::of(settled->bytes), racy(watched.stamp) };
+        watched.content = { ContentDigest::of(settled->bytes), racy(watched.stamp, m_seams.tick) };
         watched.changed = quietSince(watched.stamp);
         watched.file = std::move(held);
         // Still being written: judged once whole, or once quiet for long.
@@ -428,7 +428,7 @@ Result<void> DocumentFile::takeInDisplaced(HeldFile displaced, QString name,
         }
     } else if (const Result<Settled> theirs = settle(displaced); theirs.ok()) {
         watched.stamp = theirs->stamp;
-        watched.content = { ContentDigest::of(theirs->bytes), racy(theirs->stamp) };
+        watched.content = { ContentDigest::of(theirs->bytes), racy(theirs->stamp, m_seams.tick) };
         watched.awaited = !theirs->decoded;
         if (watched.awaited)
             advance(watched, DisplacedFile::Event::readPartial);
@@ -482,7 +482,7 @@ Result<void> DocumentFile::lookAtWatched(
             continue;
         }
         watched.stamp = theirs->stamp;
-        watched.content = { ContentDigest::of(theirs->bytes), racy(theirs->stamp) };
+        watched.content = { ContentDigest::of(theirs->bytes), racy(theirs->stamp, m_seams.tick) };
         watched.awaited = !theirs->decoded;
         if (watched.awaited)
             advance(watched, DisplacedFile::Event::readPartial);

@@ -132,7 +132,7 @@ DocumentFile::Loaded DocumentFile::load(StatePreload *preload, Instant now)
     }
     m_diskStamp = read->stamp;
     // Not digested as read: a stamp that could hide a write has the file read again.
-    m_diskContent = { std::nullopt, racy(read->stamp) };
+    m_diskContent = { std::nullopt, racy(read->stamp, m_seams.tick) };
     Loaded loaded;
     if (read->decoded) {
         loaded.found = Found::read;
@@ -300,7 +300,7 @@ void DocumentFile::remember(const SavedState &onDisk, qint64 bytes)
 void DocumentFile::wrote(const FileStamp &written, std::size_t digest)
 {
     m_diskStamp = written;
-    m_diskContent = { digest, racy(written) };
+    m_diskContent = { digest, racy(written, m_seams.tick) };
     m_diskWhole = true;
     m_diskSafe = true;
     // Held only when it is the file just written: one put in its place at once is found
@@ -341,7 +341,7 @@ Result<void> DocumentFile::takeInOutsideChanges(
         // Being written in place: the save goes on, and the file it displaces is watched
         // until it is whole, or quiet for long.
         m_diskStamp = theirs->stamp;
-        m_diskContent = { ContentDigest::of(theirs->bytes), racy(theirs->stamp) };
+        m_diskContent = { ContentDigest::of(theirs->bytes), racy(theirs->stamp, m_seams.tick) };
         m_diskWhole = false;
         m_diskSafe = false;
         m_heldFile = std::move(held);
@@ -352,7 +352,7 @@ Result<void> DocumentFile::takeInOutsideChanges(
         !taken.ok())
         return taken;
     m_diskStamp = theirs->stamp;
-    m_diskContent = { ContentDigest::of(theirs->bytes), racy(theirs->stamp) };
+    m_diskContent = { ContentDigest::of(theirs->bytes), racy(theirs->stamp, m_seams.tick) };
     m_diskWhole = theirs->decoded.has_value();
     m_diskSafe = true;
     if (theirs->decoded)
@@ -369,7 +369,7 @@ bool DocumentFile::changedUnderStamp(
     if (!content.digest)
         return true;
     // Looked at past the tick: a write that could keep the stamp came before this read.
-    const bool stillRacy = racy(stamp);
+    const bool stillRacy = racy(stamp, m_seams.tick);
     Result<QByteArray> bytes = file.isOpen() ? file.readAll() : Failure::fileSystem(QString());
     if (!file.isOpen()) {
         if (Result<StateFile::ReadFile> read = StateFile::read(m_path); read.ok())
@@ -420,7 +420,7 @@ Result<DocumentFile::Settled> DocumentFile::settle(const HeldFile &file,
         // Written within the tick: a read that overlapped a write in place of the same size
         // may hold some of each and still decode. The same bytes read again tell it did not.
         if (settled.decoded && !behind) {
-            if (!racy(settled.stamp))
+            if (!racy(settled.stamp, m_seams.tick))
                 return settled;
             const std::size_t digest = ContentDigest::of(settled.bytes);
             if (std::exchange(confirming, digest) == digest

@@ -44,6 +44,10 @@ public:
         // The clock displaced files' quiet and the remembered documents' age are counted
         // by; empty: the system's steady clock. Tests step it instead of waiting seconds.
         std::function<std::chrono::steady_clock::time_point()> steadyNow;
+        // How far behind a file's time must be before its stamp alone tells a write of the
+        // same size (a tick of the file system's clock, a jiffy, coarser on some mounts).
+        // Tests widen it, so that a save a busy disk holds up still counts as within it.
+        std::chrono::milliseconds tick { 50 };
     };
 
     DocumentFile(QString path, Seams seams);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 #include "platform/file_stamp.h"
@@ -46,8 +47,8 @@ std::optional<FileStamp> standingFor(std::optional<FileStamp> stamp, const QByte
 // Whether a write into the file with `stamp` could leave that stamp as it is: one within
 // the same tick of the clock the file system stamps files by (a jiffy, coarser on some
 // mounts), keeping the size, as another program changing digits in place does. Until the
-// file's time is this far behind, its bytes tell whether it changed, not its stamp.
-bool racy(const std::optional<FileStamp> &stamp);
+// file's time is `tick` behind, its bytes tell whether it changed, not its stamp.
+bool racy(const std::optional<FileStamp> &stamp, std::chrono::milliseconds tick);
 
 bool sameFile(const std::optional<FileStamp> &a, const std::optional<FileStamp> &b);
 

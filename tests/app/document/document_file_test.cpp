@@ -319,6 +319,43 @@ TEST_F(DocumentFileTest, OutsideWritesAtAnyMomentAreNeverLost)
         EXPECT_TRUE(taken.contains(QStringLiteral("outside-%1").arg(i))) << i;
 }
 
+// Another program's write in place that keeps the file's size, landing within the tick
+// the file system stamps files by, leaves the stamp as Kelvo took it (its time put back
+// here, as a coarse clock does): the next save still takes it in.
+TEST_F(DocumentFileTest, ASameSizeWriteThatKeepsTheStampIsTakenIn)
+{
+    DocumentFile::Seams withinTheTick = seams();
+    withinTheTick.tick = std::chrono::hours(1);
+    DocumentFile file(m_path, withinTheTick);
+    file.load(nullptr, kNow);
+    file.standIn(base());
+    SavedState ours = base();
+    ASSERT_TRUE(file.save(ours, kNow).written.ok());
+    const QByteArray before = bytesAt(m_path);
+    const QByteArray theirs = QByteArray(before).replace("Drink water", "Drink Water");
+    ASSERT_EQ(theirs.size(), before.size());
+    struct stat was {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(m_path).constData(), &was), 0);
+    {
+        QFile same(m_path);
+        ASSERT_TRUE(same.open(QIODevice::ReadWrite));
+        ASSERT_EQ(same.write(theirs), theirs.size());
+        same.flush();
+        const struct timespec times[2] = { was.st_atim, was.st_mtim };
+        ASSERT_EQ(::futimens(same.handle(), times), 0);
+    }
+    ours.preferences.soundVolume = 0.4;
+    const DocumentFile::Saved saved = file.save(ours, kNow);
+    ASSERT_TRUE(saved.written.ok());
+    EXPECT_FALSE(saved.keptAside);
+    const Result<SavedState> onDisk = SavedState::decode(bytesAt(m_path));
+    ASSERT_TRUE(onDisk.ok());
+    ASSERT_EQ(onDisk->reminders.size(), 1);
+    EXPECT_EQ(onDisk->reminders.first().title, QStringLiteral("Drink Water"));
+    EXPECT_EQ(onDisk->preferences.soundVolume, 0.4);
+}
+
 // A copy is kept only when it holds something the document does not, and the copies
 // that only repeat the document go first when there are too many: a program that removes
 // a reminder Kelvo changed meanwhile leaves no copy, and a copy that is the only trace of
