@@ -123,10 +123,10 @@ public:
     // a start lets go of what earlier runs left within its first seconds. Not while a
     // save runs on another thread.
     void forgetQuiet();
-    // From now on each save, the one in flight on another thread included, writes once
-    // and takes nothing in: another program's file it displaces keeps its hidden name for
-    // the next start. For a run that ends, so that its last save is bounded in time.
-    void hurry() { m_hurried = true; }
+    // While on, each save, the one in flight on another thread included, writes once and
+    // takes nothing in: another program's file it displaces keeps its hidden name for the
+    // next start (or a later save, once quiet). For the last save of a run, bounded in time.
+    void hurry(bool on) { m_hurried = on; }
     // Whether the file in place may not be read now, and why; asked from any thread.
     Blocked blocked() const { return m_blocked; }
     // The size of the file last read or written, 0 for none.

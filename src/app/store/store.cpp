@@ -171,9 +171,12 @@ Result<void> Store::saveBeforeQuitting()
 {
     // A writer that keeps replacing a large file would otherwise keep both saves merging
     // and writing again for seconds: each writes once now, and leaves what it displaced.
-    m_documentFile.hurry();
+    // A quit the user then cancels goes on saving as before.
+    m_documentFile.hurry(true);
     qCDebug(lcStore) << "saving before quitting";
-    return saveNow();
+    Result<void> written = saveNow();
+    m_documentFile.hurry(false);
+    return written;
 }
 
 void Store::retrySave()
