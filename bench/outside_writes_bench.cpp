@@ -8,7 +8,10 @@
 //   MODE: exchange, rename (no exchange), in-place, in-place-rename, in-place-held-up (every
 //   fifth write held up 40 ms between emptying the file and writing it), held-open (the
 //   file opened and read, then the writer held up 0.2 to 2 s before it empties and writes
-//   it, while the store saves every 25 ms); any with
+//   it, while the store saves every 25 ms), same-size (only the digits of a member Kelvo
+//   does not know changed in place, the file written over from its start and keeping its
+//   size; lost: edits the writer found undone), same-size-truncated (the same, the file
+//   emptied first); any with
 //   "-background": the store saves on its own thread, as it does a large document;
 //   "kill-" and one of them: the store killed (SIGKILL) 50 times, each 1 to 8 s in and
 //   followed by a start that takes in what it left, while the other program, a process
@@ -165,6 +168,11 @@ int main(int argc, char *argv[])
     const char *mode = modeBytes.constData();
     options.writer = std::strncmp(mode, "in-place", 8) == 0 ? OutsideWriterRace::Writer::inPlace
                                                             : OutsideWriterRace::Writer::rename;
+    if (std::strncmp(mode, "same-size", 9) == 0) {
+        options.writer = std::strcmp(mode, "same-size-truncated") == 0
+            ? OutsideWriterRace::Writer::sameSizeTruncated
+            : OutsideWriterRace::Writer::sameSize;
+    }
     if (std::strcmp(mode, "held-open") == 0) {
         options.writer = OutsideWriterRace::Writer::heldOpen;
         options.heldUp = std::chrono::milliseconds(2000);
@@ -183,6 +191,12 @@ int main(int argc, char *argv[])
     if (killed)
         return killedRuns(options, argv[2]);
     const OutsideWriterRace::Outcome outcome = OutsideWriterRace::run(options);
+    if (OutsideWriterRace::editsDigits(options.writer)) {
+        std::printf("%-27s edits %6d  saves %6d  lost %4d  copies kept %lld\n", argv[2],
+            outcome.writes, outcome.saves, outcome.lostEdits,
+            static_cast<long long>(outcome.copies));
+        return outcome.lostEdits == 0 ? 0 : 1;
+    }
     std::printf("%-27s writes %6d  saves %6d  lost %4lld  copies kept %lld\n", argv[2],
         outcome.writes, outcome.saves, static_cast<long long>(outcome.lost.size()),
         static_cast<long long>(outcome.copies));

@@ -12,6 +12,13 @@
 # kept beside it (lost), and the copies kept. The "kill-" ways run 50 times, each killed
 # (SIGKILL) 1 to 8 s in and followed by a start, and count the writes done before a kill.
 #
+# "same-size" has the other program change only the digits of a member Kelvo does not know,
+# in place, the file keeping its size (written over from its start; "same-size-truncated":
+# emptied first), and counts the edits it found undone when it next read the file.
+#
+# Any way prefixed "load-" runs with CPU hogs beside it (HOGS of them, default 8, each
+# stopping itself after the run's seconds and a minute more), as on a busy machine.
+#
 # Last, "fuse-kill-in-place" runs "kill-in-place" on a FUSE mount made for it with bindfs
 # (Debian's bindfs and fuse3), where no two files can be exchanged nor renamed without
 # replacing: the store takes its own way there (the file in place moved out, then the new
@@ -28,14 +35,34 @@ build=${1:-build}
 seconds=${2:-150}
 base=${3:-${TMPDIR:-/tmp}}
 modes=${MODES:-exchange rename in-place in-place-rename in-place-held-up held-open \
-exchange-background in-place-background kill-exchange kill-in-place fuse-kill-in-place}
+exchange-background in-place-background same-size same-size-truncated kill-exchange \
+kill-in-place load-kill-in-place fuse-kill-in-place}
+hogs=${HOGS:-8}
 cmake --build "$build" -j3 --target outside_writes_bench >/dev/null
 scratch=$(mktemp -d "$base/kelvo-outside-writes-XXXXXX")
 mounted=
-trap '[ -z "$mounted" ] || fusermount -u "$mounted"; rm -rf "$scratch"' EXIT
+hogging=()
+stop_hogs() {
+    for pid in "${hogging[@]}"; do kill "$pid" 2>/dev/null || true; done
+    hogging=()
+}
+trap 'stop_hogs; [ -z "$mounted" ] || fusermount -u "$mounted"; rm -rf "$scratch"' EXIT
 echo "on $(stat -f -c %T "$scratch") ($scratch), $seconds s each"
 status=0
 for mode in $modes; do
+    if [ "${mode#load-}" != "$mode" ]; then
+        # Busy loops bounded in time: they stop themselves if this script is killed.
+        for _ in $(seq "$hogs"); do
+            timeout $((seconds + 60)) sh -c 'while :; do :; done' &
+            hogging+=($!)
+        done
+        echo "$mode: $hogs CPU hogs beside it"
+        mkdir "$scratch/$mode"
+        # With kills too, the seconds bound the run.
+        "$build/bench/outside_writes_bench" "$seconds" "${mode#load-}" "$scratch/$mode" || status=1
+        stop_hogs
+        continue
+    fi
     if [ "$mode" = fuse-kill-in-place ]; then
         if ! command -v bindfs >/dev/null || ! command -v fusermount >/dev/null; then
             echo "$mode: left out, no bindfs (apt-get install bindfs fuse3)"

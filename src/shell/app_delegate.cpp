@@ -403,7 +403,7 @@ void AppDelegate::pause()
 
 Result<void> AppDelegate::saveBeforeQuitting()
 {
-    Result<void> saved = m_store->saveNow();
+    Result<void> saved = m_store->saveBeforeQuitting();
     if (saved.ok())
         return saved;
     Failure failure = saved.failure();

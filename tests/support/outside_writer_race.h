@@ -37,7 +37,21 @@ enum class Writer {
     // The file opened and read without emptying it, then the writer held up (a random
     // 0.2 s to `heldUp`) before it empties and writes it: Kelvo saves many times meanwhile.
     heldOpen,
+    // Only the digits of a member Kelvo does not know changed, the file keeping its size:
+    // written over from its start without emptying it, or emptied first.
+    sameSize,
+    sameSizeTruncated,
 };
+
+// The member the same-size writers change: twelve digits, so every edit keeps the size.
+inline constexpr char kEditedMember[] = "outsideEdit";
+inline constexpr qint64 kFirstEdit = 100000000000;
+
+// Whether the writer changes the digits of that member rather than adding reminders.
+inline bool editsDigits(Writer writer)
+{
+    return writer == Writer::sameSize || writer == Writer::sameSizeTruncated;
+}
 
 struct Options {
     QString folder; // on the file system to try
@@ -70,6 +84,9 @@ struct Outcome {
     int writes = 0;
     int saves = 0;
     QStringList lost;
+    // Same-size edits: those the writer found gone from the file, an older value back in
+    // their place for longer than the store's next save takes.
+    int lostEdits = 0;
     qsizetype copies = 0; // kept beside the document at the end
 };
 
@@ -151,6 +168,63 @@ inline void writeOutside(const QString &file, Writer writer, int write,
     }
 }
 
+// The value of the edited member in `bytes`, or none while it is not a whole document.
+inline std::optional<qint64> editIn(const QByteArray &bytes)
+{
+    static const QRegularExpression member(
+        QStringLiteral("\"%1\":([0-9]{12})[,}]").arg(QLatin1String(kEditedMember)));
+    if (!SavedState::decode(bytes).ok())
+        return std::nullopt;
+    const QRegularExpressionMatch match = member.match(QString::fromLatin1(bytes));
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toLongLong();
+}
+
+// One same-size edit: the file read, the member's digits set to `edit` and written back in
+// place. Before it, the file is looked at for the last edit: an older value there (Kelvo
+// wrote over it) counts as lost once it has stayed for `graceFor`, as a save that puts an
+// edit back does so within that.
+inline void editDigits(const QString &file, Writer writer, qint64 edit, qint64 lastEdit, int *lost,
+    std::chrono::milliseconds graceFor = std::chrono::milliseconds(200))
+{
+    const auto start = std::chrono::steady_clock::now();
+    bool counted = false;
+    for (;;) {
+        // Read and written through one descriptor, as an editor that patches a file does:
+        // the edit lands in the file it read, whatever took its name meanwhile.
+        const int descriptor = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
+        if (descriptor < 0) {
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            continue;
+        }
+        QByteArray bytes;
+        char buffer[65536];
+        for (ssize_t got; (got = ::pread(descriptor, buffer, sizeof buffer, bytes.size())) > 0;)
+            bytes.append(buffer, got);
+        const std::optional<qint64> found = editIn(bytes);
+        if (!found
+            || (*found < lastEdit && !counted
+                && std::chrono::steady_clock::now() - start < graceFor)) {
+            ::close(descriptor);
+            std::this_thread::sleep_for(std::chrono::microseconds(found ? 500 : 100));
+            continue;
+        }
+        if (*found < lastEdit && !counted) {
+            ++*lost;
+            counted = true;
+        }
+        const QByteArray name = '"' + QByteArray(kEditedMember) + "\":";
+        const qsizetype at = bytes.indexOf(name) + name.size();
+        bytes.replace(at, 12, QByteArray::number(edit));
+        if (writer == Writer::sameSizeTruncated)
+            (void)!::ftruncate(descriptor, 0);
+        (void)!::pwrite(descriptor, bytes.constData(), size_t(bytes.size()), 0);
+        ::close(descriptor);
+        return;
+    }
+}
+
 // The writes found in the document and in the copies kept beside it (`copies` counts
 // those).
 inline QSet<QString> markersIn(const QString &folder, qsizetype *copies = nullptr)
@@ -183,6 +257,8 @@ inline Outcome run(const Options &options)
     services.folderSync = [](const QString &) -> Result<void> { return {}; };
     SavedState start = SavedState::fresh(clock->now(), calendar);
     start.onboardingComplete = true;
+    if (editsDigits(options.writer))
+        start.extras = JsonExtras({ { kEditedMember, QByteArray::number(kFirstEdit), {} } });
     QDir().mkpath(options.folder);
     if (!options.goesOn || !QFileInfo::exists(file))
         (void)StateFile::write(file, *start.encode());
@@ -200,7 +276,11 @@ inline Outcome run(const Options &options)
         while (!stop && !options.withoutWriter) {
             std::this_thread::sleep_for(std::chrono::microseconds(1000 + random() % 4000));
             const int write = options.firstWrite + writes;
-            writeOutside(file, options.writer, write, options.heldUp, &random);
+            if (editsDigits(options.writer))
+                editDigits(file, options.writer, kFirstEdit + 1 + write, kFirstEdit + write,
+                    &outcome.lostEdits);
+            else
+                writeOutside(file, options.writer, write, options.heldUp, &random);
             if (log >= 0) {
                 const QByteArray line = QByteArray::number(write) + '\n';
                 (void)!::write(log, line.constData(), size_t(line.size()));
@@ -233,6 +313,14 @@ inline Outcome run(const Options &options)
         (void)store.saveNow();
     }
     outcome.writes = writes;
+    if (editsDigits(options.writer)) {
+        // The last edit too is in the document once the store saved.
+        if (const std::optional<qint64> last = editIn(bytesOf(file));
+            !last || *last < kFirstEdit + outcome.writes)
+            ++outcome.lostEdits;
+        markersIn(options.folder, &outcome.copies);
+        return outcome;
+    }
 
     const QSet<QString> found = markersIn(options.folder, &outcome.copies);
     for (int write = 0; write < outcome.writes; ++write) {

@@ -15,11 +15,15 @@
 #include <thread>
 #include <utility>
 
+#include "app/document/content_digest.h"
+#include "app/document/document_file_parts.h"
 #include "app/document/state_file.h"
 #include "app/document/state_preload.h"
+#include "model/diagnostics.h"
 #include "model/document/document_merge.h"
 #include "model/journal/journal_drafts.h"
 #include "model/json/json_writer.h"
+#include "model/outside_text.h"
 #include "platform/durable_file.h"
 
 namespace
@@ -50,77 +54,20 @@ bool missing(const QString &file)
     return !StateFile::read(file, &unread).ok() && unread.missing;
 }
 
-// Whether `bytes` start with a hole not yet written: nothing but zeros, or at least a page
-// of them (a file system writes a page at the least, and a document holds no zero byte).
-bool startsWithHole(const QByteArray &bytes)
-{
-    constexpr qsizetype kPage = 4096;
-    const auto text = std::find_if(bytes.begin(), bytes.end(), [](char c) { return c != '\0'; });
-    return !bytes.isEmpty() && (text == bytes.end() || text - bytes.begin() >= kPage);
-}
-
-// Whether `bytes`, read from a file written in place, may be a document caught while it
-// is written (a prefix of one, one with the tail of the one before, or one whose start is
-// still a hole, as a FUSE mount whose daemon writes the pieces of one write on threads of
-// their own shows it): judged only once the file is quiet. Anything else is no document
-// at all.
-bool mayBeMidWrite(const QByteArray &bytes, bool inPlace)
-{
-    const QByteArray start = bytes.trimmed();
-    return inPlace && ((!start.isEmpty() && start.front() == '{') || startsWithHole(bytes));
-}
-
-// The hidden name a displaced file moves to once a document that took it in is written
-// (".<name>.taken-in-XXXXXX" beside it): still kept for a while, as another program may
-// yet write over that document one it made from what was in place before.
-QString takenInPrefix(const QString &document)
-{
-    const QFileInfo info(document);
-    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".taken-in-"));
-}
-
-// The hidden name of a displaced file that held what Kelvo itself last wrote or read whole
-// (".<name>.written-XXXXXX-<size>-<modified>", the stamp it had): a program that opened
-// it to write in place may not have written yet. Unchanged, it holds nothing to take in.
-QString writtenPrefix(const QString &document)
-{
-    const QFileInfo info(document);
-    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".written-"));
-}
-
-// Whether `name`, given by `writtenPrefix`, still has the stamp it was named for.
-bool unchangedSinceNamed(const QString &name, const std::optional<FileStamp> &stamp)
-{
-    const QStringList parts = name.split(QLatin1Char('-'));
-    return stamp && parts.size() >= 3 && parts.at(parts.size() - 2) == QString::number(stamp->size)
-        && parts.last() == QString::number(stamp->modifiedNanoseconds);
-}
-
-// The stamp that stands for `bytes`, read after `stamp` was taken. A read short of the size
-// the stamp shows caught a write the file system counts already but does not hand out yet
-// (a FUSE mount reports its daemon's size before the kernel lets a read see it all): the
-// stamp keeps the count read, so the file once that write is over has another stamp and
-// is read again, where the stamp as taken would say nothing changed since.
-std::optional<FileStamp> standingFor(std::optional<FileStamp> stamp, const QByteArray &bytes)
-{
-    if (stamp && bytes.size() < stamp->size)
-        stamp->size = bytes.size();
-    return stamp;
-}
-
-bool sameFile(const std::optional<FileStamp> &a, const std::optional<FileStamp> &b)
-{
-    return a && b && a->device == b->device && a->inode == b->inode;
-}
-
 // Encoded straight into the file a piece at a time: no copy of the whole document is
-// held, and the disk takes the first pieces while the rest are encoded.
-DurableFile::Producer encoding(const SavedState &document)
+// held, and the disk takes the first pieces while the rest are encoded; `digest` takes
+// them too.
+DurableFile::Producer encoding(const SavedState &document, ContentDigest &digest)
 {
-    return [&document](const DurableFile::Sink &sink) -> Result<void> {
+    return [&document, &digest](const DurableFile::Sink &sink) -> Result<void> {
         constexpr qsizetype kSavePiece = 512 * 1024;
         QByteArray piece;
-        JsonWriter writer(piece, sink, kSavePiece);
+        digest = ContentDigest();
+        const DurableFile::Sink digested = [&sink, &digest](QByteArrayView bytes) {
+            digest.add(bytes);
+            return sink(bytes);
+        };
+        JsonWriter writer(piece, digested, kSavePiece);
         document.write(writer);
         writer.finish();
         if (writer.failed())
@@ -130,6 +77,8 @@ DurableFile::Producer encoding(const SavedState &document)
 }
 
 } // namespace
+
+using namespace DocumentFileParts;
 
 DocumentFile::DocumentFile(QString path, Seams seams)
     : m_path(std::move(path))
@@ -149,6 +98,7 @@ DocumentFile::~DocumentFile()
     for (Watched &watched : m_watched) {
         // Kelvo's own earlier document, not written into: nothing for the next start.
         if (watched.file.stamp() == watched.safe
+            && !changedUnderStamp(watched.file, watched.safe, watched.content)
             && (moment - watched.changed >= kQuietFor || watched.name.startsWith(written)))
             forget(watched);
     }
@@ -162,7 +112,8 @@ QString DocumentFile::draftsPath(const QString &document)
 DocumentFile::Loaded DocumentFile::load(StatePreload *preload, Instant now)
 {
     // A run killed while it saved left them; nothing but that write was in them.
-    DurableFile::removeStaleTemporaries(m_path);
+    if (const int removed = StateFile::removeStaleTemporaries(m_path); removed > 0)
+        qCDebug(lcDocument) << "removed" << removed << "temporaries of writes cut short";
     DurableFile::removeStaleTemporaries(draftsPath(m_path));
     std::optional<StatePreload::Loaded> read;
     if (preload && preload->file() == m_path)
@@ -180,6 +131,8 @@ DocumentFile::Loaded DocumentFile::load(StatePreload *preload, Instant now)
         }
     }
     m_diskStamp = read->stamp;
+    // Not digested as read: a stamp that could hide a write has the file read again.
+    m_diskContent = { std::nullopt, racy(read->stamp, m_seams.tick) };
     Loaded loaded;
     if (read->decoded) {
         loaded.found = Found::read;
@@ -187,6 +140,10 @@ DocumentFile::Loaded DocumentFile::load(StatePreload *preload, Instant now)
         m_diskDocument = m_onDisk.first();
         loaded.document = std::move(read->decoded);
         m_heldFile = std::move(read->held);
+        if (const UnreadRecords &unread = loaded.document->unread; unread.count() > 0)
+            qCWarning(lcDocument).noquote()
+                << unread.count() << "records or members could not be read and are kept as they"
+                << "came; members:" << unread.members().join(QLatin1String(", "));
         recover(*loaded.document, loaded, now);
         return loaded;
     }
@@ -213,169 +170,6 @@ DocumentFile::Loaded DocumentFile::load(StatePreload *preload, Instant now)
         m_keepUnreadableFile = true;
     }
     return loaded;
-}
-
-void DocumentFile::recover(SavedState &document, Loaded &loaded, Instant now)
-{
-    const QString displacedPrefix = DurableFile::keptDisplacedPrefix(m_path);
-    const QString takenPrefix = takenInPrefix(m_path);
-    const QDir folder = QFileInfo(m_path).dir();
-    const QString ownPrefix = writtenPrefix(m_path);
-    const QStringList names
-        = folder.entryList({ QFileInfo(displacedPrefix).fileName() + QLatin1Char('*'),
-                               QFileInfo(takenPrefix).fileName() + QLatin1Char('*'),
-                               QFileInfo(ownPrefix).fileName() + QLatin1Char('*') },
-            QDir::Files | QDir::Hidden | QDir::System);
-    bool changed = false;
-    std::vector<std::optional<FileStamp>> found;
-    // However many files runs left, the start waits for their writers 2 s in all.
-    constexpr auto kLongestWait = std::chrono::milliseconds(2000);
-    const auto waitStarted = std::chrono::steady_clock::now();
-    for (const QString &fileName : names) {
-        const QString name = folder.filePath(fileName);
-        Result<StateFile::ReadFile> read = StateFile::read(name);
-        if (!read.ok())
-            continue;
-        if (name.startsWith(ownPrefix) && unchangedSinceNamed(name, read->stamp)) {
-            QFile::remove(name);
-            continue;
-        }
-        // A program that opened the document before the last run displaced it may be
-        // writing into it now: waited out as the document in place is.
-        HeldFile held = std::move(read->held);
-        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - waitStarted);
-        const Result<Settled> settled
-            = settle(held, std::move(read.value()), std::chrono::milliseconds(200),
-                std::max(kLongestWait - waited, std::chrono::milliseconds(0)));
-        if (!settled.ok())
-            continue;
-        // Watched as one just displaced: a program that opened it to write in place may
-        // write into it yet, and its name stays until that is unlikely. It has been quiet
-        // since it was last written.
-        Watched watched;
-        watched.name = name;
-        watched.stamp = standingFor(settled->stamp, settled->bytes);
-        watched.changed = quietSince(watched.stamp);
-        watched.file = std::move(held);
-        // Still being written: judged once whole, or once quiet for long.
-        if (settled->bytes.trimmed().isEmpty()
-            || (!settled->decoded && mayBeMidWrite(settled->bytes, true))) {
-            watched.awaited = true;
-            m_watched.push_back(std::move(watched));
-            continue;
-        }
-        // What a taken-in file holds was judged when it was first taken in: only what
-        // it adds is taken again, and ours stands where the two differ.
-        const bool judged = name.startsWith(takenPrefix);
-        // Nothing is known of where it started: what only it has is added, and where it
-        // holds a value otherwise it is kept aside whole.
-        bool conflicts = true;
-        if (settled->decoded) {
-            const Result<QByteArray> own = document.encode();
-            if (own.ok()) {
-                if (const auto merged
-                    = DocumentMerge::merge(QByteArrayLiteral("{}"), *own, settled->bytes)) {
-                    Result<SavedState> decoded = SavedState::decode(merged->document);
-                    if (decoded.ok()) {
-                        conflicts = merged->conflicts && !judged;
-                        if (merged->changedOurs) {
-                            document = std::move(decoded.value());
-                            changed = true;
-                        }
-                    }
-                }
-            }
-        }
-        if (conflicts) {
-            const Result<QString> kept = StateFile::keepAside(m_path, settled->bytes, now);
-            if (!kept.ok())
-                continue;
-            loaded.keptAside = KeptAside { kept.value(),
-                settled->decoded ? OutsideChange::conflicting : OutsideChange::unreadable,
-                StateFile::trimKept(m_path, kept.value()) };
-        }
-        watched.takenIn = watched.stamp;
-        found.push_back(watched.stamp);
-        m_watched.push_back(std::move(watched));
-    }
-    if (!changed) {
-        keptSafe(); // the document in place holds them already
-    } else if (const Saved saved = save(document, now); saved.written.ok()) {
-        if (saved.merged)
-            document = *saved.merged;
-        if (saved.keptAside)
-            loaded.keptAside = saved.keptAside;
-        // Every document the save wrote held what they hold, also when another program's
-        // writes kept it writing again.
-        for (Watched &watched : m_watched) {
-            const bool recovered = std::any_of(
-                found.begin(), found.end(), [&](const std::optional<FileStamp> &stamp) {
-                    return sameFile(stamp, watched.stamp);
-                });
-            if (recovered && watched.takenIn) {
-                watched.safe = std::exchange(watched.takenIn, std::nullopt);
-                watched.changed = steadyNow();
-                takenInName(watched);
-            }
-        }
-    }
-    // Else the names stay for the next start. Past as many or as large as the copies kept
-    // aside, the oldest safe elsewhere go now: runs cut short one after another would
-    // otherwise heap them up faster than any run lets them go.
-    std::vector<Watched *> named;
-    qint64 bytes = 0;
-    for (Watched &watched : m_watched) {
-        if (watched.name.isEmpty())
-            continue;
-        named.push_back(&watched);
-        bytes += watched.stamp ? watched.stamp->size : 0;
-    }
-    std::sort(named.begin(), named.end(), [](const Watched *a, const Watched *b) {
-        const auto modified
-            = [](const Watched *w) { return w->stamp ? w->stamp->modifiedNanoseconds : 0; };
-        return modified(a) < modified(b);
-    });
-    qsizetype left = qsizetype(named.size());
-    for (Watched *watched : named) {
-        if (left <= StateFile::kKeptCopies && bytes <= StateFile::kKeptBytes)
-            break;
-        if (watched->stamp != watched->safe || watched->file.stamp() != watched->stamp)
-            continue;
-        bytes -= watched->stamp ? watched->stamp->size : 0;
-        --left;
-        forget(*watched);
-    }
-}
-
-void DocumentFile::forgetQuiet()
-{
-    const auto moment = steadyNow();
-    for (auto it = m_watched.begin(); it != m_watched.end();) {
-        // Looked at again: a write into it since the last look is for a save to judge.
-        if (it->stamp == it->safe && moment - it->changed >= kQuietFor
-            && it->file.stamp() == it->stamp) {
-            forget(*it);
-            it = m_watched.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
-std::chrono::steady_clock::time_point DocumentFile::quietSince(
-    const std::optional<FileStamp> &stamp) const
-{
-    const auto moment = steadyNow();
-    if (!stamp)
-        return moment;
-    const auto modified = std::chrono::system_clock::time_point(
-        std::chrono::duration_cast<std::chrono::system_clock::duration>(
-            std::chrono::nanoseconds(stamp->modifiedNanoseconds)));
-    // A clock set back makes it look written in the future: quiet from now.
-    const auto age = std::max(
-        std::chrono::system_clock::duration::zero(), std::chrono::system_clock::now() - modified);
-    return moment - std::chrono::duration_cast<std::chrono::steady_clock::duration>(age);
 }
 
 void DocumentFile::standIn(const SavedState &document)
@@ -419,12 +213,14 @@ DocumentFile::Saved DocumentFile::save(
         options.displaced = &displaced;
         options.keptDisplaced = &names;
         FileStamp written;
-        saved.written = StateFile::write(m_path, encoding(ours), options, &written);
+        ContentDigest digest;
+        saved.written = StateFile::write(m_path, encoding(ours, digest), options, &written);
         if (!saved.written.ok())
             return saved;
-        const Expected expected { m_diskStamp, m_diskWhole, m_diskSafe, m_diskDocument };
+        const Expected expected { m_diskStamp, m_diskWhole, m_diskSafe, m_diskDocument,
+            m_diskContent };
         remember(ours, written.size);
-        wrote(written);
+        wrote(written, digest.result());
         m_diskDocument = m_onDisk.first();
         // What the write displaced is the file last read or written, unless another
         // program put its own in place since the look before the write: then what is on
@@ -440,6 +236,8 @@ DocumentFile::Saved DocumentFile::save(
             keptSafe();
             return saved;
         }
+        if (m_hurried)
+            return saved;
     }
     return saved;
 }
@@ -499,93 +297,10 @@ void DocumentFile::remember(const SavedState &onDisk, qint64 bytes)
     m_firstDocument.clear();
 }
 
-void DocumentFile::watch(Watched watched)
-{
-    if (!watched.file.isOpen()) {
-        forget(watched);
-        return;
-    }
-    // What it holds is in the document just written, but a program that opened it to
-    // write in place may not have emptied it yet (a FUSE mount empties a file some time
-    // after it opened it): its name stays until it has been quiet for long, one that
-    // says it is Kelvo's own, so that a run ending meanwhile leaves that write, and only
-    // that, for the next start.
-    if (watched.safe && watched.safe->size > 0)
-        giveName(watched,
-            writtenPrefix(m_path) + suffixOf(watched.name)
-                + QStringLiteral("-%1-%2")
-                      .arg(watched.safe->size)
-                      .arg(watched.safe->modifiedNanoseconds));
-    // Left under its displaced name, a next start would take Kelvo's own earlier document
-    // back in: better lose the name now.
-    if (watched.safe && !watched.name.startsWith(writtenPrefix(m_path)))
-        forget(watched);
-    m_watched.push_back(std::move(watched));
-}
-
-QString DocumentFile::suffixOf(const QString &name) const
-{
-    for (const QString &prefix : { DurableFile::keptDisplacedPrefix(m_path), takenInPrefix(m_path),
-             writtenPrefix(m_path) }) {
-        if (name.startsWith(prefix))
-            return name.mid(prefix.size(), 6);
-    }
-    return {};
-}
-
-void DocumentFile::takenInName(Watched &watched) const
-{
-    if (watched.name.startsWith(DurableFile::keptDisplacedPrefix(m_path))
-        || watched.name.startsWith(writtenPrefix(m_path)))
-        giveName(watched, takenInPrefix(m_path) + suffixOf(watched.name));
-}
-
-void DocumentFile::giveName(Watched &watched, const QString &name) const
-{
-    const QByteArray from = QFile::encodeName(watched.name);
-    const QByteArray to = QFile::encodeName(name);
-    if (watched.name.isEmpty() || suffixOf(watched.name).size() != 6)
-        return;
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
-        watched.name = name;
-        return;
-    }
-    // A file system that cannot rename without replacing (a FUSE mount) makes the new
-    // name where none is, then lets go of the old; a crash between leaves both, the same
-    // file. Where neither works, the old name serves the same.
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        return;
-    if (::link(from.constData(), to.constData()) != 0)
-        return;
-    ::unlink(from.constData());
-    watched.name = name;
-}
-
-void DocumentFile::forget(Watched &watched)
-{
-    if (!watched.name.isEmpty())
-        QFile::remove(std::exchange(watched.name, QString()));
-}
-
-void DocumentFile::keptSafe()
-{
-    for (Watched &watched : m_watched) {
-        if (!watched.takenIn)
-            continue;
-        watched.safe = std::exchange(watched.takenIn, std::nullopt);
-        // Another program that read the document in place before this one was written
-        // may still put what it made from it over this one, without what the file holds:
-        // the name stays until it has been safe for long (its quiet counts from now), and
-        // the next start takes in what it adds. Where it cannot move, the old name serves
-        // the same.
-        watched.changed = steadyNow();
-        takenInName(watched);
-    }
-}
-
-void DocumentFile::wrote(const FileStamp &written)
+void DocumentFile::wrote(const FileStamp &written, std::size_t digest)
 {
     m_diskStamp = written;
+    m_diskContent = { digest, racy(written, m_seams.tick) };
     m_diskWhole = true;
     m_diskSafe = true;
     // Held only when it is the file just written: one put in its place at once is found
@@ -595,131 +310,16 @@ void DocumentFile::wrote(const FileStamp &written)
         m_heldFile = HeldFile();
 }
 
-Result<void> DocumentFile::takeInDisplaced(HeldFile displaced, QString name,
-    const Expected &expected, const SavedState &document, Saved &saved, bool &changed, Instant now)
-{
-    Watched watched;
-    watched.name = std::move(name);
-    watched.changed = steadyNow();
-    watched.awaited = !expected.whole;
-    watched.document = expected.document;
-    // What it is watched for is a change from what was last looked at, never from a
-    // stamp taken later: a write landing in between would look like nothing new.
-    watched.stamp = displaced.stamp();
-    if (watched.stamp == expected.stamp) {
-        // The file last read or written: what it held is in the document just written,
-        // unless it was left empty by a program that is yet to write into it, which it
-        // may do now that it is displaced.
-        if (expected.safe && watched.stamp && watched.stamp->size > 0)
-            watched.safe = watched.stamp;
-    } else if (const Result<Settled> theirs = settle(displaced); theirs.ok()) {
-        watched.stamp = theirs->stamp;
-        watched.awaited = !theirs->decoded;
-        // Written in place and caught while it is written: waited out, not judged.
-        if (theirs->decoded
-            || !mayBeMidWrite(theirs->bytes, sameFile(theirs->stamp, expected.stamp))) {
-            if (const Result<void> taken
-                = absorb(theirs.value(), document, saved, changed, now, expected.document);
-                !taken.ok()) {
-                watched.file = std::move(displaced);
-                watch(std::move(watched));
-                return taken;
-            }
-            watched.takenIn = theirs->stamp;
-            if (theirs->decoded)
-                watched.document = m_onDisk.first();
-        }
-    } else {
-        watched.awaited = true;
-    }
-    // A program that opened it to write it in place may not have written yet.
-    watched.file = std::move(displaced);
-    watch(std::move(watched));
-    return {};
-}
-
-Result<void> DocumentFile::lookAtWatched(
-    const SavedState &document, Saved &saved, bool &changed, Instant now)
-{
-    const auto moment = steadyNow();
-    const auto quiet
-        = [moment](const Watched &watched) { return moment - watched.changed >= kQuietFor; };
-    // Written into after it left the document's place: the write is taken in as one
-    // found there.
-    for (Watched &watched : m_watched) {
-        const std::optional<FileStamp> stamp = watched.file.stamp();
-        const bool judged = watched.stamp == watched.safe || watched.stamp == watched.takenIn;
-        if (stamp == watched.stamp && (judged || !quiet(watched)))
-            continue;
-        if (stamp != watched.stamp)
-            watched.changed = moment;
-        const Result<Settled> theirs = settle(watched.file);
-        if (!theirs.ok()) {
-            watched.stamp = stamp;
-            continue;
-        }
-        watched.stamp = theirs->stamp;
-        watched.awaited = !theirs->decoded;
-        // Caught while it is written: judged once it has been quiet for long.
-        if (!theirs->decoded && !quiet(watched) && mayBeMidWrite(theirs->bytes, true))
-            continue;
-        if (const Result<void> taken
-            = absorb(theirs.value(), document, saved, changed, now, watched.document);
-            !taken.ok())
-            return taken;
-        watched.takenIn = theirs->stamp;
-        if (theirs->decoded)
-            watched.document = m_onDisk.first();
-    }
-    // Quiet for long, and what it holds safe elsewhere: no write is coming into it.
-    for (auto it = m_watched.begin(); it != m_watched.end();) {
-        if (it->stamp == it->safe && quiet(*it)) {
-            forget(*it);
-            it = m_watched.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    // Those safe elsewhere keep no more names, nor take more room, than the copies kept
-    // aside: past that, the oldest let go of theirs, still watched. A program that opened
-    // one to write it has written long before ten more saves come.
-    qint64 named = 0;
-    qsizetype safeNames = 0;
-    for (const Watched &watched : m_watched) {
-        if (watched.name.isEmpty())
-            continue;
-        named += watched.stamp ? watched.stamp->size : 0;
-        safeNames += watched.stamp == watched.safe ? 1 : 0;
-    }
-    for (Watched &watched : m_watched) {
-        if (named <= StateFile::kKeptBytes && safeNames <= StateFile::kKeptCopies)
-            break;
-        if (watched.name.isEmpty() || watched.stamp != watched.safe)
-            continue;
-        named -= watched.stamp ? watched.stamp->size : 0;
-        --safeNames;
-        forget(watched);
-    }
-    // Past the most held open, the oldest safe one goes first; one that is not keeps its
-    // name for the next start.
-    while (m_watched.size() > size_t(kWatchedMost)) {
-        auto oldest = std::find_if(m_watched.begin(), m_watched.end(),
-            [](const Watched &watched) { return watched.stamp == watched.safe; });
-        if (oldest == m_watched.end())
-            oldest = m_watched.begin();
-        else
-            forget(*oldest);
-        m_watched.erase(oldest);
-    }
-    return {};
-}
-
 Result<void> DocumentFile::takeInOutsideChanges(
     const SavedState &document, Saved &saved, bool &changed, Instant now)
 {
+    // What is in place goes aside under a hidden name as the write displaces it.
+    if (m_hurried && m_blocked == Blocked::none)
+        return {};
     if (const Result<void> taken = lookAtWatched(document, saved, changed, now); !taken.ok())
         return taken;
-    if (m_blocked == Blocked::none && FileStamp::of(m_path) == m_diskStamp)
+    if (m_blocked == Blocked::none && FileStamp::of(m_path) == m_diskStamp
+        && !changedUnderStamp(m_heldFile, m_diskStamp, m_diskContent))
         return {};
     StateFile::Unread unread;
     Result<StateFile::ReadFile> read = StateFile::read(m_path, &unread);
@@ -741,6 +341,7 @@ Result<void> DocumentFile::takeInOutsideChanges(
         // Being written in place: the save goes on, and the file it displaces is watched
         // until it is whole, or quiet for long.
         m_diskStamp = theirs->stamp;
+        m_diskContent = { ContentDigest::of(theirs->bytes), racy(theirs->stamp, m_seams.tick) };
         m_diskWhole = false;
         m_diskSafe = false;
         m_heldFile = std::move(held);
@@ -751,12 +352,33 @@ Result<void> DocumentFile::takeInOutsideChanges(
         !taken.ok())
         return taken;
     m_diskStamp = theirs->stamp;
+    m_diskContent = { ContentDigest::of(theirs->bytes), racy(theirs->stamp, m_seams.tick) };
     m_diskWhole = theirs->decoded.has_value();
     m_diskSafe = true;
     if (theirs->decoded)
         m_diskDocument = m_onDisk.first();
     m_heldFile = std::move(held);
     return {};
+}
+
+bool DocumentFile::changedUnderStamp(
+    const HeldFile &file, const std::optional<FileStamp> &stamp, Content &content) const
+{
+    if (!content.racy)
+        return false;
+    if (!content.digest)
+        return true;
+    // Looked at past the tick: a write that could keep the stamp came before this read.
+    const bool stillRacy = racy(stamp, m_seams.tick);
+    Result<QByteArray> bytes = file.isOpen() ? file.readAll() : Failure::fileSystem(QString());
+    if (!file.isOpen()) {
+        if (Result<StateFile::ReadFile> read = StateFile::read(m_path); read.ok())
+            bytes = std::move(read->bytes);
+    }
+    if (!bytes.ok() || ContentDigest::of(bytes.value()) != *content.digest)
+        return true;
+    content.racy = stillRacy;
+    return false;
 }
 
 Result<DocumentFile::Settled> DocumentFile::settle(const HeldFile &file,
@@ -771,6 +393,7 @@ Result<DocumentFile::Settled> DocumentFile::settle(const HeldFile &file,
     const auto start = std::chrono::steady_clock::now();
     auto changed = start;
     bool readAgain = false;
+    std::optional<std::size_t> confirming;
     for (;;) {
         Settled settled;
         if (first) {
@@ -794,8 +417,18 @@ Result<DocumentFile::Settled> DocumentFile::settle(const HeldFile &file,
             if (Result<SavedState> decoded = SavedState::decode(settled.bytes); decoded.ok())
                 settled.decoded = std::move(decoded.value());
         }
-        if (settled.decoded && !behind)
-            return settled;
+        // Written within the tick: a read that overlapped a write in place of the same size
+        // may hold some of each and still decode. The same bytes read again tell it did not.
+        if (settled.decoded && !behind) {
+            if (!racy(settled.stamp, m_seams.tick))
+                return settled;
+            const std::size_t digest = ContentDigest::of(settled.bytes);
+            if (std::exchange(confirming, digest) == digest
+                || std::chrono::steady_clock::now() - start >= kLongest)
+                return settled;
+            std::this_thread::sleep_for(kStep);
+            continue;
+        }
         // However long that read took, a short one is read again at least once.
         if (behind && !std::exchange(readAgain, true)) {
             std::this_thread::sleep_for(kStep);
@@ -827,6 +460,7 @@ Result<void> DocumentFile::absorb(const Settled &theirs, const SavedState &docum
     const SavedState &ours = saved.merged ? *saved.merged : document;
     bool conflicts = true;
     bool merged = false;
+    QByteArray written; // the document as it is to be written, once merged
     if (theirs.decoded) {
         const Result<QByteArray> own = ours.encode();
         qsizetype next = 0;
@@ -850,13 +484,17 @@ Result<void> DocumentFile::absorb(const Settled &theirs, const SavedState &docum
             return std::nullopt;
         };
         if (own.ok()) {
-            if (const auto result = DocumentMerge::merge(bases, *own, theirs.bytes)) {
+            // Kelvo never changes a member it does not know: where ours holds another value
+            // there than the base, it came from an earlier outside write, and theirs is newer.
+            const auto untouched = [](const QString &name) { return !SavedState::knows(name); };
+            if (const auto result = DocumentMerge::merge(bases, *own, theirs.bytes, untouched)) {
                 Result<SavedState> decoded = result->changedOurs
                     ? SavedState::decode(result->document)
                     : Result<SavedState>(Failure::decoding(QString()));
                 if (!result->changedOurs || decoded.ok()) {
                     merged = true;
                     conflicts = result->conflicts;
+                    written = result->changedOurs ? result->document : *own;
                 }
                 if (result->changedOurs && decoded.ok()) {
                     saved.merged = std::move(decoded.value());
@@ -867,8 +505,18 @@ Result<void> DocumentFile::absorb(const Settled &theirs, const SavedState &docum
         // It was on disk: another program's next document may start from it.
         remember(*theirs.decoded, theirs.bytes.size());
     }
-    if (merged && !conflicts)
+    if (merged && !conflicts) {
+        qCDebug(lcDocument) << (saved.merged && changed ? "took in another program's changes"
+                                                        : "another program's file adds nothing");
         return {};
+    }
+    // Where both changed the same thing but theirs holds nothing the document to be written
+    // lacks (a record it removed that ours changed, the same values in another order), a
+    // copy would only repeat the document, and crowd out copies that hold something.
+    if (merged && !DocumentMerge::holdsMore(theirs.bytes, written)) {
+        qCDebug(lcDocument) << "another program's document conflicts but adds nothing; no copy";
+        return {};
+    }
     // Nothing another program wrote is lost: its file is kept whole.
     const Result<QString> kept = StateFile::keepAside(m_path, theirs.bytes, now);
     if (!kept.ok()) {
@@ -879,7 +527,16 @@ Result<void> DocumentFile::absorb(const Settled &theirs, const SavedState &docum
     const OutsideChange change = !theirs.decoded ? OutsideChange::unreadable
         : merged                                 ? OutsideChange::conflicting
                                                  : OutsideChange::separate;
-    saved.keptAside = KeptAside { kept.value(), change, StateFile::trimKept(m_path, kept.value()) };
+    qCWarning(lcDocument).noquote()
+        << "another program's document kept aside as"
+        << OutsideText::logged(QFileInfo(kept.value()).fileName())
+        << (change == OutsideChange::unreadable           ? "(unreadable)"
+                   : change == OutsideChange::conflicting ? "(both changed the same thing)"
+                                                          : "(not combined)");
+    saved.keptAside = KeptAside { kept.value(), change,
+        StateFile::trimKept(m_path, kept.value(), [&written](const QByteArray &copy) {
+            return !written.isEmpty() && !DocumentMerge::holdsMore(copy, written);
+        }) };
     return {};
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/document/displaced_file.h"
 #include "app/document/remembered_document.h"
 #include "app/document/state_file.h"
 #include "model/document/saved_state.h"
@@ -43,6 +44,10 @@ public:
         // The clock displaced files' quiet and the remembered documents' age are counted
         // by; empty: the system's steady clock. Tests step it instead of waiting seconds.
         std::function<std::chrono::steady_clock::time_point()> steadyNow;
+        // How far behind a file's time must be before its stamp alone tells a write of the
+        // same size (a tick of the file system's clock, a jiffy, coarser on some mounts).
+        // Tests widen it, so that a save a busy disk holds up still counts as within it.
+        std::chrono::milliseconds tick { 50 };
     };
 
     DocumentFile(QString path, Seams seams);
@@ -66,6 +71,8 @@ public:
         // How many such copies are kept beside the document now, this one included
         // (`StateFile::trimKept`).
         qsizetype copies = 1;
+        // Found at a start, left by an earlier run that ended before it was taken in.
+        bool earlierRun = false;
     };
     // What a launch found in the document's place.
     enum class Found {
@@ -116,6 +123,10 @@ public:
     // a start lets go of what earlier runs left within its first seconds. Not while a
     // save runs on another thread.
     void forgetQuiet();
+    // While on, each save, the one in flight on another thread included, writes once and
+    // takes nothing in: another program's file it displaces keeps its hidden name for the
+    // next start (or a later save, once quiet). For the last save of a run, bounded in time.
+    void hurry(bool on) { m_hurried = on; }
     // Whether the file in place may not be read now, and why; asked from any thread.
     Blocked blocked() const { return m_blocked; }
     // The size of the file last read or written, 0 for none.
@@ -210,6 +221,17 @@ private:
         bool &changed, Instant now, const std::optional<OnDisk> &startedFrom);
     Result<void> takeInOutsideChanges(
         const SavedState &document, Saved &saved, bool &changed, Instant now);
+    // What a file held beyond its stamp: a digest of its bytes (none: not taken), and
+    // whether its stamp could hide a later write of the same size (taken within a tick of
+    // the file's time), so that its bytes tell.
+    struct Content {
+        std::optional<std::size_t> digest;
+        bool racy = false;
+    };
+    // Whether `file`, its stamp still `stamp`, may hold other bytes than `content` stands
+    // for; reads it only while the stamp could hide that, and clears `racy` once past.
+    bool changedUnderStamp(
+        const HeldFile &file, const std::optional<FileStamp> &stamp, Content &content) const;
     // The file last read or written, as it was before a write displaced it.
     struct Expected {
         std::optional<FileStamp> stamp;
@@ -217,6 +239,7 @@ private:
         // What it held is in a document written or a copy kept aside.
         bool safe = true;
         std::optional<OnDisk> document;
+        Content content;
     };
     // What came of a file just displaced from the document's place: another program's
     // change taken in, or it is the file last read or written.
@@ -249,7 +272,13 @@ private:
         std::optional<FileStamp> safe;
         // Taken into the document this save writes.
         std::optional<FileStamp> takenIn;
+        // Its bytes as of `stamp`, should a write keep that stamp.
+        Content content;
+        // Where it is in its life, as the fields above tell it.
+        DisplacedFile::Stage stage = DisplacedFile::Stage::displaced;
     };
+    // Moves `watched` on by `event`, and logs where it is.
+    void advance(Watched &watched, DisplacedFile::Event event) const;
     void watch(Watched watched);
     // Moves a displaced file's name to the taken-in one: what it holds is in a document
     // written, and a next start takes in only what it adds.
@@ -266,9 +295,17 @@ private:
     // Takes in what a run that ended early left under displaced files' names, and
     // watches those files as if just displaced.
     void recover(SavedState &document, Loaded &loaded, Instant now);
+    // Takes into `document` what `left`, a file an earlier run left, adds; where it holds
+    // a value otherwise it is kept aside whole, unless it was `judged` when first taken in.
+    // False when it could not be kept.
+    bool takeInLeft(SavedState &document, const Settled &left, bool judged, bool &changed,
+        Loaded &loaded, Instant now);
+    // Past as many or as large as the copies kept aside, the oldest hidden files whose
+    // content is safe elsewhere let go of their names at once.
+    void letGoOfOldestNamed();
     // When a file with `stamp` was last written, on the steady clock.
     std::chrono::steady_clock::time_point quietSince(const std::optional<FileStamp> &stamp) const;
-    void wrote(const FileStamp &written);
+    void wrote(const FileStamp &written, std::size_t digest);
     std::chrono::steady_clock::time_point steadyNow() const;
 
     QString m_path;
@@ -276,6 +313,7 @@ private:
     // The file last read or written, its stamp (none: there was no file) and the file
     // itself, held open, so its inode is not given to another file meanwhile.
     std::optional<FileStamp> m_diskStamp;
+    Content m_diskContent;
     HeldFile m_heldFile;
     // Whether that file was a whole document, whether what it held is safe elsewhere (not
     // while another program is writing it), and the last document it held: a program
@@ -293,6 +331,7 @@ private:
     std::vector<Watched> m_watched;
     // The file in place may not be read: nothing is written until it can be.
     std::atomic<Blocked> m_blocked = Blocked::none;
+    std::atomic<bool> m_hurried = false;
     // The document on disk could not be read: it is moved aside before the first save.
     bool m_keepUnreadableFile = false;
     bool m_keepUnreadableDrafts = false;

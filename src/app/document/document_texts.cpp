@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include "app/document/state_file.h"
+
 namespace DocumentTexts
 {
 
@@ -104,15 +106,20 @@ QString loadDeniedText(const QString &file)
 }
 
 QString outsideChangeText(const QString &file, const QString &keptAs,
-    DocumentFile::OutsideChange change, qsizetype copies)
+    DocumentFile::OutsideChange change, qsizetype copies, bool earlierRun)
 {
     QString text;
     switch (change) {
     case DocumentFile::OutsideChange::conflicting:
-        text = QStringLiteral("Another program changed your data in “%1” while Kelvo was "
-                              "running. Kelvo took in its changes and, where both changed the "
-                              "same thing, kept its own; the other program’s version is kept "
-                              "as “%2”.");
+        text = earlierRun
+            ? QStringLiteral("Kelvo last stopped before it took in a change another program "
+                             "made to your data in “%1”. Kelvo took in that change now and, "
+                             "where both changed the same thing, kept its own; the other "
+                             "program’s version is kept as “%2”.")
+            : QStringLiteral("Another program changed your data in “%1” while Kelvo was "
+                             "running. Kelvo took in its changes and, where both changed the "
+                             "same thing, kept its own; the other program’s version is kept "
+                             "as “%2”.");
         break;
     case DocumentFile::OutsideChange::separate:
         text = QStringLiteral("Another program changed your data in “%1” while Kelvo was "
@@ -127,10 +134,11 @@ QString outsideChangeText(const QString &file, const QString &keptAs,
         break;
     }
     text = text.arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(keptAs));
+    // The limit, not how many there are now: that is what the user can count on.
     if (copies > 1) {
         text += QStringLiteral(" Kelvo keeps the newest %1 such copies beside it and removes "
                                "older ones.")
-                    .arg(copies);
+                    .arg(StateFile::kKeptCopies);
     }
     return text;
 }

@@ -34,8 +34,9 @@ QString loadDeniedText(const QString &file);
 QString loadBlockedText(const QString &file, DocumentFile::Blocked blocked);
 QString draftsBlockedText(const QString &file, DocumentFile::Blocked blocked);
 // Another program changed or replaced the document at `file`; its version is at `keptAs`,
-// one of `copies` such copies kept beside the document.
+// one of `copies` such copies kept beside the document; `earlierRun`: found at a start,
+// left by a run that stopped before taking it in.
 QString outsideChangeText(const QString &file, const QString &keptAs,
-    DocumentFile::OutsideChange change, qsizetype copies = 1);
+    DocumentFile::OutsideChange change, qsizetype copies = 1, bool earlierRun = false);
 
 } // namespace DocumentTexts

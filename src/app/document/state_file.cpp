@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "platform/durable_file.h"
@@ -179,7 +180,8 @@ Result<QString> keepAside(const QString &file, const QByteArray &bytes, Instant 
     return Failure::fileSystem(QStringLiteral("No free name was left beside it."));
 }
 
-qsizetype trimKept(const QString &file, const QString &newest)
+qsizetype trimKept(const QString &file, const QString &newest,
+    const std::function<bool(const QByteArray &)> &repeats)
 {
     const QFileInfo document(file);
     const QString prefix = document.fileName() + QStringLiteral(".outside-");
@@ -189,33 +191,68 @@ qsizetype trimKept(const QString &file, const QString &newest)
         QFileInfo info;
     };
     std::vector<Copy> copies;
+    const QString kept = QFileInfo(newest).absoluteFilePath();
     const QFileInfoList found = document.dir().entryInfoList(
         { prefix + QLatin1Char('*') }, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QFileInfo &info : found) {
-        const QString rest = info.fileName().mid(prefix.size());
-        const qsizetype dash = rest.indexOf(QLatin1Char('-'));
-        Copy copy { rest.left(dash), dash < 0 ? 1 : rest.mid(dash + 1).toInt(), info };
-        copies.push_back(std::move(copy));
-    }
-    // Newest first: by the time in the name, then by its number.
-    std::sort(copies.begin(), copies.end(), [](const Copy &a, const Copy &b) {
-        return a.stamp != b.stamp ? a.stamp > b.stamp : a.attempt > b.attempt;
-    });
-    const QString kept = QFileInfo(newest).absoluteFilePath();
     qsizetype count = 1;
     qint64 bytes = QFileInfo(newest).size();
-    for (const Copy &copy : copies) {
-        if (copy.info.absoluteFilePath() == kept)
+    for (const QFileInfo &info : found) {
+        if (info.absoluteFilePath() == kept)
             continue;
-        if (count < kKeptCopies && bytes + copy.info.size() <= kKeptBytes) {
-            ++count;
-            bytes += copy.info.size();
-            continue;
-        }
-        if (!QFile::remove(copy.info.absoluteFilePath()))
-            ++count;
+        const QString rest = info.fileName().mid(prefix.size());
+        const qsizetype dash = rest.indexOf(QLatin1Char('-'));
+        copies.push_back({ rest.left(dash), dash < 0 ? 1 : rest.mid(dash + 1).toInt(), info });
+        ++count;
+        bytes += info.size();
     }
+    // Oldest first: by the time in the name, then by its number.
+    std::sort(copies.begin(), copies.end(), [](const Copy &a, const Copy &b) {
+        return a.stamp != b.stamp ? a.stamp < b.stamp : a.attempt < b.attempt;
+    });
+    const auto over = [&] { return count > kKeptCopies || bytes > kKeptBytes; };
+    const auto remove = [&](std::vector<Copy>::iterator copy) {
+        if (QFile::remove(copy->info.absoluteFilePath())) {
+            --count;
+            bytes -= copy->info.size();
+        }
+        return copies.erase(copy);
+    };
+    // Those the document holds all of go first, oldest first: the only trace of another
+    // program's change stays over a copy that repeats what the document holds.
+    if (repeats && over()) {
+        for (auto copy = copies.begin(); copy != copies.end() && over();) {
+            QFile opened(copy->info.absoluteFilePath());
+            if (opened.open(QIODevice::ReadOnly) && repeats(opened.readAll()))
+                copy = remove(copy);
+            else
+                ++copy;
+        }
+    }
+    while (over() && !copies.empty())
+        remove(copies.begin());
     return count;
+}
+
+int removeStaleTemporaries(const QString &file)
+{
+    int removed = DurableFile::removeStaleTemporaries(file);
+    const QFileInfo document(file);
+    const QDir folder = document.dir();
+    const QString saving = QStringLiteral(".saving-");
+    const QStringList names = folder.entryList(
+        { QLatin1Char('.') + document.fileName() + QStringLiteral(".outside-*.saving-??????"),
+            QLatin1Char('.') + document.fileName() + QStringLiteral(".original-*.saving-??????") },
+        QDir::Files | QDir::Hidden | QDir::System);
+    QStringList copies;
+    for (const QString &name : names) {
+        // ".<copy>.saving-XXXXXX": each copy's own temporaries, as its write names them.
+        const QString copy = name.mid(1, name.size() - 1 - saving.size() - 6);
+        if (!copies.contains(copy))
+            copies.append(copy);
+    }
+    for (const QString &copy : copies)
+        removed += DurableFile::removeStaleTemporaries(folder.filePath(copy));
+    return removed;
 }
 
 Result<QString> copyAside(const QString &file, const QString &tag)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 #include "model/result.h"
@@ -71,9 +72,16 @@ Result<QString> keepAside(const QString &file, const QByteArray &bytes, Instant 
 // program that keeps writing the document could otherwise fill the disk with them.
 constexpr qsizetype kKeptCopies = 10;
 constexpr qint64 kKeptBytes = qint64(256) << 20;
-// Removes the oldest of those copies beyond the bounds (`newest`, the one just kept, always
-// stays). Returns how many are kept.
-qsizetype trimKept(const QString &file, const QString &newest);
+// Removes copies beyond the bounds, `newest` (the one just kept) always staying: first the
+// oldest of those whose bytes `repeats` says the document holds all of, then the oldest.
+// Returns how many are kept.
+qsizetype trimKept(const QString &file, const QString &newest,
+    const std::function<bool(const QByteArray &)> &repeats = {});
+
+// Removes what writes killed midway left beside the file: the document's own temporaries
+// and those of the copies kept aside ("<file>.outside-…", "<file>.original-…"), each only
+// when no process holds it locked (`DurableFile::removeStaleTemporaries`). Returns how many.
+int removeStaleTemporaries(const QString &file);
 
 // Copies the file byte for byte to "<file>.original-<tag>" (owner-only, synced), unless
 // that copy is there already. Returns the copy's path, or why it could not be made.

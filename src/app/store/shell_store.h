@@ -43,6 +43,10 @@ public:
     // The same, for a caller that must know at once: success once the document is on
     // disk, else the failure's description.
     virtual Result<void> saveNow() = 0;
+    // The same before the run ends, within a bounded time whatever another program does
+    // to the file meanwhile: what it put in place is left beside the document, under a
+    // hidden name the next start takes in.
+    virtual Result<void> saveBeforeQuitting() = 0;
     // The outcome of a write of the user defaults: a failure shows as a failed save does,
     // and goes with the next write that succeeds.
     virtual void reportSettingsWrite(const Result<void> &written) = 0;

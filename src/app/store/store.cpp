@@ -14,8 +14,10 @@
 #include "app/document/state_file.h"
 #include "app/document/state_preload.h"
 #include "app/store/calendar_heads_up.h"
+#include "model/diagnostics.h"
 #include "model/document/document_edits.h"
 #include "model/document/document_reads.h"
+#include "model/outside_text.h"
 #include "model/reminders/schedule.h"
 #include "platform/clock.h"
 #include "platform/idle_time.h"
@@ -85,6 +87,8 @@ Store::~Store()
 void Store::load(StatePreload *preload)
 {
     DocumentFile::Loaded loaded = m_documentFile.load(preload, m_now);
+    qCDebug(lcStore) << "loaded: found" << int(loaded.found) << "blocked" << int(loaded.blocked)
+                     << "bytes" << m_documentFile.size();
     if (loaded.document) {
         m_data = std::move(*loaded.document);
         if (!m_data.onboardingComplete)
@@ -99,8 +103,8 @@ void Store::load(StatePreload *preload)
                 m_data.unread, copy.ok() ? std::optional(copy.value()) : std::nullopt, m_file);
         }
         if (loaded.keptAside && !m_error)
-            m_error = DocumentTexts::outsideChangeText(
-                m_file, loaded.keptAside->path, loaded.keptAside->change, loaded.keptAside->copies);
+            m_error = DocumentTexts::outsideChangeText(m_file, loaded.keptAside->path,
+                loaded.keptAside->change, loaded.keptAside->copies, loaded.keptAside->earlierRun);
     } else if (loaded.found == DocumentFile::Found::blocked) {
         // Not a new user: their data may be there, only not readable now. An empty
         // document stands in until it can be read, which every try of a save checks.
@@ -160,6 +164,18 @@ Result<void> Store::saveNow()
     m_queuedAnnounce = false;
     Result<void> written = writeDocument();
     reportSave(written, true);
+    return written;
+}
+
+Result<void> Store::saveBeforeQuitting()
+{
+    // A writer that keeps replacing a large file would otherwise keep both saves merging
+    // and writing again for seconds: each writes once now, and leaves what it displaced.
+    // A quit the user then cancels goes on saving as before.
+    m_documentFile.hurry(true);
+    qCDebug(lcStore) << "saving before quitting";
+    Result<void> written = saveNow();
+    m_documentFile.hurry(false);
     return written;
 }
 
@@ -227,6 +243,7 @@ void Store::reportSave(const Result<void> &written, bool announce)
 
 void Store::noteSaveFailure(const QString &description, bool announce)
 {
+    qCWarning(lcStore).noquote() << "save failed:" << OutsideText::logged(description);
     m_saveRetry.failed();
     // A retry of its own leaves the banner as it is: it neither brings back one the user
     // dismissed nor rewords one that says more (a document that may not be read).

@@ -128,6 +128,7 @@ public:
 
     void save() override;
     Result<void> saveNow() override;
+    Result<void> saveBeforeQuitting() override;
     // A save runs on the save thread (a large document's); its outcome comes later.
     bool saving() const { return m_inFlight.has_value(); }
     void reportSettingsWrite(const Result<void> &written) override;

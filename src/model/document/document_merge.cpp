@@ -89,6 +89,7 @@ class Merger
 public:
     bool conflicts = false;
     bool changedOurs = false;
+    Untouched untouched;
 
     // Both values present; `base` invalid when neither side had it before.
     void value(
@@ -136,7 +137,14 @@ private:
     {
         const Entry *before = base.find(key);
         if (ours && theirs) {
-            value(before ? before->value : JsonValue(), ours->value, theirs->value, out);
+            const JsonValue start = before ? before->value : JsonValue();
+            if (m_depth == 1 && untouched && untouched(key) && !theirs->value.sameAs(start)
+                && !theirs->value.sameAs(ours->value)) {
+                changedOurs = true;
+                theirs->value.appendJson(out);
+                return true;
+            }
+            value(start, ours->value, theirs->value, out);
             return true;
         }
         const Entry *only = ours ? ours : theirs;
@@ -177,6 +185,17 @@ private:
     // Objects by member name, lists of records by id. The order is ours, unless only
     // theirs changed it; what one side alone has follows the entry it followed there.
     void keyed(
+        const Keyed &base, const Keyed &ours, const Keyed &theirs, bool members, QByteArray &out)
+    {
+        ++m_depth;
+        keyedAtDepth(base, ours, theirs, members, out);
+        --m_depth;
+    }
+
+    // How deep the entries being merged are: 1 for the top level's members.
+    int m_depth = 0;
+
+    void keyedAtDepth(
         const Keyed &base, const Keyed &ours, const Keyed &theirs, bool members, QByteArray &out)
     {
         const bool oursReordered = reordered(base, ours);
@@ -271,7 +290,8 @@ std::optional<Merged> merge(
         ours, theirs);
 }
 
-std::optional<Merged> merge(const Bases &bases, const QByteArray &ours, const QByteArray &theirs)
+std::optional<Merged> merge(const Bases &bases, const QByteArray &ours, const QByteArray &theirs,
+    const Untouched &untouched)
 {
     const auto ourTree = JsonTree::parse(ours);
     const auto theirTree = JsonTree::parse(theirs);
@@ -308,10 +328,19 @@ std::optional<Merged> merge(const Bases &bases, const QByteArray &ours, const QB
     Merged result;
     result.document.reserve(std::max(ours.size(), theirs.size()) + 64);
     Merger merger;
+    merger.untouched = untouched;
     merger.value(nearest->root(), ourTree.value().root(), theirRoot, result.document);
     result.conflicts = merger.conflicts;
     result.changedOurs = merger.changedOurs;
     return result;
+}
+
+bool holdsMore(const QByteArray &other, const QByteArray &document)
+{
+    // Merged with nothing in common: what only `other` has is taken from it, and where the
+    // two hold a value otherwise, it conflicts.
+    const std::optional<Merged> merged = merge(QByteArrayLiteral("{}"), document, other);
+    return merged && (merged->changedOurs || merged->conflicts);
 }
 
 } // namespace DocumentMerge

@@ -34,6 +34,15 @@ std::optional<Merged> merge(
 // theirs in one place at most, or after 8 in a row farther than the nearest so far. None when
 // none of them, ours or theirs is a JSON object.
 using Bases = std::function<std::optional<QByteArray>()>;
-std::optional<Merged> merge(const Bases &bases, const QByteArray &ours, const QByteArray &theirs);
+// `untouched` names the top-level members ours never changes (those the program does not
+// know): where ours holds another value than the base there, that came from an earlier
+// outside write, not from ours, so theirs is taken wherever it changed one, never a conflict.
+using Untouched = std::function<bool(const QString &name)>;
+std::optional<Merged> merge(const Bases &bases, const QByteArray &ours, const QByteArray &theirs,
+    const Untouched &untouched = {});
+
+// Whether `other` holds anything `document` does not: a member or record it lacks, or one
+// it holds otherwise. What `other` lacks does not count. False when either is no object.
+bool holdsMore(const QByteArray &other, const QByteArray &document);
 
 } // namespace DocumentMerge

@@ -88,7 +88,7 @@ bool writeUnreadMember(JsonWriter &w, QLatin1String key, const UnreadRecords &un
 {
     if (unread.count() == 0)
         return false;
-    const QList<QByteArray> kept = unread.of(key);
+    const QList<QByteArray> kept = unread.membersNamed(key);
     for (const QByteArray &value : kept) {
         w.key(key);
         w.json(value);
@@ -96,20 +96,6 @@ bool writeUnreadMember(JsonWriter &w, QLatin1String key, const UnreadRecords &un
     return !kept.isEmpty();
 }
 
-void writeInstant(JsonWriter &w, QLatin1String key, const std::optional<Instant> &instant,
-    const UnreadRecords &unread)
-{
-    if (instant || !writeUnreadMember(w, key, unread))
-        w.optionalInstant(key, instant);
-}
-
-template <class List>
-void writeOptionalList(
-    JsonWriter &w, QLatin1String key, const std::optional<List> &list, const UnreadRecords &unread)
-{
-    if (list)
-        writeList(w, key, *list, unread);
-}
 } // namespace
 
 QList<Reminder> SavedState::defaults(Instant now, const Calendar &calendar)
@@ -182,35 +168,68 @@ void SavedState::addMissingDefaults(Instant now, const Calendar &calendar)
 
 SavedState SavedState::read(JsonReader &r)
 {
+    // Every member by one rule (`JsonReader::member`): one that does not read costs only
+    // itself, kept as it came, its default standing in, as absent for an optional one.
     UnreadRecords unread;
+    const auto member = [&r, &unread](QLatin1String key, auto standIn, auto read) {
+        return r.member(key, unread, std::move(standIn),
+            [&read, key](JsonReader &reader) { return read(reader, key); });
+    };
+    const auto records = [&unread](auto read) {
+        return [&unread, read](JsonReader &reader, QLatin1String key) {
+            return reader.records<std::decay_t<decltype(read(reader))>>(key, read, unread);
+        };
+    };
+    const auto optionalRecords = [&unread](auto read) {
+        return [&unread, read](JsonReader &reader, QLatin1String key) {
+            return reader.optionalRecords<std::decay_t<decltype(read(reader))>>(key, read, unread);
+        };
+    };
+    const auto instant
+        = [](JsonReader &reader, QLatin1String key) { return reader.optionalInstant(key); };
+    const auto integer = [](JsonReader &reader, QLatin1String key) { return reader.integer(key); };
     SavedState state {
-        .reminders = r.records<Reminder>("reminders"_L1, Reminder::read, unread),
-        .moments = r.records<Moment>("moments"_L1, Moment::read, unread),
-        .activityHistory = r.optionalRecords<Moment, decltype(&Moment::read), VisitHistory>(
-            "activityHistory"_L1, Moment::read, unread),
-        .preferences = r.objectOr<Preferences>("preferences"_L1, Preferences::read, unread, {}),
-        .focusEnd = r.optionalInstantOr("focusEnd"_L1, unread),
-        .focusStarted = r.optionalInstantOr("focusStarted"_L1, unread),
-        .focusMinutes = r.integer("focusMinutes"_L1),
-        .pauseUntil = r.optionalInstantOr("pauseUntil"_L1, unread),
-        .presenting = r.optionalBoolean("presenting"_L1),
-        .snoozes = r.records<Snooze>("snoozes"_L1, Snooze::read, unread),
-        .completedFocus = r.integerOr("completedFocus"_L1, unread, 0),
-        .dailyPriorities
-        = r.optionalRecords<DailyPriority>("dailyPriorities"_L1, DailyPriority::read, unread),
-        .journalEntries
-        = r.optionalRecords<JournalEntry>("journalEntries"_L1, JournalEntry::read, unread),
-        .wellbeingCheckIns = r.optionalRecords<WellbeingCheckIn>(
-            "wellbeingCheckIns"_L1, WellbeingCheckIn::read, unread),
-        .sleepIntervals
-        = r.optionalRecords<IdleBreak>("sleepIntervals"_L1, IdleBreak::read, unread),
-        .sleepStarted = r.optionalInstantOr("sleepStarted"_L1, unread),
-        .idleBreaks = r.optionalRecords<IdleBreak>("idleBreaks"_L1, IdleBreak::read, unread),
-        .superpowers
-        = r.optionalObjectOr<SuperpowerState>("superpowers"_L1, SuperpowerState::read, unread),
+        .reminders = member("reminders"_L1, QList<Reminder>(), records(Reminder::read)),
+        .moments = member("moments"_L1, QList<Moment>(), records(Moment::read)),
+        .activityHistory = member("activityHistory"_L1, std::optional<VisitHistory>(),
+            [&unread](JsonReader &reader, QLatin1String key) {
+                return reader.optionalRecords<Moment, decltype(&Moment::read), VisitHistory>(
+                    key, Moment::read, unread);
+            }),
+        .preferences = member("preferences"_L1, Preferences(),
+            [](JsonReader &reader, QLatin1String key) {
+                return reader.object<Preferences>(key, Preferences::read);
+            }),
+        .focusEnd = member("focusEnd"_L1, std::optional<Instant>(), instant),
+        .focusStarted = member("focusStarted"_L1, std::optional<Instant>(), instant),
+        .focusMinutes = member("focusMinutes"_L1, qint64(25), integer),
+        .pauseUntil = member("pauseUntil"_L1, std::optional<Instant>(), instant),
+        .presenting = member("presenting"_L1, std::optional<bool>(),
+            [](JsonReader &reader, QLatin1String key) { return reader.optionalBoolean(key); }),
+        .snoozes = member("snoozes"_L1, QList<Snooze>(), records(Snooze::read)),
+        .completedFocus = member("completedFocus"_L1, qint64(0), integer),
+        .dailyPriorities = member("dailyPriorities"_L1, std::optional<QList<DailyPriority>>(),
+            optionalRecords(DailyPriority::read)),
+        .journalEntries = member("journalEntries"_L1, std::optional<QList<JournalEntry>>(),
+            optionalRecords(JournalEntry::read)),
+        .wellbeingCheckIns = member("wellbeingCheckIns"_L1,
+            std::optional<QList<WellbeingCheckIn>>(), optionalRecords(WellbeingCheckIn::read)),
+        .sleepIntervals = member("sleepIntervals"_L1, std::optional<QList<IdleBreak>>(),
+            optionalRecords(IdleBreak::read)),
+        .sleepStarted = member("sleepStarted"_L1, std::optional<Instant>(), instant),
+        .idleBreaks = member(
+            "idleBreaks"_L1, std::optional<QList<IdleBreak>>(), optionalRecords(IdleBreak::read)),
+        .superpowers = member("superpowers"_L1, std::optional<SuperpowerState>(),
+            [](JsonReader &reader, QLatin1String key) {
+                return reader.optionalObject<SuperpowerState>(key, SuperpowerState::read);
+            }),
         // Documents from before onboarding existed have no such key: their users are past it.
-        .onboardingComplete = r.optionalBoolean("onboardingComplete"_L1).value_or(true),
-        .defaultReminderVersion = r.optionalInteger("defaultReminderVersion"_L1),
+        .onboardingComplete = member("onboardingComplete"_L1, std::optional<bool>(true),
+            [](JsonReader &reader, QLatin1String key) {
+                return std::optional<bool>(reader.optionalBoolean(key).value_or(true));
+            }),
+        .defaultReminderVersion = member("defaultReminderVersion"_L1, std::optional<qint64>(),
+            [](JsonReader &reader, QLatin1String key) { return reader.optionalInteger(key); }),
     };
     state.unread = std::move(unread);
     return state;
@@ -218,40 +237,65 @@ SavedState SavedState::read(JsonReader &r)
 
 void SavedState::write(JsonWriter &w) const
 {
+    // A member kept as it came is written back in its place while the program's value is
+    // still the one that stood in for it; a list's after the program's list, so a reminder
+    // added meanwhile does not cost it.
+    const auto kept = [&](QLatin1String key, bool standsIn, auto write) {
+        if (!standsIn || !writeUnreadMember(w, key, unread))
+            write();
+    };
+    const auto list = [&](QLatin1String key, const auto &records) {
+        if (!records.isEmpty() || !writeUnreadMember(w, key, unread)) {
+            writeList(w, key, records, unread);
+            writeUnreadMember(w, key, unread);
+        }
+    };
+    const auto optionalList = [&](QLatin1String key, const auto &records) {
+        if (records)
+            writeList(w, key, *records, unread);
+        writeUnreadMember(w, key, unread);
+    };
+    const auto instant = [&](QLatin1String key, const std::optional<Instant> &value) {
+        kept(key, !value, [&] { w.optionalInstant(key, value); });
+    };
     w.beginObject(extras);
-    writeList(w, "reminders"_L1, reminders, unread);
-    writeList(w, "moments"_L1, moments, unread);
-    writeOptionalList(w, "activityHistory"_L1, activityHistory, unread);
+    list("reminders"_L1, reminders);
+    list("moments"_L1, moments);
+    optionalList("activityHistory"_L1, activityHistory);
     // Preferences that did not decode stay as they were until the user sets one.
-    if (preferences != Preferences() || !writeUnreadMember(w, "preferences"_L1, unread)) {
+    kept("preferences"_L1, preferences == Preferences(), [&] {
         w.key("preferences"_L1);
         preferences.write(w);
-    }
-    writeInstant(w, "focusEnd"_L1, focusEnd, unread);
-    writeInstant(w, "focusStarted"_L1, focusStarted, unread);
-    w.key("focusMinutes"_L1);
-    w.integer(focusMinutes);
-    writeInstant(w, "pauseUntil"_L1, pauseUntil, unread);
-    w.optionalBoolean("presenting"_L1, presenting);
-    writeList(w, "snoozes"_L1, snoozes, unread);
-    if (completedFocus != 0 || !writeUnreadMember(w, "completedFocus"_L1, unread)) {
+    });
+    instant("focusEnd"_L1, focusEnd);
+    instant("focusStarted"_L1, focusStarted);
+    kept("focusMinutes"_L1, focusMinutes == 25, [&] {
+        w.key("focusMinutes"_L1);
+        w.integer(focusMinutes);
+    });
+    instant("pauseUntil"_L1, pauseUntil);
+    kept("presenting"_L1, !presenting, [&] { w.optionalBoolean("presenting"_L1, presenting); });
+    list("snoozes"_L1, snoozes);
+    kept("completedFocus"_L1, completedFocus == 0, [&] {
         w.key("completedFocus"_L1);
         w.integer(completedFocus);
-    }
-    writeOptionalList(w, "dailyPriorities"_L1, dailyPriorities, unread);
-    writeOptionalList(w, "journalEntries"_L1, journalEntries, unread);
-    writeOptionalList(w, "wellbeingCheckIns"_L1, wellbeingCheckIns, unread);
-    writeOptionalList(w, "sleepIntervals"_L1, sleepIntervals, unread);
-    writeInstant(w, "sleepStarted"_L1, sleepStarted, unread);
-    writeOptionalList(w, "idleBreaks"_L1, idleBreaks, unread);
-    if (superpowers) {
+    });
+    optionalList("dailyPriorities"_L1, dailyPriorities);
+    optionalList("journalEntries"_L1, journalEntries);
+    optionalList("wellbeingCheckIns"_L1, wellbeingCheckIns);
+    optionalList("sleepIntervals"_L1, sleepIntervals);
+    instant("sleepStarted"_L1, sleepStarted);
+    optionalList("idleBreaks"_L1, idleBreaks);
+    kept("superpowers"_L1, !superpowers, [&] {
+        if (!superpowers)
+            return;
         w.key("superpowers"_L1);
         superpowers->write(w);
-    } else {
-        writeUnreadMember(w, "superpowers"_L1, unread);
-    }
-    w.optionalBoolean("onboardingComplete"_L1, onboardingComplete);
-    w.optionalInteger("defaultReminderVersion"_L1, defaultReminderVersion);
+    });
+    kept("onboardingComplete"_L1, onboardingComplete == true,
+        [&] { w.optionalBoolean("onboardingComplete"_L1, onboardingComplete); });
+    kept("defaultReminderVersion"_L1, !defaultReminderVersion,
+        [&] { w.optionalInteger("defaultReminderVersion"_L1, defaultReminderVersion); });
     w.endObject();
 }
 
@@ -280,6 +324,16 @@ Result<void> SavedState::encodeInto(QByteArray &out) const
         return Failure::decoding(writer.error());
     }
     return {};
+}
+
+bool SavedState::knows(const QString &name)
+{
+    static const QSet<QString> kNames = { u"reminders"_s, u"moments"_s, u"activityHistory"_s,
+        u"preferences"_s, u"focusEnd"_s, u"focusStarted"_s, u"focusMinutes"_s, u"pauseUntil"_s,
+        u"presenting"_s, u"snoozes"_s, u"completedFocus"_s, u"dailyPriorities"_s,
+        u"journalEntries"_s, u"wellbeingCheckIns"_s, u"sleepIntervals"_s, u"sleepStarted"_s,
+        u"idleBreaks"_s, u"superpowers"_s, u"onboardingComplete"_s, u"defaultReminderVersion"_s };
+    return kNames.contains(name);
 }
 
 VisitHistory SavedState::visitHistory() const

@@ -55,6 +55,10 @@ struct SavedState {
     // The records that did not decode, written back as they came.
     UnreadRecords unread {};
 
+    // Whether `name` is one of the document's own top-level members (one this program reads
+    // and writes), not another program's or a newer version's.
+    static bool knows(const QString &name);
+
     // The visit history: `activityHistory` when present, else `moments` (newest first).
     VisitHistory visitHistory() const;
 
@@ -65,15 +69,13 @@ struct SavedState {
     // Brings the built-in reminders up to the current version.
     void addMissingDefaults(Instant now, const Calendar &calendar);
 
-    // Decoding: a missing required key, or a null or wrong type in a required place of
-    // the top level, fails the whole document. A record with any fault inside (a wrong
-    // type, an unknown enumeration text, a malformed UUID) is left out and kept in
-    // `unread`, the rest load: a list's record is written back at the end of its list;
-    // preferences give way to the defaults and superpowers to none, and are written back
-    // as they were until the program sets them. So are either of them given twice, an
-    // optional instant beyond the range of a double, and a `completedFocus` that is no
-    // whole number within 64 bits (it counts from 0). Unknown keys are kept as each
-    // object's `extras`.
+    // Decoding: a missing required key fails the whole document. Any member that is there
+    // but cannot be read (of the wrong type, out of range, a record with a fault inside,
+    // a member other than a list given twice) costs only itself, by one rule
+    // (`JsonReader::member`): its default stands in (absent for an optional one), and it is
+    // kept in `unread` and written back as it came until the program sets it. A list's
+    // record that does not decode is kept the same way, at the end of its list, and a list
+    // given twice is read as one. Unknown keys are kept as each object's `extras`.
     static Result<SavedState> decode(const QByteArray &json);
     // Compact JSON. Fails only for a number that is not finite.
     Result<QByteArray> encode() const;

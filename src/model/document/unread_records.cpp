@@ -26,7 +26,17 @@ QList<QByteArray> UnreadRecords::of(QLatin1String list) const
 {
     QList<QByteArray> result;
     for (const Record &record : m_records) {
-        if (record.list == list)
+        if (!record.member && record.list == list)
+            result.append(record.json);
+    }
+    return result;
+}
+
+QList<QByteArray> UnreadRecords::membersNamed(QLatin1String name) const
+{
+    QList<QByteArray> result;
+    for (const Record &record : m_records) {
+        if (record.member && record.list == name)
             result.append(record.json);
     }
     return result;

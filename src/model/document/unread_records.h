@@ -27,8 +27,10 @@ public:
 
     qsizetype count() const { return m_records.size(); }
     const QList<Record> &records() const { return m_records; }
-    // Those under one name, in the order they were read.
+    // A list's records under one name, in the order they were read.
     QList<QByteArray> of(QLatin1String list) const;
+    // The whole members kept under one name (one given more than once: each), in order.
+    QList<QByteArray> membersNamed(QLatin1String name) const;
     // The names of the members kept whole, each once, in the order they were read.
     QStringList members() const;
     // Sixteen hex digits that change with any record, where it is or what it holds: the

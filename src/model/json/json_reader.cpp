@@ -238,65 +238,31 @@ QList<JsonValue> JsonReader::takeRepeats(QLatin1String key)
     return repeats;
 }
 
-bool JsonReader::keptRepeated(QLatin1String key, const JsonValue &first, UnreadRecords &unread)
+bool JsonReader::keptRepeated(
+    QLatin1String key, const JsonValue &first, UnreadRecords &unread, const QString &why)
 {
     const QList<JsonValue> repeats = takeRepeats(key);
     if (repeats.isEmpty())
         return false;
-    const QString why = QStringLiteral("%1: given more than once").arg(key);
     unread.addMember(key, first.toJson(), why);
     for (const JsonValue &repeat : repeats)
         unread.addMember(key, repeat.toJson(), why);
     return true;
 }
 
-bool JsonReader::keptOutOfRange(QLatin1String key, const JsonValue &value, UnreadRecords &unread)
+bool JsonReader::repeatedUnasked(QLatin1String key) const
 {
-    if (value.type() != JsonValue::Type::Number)
-        return false;
-    QString why;
-    if (const char *fault = value.fault())
-        why = QLatin1String(fault);
-    else if (!value.toWholeNumber())
-        why = QStringLiteral("expected a whole number");
-    else
-        return false;
-    unread.addMember(key, value.toJson(), QStringLiteral("%1: %2").arg(key, why));
-    return true;
-}
-
-std::optional<Instant> JsonReader::optionalInstantOr(QLatin1String key, UnreadRecords &unread)
-{
-    if (failed())
-        return std::nullopt;
-    const JsonValue value = find(key);
-    if (!value.isValid() || value.isNull())
-        return std::nullopt;
-    if (value.type() == JsonValue::Type::Number && value.fault()) {
-        keptOutOfRange(key, value, unread);
-        return std::nullopt;
+    bool first = true;
+    JsonValue member = m_object.firstChild();
+    for (qsizetype i = 0; i < m_object.size(); ++i) {
+        if (member.hasKey(key)) {
+            if (!first && i >= m_nextOrdinal && !wasFoundLate(i))
+                return true;
+            first = false;
+        }
+        member = member.nextSibling();
     }
-    const JsonValue number = checked(key, value, JsonValue::Type::Number);
-    if (!number.isValid())
-        return std::nullopt;
-    return Instant { number.toDouble() };
-}
-
-qint64 JsonReader::integerOr(QLatin1String key, UnreadRecords &unread, qint64 standIn)
-{
-    if (failed())
-        return standIn;
-    const JsonValue value = find(key);
-    if (!value.isValid()) {
-        failAt(key, QStringLiteral("missing"));
-        return standIn;
-    }
-    if (keptOutOfRange(key, value, unread))
-        return standIn;
-    const JsonValue number = checked(key, value, JsonValue::Type::Number);
-    if (!number.isValid())
-        return standIn;
-    return *number.toWholeNumber();
+    return false;
 }
 
 JsonValue JsonReader::checked(QLatin1String key, const JsonValue &value, JsonValue::Type type)

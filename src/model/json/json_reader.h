@@ -157,6 +157,14 @@ public:
         return objectFrom<T>(key, required(key, JsonValue::Type::Object), read);
     }
 
+    template <class T, class Read> std::optional<T> optionalObject(QLatin1String key, Read read)
+    {
+        const JsonValue value = optional(key, JsonValue::Type::Object);
+        if (!value.isValid())
+            return std::nullopt;
+        return objectFrom<T>(key, value, read);
+    }
+
     // An array of objects, each read by `read(JsonReader &)`.
     template <class T, class Read> QList<T> list(QLatin1String key, Read read)
     {
@@ -193,35 +201,28 @@ public:
         return result;
     }
 
-    // A nested object read as one record: when it does not decode, `standIn` takes its
-    // place and the object is kept in `unread` under `key`. A missing key or a value
-    // that is not an object still fails the whole reading.
-    // Given more than once, the object is not read: which one to keep would be a guess,
-    // so `standIn` takes its place and every one is kept in `unread`, in order.
+    // One member read by `read(JsonReader &)` that costs only itself: given more than
+    // once (but for a list, whose repeats `records` merges), of another type than `read`
+    // asks, or beyond what it can hold, every value under `key` is kept in `unread` as it
+    // came, with why, and `standIn` takes its place. A missing member is `read`'s to judge
+    // (a required one still fails the reading: there is nothing of it to keep).
     template <class T, class Read>
-    T objectOr(QLatin1String key, Read read, UnreadRecords &unread, T standIn)
+    T member(QLatin1String key, UnreadRecords &unread, T standIn, Read read)
     {
-        const JsonValue value = required(key, JsonValue::Type::Object);
-        if (!value.isValid() || keptRepeated(key, value, unread))
+        if (failed())
             return standIn;
-        std::optional<T> result = recordAt<T>(key, value, read, unread);
-        return result ? std::move(*result) : std::move(standIn);
+        const JsonValue value = find(key);
+        if (!value.isValid())
+            return read(*this);
+        T result = read(*this);
+        if (!failed() && !repeatedUnasked(key))
+            return result;
+        const QString why
+            = failed() ? m_decoding.recover() : QStringLiteral("%1: given more than once").arg(key);
+        if (!keptRepeated(key, value, unread, why))
+            unread.addMember(key, value.toJson(), why);
+        return standIn;
     }
-    template <class T, class Read>
-    std::optional<T> optionalObjectOr(QLatin1String key, Read read, UnreadRecords &unread)
-    {
-        const JsonValue value = optional(key, JsonValue::Type::Object);
-        if (!value.isValid() || keptRepeated(key, value, unread))
-            return std::nullopt;
-        return recordAt<T>(key, value, read, unread);
-    }
-
-    // A member that stands alone as a record: a number beyond what it can hold (beyond a
-    // double, or a count beyond 64 bits or not whole) leaves none, or `standIn`, in its
-    // place and is kept in `unread` under `key` as it came. A value of another type still
-    // fails the whole reading.
-    std::optional<Instant> optionalInstantOr(QLatin1String key, UnreadRecords &unread);
-    qint64 integerOr(QLatin1String key, UnreadRecords &unread, qint64 standIn);
 
     // An object whose members are objects, each read by `read(JsonReader &)`.
     template <class T, class Read> QMap<QString, T> map(QLatin1String key, Read read)
@@ -326,9 +327,10 @@ private:
     // The members named `key` after the first, counted as asked for.
     QList<JsonValue> takeRepeats(QLatin1String key);
     // Whether `key` is given again after `first`: then all of them are in `unread`.
-    bool keptRepeated(QLatin1String key, const JsonValue &first, UnreadRecords &unread);
-    // `value` kept in `unread` when it is a number the member cannot hold, with why.
-    bool keptOutOfRange(QLatin1String key, const JsonValue &value, UnreadRecords &unread);
+    bool keptRepeated(
+        QLatin1String key, const JsonValue &first, UnreadRecords &unread, const QString &why);
+    // Whether a member named `key` is given after the first and not asked for yet.
+    bool repeatedUnasked(QLatin1String key) const;
     // The first name asked for that is given again among the members not asked for.
     std::optional<QString> repeatedName() const;
     template <class T, class Read, class List = QList<T>>

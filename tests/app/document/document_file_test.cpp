@@ -319,6 +319,89 @@ TEST_F(DocumentFileTest, OutsideWritesAtAnyMomentAreNeverLost)
         EXPECT_TRUE(taken.contains(QStringLiteral("outside-%1").arg(i))) << i;
 }
 
+// Another program's write in place that keeps the file's size, landing within the tick
+// the file system stamps files by, leaves the stamp as Kelvo took it (its time put back
+// here, as a coarse clock does): the next save still takes it in.
+TEST_F(DocumentFileTest, ASameSizeWriteThatKeepsTheStampIsTakenIn)
+{
+    DocumentFile::Seams withinTheTick = seams();
+    withinTheTick.tick = std::chrono::hours(1);
+    DocumentFile file(m_path, withinTheTick);
+    file.load(nullptr, kNow);
+    file.standIn(base());
+    SavedState ours = base();
+    ASSERT_TRUE(file.save(ours, kNow).written.ok());
+    const QByteArray before = bytesAt(m_path);
+    const QByteArray theirs = QByteArray(before).replace("Drink water", "Drink Water");
+    ASSERT_EQ(theirs.size(), before.size());
+    struct stat was {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(m_path).constData(), &was), 0);
+    {
+        QFile same(m_path);
+        ASSERT_TRUE(same.open(QIODevice::ReadWrite));
+        ASSERT_EQ(same.write(theirs), theirs.size());
+        same.flush();
+        const struct timespec times[2] = { was.st_atim, was.st_mtim };
+        ASSERT_EQ(::futimens(same.handle(), times), 0);
+    }
+    ours.preferences.soundVolume = 0.4;
+    const DocumentFile::Saved saved = file.save(ours, kNow);
+    ASSERT_TRUE(saved.written.ok());
+    EXPECT_FALSE(saved.keptAside);
+    const Result<SavedState> onDisk = SavedState::decode(bytesAt(m_path));
+    ASSERT_TRUE(onDisk.ok());
+    ASSERT_EQ(onDisk->reminders.size(), 1);
+    EXPECT_EQ(onDisk->reminders.first().title, QStringLiteral("Drink Water"));
+    EXPECT_EQ(onDisk->preferences.soundVolume, 0.4);
+}
+
+// A copy is kept only when it holds something the document does not, and the copies
+// that only repeat the document go first when there are too many: a program that removes
+// a reminder Kelvo changed meanwhile leaves no copy, and a copy that is the only trace of
+// another program's change outlives newer ones that repeat the document.
+TEST_F(DocumentFileTest, CopiesAreKeptOnlyWithNewContentAndARealOneOutlivesDuplicates)
+{
+    DocumentFile file(m_path, seams());
+    file.load(nullptr, kNow);
+    file.standIn(base());
+    SavedState ours = base();
+    ASSERT_TRUE(file.save(ours, kNow).written.ok());
+    SavedState theirs = base();
+    theirs.reminders.clear();
+    renameOver(m_path, *theirs.encode());
+    ours.reminders.first().title = QStringLiteral("Drink more water");
+    DocumentFile::Saved saved = file.save(ours, kNow);
+    ASSERT_TRUE(saved.written.ok());
+    EXPECT_FALSE(saved.keptAside);
+    EXPECT_TRUE(keptAside().isEmpty());
+
+    // The oldest copy holds a reminder found nowhere else; the rest repeat the document.
+    const QDir folder(m_dir.path());
+    SavedState only = ours;
+    only.reminders.append(titled(QStringLiteral("Only in the oldest copy")));
+    ASSERT_TRUE(StateFile::write(
+        folder.filePath(QStringLiteral("state.json.outside-20251201T000000Z")), *only.encode())
+                    .ok());
+    for (int i = 1; i < StateFile::kKeptCopies; ++i) {
+        ASSERT_TRUE(
+            StateFile::write(folder.filePath(QStringLiteral("state.json.outside-20251202T0000%1Z")
+                                                 .arg(i, 2, 10, QLatin1Char('0'))),
+                *ours.encode())
+                .ok());
+    }
+    SavedState volume = SavedState::decode(bytesAt(m_path)).value();
+    volume.preferences.soundVolume = 0.2;
+    renameOver(m_path, *volume.encode());
+    ours.preferences.soundVolume = 0.7;
+    saved = file.save(ours, kNow);
+    ASSERT_TRUE(saved.written.ok());
+    ASSERT_TRUE(saved.keptAside);
+    EXPECT_EQ(saved.keptAside->copies, StateFile::kKeptCopies);
+    EXPECT_TRUE(folder.exists(QStringLiteral("state.json.outside-20251201T000000Z")));
+    EXPECT_EQ(keptAside().size(), StateFile::kKeptCopies);
+}
+
 // A program that keeps changing what Kelvo changed too leaves a copy per write; only the
 // newest few are kept, and the save says how many.
 TEST_F(DocumentFileTest, ABurstOfConflictingWritesKeepsOnlyTheNewestCopies)
@@ -811,10 +894,14 @@ TEST_F(DocumentFileTest, AStartClearsTheTemporariesAndHiddenFilesThatKilledRunsL
         bool removed;
     };
     const Temporary temporaries[] = {
-        { ".state.json.saving-Ab12Cd", true }, { ".journal-drafts.json.saving-Ef34Gh", true },
+        { ".state.json.saving-Ab12Cd", true },
+        { ".journal-drafts.json.saving-Ef34Gh", true },
         { ".state.json.saving-Ij56Kl", false }, // held by a write still running
         { "state.json.Mn78Op", false }, // another program's, by its name
         { ".state.json.saving-Qr90", false }, // not a name Kelvo gives
+        // A copy kept aside, and the copy of a document's original, cut short.
+        { ".state.json.outside-20251213T235900Z.saving-Wx34Yz", true },
+        { ".state.json.original-0123456789abcdef.saving-Za56Bc", true },
     };
     for (const Temporary &temporary : temporaries)
         put(QString::fromLatin1(temporary.name), half);

@@ -21,6 +21,13 @@ constexpr int kOutsideWrites = 50;
 constexpr int kOutsideWrites = 150;
 #endif
 
+// Same-size edits each race: scaled as one number.
+#if defined(UNDER_ADDRESS_SANITIZER) || defined(__SANITIZE_ADDRESS__)
+constexpr int kSameSizeEdits = 60;
+#else
+constexpr int kSameSizeEdits = 200;
+#endif
+
 struct Case {
     const char *name;
     OutsideWriterRace::Writer writer;
@@ -100,4 +107,32 @@ TEST(OutsideWriterRace, AWriterHeldUpForSecondsWhileTheStoreSavesOftenLosesNothi
     const OutsideWriterRace::Outcome outcome = OutsideWriterRace::run(options);
     EXPECT_EQ(outcome.lost, QStringList()) << outcome.lost.size() << " of " << outcome.writes;
     EXPECT_LE(outcome.copies, StateFile::kKeptCopies);
+}
+
+// Another program changing only the digits of a member Kelvo does not know, in place, so
+// the file keeps its size, every few milliseconds while the store saves as often: none of
+// its edits is undone, whether it writes over the file from its start or empties it
+// first, and no copy is kept, as Kelvo never changes that member.
+TEST(OutsideWriterRace, SameSizeEditsOfAMemberKelvoDoesNotKnowAreNeverUndone)
+{
+    using OutsideWriterRace::Writer;
+    const std::pair<const char *, Writer> writers[] = {
+        { "written over from its start", Writer::sameSize },
+        { "emptied first", Writer::sameSizeTruncated },
+    };
+    unsigned seed = 21;
+    for (const auto &[name, writer] : writers) {
+        SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        OutsideWriterRace::Options options;
+        options.folder = dir.path();
+        options.writer = writer;
+        options.duration = std::chrono::milliseconds(500);
+        options.writes = kSameSizeEdits;
+        options.seed = seed++;
+        const OutsideWriterRace::Outcome outcome = OutsideWriterRace::run(options);
+        EXPECT_EQ(outcome.lostEdits, 0) << "of " << outcome.writes;
+        EXPECT_EQ(outcome.copies, 0);
+    }
 }

@@ -199,3 +199,39 @@ TEST_F(StoreBackgroundSaveTest, AnInPlaceWriteCaughtPartwayIsTakenInOnceWholeWit
                         .isEmpty());
     }
 }
+
+// A quit beside a program that replaces the file each time Kelvo is about to put its own in
+// place: the last save writes once instead of merging and writing again while the other
+// program goes on, and what that program wrote, left beside the document, is in it after
+// the next start.
+TEST_F(StoreBackgroundSaveTest, AQuitBesideAWriterThatReplacesTheFileWritesOnceAndLosesNothing)
+{
+    Store &store = storeWith(readyDocument(0));
+    store.startFocus(25);
+    waitForSaves(store);
+    int writes = 0;
+    m_folderSync = [&writes](const QString &folder) {
+        ++writes;
+        return DurableFile::syncFolder(folder);
+    };
+    int replaced = 0;
+    std::function<void()> replaceAgain = [&] {
+        SavedState theirs = *onDisk();
+        theirs.reminders.append(
+            titledReminder(QStringLiteral("Outside %1").arg(++replaced), m_clock->now() + 600));
+        renameOver(m_file, *theirs.encode());
+        m_beforeReplace = replaceAgain;
+    };
+    m_beforeReplace = replaceAgain;
+    store.stopFocus();
+    waitForSaves(store);
+    const int before = writes;
+    ASSERT_TRUE(store.saveBeforeQuitting().ok());
+    EXPECT_EQ(writes - before, 1);
+    m_beforeReplace = nullptr;
+    m_store.reset();
+
+    Store &next = makeStore();
+    for (int i = 1; i <= replaced; ++i)
+        EXPECT_TRUE(titles(next.data()).contains(QStringLiteral("Outside %1").arg(i))) << i;
+}

@@ -104,34 +104,101 @@ struct BrokenCase {
     Edit edit;
 };
 
-// Faults outside any record: nothing can stand in for them.
-TEST(DocumentCodec, ABrokenValueOutsideAnyRecordFailsTheWholeDocument)
+// A required member that is missing: there is nothing of it to keep.
+TEST(DocumentCodec, AMissingRequiredMemberFailsTheWholeDocument)
 {
-    const QJsonObject superpowers { { "settings", QJsonObject() }, { "mealDays", QJsonObject() },
-        { "batteryWarned", false } };
     const BrokenCase cases[] = {
         { "completedFocus missing", setIn("completedFocus", QJsonValue::Undefined) },
         { "snoozes missing", setIn("snoozes", QJsonValue::Undefined) },
-        { "reminders null", setIn("reminders", QJsonValue::Null) },
-        { "moments an object", setIn("moments", QJsonObject()) },
         { "preferences missing", setIn("preferences", QJsonValue::Undefined) },
-        { "focusMinutes 25.5", setIn("focusMinutes", 25.5) },
-        { "focusMinutes text", setIn("focusMinutes", "25") },
-        { "focusMinutes beyond 64 bits", setIn("focusMinutes", 1e19) },
-        { "pauseUntil text", setIn("pauseUntil", "soon") },
-        { "presenting number", setIn("presenting", 1) },
-        { "activityHistory object", setIn("activityHistory", QJsonObject()) },
-        { "preferences a list", setIn("preferences", QJsonArray()) },
-        { "superpowers a text", setIn("superpowers", "on") },
+        { "reminders missing", setIn("reminders", QJsonValue::Undefined) },
     };
     for (const BrokenCase &c : cases) {
         QJsonObject doc = minimalDocument();
-        doc["superpowers"] = superpowers;
         ASSERT_TRUE(decodeObject(doc).ok()) << c.name;
         c.edit(doc);
         const Result<SavedState> refused = decodeObject(doc);
         ASSERT_FALSE(refused.ok()) << c.name;
         EXPECT_FALSE(refused.failure().reason.isEmpty()) << c.name;
+    }
+}
+
+// Any member that is there but cannot be read costs only itself, by one rule: given twice
+// (two valid values included), of the wrong type or beyond what it holds, required or
+// optional. The rest loads, its default stands in (absent for an optional one), it is
+// named among the members kept, and the next save writes the document as it came.
+TEST(DocumentCodec, EveryBadMemberCostsOnlyItself)
+{
+    SavedState state;
+    Reminder water;
+    water.title = u"Water"_s;
+    state.reminders = { water };
+    state.focusMinutes = 30;
+    state.completedFocus = 2;
+    state.pauseUntil = Instant { 100 };
+    state.presenting = true;
+    state.onboardingComplete = true;
+    Moment moment;
+    moment.title = u"Hi"_s;
+    moment.message = u"Hi"_s;
+    state.moments = { moment };
+    state.superpowers = SuperpowerState();
+    const QByteArray written = *state.encode();
+    const QByteArray digits400 = "1" + QByteArray(399, '0');
+    struct Case {
+        const char *name;
+        QByteArray from;
+        QByteArray to;
+        const char *member;
+    };
+    const Case cases[] = {
+        { "focusMinutes twice", "\"focusMinutes\":30", "\"focusMinutes\":30,\"focusMinutes\":40",
+            "focusMinutes" },
+        { "completedFocus twice, the same", "\"completedFocus\":2",
+            "\"completedFocus\":2,\"completedFocus\":2", "completedFocus" },
+        { "pauseUntil twice", "\"pauseUntil\":100", "\"pauseUntil\":100,\"pauseUntil\":200",
+            "pauseUntil" },
+        { "onboardingComplete twice", "\"onboardingComplete\":true",
+            "\"onboardingComplete\":true,\"onboardingComplete\":false", "onboardingComplete" },
+        { "pauseUntil a text", "\"pauseUntil\":100", "\"pauseUntil\":\"tomorrow\"", "pauseUntil" },
+        { "presenting 400 digits", "\"presenting\":true", "\"presenting\":" + digits400,
+            "presenting" },
+        { "focusMinutes 400 digits", "\"focusMinutes\":30", "\"focusMinutes\":" + digits400,
+            "focusMinutes" },
+        { "focusMinutes a text", "\"focusMinutes\":30", "\"focusMinutes\":\"30\"", "focusMinutes" },
+        { "focusMinutes 25.5", "\"focusMinutes\":30", "\"focusMinutes\":25.5", "focusMinutes" },
+        { "presenting a number", "\"presenting\":true", "\"presenting\":1", "presenting" },
+        { "snoozes an object", "\"snoozes\":[]", "\"snoozes\":{}", "snoozes" },
+        { "snoozes null", "\"snoozes\":[]", "\"snoozes\":null", "snoozes" },
+        { "superpowers a text",
+            "\"superpowers\":{\"settings\":{},\"mealDays\":{},\"batteryWarned\":false}",
+            "\"superpowers\":\"on\"", "superpowers" },
+        { "defaultReminderVersion a text", "\"onboardingComplete\":true",
+            "\"onboardingComplete\":true,\"defaultReminderVersion\":\"3\"",
+            "defaultReminderVersion" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(written.contains(c.from)) << written.constData();
+        const QByteArray json = QByteArray(written).replace(c.from, c.to);
+        const Result<SavedState> decoded = SavedState::decode(json);
+        ASSERT_TRUE(decoded.ok()) << decoded.failure().reason.toStdString();
+        EXPECT_EQ(decoded->unread.members(), QStringList { QLatin1String(c.member) });
+        EXPECT_EQ(decoded->reminders.size(), 1);
+        // Its default in its place, every other member as it was.
+        const auto is = [&c](const char *name) { return std::strcmp(c.member, name) == 0; };
+        EXPECT_EQ(decoded->focusMinutes, is("focusMinutes") ? 25 : 30);
+        EXPECT_EQ(decoded->completedFocus, is("completedFocus") ? 0 : 2);
+        EXPECT_EQ(decoded->pauseUntil.has_value(), !is("pauseUntil"));
+        EXPECT_EQ(decoded->presenting.has_value(), !is("presenting"));
+        EXPECT_EQ(decoded->onboardingComplete, true);
+        EXPECT_EQ(decoded->superpowers.has_value(), !is("superpowers"));
+        EXPECT_EQ(decoded->moments.size(), 1);
+        EXPECT_EQ(decoded->encode().value(), json);
+        // Read again, the same member is kept, so any number of saves keeps it.
+        const Result<SavedState> again = SavedState::decode(decoded->encode().value());
+        ASSERT_TRUE(again.ok());
+        EXPECT_EQ(again->unread, decoded->unread);
     }
 }
 
@@ -546,7 +613,7 @@ TEST(DocumentCodec, NullOptionalValuesLoadAsAbsent)
 TEST(DocumentCodec, ErrorNamesWhereTheDocumentIsBroken)
 {
     QJsonObject doc = minimalDocument();
-    doc["focusMinutes"] = "many";
+    doc.remove("focusMinutes");
     const Result<SavedState> refused = decodeObject(doc);
     ASSERT_FALSE(refused.ok());
     const QString &error = refused.failure().reason;

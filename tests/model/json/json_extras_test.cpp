@@ -151,7 +151,7 @@ TEST(JsonExtras, UnknownValuesAreWrittenCompactWithTheirTokensAsTheyCame)
 
 // A name the program reads given twice never costs the other value: a record's repeat
 // leaves the record unread and kept whole, a list's repeat adds its records, and a
-// repeat outside any record fails the document (which is then kept aside whole).
+// repeat outside any record keeps every value of that member, its default standing in.
 TEST(JsonExtras, ARepeatOfAKnownNameLosesNothing)
 {
     struct Case {
@@ -184,8 +184,9 @@ TEST(JsonExtras, ARepeatOfAKnownNameLosesNothing)
         { "the preferences, the user's data around them", "", ",\"focusMinutes\"",
             R"(,"preferences":{"name":"Other"})", 1, u"preferences"_s,
             R"(,"preferences":{"name":"Other"},"focusMinutes")", 2 },
-        { "the pause outside any record", "", ",\"focusMinutes\"",
-            R"(,"pauseUntil":null,"x":1,"pauseUntil":5)", -1, {}, {} },
+        { "the pause outside any record, null once", "", ",\"focusMinutes\"",
+            R"(,"pauseUntil":null,"x":1,"pauseUntil":5)", 1, u"pauseUntil"_s, R"("pauseUntil":5)",
+            2 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
