@@ -135,8 +135,8 @@ void AgendaRow::display(
     }
     const QString label = CalendarPageRules::phaseLabel(phase, meeting.allDay);
     Ui::setText(m_phase, label);
-    const QString name = OutsideText::shown(meeting.title, OutsideText::kTitleMaximum)
-        + QStringLiteral(", ") + m_time->text() + QStringLiteral(", ") + label;
+    const QString name = OutsideText::title(meeting.title) + QStringLiteral(", ") + m_time->text()
+        + QStringLiteral(", ") + label;
     if (accessibleName() != name)
         setAccessibleName(name);
     if (tone != m_tone || live != m_live || finished != m_finished) {
