@@ -16,6 +16,9 @@
 #include <utility>
 #include <variant>
 
+#include "model/diagnostics.h"
+#include "model/outside_text.h"
+
 namespace
 {
 constexpr qint64 kMaxNameFileBytes = 4096;
@@ -235,7 +238,8 @@ std::variant<VdirReader::CachedFile *, SkippedFile::Reason> VdirReader::cachedFi
     const QString path = folderPath + u'/' + name;
     auto skip = [&](SkippedFile::Reason reason, const char *why) {
         cached.problem = reason;
-        qWarning("Calendar file skipped, %s: %s", why, qUtf8Printable(path));
+        qCWarning(lcCalendarReader, "Calendar file skipped, %s: %s", why,
+            qUtf8Printable(OutsideText::logged(path)));
         return &cached;
     };
     if (size > m_config.maxFileBytes)
@@ -334,8 +338,9 @@ VdirReading VdirReader::read(const VdirRequest &request, const std::atomic<bool>
     }
     // Counted, not named: thousands of files would fill the log.
     if (pass.crowdedFiles > 0 && pass.crowdedFiles != m_crowdedLogged)
-        qWarning("%lld calendar files left out, the calendars hold more events at once than "
-                 "can be shown",
+        qCWarning(lcCalendarReader,
+            "%lld calendar files left out, the calendars hold more events at once than can be "
+            "shown",
             qlonglong(pass.crowdedFiles));
     m_crowdedLogged = pass.crowdedFiles;
     // And folders.
@@ -482,7 +487,7 @@ std::optional<SkippedFile::Reason> VdirReader::expand(Pass &pass, CachedFile &ca
     // Once for the file as it is: a read of thousands of files would repeat it at every
     // refresh.
     if (!std::exchange(cached.logged, true))
-        qWarning("Calendar file skipped for now, %s: %s", whyUnread(*shortfall),
-            qUtf8Printable(folderPath + u'/' + name));
+        qCWarning(lcCalendarReader, "Calendar file skipped for now, %s: %s", whyUnread(*shortfall),
+            qUtf8Printable(OutsideText::logged(folderPath + u'/' + name)));
     return shortfall;
 }

@@ -9,6 +9,8 @@
 #include <array>
 #include <cerrno>
 
+#include "model/diagnostics.h"
+
 namespace
 {
 constexpr uint32_t kMask = IN_ATTRIB | IN_MOVE | IN_CREATE | IN_DELETE | IN_CLOSE_WRITE
@@ -19,7 +21,7 @@ VdirWatch::VdirWatch()
     : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
 {
     if (m_fd < 0)
-        qWarning("Calendar folders are not watched: inotify is not available");
+        qCWarning(lcCalendarReader, "Calendar folders are not watched: inotify is not available");
 }
 
 VdirWatch::~VdirWatch()
@@ -53,8 +55,9 @@ void VdirWatch::follow(const QStringList &folders)
         m_watches.remove(path);
         if (errno == ENOSPC && !full) {
             full = true;
-            qWarning("Calendar folders are watched only in part: the system's inotify limit "
-                     "is reached");
+            qCWarning(lcCalendarReader,
+                "Calendar folders are watched only in part: the system's inotify limit is "
+                "reached");
         }
     }
 }
