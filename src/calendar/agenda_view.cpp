@@ -131,7 +131,8 @@ void AgendaRow::display(
         Ui::setText(m_time, CalendarPageRules::timeText(meeting, engine.calendar(), QLocale()));
         const QString help = CalendarPageRules::rowHelp(meeting);
         Ui::setToolTip(this, help);
-        setAccessibleDescription(OutsideText::title(help));
+        // What the tooltip shows, on one line.
+        setAccessibleDescription(OutsideText::named(Ui::toolTipShown(help), Ui::kToolTipMaximum));
     }
     const QString label = CalendarPageRules::phaseLabel(phase, meeting.allDay);
     Ui::setText(m_phase, label);
