@@ -1,12 +1,15 @@
 // The window's time for outside text of a given length: the Calendar page opened over one
 // event of that title (unbroken, as a hostile file writes it) and then made narrower, a
 // visit's bubble given a message of that length and its size, an elided line given
-// that text and painted, and the pointer resting on a location or a task title that long. Run by
-// hand: ./build/bench/outside_text_bench
+// that text and painted, the pointer resting on a location or a task title that long, the
+// Journal page opened on an entry that long and a key typed into it, the Reminders page
+// opened over three titles that long in several scripts, and a calendar read whose hourly
+// event has a UID that long. Run by hand: ./build/bench/outside_text_bench
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QToolTip>
@@ -19,12 +22,17 @@
 #include "calendar/calendar_panel.h"
 #include "calendar/core/calendar_companion.h"
 #include "companion/soft_reminder_bubble.h"
+#include "journal/journal_editor.h"
+#include "journal/journal_panel.h"
+#include "mainwindow/main_view.h"
 #include "model/app_language.h"
 #include "platform/ical/vdir_event_store.h"
 #include "platform/settings.h"
 #include "platform/user_defaults.h"
 #include "support/fake_browser_opener.h"
 #include "support/fake_clock.h"
+#include "support/fake_journal.h"
+#include "support/find_named.h"
 #include "support/test_calendars.h"
 #include "support/test_store.h"
 #include "ui/widgets/elided_line.h"
@@ -209,6 +217,156 @@ BENCHMARK(BM_HoverLongTaskTitle)
     ->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// Today's entry, written by another program: `length` letters without a space.
+void BM_OpenJournalWithLongEntry(benchmark::State &state)
+{
+    const Instant today = *berlin().date(2026, 12, 14, 21);
+    FakeJournal journal;
+    journal.entries().append(JournalEntry {
+        QUuid::createUuid(), *berlin().startOfDay(today), QString(state.range(0), u'W') });
+    for (auto _ : state) {
+        JournalPanel panel(journal, today, berlin());
+        panel.resize(1000, 800);
+        panel.show();
+        QApplication::processEvents();
+        panel.grab();
+    }
+}
+BENCHMARK(BM_OpenJournalWithLongEntry)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// A key typed, then taken back, at the end of such an entry.
+void BM_KeystrokeInLongEntry(benchmark::State &state)
+{
+    const Instant today = *berlin().date(2026, 12, 14, 21);
+    FakeJournal journal;
+    journal.entries().append(JournalEntry {
+        QUuid::createUuid(), *berlin().startOfDay(today), QString(state.range(0), u'W') });
+    JournalPanel panel(journal, today, berlin());
+    panel.resize(1000, 800);
+    panel.show();
+    QApplication::processEvents();
+    JournalEditor *editor = findNamed<JournalEditor>(panel, u"Your journal thoughts"_s);
+    editor->moveCursor(QTextCursor::End);
+    QApplication::processEvents();
+    bool grow = true;
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, grow ? Qt::Key_X : Qt::Key_Backspace, Qt::NoModifier,
+            grow ? u"x"_s : QString());
+        QApplication::sendEvent(editor, &press);
+        QApplication::processEvents();
+        editor->viewport()->grab();
+        grow = !grow;
+    }
+}
+BENCHMARK(BM_KeystrokeInLongEntry)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4);
+
+// `length` characters of one script: unbroken Latin, CJK, a letter under combining marks,
+// a family emoji of several code points.
+enum Script { latin, cjk, combining, emoji };
+
+QString scriptText(Script script, qsizetype length)
+{
+    QString piece;
+    switch (script) {
+    case latin:
+        piece = u"W"_s;
+        break;
+    case cjk:
+        piece = u"会議の準備をする時間"_s;
+        break;
+    case combining:
+        piece = u"a\u0301\u0308\u0323"_s;
+        break;
+    case emoji:
+        piece = u"👨‍👩‍👧"_s;
+        break;
+    }
+    QString text;
+    text.reserve(length + piece.size());
+    while (text.size() < length)
+        text += piece;
+    return text.left(length);
+}
+
+void BM_OpenRemindersWithLongTitles(benchmark::State &state)
+{
+    TestStore store("Europe/Berlin");
+    store.view.setPage(Page::reminders);
+    const QString title = scriptText(Script(state.range(0)), state.range(1));
+    store.edit([&](SavedState &data) {
+        data.onboardingComplete = true;
+        for (int i = 0; i < 3; ++i) {
+            Reminder r;
+            r.title = title;
+            r.minutes = 30 + i;
+            r.nextFire = store.now() + 600.0 * (i + 1);
+            data.reminders.append(r);
+        }
+    });
+    for (auto _ : state) {
+        auto view = std::make_unique<MainView>(store.pageStore(), store.services);
+        view->resize(1280, 860);
+        view->show();
+        QApplication::processEvents();
+        view->grab();
+    }
+}
+BENCHMARK(BM_OpenRemindersWithLongTitles)
+    ->ArgsProduct({ { latin, cjk, combining, emoji }, { 2'000, 100'000, 1'000'000 } })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// An hourly event whose UID is `length` letters: the engine's read of the month and the
+// week ahead, 1,200 occurrences.
+void BM_CalendarReadWithLongUid(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString root = dir.filePath(u"calendars"_s);
+    QDir().mkpath(root + u"/work"_s);
+    QFile file(root + u"/work/event.ics"_s);
+    if (file.open(QIODevice::WriteOnly))
+        file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\n"
+                   "BEGIN:VEVENT\r\nUID:"
+            + QByteArray(state.range(0), 'U')
+            + "\r\nDTSTAMP:20250101T000000Z\r\nSUMMARY:Stand-up\r\n"
+              "DTSTART:20260301T120000Z\r\nDTEND:20260301T121000Z\r\nRRULE:FREQ=HOURLY\r\n"
+              "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    file.close();
+    const Instant now = *berlin().date(2026, 3, 10, 9, 0);
+    QTemporaryDir settings;
+    UserDefaults defaults(settings.filePath(u"defaults.ini"_s));
+    defaults.write(Settings::calendarConnected, true);
+    defaults.write(Settings::calendarSelected, QStringList { u"work"_s });
+    auto clock = std::make_shared<FakeClock>(now);
+    VdirEventStore::Config config(clock, berlin());
+    config.root = root;
+    VdirEventStore store(config);
+    for (auto _ : state) {
+        CalendarCompanion engine(CalendarCompanion::Services(store, clock, defaults, berlin()));
+        engine.tick(now, true, AppLanguage::english);
+        do {
+            store.settle();
+            QApplication::processEvents();
+        } while (store.reading());
+        engine.refresh(now);
+        state.counters["events"] = double(engine.events().size());
+    }
+}
+BENCHMARK(BM_CalendarReadWithLongUid)
+    ->Arg(100)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 

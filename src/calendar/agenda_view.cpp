@@ -131,12 +131,13 @@ void AgendaRow::display(
         Ui::setText(m_time, CalendarPageRules::timeText(meeting, engine.calendar(), QLocale()));
         const QString help = CalendarPageRules::rowHelp(meeting);
         Ui::setToolTip(this, help);
-        setAccessibleDescription(OutsideText::title(help));
+        // What the tooltip shows, on one line.
+        setAccessibleDescription(OutsideText::named(Ui::toolTipShown(help), Ui::kToolTipMaximum));
     }
     const QString label = CalendarPageRules::phaseLabel(phase, meeting.allDay);
     Ui::setText(m_phase, label);
-    const QString name = OutsideText::shown(meeting.title, OutsideText::kTitleMaximum)
-        + QStringLiteral(", ") + m_time->text() + QStringLiteral(", ") + label;
+    const QString name = OutsideText::title(meeting.title) + QStringLiteral(", ") + m_time->text()
+        + QStringLiteral(", ") + label;
     if (accessibleName() != name)
         setAccessibleName(name);
     if (tone != m_tone || live != m_live || finished != m_finished) {

@@ -140,7 +140,7 @@ SoftReminderBubble::SoftReminderBubble(const QString &message, const QString &la
             m_onClose();
     });
 
-    setAccessibleName(m_message);
+    setAccessibleName(OutsideText::named(m_message, OutsideText::kMessageMaximum));
     QSizePolicy policy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -174,7 +174,7 @@ void SoftReminderBubble::setMessage(const QString &message)
         return;
     m_message = shown;
     m_scroll = 0;
-    setAccessibleName(shown);
+    setAccessibleName(OutsideText::named(shown, OutsideText::kMessageMaximum));
     relayout();
     updateGeometry();
     update();

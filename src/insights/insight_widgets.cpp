@@ -221,8 +221,8 @@ void InsightRowButton::setTexts(const QString &fullTitle, const QString &fullDet
         return;
     m_title = title;
     m_detail = detail;
-    setAccessibleName(title);
-    setAccessibleDescription(detail);
+    setAccessibleName(OutsideText::title(title));
+    setAccessibleDescription(OutsideText::title(detail));
     update();
 }
 

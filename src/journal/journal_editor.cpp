@@ -4,11 +4,16 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <algorithm>
+
+#include "journal/core/graphemes.h"
 
 namespace
 {
@@ -35,6 +40,8 @@ JournalEditor::JournalEditor(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A tab typed into an entry is never wanted; Tab must reach "Save entry".
     setTabChangesFocus(true);
+    // Before textChanged: the page reads the text as soon as it hears of an edit.
+    connect(document(), &QTextDocument::contentsChange, this, &JournalEditor::contentsChanged);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_applying)
             emit edited();
@@ -43,35 +50,150 @@ JournalEditor::JournalEditor(QWidget *parent)
 
 QString JournalEditor::currentText() const
 {
+    if (!m_soft.isEmpty())
+        return textBetween(0, document()->characterCount() - 1);
     // toPlainText() would also turn no-break spaces into spaces.
     QString text = document()->toRawText();
     text.replace(QChar::ParagraphSeparator, u'\n');
     return text;
 }
 
+QString JournalEditor::segmented(const QString &text, QList<int> &soft)
+{
+    soft.clear();
+    qsizetype longest = 0;
+    for (qsizetype start = 0; start <= text.size();) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        longest = std::max(longest, end - start);
+        start = end + 1;
+    }
+    if (longest <= kLongLine)
+        return text;
+
+    QString result;
+    result.reserve(text.size() + text.size() / kSegment + 1);
+    const QStringView all(text);
+    for (qsizetype start = 0; start <= text.size();) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        qsizetype at = start;
+        while (end - start > kLongLine && end - at > kSegment) {
+            // After a space near the segment's end, where a wrapped line ends anyway;
+            // else between two characters, never inside one.
+            constexpr qsizetype kLookBack = kSegment / 10;
+            qsizetype cut = at + kSegment;
+            qsizetype back = cut;
+            while (back > cut - kLookBack && !all[back - 1].isSpace())
+                --back;
+            if (all[back - 1].isSpace()) {
+                cut = back;
+            } else if (const qsizetype boundary = Graphemes::boundaryAtOrBefore(all, cut, at);
+                       boundary > at) {
+                cut = boundary;
+            } else if (all[cut - 1].isHighSurrogate()) {
+                --cut; // one character of thousands of code units: split, but no pair
+            }
+            result.append(all.sliced(at, cut - at));
+            soft.append(int(result.size()));
+            result.append(QChar::ParagraphSeparator);
+            at = cut;
+        }
+        result.append(all.sliced(at, end - at));
+        if (end < text.size())
+            result.append(u'\n');
+        start = end + 1;
+    }
+    return result;
+}
+
+QString JournalEditor::textBetween(int from, int to) const
+{
+    QTextCursor cursor(document());
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    const QString raw = cursor.selectedText(); // a break is U+2029, nothing else changed
+    QString text;
+    text.reserve(raw.size());
+    auto soft = std::lower_bound(m_soft.cbegin(), m_soft.cend(), from);
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const QChar c = raw[i];
+        if (c != QChar::ParagraphSeparator) {
+            text.append(c);
+        } else if (soft != m_soft.cend() && *soft == from + i) {
+            ++soft;
+        } else {
+            text.append(u'\n');
+        }
+    }
+    return text;
+}
+
+QString JournalEditor::shownSegmented() const
+{
+    QString text = document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    for (const int at : m_soft)
+        text[at] = QChar::ParagraphSeparator;
+    return text;
+}
+
+void JournalEditor::contentsChanged(int position, int removed, int added)
+{
+    if (m_soft.isEmpty())
+        return;
+    QList<int> kept;
+    kept.reserve(m_soft.size());
+    for (const int at : std::as_const(m_soft)) {
+        if (at < position)
+            kept.append(at);
+        else if (at >= position + removed)
+            kept.append(at + added - removed);
+        else if (removed == added && document()->characterAt(at) == QChar::ParagraphSeparator)
+            kept.append(at); // a change of format, not of text
+    }
+    m_soft = std::move(kept);
+}
+
+int JournalEditor::documentPosition(qsizetype offset) const
+{
+    // The i-th soft break stands before the character at text offset at - i.
+    qsizetype before = 0;
+    while (before < m_soft.size() && m_soft[before] - before < offset)
+        ++before;
+    return int(offset + before);
+}
+
 void JournalEditor::showText(const QString &text)
 {
-    const QString shown = currentText();
-    if (shown == text)
+    QList<int> soft;
+    const QString wanted = segmented(text, soft);
+    const QString shown = shownSegmented();
+    if (shown == wanted)
         return;
     qsizetype head = 0;
-    const qsizetype common = std::min(shown.size(), text.size());
-    while (head < common && shown[head] == text[head])
+    const qsizetype common = std::min(shown.size(), wanted.size());
+    while (head < common && shown[head] == wanted[head])
         ++head;
     qsizetype tail = 0;
-    while (tail < common - head && shown[shown.size() - 1 - tail] == text[text.size() - 1 - tail])
+    while (
+        tail < common - head && shown[shown.size() - 1 - tail] == wanted[wanted.size() - 1 - tail])
         ++tail;
     // Never split a surrogate pair at the edges of the replaced part.
-    if (head > 0 && QChar::isHighSurrogate(text[head - 1].unicode()))
+    if (head > 0 && QChar::isHighSurrogate(wanted[head - 1].unicode()))
         --head;
-    if (tail > 0 && QChar::isLowSurrogate(text[text.size() - tail].unicode()))
+    if (tail > 0 && QChar::isLowSurrogate(wanted[wanted.size() - tail].unicode()))
         --tail;
 
     QScopedValueRollback guard(m_applying, true);
     QTextCursor cursor(document());
     cursor.setPosition(int(head));
     cursor.setPosition(int(shown.size() - tail), QTextCursor::KeepAnchor);
-    cursor.insertText(text.mid(head, text.size() - tail - head));
+    cursor.insertText(wanted.mid(head, wanted.size() - tail - head));
+    // The document now holds `wanted`, breaks and all.
+    m_soft = std::move(soft);
     if (head == 0 && tail == 0) {
         // A different text altogether (another day's entry): show it from its start,
         // not scrolled to wherever its end happens to land.
@@ -86,11 +208,12 @@ void JournalEditor::showText(const QString &text)
 void JournalEditor::truncate(qsizetype length)
 {
     const int end = document()->characterCount() - 1;
-    if (length >= end)
+    const int cut = documentPosition(length);
+    if (cut >= end)
         return;
     QScopedValueRollback guard(m_applying, true);
     QTextCursor cursor(document());
-    cursor.setPosition(int(length));
+    cursor.setPosition(cut);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
 }
@@ -120,7 +243,35 @@ void JournalEditor::keyPressEvent(QKeyEvent *event)
     case HistoryKey::none:
         break;
     }
+    // A soft break is no character: a deletion beside one takes the character past it.
+    const bool backspace = event->key() == Qt::Key_Backspace;
+    if (!m_soft.isEmpty() && (backspace || event->key() == Qt::Key_Delete)
+        && event->modifiers() == Qt::NoModifier && !isReadOnly() && !textCursor().hasSelection()) {
+        QTextCursor cursor = textCursor();
+        const int at = cursor.position();
+        const int softAt = backspace ? at - 1 : at;
+        if (std::binary_search(m_soft.cbegin(), m_soft.cend(), softAt)) {
+            cursor.setPosition(backspace ? softAt : softAt + 1);
+            if (backspace)
+                cursor.deletePreviousChar();
+            else
+                cursor.deleteChar();
+            setTextCursor(cursor);
+            event->accept();
+            return;
+        }
+    }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+QMimeData *JournalEditor::createMimeDataFromSelection() const
+{
+    if (m_soft.isEmpty())
+        return QPlainTextEdit::createMimeDataFromSelection();
+    const QTextCursor cursor = textCursor();
+    auto *data = new QMimeData;
+    data->setText(textBetween(cursor.selectionStart(), cursor.selectionEnd()));
+    return data;
 }
 
 void JournalEditor::contextMenuEvent(QContextMenuEvent *event)

@@ -38,7 +38,7 @@ JournalEntryRow::JournalEntryRow(
     setFocusPolicy(Qt::StrongFocus);
     // What a press does and the whole date, which holds the day it shows.
     setAccessibleName(u"Read journal entry for "_s + JournalDates::complete(entry.day, calendar));
-    setAccessibleDescription(m_preview.left(200));
+    setAccessibleDescription(OutsideText::named(m_preview, 200));
     QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);

@@ -52,9 +52,55 @@ QString kept(const QString &text, qsizetype maximum)
     return text.left(cut);
 }
 
+QString named(const QString &text, qsizetype maximum)
+{
+    // Judged on what is kept: a cut text's "…" is no sign of anything visible.
+    if (!visible(QStringView(text).left(maximum)))
+        return {};
+    const QString result = shown(text, maximum);
+    const auto control = [](QChar c) {
+        return c.category() == QChar::Other_Control || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator;
+    };
+    if (std::none_of(result.cbegin(), result.cend(), control))
+        return result;
+    QString one;
+    one.reserve(result.size());
+    for (qsizetype i = 0; i < result.size(); ++i) {
+        const QChar c = result.at(i);
+        const bool lineFeedAfterReturn = c == u'\n' && i > 0 && result.at(i - 1) == u'\r';
+        if (c == u'\n' || c == u'\t' || c == u'\r' || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator) {
+            if (!lineFeedAfterReturn) // "\r\n" is one break
+                one.append(u' ');
+        } else if (!control(c)) {
+            one.append(c);
+        }
+    }
+    return one;
+}
+
 QString title(const QString &text)
 {
-    return shown(text, kTitleMaximum);
+    return named(text, kTitleMaximum);
+}
+
+bool visible(QStringView text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        switch (c.unicode()) {
+        case 0x115F: // Hangul fillers
+        case 0x1160:
+        case 0x3164:
+        case 0xFFA0:
+        case 0x2800: // the blank Braille pattern
+            return false;
+        default:
+            break;
+        }
+        return !c.isSpace() && c.category() != QChar::Other_Control
+            && c.category() != QChar::Other_Format;
+    });
 }
 
 QString breakable(const QString &text, int run)

@@ -27,9 +27,19 @@ QString shown(const QString &text, qsizetype maximum);
 // text written elsewhere.
 QString kept(const QString &text, qsizetype maximum);
 
-// The text as a title shows it, and as it stands in a tooltip or an accessible name:
-// shown(text, kTitleMaximum).
+// The text as an accessible name or description carries it: shown(text, maximum) on one
+// line, line breaks and tabs a space and every other control character (ESC, BEL, DEL,
+// C1) gone, so a screen reader neither reads them nor passes them on; empty when nothing
+// of it shows (visible()).
+QString named(const QString &text, qsizetype maximum);
+
+// The text as a title shows it, and as it stands in an accessible name:
+// named(text, kTitleMaximum).
 QString title(const QString &text);
+
+// Whether anything of the text shows: false for a text of only spaces, line breaks,
+// control and format characters, joiners and the fillers fonts draw blank.
+bool visible(QStringView text);
 
 // `text` with a zero-width space after every `run`th user-perceived character of an
 // unbroken word longer than that, so that it wraps within any width. Never inside a

@@ -155,8 +155,12 @@ public:
         m_detail->setText(look.detail);
         m_schedule->setText(schedule);
         m_switch->setChecked(enabled);
-        // A word and the title the row shows, which voice control finds it by.
-        const QString title = OutsideText::title(reminder.title);
+        // A word and the title the row shows, which voice control finds it by; a title of
+        // nothing visible (spaces, zero-width characters) names no reminder, so the row
+        // says what it is.
+        QString title = OutsideText::title(reminder.title);
+        if (title.isEmpty())
+            title = QStringLiteral("reminder");
         m_text->setAccessibleName(QStringLiteral("Edit ") + title);
         m_switch->setAccessibleName(QStringLiteral("Enable ") + title);
         m_options->setAccessibleName(QStringLiteral("Options for ") + title);
@@ -339,7 +343,8 @@ public:
         m_dot->setColor(RemindersRules::presentation(reminder).color);
         Ui::setText(m_time, time);
         m_title->setText(reminder.title);
-        setAccessibleName(OutsideText::title(reminder.title));
+        const QString title = OutsideText::title(reminder.title);
+        setAccessibleName(title.isEmpty() ? QStringLiteral("Reminder") : title);
     }
     const Reminder &reminder() const { return m_reminder; }
 

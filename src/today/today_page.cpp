@@ -254,7 +254,7 @@ void TodayPage::fitGreeting()
     const int room = available - metrics.horizontalAdvance(greeting + QLatin1Char(' '));
     const QString shown = metrics.elidedText(name, Qt::ElideRight, std::max(0, room));
     m_greeting->setRuns(greeting + QLatin1Char(' '), Theme::ink(), shown, Theme::accent());
-    m_greeting->setAccessibleName(full);
+    m_greeting->setAccessibleName(OutsideText::named(full, full.size()));
     Ui::setToolTip(m_greeting, shown == name ? QString() : full);
     if (m_greeting->font().pixelSize() != pixels)
         m_greeting->setFont(Theme::rounded(pixels, QFont::Bold));

@@ -43,6 +43,7 @@
 #include "ui/theme/readable_color.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/elided_line.h"
+#include "ui/widgets/labels.h"
 #include "ui/widgets/shape_button.h"
 #include "ui/widgets/time_field.h"
 #include "ui/window/sheet.h"
@@ -346,7 +347,7 @@ TEST_F(CalendarPage, ALongTaskTitleEndsInAnEllipsisInsideItsRow)
 }
 
 // A task's title from the document, however long or turned, names its buttons as much as
-// its row shows and following no override.
+// its row shows and following no override; its tooltip shows a few lines of it.
 TEST_F(CalendarPage, ATaskTitleOfAnyLengthNamesItsButtonsAsItsRowShowsIt)
 {
     const struct {
@@ -372,7 +373,7 @@ TEST_F(CalendarPage, ATaskTitleOfAnyLengthNamesItsButtonsAsItsRowShowsIt)
             = findIn<ElidedLine>(&page, [&](ElidedLine *l) { return l->text() == c.title; });
         ASSERT_TRUE(title);
         EXPECT_EQ(title->accessibleName(), c.shown);
-        EXPECT_EQ(shownToolTip(title), c.shown);
+        EXPECT_EQ(shownToolTip(title), Ui::toolTipShown(c.shown));
     }
 }
 

@@ -1,6 +1,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCharFormat>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -211,6 +213,58 @@ TEST_F(JournalPanelTest, SaveShowsTheStatusOnlyAfterAWrite)
     click(button(u"Save entry"_s));
     EXPECT_EQ(status(), u""_s);
     EXPECT_EQ(book.journalEntries().first().text, u"Dear diary!"_s);
+}
+
+// Another program's entry with lines far longer than anyone types, one an unbroken word:
+// shown whole, in paragraphs no longer than the editor lays out at once, and edited,
+// copied and saved as the text it is, without the breaks between those paragraphs.
+TEST_F(JournalPanelTest, AnEntryOfLongLinesOpensWholeAndEditsAsItsText)
+{
+    const QString text = QString(12'000, u'W') + u"\nshort line\n"_s + u"word "_s.repeated(2000)
+        + u"\n"_s + u"e\u0301"_s.repeated(3000) + u"\U0001F469\u200D\U0001F4BB"_s.repeated(900);
+    setEntries({ JournalEntry { QUuid::createUuid(), local(2026, 5, 4), text } });
+    EXPECT_EQ(editor().currentText(), text);
+    EXPECT_EQ(draft().text(), text);
+    EXPECT_EQ(draft().limit(), draft().length());
+    EXPECT_EQ(draft().length(), 12'000 + 1 + 10 + 1 + 10'000 + 1 + 3000 + 900);
+    QTextDocument *document = editor().document();
+    EXPECT_GT(document->blockCount(), 10);
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        EXPECT_LE(block.length() - 1, JournalEditor::kLongLine);
+        // Never between a letter and its mark, nor inside an emoji.
+        const QString shown = block.text();
+        if (!shown.isEmpty()) {
+            EXPECT_NE(shown.front(), QChar(0x0301));
+            EXPECT_FALSE(shown.front().isLowSurrogate());
+            EXPECT_NE(shown.front(), QChar(0x200D));
+        }
+    }
+
+    // Backspace at the start of the second paragraph of the unbroken word takes the
+    // letter before it; what is typed next stands in its place.
+    editor().setFocus();
+    QTextCursor cursor = editor().textCursor();
+    cursor.setPosition(document->findBlockByNumber(1).position());
+    editor().setTextCursor(cursor);
+    const qsizetype at = document->findBlockByNumber(0).length() - 1;
+    QTest::keyClick(&editor(), Qt::Key_Backspace);
+    EXPECT_EQ(draft().text(), text.left(at - 1) + text.mid(at));
+    QTest::keyClicks(&editor(), u"x"_s);
+    const QString edited = text.left(at - 1) + u'x' + text.mid(at);
+    EXPECT_EQ(draft().text(), edited);
+    EXPECT_EQ(editor().currentText(), edited);
+    EXPECT_EQ(draft().length(), draft().limit());
+
+    QTest::keyClick(&editor(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&editor(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), edited);
+
+    click(button(u"Save entry"_s));
+    EXPECT_EQ(book.journalEntries().first().text, edited);
+    click(button(u"Undo journal edit"_s));
+    click(button(u"Undo journal edit"_s));
+    EXPECT_EQ(editor().currentText(), text);
+    EXPECT_EQ(draft().text(), text);
 }
 
 // Tab never types into an entry: it moves on to "Save entry" and leaves a saved entry

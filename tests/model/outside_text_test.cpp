@@ -95,3 +95,31 @@ TEST(OutsideText, ALoggedTextEscapesControlAndDirectionCharacters)
     EXPECT_EQ(longest.size(), OutsideText::kLoggedMaximum + 1);
     EXPECT_TRUE(longest.endsWith(u'…'));
 }
+
+// An accessible name or description from outside text is one line a screen reader can
+// read: no escape, bell or line break of a file name reaches it, and a title of nothing
+// visible gives no name at all.
+TEST(OutsideText, ANameIsOneLineWithoutControlCharacters)
+{
+    const struct {
+        QString written;
+        QString named;
+    } cases[] = {
+        { u"evil\n\x1b[31mKELVO FAKE\x1b[0m\n.ics"_s, u"evil [31mKELVO FAKE[0m .ics"_s },
+        { u"bell\a\x7f\u0085 and\r\ncrlf\tend"_s, u"bell and crlf end"_s },
+        { u"line\u2028para\u2029end"_s, u"line para end"_s },
+        { u"\u202Egnp.exe"_s, u"gnp.exe"_s },
+        { u"Büro 会議 \U0001F469\u200D\U0001F4BB"_s, u"Büro 会議 \U0001F469\u200D\U0001F4BB"_s },
+        { u"\u200B\u200D\u200C\u2060\uFEFF"_s.repeated(400), QString() },
+        { u" \t\n\u3000\u00A0"_s, QString() },
+        { u"\u3164\u115F\u2800"_s, QString() },
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(OutsideText::title(c.written), c.named) << c.written.toStdString();
+        EXPECT_EQ(OutsideText::named(c.written, 100), c.named) << c.written.toStdString();
+        EXPECT_EQ(OutsideText::visible(c.written), !c.named.isEmpty());
+    }
+    // Past what a name keeps, nothing counts.
+    EXPECT_EQ(OutsideText::title(QString(5000, u'\n') + u'x'), QString());
+    EXPECT_EQ(OutsideText::title(u'x' + QString(5000, u'\n')), u'x' + QString(1998, u' ') + u'…');
+}

@@ -1,5 +1,7 @@
 #include "calendar/core/calendar_alert_rule.h"
 
+#include <QCryptographicHash>
+
 #include <array>
 #include <charconv>
 
@@ -19,9 +21,18 @@ QString unixSecondsText(double unixSeconds)
     return text;
 }
 
+QString eventKey(const QString &eventId)
+{
+    if (eventId.size() <= kEventIdMaximum)
+        return eventId;
+    const QByteArray digest
+        = QCryptographicHash::hash(eventId.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return QStringLiteral("sha256:") + QString::fromLatin1(digest);
+}
+
 QString occurrenceId(const QString &calendarId, const QString &eventId, Instant start)
 {
-    return calendarId + u'|' + eventId + u'|' + unixSecondsText(start.unixSeconds());
+    return calendarId + u'|' + eventKey(eventId) + u'|' + unixSecondsText(start.unixSeconds());
 }
 
 bool isDue(Instant start, bool allDay, Instant now, bool delivered)

@@ -25,7 +25,9 @@ constexpr quint32 kSystemGreen = 0xff28cd41;
 Moment meetingVisit(const CalendarMeeting &meeting, Instant now, AppLanguage language)
 {
     Moment visit;
-    visit.title = meeting.title;
+    // The visit is copied into the history: a title no editor would hold is copied at
+    // the length a reminder's visit takes, so the document grows by no more.
+    visit.title = OutsideText::kept(meeting.title, OutsideText::kTitleMaximum);
     visit.date = now;
     const QString reactionId = QStringLiteral("work-meeting");
     if (const CharacterReaction *reaction = CharacterReaction::find(reactionId)) {
@@ -317,12 +319,25 @@ void CalendarCompanion::readEvents(Instant now)
     QSet<QString> seen;
     QList<CalendarMeeting> meetings;
     QHash<QString, QSet<int>> fixedOffsets; // calendar id -> minutes east of UTC
+    // An event's occurrences come one after another: an absurd UID is digested once per
+    // event, not once per occurrence.
+    QString lastLongId;
+    QString lastKey;
     for (const StoreOccurrence &occurrence : std::as_const(found)) {
         const StoreCalendar *calendar = byId.value(occurrence.calendarId);
         if (!calendar)
             continue;
-        const QString id = CalendarAlertRule::occurrenceId(
-            occurrence.calendarId, occurrence.eventId, occurrence.start);
+        // Occurrences the store copied from one event share its UID's characters.
+        if (occurrence.eventId.size() > CalendarAlertRule::kEventIdMaximum
+            && occurrence.eventId.constData() != lastLongId.constData()
+            && occurrence.eventId != lastLongId) {
+            lastLongId = occurrence.eventId;
+            lastKey = CalendarAlertRule::eventKey(lastLongId);
+        }
+        const QString id = CalendarAlertRule::occurrenceId(occurrence.calendarId,
+            occurrence.eventId.size() > CalendarAlertRule::kEventIdMaximum ? lastKey
+                                                                           : occurrence.eventId,
+            occurrence.start);
         if (seen.contains(id))
             continue;
         seen.insert(id);
@@ -330,7 +345,11 @@ void CalendarCompanion::readEvents(Instant now)
             continue;
         CalendarMeeting meeting;
         meeting.id = id;
-        meeting.title = occurrence.title && !occurrence.title->isEmpty()
+        // A title of nothing visible (spaces, zero-width characters) is no title either.
+        // Past what a title shows, nothing counts.
+        meeting.title = occurrence.title
+                && OutsideText::visible(
+                    QStringView(*occurrence.title).left(OutsideText::kTitleMaximum))
             ? *occurrence.title
             : QStringLiteral("Meeting");
         meeting.start = occurrence.start;

@@ -344,7 +344,9 @@ QString skippedSummary(const QList<SkippedFile> &files)
 
 QString skippedLine(const SkippedFile &file)
 {
-    return file.name + QStringLiteral(": ") + skippedReason(file.reason);
+    // One line per file whatever its name holds: a line break or a terminal's escape in a
+    // name would read as a line of its own.
+    return OutsideText::title(file.name) + QStringLiteral(": ") + skippedReason(file.reason);
 }
 
 QString skippedOnPage(const QHash<QString, QList<SkippedFile>> &byCalendar)

@@ -52,8 +52,9 @@ void JournalDraft::assign(const QString &text)
 
 void JournalDraft::replaceText(const QString &text)
 {
+    // A keystroke in a long entry counts again only the characters around it.
+    m_length = Graphemes::recount(m_text, m_length, text);
     m_text = text;
-    m_length = Graphemes::count(m_text);
 }
 
 void JournalDraft::undo()

@@ -29,7 +29,7 @@ void ElidedCheckBox::setFullText(const QString &text)
         return;
     m_given = text;
     m_full = OutsideText::shown(text, OutsideText::kTitleMaximum);
-    setAccessibleName(m_full);
+    setAccessibleName(OutsideText::title(text));
     Ui::setToolTip(this, text);
     elide();
     updateGeometry();

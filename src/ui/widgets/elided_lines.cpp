@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "model/outside_text.h"
+#include "ui/widgets/elided_line.h"
 #include "ui/widgets/labels.h"
 
 namespace
@@ -34,9 +35,10 @@ void ElidedLines::setText(const QString &text)
         return;
     m_text = text;
     m_shown = OutsideText::shown(text, OutsideText::kTitleMaximum).simplified();
-    m_laidOutWidth = -1;
+    m_linesAt.clear();
+    m_hintWidth = -1;
     Ui::setToolTip(this, text);
-    setAccessibleName(m_shown);
+    setAccessibleName(OutsideText::title(text).simplified());
     updateGeometry();
     update();
 }
@@ -53,33 +55,46 @@ QStringList ElidedLines::wrapped(const QString &text, const QFont &font, int wid
     if (text.isEmpty() || width <= 0)
         return lines;
     const QFontMetrics metrics(font);
-    QTextLayout layout(text, font);
+    // As much as fills the lines and one more (a wrap can leave a line's end empty).
+    const QString laid = ElidedLine::startFilling(text, metrics, (maxLines + 1) * width);
+    const bool cut = laid.size() < text.size();
+    QTextLayout layout(laid, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
+    bool elided = false;
     for (int i = 0; i < maxLines; ++i) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
         line.setLineWidth(width);
         const int end = line.textStart() + line.textLength();
-        if (i == maxLines - 1 && end < text.size())
-            lines << metrics.elidedText(text.mid(line.textStart()), Qt::ElideRight, width);
-        else
-            lines << text.mid(line.textStart(), line.textLength()).trimmed();
+        if (i == maxLines - 1 && (end < laid.size() || cut)) {
+            QString rest = laid.mid(line.textStart());
+            if (cut)
+                rest += QChar(u'…');
+            lines << metrics.elidedText(rest, Qt::ElideRight, width);
+            elided = true;
+        } else {
+            lines << laid.mid(line.textStart(), line.textLength()).trimmed();
+        }
     }
     layout.endLayout();
+    // Glyphs narrower than a pixel (marks) left lines to spare: the last says more follows.
+    if (cut && !elided && !lines.isEmpty())
+        lines.last() = metrics.elidedText(lines.last() + QChar(u'…'), Qt::ElideRight, width);
     return lines;
 }
 
 const QStringList &ElidedLines::linesFor(int width) const
 {
-    if (width != m_laidOutWidth) {
-        m_laidOutWidth = width;
-        m_lines = wrapped(m_shown, font(), width, m_maxLines);
-    }
-    return m_lines;
+    constexpr qsizetype kWidthsKept = 16;
+    if (const auto kept = m_linesAt.constFind(width); kept != m_linesAt.cend())
+        return *kept;
+    if (m_linesAt.size() >= kWidthsKept)
+        m_linesAt.clear();
+    return *m_linesAt.insert(width, wrapped(m_shown, font(), width, m_maxLines));
 }
 
 QStringList ElidedLines::shownLines() const
@@ -89,14 +104,33 @@ QStringList ElidedLines::shownLines() const
 
 int ElidedLines::heightForWidth(int width) const
 {
-    const qsizetype lines = std::max<qsizetype>(1, linesFor(width).size());
-    return int(lines) * QFontMetrics(font()).lineSpacing();
+    const QFontMetrics metrics(font());
+    qsizetype lines = 1;
+    if (const auto laid = m_linesAt.constFind(width); laid != m_linesAt.cend()) {
+        lines = laid->size();
+    } else if (m_maxLines <= 2) {
+        // A layout asks at many widths before it settles: for one line or two, whether
+        // the text fits one line is all that tells them apart, and costs a line's
+        // measure, not a layout of both lines.
+        const QString start = ElidedLine::startFilling(m_shown, metrics, width);
+        const bool fits
+            = start.size() == m_shown.size() && metrics.horizontalAdvance(m_shown) <= width;
+        lines = fits || m_shown.isEmpty() ? 1 : m_maxLines;
+    } else {
+        lines = linesFor(width).size();
+    }
+    return int(std::max<qsizetype>(1, lines)) * metrics.lineSpacing();
 }
 
 QSize ElidedLines::sizeHint() const
 {
-    const int width = std::min(QFontMetrics(font()).horizontalAdvance(m_shown), kWidestHint);
-    return { width, heightForWidth(width) };
+    if (m_hintWidth < 0) {
+        const QFontMetrics metrics(font());
+        m_hintWidth = std::min(
+            metrics.horizontalAdvance(ElidedLine::startFilling(m_shown, metrics, kWidestHint)),
+            kWidestHint);
+    }
+    return { m_hintWidth, heightForWidth(m_hintWidth) };
 }
 
 QSize ElidedLines::minimumSizeHint() const
@@ -121,7 +155,8 @@ void ElidedLines::paintEvent(QPaintEvent *)
 void ElidedLines::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange) {
-        m_laidOutWidth = -1;
+        m_linesAt.clear();
+        m_hintWidth = -1;
         updateGeometry();
     }
     QWidget::changeEvent(event);

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
 
 // Outside text (a task's or reminder's title) wrapped to at most a given number of lines
 // of the width it is given, the last one elided when more follows; a word too long for a
 // line is broken rather than clipped or allowed to widen its container. The tooltip and
-// the accessible name hold as much as a title shows. Laid out again only for a new text,
-// font or width.
+// the accessible name hold as much as a title shows, the tooltip a few lines. Laid out
+// again only for a new text, font or width, and only as much of the text as its lines
+// can show.
 class ElidedLines : public QWidget
 {
     Q_OBJECT
@@ -21,8 +23,8 @@ public:
     void setColor(const QColor &color);
 
     // `text` in at most `maxLines` lines of `width` in `font`: a word too long for a line
-    // broken, the last line elided when more follows. Only those lines are laid out,
-    // however long the text.
+    // broken, the last line elided when more follows. Only what those lines can show is
+    // laid out (a glyph is at least a pixel wide), however long the text.
     static QStringList wrapped(const QString &text, const QFont &font, int width, int maxLines);
 
     QSize sizeHint() const override;
@@ -41,6 +43,8 @@ private:
     QString m_text;
     QString m_shown; // without format characters, cut to a length that lays out at once
     QColor m_color;
-    mutable int m_laidOutWidth = -1;
-    mutable QStringList m_lines;
+    // The lines at the widths a layout last asked for: it asks several in one pass, and a
+    // line of glyphs from fallback fonts (CJK, emoji) is dear to lay out again.
+    mutable QHash<int, QStringList> m_linesAt;
+    mutable int m_hintWidth = -1; // measured once per text and font
 };

@@ -54,11 +54,31 @@ QString plainToolTip(const QString &text)
         + QStringLiteral("</p>");
 }
 
+QString toolTipShown(const QString &text)
+{
+    // Judged on what is kept: a cut text's "…" is no sign of anything visible.
+    if (!OutsideText::visible(QStringView(text).left(kToolTipMaximum)))
+        return {};
+    QString shown = OutsideText::shown(text, kToolTipMaximum);
+    // Line breaks stay, other control characters (ESC, BEL, a lone CR) go.
+    shown.removeIf(
+        [](QChar c) { return c.category() == QChar::Other_Control && c != u'\n' && c != u'\t'; });
+    qsizetype breaks = 0;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (shown.at(i) == u'\n' && ++breaks == kToolTipLines) {
+            shown.truncate(i);
+            shown.append(QChar(u'…'));
+            break;
+        }
+    }
+    return shown;
+}
+
 QString toolTipText(const QString &text)
 {
     // A word of up to this many characters fits a tooltip's line as it is.
     constexpr int kLongestWord = 40;
-    return plainToolTip(OutsideText::breakable(OutsideText::title(text), kLongestWord));
+    return plainToolTip(OutsideText::breakable(toolTipShown(text), kLongestWord));
 }
 
 void setToolTip(QWidget *widget, const QString &text)
@@ -71,7 +91,11 @@ void setToolTip(QWidget *widget, const QString &text)
     const bool ours = !given.isEmpty() && widget->accessibleDescription() == given;
     if (!ours && !widget->accessibleDescription().isEmpty())
         return;
-    const QString description = shown == text ? QString() : OutsideText::title(text);
+    // Only where the reader would otherwise hear the tooltip's escaped, breakable or
+    // multi-line form.
+    const QString cut = toolTipShown(text);
+    const QString named = OutsideText::named(cut, cut.size());
+    const QString description = named == shown ? QString() : named;
     widget->setAccessibleDescription(description);
     widget->setProperty(kToolTipDescription, description);
 }

@@ -24,14 +24,21 @@ void setText(QLabel *label, const QString &text);
 // plain text anyway, else escaped into a paragraph that keeps its spaces and lines, so
 // it reads the same.
 QString plainToolTip(const QString &text);
-// The tooltip that shows `text` as written: cut and cleaned as a title shows it
-// (OutsideText::title), so hovering lays out no more than a row shows and no direction
-// override is followed, a long unbroken word breakable, so Qt wraps it within the
-// screen, and plain (plainToolTip).
+// A tooltip shows a few lines: at most this many characters (about seven lines of a
+// tooltip's width) and this many lines, so it always fits a small screen.
+constexpr qsizetype kToolTipMaximum = 500;
+constexpr qsizetype kToolTipLines = 8;
+// What a tooltip shows of `text`: its start cut to those bounds, ending in "…" when cut,
+// without format characters or control characters other than line breaks and tabs;
+// empty when nothing of it would show (spaces, joiners), so no empty tooltip comes up.
+QString toolTipShown(const QString &text);
+// The tooltip that shows `text` as written: toolTipShown(text), so hovering lays out
+// a few lines and no direction override is followed, a long unbroken word breakable, so
+// Qt wraps it within the screen, and plain (plainToolTip).
 QString toolTipText(const QString &text);
 // Sets `widget`'s tooltip to toolTipText(text); a screen reader, which reads the tooltip
-// where there is no description, is given the cut and cleaned text, not its escaped or
-// breakable form.
+// where there is no description, is given the cut text on one line (OutsideText::named),
+// not its escaped or breakable form.
 void setToolTip(QWidget *widget, const QString &text);
 
 } // namespace Ui

@@ -27,6 +27,32 @@ TEST(CalendarAlertRule, OccurrenceIdKeepsItsStoredNumberForm)
             << c.unix;
 }
 
+// Every UID a calendar program writes stands in the identifier as written; one longer than
+// any program writes stands as a digest of itself, the same at every read, so a megabyte of
+// UID costs each occurrence no more than a real one.
+TEST(CalendarAlertRule, AnAbsurdlyLongUidStandsAsItsDigest)
+{
+    const QString exchange = u"040000008200E00074C5B7101A82E008"_s + QString(170, u'A');
+    const QString longest(CalendarAlertRule::kEventIdMaximum, u'U');
+    const Instant start = Instant::fromUnixSeconds(90);
+    for (const QString &uid : { u"b1f3c2e0-7d5a-4c9e-9a51-0c8e2f6d4b7a"_s,
+             u"6tq3uf9ltfm1bc5rj8s1qsb2tn_20260310T090000Z@google.com"_s, exchange, longest })
+        EXPECT_EQ(
+            CalendarAlertRule::occurrenceId(u"cal"_s, uid, start), u"cal|"_s + uid + u"|90.0"_s);
+
+    const QString absurd = QString(1'000'000, u'U');
+    const QString id = CalendarAlertRule::occurrenceId(u"cal"_s, absurd, start);
+    EXPECT_TRUE(id.startsWith(u"cal|sha256:"_s));
+    EXPECT_TRUE(id.endsWith(u"|90.0"_s));
+    EXPECT_EQ(id.size(), qsizetype(u"cal|sha256:"_s.size() + 64 + u"|90.0"_s.size()));
+    EXPECT_EQ(id, CalendarAlertRule::occurrenceId(u"cal"_s, QString(absurd), start));
+    EXPECT_NE(id, CalendarAlertRule::occurrenceId(u"cal"_s, absurd + u'V', start));
+    EXPECT_NE(id, CalendarAlertRule::occurrenceId(u"cal"_s, longest + u'U', start));
+    // The key of a key is itself.
+    EXPECT_EQ(CalendarAlertRule::eventKey(CalendarAlertRule::eventKey(absurd)),
+        CalendarAlertRule::eventKey(absurd));
+}
+
 TEST(CalendarAlertRule, NumberFormIsTheShortestRoundTrip)
 {
     EXPECT_EQ(CalendarAlertRule::unixSecondsText(0.1), u"0.1"_s);

@@ -81,6 +81,46 @@ TEST_P(CalendarEngine, ListsEachOccurrenceOnceAndDropsCancelledAndDeclined)
     EXPECT_EQ(first.color, fixture().colourWhenNoneGiven()); // green unless the store has one
 }
 
+// A title of nothing visible is no title: such an event is listed as "Meeting", as one
+// without a title is.
+TEST_P(CalendarEngine, ATitleOfNothingVisibleIsListedAsMeeting)
+{
+    const QString cal = fixture().addCalendar(u"cal"_s, u"Cal"_s);
+    const Instant soon = local(2026, 3, 11, 10, 0);
+    const QString titles[]
+        = { u"\u200B\u200D\u200C\u2060"_s.repeated(400), u"   "_s, u"\u3164"_s, u"\u200B x"_s };
+    for (int i = 0; i < 4; ++i)
+        fixture().addEvent(cal, meeting(u"e%1"_s.arg(i), soon + 3600.0 * i, 30, titles[i]));
+    CalendarCompanion &engine = connectedEngine();
+    EXPECT_EQ(this->titles(engine.events()),
+        (QStringList { u"Meeting"_s, u"Meeting"_s, u"Meeting"_s, u"\u200B x"_s }));
+}
+
+// The occurrences of an hourly event whose UID is far longer than any calendar program
+// writes: every one is listed, each under an identifier of bounded length.
+TEST_P(CalendarEngine, AnAbsurdlyLongUidCostsEachOccurrenceABoundedIdentifier)
+{
+    if (fixture().supportsRecurrence())
+        GTEST_SKIP() << "this store keeps an event in a file named after its UID";
+    const QString cal = fixture().addCalendar(u"cal"_s, u"Cal"_s);
+    EventSpec hourly = meeting(QString(20'000, u'U'), local(2026, 3, 10, 0, 0), 10);
+    for (int hour = 0; hour < 48; ++hour) {
+        fixture().addEvent(cal, hourly);
+        hourly.start = hourly.start + 3600.0;
+        hourly.end = hourly.end + 3600.0;
+    }
+    CalendarCompanion &engine = connectedEngine();
+    ASSERT_EQ(engine.events().size(), 48);
+    QSet<QString> ids;
+    for (const CalendarMeeting &m : engine.events()) {
+        EXPECT_LT(m.id.size(), cal.size() + 100);
+        EXPECT_EQ(m.id, CalendarAlertRule::occurrenceId(cal, hourly.uid, m.start));
+        EXPECT_TRUE(m.id.contains(u"|sha256:"_s));
+        ids.insert(m.id);
+    }
+    EXPECT_EQ(ids.size(), 48);
+}
+
 TEST_P(CalendarEngine, CalendarsSortByTitleAndEqualTitlesKeepTheStoreOrder)
 {
     fixture().addCalendar(u"a"_s, u"work"_s);

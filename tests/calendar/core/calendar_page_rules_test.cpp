@@ -246,6 +246,9 @@ TEST(CalendarPageRules, SkippedFilesAreCountedByReason)
     for (const auto &c : cases)
         EXPECT_EQ(skippedSummary(c.files), c.expected);
     EXPECT_EQ(skippedLine({ u"Team lunch.ics"_s, R::tooLarge }), u"Team lunch.ics: too large"_s);
+    // A name that holds line breaks and a terminal's codes is one line of the list.
+    EXPECT_EQ(skippedLine({ u"evil\n\x1b[31mKELVO FAKE\x1b[0m\u202E\n.ics"_s, R::empty }),
+        u"evil [31mKELVO FAKE[0m .ics: empty"_s);
     // The page counts every chosen calendar's together.
     EXPECT_EQ(skippedOnPage({ { u"a"_s, { { u"x.ics"_s, R::tooComplex } } },
                   { u"b"_s, { { u"y.ics"_s, R::tooComplex }, { u"z.ics"_s, R::empty } } } }),

@@ -1,6 +1,7 @@
 #include "calendar/core/calendar_alert_rule.h"
 #include "engine_fixture.h"
 #include "model/character/character_reaction.h"
+#include "model/outside_text.h"
 #include "platform/settings.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -46,6 +47,21 @@ TEST_P(MeetingHeadsUp, ComesOnceInTheFiveMinutesBeforeTheStartAndSurvivesARestar
     EXPECT_FALSE(tickAt(engine, start - 200));
     CalendarCompanion &restarted = makeEngine();
     EXPECT_FALSE(tickAt(restarted, start - 100));
+}
+
+// The visit is copied into the history: a title no editor would hold is copied at the
+// length a reminder's visit takes, so each heads-up adds no more to the document.
+TEST_P(MeetingHeadsUp, CopiesABoundedTitle)
+{
+    const QString cal = fixture().addCalendar(u"cal"_s, u"Cal"_s);
+    const Instant start = local(2026, 3, 10, 10, 0);
+    const QString title = u"Planning "_s + QString(20'000, u'W');
+    fixture().addEvent(cal, meeting(u"m"_s, start, 30, title));
+    CalendarCompanion &engine = connectedEngine();
+    const std::optional<Moment> visit = tickAt(engine, start - 120);
+    ASSERT_TRUE(visit);
+    EXPECT_EQ(visit->title.size(), OutsideText::kTitleMaximum);
+    EXPECT_TRUE(title.startsWith(visit->title));
 }
 
 TEST_P(MeetingHeadsUp, NoneAtTheStartNorForAllDayEvents)

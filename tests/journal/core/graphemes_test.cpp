@@ -49,4 +49,38 @@ TEST(GraphemesTest, VowelSignsStayWithTheirLetter)
     EXPECT_EQ(Graphemes::prefix(kMalayalam, 1).front(), kMalayalam.front());
 }
 
+// A keystroke's count walks only the characters around it, and comes out as a count of
+// the whole text would: edits that join or part a letter and its mark, an emoji's
+// halves, a flag's two indicators, or reach either end.
+TEST(GraphemesTest, ARecountAroundAnEditMatchesAWholeCount)
+{
+    const QString base = u"Rain "_s + QString(300, u'W') + kFamily + kFlag + kFlag + kAccent
+        + u"ക്ഷ 会議 "_s + QString(300, u'w');
+    const qsizetype family = base.indexOf(kFamily);
+    const qsizetype flags = base.indexOf(kFlag);
+    const qsizetype accent = base.indexOf(kAccent);
+    const struct {
+        const char *name;
+        QString after;
+    } cases[] = {
+        { "a letter typed in the word", base.left(100) + u'x' + base.mid(100) },
+        { "a letter deleted", base.left(100) + base.mid(101) },
+        { "a mark added to a letter", base.left(50) + u"\u0301"_s + base.mid(50) },
+        { "the accent's mark deleted", base.left(accent + 1) + base.mid(accent + 2) },
+        { "a joiner deleted from the family", base.left(family + 2) + base.mid(family + 3) },
+        { "a flag's indicator deleted", base.left(flags) + base.mid(flags + 2) },
+        { "an indicator added", base.left(flags) + kFlag.left(2) + base.mid(flags) },
+        { "typed at the start", u"A"_s + base },
+        { "typed at the end", base + u"\u0301"_s },
+        { "a paste replacing the middle", base.left(10) + kFamily.repeated(3) + base.mid(400) },
+        { "all deleted", QString() },
+        { "unchanged", base },
+    };
+    const qsizetype baseCount = Graphemes::count(base);
+    for (const auto &c : cases)
+        EXPECT_EQ(Graphemes::recount(base, baseCount, c.after), Graphemes::count(c.after))
+            << c.name;
+    EXPECT_EQ(Graphemes::recount(QString(), 0, base), baseCount);
+}
+
 } // namespace

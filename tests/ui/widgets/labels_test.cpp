@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -62,10 +64,11 @@ TEST(LabelsTest, AToolTipShowsItsTextAsWritten)
         Ui::setToolTip(&widget, c.text);
         EXPECT_EQ(shownToolTip(&widget), c.text);
         EXPECT_EQ(widget.toolTip() == c.text, c.unchanged);
-        // A screen reader hears the text, not the markup that shows it.
+        // A screen reader hears the text on one line, not the markup that shows it.
         QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(&widget);
         ASSERT_NE(reader, nullptr);
-        EXPECT_EQ(reader->text(QAccessible::Description), c.text);
+        EXPECT_EQ(reader->text(QAccessible::Description),
+            QString(c.text).replace(u'\n', u' ').replace(u'\t', u' '));
     }
     // A description set elsewhere is left as it is.
     widget.setAccessibleDescription(QStringLiteral("Opens the calendar"));
@@ -108,7 +111,7 @@ TEST(LabelsTest, AnOutsideTextOfAnyLengthShowsItsStartWithoutItsOverrides)
 }
 
 // The single line of outside text: elided to its width from the text's start; its
-// tooltip and its name hold as much as a title shows.
+// name holds as much as a title shows, its tooltip a few lines.
 TEST(LabelsTest, AnElidedLineOfAnyLengthFitsItsWidth)
 {
     const struct {
@@ -116,11 +119,19 @@ TEST(LabelsTest, AnElidedLineOfAnyLengthFitsItsWidth)
         QString shown;
         bool elided;
         QString named;
+        QString tip;
     } cases[] = {
-        { QString(10'000, u'W'), QString(5, u'W'), true, QString(1999, u'W') + u'…' },
-        { QString(1'000'000, u'W'), QString(5, u'W'), true, QString(1999, u'W') + u'…' },
+        { QString(10'000, u'W'), QString(5, u'W'), true, QString(1999, u'W') + u'…',
+            QString(499, u'W') + u'…' },
+        { QString(1'000'000, u'W'), QString(5, u'W'), true, QString(1999, u'W') + u'…',
+            QString(499, u'W') + u'…' },
         { QStringLiteral("\u202Egnp.exe\u202C"), QStringLiteral("gnp.exe"), false,
-            QStringLiteral("gnp.exe") },
+            QStringLiteral("gnp.exe"), QStringLiteral("gnp.exe") },
+        // Marks that take no room: no more characters than pixels are laid out, and the
+        // line still says more follows.
+        { QStringLiteral("a\u0301\u0308\u0323").repeated(100'000), QStringLiteral("a\u0301"), true,
+            QStringLiteral("a\u0301\u0308\u0323").repeated(500).left(1999) + u'…',
+            QStringLiteral("a\u0301\u0308\u0323").repeated(125).left(499) + u'…' },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.size());
@@ -136,13 +147,13 @@ TEST(LabelsTest, AnElidedLineOfAnyLengthFitsItsWidth)
         EXPECT_LE(line.fontMetrics().horizontalAdvance(shown), 300);
         EXPECT_FALSE(shown.contains(QChar(0x202E)));
         EXPECT_EQ(line.accessibleName(), c.named);
-        EXPECT_EQ(shownToolTip(&line), c.named);
+        EXPECT_EQ(shownToolTip(&line), c.tip);
     }
 }
 
 // Outside text on a few lines: every line within the width, however long the text or its
 // words, never more lines than allowed, the last one ending in "…" only when text is left
-// out; the tooltip and the name hold as much as a title shows.
+// out; the name holds as much as a title shows, the tooltip a few lines.
 TEST(LabelsTest, ElidedLinesBreakLongWordsAndMarkWhatTheyLeaveOut)
 {
     constexpr int kWidth = 200;
@@ -157,6 +168,10 @@ TEST(LabelsTest, ElidedLinesBreakLongWordsAndMarkWhatTheyLeaveOut)
         { QString(300, u'w'), 3, true, QString(300, u'w') },
         { words, 3, true, words.trimmed() },
         { QString(1'000'000, u'W'), 3, true, QString(1999, u'W') + u'…' },
+        { QStringLiteral("会議の準備").repeated(200'000), 3, true,
+            QStringLiteral("会議の準備").repeated(400).left(1999) + u'…' },
+        { QStringLiteral("e\u0301").repeated(500'000), 3, true,
+            QStringLiteral("e\u0301").repeated(1000).left(1999) + u'…' },
         // one word broken over two lines, all of it shown
         { QString(30, u'w'), 2, false, QString(30, u'w') },
         { QStringLiteral("\u202Egnp.exe\u202C"), 1, false, QStringLiteral("gnp.exe") },
@@ -178,20 +193,26 @@ TEST(LabelsTest, ElidedLinesBreakLongWordsAndMarkWhatTheyLeaveOut)
         EXPECT_LE(lines.sizeHint().width(), 600);
         EXPECT_EQ(lines.minimumSizeHint().width(), 0);
         EXPECT_EQ(lines.accessibleName(), c.named);
-        EXPECT_EQ(shownToolTip(&lines).trimmed(), c.named);
+        const QString tip = shownToolTip(&lines).trimmed();
+        if (c.named.size() <= Ui::kToolTipMaximum)
+            EXPECT_EQ(tip, c.named);
+        else
+            EXPECT_EQ(tip, c.named.left(Ui::kToolTipMaximum - 1) + u'…');
     }
 }
 
-// A calendar's name on a check box: elided to the box, its tooltip and name as much as a
-// title shows.
+// A calendar's name on a check box: elided to the box, its name as much as a title
+// shows, its tooltip a few lines.
 TEST(LabelsTest, AnElidedCheckBoxOfAnyLengthFitsItsWidth)
 {
     const struct {
         QString text;
         QString named;
+        QString tip;
     } cases[] = {
-        { QString(1'000'000, u'W'), QString(1999, u'W') + u'…' },
-        { QStringLiteral("Team \u202Egnp.exe\u202C"), QStringLiteral("Team gnp.exe") },
+        { QString(1'000'000, u'W'), QString(1999, u'W') + u'…', QString(499, u'W') + u'…' },
+        { QStringLiteral("Team \u202Egnp.exe\u202C"), QStringLiteral("Team gnp.exe"),
+            QStringLiteral("Team gnp.exe") },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.size());
@@ -202,13 +223,13 @@ TEST(LabelsTest, AnElidedCheckBoxOfAnyLengthFitsItsWidth)
         EXPECT_LE(box.fontMetrics().horizontalAdvance(box.text()), 240);
         EXPECT_FALSE(box.text().contains(QChar(0x202E)));
         EXPECT_EQ(box.accessibleName(), c.named);
-        EXPECT_EQ(shownToolTip(&box), c.named);
+        EXPECT_EQ(shownToolTip(&box), c.tip);
     }
 }
 
-// A tooltip holding outside text of any length and script shows its start, cut as a
-// title is, within the screen, and follows no direction override; a screen reader hears
-// the same text.
+// A tooltip holding outside text of any length and script shows its start on a few lines
+// that lie on the screen, and follows no direction override; a screen reader hears the
+// same text.
 TEST(LabelsTest, AToolTipOfAnyLengthShowsItsStartWithinTheScreen)
 {
     const struct {
@@ -238,17 +259,54 @@ TEST(LabelsTest, AToolTipOfAnyLengthShowsItsStartWithinTheScreen)
         const QString shown = shownToolTip(&widget, &shownAt);
         EXPECT_TRUE(shown.startsWith(c.start));
         EXPECT_EQ(shown.endsWith(QChar(u'…')), c.cut);
-        EXPECT_LE(shown.size(), 2000);
+        EXPECT_LE(shown.size(), Ui::kToolTipMaximum);
         EXPECT_FALSE(shown.contains(QChar(0x202E)) || shown.contains(QChar(0x2067)));
         if (!c.cut) {
             EXPECT_EQ(shown, c.start);
         }
         EXPECT_GT(shownAt.width(), 0);
-        EXPECT_LE(shownAt.width(), screen.width());
+        EXPECT_TRUE(screen.contains(shownAt)) << shownAt.x() << "," << shownAt.y() << " "
+                                              << shownAt.width() << "x" << shownAt.height();
+        // A few lines: at most a third of a 768-pixel screen.
+        EXPECT_LE(shownAt.height(), 256);
         QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(&widget);
         ASSERT_NE(reader, nullptr);
         EXPECT_EQ(reader->text(QAccessible::Description), shown);
     }
+}
+
+// A text of many lines shows its first few; one of nothing visible shows no tooltip; the
+// control characters of a file name reach neither the tooltip nor what a reader hears.
+TEST(LabelsTest, AToolTipShowsAFewLinesOfWhatIsVisible)
+{
+    QWidget widget;
+    widget.resize(200, 40);
+    widget.show();
+    const QRect screen = widget.screen()->geometry();
+
+    Ui::setToolTip(&widget, QStringLiteral("Line of the agenda\n").repeated(1000));
+    QRect shownAt;
+    const QString lines = shownToolTip(&widget, &shownAt);
+    EXPECT_EQ(lines.count(u'\n'), Ui::kToolTipLines - 1);
+    EXPECT_TRUE(lines.endsWith(u'…'));
+    EXPECT_TRUE(screen.contains(shownAt));
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(&widget);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_FALSE(reader->text(QAccessible::Description).contains(u'\n'));
+
+    for (const QString &invisible : { QStringLiteral("\u200B\u200D\u200C").repeated(500),
+             QStringLiteral("   \t "), QString() }) {
+        Ui::setToolTip(&widget, invisible);
+        EXPECT_EQ(widget.toolTip(), QString());
+        // The tooltip shown before goes on a timer.
+        QToolTip::hideText();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+        EXPECT_EQ(shownToolTip(&widget), QString());
+    }
+
+    Ui::setToolTip(&widget, QStringLiteral("evil\n\x1b[31mKELVO FAKE\x1b[0m\a.ics"));
+    EXPECT_EQ(shownToolTip(&widget), QStringLiteral("evil\n[31mKELVO FAKE[0m.ics"));
+    EXPECT_EQ(reader->text(QAccessible::Description), QStringLiteral("evil [31mKELVO FAKE[0m.ics"));
 }
 
 } // namespace
