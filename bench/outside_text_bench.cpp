@@ -20,6 +20,7 @@
 #include "calendar/core/calendar_companion.h"
 #include "companion/soft_reminder_bubble.h"
 #include "model/app_language.h"
+#include "platform/frame_ticker.h"
 #include "platform/ical/vdir_event_store.h"
 #include "platform/settings.h"
 #include "platform/user_defaults.h"
@@ -67,6 +68,7 @@ struct ReadCalendar {
     std::unique_ptr<CalendarCompanion> engine;
     TestStore window { "Europe/Berlin" };
     FakeBrowserOpener browser;
+    TimerFrameTickers frames;
     ViewState ui;
 
     ReadCalendar(qsizetype length, bool inLocation)
@@ -87,7 +89,7 @@ struct ReadCalendar {
         window.setClock(folder.now);
         window.tickTo(folder.now);
         // The first page of the run loads the fonts and the artwork: not this text's cost.
-        CalendarPanel(window.view, window.plan, ui, *engine, browser).show();
+        CalendarPanel(window.view, window.plan, ui, *engine, browser, frames).show();
         QApplication::processEvents();
     }
 };
@@ -113,7 +115,7 @@ void BM_CalendarPageWithLongTitle(benchmark::State &state)
     ReadCalendar calendar(state.range(0), false);
     for (auto _ : state) {
         CalendarPanel panel(calendar.window.view, calendar.window.plan, calendar.ui,
-            *calendar.engine, calendar.browser);
+            *calendar.engine, calendar.browser, calendar.frames);
         panel.resize(1000, 900);
         panel.show();
         QApplication::processEvents();
@@ -174,7 +176,7 @@ void BM_HoverLongLocation(benchmark::State &state)
 {
     ReadCalendar calendar(state.range(0), true);
     CalendarPanel panel(calendar.window.view, calendar.window.plan, calendar.ui, *calendar.engine,
-        calendar.browser);
+        calendar.browser, calendar.frames);
     panel.resize(1000, 900);
     panel.show();
     QApplication::processEvents();

@@ -93,8 +93,8 @@ void AppDelegate::applicationDidFinishLaunching(Launch launch)
     m_panel = new CompanionPanel(m_env.pinToAllWorkspaces);
     m_panel->setWindowTitle(QStringLiteral("Kelvo notch companion"));
     m_panel->resize(500, 185);
-    auto *companion
-        = new CompanionView(*m_store, *m_notchLayout, *m_env.reduceMotion, *m_env.store.clock);
+    auto *companion = new CompanionView(
+        *m_store, *m_notchLayout, *m_env.reduceMotion, *m_env.store.clock, *m_env.frames);
     m_panel->setContent(companion);
     m_panel->setCompositing(m_env.compositing.get());
     if (const Compositing *compositing = m_env.compositing.get()) {
@@ -335,10 +335,16 @@ void AppDelegate::makeWindow()
     m_window = new DashboardWindow(*m_env.defaults);
     QWidget *content = nullptr;
     if (m_env.rootView) {
-        m_pageServices = std::make_unique<PageServices>(PageServices { *m_env.store.clock,
-            *m_env.reduceMotion, *m_env.browser, m_env.systemFocus.get(), m_env.updates,
-            m_env.calendar ? &m_env.calendar->engine() : nullptr, m_env.login.get(),
-            m_env.downloads ? &*m_env.downloads : nullptr, m_env.characters.get() });
+        m_pageServices = std::make_unique<PageServices>(PageServices { .clock = *m_env.store.clock,
+            .reduceMotion = *m_env.reduceMotion,
+            .browser = *m_env.browser,
+            .frames = *m_env.frames,
+            .focus = m_env.systemFocus.get(),
+            .updates = m_env.updates,
+            .calendar = m_env.calendar ? &m_env.calendar->engine() : nullptr,
+            .login = m_env.login.get(),
+            .downloads = m_env.downloads ? &*m_env.downloads : nullptr,
+            .characters = m_env.characters.get() });
         content = m_env.rootView(*m_store, *m_pageServices);
     } else {
         content = new PlaceholderRootView(*m_store);

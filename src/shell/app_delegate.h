@@ -10,6 +10,7 @@
 
 #include "app/store/store.h"
 #include "platform/compositing.h"
+#include "platform/frame_ticker.h"
 #include "platform/image_decoder.h"
 #include "platform/power_events.h"
 #include "platform/reduce_motion.h"
@@ -63,6 +64,8 @@ public:
         std::unique_ptr<ScreenSource> screens;
         std::unique_ptr<PowerEvents> power;
         std::unique_ptr<ReduceMotion> reduceMotion;
+        // Wakes the panel's and the pages' animations; required.
+        std::unique_ptr<FrameTickers> frames;
         std::unique_ptr<TrayHost> tray;
         // Whether a compositor runs; none: the panel stays translucent.
         std::unique_ptr<Compositing> compositing;

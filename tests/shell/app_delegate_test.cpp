@@ -50,6 +50,7 @@
 #include "model/character/character_reaction.h"
 #include "model/time/date_text.h"
 #include "platform/clock.h"
+#include "platform/frame_ticker.h"
 #include "platform/settings.h"
 #include "platform/user_defaults.h"
 #include "settings/onboarding_view.h"
@@ -149,6 +150,7 @@ struct Shell {
         power = fakePower.get();
         env.power = std::move(fakePower);
         env.reduceMotion = std::make_unique<FakeReduceMotion>();
+        env.frames = std::make_unique<TimerFrameTickers>();
         auto fakeCompositing = std::make_unique<FakeCompositing>(true);
         compositing = fakeCompositing.get();
         env.compositing = std::move(fakeCompositing);
