@@ -527,15 +527,36 @@ void AppDelegate::reveal()
     if (!m_panel->isVisible())
         m_panel->show();
     m_panel->raise();
+    // The answer's own path (`visitEnded`) hides the panel at once; whatever way a visit
+    // or a session leaves, the next tick with nothing to show orders it out.
+    if (!m_panelFollowsStore)
+        m_panelFollowsStore = connect(m_store.get(), &StoreView::changed, this, [this] {
+            if (!panelWanted())
+                orderOutPanel();
+        });
+}
+
+bool AppDelegate::panelWanted() const
+{
+    const SavedState &data = m_store->data();
+    return m_store->active() || (data.focusEnd && !Schedule::paused(data, m_store->now()));
+}
+
+void AppDelegate::orderOutPanel()
+{
+    disconnect(m_panelFollowsStore);
+    m_panelFollowsStore = {};
+    m_reveal->stop();
+    if (m_panel->isVisible())
+        m_panel->hide();
 }
 
 void AppDelegate::syncFocusPanel()
 {
     if (m_store->active())
         return;
-    if (!m_store->data().focusEnd || Schedule::paused(m_store->data(), m_store->now())) {
-        if (m_panel->isVisible())
-            m_panel->hide();
+    if (!panelWanted()) {
+        orderOutPanel();
         return;
     }
     if (m_panel->isVisible())

@@ -148,6 +148,11 @@ private:
     void placePanel(const PanelContent &content);
     void showVisit(const Visit &visit);
     void reveal();
+    // Whether the panel has something to show: a visit, or a focus session shown.
+    bool panelWanted() const;
+    // Unmapped, its slide stopped and the store no longer followed: nothing of it wakes
+    // Kelvo, and a click on what lies beneath reaches it.
+    void orderOutPanel();
     static QIcon trayIcon();
     // Kelvo's icon at the sizes title bars, task bars and window switchers ask for.
     static QIcon windowIcon();
@@ -171,6 +176,8 @@ private:
     QMenu *m_statusMenu = nullptr;
     PanelReveal *m_reveal = nullptr;
     QRect m_panelFrame; // where the panel rests once revealed
+    // The store's every change (its second included) while the panel is on screen.
+    QMetaObject::Connection m_panelFollowsStore;
     // The visit's answers (okay, later, dismiss): the keyboard's and the screen reader's
     // way to the bubble's buttons without the panel taking the focus. The main window's
     // "Visit" menu holds them with their shortcuts, enabled while a visit shows, and the
