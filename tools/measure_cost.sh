@@ -41,8 +41,9 @@
 #                    apart and sample over the same span)
 #   --rounds N       with --side-by-side: how many rounds the medians are taken over
 #   --instructions   with --side-by-side: every run under callgrind, its instructions per
-#                    second beside the empty program's (valgrind; slow to start: give a
-#                    longer --settle)
+#                    second beside the empty program's (valgrind); give it --settle 70: Qt
+#                    ends the threads of the start-up 30 s after their last task, and
+#                    under callgrind a 40 s settle leaves their ends in the span
 #   --runs LIST      with --side-by-side: only these runs, comma-separated, of closed,
 #                    today, character, visit, answered, big, empty, peers (default: all)
 #   --display-shared with --side-by-side: every run of a round on one X server, as on a
@@ -78,7 +79,7 @@ while [ $# -gt 0 ]; do
     --display-shared) shared=1; shift ;;
     --before) before=$2; shift 2 ;;
     --calendar) calendar=$2; shift 2 ;;
-    -h|--help) sed -n '2,54p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,55p' "$0"; exit 0 ;;
     *) positional+=("$1"); shift ;;
   esac
 done
