@@ -132,6 +132,11 @@ doc = json.load(open(path))
 doc["preferences"].update(quietEnabled=False, sound=False)
 if sys.argv[2] == "silent":
     doc["preferences"].update(companionEnabled=False)
+else:
+    # Every visit the same, so its "Okay, Kelvo" is where the click goes: another
+    # reminder's shorter text would move it.
+    for other in doc["reminders"][1:]:
+        other.update(enabled=False)
 first = doc["reminders"][0]
 first.update(minutes=1, nextFire=first["nextFire"] - 86400)
 json.dump(doc, open(path, "w"))
