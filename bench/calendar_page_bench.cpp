@@ -27,6 +27,7 @@
 #include "calendar/core/calendar_companion.h"
 #include "calendar/month_grid.h"
 #include "model/app_language.h"
+#include "platform/frame_ticker.h"
 #include "platform/ical/vdir_event_store.h"
 #include "platform/settings.h"
 #include "platform/user_defaults.h"
@@ -124,6 +125,7 @@ struct Session {
 struct Page {
     TestStore window { "Europe/Berlin" };
     FakeBrowserOpener browser;
+    TimerFrameTickers frames;
     ViewState ui;
     std::unique_ptr<CalendarPanel> panel;
 
@@ -136,7 +138,7 @@ struct Page {
     void open(Session &session)
     {
         panel = std::make_unique<CalendarPanel>(
-            window.view, window.plan, ui, *session.engine, browser);
+            window.view, window.plan, ui, *session.engine, browser, frames);
         panel->resize(1000, 900);
         panel->show();
         QApplication::processEvents();

@@ -28,6 +28,7 @@
 #include "calendar/calendar_panel.h"
 #include "calendar/core/calendar_companion.h"
 #include "model/app_language.h"
+#include "platform/frame_ticker.h"
 #include "platform/ical/vdir_event_store.h"
 #include "platform/settings.h"
 #include "platform/user_defaults.h"
@@ -172,8 +173,9 @@ void BM_ManyRepeatingEvents(benchmark::State &state)
         window.setClock(kStart);
         window.tickTo(kStart);
         FakeBrowserOpener browser;
+        const TimerFrameTickers frames;
         ViewState ui;
-        CalendarPanel panel(window.view, window.plan, ui, *session.engine, browser);
+        CalendarPanel panel(window.view, window.plan, ui, *session.engine, browser, frames);
         panel.resize(1000, 900);
         panel.show();
         QElapsedTimer sinceLoop;

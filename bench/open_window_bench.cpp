@@ -20,6 +20,7 @@
 #include "mainwindow/page_table.h"
 #include "platform/audio_player.h"
 #include "platform/clock.h"
+#include "platform/frame_ticker.h"
 #include "platform/idle_time.h"
 #include "platform/reduce_motion.h"
 #include "platform/settings.h"
@@ -117,7 +118,8 @@ private:
     Store *m_window = nullptr;
     FakeReduceMotion m_motion;
     FakeBrowserOpener m_browser;
-    PageServices m_services { *m_clock, m_motion, m_browser };
+    TimerFrameTickers m_frames;
+    PageServices m_services { *m_clock, m_motion, m_browser, m_frames };
 };
 
 void BM_WindowClosed(benchmark::State &state)

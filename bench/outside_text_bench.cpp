@@ -26,6 +26,7 @@
 #include "journal/journal_panel.h"
 #include "mainwindow/main_view.h"
 #include "model/app_language.h"
+#include "platform/frame_ticker.h"
 #include "platform/ical/vdir_event_store.h"
 #include "platform/settings.h"
 #include "platform/user_defaults.h"
@@ -75,6 +76,7 @@ struct ReadCalendar {
     std::unique_ptr<CalendarCompanion> engine;
     TestStore window { "Europe/Berlin" };
     FakeBrowserOpener browser;
+    TimerFrameTickers frames;
     ViewState ui;
 
     ReadCalendar(qsizetype length, bool inLocation)
@@ -95,7 +97,7 @@ struct ReadCalendar {
         window.setClock(folder.now);
         window.tickTo(folder.now);
         // The first page of the run loads the fonts and the artwork: not this text's cost.
-        CalendarPanel(window.view, window.plan, ui, *engine, browser).show();
+        CalendarPanel(window.view, window.plan, ui, *engine, browser, frames).show();
         QApplication::processEvents();
     }
 };
@@ -121,7 +123,7 @@ void BM_CalendarPageWithLongTitle(benchmark::State &state)
     ReadCalendar calendar(state.range(0), false);
     for (auto _ : state) {
         CalendarPanel panel(calendar.window.view, calendar.window.plan, calendar.ui,
-            *calendar.engine, calendar.browser);
+            *calendar.engine, calendar.browser, calendar.frames);
         panel.resize(1000, 900);
         panel.show();
         QApplication::processEvents();
@@ -182,7 +184,7 @@ void BM_HoverLongLocation(benchmark::State &state)
 {
     ReadCalendar calendar(state.range(0), true);
     CalendarPanel panel(calendar.window.view, calendar.window.plan, calendar.ui, *calendar.engine,
-        calendar.browser);
+        calendar.browser, calendar.frames);
     panel.resize(1000, 900);
     panel.show();
     QApplication::processEvents();

@@ -24,6 +24,7 @@
 #include "mainwindow/main_view.h"
 #include "mainwindow/root_view.h"
 #include "platform/clock.h"
+#include "platform/frame_ticker.h"
 #include "platform/ical/vdir_event_store.h"
 #include "platform/linux/system_zone.h"
 #include "platform/settings.h"
@@ -157,7 +158,8 @@ int main(int argc, char **argv)
         CalendarCompanion::Services services(folder, clock, defaults, zone->calendar());
         return std::make_unique<CalendarCompanion>(std::move(services));
     });
-    PageServices pageServices { *clock, motionAllowed, browser };
+    const TimerFrameTickers frames;
+    PageServices pageServices { *clock, motionAllowed, browser, frames };
     pageServices.calendar = &holder;
     RootView frame(store.pageStore(), pageServices);
     frame.resize(size);

@@ -21,6 +21,7 @@
 #include "model/character/character_reaction.h"
 #include "model/reminders/moment_factory.h"
 #include "platform/clock.h"
+#include "platform/frame_ticker.h"
 #include "platform/idle_time.h"
 #include "platform/linux/qt_image_decoder.h"
 #include "platform/linux/system_zone.h"
@@ -58,7 +59,8 @@ int main(int argc, char **argv)
     CharacterLibrary library(
         { std::nullopt, folder.filePath(QStringLiteral("data")), &decoder }, defaults);
     FakeBrowserOpener browser;
-    PageServices pageServices { *clock, motionAllowed, browser };
+    const TimerFrameTickers frames;
+    PageServices pageServices { *clock, motionAllowed, browser, frames };
     pageServices.characters = &library;
     RootView root(store.pageStore(), pageServices);
     root.resize(1280, 860);
@@ -84,7 +86,7 @@ int main(int argc, char **argv)
     // One visit at the notch, laid out as the shell places it on a screen without a
     // housing, animating by the real clock.
     NotchLayout layout;
-    CompanionView notch(store, layout, motionAllowed, *clock);
+    CompanionView notch(store, layout, motionAllowed, *clock, frames);
     const CharacterReaction *water = CharacterReaction::find(QStringLiteral("water"));
     store.deliver(MomentFactory::characterPreview(*water, clock->now()), Store::Delivery::preview);
     layout.setStageHeight(242);

@@ -15,6 +15,7 @@
 #include "characters/core/character_library.h"
 #include "mainwindow/root_view.h"
 #include "platform/clock.h"
+#include "platform/frame_ticker.h"
 #include "platform/linux/qt_image_decoder.h"
 #include "platform/linux/system_zone.h"
 #include "platform/reduce_motion.h"
@@ -56,7 +57,8 @@ int main(int argc, char **argv)
     CharacterLibrary library(
         { std::nullopt, scratch.filePath(QStringLiteral("data")), &decoder }, defaults);
     FakeBrowserOpener browser;
-    PageServices pageServices { *clock, motionAllowed, browser };
+    const TimerFrameTickers frames;
+    PageServices pageServices { *clock, motionAllowed, browser, frames };
     pageServices.characters = &library;
     RootView root(store.pageStore(), pageServices);
     root.resize(Shots::windowSize(argc, argv));

@@ -20,6 +20,10 @@ each its own root) and fails on:
     source (platform/linux/system_zone.cpp) and the composition root, or a `Calendar`
     parameter or member of a header of src/ with a default: the zone is passed down
     from the root's one source, and tests pass theirs;
+  - a parameter or member of a header of src/ that reaches a service through its
+    default: a reference or pointer to a facility (a class a header at the top of
+    src/platform/ declares) given a default other than null, or a default that calls a
+    `system()`, `shared()` or `instance()` accessor: the root hands the service in;
   - `StateFile::defaultLocation` outside app/document/state_file and the composition root: the
     root decides where the state document is, once;
   - a tooltip set in src/ other than through the UI kit's `Ui::setToolTip`
@@ -51,6 +55,8 @@ DIRECT_TOOLTIP = re.compile(r"(?<![\w:])setToolTip\s*\(|\bQWidget::setToolTip\b|
 TOOLTIP_KIT = ("src/ui/widgets/labels.h", "src/ui/widgets/labels.cpp")
 # A parameter or member of type Calendar (or a reference to one) given a default.
 DEFAULT_CALENDAR = re.compile(r"\bCalendar\b\s*&?\s*(?!operator\b)\w+\s*(=(?!=)|\{)")
+# A default that calls an accessor of a run-wide instance.
+DEFAULT_ACCESSOR = re.compile(r"=\s*[\w:]*::(?:system|shared|instance)\s*\(\s*\)")
 IMPLEMENTATION_FOLDERS = tuple(
     "src/platform/" + name + "/"
     for name in ("linux", "eds", "ical", "keyring", "power", "gbus", "desktop_services",
@@ -64,6 +70,24 @@ def sources(top):
                 if name.endswith(SUFFIXES):
                     path = os.path.join(folder, name)
                     yield os.path.relpath(path, top).replace(os.sep, "/")
+
+
+def facilities(top, paths):
+    """The classes the headers at the top of src/platform/ declare."""
+    names = set()
+    for path in paths:
+        if path.startswith("src/platform/") and path.count("/") == 2 and path.endswith(".h"):
+            with open(os.path.join(top, path), encoding="utf-8") as file:
+                names.update(re.findall(r"^class\s+(\w+)\b(?!\s*;)", file.read(), re.M))
+    return names
+
+
+def service_default(names):
+    """A reference or pointer to one of `names` given a default other than null."""
+    if not names:
+        return None
+    return re.compile(r"\b(?:%s)\s*(?:const\s*)?[&*]\s*(?!operator\b)\w+\s*"
+                      r"(?:=(?!=)|\{)(?!\s*(?:nullptr\b|\}))" % "|".join(sorted(names)))
 
 
 def faults(top, paths):
@@ -93,6 +117,7 @@ def faults(top, paths):
         (re.compile(r"\bQDesktopServices\b"), linux | {root},
             "QDesktopServices outside the composition root: take the root's BrowserOpener"),
     ]
+    defaulted = service_default(facilities(top, paths))
     found = []
     for path in paths:
         with open(os.path.join(top, path), encoding="utf-8") as file:
@@ -105,6 +130,11 @@ def faults(top, paths):
                     and DEFAULT_CALENDAR.search(line)):
                 found.append("%s:%d: a Calendar with a default: take the zone as a parameter"
                              % (path, number))
+            if (path.startswith("src/") and path.endswith(".h")
+                    and (DEFAULT_ACCESSOR.search(line)
+                         or (defaulted and defaulted.search(line)))):
+                found.append("%s:%d: a service reached through a default: take it as a "
+                             "parameter from the composition root" % (path, number))
             if (path.startswith("src/") and path not in TOOLTIP_KIT
                     and path != shell + "app_delegate.cpp" and DIRECT_TOOLTIP.search(line)):
                 found.append("%s:%d: a tooltip set directly: set it through Ui::setToolTip"

@@ -11,12 +11,15 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check_composition  # noqa: E402
 
 ROOT = "src/shell/composition_root.cpp"
+# A facility's interface, as src/platform/ declares one.
+FACILITY = "src/platform/frame_ticker.h"
 
 
 class CompositionCheckTest(unittest.TestCase):
     def faults(self, path, text):
         with tempfile.TemporaryDirectory() as top:
-            for name, content in ((ROOT, ""), (path, text)):
+            for name, content in ((ROOT, ""), (FACILITY, "class FrameTickers\n{\n};\n"),
+                                  (path, text)):
                 os.makedirs(os.path.join(top, os.path.dirname(name)), exist_ok=True)
                 with open(os.path.join(top, name), "a", encoding="utf-8") as file:
                     file.write(content)
@@ -53,6 +56,18 @@ class CompositionCheckTest(unittest.TestCase):
             ("src/calendar/a.cpp", "Ui::setToolTip(row, calendar.title);", False),
             ("src/ui/widgets/labels.cpp", "    widget->setToolTip(shown);", False),
             ("tests/ui/a_test.cpp", "button.setToolTip(text);", False),
+            ("src/companion/a.h", "    QWidget *parent = nullptr, const FrameTickers &frames "
+                "= FrameTickers::system());", True),
+            ("src/ui/a.h", "    const FrameTickers &frames = ticks(); // the pages' animations",
+                True),
+            ("src/ui/a.h", "    const FrameTickers *frames { &ticks };", True),
+            ("src/app/a.h", "void f(const Clock &clock = SystemClock::shared());", True),
+            ("src/ui/a.h", "    const FrameTickers &frames; // the pages' animations", False),
+            ("src/ui/a.h", "    FrameTickers *frames = nullptr;", False),
+            ("src/ui/a.h", "    FrameTickers *frames {};", False),
+            ("src/app/a.h", "void f(const QString &outcome = Outcome::dismissed());", False),
+            ("src/ui/a.h", "    FrameTickers &operator=(const FrameTickers &) = delete;", False),
+            ("tests/ui/a_test.cpp", "const FrameTickers &frames = stepped.frames;", False),
         ]
         for path, line, breaks in cases:
             with self.subTest(path=path, line=line):

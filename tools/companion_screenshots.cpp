@@ -20,6 +20,7 @@
 #include "companion/soft_reminder_bubble.h"
 #include "model/character/character_reaction.h"
 #include "platform/clock.h"
+#include "platform/frame_ticker.h"
 #include "platform/linux/system_zone.h"
 #include "platform/reduce_motion.h"
 #include "support/edit_document.h"
@@ -115,7 +116,8 @@ int main(int argc, char **argv)
 
     NotchLayout layout;
     FakeReduceMotion reduceMotion;
-    CompanionView view(store, layout, reduceMotion, *clock);
+    const TimerFrameTickers frames;
+    CompanionView view(store, layout, reduceMotion, *clock, frames);
 
     Moment water;
     water.title = QStringLiteral("Water");

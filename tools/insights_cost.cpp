@@ -15,6 +15,7 @@
 #include "insights/insights_panel.h"
 #include "mainwindow/root_view.h"
 #include "platform/clock.h"
+#include "platform/frame_ticker.h"
 #include "platform/linux/system_zone.h"
 #include "platform/reduce_motion.h"
 #include "support/edit_document.h"
@@ -57,7 +58,8 @@ int main(int argc, char **argv)
     const SystemClock animationClock;
     const FakeReduceMotion motionAllowed;
     FakeBrowserOpener browser;
-    const PageServices pageServices { animationClock, motionAllowed, browser };
+    const TimerFrameTickers frames;
+    const PageServices pageServices { animationClock, motionAllowed, browser, frames };
     RootView root(store.pageStore(), pageServices);
     root.resize(1280, 860);
     root.show();

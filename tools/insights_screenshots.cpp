@@ -18,6 +18,7 @@
 #include "insights/insights_panel.h"
 #include "mainwindow/root_view.h"
 #include "platform/clock.h"
+#include "platform/frame_ticker.h"
 #include "platform/linux/system_zone.h"
 #include "platform/reduce_motion.h"
 #include "screenshot_window.h"
@@ -140,7 +141,8 @@ int main(int argc, char **argv)
     const SystemClock animationClock;
     const FakeReduceMotion motionAllowed;
     FakeBrowserOpener browser;
-    const PageServices pageServices { animationClock, motionAllowed, browser };
+    const TimerFrameTickers frames;
+    const PageServices pageServices { animationClock, motionAllowed, browser, frames };
     RootView root(store.pageStore(), pageServices);
     root.resize(Shots::windowSize(argc, argv));
     root.show();

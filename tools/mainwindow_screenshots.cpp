@@ -19,6 +19,7 @@
 #include "mainwindow/sidebar.h"
 #include "platform/clock.h"
 #include "platform/durable_file.h"
+#include "platform/frame_ticker.h"
 #include "platform/linux/system_zone.h"
 #include "platform/reduce_motion.h"
 #include "reminders/reminder_editor.h"
@@ -112,7 +113,8 @@ int main(int argc, char **argv)
     const SystemClock animationClock;
     const FakeReduceMotion motionAllowed;
     FakeBrowserOpener browser;
-    const PageServices pageServices { animationClock, motionAllowed, browser };
+    const TimerFrameTickers frames;
+    const PageServices pageServices { animationClock, motionAllowed, browser, frames };
     RootView root(store.pageStore(), pageServices);
     root.resize(size);
     root.show();

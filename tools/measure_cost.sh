@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
 # Measures what Kelvo costs over a span (default 300 s) under Xvfb, with its own private
-# session bus and folders: its CPU time (the scheduler's run time of every thread), its
-# wake-ups (voluntary context switches of all threads) and context switches per second,
-# PSS, the X server's CPU time, and the time from launch to the first window being mapped.
+# session bus and folders, as a user runs it: a window manager (openbox) and a tray host
+# (trayer) on the display, and a year of visits in the document. Its CPU time (the
+# scheduler's run time of every thread), its wake-ups (voluntary context switches of all
+# threads) and context switches per second, PSS, the X server's CPU time, and the time from
+# launch to the first window being mapped.
 #
 # Usage: tools/measure_cost.sh [options] [seconds] [path to kelvo]
 #   --mode closed    the window closed, no visit (the default)
 #   --mode open      the window open on --page, nothing changing
 #   --mode visit     a visit on screen (a reminder due at launch), the window closed
+#   --mode answered  that visit answered by a click on its "Okay, Kelvo", the pointer left
+#                    where the button was, the window closed
 #   --page NAME      the sidebar page for --mode open: Today (default), Reminders,
 #                    Character, Calendar, Journal, Insights, Settings
-#   --document big   a generated document with 1,000 reminders and 50,000 visits;
-#                    "small" (the default) has the built-in reminders and no history;
-#                    any other value is the path of a state document to copy
+#   --document year  (the default) 20 reminders and a year of visits (21,900), as
+#                    tools/measure_memory.sh's; "big" has 1,000 reminders and 50,000
+#                    visits, "small" the built-in reminders and no history; any other
+#                    value is the path of a state document to copy
+#   --bare           no window manager and no tray host: Kelvo without a tray icon
 #   --calendar WHEN  a calendar folder connected, holding one event: "week" (three days
 #                    after the launch) or "far" (75 days after); none by default
 #   --app NAME       measures another program instead of Kelvo, idle: empty-qt (the
@@ -24,14 +30,22 @@
 #   --perf FILE      records the program's call graphs over the span into FILE (perf record)
 #   --callgrind FILE runs the program under callgrind and counts its instructions over the
 #                    span into FILE: per-second counts that the machine's load does not move
+#                    (valgrind)
 #   --side-by-side   measures every figure at once, each in its own run as above: Kelvo
-#                    closed, open on Today, open on Character, with a visit, closed with
-#                    the big document, the empty Qt program and the peers that are
-#                    installed; prints the median of the rounds beside the empty Qt
-#                    program's figures, with the load they ran at (default: the span 60 s
-#                    after a 40 s settle, 10 rounds; the runs of a round start 3 s apart
-#                    and sample over the same span)
+#                    closed, open on Today, open on Character, with a visit, after a visit
+#                    answered, closed with the big document, the empty Qt program and the
+#                    peers that are installed; prints the median of the rounds beside the
+#                    empty Qt program's figures (CPU time, voluntary wake-ups and, under
+#                    callgrind, instructions), with the load they ran at (default: the span
+#                    60 s after a 40 s settle, 10 rounds; the runs of a round start 3 s
+#                    apart and sample over the same span)
 #   --rounds N       with --side-by-side: how many rounds the medians are taken over
+#   --instructions   with --side-by-side: every run under callgrind, its instructions per
+#                    second beside the empty program's (valgrind); give it --settle 70: Qt
+#                    ends the threads of the start-up 30 s after their last task, and
+#                    under callgrind a 40 s settle leaves their ends in the span
+#   --runs LIST      with --side-by-side: only these runs, comma-separated, of closed,
+#                    today, character, visit, answered, big, empty, peers (default: all)
 #   --display-shared with --side-by-side: every run of a round on one X server, as on a
 #                    desktop, each still with its own session bus and folders
 #   --before PATH    with --side-by-side: the same Kelvo figures also for this build; on a
@@ -42,8 +56,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/xvfb.sh"
-mode=closed page=Today document=${KELVO_STATE:-small} span= kelvo=$root/build/src/kelvo shot=
+mode=closed page=Today document=${KELVO_STATE:-year} span= kelvo=$root/build/src/kelvo shot=
 perfdata= callgrind= app=kelvo calendar= settle= sideBySide=0 before= rounds= shared=0 display=
+bare=0 only= instructions=0
 positional=()
 while [ $# -gt 0 ]; do
   case $1 in
@@ -56,18 +71,21 @@ while [ $# -gt 0 ]; do
     --shot) shot=$2; shift 2 ;;
     --perf) perfdata=$2; shift 2 ;;
     --callgrind) callgrind=$2; shift 2 ;;
+    --instructions) instructions=1; shift ;;
     --side-by-side) sideBySide=1; shift ;;
+    --runs) only=,$2,; shift 2 ;;
+    --bare) bare=1; shift ;;
     --rounds) rounds=$2; shift 2 ;;
     --display-shared) shared=1; shift ;;
     --before) before=$2; shift 2 ;;
     --calendar) calendar=$2; shift 2 ;;
-    -h|--help) sed -n '2,41p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,55p' "$0"; exit 0 ;;
     *) positional+=("$1"); shift ;;
   esac
 done
 [ ${#positional[@]} -gt 0 ] && span=${positional[0]}
 [ ${#positional[@]} -gt 1 ] && kelvo=${positional[1]}
-case $mode in closed|open|visit) ;; *) echo "Unknown mode: $mode" >&2; exit 2 ;; esac
+case $mode in closed|open|visit|answered) ;; *) echo "Unknown mode: $mode" >&2; exit 2 ;; esac
 case $app in kelvo|empty-qt|rsibreak|workrave) ;; *) echo "Unknown app: $app" >&2; exit 2 ;; esac
 case $calendar in ''|week|far) ;; *) echo "Unknown calendar: $calendar" >&2; exit 2 ;; esac
 pages=(Today Reminders Character Calendar Journal Insights Settings)
@@ -79,6 +97,9 @@ for i in "${!pages[@]}"; do [ "${pages[$i]}" = "$page" ] && pageIndex=$i; done
 command -v Xvfb >/dev/null || { echo "Xvfb is missing: run tools/setup.sh" >&2; exit 1; }
 command -v dbus-daemon >/dev/null || { echo "dbus-daemon is missing: run tools/setup.sh" >&2; exit 1; }
 loadavg() { cut -d' ' -f1-3 /proc/loadavg; }
+# The visit's "Okay, Kelvo" in its panel (636×274 at the top of a 1920×1080 screen, the
+# built-in water reminder's visit): x and y in the panel's window.
+okayButton="373 170"
 # The toolkit's floor, built beside Kelvo by the benchmarks' CMake.
 emptyQt=$(dirname "$kelvo")/../bench/empty_qt_tray
 
@@ -87,42 +108,67 @@ startXvfb() {
   start_xvfb 1920x1080 || { echo "Xvfb did not start" >&2; exit 1; }
   xserver=$xvfb_pid
 }
+# A user's desktop on $display: a window manager and a tray host along the foot, unless
+# --bare; their process ids join `pids`. Kelvo's tray icon docks only once the tray is
+# there, so this waits until the tray owns its selection.
+startDesktop() {
+  [ "$bare" = 1 ] && return 0
+  command -v openbox >/dev/null || { echo "openbox is missing: run tools/setup.sh" >&2; exit 1; }
+  command -v trayer >/dev/null || { echo "trayer is missing: run tools/setup.sh" >&2; exit 1; }
+  DISPLAY=$display openbox >/dev/null 2>&1 &
+  pids+=($!)
+  DISPLAY=$display trayer --edge bottom --align right --widthtype request --height 24 \
+    --SetDockType true --SetPartialStrut true >/dev/null 2>&1 &
+  pids+=($!)
+  DISPLAY=$display "$root/tools/x11_window.py" wait-tray 20 ||
+    { echo "The tray host did not start" >&2; exit 1; }
+}
 
 if [ "$sideBySide" = 1 ]; then
   span=${span:-60} settle=${settle:-40} rounds=${rounds:-10} stagger=3
   [ -z "$before" ] || [ -x "$before" ] || { echo "Not a program: $before" >&2; exit 1; }
   results=$(mktemp -d)
   runs=()
+  pids=()
   xserver=
-  trap 'for p in "${runs[@]}" $xserver; do kill "$p" 2>/dev/null || true; done; wait
+  trap 'for p in "${runs[@]}" "${pids[@]}" $xserver; do kill "$p" 2>/dev/null || true; done; wait
     rm -rf "$results"' EXIT
   shareOption=()
+  [ "$bare" = 1 ] && shareOption=(--bare)
   if [ -n "$display" ]; then
     shared=1
-    shareOption=(--display "$display")
+    shareOption+=(--display "$display")
   elif [ "$shared" = 1 ]; then
     startXvfb
-    shareOption=(--display "$display")
+    startDesktop
+    shareOption+=(--display "$display")
   fi
+  wanted() { [ -z "$only" ] || [[ $only == *",$1,"* ]]; }
   # Each run of the table: its label, then its options.
   table=()
   for build in "$kelvo" ${before:+"$before"}; do
     tag=
     [ -n "$before" ] && { [ "$build" = "$before" ] && tag=" (before)" || tag=" (after)"; }
-    table+=("Kelvo, window closed$tag|$span|$build")
-    table+=("Kelvo, open on Today$tag|--mode|open|--page|Today|$span|$build")
-    table+=("Kelvo, open on Character$tag|--mode|open|--page|Character|$span|$build")
-    table+=("Kelvo, a visit on screen$tag|--mode|visit|$span|$build")
-    table+=("Kelvo, closed, big document$tag|--document|big|$span|$build")
+    wanted closed && table+=("Kelvo, window closed$tag|$span|$build")
+    wanted today && table+=("Kelvo, open on Today$tag|--mode|open|--page|Today|$span|$build")
+    wanted character &&
+      table+=("Kelvo, open on Character$tag|--mode|open|--page|Character|$span|$build")
+    wanted visit && table+=("Kelvo, a visit on screen$tag|--mode|visit|$span|$build")
+    wanted answered && table+=("Kelvo, after a visit answered$tag|--mode|answered|$span|$build")
+    wanted big && table+=("Kelvo, closed, big document$tag|--document|big|$span|$build")
   done
   floor="empty Qt program (tray, 1 s timer)"
-  if [ -x "$emptyQt" ]; then
+  if ! wanted empty; then
+    :
+  elif [ -x "$emptyQt" ]; then
     table+=("$floor|--app|empty-qt|$span|$kelvo")
   else
     echo "$emptyQt is missing: no floor (build the target empty_qt_tray)"
   fi
   for peer in rsibreak workrave; do
-    if command -v "$peer" >/dev/null; then
+    if ! wanted peers; then
+      :
+    elif command -v "$peer" >/dev/null; then
       table+=("$peer, idle|--app|$peer|$span|$kelvo")
     else
       echo "$peer is not installed: no figure for it (apt-get install $peer)"
@@ -130,6 +176,8 @@ if [ "$sideBySide" = 1 ]; then
   done
   where="each on its own X server"
   [ "$shared" = 1 ] && where="all on one X server ($display)"
+  [ "$bare" = 1 ] && where="$where, without a window manager or tray host"
+  [ "$instructions" = 1 ] && where="$where, under callgrind"
   echo "${#table[@]} runs side by side, $where, ${settle} s settle and ${span} s each," \
     "$rounds rounds, load $(loadavg)…"
   for round in $(seq "$rounds"); do
@@ -140,8 +188,10 @@ if [ "$sideBySide" = 1 ]; then
       # start-up, not their own. The earlier ones settle longer, so that every span begins
       # together, after the last start-up: another program's start (its windows, the
       # clicks of the open modes) would wake the runs already sampling.
+      counted=()
+      [ "$instructions" = 1 ] && counted=(--callgrind "$results/$round.$i.callgrind")
       "$0" --settle $(( settle + (${#table[@]} - 1 - i) * stagger )) "${shareOption[@]}" \
-        "${row[@]:1}" >"$results/$round.$i.out" 2>&1 &
+        "${counted[@]}" "${row[@]:1}" >"$results/$round.$i.out" 2>&1 &
       runs+=($!)
       sleep "$stagger"
     done
@@ -156,12 +206,15 @@ if [ "$sideBySide" = 1 ]; then
   column() { # run index, field of the FIGURES line
     cat "$results"/*."$1".out 2>/dev/null | awk -F'\t' -v f="$2" '/^FIGURES/ { print $f }' | median
   }
-  floorUs=
+  floorUs= floorWakes= floorInstructions=
   for i in "${!table[@]}"; do
-    [ "${table[$i]%%|*}" = "$floor" ] && floorUs=$(column "$i" 2)
+    if [ "${table[$i]%%|*}" = "$floor" ]; then
+      floorUs=$(column "$i" 2) floorWakes=$(column "$i" 3) floorInstructions=$(column "$i" 10)
+    fi
   done
-  printf '%-42s %8s %7s %8s %7s %8s %8s %9s %5s\n' "median of $rounds rounds" "µs/s" "× floor" \
-    "wakes/s" "% core" "PSS MiB" "RSS MiB" "first (s)" runs
+  ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a != "-" && b != "-" && b > 0) printf "%.2f", a / b; else print "-" }'; }
+  printf '%-42s %8s %7s %8s %7s %9s %7s %7s %8s %8s %9s %5s\n' "median of $rounds rounds" "µs/s" \
+    "× floor" "wakes/s" "× floor" "instr/s" "× floor" "% core" "PSS MiB" "RSS MiB" "first (s)" runs
   for i in "${!table[@]}"; do
     label=${table[$i]%%|*}
     ok=$(cat "$results"/*."$i".out 2>/dev/null | grep -c '^FIGURES' || true)
@@ -170,11 +223,11 @@ if [ "$sideBySide" = 1 ]; then
         "$(tail -n 3 "$results/1.$i.out" 2>/dev/null | tr '\n' ' ')"
       continue
     fi
-    us=$(column "$i" 2)
-    ratio=$(awk -v a="$us" -v b="$floorUs" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
-    printf '%-42s %8.0f %7s %8.2f %7.3f %8.1f %8.1f %9s %5s\n' "$label" "$us" "$ratio" \
-      "$(column "$i" 3)" "$(column "$i" 4)" "$(column "$i" 6)" "$(column "$i" 11)" \
-      "$(column "$i" 7)" "$ok"
+    us=$(column "$i" 2) wakes=$(column "$i" 3) counted=$(column "$i" 10)
+    printf '%-42s %8.0f %7s %8.2f %7s %9s %7s %7.3f %8.1f %8.1f %9s %5s\n' "$label" "$us" \
+      "$(ratio "$us" "$floorUs")" "$wakes" "$(ratio "$wakes" "$floorWakes")" "$counted" \
+      "$(ratio "$counted" "$floorInstructions")" "$(column "$i" 4)" "$(column "$i" 6)" \
+      "$(column "$i" 11)" "$(column "$i" 7)" "$ok"
   done
   loads=$(cat "$results"/*.out | awk -F'\t' '/^FIGURES/ { print $9 }' | cut -d' ' -f1 | sort -g)
   echo "1-minute load at the starts of the spans: $(head -n 1 <<<"$loads")" \
@@ -202,6 +255,7 @@ if [ -n "$display" ]; then
 else
   startXvfb
   pids+=($xserver)
+  startDesktop
 fi
 export DISPLAY=$display
 
@@ -232,7 +286,7 @@ if [ "$app" = kelvo ]; then
     "$generator" "$state" "$@" >/dev/null
   }
   due=()
-  [ "$mode" = visit ] && due=(--due-now)
+  [ "$mode" = visit ] || [ "$mode" = answered ] && due=(--due-now)
   if [ -n "$calendar" ]; then
     # The folder store, connected, its one calendar chosen, as after the user connected.
     ahead=3
@@ -250,6 +304,7 @@ if [ "$app" = kelvo ]; then
   fi
   case $document in
     small) generate "${due[@]}" ;;
+    year) generate --reminders 20 --visits 21900 "${due[@]}" ;;
     big) generate --reminders 1000 --visits 50000 "${due[@]}" ;;
     *) cp "$document" "$state" ;;
   esac
@@ -274,6 +329,29 @@ if [ "$app" = kelvo ]; then
   else
     # Close the main window as a user would; Kelvo keeps running.
     "$root/tools/x11_window.py" close "$window"
+  fi
+  if [ "$mode" = answered ]; then
+    # The visit due at launch, slid in (0.48 s), answered as a user does: the pointer goes
+    # to its "Okay, Kelvo" and clicks, and stays there.
+    "$root/tools/x11_window.py" wait-mapped "Kelvo notch companion" "$timeout" "$pid" \
+      >"$scratch/panel" || { echo "The visit never appeared" >&2; exit 1; }
+    read -r _ panel <"$scratch/panel"
+    # Under callgrind a click may come before the program reads the pointer's move: it is
+    # tried again until the panel has gone.
+    answered=
+    for _ in 1 2 3 4 5; do
+      sleep 2
+      "$root/tools/x11_window.py" click "$panel" $okayButton
+      for _ in $(seq 20); do
+        if ! "$root/tools/x11_window.py" wait-mapped "Kelvo notch companion" 0.05 "$pid" \
+          >/dev/null 2>&1; then
+          answered=1
+          break 2
+        fi
+        sleep 0.5
+      done
+    done
+    [ -n "$answered" ] || { echo "The visit was still on screen after five clicks" >&2; exit 1; }
   fi
   sleep $(( settle > 2 ? settle - 2 : 0 ))
 else

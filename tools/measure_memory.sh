@@ -8,9 +8,12 @@
 #   closed after pages   every sidebar page opened in turn, the window closed, the settle
 #   after 1 / 50 / 60    the window closed, a reminder due every minute and the wall clock
 #   visits               run 60 times as fast (tools/fast_wall_clock.cpp, preloaded), so a
-#                        visit comes each second; the companion is off, so none waits for
-#                        an answer; read as the document records the first, the 50th and
-#                        the 60th (an hour of a visit a minute)
+#                        visit comes each second; with the default settings the companion
+#                        shows each one and it is answered with a click on its "Okay,
+#                        Kelvo"; read once the first, the 50th and the 60th (an hour of a
+#                        visit a minute) has been answered and the panel has gone
+#   ... companion off    the same with the companion turned off in the settings: nothing
+#                        shows, each visit is only recorded
 #   --background         launched as at login, nothing opened, then the settle
 #   calendar connected   closed after Today with the desktop's calendar service connected
 #                        by an earlier run (the bus starts it on demand, as a desktop's
@@ -65,6 +68,9 @@ measures() {
     END { printf "%.1f %.1f %.1f %.1f\n", r / 1024, p / 1024, u / 1024, a / 1024 }' \
     "/proc/$1/smaps_rollup"
 }
+# The visit's "Okay, Kelvo" in the panel as placed at the top of a 1920×1080 screen: x and
+# y in the panel's window.
+okayButton="373 170"
 rssMiB() { awk '/^Rss:/ { printf "%.1f\n", $2 / 1024 }' "/proc/$1/smaps_rollup"; }
 # The mappings behind the figure, when asked for (KEEP_SMAPS is set per run below).
 keepSmaps() { if [ -n "${KEEP_SMAPS:-}" ]; then cat "/proc/$1/smaps" >"$KEEP_SMAPS"; fi; }
@@ -118,14 +124,22 @@ if [ -n "$run" ]; then
       >"$XDG_CONFIG_HOME/Quorvel/Kelvo.ini"
   fi
   preload=
-  if [ "$run" = visits ]; then
-    # The first reminder due now and every minute after; no quiet hours and no companion,
-    # so every minute's visit is delivered and recorded whatever the hour.
-    python3 - "$state" <<'EOF'
+  if [ "$run" = visits ] || [ "$run" = silent ]; then
+    # The first reminder due now and every minute after; no quiet hours, so every minute's
+    # visit is delivered whatever the hour. The companion as the settings have it by
+    # default (on), or off.
+    python3 - "$state" "$run" <<'EOF'
 import json, sys
 path = sys.argv[1]
 doc = json.load(open(path))
-doc["preferences"].update(quietEnabled=False, companionEnabled=False, sound=False)
+doc["preferences"].update(quietEnabled=False, sound=False)
+if sys.argv[2] == "silent":
+    doc["preferences"].update(companionEnabled=False)
+else:
+    # Every visit the same, so its "Okay, Kelvo" is where the click goes: another
+    # reminder's shorter text would move it.
+    for other in doc["reminders"][1:]:
+        other.update(enabled=False)
 first = doc["reminders"][0]
 first.update(minutes=1, nextFire=first["nextFire"] - 86400)
 json.dump(doc, open(path, "w"))
@@ -177,7 +191,7 @@ except Exception:
     done
     [ -n "$closed" ] ||
       { echo "The main window was still open a minute after it was asked to close" >&2; exit 1; }
-    if [ "$run" = visits ]; then
+    if [ "$run" = silent ]; then
       first= fiftieth=
       for _ in $(seq 600); do
         count=$(visits)
@@ -194,6 +208,29 @@ except Exception:
       done
       echo "Fewer than 60 visits were recorded in two minutes" >&2
       exit 1
+    fi
+    if [ "$run" = visits ]; then
+      # Each visit answered as a user does; the next comes a (fast) minute after it.
+      answered=0 first= fiftieth=
+      while [ "$answered" -lt 60 ]; do
+        "$root/tools/x11_window.py" wait-mapped "Kelvo notch companion" 30 "$pid" \
+          >"$scratch/panel" || { echo "Visit $(( answered + 1 )) never appeared" >&2; exit 1; }
+        read -r _ panel <"$scratch/panel"
+        sleep 0.7 # slid in
+        "$root/tools/x11_window.py" click "$panel" $okayButton
+        # Gone: unmapped once answered.
+        for _ in $(seq 100); do
+          "$root/tools/x11_window.py" wait-mapped "Kelvo notch companion" 0.05 "$pid" \
+            >/dev/null 2>&1 || break
+          sleep 0.1
+        done
+        answered=$(( answered + 1 ))
+        [ "$answered" = 1 ] && first=$(measures "$pid")
+        [ "$answered" = 50 ] && fiftieth=$(measures "$pid")
+      done
+      keepSmaps "$pid"
+      echo "RESULT $first $fiftieth $(measures "$pid")"
+      exit 0
     fi
     sleep "$settle"
   fi
@@ -220,8 +257,8 @@ trap 'for p in "${jobs[@]}" "${xservers[@]}"; do kill "$p" 2>/dev/null || true; 
   rm -rf "$results"' EXIT
 . "$root/tools/xvfb.sh"
 
-table=("empty|none" "today|none" "pages|none" "visits|none" "background|none"
-  "today|year" "pages|year" "visits|year" "background|year" "calendar|none")
+table=("empty|none" "today|none" "pages|none" "visits|none" "silent|none" "background|none"
+  "today|year" "pages|year" "visits|year" "silent|year" "background|year" "calendar|none")
 for peer in rsibreak workrave; do
   if command -v "$peer" >/dev/null; then table+=("$peer|none"); fi
 done
@@ -263,29 +300,34 @@ label() {
     workrave) echo "Workrave" ;;
     today) echo "Kelvo, closed after Today" ;;
     pages) echo "Kelvo, closed after every page" ;;
-    visits) echo "Kelvo, after 1 visit" ;;
+    visits) echo "Kelvo, after 1 visit, companion on" ;;
+    silent) echo "Kelvo, after 1 visit, companion off" ;;
     background) echo "Kelvo, --background start" ;;
     calendar) echo "Kelvo, desktop calendar connected" ;;
   esac
 }
 # The four measures of a state, from field `first` of its runs' results on.
 row() { # label, document, run index, first field
-  printf '%-34s %-9s %-19s %-19s %-19s %s\n' "$1" "$2" "$(spread "$3" "$4")" \
+  printf '%-41s %-9s %-19s %-19s %-19s %s\n' "$1" "$2" "$(spread "$3" "$4")" \
     "$(spread "$3" $(( $4 + 1 )))" "$(spread "$3" $(( $4 + 2 )))" "$(spread "$3" $(( $4 + 3 )))"
 }
-printf '%-34s %-9s %-19s %-19s %-19s %s\n' "MiB, min/median/max (runs)" document resident Pss \
+printf '%-41s %-9s %-19s %-19s %-19s %s\n' "MiB, min/median/max (runs)" document resident Pss \
   unique anonymous
 for i in "${!table[@]}"; do
   IFS='|' read -r kind doc <<<"${table[$i]}"
   case $kind in empty|rsibreak|workrave) doc=- ;; esac
   row "$(label "$kind")" "$doc" "$i" 1
   if [ "$kind" = visits ]; then
-    row "Kelvo, after 50 visits" "$doc" "$i" 5
-    row "Kelvo, after 60 visits (an hour)" "$doc" "$i" 9
+    row "Kelvo, after 50 visits, companion on" "$doc" "$i" 5
+    row "Kelvo, after 60 (an hour), companion on" "$doc" "$i" 9
+  fi
+  if [ "$kind" = silent ]; then
+    row "Kelvo, after 50 visits, companion off" "$doc" "$i" 5
+    row "Kelvo, after 60 (an hour), companion off" "$doc" "$i" 9
   fi
   if [ "$kind" = calendar ]; then
-    printf '%-34s %-9s %s\n' "  the service's processes (count)" "$doc" "$(spread "$i" 5)"
-    printf '%-34s %-9s %s\n' "  their resident MiB together" "$doc" "$(spread "$i" 6)"
+    printf '%-41s %-9s %s\n' "  the service's processes (count)" "$doc" "$(spread "$i" 5)"
+    printf '%-41s %-9s %s\n' "  their resident MiB together" "$doc" "$(spread "$i" 6)"
   fi
 done
 for i in "${!table[@]}"; do

@@ -16,6 +16,7 @@
 #include "app/store/store.h"
 #include "mainwindow/root_view.h"
 #include "platform/clock.h"
+#include "platform/frame_ticker.h"
 #include "platform/linux/system_zone.h"
 #include "reminders/reminder_editor.h"
 #include "reminders/reminders_dashboard.h"
@@ -110,7 +111,8 @@ int main(int argc, char **argv)
 
     FakeBrowserOpener browser;
     const FakeReduceMotion motionAllowed;
-    const PageServices pageServices { *clock, motionAllowed, browser };
+    const TimerFrameTickers frames;
+    const PageServices pageServices { *clock, motionAllowed, browser, frames };
     RootView frame(store.pageStore(), pageServices);
     frame.resize(Shots::windowSize(argc, argv));
     frame.show();

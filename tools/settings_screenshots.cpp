@@ -15,6 +15,7 @@
 #include "app/updates/app_updates.h"
 #include "mainwindow/root_view.h"
 #include "platform/clock.h"
+#include "platform/frame_ticker.h"
 #include "platform/linux/system_zone.h"
 #include "platform/login_item.h"
 #include "platform/user_defaults.h"
@@ -84,7 +85,8 @@ int main(int argc, char **argv)
     AppUpdates updates(std::make_unique<NullUpdater>(), [] { return false; });
     FakeBrowserOpener browser;
     const FakeReduceMotion motionAllowed;
-    PageServices pageServices { *clock, motionAllowed, browser };
+    const TimerFrameTickers frames;
+    PageServices pageServices { *clock, motionAllowed, browser, frames };
     pageServices.login = &login;
     pageServices.updates = &updates;
     // Defaults of its own, so the user's settings neither show nor change.

@@ -29,7 +29,7 @@ packages=(
   # formatting check
   clang-format
   # measurement and review tools: the outside-writes run on a FUSE mount, the uncalled list
-  bindfs fuse3 universal-ctags
+  bindfs fuse3 universal-ctags valgrind trayer
 )
 
 # One dpkg-query for the whole list: one per package took most of a second run's start.

@@ -12,6 +12,7 @@
 
 #include "app/store/store.h"
 #include "platform/clock.h"
+#include "platform/frame_ticker.h"
 #include "platform/linux/system_zone.h"
 #include "platform/reduce_motion.h"
 #include "superpowers/rig_snapshot.h"
@@ -110,25 +111,26 @@ int main(int argc, char **argv)
         ToolSetup::freshFile(out, QStringLiteral("superpowers-state.json")));
     store.finishOnboarding();
     FakeReduceMotion reduceMotion;
+    const TimerFrameTickers frames;
     store.setPowerSetting(QStringLiteral("meal"), SuperpowerSetting { true, 12, 30, 50 });
 
     bool ok = true;
     {
         auto *section = new SuperpowersSection(
-            store, store, *clock, reduceMotion, Superpowers::definitions());
+            store, store, *clock, reduceMotion, frames, Superpowers::definitions());
         auto area = host(section, QSize(1280, 860));
         clock->advance(0.8); // a frame into the scene
         ok = shoot(*area, QDir(out).filePath(QStringLiteral("superpowers.png"))) && ok;
     }
     {
         auto *section = new SuperpowersSection(
-            store, store, *clock, reduceMotion, Superpowers::definitions());
+            store, store, *clock, reduceMotion, frames, Superpowers::definitions());
         auto area = host(section, QSize(640, 480));
         ok = shoot(*area, QDir(out).filePath(QStringLiteral("superpowers-small.png"))) && ok;
     }
     {
         auto *section = new SuperpowersSection(
-            store, store, *clock, reduceMotion, longTexts(Superpowers::definitions()));
+            store, store, *clock, reduceMotion, frames, longTexts(Superpowers::definitions()));
         auto area = host(section, QSize(1280, 860));
         ok = shoot(*area, QDir(out).filePath(QStringLiteral("superpowers-long.png"))) && ok;
     }

@@ -14,6 +14,8 @@
   x11_window.py answers ID SECONDS          pings the window (_NET_WM_PING, which its event
                                             loop answers) again and again for SECONDS and
                                             prints the longest wait for an answer, in s
+  x11_window.py wait-tray [TIMEOUT]         waits until a tray host owns the screen's
+                                            system tray (_NET_SYSTEM_TRAY_S0)
 """
 import ctypes
 import sys
@@ -72,6 +74,13 @@ x.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
 display = x.XOpenDisplay(None)
 if not display:
     sys.exit("no X display")
+# A window may go between listing it and asking about it: such an error is no answer, not
+# the end of the script (Xlib's own handler exits).
+ERROR_HANDLER_TYPE = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+ERROR_HANDLER = ERROR_HANDLER_TYPE(lambda d, e: 0)
+x.XSetErrorHandler.argtypes = [ERROR_HANDLER_TYPE]
+x.XSetErrorHandler.restype = ctypes.c_void_p
+x.XSetErrorHandler(ERROR_HANDLER)
 
 
 def window_name(window):
@@ -104,25 +113,30 @@ def window_pid(window):
     return pid
 
 
-def viewable_named(text, pid=None):
-    root = x.XDefaultRootWindow(display)
+def viewable_named(text, pid=None, parent=None, depth=0):
+    """A viewable window named TEXT among the root's children or, under a window manager,
+    inside its frames (two levels down)."""
+    parent = parent or x.XDefaultRootWindow(display)
     r, p = ctypes.c_ulong(), ctypes.c_ulong()
     children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
-    if not x.XQueryTree(display, root, ctypes.byref(r), ctypes.byref(p),
+    if not x.XQueryTree(display, parent, ctypes.byref(r), ctypes.byref(p),
                         ctypes.byref(children), ctypes.byref(count)):
         return None
-    found = None
-    for i in range(count.value):
-        window = children[i]
+    windows = [children[i] for i in range(count.value)]
+    if children:
+        x.XFree(children)
+    for window in windows:
         if text.encode() in window_name(window) and (pid is None or window_pid(window) == pid):
             attributes = XWindowAttributes()
             if x.XGetWindowAttributes(display, window, ctypes.byref(attributes)) \
                     and attributes.map_state == 2:
-                found = window
-                break
-    if children:
-        x.XFree(children)
-    return found
+                return window
+    if depth < 2:
+        for window in windows:
+            found = viewable_named(text, pid, window, depth + 1)
+            if found:
+                return found
+    return None
 
 
 if sys.argv[1] == "wait-mapped":
@@ -137,6 +151,17 @@ if sys.argv[1] == "wait-mapped":
             sys.exit(0)
         time.sleep(0.002)
     sys.exit("no such window")
+elif sys.argv[1] == "wait-tray":
+    x.XGetSelectionOwner.restype = ctypes.c_ulong
+    x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    tray = x.XInternAtom(display, b"_NET_SYSTEM_TRAY_S0", 0)
+    start = time.monotonic()
+    timeout = float(sys.argv[2]) if len(sys.argv) > 2 else 10
+    while time.monotonic() - start < timeout:
+        if x.XGetSelectionOwner(display, tray):
+            sys.exit(0)
+        time.sleep(0.05)
+    sys.exit("no tray host")
 elif sys.argv[1] == "click":
     xtst = ctypes.CDLL("libXtst.so.6")
     xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,

@@ -41,8 +41,7 @@ public:
     // `browser` opens the calendar folder in the file manager; `ui` is the window's state,
     // through which the page asks for the day's priorities sheet.
     CalendarPanel(StoreView &store, DayPlan &plan, ViewState &ui, CalendarCompanion &engine,
-        BrowserOpener &browser, const FrameTickers &tickers = FrameTickers::system(),
-        QWidget *parent = nullptr);
+        BrowserOpener &browser, const FrameTickers &tickers, QWidget *parent = nullptr);
 
     Instant selectedDay() const { return m_selectedDay; }
     // The 15-second redraw of the agenda (and of the full-day sheet's while it is open).

@@ -112,7 +112,7 @@ class CardStage : public MidBodyCompanion
 {
 public:
     CardStage(const PageServices &services, const QColor &ground, QWidget *parent)
-        : MidBodyCompanion(services.clock, services.reduceMotion, parent)
+        : MidBodyCompanion(services.clock, services.reduceMotion, services.frames, parent)
     {
         setGround(ground);
     }

@@ -125,8 +125,8 @@ void paint(QPainter &painter, QSizeF view, const std::optional<QImage> &artwork,
 
 } // namespace CoconutFrame
 
-CoconutPortrait::CoconutPortrait(const Clock &clock, const ReduceMotion &reduceMotion, bool enabled,
-    QWidget *parent, const FrameTickers &frames)
+CoconutPortrait::CoconutPortrait(const Clock &clock, const ReduceMotion &reduceMotion,
+    const FrameTickers &frames, bool enabled, QWidget *parent)
     : QWidget(parent)
     , m_reduceMotion(&reduceMotion)
     , m_enabled(enabled)

@@ -40,8 +40,8 @@ class CoconutPortrait : public QWidget
     Q_OBJECT
 
 public:
-    CoconutPortrait(const Clock &clock, const ReduceMotion &reduceMotion, bool enabled = true,
-        QWidget *parent = nullptr, const FrameTickers &frames = FrameTickers::system());
+    CoconutPortrait(const Clock &clock, const ReduceMotion &reduceMotion,
+        const FrameTickers &frames, bool enabled = true, QWidget *parent = nullptr);
     static constexpr int kFrameMilliseconds = 1000 / 30;
 
     // Whether the loop runs now (enabled, motion allowed).

@@ -6,10 +6,10 @@
 namespace CompanionFactory
 {
 
-QWidget *make(
-    const Scene &scene, const Clock &clock, const ReduceMotion &reduceMotion, QWidget *parent)
+QWidget *make(const Scene &scene, const Clock &clock, const ReduceMotion &reduceMotion,
+    const FrameTickers &frames, QWidget *parent)
 {
-    auto *companion = new MidBodyCompanion(clock, reduceMotion, parent);
+    auto *companion = new MidBodyCompanion(clock, reduceMotion, frames, parent);
     MidBodyScene::Choice choice;
     choice.reaction = &CharacterReaction::resolve(scene.kind, scene.emotion, std::nullopt);
     choice.waitingForFocus = scene.waitingForFocus;

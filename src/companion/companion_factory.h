@@ -6,6 +6,7 @@
 #include "model/character/kelvo_message.h"
 
 class Clock;
+class FrameTickers;
 class QWidget;
 class ReduceMotion;
 
@@ -22,8 +23,9 @@ struct Scene {
     bool catalogPreview = false;
 };
 
-// It animates by `clock` and follows `reduceMotion`; both must outlive it.
+// It animates by `clock`, woken by a ticker of `frames`, and follows `reduceMotion`; all
+// must outlive it.
 QWidget *make(const Scene &scene, const Clock &clock, const ReduceMotion &reduceMotion,
-    QWidget *parent = nullptr);
+    const FrameTickers &frames, QWidget *parent = nullptr);
 
 } // namespace CompanionFactory

@@ -245,7 +245,7 @@ CompanionView::CompanionView(ShellStore &store, NotchLayout &layout,
     m_stage = new QWidget(this);
     m_body = new StageBody(m_stage);
     m_row = new TimerRow(m_body);
-    m_companion = new MidBodyCompanion(clock, reduceMotion, m_body, frames);
+    m_companion = new MidBodyCompanion(clock, reduceMotion, frames, m_body);
     // The companion stands well inside the notch's black: painting that ground itself, a
     // new frame repaints only the companion, not the notch shape beneath it as well.
     m_companion->setGround(Qt::black);

@@ -51,8 +51,7 @@ class CompanionView : public QWidget
 public:
     // The companion animates by `clock`, woken by a ticker of `frames`.
     CompanionView(ShellStore &store, NotchLayout &layout, const ReduceMotion &reduceMotion,
-        const Clock &clock, const FrameTickers &frames = FrameTickers::system(),
-        QWidget *parent = nullptr);
+        const Clock &clock, const FrameTickers &frames, QWidget *parent = nullptr);
 
     CompanionViewRules::Content content() const { return m_content; }
     MidBodyCompanion *companion() const { return m_companion; }

@@ -38,7 +38,7 @@ QString accessibleName(const Choice &choice)
 } // namespace MidBodyScene
 
 MidBodyCompanion::MidBodyCompanion(const Clock &clock, const ReduceMotion &reduceMotion,
-    QWidget *parent, const FrameTickers &frames)
+    const FrameTickers &frames, QWidget *parent)
     : QWidget(parent)
     , m_time(&clock)
     , m_reduceMotion(&reduceMotion)

@@ -55,7 +55,7 @@ class MidBodyCompanion : public QWidget
 
 public:
     MidBodyCompanion(const Clock &clock, const ReduceMotion &reduceMotion,
-        QWidget *parent = nullptr, const FrameTickers &frames = FrameTickers::system());
+        const FrameTickers &frames, QWidget *parent = nullptr);
 
     // New values keep the running scene; `restart` starts it again at elapsed 0, as a
     // new visit does.

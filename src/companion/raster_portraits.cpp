@@ -124,7 +124,7 @@ void Portrait::paintEvent(QPaintEvent *)
 }
 
 NotchPortrait::NotchPortrait(Emotion emotion, const Clock &clock, const ReduceMotion &reduceMotion,
-    bool enabled, QWidget *parent, const FrameTickers &frames)
+    const FrameTickers &frames, bool enabled, QWidget *parent)
     : QWidget(parent)
     , m_emotion(emotion)
     , m_reduceMotion(&reduceMotion)

@@ -70,8 +70,7 @@ class NotchPortrait : public QWidget
 
 public:
     NotchPortrait(Emotion emotion, const Clock &clock, const ReduceMotion &reduceMotion,
-        bool enabled = true, QWidget *parent = nullptr,
-        const FrameTickers &frames = FrameTickers::system());
+        const FrameTickers &frames, bool enabled = true, QWidget *parent = nullptr);
     static constexpr int kFrameMilliseconds = 1000 / 30;
 
     static const QList<QImage> &forward();

@@ -51,8 +51,8 @@ FocusPage::FocusPage(PageContext &context, QWidget *parent)
     scene.waitingForFocus = true;
     scene.enabled = true;
     scene.catalogPreview = true;
-    QWidget *companion
-        = CompanionFactory::make(scene, context.services.clock, context.services.reduceMotion);
+    QWidget *companion = CompanionFactory::make(
+        scene, context.services.clock, context.services.reduceMotion, context.services.frames);
     companion->setFixedHeight(145);
     companion->setMinimumWidth(200);
     companion->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

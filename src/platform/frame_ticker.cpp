@@ -25,19 +25,9 @@ private:
     QTimer m_timer;
 };
 
-class TimerFrameTickers final : public FrameTickers
-{
-public:
-    FrameTicker *make(QObject *parent, Qt::TimerType type) const override
-    {
-        return new TimerFrameTicker(parent, type);
-    }
-};
-
 } // namespace
 
-const FrameTickers &FrameTickers::system()
+FrameTicker *TimerFrameTickers::make(QObject *parent, Qt::TimerType type) const
 {
-    static const TimerFrameTickers tickers;
-    return tickers;
+    return new TimerFrameTicker(parent, type);
 }

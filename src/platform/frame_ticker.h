@@ -32,7 +32,12 @@ public:
     // A frame lands on its step with a precise ticker; a coarse one, for redraws that
     // may come up to 5 % late, shares its wake-up with others of the moment.
     virtual FrameTicker *make(QObject *parent, Qt::TimerType type = Qt::PreciseTimer) const = 0;
+};
 
-    // Single-shot timers of the event loop.
-    static const FrameTickers &system();
+// Single-shot timers of the event loop: the composition root makes the run's one and hands
+// it down, as it does the clock.
+class TimerFrameTickers final : public FrameTickers
+{
+public:
+    FrameTicker *make(QObject *parent, Qt::TimerType type = Qt::PreciseTimer) const override;
 };

@@ -63,7 +63,8 @@ OnboardingView::OnboardingView(
 
     CompanionFactory::Scene scene;
     scene.kind = KelvoMessage::water;
-    QWidget *companion = CompanionFactory::make(scene, services.clock, services.reduceMotion);
+    QWidget *companion
+        = CompanionFactory::make(scene, services.clock, services.reduceMotion, services.frames);
     companion->setFixedSize(200, 170);
     column->addWidget(companion, 0, Qt::AlignHCenter);
 

@@ -98,8 +98,8 @@ void AppDelegate::applicationDidFinishLaunching(Launch launch)
     m_panel = new CompanionPanel(m_env.pinToAllWorkspaces);
     m_panel->setWindowTitle(QStringLiteral("Kelvo notch companion"));
     m_panel->resize(500, 185);
-    auto *companion
-        = new CompanionView(*m_store, *m_notchLayout, *m_env.reduceMotion, *m_env.store.clock);
+    auto *companion = new CompanionView(
+        *m_store, *m_notchLayout, *m_env.reduceMotion, *m_env.store.clock, *m_env.frames);
     m_panel->setContent(companion);
     m_panel->setCompositing(m_env.compositing.get());
     if (const Compositing *compositing = m_env.compositing.get()) {
@@ -354,10 +354,16 @@ void AppDelegate::makeWindow()
     m_window = new DashboardWindow(*m_env.defaults);
     QWidget *content = nullptr;
     if (m_env.rootView) {
-        m_pageServices = std::make_unique<PageServices>(PageServices { *m_env.store.clock,
-            *m_env.reduceMotion, *m_env.browser, m_env.systemFocus.get(), m_env.updates,
-            m_env.calendar ? &m_env.calendar->engine() : nullptr, m_env.login.get(),
-            m_env.downloads ? &*m_env.downloads : nullptr, m_env.characters.get() });
+        m_pageServices = std::make_unique<PageServices>(PageServices { .clock = *m_env.store.clock,
+            .reduceMotion = *m_env.reduceMotion,
+            .browser = *m_env.browser,
+            .frames = *m_env.frames,
+            .focus = m_env.systemFocus.get(),
+            .updates = m_env.updates,
+            .calendar = m_env.calendar ? &m_env.calendar->engine() : nullptr,
+            .login = m_env.login.get(),
+            .downloads = m_env.downloads ? &*m_env.downloads : nullptr,
+            .characters = m_env.characters.get() });
         content = m_env.rootView(*m_store, *m_pageServices);
     } else {
         content = new PlaceholderRootView(*m_store);
@@ -540,15 +546,36 @@ void AppDelegate::reveal()
     if (!m_panel->isVisible())
         m_panel->show();
     m_panel->raise();
+    // The answer's own path (`visitEnded`) hides the panel at once; whatever way a visit
+    // or a session leaves, the next tick with nothing to show orders it out.
+    if (!m_panelFollowsStore)
+        m_panelFollowsStore = connect(m_store.get(), &StoreView::changed, this, [this] {
+            if (!panelWanted())
+                orderOutPanel();
+        });
+}
+
+bool AppDelegate::panelWanted() const
+{
+    const SavedState &data = m_store->data();
+    return m_store->active() || (data.focusEnd && !Schedule::paused(data, m_store->now()));
+}
+
+void AppDelegate::orderOutPanel()
+{
+    disconnect(m_panelFollowsStore);
+    m_panelFollowsStore = {};
+    m_reveal->stop();
+    if (m_panel->isVisible())
+        m_panel->hide();
 }
 
 void AppDelegate::syncFocusPanel()
 {
     if (m_store->active())
         return;
-    if (!m_store->data().focusEnd || Schedule::paused(m_store->data(), m_store->now())) {
-        if (m_panel->isVisible())
-            m_panel->hide();
+    if (!panelWanted()) {
+        orderOutPanel();
         return;
     }
     if (m_panel->isVisible())

@@ -10,6 +10,7 @@
 
 #include "app/store/store.h"
 #include "platform/compositing.h"
+#include "platform/frame_ticker.h"
 #include "platform/image_decoder.h"
 #include "platform/power_events.h"
 #include "platform/reduce_motion.h"
@@ -63,6 +64,8 @@ public:
         std::unique_ptr<ScreenSource> screens;
         std::unique_ptr<PowerEvents> power;
         std::unique_ptr<ReduceMotion> reduceMotion;
+        // Wakes the panel's and the pages' animations; required.
+        std::unique_ptr<FrameTickers> frames;
         std::unique_ptr<TrayHost> tray;
         // Whether a compositor runs; none: the panel stays translucent.
         std::unique_ptr<Compositing> compositing;
@@ -145,6 +148,11 @@ private:
     void placePanel(const PanelContent &content);
     void showVisit(const Visit &visit);
     void reveal();
+    // Whether the panel has something to show: a visit, or a focus session shown.
+    bool panelWanted() const;
+    // Unmapped, its slide stopped and the store no longer followed: nothing of it wakes
+    // Kelvo, and a click on what lies beneath reaches it.
+    void orderOutPanel();
     static QIcon trayIcon();
     // Shows the tray icon when a host runs, again in one that just came.
     void followTrayHost();
@@ -170,6 +178,8 @@ private:
     QMenu *m_statusMenu = nullptr;
     PanelReveal *m_reveal = nullptr;
     QRect m_panelFrame; // where the panel rests once revealed
+    // The store's every change (its second included) while the panel is on screen.
+    QMetaObject::Connection m_panelFollowsStore;
     // The visit's answers (okay, later, dismiss): the keyboard's and the screen reader's
     // way to the bubble's buttons without the panel taking the focus. The main window's
     // "Visit" menu holds them with their shortcuts, enabled while a visit shows, and the

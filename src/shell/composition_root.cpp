@@ -16,6 +16,7 @@
 #include "platform/desktop_services/desktop_services.h"
 #include "platform/desktop_services/module_event_store.h"
 #include "platform/desktop_services/module_secret_store.h"
+#include "platform/frame_ticker.h"
 #include "platform/glib_event_loop.h"
 #include "platform/ical/vdir_event_store.h"
 #include "platform/installation.h"
@@ -176,6 +177,7 @@ AppDelegate::Environment AppDelegate::Environment::system()
     env.screens = std::make_unique<QtScreenSource>();
     env.power = std::make_unique<LogindPowerEvents>();
     env.reduceMotion = std::make_unique<PortalReduceMotion>();
+    env.frames = std::make_unique<TimerFrameTickers>();
     env.tray = std::make_unique<QtTrayHost>();
     env.compositing = std::make_unique<X11Compositing>();
     env.focus = env.systemFocus.get();

@@ -22,6 +22,12 @@ PanelReveal::PanelReveal(NotchLayout &layout, Probe probe, QObject *parent)
     });
 }
 
+void PanelReveal::stop()
+{
+    ++m_generation;
+    m_animation.stop();
+}
+
 QEasingCurve PanelReveal::curve()
 {
     QEasingCurve curve(QEasingCurve::BezierSpline);

@@ -39,6 +39,8 @@ public:
 
     // Sets `reveal` to its start value and queues the animation.
     void begin(bool reduceMotion);
+    // Stops the animation, and the one queued, where they are.
+    void stop();
     bool running() const { return m_animation.state() == QAbstractAnimation::Running; }
 
     static QEasingCurve curve();

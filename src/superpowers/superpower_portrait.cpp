@@ -41,8 +41,8 @@ QAccessibleInterface *portraitFactory(const QString &className, QObject *object)
 } // namespace
 
 SuperpowerPortrait::SuperpowerPortrait(const SuperpowerDefinition &definition, bool animated,
-    const Clock &clock, const ReduceMotion &reduceMotion, const QString &characterName,
-    QWidget *parent)
+    const Clock &clock, const ReduceMotion &reduceMotion, const FrameTickers &frames,
+    const QString &characterName, QWidget *parent)
     : QWidget(parent)
     , m_definition(definition)
     , m_animated(animated)
@@ -65,7 +65,7 @@ SuperpowerPortrait::SuperpowerPortrait(const SuperpowerDefinition &definition, b
     captionRow->addWidget(m_caption);
     captionRow->addStretch();
 
-    m_companion = new MidBodyCompanion(clock, reduceMotion, this);
+    m_companion = new MidBodyCompanion(clock, reduceMotion, frames, this);
     MidBodyScene::Choice choice;
     choice.reaction = &CharacterReaction::resolve(
         std::nullopt, Rules::portraitEmotion(definition.trigger), std::nullopt);

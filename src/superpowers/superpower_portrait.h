@@ -6,6 +6,7 @@
 #include "model/superpowers/superpower_definition.h"
 
 class Clock;
+class FrameTickers;
 class MidBodyCompanion;
 class QLabel;
 class ReduceMotion;
@@ -21,7 +22,8 @@ class SuperpowerPortrait : public QWidget
 
 public:
     SuperpowerPortrait(const SuperpowerDefinition &definition, bool animated, const Clock &clock,
-        const ReduceMotion &reduceMotion, const QString &characterName, QWidget *parent = nullptr);
+        const ReduceMotion &reduceMotion, const FrameTickers &frames, const QString &characterName,
+        QWidget *parent = nullptr);
 
     const SuperpowerDefinition &definition() const { return m_definition; }
     bool animated() const { return m_animated; }

@@ -28,13 +28,14 @@ constexpr QSize kPortraitSize { 360, 300 };
 } // namespace
 
 SuperpowersSection::SuperpowersSection(StoreView &store, PowerSettings &powers, const Clock &clock,
-    const ReduceMotion &reduceMotion, QList<SuperpowerDefinition> definitions,
-    CharacterLibrary *library, QWidget *parent)
+    const ReduceMotion &reduceMotion, const FrameTickers &frames,
+    QList<SuperpowerDefinition> definitions, CharacterLibrary *library, QWidget *parent)
     : Card(nullptr, parent)
     , m_store(store)
     , m_powers(powers)
     , m_clock(clock)
     , m_reduceMotion(reduceMotion)
+    , m_frames(frames)
     , m_definitions(std::move(definitions))
     , m_library(library)
     , m_ui(Rules::firstSelection(m_definitions))
@@ -157,7 +158,7 @@ void SuperpowersSection::rebuildPortrait()
     if (!selected)
         return;
     m_portrait = new SuperpowerPortrait(selected->definition(), portraitAnimated(), m_clock,
-        m_reduceMotion, characterName(), m_portraitFrame);
+        m_reduceMotion, m_frames, characterName(), m_portraitFrame);
     m_portraitFrame->layout()->addWidget(m_portrait);
     m_portrait->show();
 }

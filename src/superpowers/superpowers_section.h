@@ -12,6 +12,7 @@
 
 class CharacterLibrary;
 class Clock;
+class FrameTickers;
 class QPushButton;
 class ReduceMotion;
 class SuperpowerRow;
@@ -29,8 +30,9 @@ public:
     // The library names the user's companion in the portrait's accessibility text, and
     // the name follows its choice; without one the companion is the built-in "Kelvo".
     SuperpowersSection(StoreView &store, PowerSettings &powers, const Clock &clock,
-        const ReduceMotion &reduceMotion, QList<SuperpowerDefinition> definitions,
-        CharacterLibrary *library = nullptr, QWidget *parent = nullptr);
+        const ReduceMotion &reduceMotion, const FrameTickers &frames,
+        QList<SuperpowerDefinition> definitions, CharacterLibrary *library = nullptr,
+        QWidget *parent = nullptr);
 
 private:
     SuperpowerRow *row(const QString &id) const;
@@ -43,6 +45,7 @@ private:
     PowerSettings &m_powers;
     const Clock &m_clock;
     const ReduceMotion &m_reduceMotion;
+    const FrameTickers &m_frames;
     QList<SuperpowerDefinition> m_definitions;
     QPointer<CharacterLibrary> m_library;
     SuperpowerViewState m_ui;

@@ -18,6 +18,7 @@
 #include "characters/reaction_card.h"
 #include "companion/mid_body_companion.h"
 #include "page_reading.h"
+#include "platform/frame_ticker.h"
 #include "platform/linux/qt_image_decoder.h"
 #include "platform/user_defaults.h"
 #include "support/fake_browser_opener.h"
@@ -374,7 +375,8 @@ private:
 TEST_F(CharacterDashboardTest, TheCardsOfAGridShareTheStartOfTheirScenes)
 {
     SteppingClock clock;
-    const PageServices stepping { clock, services.reduceMotion, services.browser };
+    const TimerFrameTickers frames;
+    const PageServices stepping { clock, services.reduceMotion, services.browser, frames };
     CharacterDashboard dashboard(store.view, store.visits, nullptr, stepping, {});
     page = &dashboard;
     const auto expectOneStart = [&] {

@@ -12,6 +12,7 @@
 #include "companion/notch_layout.h"
 #include "companion/soft_reminder_bubble.h"
 #include "platform/clock.h"
+#include "platform/frame_ticker.h"
 #include "platform/reduce_motion.h"
 #include "support/edit_document.h"
 #include "support/fake_clock.h"
@@ -38,7 +39,7 @@ protected:
         services.startTimer = false;
         m_store = std::make_unique<Store>(services, m_dir.filePath(QStringLiteral("state.json")));
         m_store->setNow(m_clock->now());
-        m_view = std::make_unique<CompanionView>(*m_store, m_layout, m_reduce, *m_clock);
+        m_view = std::make_unique<CompanionView>(*m_store, m_layout, m_reduce, *m_clock, m_frames);
         m_view->resize(220 + 300 + 16, 400);
         m_view->show();
     }
@@ -81,6 +82,7 @@ protected:
     std::unique_ptr<Store> m_store;
     NotchLayout m_layout;
     FakeReduceMotion m_reduce;
+    TimerFrameTickers m_frames;
     std::unique_ptr<CompanionView> m_view;
 };
 

@@ -10,6 +10,7 @@
 #include "model/character/character_reaction.h"
 #include "platform/bundle.h"
 #include "platform/clock.h"
+#include "platform/frame_ticker.h"
 #include "platform/reduce_motion.h"
 #include "support/fake_clock.h"
 #include "support/fake_frame_tickers.h"
@@ -34,7 +35,8 @@ TEST(MidBodyCompanionTest, PicksThePoseForTheElapsedTimeAndRestarts)
 {
     FakeClock clock(Instant { 1000 });
     FakeReduceMotion reduce;
-    MidBodyCompanion companion(clock, reduce);
+    const TimerFrameTickers frames;
+    MidBodyCompanion companion(clock, reduce, frames);
     MidBodyScene::Choice choice;
     choice.reaction = &CharacterReaction::resolve({}, Emotion::caring, QStringLiteral("water"));
     companion.setChoice(choice);
@@ -70,7 +72,8 @@ TEST(MidBodyCompanionTest, TimerRunsOnlyWhileVisibleAndAnimated)
 {
     FakeClock clock;
     FakeReduceMotion reduce;
-    MidBodyCompanion companion(clock, reduce);
+    const TimerFrameTickers frames;
+    MidBodyCompanion companion(clock, reduce, frames);
     EXPECT_FALSE(companion.timerActive());
     companion.show();
     EXPECT_TRUE(companion.timerActive());
@@ -105,7 +108,7 @@ struct SteppedCompanion {
     FakeClock clock { Instant { 1000 } };
     FakeFrameTickers frames { clock };
     FakeReduceMotion reduce;
-    MidBodyCompanion companion { clock, reduce, nullptr, frames };
+    MidBodyCompanion companion { clock, reduce, frames };
     CharacterReaction reaction; // a copy, so a test may name a reaction of its own
     MidBodyScene::Choice choice;
 };
@@ -241,7 +244,8 @@ TEST(MidBodyCompanionTest, OverItsOwnGroundANewFrameRepaintsOnlyTheFrame)
 {
     FakeClock clock(Instant { 1000 });
     FakeReduceMotion reduce;
-    RecordingCompanion companion(clock, reduce);
+    const TimerFrameTickers frames;
+    RecordingCompanion companion(clock, reduce, frames);
     MidBodyScene::Choice choice;
     choice.reaction = &CharacterReaction::resolve({}, Emotion::caring, QStringLiteral("water"));
     companion.setChoice(choice);
@@ -278,7 +282,8 @@ TEST(MidBodyCompanionTest, DrawsNothingWithoutItsSheet)
     qputenv(Bundle::kOverrideVariable, dir.path().toUtf8());
     FakeClock clock;
     FakeReduceMotion reduce;
-    MidBodyCompanion companion(clock, reduce);
+    const TimerFrameTickers frames;
+    MidBodyCompanion companion(clock, reduce, frames);
     MidBodyScene::Choice choice;
     choice.reaction = &CharacterReaction::resolve(
         {}, Emotion::caring, QStringLiteral("no-such-reaction-sheet"));
@@ -311,7 +316,8 @@ TEST(MidBodyCompanionTest, DrawsTheFrameOfAFolderSheet)
     FakeClock clock;
     FakeReduceMotion reduce;
     reduce.setReduceMotion(true); // frame 0
-    MidBodyCompanion companion(clock, reduce);
+    const TimerFrameTickers frames;
+    MidBodyCompanion companion(clock, reduce, frames);
     MidBodyScene::Choice choice;
     choice.reaction
         = &CharacterReaction::resolve({}, Emotion::affectionate, QStringLiteral("fun-holi"));

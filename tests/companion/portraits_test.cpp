@@ -8,6 +8,7 @@
 #include "companion/raster_portraits.h"
 #include "companion/scene_drawing.h"
 #include "platform/clock.h"
+#include "platform/frame_ticker.h"
 #include "platform/reduce_motion.h"
 #include "support/fake_clock.h"
 #include "support/fake_reduce_motion.h"
@@ -47,7 +48,8 @@ TEST(CoconutPortraitTest, RestsWithoutMotionAndKeepsItsLabel)
 {
     FakeClock clock(Instant { 100 });
     FakeReduceMotion reduce;
-    CoconutPortrait portrait(clock, reduce);
+    const TimerFrameTickers frames;
+    CoconutPortrait portrait(clock, reduce, frames);
     portrait.resize(200, 240);
     portrait.show();
     EXPECT_TRUE(portrait.timerActive());
@@ -70,7 +72,7 @@ TEST(CoconutPortraitTest, RestsWithoutMotionAndKeepsItsLabel)
         EXPECT_EQ(image.pixelColor(100, 120).alpha(), 0);
     }
 
-    CoconutPortrait disabled(clock, reduce, false);
+    CoconutPortrait disabled(clock, reduce, frames, false);
     reduce.setReduceMotion(false);
     disabled.show();
     EXPECT_FALSE(disabled.timerActive());
@@ -187,7 +189,8 @@ TEST(NotchPortraitTest, StandsStillWithoutMotionAndKeepsItsLabel)
 {
     FakeClock clock(Instant { 50 });
     FakeReduceMotion reduce;
-    NotchPortrait portrait(Emotion::scolding, clock, reduce);
+    const TimerFrameTickers frames;
+    NotchPortrait portrait(Emotion::scolding, clock, reduce, frames);
     EXPECT_EQ(portrait.accessibleName(), QStringLiteral("Playful scolding companion, facing you"));
     EXPECT_EQ(portrait.sizeHint(), QSize(140, 162));
     portrait.show();
@@ -205,7 +208,7 @@ TEST(NotchPortraitTest, StandsStillWithoutMotionAndKeepsItsLabel)
         const QImage image = portrait.grab().toImage();
         EXPECT_EQ(image.pixelColor(70, 80).alpha(), 0);
     }
-    NotchPortrait still(Emotion::curious, clock, reduce, false);
+    NotchPortrait still(Emotion::curious, clock, reduce, frames, false);
     reduce.setReduceMotion(false);
     still.show();
     EXPECT_FALSE(still.timerActive());

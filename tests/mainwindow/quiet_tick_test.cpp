@@ -13,6 +13,7 @@
 #include "mainwindow/main_view.h"
 #include "mainwindow/page_table.h"
 #include "mainwindow/sidebar.h"
+#include "platform/frame_ticker.h"
 #include "platform/reduce_motion.h"
 #include "platform/settings.h"
 #include "platform/user_defaults.h"
@@ -166,7 +167,8 @@ protected:
     Store *m_window = nullptr;
     FakeReduceMotion m_motion;
     FakeBrowserOpener m_browser;
-    PageServices m_services { *m_clock, m_motion, m_browser };
+    TimerFrameTickers m_frames;
+    PageServices m_services { *m_clock, m_motion, m_browser, m_frames };
 };
 
 TEST_P(QuietTickTest, ATickWithNothingChangedLeavesThePageAlone)

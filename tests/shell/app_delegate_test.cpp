@@ -54,6 +54,7 @@
 #include "model/character/character_reaction.h"
 #include "model/time/date_text.h"
 #include "platform/clock.h"
+#include "platform/frame_ticker.h"
 #include "platform/settings.h"
 #include "platform/user_defaults.h"
 #include "settings/onboarding_view.h"
@@ -153,6 +154,7 @@ struct Shell {
         power = fakePower.get();
         env.power = std::move(fakePower);
         env.reduceMotion = std::make_unique<FakeReduceMotion>();
+        env.frames = std::make_unique<TimerFrameTickers>();
         auto fakeCompositing = std::make_unique<FakeCompositing>(true);
         compositing = fakeCompositing.get();
         env.compositing = std::move(fakeCompositing);
@@ -706,6 +708,41 @@ TEST(AppDelegate, ReturnAndEnterPressTheFocusedButtonOfTheFirstRun)
     EXPECT_TRUE(main->currentPage()->isAncestorOf(focused)) << focused->metaObject()->className();
     QTest::keyClick(focused, Qt::Key_Tab);
     EXPECT_NE(QApplication::focusWidget(), static_cast<QWidget *>(pauseMenu(main)));
+}
+
+// A visit answered with a click leaves nothing on screen: the panel is unmapped at once,
+// so it neither wakes Kelvo nor catches a click on what lies beneath, where the pointer
+// still is; the store's next seconds do not bring it back.
+TEST(AppDelegate, AVisitAnsweredByAClickTakesThePanelOffTheScreen)
+{
+    Shell shell;
+    Moment visit;
+    visit.title = "Water";
+    visit.message = "Time for a glass of water.";
+    visit.date = shell.store().now();
+    visit.reminderKind = KelvoMessage::water;
+    shell.store().deliver(visit);
+    CompanionPanel *panel = shell.delegate->panel();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    QTRY_COMPARE_WITH_TIMEOUT(shell.delegate->notchLayout().reveal(), 1.0, 3000);
+    auto *okay = findNamed<QAbstractButton>(panel, "Okay, Kelvo, Acknowledge reminder");
+    ASSERT_NE(okay, nullptr);
+    const QPoint where = okay->mapToGlobal(okay->rect().center());
+
+    QTest::mouseClick(okay, Qt::LeftButton);
+    EXPECT_FALSE(shell.store().active());
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->isVisible(), 3000);
+    EXPECT_FALSE(panel->windowHandle() && panel->windowHandle()->isVisible());
+    const QWidget *under = QApplication::widgetAt(where);
+    EXPECT_TRUE(!under || under->window() != panel) << "the hidden panel still takes the click";
+
+    shell.clock->advance(2);
+    shell.store().tick();
+    shell.store().tick();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(panel->isVisible());
+    for (const QTimer *timer : panel->findChildren<QTimer *>())
+        EXPECT_FALSE(timer->isActive()) << timer->objectName().toStdString();
 }
 
 TEST(AppDelegate, WithoutACompositorThePanelSlidesDownWhole)

@@ -11,6 +11,7 @@
 #include "characters/core/character_service_fixture.h"
 #include "companion/mid_body_companion.h"
 #include "platform/clock.h"
+#include "platform/frame_ticker.h"
 #include "platform/reduce_motion.h"
 #include "superpowers/superpower_portrait.h"
 #include "superpowers/superpower_row.h"
@@ -99,12 +100,13 @@ protected:
     TestStore store;
     FakeClock clock { utcInstant("2026-06-01T09:30:00") };
     FakeReduceMotion reduceMotion;
+    const TimerFrameTickers frames;
 
     std::unique_ptr<SuperpowersSection> make(
         const QList<SuperpowerDefinition> &list = kDefinitions, CharacterLibrary *library = nullptr)
     {
         auto section = std::make_unique<SuperpowersSection>(
-            store.view, store.powers, clock, reduceMotion, list, library);
+            store.view, store.powers, clock, reduceMotion, frames, list, library);
         section->resize(1000, 900);
         section->show();
         return section;

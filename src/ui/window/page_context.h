@@ -21,13 +21,13 @@ struct PageServices {
     const Clock &clock; // the store's clock: companions animate by it
     const ReduceMotion &reduceMotion;
     BrowserOpener &browser; // opens addresses and folders with the desktop's handler
+    const FrameTickers &frames; // wake the pages' animations
     MacFocus *focus = nullptr; // the Do Not Disturb bridge; none in view tests
     AppUpdates *updates = nullptr; // the update component; none in view tests
     CalendarEngineHolder *calendar = nullptr; // the calendar engine, built on first use
     LoginItem *login = nullptr; // opening at login; none in view tests
     const DownloadPage *downloads = nullptr; // the deployment's download page, if any
     CharacterLibrary *characters = nullptr; // the character library; none in most view tests
-    const FrameTickers &frames = FrameTickers::system(); // wake the pages' animations
 };
 
 // Presents a page's sheets over the main window.
