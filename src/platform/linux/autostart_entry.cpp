@@ -14,31 +14,6 @@
 namespace
 {
 
-// True when the [Desktop Entry] group of `text` says the entry must not start: Hidden
-// (the XDG rule for a deleted entry) or GNOME's own off switch.
-bool hidesItself(const QByteArray &text)
-{
-    bool inMainGroup = false;
-    for (QByteArray line : text.split('\n')) {
-        line = line.trimmed();
-        if (line.startsWith('[')) {
-            inMainGroup = line == "[Desktop Entry]";
-            continue;
-        }
-        if (!inMainGroup)
-            continue;
-        const qsizetype equals = line.indexOf('=');
-        if (equals < 0)
-            continue;
-        const QByteArray key = line.left(equals).trimmed();
-        const QByteArray value = line.mid(equals + 1).trimmed();
-        if ((key == "Hidden" && value == "true")
-            || (key == "X-GNOME-Autostart-enabled" && value == "false"))
-            return true;
-    }
-    return false;
-}
-
 // The value of `key` in the [Desktop Entry] group, its backslashes read; empty when missing.
 QString mainGroupValue(const QByteArray &text, const QByteArray &key)
 {
@@ -65,6 +40,14 @@ QString mainGroupValue(const QByteArray &text, const QByteArray &key)
         return value;
     }
     return {};
+}
+
+// True when the [Desktop Entry] group of `text` says the entry must not start: Hidden
+// (the XDG rule for a deleted entry) or GNOME's own off switch.
+bool hidesItself(const QByteArray &text)
+{
+    return mainGroupValue(text, "Hidden") == QLatin1String("true")
+        || mainGroupValue(text, "X-GNOME-Autostart-enabled") == QLatin1String("false");
 }
 
 // The program an entry starts: its TryExec, else the first word of its Exec, unquoted.
