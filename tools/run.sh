@@ -18,9 +18,11 @@ for f in build build/CMakeCache.txt; do
 done
 
 # The test command builds in folders of its own; these settings keep build/ as it was
-# between two runs, so only what changed is compiled again.
+# between two runs, so only what changed is compiled again. The benchmarks and the
+# screenshot and measurement programs are only declared (the scripts in tools/ build one
+# by name); this builds the program alone.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_UNITY=OFF \
-  -DKELVO_WERROR=OFF
+  -DKELVO_WERROR=OFF -DKELVO_BENCH=ON -DKELVO_TOOLS=ON
 cmake --build build -j "$(nproc)" --target kelvo
 # Wayland does not let a client place its own windows; XWayland does.
 if [ -n "${WAYLAND_DISPLAY:-}" ] && [ -n "${DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
