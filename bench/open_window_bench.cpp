@@ -167,14 +167,15 @@ int main(int argc, char **argv)
         for (const Page page : { Page::today, Page::character, Page::calendar, Page::journal,
                  Page::insights, Page::settings })
             benchmark::RegisterBenchmark(
-                ("BM_WindowOpen/" + Pages::title(page)).toStdString().c_str(), BM_WindowOpen, page)
+                (u"BM_WindowOpen/"_s + Pages::title(page)).toStdString().c_str(), BM_WindowOpen,
+                page)
                 ->Iterations(3000);
         for (const Page page : Pages::navigation())
             for (const bool released : { false, true })
-                benchmark::RegisterBenchmark(
-                    ("BM_DrawPage/" + Pages::title(page) + (released ? u"/released"_s : u"/kept"_s))
-                        .toStdString()
-                        .c_str(),
+                benchmark::RegisterBenchmark((u"BM_DrawPage/"_s + Pages::title(page)
+                                                 + (released ? u"/released"_s : u"/kept"_s))
+                                                 .toStdString()
+                                                 .c_str(),
                     BM_DrawPage, page, released)
                     ->Unit(benchmark::kMillisecond)
                     ->Iterations(10);

@@ -71,13 +71,25 @@ endfunction()
 
 # libFuzzer's coverage instrumentation is for the code the fuzz targets reach: the tests'
 # own code goes without it, which makes their batches about a tenth quicker to compile.
-# It goes by the precompiled header's level, since clang takes a header only with the
-# instrumentation it was built with.
+# KELVO_TEST_OPTIMIZE compiles the tests' own code (their files, not the code they test)
+# at an optimisation level of its own: an assertion does not run faster for -O2, and
+# GoogleTest's macros take the optimiser most of a batch's time. Both go by the
+# precompiled header's level, since the compiler takes a header only with the
+# instrumentation and the level it was built with (clang's __OPTIMIZE__ at -O0).
+set(KELVO_TEST_OPTIMIZE "" CACHE STRING
+    "Optimisation option for the tests' own code in a batched build (-O0, -O1; empty: the build type's)")
 function(kelvo_uncovered_tests target level)
-  if(KELVO_FUZZ AND level MATCHES "^test_")
+  if(NOT level MATCHES "^test_")
+    return()
+  endif()
+  kelvo_test_casts(${target})
+  if(KELVO_FUZZ)
     get_target_property(options ${target} COMPILE_OPTIONS)
     list(REMOVE_ITEM options -fsanitize=fuzzer-no-link)
     set_target_properties(${target} PROPERTIES COMPILE_OPTIONS "${options}")
+  endif()
+  if(KELVO_TEST_OPTIMIZE)
+    target_compile_options(${target} PRIVATE ${KELVO_TEST_OPTIMIZE})
   endif()
 endfunction()
 

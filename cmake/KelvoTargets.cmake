@@ -3,14 +3,28 @@
 
 include(${CMAKE_CURRENT_LIST_DIR}/KelvoPrecompiled.cmake)
 
-# Turns on the warnings (errors with KELVO_WERROR) and the precompiled Qt headers.
+# Turns on the warnings (errors with KELVO_WERROR), the cast checks and the precompiled Qt
+# headers.
 function(kelvo_warnings target)
+  target_compile_definitions(${target} PRIVATE ${KELVO_CAST_CHECKS})
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
                                            -Wcast-qual $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
   if(KELVO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
   kelvo_precompile(${target})
+endfunction()
+
+# The tests' own code (the targets that link GoogleTest) without the cast checks every
+# other target of ours compiles with. In a batched build the tests' precompiled headers
+# go without them too (KelvoPrecompiled.cmake), as a header is taken only with the
+# macros it was built with.
+function(kelvo_test_casts target)
+  get_target_property(definitions ${target} COMPILE_DEFINITIONS)
+  if(definitions)
+    list(REMOVE_ITEM definitions ${KELVO_CAST_CHECKS})
+    set_target_properties(${target} PROPERTIES COMPILE_DEFINITIONS "${definitions}")
+  endif()
 endfunction()
 
 if(KELVO_SANITIZE)

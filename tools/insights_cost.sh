@@ -5,7 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-cmake -S . -B build -G Ninja >/dev/null
+cmake -S . -B build -G Ninja -DKELVO_TOOLS=ON >/dev/null
 cmake --build build --target kelvo_insights_cost
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -18,9 +18,12 @@ for f in build build/CMakeCache.txt; do
 done
 
 # The test command builds in folders of its own; these settings keep build/ as it was
-# between two runs, so only what changed is compiled again. A build/ configured so already
-# is not configured again: the build itself runs cmake when a CMakeLists.txt changed.
-settings=(CMAKE_BUILD_TYPE:STRING=RelWithDebInfo KELVO_UNITY:BOOL=OFF KELVO_WERROR:BOOL=OFF)
+# between two runs, so only what changed is compiled again. The benchmarks and the
+# screenshot and measurement programs are only declared (the scripts in tools/ build one
+# by name); this builds the program alone. A build/ configured so already is not
+# configured again: the build itself runs cmake when a CMakeLists.txt changed.
+settings=(CMAKE_BUILD_TYPE:STRING=RelWithDebInfo KELVO_UNITY:BOOL=OFF KELVO_WERROR:BOOL=OFF
+  KELVO_BENCH:BOOL=ON KELVO_TOOLS:BOOL=ON)
 configured=false
 if [ -f build/build.ninja ] && [ -f build/CMakeCache.txt ]; then
   configured=true

@@ -35,7 +35,7 @@ esac
 build=${KELVO_BUILD:-build}
 out=${3:-$build/screenshots}
 program=$build/src/kelvo_${page}_screenshots
-cmake -S . -B "$build" -G Ninja >/dev/null
+cmake -S . -B "$build" -G Ninja -DKELVO_TOOLS=ON >/dev/null
 cmake --build "$build" --target "kelvo_${page}_screenshots"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

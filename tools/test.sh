@@ -64,6 +64,7 @@ trap report EXIT
 
 stage "install check" tools/setup.sh
 stage "formatting" tools/format.sh --check
+stage "licence lines" tools/check_spdx.py
 
 mkdir -m 700 "$scratch/runtime"
 export XDG_RUNTIME_DIR="$scratch/runtime"
@@ -102,13 +103,39 @@ suite() {
   stage "$name: X11 tests" run_x11 "$dir"
 }
 
+# The tests whose cost is repetition run fewer rounds under the sanitizers than in the
+# plain build (tests/support/sanitizer_scale.h): each named here with both counts and why.
+scaled_tests() {
+  echo "Fewer rounds under ASan+UBSan (a round costs 10-20 times as much there), every"
+  echo "round in the gcc build:"
+  python3 - "$root" <<'PY'
+import os, re, sys
+use = re.compile(r'constexpr\s+int\s+(\w+)\s*=\s*SanitizerScale::rounds\(\s*(\d+)\s*,\s*(\d+)\s*,'
+                 r'\s*((?:"[^"]*"\s*)+)\)')
+root = sys.argv[1]
+for folder, _, files in sorted(os.walk(os.path.join(root, "tests"))):
+    for name in sorted(files):
+        path = os.path.join(folder, name)
+        if not name.endswith((".cpp", ".h")) or name == "sanitizer_scale.h":
+            continue
+        with open(path, encoding="utf-8") as f:
+            for m in use.finditer(f.read()):
+                why = "".join(re.findall(r'"([^"]*)"', m.group(4)))
+                print(f"  {os.path.relpath(path, root)}: {m.group(1)} {m.group(2)} -> {m.group(3)}: {why}")
+PY
+}
+
 # No debug information in the -Werror build (nothing reads it); line tables only in
-# the sanitizer build, for its reports.
+# the sanitizer build, for its reports. The benchmarks and the screenshot and measurement
+# programs are built here only, so they cannot rot. The tests' own files are compiled
+# without optimisation in both builds (the code they test keeps its level): optimising
+# GoogleTest's macros took a large part of each build, for assertions that run once.
 suite "gcc -Werror" build-test -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-  -DKELVO_WERROR=ON
+  -DKELVO_WERROR=ON -DKELVO_BENCH=ON -DKELVO_TOOLS=ON -DKELVO_TEST_OPTIMIZE=-O0
 stage "install, menu entry, metainfo, package" tools/check_install.sh build-test
 stage "session bus: none, lost, calendar folder" tools/check_session_bus.sh build-test
+scaled_tests
 CC=clang CXX=clang++ suite "clang ASan+UBSan" build-asan -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DKELVO_FUZZ=ON -DKELVO_BENCH=OFF \
-  -DKELVO_TOOLS=OFF
+  -DKELVO_TOOLS=OFF -DKELVO_TEST_OPTIMIZE=-O0
 stage "fuzz every reader of outside bytes" env KELVO_FUZZ_BUILD=build-asan tools/fuzz.sh 30

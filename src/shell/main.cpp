@@ -47,10 +47,12 @@ void describeOptions(QCommandLineParser &parser)
 // The options QApplication takes for itself, which it removes before the final check.
 bool isQtOption(const QString &name)
 {
-    static const QStringList names { "platform", "platformpluginpath", "platformtheme", "plugin",
-        "qwindowgeometry", "qwindowicon", "qwindowtitle", "reverse", "session", "display",
-        "geometry", "name", "title", "visual", "ncols", "cmap", "nograb", "dograb", "style",
-        "stylesheet", "widgetcount", "qmljsdebugger", "dialogs" };
+    using namespace Qt::StringLiterals;
+    static const QStringList names { u"platform"_s, u"platformpluginpath"_s, u"platformtheme"_s,
+        u"plugin"_s, u"qwindowgeometry"_s, u"qwindowicon"_s, u"qwindowtitle"_s, u"reverse"_s,
+        u"session"_s, u"display"_s, u"geometry"_s, u"name"_s, u"title"_s, u"visual"_s, u"ncols"_s,
+        u"cmap"_s, u"nograb"_s, u"dograb"_s, u"style"_s, u"stylesheet"_s, u"widgetcount"_s,
+        u"qmljsdebugger"_s, u"dialogs"_s };
     return names.contains(name.section(QLatin1Char('='), 0, 0));
 }
 

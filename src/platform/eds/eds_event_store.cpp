@@ -573,7 +573,8 @@ EdsEventStore::EdsEventStore(Config config, QObject *parent)
     , d(std::make_unique<Private>(std::move(config)))
 {
     d->q = this;
-    d->defaultZone = i_cal_timezone_get_builtin_timezone(d->config.local.timeZoneId().toUtf8());
+    d->defaultZone
+        = i_cal_timezone_get_builtin_timezone(d->config.local.timeZoneId().toUtf8().constData());
     d->settle.setSingleShot(true);
     d->settle.setInterval(d->config.settleMilliseconds);
     connect(&d->settle, &QTimer::timeout, this, [this] {

@@ -4,22 +4,13 @@
 
 #include "app/document/state_file.h"
 #include "support/outside_writer_race.h"
+#include "support/sanitizer_scale.h"
 
 namespace
 {
 
-// Under AddressSanitizer every save costs ten to twenty times as much: fewer writes keep
-// that run within its time, and the plain build counts the full number.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define UNDER_ADDRESS_SANITIZER
-#endif
-#endif
-#if defined(UNDER_ADDRESS_SANITIZER) || defined(__SANITIZE_ADDRESS__)
-constexpr int kOutsideWrites = 50;
-#else
-constexpr int kOutsideWrites = 150;
-#endif
+constexpr int kOutsideWrites = SanitizerScale::rounds(
+    150, 50, "another program writes the document this often, against a save every few ms");
 
 // Same-size edits each race: scaled as one number.
 #if defined(UNDER_ADDRESS_SANITIZER) || defined(__SANITIZE_ADDRESS__)

@@ -2,20 +2,32 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <random>
 
 #include "app/crash_document.h"
+#include "support/sanitizer_scale.h"
 
 namespace
 {
 
-constexpr int kRuns = 30;
+constexpr int kRuns
+    = SanitizerScale::rounds(30, 12, "each run starts a child, waits for its save, kills it");
+
+// The kills' delays come from this seed, printed with any failure; KELVO_CRASH_SEED=N
+// replays a run's delays.
+unsigned crashSeed()
+{
+    if (const char *given = std::getenv("KELVO_CRASH_SEED"))
+        return static_cast<unsigned>(std::strtoul(given, nullptr, 10));
+    return std::random_device {}();
+}
 
 } // namespace
 
@@ -29,6 +41,11 @@ TEST(StoreCrashSafety, KillingTheProcessMidSaveAlwaysLeavesALoadableDocument)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.path());
 
+    const unsigned seed = crashSeed();
+    SCOPED_TRACE(testing::Message()
+        << "kill delays from seed " << seed << " (KELVO_CRASH_SEED=" << seed << " replays them)");
+    std::mt19937 delays(seed);
+    std::uniform_int_distribution<int> microseconds(0, 19999);
     qint64 lastRound = 0;
     int killedAfterFirstSave = 0;
     int insideSave = 0;
@@ -43,7 +60,7 @@ TEST(StoreCrashSafety, KillingTheProcessMidSaveAlwaysLeavesALoadableDocument)
         while (!output.contains("saved ") && child.waitForReadyRead(20000))
             output += child.readAllStandardOutput();
         ASSERT_TRUE(output.contains("saved ")) << child.readAllStandardError().constData();
-        QThread::usleep(QRandomGenerator::global()->bounded(20000));
+        QThread::usleep(static_cast<unsigned long>(microseconds(delays)));
         child.kill();
         ASSERT_TRUE(child.waitForFinished(10000));
         output += child.readAllStandardOutput();
