@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calendar engine's refresh over a folder of 2,000 event files (a tenth of them
 // recurring), cold and with nothing changed, with the folder's reading (on its own
 // thread) waited for, and the once-a-second heads-up tick with 200 meetings in memory.

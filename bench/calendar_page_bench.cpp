@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's own time with 5,000 calendar folders of one event each: building the
 // calendar engine as the first tick does (before the first window), opening the Calendar
 // page, moving it a month on, and a refresh of the engine. Only the main thread's time

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a connected calendar folder costs while nothing happens, with the window's event
 // loop running and the engine ticked once a second as the application does, on a clock
 // that moves with real time:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One frame of the companion drawn at panel size: from the cache of scaled frames, as
 // every frame after the first is, and scaled on the spot, as every frame once was.
 // Run by hand: QT_QPA_PLATFORM=offscreen ./build/bench/companion_frame_bench

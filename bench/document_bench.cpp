@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding and encoding of a large state document: the store saves the whole document
 // after every change, so encoding must stay far below the one-second tick.
 

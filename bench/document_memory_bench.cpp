@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory the store keeps while visits go on: the documents remembered as merge bases
 // share the history they have in common, so the resident set after the last of 50 visits
 // with a year of visits (5.9 MB) is near the one after the first, and so after the last of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Insights page's two 30-day windows over a heavy document: 50,000 visits, 5,000 idle
 // breaks and 1,000 journal entries. Cold: both windows computed from the document. Warm:
 // the page's next draw a second later with nothing changed. Run by hand:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One keystroke on the Journal page with a 2,000-character entry and 1,000 saved entries:
 // the draft's rule alone, a keystroke through the real editor and page, and the page's
 // look at an unchanged document (done on every change the store publishes).

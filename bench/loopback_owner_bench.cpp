@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Telling who owns a connection to the sign-in listener while another user holds many
 // loopback sockets open: the kernel asked about the one socket, against the whole of
 // /proc/net/tcp read for it. Run by hand (it opens twice the count in descriptors, and as

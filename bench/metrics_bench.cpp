@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The counts the Today page shows, over a large history (50,000 visits): worked out from
 // the whole history, and asked again with nothing changed, as every tick asks.
 // Run by hand: ./build/bench/metrics_bench

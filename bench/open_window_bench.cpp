@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One second of the store with the main window open on each page and nothing changing,
 // against the window closed: the store's tick, the window's redraw from it and whatever
 // layout or painting that leaves behind. The open window is meant to cost little more

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the window's thread is held when a large document meets a large change from
 // another program: a 64 MB document on disk, another program adding 12 MB of visits to it,
 // then one change in the window, whose save takes the other program's change in. What

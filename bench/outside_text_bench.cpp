@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's time for outside text of a given length: the Calendar page opened over one
 // event of that title (unbroken, as a hostile file writes it) and then made narrower, a
 // visit's bubble given a message of that length and its size, an elided line given

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The long run of the outside-writer race (tests/app/document/outside_writer_race_test.cpp runs it
 // for a second or so): another program rewrites the document every 1 to 5 ms while the
 // store saves every few, for minutes; what counts is how many of its writes are found

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the Reminders page in the main window with thousands of the user's own
 // reminders: building the page, laying it out and painting it once, and how far the
 // process's peak resident memory rises meanwhile. Run by hand:

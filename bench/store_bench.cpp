@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One tick and one save of a heavy document: 1,000 reminders and 50,000 visits in the
 // history. Run by hand: ./build/bench/store_bench
 #include <QCoreApplication>

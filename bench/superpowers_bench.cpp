@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One step of the superpower engine, and one rig frame: the skeleton deformation of every
 // vertex of the mesh, which must fit easily in a 24 fps frame (41.7 ms) on one core.
 #include <benchmark/benchmark.h>

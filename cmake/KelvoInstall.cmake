@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Kelvo as an installed desktop application: `cmake --install` lays out the program, its
 # helpers, the shortcut samples, the menu entry, the icons and the AppStream metainfo
 # under GNU's folders, and `cpack -G DEB` builds the Debian package from the same rules.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Precompiled headers for the batched (unity) builds the test command makes: the Qt and
 # standard headers most files include are parsed once per build instead of once per
 # batch. The developers' build (KELVO_UNITY off) uses none, so a file that forgets an

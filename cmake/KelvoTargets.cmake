@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every source folder is one static library whose files are found by glob, so adding
 # a file needs no CMake edit. Test folders mirror source folders.
 

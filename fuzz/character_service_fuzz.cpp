@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes in the place of a character service reply: the signed envelope is refused or
 // read, its signature never checks out against a key that did not sign it, and a
 // catalogue decodes cleanly or fails with a sentence before the sync rules judge it.

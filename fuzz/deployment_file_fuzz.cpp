@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes in the place of a deployment file: each reader refuses it or gives settings
 // that keep every request on https to the host the file names, with no login in the
 // address.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as the document another program left in place of Kelvo's: the merge with
 // Kelvo's own never fails on them, merges every JSON object and nothing else, and with
 // nothing changed on Kelvo's side gives the other program's document.

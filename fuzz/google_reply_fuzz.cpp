@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes in the place of a reply from Google: the reply rules give an object or a
 // failure, and the token, calendar list and event readers take what they can from it.
 // A token that is read must survive its trip through the keyring's JSON.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes in the place of an iCalendar file from a calendar folder: parsing fails
 // cleanly or gives events whose occurrences stay inside the window and the limits, with
 // recurrences that never end expanded under their bounds.

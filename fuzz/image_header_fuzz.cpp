@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes in the place of a downloaded character frame: the header reader stays inside
 // the bytes, and nothing reaches the decoder unless its header announces a usable size.
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes in the place of the journal's drafts file: decoding fails cleanly with a
 // reason, or gives drafts whose encoding decodes and encodes again to the same bytes (a
 // lone surrogate the input escaped is written as the replacement character once).

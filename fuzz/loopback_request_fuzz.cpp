@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes a local process sends to the sign-in listener, in pieces as a socket hands
 // them over: the head is answered once complete, refused when too big, and a code comes
 // out only from a well-formed redirect for this sign-in's state and port.

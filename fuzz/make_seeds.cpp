@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the state-document seed corpus: real documents as the application saves them.
 // Run by tools/fuzz.sh --seeds; the output is committed.
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes in the place of the state document: decoding fails cleanly or gives a
 // document that saves, and what it saves decodes again to the same bytes.
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes in the place of the superpower definitions: the list loads whole or not at
 // all, every loaded animation gives a pose at any time, and what loads writes back to
 // JSON that loads to the same definitions.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Generates a resource file that embeds the bootstrap-icons SVG named for each symbol
 # in symbols.map, under ":/symbols/<symbol name>.svg". Included by CMakeLists.txt.
 find_path(KELVO_BOOTSTRAP_ICONS bell.svg

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by tools/run.sh and tools/test.sh as their first step: started with sudo after
 # all, root installs what is missing and the script starts again as the user who typed
 # it. A build by root would leave the build folders unwritable to that user, and Kelvo

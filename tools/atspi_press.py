@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Presses a control through the accessibility bus, as a screen reader does (gdbus only, no
 extra packages). Runs inside the session whose bus starts the accessibility bus.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes screenshots of the window on the Calendar page with a month of events, its
 // full-day and manage sheets and the new-event editor, at 1280 × 860 (the window also
 // narrow and at 640 × 480), then with a meeting at a fixed offset from UTC and with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the Character page's animated cards cost against one animated companion at the
 // notch: CPU time of the process per hour of wall time, with the store's real one-second
 // tick and nothing due, in four phases: the window open on the page at the top and

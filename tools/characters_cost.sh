@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds and runs the Character page's cost measurement: CPU seconds per hour with the
 # page open (its animated cards) against one animated companion at the notch.
 # Usage: tools/characters_cost.sh [seconds per phase, default 60]

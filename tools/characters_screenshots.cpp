@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes screenshots of the Character page at 1280 × 860, or the size given as
 // "WIDTHxHEIGHT" after the folder (top, scrolled, a failed library refresh with a long
 // server sentence), and of the library picker. Run by tools/screenshots.sh characters.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks that the shell's composition root is the one place that builds what the run
 shares (docs/coding.md, section 4).
 

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The composition check on small, made-up source trees (run by ctest as
 composition_checker)."""
 

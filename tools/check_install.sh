@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks Kelvo as an installed desktop application, after a normal build of BUILD_DIR:
 # an install into a DESTDIR (every file in place, no build or source path inside), the
 # menu and autostart entries against desktop-file-validate, the AppStream metainfo

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the layer rules of docs/architecture.md against what the compiler really read.
 
 Usage: tools/check_layers.py BUILD_DIR    (after building, with any CMake generator)

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The layer check on small, made-up dependency listings (run by ctest as layers_checker)."""
 
 import json

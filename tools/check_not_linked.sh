@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when PROGRAM needs, directly or through another library, a library whose file
 # name starts with one of the NAMEs (as "libgio" matches libgio-2.0.so.0).
 #   tools/check_not_linked.sh PROGRAM NAME...

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Kelvo and the session bus, end to end, each run under its own Xvfb in throwaway folders
 # (about 90 s; the three runs go side by side):
 #   nobus    no session bus in the environment: Kelvo runs a minute and starts no bus, no

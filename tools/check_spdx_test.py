@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The licence-line check on made-up trees (run by ctest as spdx_checker)."""
 
 import os

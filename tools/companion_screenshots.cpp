@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes PNG screenshots of the notch panel's view: a delivered water reminder and a
 // running focus session, each on a plain desktop background at twice the pixel density.
 // Usage: kelvo_companion_screenshots OUTPUT_FOLDER   (run with QT_QPA_PLATFORM=offscreen)

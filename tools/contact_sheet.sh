@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Composes one PNG of every reaction sheet, face sheet and illustration in
 # resources/art, for reviewing the character at a glance.
 #   tools/contact_sheet.sh [OUT.png]     (default: build-artgen/contact-sheet.png)

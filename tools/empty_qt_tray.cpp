@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit's floor for tools/measure_cost.sh: a Qt Widgets program that does nothing
 // but keep a tray icon and wake once a second, as any background companion must at least.
 #include <QApplication>

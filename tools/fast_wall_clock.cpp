@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A preload for tools/measure_memory.sh: the wall clock (CLOCK_REALTIME, gettimeofday,
 // time) runs FAST_WALL_CLOCK times as fast as real time from the moment the program
 // starts, while the monotonic clock that Qt's timers use keeps real time. Kelvo's tick

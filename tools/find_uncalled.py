@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Lists the functions declared in src/**/*.h that nothing calls.
 
 A function counts as called when some use of its name, other than a declaration or a

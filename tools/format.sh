@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Formats every C++ file of the tree with the repository's .clang-format.
 # Usage: tools/format.sh          # rewrite the files in place
 #        tools/format.sh --check  # list the files that differ and fail when there are any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a state document for measuring: the built-in reminders plus generated ones, a
 // history of visits spread over the past weeks, nothing due for a day (or one reminder
 // due at launch, so that a visit shows at once, or a given number of seconds after it). Run

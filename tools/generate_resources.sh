@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerates every picture, sound and voice clip Kelvo ships, and the resource list
 # that builds them into the application. Needs the packages of tools/setup.sh.
 #   tools/generate_resources.sh

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the Insights page costs while it stands open and nothing changes: CPU time of the
 // process per second of the store's real one-second tick, over a heavy document (50,000
 // visits, 5,000 idle breaks, 1,000 journal entries), with the window open on Today, open

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures the CPU time Kelvo spends per second with the window open on Today, open on
 # Insights (30 days) and hidden, over a heavy document, with the store's real tick.
 # Usage: tools/insights_cost.sh [seconds per phase, default 30]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes screenshots of the Insights page at 1280 × 860 (or the size given as
 // "WIDTHxHEIGHT" after the folder, the screen’s size): an empty document, 30 lived-in
 // days of generated history, the per-day details sheet, and a year of visits, from a store over a

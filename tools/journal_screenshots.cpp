@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes screenshots of the Journal page at 1280 × 860: the page with an entry in
 // Malayalam with emoji, the date popover, the entry sheet, the list of entries and a day
 // with unsaved text, from a store over a temporary document and a clock that stands still.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes screenshots of the main window at 1280 × 860 (or the size given as "WIDTHxHEIGHT"
 // after the folder, the screen's size): onboarding, Today and Focus, then every page with
 // long texts and emoji (what the window shows and the whole page scrolled through), and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures what Kelvo costs over a span (default 300 s) under Xvfb, with its own private
 # session bus and folders, as a user runs it: a window manager (openbox) and a tray host
 # (trayer) on the display, and a year of visits in the document. Its CPU time (the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program under Xvfb, its calendar folder holding one event today whose title is
 # LENGTH letters without a space (a file anyone who can write to the folder could leave):
 # clicks the Calendar page and prints the longest the window then took to answer a ping

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Kelvo's resident set beside the empty Qt tray program's (the toolkit's floor), all side by
 # side, each program on an Xvfb display of its own (so a click meant for one run's window
 # never lands on another's), its own private session bus and in folders of its own, as

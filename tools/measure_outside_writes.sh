@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The long run of the outside-writer race: another program rewrites the state document
 # every 1 to 5 ms (each time adding a reminder named for that write) while the store saves
 # every few ms, for minutes, in each way of writing: renamed over the document with the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures how soon a quit signal ends Kelvo while it is still reading a very large
 # document: a state document whose first reminder has a title of SIZE MB (default 60),
 # Kelvo started offscreen on it with folders of its own, SIGTERM sent DELAY ms after the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures a burst of keystrokes in the Settings page's name field over a large
 # document: every keystroke writes and saves the whole document. Usage:
 # tools/measure_settings_typing.sh [keystrokes]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What one wake-up a second costs on this machine, by how much memory the sleeping
 # process has resident: a program that sleeps a second at a time and touches nothing,
 # holding 0 to 100 MiB of written pages. On bare metal the figures barely move; on a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes screenshots of the window on the Reminders page, of the reminder editor over it, of
 // the page with five thousand reminders and of the page and the editor with 300-character
 // titles, at 1280 × 860 (or the size given as "WIDTHxHEIGHT" after the folder, the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing (asking for root through sudo only then), builds Kelvo in
 # build/ and starts it, as the user who runs this: never with sudo.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts and quits a sanitizer build of Kelvo over and over on a loaded machine, the way a
 # session does: a private session bus that activates the desktop's calendar service and the
 # accessibility bus on demand (every other launch has a calendar folder instead, read on a

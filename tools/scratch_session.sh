@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # Sourced by the measurement scripts that run Kelvo as a user would.
 # scratch_session: a scratch folder (`scratch`) holding the run's own home, runtime, data,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Screenshot of the desktop with the companion panel showing a visit: Xvfb with the
 # xcompmgr compositor (for the panel's translucency) over a picture, Kelvo started with
 # a document whose reminder is due, the whole screen captured once the panel is in.

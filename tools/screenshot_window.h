@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the screenshot programs share: the window drawn as the app draws it (`RootView`),
 // its page's scroll area, and the size given on the command line.

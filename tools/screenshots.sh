@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # tools/screenshots.sh PAGE [SIZES] [FOLDER]
 # Builds PAGE's screenshot program (tools/PAGE_screenshots.cpp) and writes its PNG
 # pictures at 1280 × 860 into FOLDER (default build/screenshots), then again filling each

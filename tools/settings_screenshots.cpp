@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes screenshots of the window on the Settings page at 1280 × 860, top to bottom as a user
 // scrolls it, from a store over a temporary document and a clock that stands still:
 // settings-N.png for a fresh document, settings-long-N.png with a 300-character name

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Types a burst of characters into the Settings page's name field over a large
 // document (1,000 reminders and 50,000 visits, about 12 MB) and prints how long each
 // keystroke took, the whole-document save included. Run by hand:

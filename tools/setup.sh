@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian package Kelvo needs to build, test, run and regenerate its
 # resources. Idempotent: installs only what is missing, runs apt-get update once. Run as
 # the user: root is asked for (through sudo) only when something is missing.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Resident memory of a process by mapping (a library, a file, [heap], anonymous), read from
 a saved /proc/PID/smaps (tools/measure_memory.sh --smaps keeps one per run).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes screenshots of the superpowers section (hosted in a test window, since no page
 // embeds it) at 1280 × 860 and at 640 × 480, with long texts, and rig poses rendered
 // with OpenGL, from a store over a temporary document and a clock that stands still.

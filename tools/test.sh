@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Kelvo and runs every test: once as a normal build
 # with gcc (warnings are errors) in build-test/, once as a clang build with
 # AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer's instrumentation in

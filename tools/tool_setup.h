@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the screenshot and cost programs and the benchmarks over a large document share:
 // the application with the app's look, a clock that stands still at a local time, a store

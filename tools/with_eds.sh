@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command inside a private session bus that activates nothing, with throwaway
 # home folders, so tests of the desktop's calendar service (which they start and stop
 # themselves) never touch the user's own calendars. A test may make a service startable

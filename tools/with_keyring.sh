@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command inside a private session bus with an unlocked GNOME Keyring, so tests
 # of the Secret Service never touch the user's own keyring. Without DISPLAY the keyring
 # never tries to show a prompt.

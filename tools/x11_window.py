@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Small X11 helpers for the measurement and screenshot scripts (no extra packages).
 
   x11_window.py wait-mapped TEXT [TIMEOUT] [PID]

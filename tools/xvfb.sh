@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts that run under Xvfb.
 # start_xvfb WxH [COMMAND...]: starts Xvfb (through COMMAND, e.g. `env NAME=value`, when
 # given) on the first free display and waits until it listens; sets `display` (":N") and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Focus shortcut samples, one script per desktop and state, made from their own lines
 # and the one block that keeps their state private (private_state.sh.in), so a fix to that
 # block reaches all four. Sets `focus_samples_qrc`, the resource file listing them.

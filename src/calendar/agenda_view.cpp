@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calendar/agenda_view.h"
 
 #include <QGraphicsOpacityEffect>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "companion/character_clock.h"
 
 #include "platform/clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "companion/companion_factory.h"
 
 #include "companion/mid_body_companion.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "companion/notch_layout.h"
 
 NotchLayout::NotchLayout(QObject *parent)

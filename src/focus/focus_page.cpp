@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "focus/focus_page.h"
 
 #include <QHBoxLayout>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "journal/journal_supporting_cards.h"
 
 #include <QHBoxLayout>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/page_table.h"
 
 // Each page's factory, declared here from its row so the window needs no page's header.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/diagnostics.h"
 
 Q_LOGGING_CATEGORY(lcDocument, "kelvo.document", QtWarningMsg)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kelvo-shortcuts: serves the user's shortcut scripts to Kelvo's Focus bridge.
 #include <unistd.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kelvo-sound: plays one sound for Kelvo and exits when it ends, so Qt Multimedia, the
 // sound server's client and the codecs are loaded only while a sound plays, and never
 // in Kelvo itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "superpowers/superpowers.h"
 
 #include "model/diagnostics.h"

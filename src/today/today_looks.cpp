@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "today/today_looks.h"
 
 #include "ui/theme/theme.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Contrast as a user sees it: the pixels a control really paints in the window, measured
 // against what they are painted on (WCAG 2.1: 4.5:1 for text, 3:1 for a control's shape).
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text from the user never widens a page: every page of the window laid out at the
 // window's size with very long titles, a very long name and one long unbroken word.
 #include <QAccessible>

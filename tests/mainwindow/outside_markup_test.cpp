@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text Kelvo did not write never shows as markup: every page of the window, filled with
 // texts that look like it (the user's name, reminders, the day's tasks, the journal, a
 // calendar's title and its event's title and location, a character's name), shows each

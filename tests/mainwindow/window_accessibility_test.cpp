@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window shell through the interfaces a screen reader uses, and the sidebar's
 // keyboard focus as a user sees it.
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Titles written by another program, in every script and of any length: each row shows a
 // line or two of it, its name and tooltip as much as they hold, and a title of nothing
 // visible still names its row. What opening the page costs is measured in

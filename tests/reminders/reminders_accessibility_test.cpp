@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Reminders page and the editor driven through the interfaces a screen reader uses
 // (queryAccessibleInterface needs no active bridge in Qt 6.4).
 #include <QAccessible>

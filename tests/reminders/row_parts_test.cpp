@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The painted parts of a reminder row: badges look as the style-sheet labels they stand in
 // for, and a schedule line never widens its row.
 #include <QApplication>

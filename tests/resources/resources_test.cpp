@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bundled artwork, sounds and voice clips: every name the catalogue, the scene
 // poses and the views can ask for is there, every sheet cuts the way the views read
 // it, and every sound decodes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes one file through DurableFile and exits, so a test can watch the system calls
 // of a single save under strace: durable_write_probe PATH BYTES [kept], "kept" for a save
 // that keeps what it displaces (`Options::keptDisplaced`).

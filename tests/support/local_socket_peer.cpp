@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The other end of Kelvo's single-instance socket, run as another user by the tests.
 //   local_socket_peer listen SOCKET HEARD: takes the socket's name, prints "ready",
 //     then appends whatever each connection sends to the file HEARD and answers

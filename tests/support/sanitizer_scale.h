@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Rounds for a test whose cost is repetition: a race tried many times, a process killed at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Today focus card keeps the keyboard where the user is: "Start focus" hands it to
 // "View your session →", and the session's end hands it back, instead of Qt moving it on
 // to the next card.

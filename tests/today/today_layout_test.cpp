@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Today page's header and progress card as laid out at several window sizes.
 #include <QApplication>
 #include <QImage>

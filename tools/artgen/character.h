@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Kelvo's one character design, drawn with QPainter from a small set of pose values so

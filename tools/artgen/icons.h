@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Kelvo's desktop icons: the application icon for the icon theme (PNGs and a scalable

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kelvo_artgen: draws every picture Kelvo ships (reaction sprite sheets, face sheets,
 // portraits, dashboard illustrations, the progress watcher, the icons and the tray icon) from the
 // one character design, checks that the sheets suit the run-time cutter, and composes a contact

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Synthesises the fourteen named notification sounds and the default "Kelvo" chime
 # with sox. Each is short, soft at the edges (no clicks) and peaks well below full
 # scale, so none startles at the default volume.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Speaks each line of lines.tsv with espeak-ng in its language and encodes it as a
 # small mono mp3 named by its voice id.
 #   make_voices.sh OUT_DIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/audio/reminder_audio.h"
 
 #include "model/character/reminder_sound_access.h"

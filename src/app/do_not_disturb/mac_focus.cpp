@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/do_not_disturb/mac_focus.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QUuid>
 
 #include "app/do_not_disturb/focus_bridge.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The store's side of the Settings page: the setters of `UserSettings` write through
 // `editPreferences`.
 #include "app/audio/reminder_audio.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/store/user_settings.h"
 
 #include "model/character/reminder_sound_access.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calendar/core/calendar_event_draft.h"
 
 namespace CalendarEventDraft

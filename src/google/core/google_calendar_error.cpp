@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "google/core/google_calendar_error.h"
 
 #include "platform/platform_texts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sync of the Google client: refresh when due, the calendar list, then each chosen
 // calendar's events of the window, one request after another.
 #include <QJsonArray>

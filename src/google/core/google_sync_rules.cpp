@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "google/core/google_sync_rules.h"
 
 #include <QDate>

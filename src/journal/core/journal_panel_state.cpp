@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "journal/core/journal_panel_state.h"
 
 #include "model/journal/journal_entries.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/character/character_reaction.h"
 
 #include <QSet>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/document/document_reads.h"
 
 #include "model/document/saved_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/json/large_memory.h"
 
 #include <sys/mman.h>

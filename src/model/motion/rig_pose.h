@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The angles, in degrees, by which the parts carried by each joint of the rig are turned

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/planning/priority_draft.h"
 
 #include "model/planning/daily_planning.h"

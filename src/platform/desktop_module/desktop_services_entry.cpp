@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/time/calendar.h"
 #include "platform/desktop_services_table.h"
 #include "platform/eds/eds_event_store.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/desktop_services/calendar_service_bus.h"
 
 #include <QDBusConnection>

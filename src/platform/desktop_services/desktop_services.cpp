@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/desktop_services/desktop_services.h"
 
 #include "model/diagnostics.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/desktop_services/module_secret_store.h"
 
 #include <QMetaObject>

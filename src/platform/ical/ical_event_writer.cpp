@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ical/ical_event_writer.h"
 
 #include <libical/ical.h>

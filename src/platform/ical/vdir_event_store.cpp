@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ical/vdir_event_store.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/x11_compositing.h"
 
 #include "platform/linux/x11_selection_watch.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "superpowers/core/superpower_section_rules.h"
 
 #include "model/count_text.h"

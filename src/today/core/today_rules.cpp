@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "today/core/today_rules.h"
 
 #include "model/time/date_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "today/tiles/wellbeing_shortcut.h"
 
 #include <QHBoxLayout>

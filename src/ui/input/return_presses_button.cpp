@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/input/return_presses_button.h"
 
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine when the clock or the zone moves under it.
 #include "store_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pages' doors on the real store, one table of actions: the answer, the document and
 // its revision each gives. The page tests run on this same store; the one door fake left,
 // the journal engine's `FakeJournal`, runs the journal's table beside it, so it cannot

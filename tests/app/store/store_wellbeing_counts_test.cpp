@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/store_fixture.h"
 
 // The Today page asks for the wellbeing counts on every tick; over a long history they

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QSet>
 
 #include "calendar/core/calendar_alert_rule.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calendar/core/calendar_alert_rule.h"
 #include "engine_fixture.h"
 #include "model/character/character_reaction.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "client_fixture.h"
 #include "platform/platform_texts.h"
 #include "platform/settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/store/store.h"
 #include "calendar/core/calendar_heads_up_adapter.h"
 #include "client_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QJsonArray>
 
 #include <gtest/gtest.h>

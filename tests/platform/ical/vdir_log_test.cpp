@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A calendar file's name in a log line: a name that holds a line break and a terminal's
 // colour codes writes one line, with those characters escaped, never a forged line.
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tab through every page of the window on the small screen, starting from the sidebar with
 // the page scrolled to its end: each control the focus reaches shows in every scroll area
 // around it.

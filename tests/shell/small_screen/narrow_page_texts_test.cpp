@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Headings and chips on the narrowest window of a 640 × 480 screen: they wrap onto more
 // lines or rows, and none is cut short or runs past the page's right edge.
 #include <QAbstractButton>

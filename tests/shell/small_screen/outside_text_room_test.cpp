@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts of 300 characters in every field that holds outside text (the name, reminders'
 // and tasks' titles and details, a journal entry, a calendar event), on the narrowest
 // window of a 640 × 480 screen: no page asks for more width than the window gives it,

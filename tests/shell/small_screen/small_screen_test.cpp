@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows on a 640 × 480 screen (the offscreen platform configured by
 // screen_640x480.json): everything opens inside the screen, action buttons stay in
 // view, and Tab scrolls what it reaches into view.

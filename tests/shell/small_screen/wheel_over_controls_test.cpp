@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A wheel turned over any combo box, slider or spin box on the way down a page or sheet of
 // the small screen leaves its value alone.
 #include <QAbstractSlider>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kit's controls driven the way a screen reader drives them: through the interface
 // Qt hands the AT-SPI bridge (QAccessible::queryAccessibleInterface works without an
 // active bridge in Qt 6.4, so no update handler or setActive is needed here).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An action's shortcut answers once from the window that holds it, and from a sheet open
 // over that window, which blocks the window's own shortcuts; a disabled action does not.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A button pressed by keyboard to its limit disables itself: the focus stays in its group,
 // whatever kind of button it is, so more presses change nothing and never press the
 // control after it; Tab then goes on from the group.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control that takes the keyboard focus shows in every scroll area around it, however
 // the focus came (Tab from outside the page, Shift+Tab round the end of the chain), and a
 // click scrolls nothing.

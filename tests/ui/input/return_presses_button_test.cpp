@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Return and Enter press the focused button as Space does, whatever kind of button it is,
 // in a window and in a dialog with a default button of its own; Return in a field still
 // goes to the dialog's default button.

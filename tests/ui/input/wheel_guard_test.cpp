@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A wheel turned over a combo box, slider or spin box the user has not focused scrolls the
 // page around it and leaves the value alone; once focused, the control takes it.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A button reached by Tab shows that it has focus, whatever its look: a ring that
 // vanishes into the button's own fill leaves a keyboard user lost.
 #include <QApplication>

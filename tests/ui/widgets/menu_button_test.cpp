@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu button draws itself: it must look and size exactly as a borderless tool button
 // styled "border: none; padding: 2px 4px; background: transparent" with no menu
 // indicator, and it builds its menu only when one is needed.
