@@ -13,9 +13,6 @@
 namespace
 {
 
-// Wider than this a line is not asked for: the row keeps its width.
-constexpr int kWidestHint = 600;
-
 // Line breaks and tabs from outside text would break the single line.
 QString oneLine(const QString &text)
 {

@@ -32,6 +32,9 @@ public:
     // bitmap, so laying out more than shows is not free. A text whose start is much wider
     // than the rest shows a little less before its "…".
     static QString startFilling(const QString &text, const QFontMetrics &metrics, int width);
+    // Wider than this a line is not asked for: the row keeps its width, and a long text
+    // wraps in its row rather than asking for its whole length.
+    static constexpr int kWidestHint = 600;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -12,15 +12,6 @@
 #include "ui/widgets/elided_line.h"
 #include "ui/widgets/labels.h"
 
-namespace
-{
-
-// Wider than this a single line is not asked for: a long text then wraps in its row
-// rather than asking the row for its whole length.
-constexpr int kWidestHint = 600;
-
-} // namespace
-
 ElidedLines::ElidedLines(int maxLines, QWidget *parent)
     : QWidget(parent)
     , m_maxLines(std::max(1, maxLines))
@@ -127,9 +118,9 @@ QSize ElidedLines::sizeHint() const
 {
     if (m_hintWidth < 0) {
         const QFontMetrics metrics(font());
-        m_hintWidth = std::min(
-            metrics.horizontalAdvance(ElidedLine::startFilling(m_shown, metrics, kWidestHint)),
-            kWidestHint);
+        m_hintWidth = std::min(metrics.horizontalAdvance(ElidedLine::startFilling(
+                                   m_shown, metrics, ElidedLine::kWidestHint)),
+            ElidedLine::kWidestHint);
     }
     return { m_hintWidth, heightForWidth(m_hintWidth) };
 }
