@@ -80,7 +80,7 @@ while [ $# -gt 0 ]; do
     --display-shared) shared=1; shift ;;
     --before) before=$2; shift 2 ;;
     --calendar) calendar=$2; shift 2 ;;
-    -h|--help) sed -n '2,55p' "$0"; exit 0 ;;
+    -h|--help) awk 'NR > 2 && !/^#/ { exit } NR > 2' "$0"; exit 0 ;;
     *) positional+=("$1"); shift ;;
   esac
 done

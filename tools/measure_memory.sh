@@ -50,7 +50,7 @@ while [ $# -gt 0 ]; do
     --smaps) mkdir -p "$2"; smaps=$(cd "$2" && pwd); shift 2 ;;
     --run) run=$2; document=$3; display=$4; shift 4 ;; # one run, for the rounds below
     --heap-off) export KELVO_HEAP_OFF=$2; shift 2 ;;
-    -h|--help) sed -n '2,38p' "$0"; exit 0 ;;
+    -h|--help) awk 'NR > 2 && !/^#/ { exit } NR > 2' "$0"; exit 0 ;;
     *) build=$(cd "$1" && pwd); shift ;;
   esac
 done
