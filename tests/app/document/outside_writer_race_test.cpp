@@ -13,12 +13,8 @@ namespace
 constexpr int kOutsideWrites = SanitizerScale::rounds(
     150, 50, "another program writes the document this often, against a save every few ms");
 
-// Same-size edits each race: scaled as one number.
-#if defined(UNDER_ADDRESS_SANITIZER) || defined(__SANITIZE_ADDRESS__)
-constexpr int kSameSizeEdits = 60;
-#else
-constexpr int kSameSizeEdits = 200;
-#endif
+constexpr int kSameSizeEdits = SanitizerScale::rounds(
+    200, 60, "another program edits a member in place, keeping the file's size");
 
 struct Case {
     const char *name;
