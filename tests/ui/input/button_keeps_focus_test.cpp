@@ -20,12 +20,12 @@
 namespace
 {
 
-struct Kind {
+struct ButtonKind {
     const char *name;
     std::function<QAbstractButton *(const QString &)> make;
 };
 
-const Kind kKinds[] = {
+const ButtonKind kButtonKinds[] = {
     { "push button", [](const QString &text) { return new QPushButton(text); } },
     { "tool button",
         [](const QString &text) {
@@ -38,7 +38,7 @@ const Kind kKinds[] = {
 
 // Undo and Redo over a count of edits, as the journal's: each disables itself at its end.
 struct History {
-    explicit History(const Kind &kind)
+    explicit History(const ButtonKind &kind)
         : undo(kind.make(QStringLiteral("Undo")))
         , redo(kind.make(QStringLiteral("Redo")))
     {
@@ -71,7 +71,7 @@ struct History {
 TEST(ButtonKeepsFocusTest, AButtonPressedToItsLimitKeepsTheFocusInItsGroup)
 {
     ButtonKeepsFocus keeps;
-    for (const Kind &kind : kKinds) {
+    for (const ButtonKind &kind : kButtonKinds) {
         SCOPED_TRACE(kind.name);
         History history(kind);
         history.window.show();
@@ -103,7 +103,7 @@ TEST(ButtonKeepsFocusTest, AButtonPressedToItsLimitKeepsTheFocusInItsGroup)
 TEST(ButtonKeepsFocusTest, AGroupDisabledWholeLetsTheFocusGo)
 {
     ButtonKeepsFocus keeps;
-    History history(kKinds[0]);
+    History history(kButtonKinds[0]);
     history.window.show();
     history.window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&history.window));
