@@ -174,7 +174,7 @@ void BM_ManyRepeatingEvents(benchmark::State &state)
         window.setClock(kStart);
         window.tickTo(kStart);
         FakeBrowserOpener browser;
-        const TimerFrameTickers frames;
+        const TimerFrameTickers frames {};
         ViewState ui;
         CalendarPanel panel(window.view, window.plan, ui, *session.engine, browser, frames);
         panel.resize(1000, 900);

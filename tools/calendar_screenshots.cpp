@@ -159,7 +159,7 @@ int main(int argc, char **argv)
         CalendarCompanion::Services services(folder, clock, defaults, zone->calendar());
         return std::make_unique<CalendarCompanion>(std::move(services));
     });
-    const TimerFrameTickers frames;
+    const TimerFrameTickers frames {};
     PageServices pageServices { *clock, motionAllowed, browser, frames };
     pageServices.calendar = &holder;
     RootView frame(store.pageStore(), pageServices);

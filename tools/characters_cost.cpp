@@ -60,7 +60,7 @@ int main(int argc, char **argv)
     CharacterLibrary library(
         { std::nullopt, folder.filePath(QStringLiteral("data")), &decoder }, defaults);
     FakeBrowserOpener browser;
-    const TimerFrameTickers frames;
+    const TimerFrameTickers frames {};
     PageServices pageServices { *clock, motionAllowed, browser, frames };
     pageServices.characters = &library;
     RootView root(store.pageStore(), pageServices);

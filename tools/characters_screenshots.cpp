@@ -58,7 +58,7 @@ int main(int argc, char **argv)
     CharacterLibrary library(
         { std::nullopt, scratch.filePath(QStringLiteral("data")), &decoder }, defaults);
     FakeBrowserOpener browser;
-    const TimerFrameTickers frames;
+    const TimerFrameTickers frames {};
     PageServices pageServices { *clock, motionAllowed, browser, frames };
     pageServices.characters = &library;
     RootView root(store.pageStore(), pageServices);

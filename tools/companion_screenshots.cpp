@@ -117,7 +117,7 @@ int main(int argc, char **argv)
 
     NotchLayout layout;
     FakeReduceMotion reduceMotion;
-    const TimerFrameTickers frames;
+    const TimerFrameTickers frames {};
     CompanionView view(store, layout, reduceMotion, *clock, frames);
 
     Moment water;

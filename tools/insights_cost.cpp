@@ -59,7 +59,7 @@ int main(int argc, char **argv)
     const SystemClock animationClock;
     const FakeReduceMotion motionAllowed;
     FakeBrowserOpener browser;
-    const TimerFrameTickers frames;
+    const TimerFrameTickers frames {};
     const PageServices pageServices { animationClock, motionAllowed, browser, frames };
     RootView root(store.pageStore(), pageServices);
     root.resize(1280, 860);

@@ -112,7 +112,7 @@ int main(int argc, char **argv)
 
     FakeBrowserOpener browser;
     const FakeReduceMotion motionAllowed;
-    const TimerFrameTickers frames;
+    const TimerFrameTickers frames {};
     const PageServices pageServices { *clock, motionAllowed, browser, frames };
     RootView frame(store.pageStore(), pageServices);
     frame.resize(Shots::windowSize(argc, argv));

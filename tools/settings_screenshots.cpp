@@ -86,7 +86,7 @@ int main(int argc, char **argv)
     AppUpdates updates(std::make_unique<NullUpdater>(), [] { return false; });
     FakeBrowserOpener browser;
     const FakeReduceMotion motionAllowed;
-    const TimerFrameTickers frames;
+    const TimerFrameTickers frames {};
     PageServices pageServices { *clock, motionAllowed, browser, frames };
     pageServices.login = &login;
     pageServices.updates = &updates;

@@ -112,7 +112,7 @@ int main(int argc, char **argv)
         ToolSetup::freshFile(out, QStringLiteral("superpowers-state.json")));
     store.finishOnboarding();
     FakeReduceMotion reduceMotion;
-    const TimerFrameTickers frames;
+    const TimerFrameTickers frames {};
     store.setPowerSetting(QStringLiteral("meal"), SuperpowerSetting { true, 12, 30, 50 });
 
     bool ok = true;

@@ -376,7 +376,7 @@ private:
 TEST_F(CharacterDashboardTest, TheCardsOfAGridShareTheStartOfTheirScenes)
 {
     SteppingClock clock;
-    const TimerFrameTickers frames;
+    const TimerFrameTickers frames {};
     const PageServices stepping { clock, services.reduceMotion, services.browser, frames };
     CharacterDashboard dashboard(store.view, store.visits, nullptr, stepping, {});
     page = &dashboard;

@@ -36,7 +36,7 @@ TEST(MidBodyCompanionTest, PicksThePoseForTheElapsedTimeAndRestarts)
 {
     FakeClock clock(Instant { 1000 });
     FakeReduceMotion reduce;
-    const TimerFrameTickers frames;
+    const TimerFrameTickers frames {};
     MidBodyCompanion companion(clock, reduce, frames);
     MidBodyScene::Choice choice;
     choice.reaction = &CharacterReaction::resolve({}, Emotion::caring, QStringLiteral("water"));
@@ -73,7 +73,7 @@ TEST(MidBodyCompanionTest, TimerRunsOnlyWhileVisibleAndAnimated)
 {
     FakeClock clock;
     FakeReduceMotion reduce;
-    const TimerFrameTickers frames;
+    const TimerFrameTickers frames {};
     MidBodyCompanion companion(clock, reduce, frames);
     EXPECT_FALSE(companion.timerActive());
     companion.show();
@@ -245,7 +245,7 @@ TEST(MidBodyCompanionTest, OverItsOwnGroundANewFrameRepaintsOnlyTheFrame)
 {
     FakeClock clock(Instant { 1000 });
     FakeReduceMotion reduce;
-    const TimerFrameTickers frames;
+    const TimerFrameTickers frames {};
     RecordingCompanion companion(clock, reduce, frames);
     MidBodyScene::Choice choice;
     choice.reaction = &CharacterReaction::resolve({}, Emotion::caring, QStringLiteral("water"));
@@ -283,7 +283,7 @@ TEST(MidBodyCompanionTest, DrawsNothingWithoutItsSheet)
     qputenv(Bundle::kOverrideVariable, dir.path().toUtf8());
     FakeClock clock;
     FakeReduceMotion reduce;
-    const TimerFrameTickers frames;
+    const TimerFrameTickers frames {};
     MidBodyCompanion companion(clock, reduce, frames);
     MidBodyScene::Choice choice;
     choice.reaction = &CharacterReaction::resolve(
@@ -317,7 +317,7 @@ TEST(MidBodyCompanionTest, DrawsTheFrameOfAFolderSheet)
     FakeClock clock;
     FakeReduceMotion reduce;
     reduce.setReduceMotion(true); // frame 0
-    const TimerFrameTickers frames;
+    const TimerFrameTickers frames {};
     MidBodyCompanion companion(clock, reduce, frames);
     MidBodyScene::Choice choice;
     choice.reaction

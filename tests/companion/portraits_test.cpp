@@ -49,7 +49,7 @@ TEST(CoconutPortraitTest, RestsWithoutMotionAndKeepsItsLabel)
 {
     FakeClock clock(Instant { 100 });
     FakeReduceMotion reduce;
-    const TimerFrameTickers frames;
+    const TimerFrameTickers frames {};
     CoconutPortrait portrait(clock, reduce, frames);
     portrait.resize(200, 240);
     portrait.show();
@@ -190,7 +190,7 @@ TEST(NotchPortraitTest, StandsStillWithoutMotionAndKeepsItsLabel)
 {
     FakeClock clock(Instant { 50 });
     FakeReduceMotion reduce;
-    const TimerFrameTickers frames;
+    const TimerFrameTickers frames {};
     NotchPortrait portrait(Emotion::scolding, clock, reduce, frames);
     EXPECT_EQ(portrait.accessibleName(), QStringLiteral("Playful scolding companion, facing you"));
     EXPECT_EQ(portrait.sizeHint(), QSize(140, 162));

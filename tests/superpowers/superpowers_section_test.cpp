@@ -101,7 +101,7 @@ protected:
     TestStore store;
     FakeClock clock { utcInstant("2026-06-01T09:30:00") };
     FakeReduceMotion reduceMotion;
-    const TimerFrameTickers frames;
+    const TimerFrameTickers frames {};
 
     std::unique_ptr<SuperpowersSection> make(
         const QList<SuperpowerDefinition> &list = kDefinitions, CharacterLibrary *library = nullptr)
