@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/heap_policy.h"
+#include "support/sanitizer_scale.h"
 
 namespace
 {
@@ -44,9 +45,11 @@ TEST(HeapPolicy, RunThenTrimRunsTheWorkOnAThreadThatHasEnded)
 // their pages back by the time the trim is waited for.
 TEST(HeapPolicy, TheTrimHandsBackTheFreedPagesBelowABlockStillHeld)
 {
-#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if !defined(__GLIBC__)
     GTEST_SKIP() << "the heap is not glibc's";
 #else
+    if (SanitizerScale::kUnderSanitizer)
+        GTEST_SKIP() << "the sanitizer's heap is not glibc's";
     constexpr std::size_t kBlocks = 160000; // 100-byte blocks: about 16 MiB with their heads
     std::vector<void *> blocks(kBlocks);
     for (void *&block : blocks) {
