@@ -158,7 +158,6 @@ void DocumentFile::recover(SavedState &document, Loaded &loaded, Instant now)
         // Still being written: judged once whole, or once quiet for long.
         if (settled->bytes.trimmed().isEmpty()
             || (!settled->decoded && mayBeMidWrite(settled->bytes, true))) {
-            watched.awaited = true;
             advance(watched, DisplacedFile::Event::readPartial);
             m_watched.push_back(std::move(watched));
             continue;
@@ -168,7 +167,6 @@ void DocumentFile::recover(SavedState &document, Loaded &loaded, Instant now)
         if (!takeInLeft(
                 document, settled.value(), name.startsWith(takenPrefix), changed, loaded, now))
             continue;
-        watched.takenIn = watched.stamp;
         advance(watched, DisplacedFile::Event::readWhole);
         found.push_back(watched.stamp);
         m_watched.push_back(std::move(watched));
@@ -187,8 +185,7 @@ void DocumentFile::recover(SavedState &document, Loaded &loaded, Instant now)
                 found.begin(), found.end(), [&](const std::optional<FileStamp> &stamp) {
                     return sameFile(stamp, watched.stamp);
                 });
-            if (recovered && watched.takenIn) {
-                watched.safe = std::exchange(watched.takenIn, std::nullopt);
+            if (recovered && watched.stage == DisplacedFile::Stage::takenIn) {
                 advance(watched, DisplacedFile::Event::documentWritten);
                 watched.changed = steadyNow();
                 takenInName(watched);
@@ -261,11 +258,11 @@ void DocumentFile::letGoOfOldestNamed()
     for (Watched *watched : named) {
         if (left <= StateFile::kKeptCopies && bytes <= StateFile::kKeptBytes)
             break;
-        if (watched->stamp != watched->safe || watched->file.stamp() != watched->stamp)
+        if (watched->stage != DisplacedFile::Stage::safe || watched->file.stamp() != watched->stamp)
             continue;
         bytes -= watched->stamp ? watched->stamp->size : 0;
         --left;
-        forget(*watched);
+        dropName(*watched);
     }
 }
 
@@ -274,9 +271,8 @@ void DocumentFile::forgetQuiet()
     const auto moment = steadyNow();
     for (auto it = m_watched.begin(); it != m_watched.end();) {
         // Looked at again: a write into it since the last look is for a save to judge.
-        if (it->stamp == it->safe && moment - it->changed >= kQuietFor
-            && it->file.stamp() == it->stamp
-            && !changedUnderStamp(it->file, it->stamp, it->content)) {
+        if (moment - it->changed >= kQuietFor && safeAndUntouched(*it)) {
+            advance(*it, DisplacedFile::Event::quietForLong);
             forget(*it);
             it = m_watched.erase(it);
         } else {
@@ -306,21 +302,22 @@ void DocumentFile::watch(Watched watched)
         forget(watched);
         return;
     }
+    const bool safe = watched.stage == DisplacedFile::Stage::safe;
     // What it holds is in the document just written, but a program that opened it to
     // write in place may not have emptied it yet (a FUSE mount empties a file some time
     // after it opened it): its name stays until it has been quiet for long, one that
     // says it is Kelvo's own, so that a run ending meanwhile leaves that write, and only
     // that, for the next start.
-    if (watched.safe && watched.safe->size > 0)
+    if (safe && watched.stamp && watched.stamp->size > 0)
         giveName(watched,
             writtenPrefix(m_path) + suffixOf(watched.name)
                 + QStringLiteral("-%1-%2")
-                      .arg(watched.safe->size)
-                      .arg(watched.safe->modifiedNanoseconds));
+                      .arg(watched.stamp->size)
+                      .arg(watched.stamp->modifiedNanoseconds));
     // Left under its displaced name, a next start would take Kelvo's own earlier document
     // back in: better lose the name now.
-    if (watched.safe && !watched.name.startsWith(writtenPrefix(m_path)))
-        forget(watched);
+    if (safe && !watched.name.startsWith(writtenPrefix(m_path)))
+        dropName(watched);
     m_watched.push_back(std::move(watched));
 }
 
@@ -372,19 +369,29 @@ void DocumentFile::advance(Watched &watched, DisplacedFile::Event event) const
                                   << DisplacedFile::name(stage);
 }
 
-void DocumentFile::forget(Watched &watched)
+void DocumentFile::dropName(Watched &watched)
 {
-    watched.stage = DisplacedFile::Stage::forgotten;
     if (!watched.name.isEmpty())
         QFile::remove(std::exchange(watched.name, QString()));
+}
+
+void DocumentFile::forget(Watched &watched)
+{
+    dropName(watched);
+    watched.stage = DisplacedFile::Stage::forgotten;
+}
+
+bool DocumentFile::safeAndUntouched(Watched &watched) const
+{
+    return watched.stage == DisplacedFile::Stage::safe && watched.file.stamp() == watched.stamp
+        && !changedUnderStamp(watched.file, watched.stamp, watched.content);
 }
 
 void DocumentFile::keptSafe()
 {
     for (Watched &watched : m_watched) {
-        if (!watched.takenIn)
+        if (watched.stage != DisplacedFile::Stage::takenIn)
             continue;
-        watched.safe = std::exchange(watched.takenIn, std::nullopt);
         advance(watched, DisplacedFile::Event::documentWritten);
         // Another program that read the document in place before this one was written
         // may still put what it made from it over this one, without what the file holds:
@@ -402,8 +409,7 @@ Result<void> DocumentFile::takeInDisplaced(HeldFile displaced, QString name,
     Watched watched;
     watched.name = std::move(name);
     watched.changed = steadyNow();
-    watched.awaited = !expected.whole;
-    if (watched.awaited)
+    if (!expected.whole)
         advance(watched, DisplacedFile::Event::readPartial);
     watched.document = expected.document;
     // What it is watched for is a change from what was last looked at, never from a
@@ -423,15 +429,13 @@ Result<void> DocumentFile::takeInDisplaced(HeldFile displaced, QString name,
         // unless it was left empty by a program that is yet to write into it, which it
         // may do now that it is displaced.
         if (expected.safe && watched.stamp && watched.stamp->size > 0) {
-            watched.safe = watched.stamp;
             advance(watched, DisplacedFile::Event::readWhole);
             advance(watched, DisplacedFile::Event::documentWritten);
         }
     } else if (const Result<Settled> theirs = settle(displaced); theirs.ok()) {
         watched.stamp = theirs->stamp;
         watched.content = { ContentDigest::of(theirs->bytes), racy(theirs->stamp, m_seams.tick) };
-        watched.awaited = !theirs->decoded;
-        if (watched.awaited)
+        if (!theirs->decoded)
             advance(watched, DisplacedFile::Event::readPartial);
         // Written in place and caught while it is written: waited out, not judged.
         if (theirs->decoded
@@ -443,13 +447,11 @@ Result<void> DocumentFile::takeInDisplaced(HeldFile displaced, QString name,
                 watch(std::move(watched));
                 return taken;
             }
-            watched.takenIn = theirs->stamp;
             advance(watched, DisplacedFile::Event::readWhole);
             if (theirs->decoded)
                 watched.document = m_onDisk.first();
         }
     } else {
-        watched.awaited = true;
         advance(watched, DisplacedFile::Event::readPartial);
     }
     // A program that opened it to write it in place may not have written yet.
@@ -461,21 +463,22 @@ Result<void> DocumentFile::takeInDisplaced(HeldFile displaced, QString name,
 Result<void> DocumentFile::lookAtWatched(
     const SavedState &document, Saved &saved, bool &changed, Instant now)
 {
+    using DisplacedFile::Event;
+    using DisplacedFile::Stage;
     const auto moment = steadyNow();
     const auto quiet
         = [moment](const Watched &watched) { return moment - watched.changed >= kQuietFor; };
-    // Written into after it left the document's place: the write is taken in as one
-    // found there.
     for (Watched &watched : m_watched) {
         const std::optional<FileStamp> stamp = watched.file.stamp();
-        const bool judged = watched.stamp == watched.safe || watched.stamp == watched.takenIn;
+        // Written into after it left the document's place: the write is taken in as one
+        // found there.
         const bool rewritten = stamp != watched.stamp
             || changedUnderStamp(watched.file, watched.stamp, watched.content);
-        if (!rewritten && (judged || !quiet(watched)))
-            continue;
         if (rewritten) {
             watched.changed = moment;
-            advance(watched, DisplacedFile::Event::writtenInto);
+            advance(watched, Event::writtenInto);
+        } else if (watched.judged() || !quiet(watched)) {
+            continue;
         }
         const Result<Settled> theirs = settle(watched.file);
         if (!theirs.ok()) {
@@ -484,24 +487,26 @@ Result<void> DocumentFile::lookAtWatched(
         }
         watched.stamp = theirs->stamp;
         watched.content = { ContentDigest::of(theirs->bytes), racy(theirs->stamp, m_seams.tick) };
-        watched.awaited = !theirs->decoded;
-        if (watched.awaited)
-            advance(watched, DisplacedFile::Event::readPartial);
-        // Caught while it is written: judged once it has been quiet for long.
-        if (!theirs->decoded && !quiet(watched) && mayBeMidWrite(theirs->bytes, true))
-            continue;
+        // Caught while it is written: judged once it has been quiet for long, as it
+        // stands by then.
+        if (!theirs->decoded && mayBeMidWrite(theirs->bytes, true)) {
+            advance(watched, Event::readPartial);
+            if (!quiet(watched))
+                continue;
+            advance(watched, Event::quietForLong);
+        }
         if (const Result<void> taken
             = absorb(theirs.value(), document, saved, changed, now, watched.document);
             !taken.ok())
             return taken;
-        watched.takenIn = theirs->stamp;
-        advance(watched, DisplacedFile::Event::readWhole);
+        advance(watched, Event::readWhole);
         if (theirs->decoded)
             watched.document = m_onDisk.first();
     }
     // Quiet for long, and what it holds safe elsewhere: no write is coming into it.
     for (auto it = m_watched.begin(); it != m_watched.end();) {
-        if (it->stamp == it->safe && quiet(*it)) {
+        if (it->stage == Stage::safe && quiet(*it)) {
+            advance(*it, Event::quietForLong);
             forget(*it);
             it = m_watched.erase(it);
         } else {
@@ -517,22 +522,22 @@ Result<void> DocumentFile::lookAtWatched(
         if (watched.name.isEmpty())
             continue;
         named += watched.stamp ? watched.stamp->size : 0;
-        safeNames += watched.stamp == watched.safe ? 1 : 0;
+        safeNames += watched.stage == Stage::safe ? 1 : 0;
     }
     for (Watched &watched : m_watched) {
         if (named <= StateFile::kKeptBytes && safeNames <= StateFile::kKeptCopies)
             break;
-        if (watched.name.isEmpty() || watched.stamp != watched.safe)
+        if (watched.name.isEmpty() || watched.stage != Stage::safe)
             continue;
         named -= watched.stamp ? watched.stamp->size : 0;
         --safeNames;
-        forget(watched);
+        dropName(watched);
     }
     // Past the most held open, the oldest safe one goes first; one that is not keeps its
     // name for the next start.
     while (m_watched.size() > size_t(kWatchedMost)) {
         auto oldest = std::find_if(m_watched.begin(), m_watched.end(),
-            [](const Watched &watched) { return watched.stamp == watched.safe; });
+            [](const Watched &watched) { return watched.stage == Stage::safe; });
         if (oldest == m_watched.end())
             oldest = m_watched.begin();
         else

@@ -98,8 +98,7 @@ DocumentFile::~DocumentFile()
     const QString written = writtenPrefix(m_path);
     for (Watched &watched : m_watched) {
         // Kelvo's own earlier document, not written into: nothing for the next start.
-        if (watched.file.stamp() == watched.safe
-            && !changedUnderStamp(watched.file, watched.safe, watched.content)
+        if (safeAndUntouched(watched)
             && (moment - watched.changed >= kQuietFor || watched.name.startsWith(written)))
             forget(watched);
     }

@@ -261,23 +261,23 @@ private:
     struct Watched {
         HeldFile file;
         QString name; // empty: none could be kept
-        // As it was when last read or looked at.
+        // As it was when last read or looked at; its stage is as of this stamp.
         std::optional<FileStamp> stamp;
         std::chrono::steady_clock::time_point changed;
-        // Left empty or not yet a whole document, as by a program that emptied it to
-        // write it in place and has yet to write.
-        bool awaited = false;
         // What it held when last whole.
         std::optional<OnDisk> document;
-        // What it held as of this stamp is in a document written or a copy kept aside.
-        std::optional<FileStamp> safe;
-        // Taken into the document this save writes.
-        std::optional<FileStamp> takenIn;
         // Its bytes as of `stamp`, should a write keep that stamp.
         Content content;
-        // Where it is in its life, as the fields above tell it.
+        // Where it is in its life: what is done with it next follows from this alone.
         DisplacedFile::Stage stage = DisplacedFile::Stage::displaced;
+        // Judged as of its stamp: taken in, or safe elsewhere.
+        bool judged() const
+        {
+            return stage == DisplacedFile::Stage::takenIn || stage == DisplacedFile::Stage::safe;
+        }
     };
+    // Whether what `watched` holds is safe elsewhere and no write came into it since.
+    bool safeAndUntouched(Watched &watched) const;
     // Moves `watched` on by `event`, and logs where it is.
     void advance(Watched &watched, DisplacedFile::Event event) const;
     void watch(Watched watched);
@@ -292,6 +292,9 @@ private:
         const SavedState &document, Saved &saved, bool &changed, Instant now);
     // Once the document that took them in is written.
     void keptSafe();
+    // Lets go of its hidden name; it may still be watched.
+    static void dropName(Watched &watched);
+    // Lets go of it: its name, and its place among the watched files.
     static void forget(Watched &watched);
     // Takes in what a run that ended early left under displaced files' names, and
     // watches those files as if just displaced.
