@@ -238,9 +238,12 @@ bool DocumentFile::takeInLeft(SavedState &document, const Settled &left, bool ju
 
 void DocumentFile::letGoOfOldestNamed()
 {
-    // Past as many or as large as the copies kept
-    // aside, the oldest safe elsewhere go now: runs cut short one after another would
-    // otherwise heap them up faster than any run lets them go.
+    // Past as large as the copies kept aside, the oldest safe elsewhere go now: runs cut
+    // short one after another would otherwise heap them up faster than any run lets them
+    // go. Past as many, only those safe for long: a program that read the document before
+    // the start wrote it may yet put over it what it made from that read, without what
+    // they hold, and the next start needs them then.
+    const auto moment = steadyNow();
     std::vector<Watched *> named;
     qint64 bytes = 0;
     for (Watched &watched : m_watched) {
@@ -258,7 +261,8 @@ void DocumentFile::letGoOfOldestNamed()
     for (Watched *watched : named) {
         if (left <= StateFile::kKeptCopies && bytes <= StateFile::kKeptBytes)
             break;
-        if (watched->stage != DisplacedFile::Stage::safe || watched->file.stamp() != watched->stamp)
+        if (watched->stage != DisplacedFile::Stage::safe || watched->file.stamp() != watched->stamp
+            || (bytes <= StateFile::kKeptBytes && moment - watched->changed < kQuietFor))
             continue;
         bytes -= watched->stamp ? watched->stamp->size : 0;
         --left;
@@ -513,24 +517,20 @@ Result<void> DocumentFile::lookAtWatched(
             ++it;
         }
     }
-    // Those safe elsewhere keep no more names, nor take more room, than the copies kept
-    // aside: past that, the oldest let go of theirs, still watched. A program that opened
-    // one to write it has written long before ten more saves come.
+    // Those safe elsewhere take no more room than the copies kept aside: past that, the
+    // oldest let go of their names, still watched. How many keep one is not bounded but
+    // by time: each is needed until quiet for long, as a program that read the document
+    // before the one that took it in was written may yet put over that one what it made
+    // from its read, and a run ending then leaves the name for the next start.
     qint64 named = 0;
-    qsizetype safeNames = 0;
-    for (const Watched &watched : m_watched) {
-        if (watched.name.isEmpty())
-            continue;
-        named += watched.stamp ? watched.stamp->size : 0;
-        safeNames += watched.stage == Stage::safe ? 1 : 0;
-    }
+    for (const Watched &watched : m_watched)
+        named += !watched.name.isEmpty() && watched.stamp ? watched.stamp->size : 0;
     for (Watched &watched : m_watched) {
-        if (named <= StateFile::kKeptBytes && safeNames <= StateFile::kKeptCopies)
+        if (named <= StateFile::kKeptBytes)
             break;
         if (watched.name.isEmpty() || watched.stage != Stage::safe)
             continue;
         named -= watched.stamp ? watched.stamp->size : 0;
-        --safeNames;
         dropName(watched);
     }
     // Past the most held open, the oldest safe one goes first; one that is not keeps its

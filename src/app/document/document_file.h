@@ -304,8 +304,8 @@ private:
     // False when it could not be kept.
     bool takeInLeft(SavedState &document, const Settled &left, bool judged, bool &changed,
         Loaded &loaded, Instant now);
-    // Past as many or as large as the copies kept aside, the oldest hidden files whose
-    // content is safe elsewhere let go of their names at once.
+    // Past as large as the copies kept aside (or as many, of those safe for long), the
+    // oldest hidden files whose content is safe elsewhere let go of their names at once.
     void letGoOfOldestNamed();
     // When a file with `stamp` was last written, on the steady clock.
     std::chrono::steady_clock::time_point quietSince(const std::optional<FileStamp> &stamp) const;

@@ -750,6 +750,51 @@ TEST_F(DocumentFileTest, AStartThatTookInADisplacedWriteKeepsItForTheNextStart)
     EXPECT_TRUE(keptAside().isEmpty());
 }
 
+// However many files runs left, each one a start took in keeps its name for a while: a
+// program that read the document before the start wrote it may put over it what it made
+// from that read, without what the files held, and a run ending then leaves them for the
+// next start. (Runs killed one after another under load left more than ten, and the oldest
+// lost their names at once.)
+TEST_F(DocumentFileTest, EveryDisplacedWriteAStartTookInOutlivesAWriteFromAnEarlierRead)
+{
+    for (const qsizetype left : { qsizetype(1), StateFile::kKeptCopies + 3 }) {
+        SCOPED_TRACE(left);
+        savedBaseAlone(false);
+        QStringList expected { QStringLiteral("Drink water"), QStringLiteral("Walk") };
+        for (qsizetype i = 0; i < left; ++i) {
+            SavedState theirs = base();
+            theirs.reminders.append(titled(QStringLiteral("Left %1").arg(i)));
+            expected.append(theirs.reminders.last().title);
+            QFile hidden(DurableFile::keptDisplacedPrefix(m_path)
+                + QStringLiteral("Ab%1Cd").arg(i, 2, 10, QLatin1Char('0')));
+            ASSERT_TRUE(hidden.open(QIODevice::WriteOnly));
+            hidden.write(*theirs.encode());
+        }
+        {
+            DocumentFile start(m_path, seams());
+            const DocumentFile::Loaded loaded = start.load(nullptr, kNow);
+            ASSERT_TRUE(loaded.document);
+            ASSERT_EQ(loaded.document->reminders.size(), left + 1);
+        }
+        // Made from the document in place before the start wrote its own.
+        SavedState walk = base();
+        walk.reminders.append(titled(QStringLiteral("Walk")));
+        renameOver(m_path, *walk.encode());
+
+        DocumentFile next(m_path, seams());
+        const DocumentFile::Loaded loaded = next.load(nullptr, kNow);
+        ASSERT_TRUE(loaded.document);
+        QStringList titles;
+        for (const Reminder &reminder : loaded.document->reminders)
+            titles.append(reminder.title);
+        titles.sort();
+        expected.sort();
+        EXPECT_EQ(titles.join(QStringLiteral(", ")).toStdString(),
+            expected.join(QStringLiteral(", ")).toStdString());
+        EXPECT_TRUE(keptAside().isEmpty());
+    }
+}
+
 // A program writing in place empties the file, then writes it. A save that looks in
 // between finds nothing to take in and displaces the empty file; the write then lands in
 // it. A run that ends before it takes that write in leaves the file's name for the next
@@ -873,8 +918,8 @@ TEST_F(DocumentFileTest, AStartWaitsOutAWriteStillLandingInADisplacedFile)
 // temporary files of saves killed before they went into place, and displaced files under
 // hidden names. A start removes the temporaries that are its own and no longer written
 // (never another program's, nor one a running write holds), takes in every hidden file,
-// lets go at once of the oldest past as many as the copies kept aside, and of the rest
-// once they have been quiet for long, whether or not anything is saved meanwhile.
+// and lets go of them once they have been quiet for long, whether or not anything is
+// saved meanwhile.
 TEST_F(DocumentFileTest, AStartClearsTheTemporariesAndHiddenFilesThatKilledRunsLeft)
 {
     ASSERT_TRUE(StateFile::write(m_path, *base().encode()).ok());
@@ -949,10 +994,12 @@ TEST_F(DocumentFileTest, AStartClearsTheTemporariesAndHiddenFilesThatKilledRunsL
         expected.sort();
         EXPECT_EQ(names, expected);
     }
-    EXPECT_LE(hidden().size(), StateFile::kKeptCopies);
+    // Each keeps its name until quiet for long, however many there are: a program that
+    // read the document before the start wrote it may still write over it.
+    EXPECT_EQ(hidden().size(), kHidden);
     EXPECT_TRUE(keptAside().isEmpty());
 
-    // Nothing is saved; the rest go once quiet for long, and not before.
+    // Nothing is saved; they go once quiet for long, and not before.
     start.forgetQuiet();
     EXPECT_FALSE(hidden().isEmpty());
     m_steady += DocumentFile::kQuietFor;
