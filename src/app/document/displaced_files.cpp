@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -45,6 +46,17 @@ bool mayBeMidWrite(const QByteArray &bytes, bool inPlace)
 {
     const QByteArray start = bytes.trimmed();
     return inPlace && ((!start.isEmpty() && start.front() == '{') || startsWithHole(bytes));
+}
+
+// Six letters or digits that tell hidden files apart.
+QString randomSuffix()
+{
+    static constexpr char kLetters[]
+        = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString suffix;
+    for (int i = 0; i < 6; ++i)
+        suffix += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(62)]);
+    return suffix;
 }
 
 // The hidden name a displaced file moves to once a document that took it in is written
@@ -193,7 +205,49 @@ void DocumentFile::recover(SavedState &document, Loaded &loaded, Instant now)
         }
     }
     // Else the names stay for the next start.
+    keepOneForAll(document, found);
     letGoOfOldestNamed();
+}
+
+void DocumentFile::keepOneForAll(
+    const SavedState &document, const std::vector<std::optional<FileStamp>> &found)
+{
+    std::vector<Watched *> taken;
+    for (Watched &watched : m_watched) {
+        if (watched.stage == DisplacedFile::Stage::safe && !watched.name.isEmpty()
+            && std::any_of(found.begin(), found.end(), [&](const std::optional<FileStamp> &stamp) {
+                   return sameFile(stamp, watched.stamp);
+               }))
+            taken.push_back(&watched);
+    }
+    if (taken.size() < 2)
+        return;
+    const Result<QByteArray> bytes = document.encode();
+    if (!bytes.ok())
+        return;
+    // A file no other program has open: nothing can be written into it meanwhile.
+    Watched all;
+    DurableFile::Options options;
+    options.mustNotExist = true;
+    options.folderSync = m_seams.folderSync;
+    constexpr int kTries = 8;
+    for (int attempt = 0; attempt < kTries && all.name.isEmpty(); ++attempt) {
+        const QString name = takenInPrefix(m_path) + randomSuffix();
+        if (DurableFile::write(name, bytes.value(), options).ok())
+            all.name = name;
+    }
+    all.file = HeldFile::open(all.name);
+    if (all.name.isEmpty() || !all.file.isOpen())
+        return; // each keeps its own name
+    all.stamp = all.file.stamp();
+    all.content = { ContentDigest::of(bytes.value()), racy(all.stamp, m_seams.tick) };
+    all.changed = steadyNow();
+    advance(all, DisplacedFile::Event::readWhole);
+    advance(all, DisplacedFile::Event::documentWritten);
+    qCDebug(lcDocument) << "the" << taken.size() << "files taken in are kept as one";
+    for (Watched *watched : taken)
+        dropName(*watched);
+    m_watched.push_back(std::move(all));
 }
 
 bool DocumentFile::takeInLeft(SavedState &document, const Settled &left, bool judged, bool &changed,

@@ -25,6 +25,9 @@ bool startsWithHole(const QByteArray &bytes);
 // at all.
 bool mayBeMidWrite(const QByteArray &bytes, bool inPlace);
 
+// Six letters or digits that tell hidden files apart.
+QString randomSuffix();
+
 // The hidden name a displaced file moves to once a document that took it in is written
 // (".<name>.taken-in-XXXXXX" beside it): still kept for a while, as another program may
 // yet write over that document one it made from what was in place before.

@@ -242,7 +242,9 @@ int removeStaleTemporaries(const QString &file)
     const QString saving = QStringLiteral(".saving-");
     const QStringList names = folder.entryList(
         { QLatin1Char('.') + document.fileName() + QStringLiteral(".outside-*.saving-??????"),
-            QLatin1Char('.') + document.fileName() + QStringLiteral(".original-*.saving-??????") },
+            QLatin1Char('.') + document.fileName() + QStringLiteral(".original-*.saving-??????"),
+            QStringLiteral("..") + document.fileName()
+                + QStringLiteral(".taken-in-*.saving-??????") },
         QDir::Files | QDir::Hidden | QDir::System);
     QStringList copies;
     for (const QString &name : names) {

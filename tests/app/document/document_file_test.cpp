@@ -918,8 +918,8 @@ TEST_F(DocumentFileTest, AStartWaitsOutAWriteStillLandingInADisplacedFile)
 // temporary files of saves killed before they went into place, and displaced files under
 // hidden names. A start removes the temporaries that are its own and no longer written
 // (never another program's, nor one a running write holds), takes in every hidden file,
-// and lets go of them once they have been quiet for long, whether or not anything is
-// saved meanwhile.
+// keeps one copy of the document that holds them all, and lets go of that once it has
+// been quiet for long, whether or not anything is saved meanwhile.
 TEST_F(DocumentFileTest, AStartClearsTheTemporariesAndHiddenFilesThatKilledRunsLeft)
 {
     ASSERT_TRUE(StateFile::write(m_path, *base().encode()).ok());
@@ -948,6 +948,8 @@ TEST_F(DocumentFileTest, AStartClearsTheTemporariesAndHiddenFilesThatKilledRunsL
         // A copy kept aside, and the copy of a document's original, cut short.
         { ".state.json.outside-20251213T235900Z.saving-Wx34Yz", true },
         { ".state.json.original-0123456789abcdef.saving-Za56Bc", true },
+        // The one copy a start keeps for the hidden files it took in, cut short.
+        { "..state.json.taken-in-De78Fg.saving-Hi90Jk", true },
     };
     for (const Temporary &temporary : temporaries)
         put(QString::fromLatin1(temporary.name), half);
@@ -994,9 +996,13 @@ TEST_F(DocumentFileTest, AStartClearsTheTemporariesAndHiddenFilesThatKilledRunsL
         expected.sort();
         EXPECT_EQ(names, expected);
     }
-    // Each keeps its name until quiet for long, however many there are: a program that
+    // Until quiet for long, one copy of the document keeps what they held: a program that
     // read the document before the start wrote it may still write over it.
-    EXPECT_EQ(hidden().size(), kHidden);
+    const QStringList kept = hidden();
+    ASSERT_EQ(kept.size(), 1);
+    const Result<SavedState> all = SavedState::decode(bytesAt(folder.filePath(kept.first())));
+    ASSERT_TRUE(all.ok());
+    EXPECT_EQ(all->reminders.size(), titles.size());
     EXPECT_TRUE(keptAside().isEmpty());
 
     // Nothing is saved; they go once quiet for long, and not before.
