@@ -17,8 +17,10 @@
 # in place, the file keeping its size (written over from its start; "same-size-truncated":
 # emptied first), and counts the edits it found undone when it next read the file.
 #
-# Any way prefixed "load-" runs with CPU hogs beside it (HOGS of them, default 8, each
-# stopping itself after the run's seconds and a minute more), as on a busy machine.
+# Any way prefixed "load-" runs with CPU hogs beside it (HOGS of them, default four for
+# each core, each stopping itself after the run's seconds and a minute more), as on a
+# machine at a load of 30 and more: the store and its starts are held up between any two
+# steps, and runs killed one after another leave many hidden files.
 #
 # Last, "fuse-kill-in-place" runs "kill-in-place" on a FUSE mount made for it with bindfs
 # (Debian's bindfs and fuse3), where no two files can be exchanged nor renamed without
@@ -37,8 +39,8 @@ seconds=${2:-150}
 base=${3:-${TMPDIR:-/tmp}}
 modes=${MODES:-exchange rename in-place in-place-rename in-place-held-up held-open \
 exchange-background in-place-background same-size same-size-truncated kill-exchange \
-kill-in-place load-kill-in-place fuse-kill-in-place}
-hogs=${HOGS:-8}
+kill-in-place load-kill-rename load-kill-in-place fuse-kill-in-place}
+hogs=${HOGS:-$((4 * $(nproc)))}
 cmake --build "$build" -j3 --target outside_writes_bench >/dev/null
 scratch=$(mktemp -d "$base/kelvo-outside-writes-XXXXXX")
 mounted=
