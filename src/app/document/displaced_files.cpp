@@ -212,9 +212,13 @@ void DocumentFile::recover(SavedState &document, Loaded &loaded, Instant now)
 void DocumentFile::keepOneForAll(
     const SavedState &document, const std::vector<std::optional<FileStamp>> &found)
 {
+    // One written lately may still be written into by a program that opened it before
+    // it was displaced: it keeps a name of its own until quiet.
+    const auto moment = steadyNow();
     std::vector<Watched *> taken;
     for (Watched &watched : m_watched) {
         if (watched.stage == DisplacedFile::Stage::safe && !watched.name.isEmpty()
+            && moment - quietSince(watched.stamp) >= kQuietFor
             && std::any_of(found.begin(), found.end(), [&](const std::optional<FileStamp> &stamp) {
                    return sameFile(stamp, watched.stamp);
                }))

@@ -304,10 +304,10 @@ private:
     // False when it could not be kept.
     bool takeInLeft(SavedState &document, const Settled &left, bool judged, bool &changed,
         Loaded &loaded, Instant now);
-    // Where a start took in more than one file an earlier run left, one copy of the
-    // document that holds them all keeps the taken-in name for them, and they let go of
-    // theirs: runs cut short one after another would otherwise heap them up, each start
-    // taking in every one again.
+    // Where a start took in more than one file an earlier run left, quiet for long, one
+    // copy of the document that holds them all keeps the taken-in name for them, and they
+    // let go of theirs: runs cut short one after another would otherwise heap them up,
+    // each start taking in every one again.
     void keepOneForAll(
         const SavedState &document, const std::vector<std::optional<FileStamp>> &found);
     // Past as large as the copies kept aside (or as many, of those safe for long), the

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <random>
 #include <thread>
@@ -793,6 +794,57 @@ TEST_F(DocumentFileTest, EveryDisplacedWriteAStartTookInOutlivesAWriteFromAnEarl
             expected.join(QStringLiteral(", ")).toStdString());
         EXPECT_TRUE(keptAside().isEmpty());
     }
+}
+
+// The files a start took in that earlier runs left long ago are kept as one copy of the
+// document; one written lately keeps its own name, as the program that wrote it may
+// write into it again, and the next start takes in that write.
+TEST_F(DocumentFileTest, AStartKeepsOneCopyForOldHiddenFilesButALateOneKeepsItsName)
+{
+    savedBaseAlone(false);
+    const QDir folder(m_dir.path());
+    const auto hiddenWith = [&](const QString &suffix, const QString &title) {
+        SavedState theirs = base();
+        theirs.reminders.append(titled(title));
+        auto file = std::make_unique<QFile>(DurableFile::keptDisplacedPrefix(m_path) + suffix);
+        EXPECT_TRUE(file->open(QIODevice::ReadWrite));
+        file->write(*theirs.encode());
+        file->flush();
+        return file;
+    };
+    for (const QString &suffix : { QStringLiteral("Old1Aa"), QStringLiteral("Old2Bb") }) {
+        const auto old = hiddenWith(suffix, QStringLiteral("Left %1").arg(suffix));
+        EXPECT_TRUE(old->setFileTime(
+            QDateTime::currentDateTimeUtc().addSecs(-300), QFileDevice::FileModificationTime));
+    }
+    const auto late = hiddenWith(QStringLiteral("Late3C"), QStringLiteral("Written lately"));
+    {
+        DocumentFile start(m_path, seams());
+        const DocumentFile::Loaded loaded = start.load(nullptr, kNow);
+        ASSERT_TRUE(loaded.document);
+        ASSERT_EQ(loaded.document->reminders.size(), 4);
+    }
+    const QStringList hidden = folder.entryList(
+        { QStringLiteral(".state.json.displaced-*"), QStringLiteral(".state.json.taken-in-*") },
+        QDir::Files | QDir::Hidden);
+    EXPECT_EQ(hidden.size(), 2) << hidden.join(QLatin1Char(' ')).toStdString();
+
+    // Its writer writes into it again, in place.
+    SavedState again = base();
+    again.reminders.append(titled(QStringLiteral("Written again")));
+    ASSERT_TRUE(late->resize(0));
+    ASSERT_TRUE(late->seek(0));
+    late->write(*again.encode());
+    late->flush();
+
+    DocumentFile next(m_path, seams());
+    const DocumentFile::Loaded loaded = next.load(nullptr, kNow);
+    ASSERT_TRUE(loaded.document);
+    QStringList titles;
+    for (const Reminder &reminder : loaded.document->reminders)
+        titles.append(reminder.title);
+    EXPECT_TRUE(titles.contains(QStringLiteral("Written again")))
+        << titles.join(QStringLiteral(", ")).toStdString();
 }
 
 // A program writing in place empties the file, then writes it. A save that looks in
