@@ -174,6 +174,10 @@ void DocumentFile::recover(SavedState &document, Loaded &loaded, Instant now)
             m_watched.push_back(std::move(watched));
             continue;
         }
+        // It was in the document's place once: a program's write landing now may have
+        // started from it, and lack what the run saved after it without removing that.
+        if (settled->decoded)
+            remember(*settled->decoded, settled->bytes.size());
         // What a taken-in file holds was judged when it was first taken in: only what
         // it adds is taken again, and ours stands where the two differ.
         if (!takeInLeft(

@@ -847,6 +847,43 @@ TEST_F(DocumentFileTest, AStartKeepsOneCopyForOldHiddenFilesButALateOneKeepsItsN
         << titles.join(QStringLiteral(", ")).toStdString();
 }
 
+// A program's write made from what was in place before the killed run's last save lands
+// while a start saves. The start knows the files that run displaced: one of them is where
+// that write began, so what the write lacks of the run's last save is no removal.
+TEST_F(DocumentFileTest, AWriteFromBeforeTheKilledRunsLastSaveRemovesNothingAtTheStart)
+{
+    SavedState walk = base();
+    walk.reminders.append(titled(QStringLiteral("Walk")));
+    // The killed run displaced the program's file, took it in and added one of its own.
+    SavedState stretch = walk;
+    stretch.reminders.append(titled(QStringLiteral("Stretch")));
+    ASSERT_TRUE(StateFile::write(m_path, *stretch.encode()).ok());
+    const auto hidden = [&](const QString &name, const SavedState &document) {
+        QFile file(QDir(m_dir.path()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(*document.encode());
+    };
+    hidden(QStringLiteral(".state.json.taken-in-Wa1kAa"), walk);
+    SavedState yoga = base();
+    yoga.reminders.append(titled(QStringLiteral("Yoga")));
+    hidden(QStringLiteral(".state.json.displaced-Yo9aBb"), yoga);
+    // Made from the file the run displaced, put in place as the start saves.
+    SavedState run = walk;
+    run.reminders.append(titled(QStringLiteral("Run")));
+    m_beforeReplace = [&] { renameOver(m_path, *run.encode()); };
+
+    DocumentFile start(m_path, seams());
+    const DocumentFile::Loaded loaded = start.load(nullptr, kNow);
+    ASSERT_TRUE(loaded.document);
+    QStringList titles;
+    for (const Reminder &reminder : loaded.document->reminders)
+        titles.append(reminder.title);
+    titles.sort();
+    EXPECT_EQ(
+        titles.join(QStringLiteral(", ")).toStdString(), "Drink water, Run, Stretch, Walk, Yoga");
+    EXPECT_TRUE(keptAside().isEmpty());
+}
+
 // A program writing in place empties the file, then writes it. A save that looks in
 // between finds nothing to take in and displaces the empty file; the write then lands in
 // it. A run that ends before it takes that write in leaves the file's name for the next
