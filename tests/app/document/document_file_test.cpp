@@ -48,6 +48,16 @@ Reminder titled(const QString &title)
     return made;
 }
 
+// The titles of `document`'s reminders, sorted, as one line a failure shows.
+std::string titlesOf(const SavedState &document)
+{
+    QStringList titles;
+    for (const Reminder &reminder : document.reminders)
+        titles.append(reminder.title);
+    titles.sort();
+    return titles.join(QStringLiteral(", ")).toStdString();
+}
+
 class DocumentFileTest : public testing::Test
 {
 protected:
@@ -785,13 +795,8 @@ TEST_F(DocumentFileTest, EveryDisplacedWriteAStartTookInOutlivesAWriteFromAnEarl
         DocumentFile next(m_path, seams());
         const DocumentFile::Loaded loaded = next.load(nullptr, kNow);
         ASSERT_TRUE(loaded.document);
-        QStringList titles;
-        for (const Reminder &reminder : loaded.document->reminders)
-            titles.append(reminder.title);
-        titles.sort();
         expected.sort();
-        EXPECT_EQ(titles.join(QStringLiteral(", ")).toStdString(),
-            expected.join(QStringLiteral(", ")).toStdString());
+        EXPECT_EQ(titlesOf(*loaded.document), expected.join(QStringLiteral(", ")).toStdString());
         EXPECT_TRUE(keptAside().isEmpty());
     }
 }
@@ -840,11 +845,8 @@ TEST_F(DocumentFileTest, AStartKeepsOneCopyForOldHiddenFilesButALateOneKeepsItsN
     DocumentFile next(m_path, seams());
     const DocumentFile::Loaded loaded = next.load(nullptr, kNow);
     ASSERT_TRUE(loaded.document);
-    QStringList titles;
-    for (const Reminder &reminder : loaded.document->reminders)
-        titles.append(reminder.title);
-    EXPECT_TRUE(titles.contains(QStringLiteral("Written again")))
-        << titles.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(titlesOf(*loaded.document),
+        "Drink water, Left Old1Aa, Left Old2Bb, Written again, Written lately");
 }
 
 // A program's write made from what was in place before the killed run's last save lands
@@ -875,12 +877,7 @@ TEST_F(DocumentFileTest, AWriteFromBeforeTheKilledRunsLastSaveRemovesNothingAtTh
     DocumentFile start(m_path, seams());
     const DocumentFile::Loaded loaded = start.load(nullptr, kNow);
     ASSERT_TRUE(loaded.document);
-    QStringList titles;
-    for (const Reminder &reminder : loaded.document->reminders)
-        titles.append(reminder.title);
-    titles.sort();
-    EXPECT_EQ(
-        titles.join(QStringLiteral(", ")).toStdString(), "Drink water, Run, Stretch, Walk, Yoga");
+    EXPECT_EQ(titlesOf(*loaded.document), "Drink water, Run, Stretch, Walk, Yoga");
     EXPECT_TRUE(keptAside().isEmpty());
 }
 
