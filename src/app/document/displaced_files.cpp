@@ -48,6 +48,12 @@ bool mayBeMidWrite(const QByteArray &bytes, bool inPlace)
     return inPlace && ((!start.isEmpty() && start.front() == '{') || startsWithHole(bytes));
 }
 
+QString basePrefix(const QString &document)
+{
+    const QFileInfo info(document);
+    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".base-"));
+}
+
 // Six letters or digits that tell hidden files apart.
 QString randomSuffix()
 {
@@ -180,8 +186,8 @@ void DocumentFile::recover(SavedState &document, Loaded &loaded, Instant now)
             remember(*settled->decoded, settled->bytes.size());
         // What a taken-in file holds was judged when it was first taken in: only what
         // it adds is taken again, and ours stands where the two differ.
-        if (!takeInLeft(
-                document, settled.value(), name.startsWith(takenPrefix), changed, loaded, now))
+        if (!takeInLeft(document, settled.value(), leftBase(name), name.startsWith(takenPrefix),
+                changed, loaded, now))
             continue;
         advance(watched, DisplacedFile::Event::readWhole);
         found.push_back(watched.stamp);
@@ -211,6 +217,23 @@ void DocumentFile::recover(SavedState &document, Loaded &loaded, Instant now)
     // Else the names stay for the next start.
     keepOneForAll(document, found);
     letGoOfOldestNamed();
+    // A base goes with the name of the file it was left for.
+    const QString bases = basePrefix(m_path);
+    for (const QString &base : folder.entryList(
+             { QFileInfo(bases).fileName() + QLatin1Char('*') }, QDir::Files | QDir::Hidden)) {
+        if (!QFileInfo::exists(displacedPrefix + base.mid(QFileInfo(bases).fileName().size())))
+            QFile::remove(folder.filePath(base));
+    }
+}
+
+std::optional<QByteArray> DocumentFile::leftBase(const QString &name) const
+{
+    if (!name.startsWith(DurableFile::keptDisplacedPrefix(m_path)))
+        return std::nullopt;
+    const Result<StateFile::ReadFile> base = StateFile::read(basePrefix(m_path) + suffixOf(name));
+    if (!base.ok() || !SavedState::decode(base->bytes).ok())
+        return std::nullopt;
+    return base->bytes;
 }
 
 void DocumentFile::keepOneForAll(
@@ -258,17 +281,18 @@ void DocumentFile::keepOneForAll(
     m_watched.push_back(std::move(all));
 }
 
-bool DocumentFile::takeInLeft(SavedState &document, const Settled &left, bool judged, bool &changed,
-    Loaded &loaded, Instant now)
+bool DocumentFile::takeInLeft(SavedState &document, const Settled &left,
+    const std::optional<QByteArray> &startedFrom, bool judged, bool &changed, Loaded &loaded,
+    Instant now)
 {
-    // Nothing is known of where it started: what only it has is added, and where it
-    // holds a value otherwise it is kept aside whole.
+    // Without what it started from, nothing is known of it: what only it has is added,
+    // and where it holds a value otherwise it is kept aside whole.
     bool conflicts = true;
     if (left.decoded) {
         const Result<QByteArray> own = document.encode();
         if (own.ok()) {
-            if (const auto merged
-                = DocumentMerge::merge(QByteArrayLiteral("{}"), *own, left.bytes)) {
+            if (const auto merged = DocumentMerge::merge(
+                    startedFrom.value_or(QByteArrayLiteral("{}")), *own, left.bytes)) {
                 Result<SavedState> decoded = SavedState::decode(merged->document);
                 if (decoded.ok()) {
                     conflicts = merged->conflicts && !judged;
@@ -469,6 +493,21 @@ void DocumentFile::keptSafe()
     }
 }
 
+void DocumentFile::leaveBase(const QString &name, const std::optional<OnDisk> &startedFrom) const
+{
+    if (name.isEmpty() || !startedFrom)
+        return;
+    const Result<QByteArray> bytes = startedFrom->document->encode();
+    if (!bytes.ok())
+        return;
+    DurableFile::Options options;
+    options.mustNotExist = true;
+    // Only a hint, written as the quit ends: lost with a power cut, the file is taken in
+    // as one with nothing known of where it started.
+    options.folderSync = [](const QString &) -> Result<void> { return {}; };
+    (void)DurableFile::write(basePrefix(m_path) + suffixOf(name), bytes.value(), options);
+}
+
 Result<void> DocumentFile::takeInDisplaced(HeldFile displaced, QString name,
     const Expected &expected, const SavedState &document, Saved &saved, bool &changed, Instant now)
 {
@@ -483,8 +522,10 @@ Result<void> DocumentFile::takeInDisplaced(HeldFile displaced, QString name,
     watched.stamp = displaced.stamp();
     Content content = expected.content;
     if (m_hurried && watched.stamp != expected.stamp) {
-        // Left under its hidden name, unjudged: the next start takes it in.
+        // Left under its hidden name, unjudged: the next start takes it in, from what it
+        // most likely started from, left beside it.
         qCDebug(lcDocument) << "a displaced file left for the next start";
+        leaveBase(watched.name, expected.document);
         watched.file = std::move(displaced);
         m_watched.push_back(std::move(watched));
         return {};

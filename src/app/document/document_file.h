@@ -299,11 +299,18 @@ private:
     // Takes in what a run that ended early left under displaced files' names, and
     // watches those files as if just displaced.
     void recover(SavedState &document, Loaded &loaded, Instant now);
-    // Takes into `document` what `left`, a file an earlier run left, adds; where it holds
-    // a value otherwise it is kept aside whole, unless it was `judged` when first taken in.
-    // False when it could not be kept.
-    bool takeInLeft(SavedState &document, const Settled &left, bool judged, bool &changed,
-        Loaded &loaded, Instant now);
+    // Takes into `document` what `left`, a file an earlier run left, adds, or changed from
+    // `startedFrom`; where it holds a value otherwise it is kept aside whole, unless it was
+    // `judged` when first taken in. False when it could not be kept.
+    bool takeInLeft(SavedState &document, const Settled &left,
+        const std::optional<QByteArray> &startedFrom, bool judged, bool &changed, Loaded &loaded,
+        Instant now);
+    // A quit leaves beside a displaced file it does not take in the document that file
+    // most likely started from (the file last read or written), and the next start takes
+    // it in from that (`leftBase`): what both changed is then told from what only Kelvo
+    // did, and no copy is kept for values Kelvo changed since.
+    void leaveBase(const QString &name, const std::optional<OnDisk> &startedFrom) const;
+    std::optional<QByteArray> leftBase(const QString &name) const;
     // Where a start took in more than one file an earlier run left, quiet for long, one
     // copy of the document that holds them all keeps the taken-in name for them, and they
     // let go of theirs: runs cut short one after another would otherwise heap them up,

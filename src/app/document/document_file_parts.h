@@ -25,6 +25,11 @@ bool startsWithHole(const QByteArray &bytes);
 // at all.
 bool mayBeMidWrite(const QByteArray &bytes, bool inPlace);
 
+// The hidden name of the document a displaced file left for the next start most likely
+// started from (".<name>.base-XXXXXX", the displaced file's own six characters): what
+// the file holds otherwise than that is what its program changed.
+QString basePrefix(const QString &document);
+
 // Six letters or digits that tell hidden files apart.
 QString randomSuffix();
 

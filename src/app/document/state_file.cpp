@@ -244,7 +244,8 @@ int removeStaleTemporaries(const QString &file)
         { QLatin1Char('.') + document.fileName() + QStringLiteral(".outside-*.saving-??????"),
             QLatin1Char('.') + document.fileName() + QStringLiteral(".original-*.saving-??????"),
             QStringLiteral("..") + document.fileName()
-                + QStringLiteral(".taken-in-*.saving-??????") },
+                + QStringLiteral(".taken-in-*.saving-??????"),
+            QStringLiteral("..") + document.fileName() + QStringLiteral(".base-*.saving-??????") },
         QDir::Files | QDir::Hidden | QDir::System);
     QStringList copies;
     for (const QString &name : names) {

@@ -881,6 +881,35 @@ TEST_F(DocumentFileTest, AWriteFromBeforeTheKilledRunsLastSaveRemovesNothingAtTh
     EXPECT_TRUE(keptAside().isEmpty());
 }
 
+// A quit beside a program that replaced the document leaves that program's file for the
+// next start, with the document it most likely started from: the start takes in what the
+// program changed, keeps what Kelvo changed since, and keeps no copy of older values.
+TEST_F(DocumentFileTest, AFileAQuitLeftIsTakenInFromWhatItStartedFromWithoutACopy)
+{
+    savedBaseAlone(false);
+    {
+        DocumentFile quitting(m_path, seams());
+        ASSERT_TRUE(quitting.load(nullptr, kNow).document);
+        SavedState walk = base();
+        walk.reminders.append(titled(QStringLiteral("Walk")));
+        m_beforeReplace = [&] { renameOver(m_path, *walk.encode()); };
+        SavedState ours = base();
+        ours.reminders.first().minutes = 45;
+        quitting.hurry(true);
+        ASSERT_TRUE(quitting.save(ours, kNow).written.ok());
+    }
+    DocumentFile next(m_path, seams());
+    const DocumentFile::Loaded loaded = next.load(nullptr, kNow);
+    ASSERT_TRUE(loaded.document);
+    EXPECT_EQ(titlesOf(*loaded.document), "Drink water, Walk");
+    EXPECT_EQ(loaded.document->reminders.first().minutes, 45);
+    EXPECT_FALSE(loaded.keptAside);
+    EXPECT_TRUE(keptAside().isEmpty());
+    EXPECT_EQ(QDir(m_dir.path())
+                  .entryList({ QStringLiteral(".state.json.base-*") }, QDir::Files | QDir::Hidden),
+        QStringList());
+}
+
 // A program writing in place empties the file, then writes it. A save that looks in
 // between finds nothing to take in and displaces the empty file; the write then lands in
 // it. A run that ends before it takes that write in leaves the file's name for the next
