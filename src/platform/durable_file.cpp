@@ -320,16 +320,20 @@ QString reason(int error)
     return text;
 }
 
-QString keptDisplacedPrefix(const QString &target)
+QString hiddenPrefix(const QString &target, QStringView tag)
 {
     const QFileInfo info(target);
-    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".displaced-"));
+    return info.dir().filePath(QLatin1Char('.') + info.fileName() + tag.toString());
+}
+
+QString keptDisplacedPrefix(const QString &target)
+{
+    return hiddenPrefix(target, u".displaced-");
 }
 
 QString savingPrefix(const QString &target)
 {
-    const QFileInfo info(target);
-    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".saving-"));
+    return hiddenPrefix(target, u".saving-");
 }
 
 int removeStaleTemporaries(const QString &path)

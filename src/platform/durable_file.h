@@ -78,6 +78,9 @@ Result<void> syncFolder(const QString &folder);
 // The file a write to `path` replaces: the target of a symbolic link there, else `path`.
 QString replacedFile(const QString &path);
 
+// A hidden name beside `target` starts with this: the folder's path, ".<file name><tag>".
+QString hiddenPrefix(const QString &target, QStringView tag);
+
 // The pattern of the hidden names `Options::keptDisplaced` gives beside `target`: the
 // folder's path, ".<file name>.displaced-".
 QString keptDisplacedPrefix(const QString &target);

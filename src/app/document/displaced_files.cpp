@@ -50,8 +50,7 @@ bool mayBeMidWrite(const QByteArray &bytes, bool inPlace)
 
 QString basePrefix(const QString &document)
 {
-    const QFileInfo info(document);
-    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".base-"));
+    return DurableFile::hiddenPrefix(document, u".base-");
 }
 
 // Six letters or digits that tell hidden files apart.
@@ -70,8 +69,7 @@ QString randomSuffix()
 // yet write over that document one it made from what was in place before.
 QString takenInPrefix(const QString &document)
 {
-    const QFileInfo info(document);
-    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".taken-in-"));
+    return DurableFile::hiddenPrefix(document, u".taken-in-");
 }
 
 // The hidden name of a displaced file that held what Kelvo itself last wrote or read whole
@@ -79,8 +77,7 @@ QString takenInPrefix(const QString &document)
 // it to write in place may not have written yet. Unchanged, it holds nothing to take in.
 QString writtenPrefix(const QString &document)
 {
-    const QFileInfo info(document);
-    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".written-"));
+    return DurableFile::hiddenPrefix(document, u".written-");
 }
 
 // Whether `name`, given by `writtenPrefix`, still has the stamp it was named for.
