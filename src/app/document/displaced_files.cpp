@@ -264,9 +264,11 @@ void DocumentFile::keepOneForAll(
         if (DurableFile::write(name, bytes.value(), options).ok())
             all.name = name;
     }
-    all.file = HeldFile::open(all.name);
-    if (all.name.isEmpty() || !all.file.isOpen())
+    if (all.name.isEmpty())
         return; // each keeps its own name
+    all.file = HeldFile::open(all.name);
+    if (!all.file.isOpen())
+        return;
     all.stamp = all.file.stamp();
     all.content = { ContentDigest::of(bytes.value()), racy(all.stamp, m_seams.tick) };
     all.changed = steadyNow();
